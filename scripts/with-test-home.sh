@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a command with HOME and the XDG folders in a fresh temporary folder, so tests never touch a real profile.
+set -u
+top=$(mktemp -d "${TMPDIR:-/tmp}/vantiro-test.XXXXXX")
+trap 'rm -rf "$top"' EXIT
+export HOME="$top/home" XDG_CONFIG_HOME="$top/config" XDG_DATA_HOME="$top/data" XDG_CACHE_HOME="$top/cache"
+export XDG_RUNTIME_DIR="$top/runtime"
+mkdir -p "$HOME/Documents" "$XDG_CONFIG_HOME/gtk-3.0" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Settings]\ngtk-print-backends = file\n' > "$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+export NO_AT_BRIDGE=1
+"$@"

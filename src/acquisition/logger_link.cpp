@@ -1,0 +1,77 @@
+// The logger link objects the view owns, the reader thread's life, and the order of their shut-down.
+#include "acquisition/logger_link.h"
+
+#include <unistd.h>
+
+#include "acquisition/usb_driver_library.h"
+
+void CFTDIUSBIF::UnloadDrivers() {
+    m_FtdiLibrary.Unload();
+    m_UsbLibrary.Unload();
+}
+
+void CSerialPort::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+CHidLink::CHidLink() {
+    m_LibraryLoaded = m_HidLibrary.Load(kHidLibrary);
+    if (m_LibraryLoaded) {
+        m_HidLibrary.Resolve("hid_enumerate", reinterpret_cast<void*&>(m_Enumerate));
+        m_HidLibrary.Resolve("hid_open_path", reinterpret_cast<void*&>(m_OpenPath));
+    }
+    Close();
+}
+
+void CHidLink::Close() { m_SerialPort.Close(); }
+
+LoggerLink::LoggerLink() { m_RunState.Init(); }
+
+LoggerLink::~LoggerLink() { StopReader(); }
+
+void LoggerLink::AllocateBlockArrays() {
+    for (auto& block : m_BlockArrays) {
+        if (block.empty()) block.assign(kLoggerBlockBytes, 0);
+    }
+}
+
+bool LoggerLink::StartReader(std::function<void()> loop) {
+    if (m_ReaderThread.joinable()) return false;
+    m_ReaderRunning.store(true, std::memory_order_release);
+    m_ReaderFinished.store(false, std::memory_order_release);
+    m_ReaderThread = std::thread([this, loop = std::move(loop)] {
+        loop();
+        m_ReaderFinished.store(true, std::memory_order_release);
+    });
+    return true;
+}
+
+void LoggerLink::StopReader() {
+    m_ReaderRunning.store(false, std::memory_order_release);
+    if (m_ReaderThread.joinable()) m_ReaderThread.join();
+}
+
+void LoggerLink::ShutDown(LoggerLinkHost& host, int loggerVariant, int loggerOscMode) {
+    StopReader();
+    if (m_StreamRunning.load(std::memory_order_acquire) && loggerOscMode == 0) {
+        host.EndLoggerStream();
+        host.KillPollTimer();
+    }
+    if (m_CaptureFile) {
+        std::fclose(m_CaptureFile);
+        m_CaptureFile = nullptr;
+    }
+    for (auto& block : m_BlockArrays) std::vector<uint8_t>().swap(block);
+    host.FreeLoggerBuffers();
+    if (loggerVariant == 5) {
+        host.SendLoggerCloseCommand();
+        host.Sleep(1000);
+    }
+    m_HidPath = false;
+    m_HidLink.Close();
+    if (m_pTransport) {
+        m_pTransport->UnloadDrivers();
+        m_pTransport.reset();
+    }
+}

@@ -1,0 +1,93 @@
+// A drawing surface with the semantics the painters rely on: selected pen and font, current position,
+// text alignment and background, fonts by cell height; implemented over wxDC and by a recorder in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+using Colour = uint32_t;  // 0x00BBGGRR
+constexpr Colour Rgb(int r, int g, int b) {
+    return static_cast<Colour>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr int RedOf(Colour c) { return c & 0xFF; }
+constexpr int GreenOf(Colour c) { return (c >> 8) & 0xFF; }
+constexpr int BlueOf(Colour c) { return (c >> 16) & 0xFF; }
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+struct Size {
+    int cx = 0, cy = 0;
+    bool operator==(const Size&) const = default;
+};
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, Null };
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    int width = 1;
+    Colour colour = 0;
+    bool operator==(const Pen&) const = default;
+};
+
+struct Font {
+    int height = 10;          // cell height in pixels
+    int weight = 400;         // 400 normal, 600 semibold, 700 bold, 800 extra bold
+    std::string face = "Arial";
+    int escapement = 0;       // tenths of a degree, counter-clockwise
+    bool operator==(const Font&) const = default;
+};
+
+// Text alignment flags as the painters use them.
+inline constexpr unsigned TA_LEFT = 0;
+inline constexpr unsigned TA_RIGHT = 2;
+inline constexpr unsigned TA_CENTER = 6;
+inline constexpr unsigned TA_TOP = 0;
+inline constexpr unsigned TA_BOTTOM = 8;
+inline constexpr unsigned TA_BASELINE = 24;
+
+enum class BackgroundMode { Transparent = 1, Opaque = 2 };
+
+class Dc {
+public:
+    virtual ~Dc() = default;
+
+    virtual void SelectPen(const Pen& pen) = 0;
+    virtual void SelectFont(const Font& font) = 0;
+    virtual void SetTextColour(Colour colour) = 0;
+    virtual void SetBackgroundColour(Colour colour) = 0;
+    virtual void SetBackgroundMode(BackgroundMode mode) = 0;
+    virtual void SetTextAlign(unsigned flags) = 0;
+
+    // Lines draw from the current position up to, but not including, the end point.
+    virtual void MoveTo(int x, int y) = 0;
+    virtual void LineTo(int x, int y) = 0;
+    virtual void Polyline(const std::vector<Point>& points) = 0;
+    // Text is Windows-1252 bytes; Symbol-font text is drawn as the Greek letters it stands for.
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+    virtual Size GetTextExtent(std::string_view text) = 0;
+    virtual void FillSolidRect(const Rect& rect, Colour colour) = 0;
+    virtual void FrameRect(const Rect& rect, Colour colour) = 0;
+    // Outline in the selected pen, inside in the given fill colour (or hollow).
+    virtual void Ellipse(const Rect& rect, Colour fill, bool hollow = false) = 0;
+    virtual void SetPixel(int x, int y, Colour colour) = 0;
+    // Copies a w x h block from `source` at (sx, sy) to (x, y) here.
+    virtual void BitBlt(int x, int y, int w, int h, Dc& source, int sx, int sy) = 0;
+};
+
+// The face a program font name is drawn with here: Arial -> Liberation Sans, MS Sans Serif -> DejaVu Sans.
+std::string MapFaceName(std::string_view face);
+// Symbol-font text as UTF-8: Latin letters become the Greek letters the Symbol font shows for them.
+std::string SymbolTextToUtf8(std::string_view text);
+
+}  // namespace gfx

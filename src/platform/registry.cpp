@@ -1,0 +1,211 @@
+// The registry store: hierarchical keys with string values, kept in one text file per user.
+#include "platform/registry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/user_folders.h"
+
+namespace platform {
+namespace {
+
+std::string Upper(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+    return s;
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\\' || c == '"') out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Reads a quoted string starting at pos (at the opening quote); pos ends after the closing quote.
+bool Unquote(const std::string& line, size_t& pos, std::string& out) {
+    if (pos >= line.size() || line[pos] != '"') return false;
+    out.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\') {
+            if (++pos >= line.size()) return false;
+            c = line[pos] == 'n' ? '\n' : line[pos];
+        }
+        out += c;
+    }
+    return false;
+}
+
+// Serialises writers of one store (the main program and the transfer utility may run together).
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file) {
+        std::filesystem::path lock = file;
+        lock += ".lock";
+        m_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+    }
+    ~StoreLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace
+
+Registry Registry::User() { return Registry(ConfigFolder() / "registry"); }
+
+Registry::Registry(std::filesystem::path file) : m_file(std::move(file)) {}
+
+std::string Registry::RootName(RegistryRoot root) {
+    switch (root) {
+    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+    }
+    return "HKEY_CLASSES_ROOT";
+}
+
+std::string Registry::Canonical(RegistryRoot root, const std::string& key) {
+    std::string path = RootName(root);
+    std::string trimmed = key;
+    while (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
+    while (!trimmed.empty() && trimmed.front() == '\\') trimmed.erase(trimmed.begin());
+    if (!trimmed.empty()) path += "\\" + trimmed;
+    return path;
+}
+
+Registry::Store Registry::Load() const {
+    Store store;
+    m_problems.clear();
+    std::string text;
+    if (!ReadWholeFile(m_file, text)) return store;
+    std::istringstream in(text);
+    std::string line;
+    Key* current = nullptr;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.front() == '[') {
+            if (line.back() != ']' || line.size() < 3) {
+                m_problems.push_back("line " + std::to_string(number) + ": " + line);
+                current = nullptr;
+                continue;
+            }
+            std::string path = line.substr(1, line.size() - 2);
+            Key& key = store[Upper(path)];
+            if (key.path.empty()) key.path = path;
+            current = &key;
+            continue;
+        }
+        std::string name;
+        size_t pos = 0;
+        bool ok = current != nullptr;
+        if (ok && line[0] == '@') {
+            pos = 1;
+        } else if (ok) {
+            ok = Unquote(line, pos, name);
+        }
+        std::string value;
+        ok = ok && pos < line.size() && line[pos] == '=' && Unquote(line, ++pos, value) && pos == line.size();
+        if (!ok) {
+            m_problems.push_back("line " + std::to_string(number) + ": " + line);
+            continue;
+        }
+        current->values[Upper(name)] = value;
+    }
+    return store;
+}
+
+bool Registry::Save(const Store& store) const {
+    std::ostringstream out;
+    out << "; Vantiro registry store\n";
+    for (const auto& [canonical, key] : store) {
+        out << "\n[" << key.path << "]\n";
+        for (const auto& [name, value] : key.values) {
+            out << (name.empty() ? std::string("@") : Quote(name)) << "=" << Quote(value) << "\n";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    return WriteFileAtomically(m_file, out.str());
+}
+
+std::optional<std::string> Registry::GetValue(RegistryRoot root, const std::string& key,
+                                              const std::string& valueName) const {
+    Store store = Load();
+    auto it = store.find(Upper(Canonical(root, key)));
+    if (it == store.end()) return std::nullopt;
+    auto value = it->second.values.find(Upper(valueName));
+    if (value == it->second.values.end()) return std::nullopt;
+    return value->second;
+}
+
+bool Registry::KeyExists(RegistryRoot root, const std::string& key) const {
+    Store store = Load();
+    return store.count(Upper(Canonical(root, key))) != 0;
+}
+
+bool Registry::CreateKey(RegistryRoot root, const std::string& key) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    StoreLock lock(m_file);
+    Store store = Load();
+    std::string path = Canonical(root, key);
+    Key& entry = store[Upper(path)];
+    if (entry.path.empty()) entry.path = path;
+    return Save(store);
+}
+
+bool Registry::SetValue(RegistryRoot root, const std::string& key, const std::string& valueName,
+                        const std::string& value) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    StoreLock lock(m_file);
+    Store store = Load();
+    std::string path = Canonical(root, key);
+    Key& entry = store[Upper(path)];
+    if (entry.path.empty()) entry.path = path;
+    entry.values[Upper(valueName)] = value;
+    return Save(store);
+}
+
+bool Registry::DeleteKey(RegistryRoot root, const std::string& key) {
+    StoreLock lock(m_file);
+    Store store = Load();
+    std::string prefix = Upper(Canonical(root, key));
+    bool found = false;
+    for (auto it = store.begin(); it != store.end();) {
+        if (it->first == prefix || it->first.rfind(prefix + "\\", 0) == 0) {
+            it = store.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    return found && Save(store);
+}
+
+}  // namespace platform

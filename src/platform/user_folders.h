@@ -1,0 +1,45 @@
+// The folders the program lives in: the user's settings, the per-user program folder and Documents.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// $XDG_CONFIG_HOME/vantiro (else ~/.config/vantiro).
+std::filesystem::path ConfigFolder();
+// $XDG_DATA_HOME (else ~/.local/share).
+std::filesystem::path DataHomeFolder();
+// The user's Documents folder: `xdg-user-dir DOCUMENTS`, else ~/Documents.
+std::filesystem::path DocumentsFolder();
+
+// The read-only data shipped with the program: $VANTIRO_DATA_DIR, else share/vantiro beside the
+// executable's folder, else the source tree's data/ (a build run in place), else the install prefix.
+std::filesystem::path ShippedDataFolder();
+
+// The registry sub-key under HKEY_CLASSES_ROOT\NRQ that names this build variant's program folder.
+std::string ProgramFolderSubKey(int loggerVariant);
+// The registry sub-key of the user-file transfer utility.
+inline constexpr const char* kTransferUtilitySubKey = "Dir2.2";
+
+struct ProgramFolderSetup {
+    std::filesystem::path folder;         // ends with a separator, like the install folder always did
+    std::vector<std::string> seeded;      // files copied from the shipped data on this call
+    std::vector<std::string> problems;    // files or keys that could not be written
+};
+
+// The per-user program folder of a build variant ($XDG_DATA_HOME/vantiro/Vantiro_v60/ for variant 5),
+// ending with a separator.
+std::filesystem::path ProgramFolderPath(int loggerVariant);
+
+// Makes sure the per-user program folder exists ($XDG_DATA_HOME/vantiro/<variant folder>/), copies
+// every shipped file that is not there yet (never overwriting the user's own), and records the folder
+// in the registry store under NRQ\<variant sub-key> and NRQ\Dir2.2 when they are not set.
+ProgramFolderSetup EnsureProgramFolder(int loggerVariant);
+
+// Runs a program with an argument vector (no shell) and returns what it printed on standard output;
+// empty when it could not be started or failed.
+std::string RunAndCapture(const std::vector<std::string>& argv);
+
+}  // namespace platform

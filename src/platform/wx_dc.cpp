@@ -1,0 +1,155 @@
+// gfx::Dc over a wxDC: the screen back buffer and the printer page.
+#include "platform/wx_dc.h"
+
+#include <cmath>
+#include <wx/brush.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+
+#include "platform/text_encoding.h"
+
+namespace gfx {
+
+wxColour ToWxColour(Colour colour) { return wxColour(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+namespace {
+
+wxPenStyle ToWxStyle(PenStyle style) {
+    switch (style) {
+    case PenStyle::Dash: return wxPENSTYLE_SHORT_DASH;
+    case PenStyle::Dot: return wxPENSTYLE_DOT;
+    case PenStyle::DashDot: return wxPENSTYLE_DOT_DASH;
+    case PenStyle::Null: return wxPENSTYLE_TRANSPARENT;
+    case PenStyle::Solid: break;
+    }
+    return wxPENSTYLE_SOLID;
+}
+
+wxFontWeight ToWxWeight(int weight) {
+    if (weight >= 800) return wxFONTWEIGHT_EXTRABOLD;
+    if (weight >= 700) return wxFONTWEIGHT_BOLD;
+    if (weight >= 600) return wxFONTWEIGHT_SEMIBOLD;
+    return wxFONTWEIGHT_NORMAL;
+}
+
+bool IsSymbolFace(const std::string& face) {
+    return face.size() == 6 && (face == "Symbol" || face == "symbol" || face == "SYMBOL");
+}
+
+}  // namespace
+
+WxDc::WxDc(wxDC& dc) : m_dc(dc) {}
+
+void WxDc::SelectPen(const Pen& pen) {
+    m_dc.SetPen(wxPen(ToWxColour(pen.colour), std::max(1, pen.width), ToWxStyle(pen.style)));
+}
+
+void WxDc::SelectFont(const Font& font) {
+    m_font = font;
+    m_symbolFont = IsSymbolFace(font.face);
+    wxFont wx(wxFontInfo(wxSize(0, std::max(1, font.height)))
+                  .FaceName(MapFaceName(font.face))
+                  .Weight(ToWxWeight(font.weight)));
+    m_dc.SetFont(wx);
+}
+
+void WxDc::SetTextColour(Colour colour) { m_dc.SetTextForeground(ToWxColour(colour)); }
+void WxDc::SetBackgroundColour(Colour colour) { m_dc.SetTextBackground(ToWxColour(colour)); }
+
+void WxDc::SetBackgroundMode(BackgroundMode mode) {
+    m_backgroundMode = mode;
+    m_dc.SetBackgroundMode(mode == BackgroundMode::Opaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
+}
+
+void WxDc::SetTextAlign(unsigned flags) { m_align = flags; }
+
+void WxDc::MoveTo(int x, int y) { m_position = {x, y}; }
+
+void WxDc::LineTo(int x, int y) {
+    m_dc.DrawLine(m_position.x, m_position.y, x, y);
+    m_position = {x, y};
+}
+
+void WxDc::Polyline(const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    std::vector<wxPoint> wx;
+    wx.reserve(points.size());
+    for (const auto& p : points) wx.emplace_back(p.x, p.y);
+    m_dc.DrawLines(static_cast<int>(wx.size()), wx.data());
+    m_position = points.back();
+}
+
+wxString WxDc::ToDisplayText(std::string_view text) const {
+    std::string utf8 = m_symbolFont ? SymbolTextToUtf8(text) : platform::Windows1252ToUtf8(text);
+    return wxString::FromUTF8(utf8.data(), utf8.size());
+}
+
+Size WxDc::GetTextExtent(std::string_view text) {
+    wxCoord w = 0, h = 0;
+    m_dc.GetTextExtent(ToDisplayText(text), &w, &h);
+    return {w, h};
+}
+
+void WxDc::TextOut(int x, int y, std::string_view text) {
+    const wxString shown = ToDisplayText(text);
+    wxCoord w = 0, h = 0, descent = 0;
+    m_dc.GetTextExtent(shown, &w, &h, &descent);
+    // Offsets along and across the text's own direction for the alignment flags.
+    double along = 0, across = 0;
+    if ((m_align & TA_CENTER) == TA_CENTER) along = -w / 2.0;
+    else if (m_align & TA_RIGHT) along = -w;
+    if ((m_align & TA_BASELINE) == TA_BASELINE) across = -(h - descent);
+    else if (m_align & TA_BOTTOM) across = -h;
+    if (m_font.escapement == 0) {
+        m_dc.DrawText(shown, x + static_cast<int>(along), y + static_cast<int>(across));
+        return;
+    }
+    const double angle = m_font.escapement / 10.0;
+    const double rad = angle * M_PI / 180.0;
+    const double dx = along * std::cos(rad) + across * std::sin(rad);
+    const double dy = -along * std::sin(rad) + across * std::cos(rad);
+    m_dc.DrawRotatedText(shown, x + static_cast<int>(std::lround(dx)), y + static_cast<int>(std::lround(dy)), angle);
+}
+
+void WxDc::FillSolidRect(const Rect& rect, Colour colour) {
+    const wxColour c = ToWxColour(colour);
+    const wxPen oldPen = m_dc.GetPen();
+    const wxBrush oldBrush = m_dc.GetBrush();
+    m_dc.SetPen(*wxTRANSPARENT_PEN);
+    m_dc.SetBrush(wxBrush(c));
+    m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+    m_dc.SetPen(oldPen);
+    m_dc.SetBrush(oldBrush);
+}
+
+void WxDc::FrameRect(const Rect& rect, Colour colour) {
+    const wxPen oldPen = m_dc.GetPen();
+    const wxBrush oldBrush = m_dc.GetBrush();
+    m_dc.SetPen(wxPen(ToWxColour(colour), 1));
+    m_dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    m_dc.DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
+    m_dc.SetPen(oldPen);
+    m_dc.SetBrush(oldBrush);
+}
+
+void WxDc::Ellipse(const Rect& rect, Colour fill, bool hollow) {
+    const wxBrush oldBrush = m_dc.GetBrush();
+    m_dc.SetBrush(hollow ? *wxTRANSPARENT_BRUSH : wxBrush(ToWxColour(fill)));
+    m_dc.DrawEllipse(rect.left, rect.top, rect.Width(), rect.Height());
+    m_dc.SetBrush(oldBrush);
+}
+
+void WxDc::SetPixel(int x, int y, Colour colour) {
+    const wxPen oldPen = m_dc.GetPen();
+    m_dc.SetPen(wxPen(ToWxColour(colour), 1));
+    m_dc.DrawPoint(x, y);
+    m_dc.SetPen(oldPen);
+}
+
+void WxDc::BitBlt(int x, int y, int w, int h, Dc& source, int sx, int sy) {
+    auto* wxSource = dynamic_cast<WxDc*>(&source);
+    if (!wxSource) return;
+    m_dc.Blit(x, y, w, h, &wxSource->Native(), sx, sy);
+}
+
+}  // namespace gfx

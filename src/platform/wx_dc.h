@@ -1,0 +1,46 @@
+// gfx::Dc over a wxDC: the screen back buffer and the printer page.
+#pragma once
+
+#include <wx/dc.h>
+
+#include "platform/gfx_dc.h"
+
+namespace gfx {
+
+wxColour ToWxColour(Colour colour);
+
+class WxDc : public Dc {
+public:
+    explicit WxDc(wxDC& dc);
+
+    void SelectPen(const Pen& pen) override;
+    void SelectFont(const Font& font) override;
+    void SetTextColour(Colour colour) override;
+    void SetBackgroundColour(Colour colour) override;
+    void SetBackgroundMode(BackgroundMode mode) override;
+    void SetTextAlign(unsigned flags) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void Polyline(const std::vector<Point>& points) override;
+    void TextOut(int x, int y, std::string_view text) override;
+    Size GetTextExtent(std::string_view text) override;
+    void FillSolidRect(const Rect& rect, Colour colour) override;
+    void FrameRect(const Rect& rect, Colour colour) override;
+    void Ellipse(const Rect& rect, Colour fill, bool hollow) override;
+    void SetPixel(int x, int y, Colour colour) override;
+    void BitBlt(int x, int y, int w, int h, Dc& source, int sx, int sy) override;
+
+    wxDC& Native() { return m_dc; }
+
+private:
+    wxString ToDisplayText(std::string_view text) const;
+
+    wxDC& m_dc;
+    Font m_font;
+    bool m_symbolFont = false;
+    unsigned m_align = TA_LEFT | TA_TOP;
+    BackgroundMode m_backgroundMode = BackgroundMode::Opaque;
+    Point m_position;
+};
+
+}  // namespace gfx

@@ -1,0 +1,46 @@
+// The wx forms of the platform services: message boxes, the UI thread and the view's timers.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include "platform/message_box.h"
+#include "platform/ui_thread.h"
+
+class wxWindow;
+
+namespace platform {
+
+// Text kept as Windows-1252 bytes, for the GUI.
+wxString ToWx(const std::string& windows1252);
+// GUI text back to Windows-1252 bytes.
+std::string FromWx(const wxString& text);
+
+// Shows a box over wxMessageDialog; from a worker thread it asks the UI thread and waits.
+int ShowWxMessageBox(const MessageBoxRequest& request);
+
+// Installs the wx message box handler and the wx UI thread; call once the wxApp exists.
+void InstallWxServices();
+// Stops handing work to the UI thread (before the event loop ends).
+void ShutDownWxServices();
+
+// SetTimer(id, ms) / KillTimer(id): one wxTimer per id, each tick calls the handler with its id.
+class ViewTimers {
+public:
+    explicit ViewTimers(std::function<void(int)> onTimer);
+    ~ViewTimers();
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    void KillAll();
+    bool IsRunning(int id) const;
+
+private:
+    class IdTimer;
+    std::function<void(int)> m_onTimer;
+    std::map<int, std::unique_ptr<IdTimer>> m_timers;
+};
+
+}  // namespace platform

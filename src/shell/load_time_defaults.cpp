@@ -1,0 +1,14 @@
+// Restoring the whole block of shared globals to the values they have when the program is loaded.
+#include "shell/load_time_defaults.h"
+
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_sensors.h"
+#include "shell/globals_texts.h"
+
+void RestoreLoadTimeGlobals() {
+    RestoreDisplayGlobals();
+    RestoreAcquisitionGlobals();
+    RestoreSensorGlobals();
+    RestoreTextGlobals();
+}

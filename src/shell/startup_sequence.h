@@ -1,0 +1,54 @@
+// The decisions of program start-up, apart from the windows that carry them out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the command line asks for, as the framework's standard parser reads it.
+enum class ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDde, FileAutomation, FileNothing };
+
+struct CommandLineInfo {
+    ShellCommand command = ShellCommand::FileNew;
+    std::string fileName;
+};
+
+// Reads the arguments after the program name. Switches are "/p" or "-p" (print), "/pt" (print to),
+// "/dde", "/automation", "/embedding"; anything else is a file name (on this system an absolute path
+// also starts with '/', so only those exact words are switches).
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
+
+// What start-up does with the parsed command (the file is opened by the view after the window shows).
+struct StartupPlan {
+    ShellCommand processed = ShellCommand::FileNew;  // handed to the framework
+    std::string fileToOpen;                          // empty: nothing to open
+    bool printAndExit = false;
+};
+StartupPlan PlanStartup(const CommandLineInfo& info);
+
+// The steps start-up takes, carried out by the application object (and by fakes in tests).
+class StartupHost {
+public:
+    virtual ~StartupHost() = default;
+    virtual std::string ProgramPath() = 0;
+    virtual void RegisterFileType(const std::string& extension, const std::string& programPath) = 0;
+    virtual void LoadProfileSettings(int recentFiles) = 0;
+    virtual bool LoadDriverLibrary(const std::string& name) = 0;
+    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    virtual void CreateDocumentTemplate() = 0;
+    virtual bool ProcessShellCommand(ShellCommand command) = 0;
+    virtual void ShowMainWindow() = 0;
+    virtual void OpenStartupFile(const std::string& fileName) = 0;
+    virtual void PrintToDefaultPrinter() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+    virtual void AcceptDroppedFiles() = 0;
+};
+
+// The message of string 129, shown when the driver library is missing.
+extern const char* const kDriverMissingMessage;
+
+// Before the framework's own set-up: register the data-file type for the running program.
+void RunInitApplication(StartupHost& host, int loggerVariant);
+// The rest of start-up, in order; false ends the program (driver missing, the framework failed, or a
+// print run is over).
+bool RunInitInstance(StartupHost& host, int loggerVariant, const std::string& driverLibrary,
+                     const std::vector<std::string>& args);
