@@ -1,0 +1,44 @@
+// The group code of a sensor: the inverse of the logger's slot numbering.
+#include <gtest/gtest.h>
+
+#include "sensors/sensor_codes.h"
+#include "shell/globals_sensors.h"
+
+namespace {
+
+class SensorCodesTest : public ::testing::Test {
+protected:
+    void SetUp() override { RestoreSensorGlobals(); }
+    void TearDown() override { RestoreSensorGlobals(); }
+};
+
+TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
+    struct Case {
+        const char* what;
+        int slot;  // group x 300 + position, 0 for none
+        int expected;
+    };
+    const Case cases[] = {
+        {"group 1 position 5", 1 * 300 + 5, 256 + 5},
+        {"group 12 position 299", 12 * 300 + 299, 12 * 256 + 299},
+        {"group 0 is never searched", 0 * 300 + 5, 0},
+        {"group 13's slots do not exist", 0, 0},
+        {"position 0 never matches", 3 * 300 + 0, 0},
+    };
+    for (const Case& c : cases) {
+        RestoreSensorGlobals();
+        if (c.slot) g_SensorCodeBySlot[c.slot] = 578;
+        EXPECT_EQ(SensorIdToGroupCode(578), c.expected) << c.what;
+    }
+}
+
+TEST_F(SensorCodesTest, LastMatchWinsAndUnknownCodesGiveZero) {
+    g_SensorCodeBySlot[2 * 300 + 7] = 60;
+    g_SensorCodeBySlot[4 * 300 + 3] = 60;
+    EXPECT_EQ(SensorIdToGroupCode(60), 4 * 256 + 3);
+    EXPECT_EQ(SensorIdToGroupCode(61), 0);
+    // A code of 0 is the empty selection, never a slot.
+    EXPECT_EQ(SensorIdToGroupCode(0), 0);
+}
+
+}  // namespace
