@@ -1,0 +1,21 @@
+// The exported registration of libtypebind.so, under its C++ name.
+#include "file_association/typebind.h"
+
+#include "file_association/file_type_association.h"
+#include "file_association/typebind_register.h"
+
+namespace typebind {
+
+void RegisterForCaller(const char* extension, const char* programPath) {
+    if (!extension || !programPath) return;
+    file_association::FileTypeAssociation association;
+    association.extension = extension;
+    association.className = file_association::ClassNameWithoutFirstCharacter(association.extension);
+    association.programPath = programPath;
+    // The caller learns nothing, as it never has; the problems would only matter to a log.
+    file_association::RegisterFileTypeAssociation(association);
+}
+
+}  // namespace typebind
+
+void reg(char* const extension, char* const programPath) { typebind::RegisterForCaller(extension, programPath); }
