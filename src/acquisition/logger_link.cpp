@@ -1,31 +1,6 @@
 // The logger link objects the view owns, the reader thread's life, and the order of their shut-down.
 #include "acquisition/logger_link.h"
 
-#include <unistd.h>
-
-#include "acquisition/usb_driver_library.h"
-
-void CFTDIUSBIF::UnloadDrivers() {
-    m_FtdiLibrary.Unload();
-    m_UsbLibrary.Unload();
-}
-
-void CSerialPort::Close() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
-
-CHidLink::CHidLink() {
-    m_LibraryLoaded = m_HidLibrary.Load(kHidLibrary);
-    if (m_LibraryLoaded) {
-        m_HidLibrary.Resolve("hid_enumerate", reinterpret_cast<void*&>(m_Enumerate));
-        m_HidLibrary.Resolve("hid_open_path", reinterpret_cast<void*&>(m_OpenPath));
-    }
-    Close();
-}
-
-void CHidLink::Close() { m_SerialPort.Close(); }
-
 LoggerLink::LoggerLink() { m_RunState.Init(); }
 
 LoggerLink::~LoggerLink() { StopReader(); }

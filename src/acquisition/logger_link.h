@@ -11,68 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/driver_library.h"
-
-// The USB transport of the logger link; it loads its driver libraries by name.
-class CFTDIUSBIF {
-public:
-    explicit CFTDIUSBIF(std::string deviceName) : m_DeviceName(std::move(deviceName)) {}
-    // Closes an open device and frees the driver libraries.
-    void UnloadDrivers();
-    const std::string& DeviceName() const { return m_DeviceName; }
-    std::string m_StatusText;
-
-private:
-    std::string m_DeviceName;
-    platform::DriverLibrary m_UsbLibrary;
-    platform::DriverLibrary m_FtdiLibrary;
-};
-
-// The serial-port link object; constructed closed.
-class CSerialPort {
-public:
-    ~CSerialPort() { Close(); }
-    bool IsOpen() const { return m_fd >= 0; }
-    void Close();
-
-private:
-    int m_fd = -1;
-};
-
-// The HID link of the logger, with the serial port as its fallback. The HID library is loaded by name
-// when the link is made; the flag says whether it loaded.
-class CHidLink {
-public:
-    CHidLink();
-    bool LibraryLoaded() const { return m_LibraryLoaded; }
-    // Closes the serial fallback and the HID handles; harmless on a closed link.
-    void Close();
-    CSerialPort& SerialPort() { return m_SerialPort; }
-
-private:
-    platform::DriverLibrary m_HidLibrary;
-    bool m_LibraryLoaded = false;
-    void* m_Enumerate = nullptr;
-    void* m_OpenPath = nullptr;
-    CSerialPort m_SerialPort;
-};
-
-// The run state of a logger run, embedded in the view.
-struct LoggerRunState {
-    std::array<int, 4> sensorCodes{};
-    std::array<uint8_t, 4> channelEnables{};
-    std::array<int, 4> sampleCounters{};
-    double samplePeriod = 0;
-    double runDuration = 0;
-    int runCounter = 0;
-    uint8_t running = 0;
-    void Init() {
-        sampleCounters.fill(0);
-        runCounter = 0;
-        running = 0;
-    }
-    void Reset() {}
-};
+#include "acquisition/hid_link.h"
+#include "acquisition/logger_run_state.h"
+#include "acquisition/logger_transport.h"
+#include "acquisition/serial_port.h"
 
 inline constexpr int kLoggerBlockArrays = 10;
 inline constexpr size_t kLoggerBlockBytes = 20000;
