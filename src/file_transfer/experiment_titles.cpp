@@ -59,8 +59,10 @@ std::string FormatExperimentTitles(const ExperimentTitles& titles) {
 }
 
 bool ReadExperimentTitles(const std::filesystem::path& folder, ExperimentTitles& titles) {
+    const std::filesystem::path file = folder / "exp.txt";
+    std::error_code ec;
     std::string text;
-    if (!platform::ReadWholeFile(folder / "exp.txt", text)) return false;
+    if (!std::filesystem::is_regular_file(file, ec) || !platform::ReadWholeFile(file, text)) return false;
     ParseExperimentTitles(text, titles);
     return true;
 }

@@ -24,6 +24,15 @@ bool FileExists(const fs::path& file) {
     return fs::is_regular_file(file, ec);
 }
 
+// Only a regular file is copied: a folder of the same name in the other folder is not one.
+bool CopyRegularFile(const fs::path& from, const fs::path& to, std::string& reason) {
+    if (!FileExists(from)) {
+        reason = "cannot read " + from.string() + ": not a file";
+        return false;
+    }
+    return platform::CopyFileAtomically(from, to, &reason);
+}
+
 // Copies the files of one user experiment that lie in the source folder: the main program's data file
 // and the older name where present. *failedName and *reason tell a failure.
 bool CopyExperiment(int number, const fs::path& from, const fs::path& to, std::string& failedName,
@@ -32,7 +41,7 @@ bool CopyExperiment(int number, const fs::path& from, const fs::path& to, std::s
     for (const std::string& name : {ExperimentFileName(number), OlderExperimentFileName(number)}) {
         if (!FileExists(from / name)) continue;
         found = true;
-        if (!platform::CopyFileAtomically(from / name, to / name, &reason)) {
+        if (!CopyRegularFile(from / name, to / name, reason)) {
             failedName = name;
             return false;
         }
@@ -47,8 +56,9 @@ bool CopyExperiment(int number, const fs::path& from, const fs::path& to, std::s
 // Copies the named files in order; the first that fails is named in *failedName.
 bool CopyFiles(std::initializer_list<const char*> names, const fs::path& from, const fs::path& to,
                std::string& failedName) {
+    std::string reason;
     for (const char* name : names) {
-        if (!platform::CopyFileAtomically(from / name, to / name)) {
+        if (!CopyRegularFile(from / name, to / name, reason)) {
             failedName = name;
             return false;
         }

@@ -54,8 +54,10 @@ std::optional<TransferDefaults> ParseTransferDefaults(std::string_view text) {
 }
 
 std::optional<TransferDefaults> LoadTransferDefaults(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / kDefaultsFileName;
+    std::error_code ec;
     std::string text;
-    if (!platform::ReadWholeFile(folder / kDefaultsFileName, text)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, ec) || !platform::ReadWholeFile(file, text)) return std::nullopt;
     return ParseTransferDefaults(text);
 }
 
