@@ -92,7 +92,9 @@ void CCarryallDlg::CreateControls() {
     auto* statusBox = new wxStaticBoxSizer(wxVERTICAL, this, texts::kStatusGroup);
     m_progress = new wxGauge(statusBox->GetStaticBox(), IDC_PROGRESS, 100);
     m_status = new wxStaticText(statusBox->GetStaticBox(), IDC_STATUS, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, wxST_NO_AUTORESIZE);
+                                wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+    // Empty until the first copy, but the line keeps its room.
+    m_status->SetMinSize(wxSize(-1, m_status->GetCharHeight() + 4));
     statusBox->Add(m_progress, 0, wxEXPAND | wxALL, 4);
     statusBox->Add(m_status, 0, wxEXPAND | wxALL, 4);
     top->Add(statusBox, 0, wxEXPAND | wxALL, 6);
