@@ -1,0 +1,99 @@
+// The senders of the logger's command frames: which link carries each, and the status text of a failure.
+#include "acquisition/logger_commands.h"
+
+#include "platform/message_box.h"
+
+LoggerCommandSender::LoggerCommandSender(LoggerLinkState& state, int loggerVariant, CHidLink& hidLink,
+                                         const std::atomic<bool>& hidLinkActive,
+                                         std::function<CFTDIUSBIF*()> transport)
+    : m_State(state),
+      m_Variant(loggerVariant),
+      m_HidLink(hidLink),
+      m_HidLinkActive(hidLinkActive),
+      m_Transport(std::move(transport)) {}
+
+bool LoggerCommandSender::Send(const LoggerCommandFrame& frame, Route route, const char* failure,
+                               const char* ftdiFailure) {
+    CFTDIUSBIF* transport = m_Transport ? m_Transport() : nullptr;
+    bool sent = false;
+    const char* text = failure;
+    // Frames that once went only down the pipe take the HID link when it is the link in use, or a box
+    // on HID or serial would never get them.
+    if (route != Route::UsbOnly && m_HidLinkActive) {
+        sent = m_HidLink.Write(frame.data(), frame.size());
+    } else if (m_Variant == 4 || m_Variant == 5 || route == Route::PipeOnly) {
+        sent = transport && transport->MpusbWrite(frame.data(), frame.size(), CFTDIUSBIF::kSenderWriteMs) == 1;
+    } else {
+        size_t written = 0;
+        sent = transport && transport->FtWrite(frame.data(), frame.size(), written) == kFtOk;
+        text = ftdiFailure;
+    }
+    if (!sent && text) m_State.m_LoggerStatusText.Set(text);
+    return sent;
+}
+
+void LoggerCommandSender::SendAcknowledge() {
+    if (!m_State.m_LinkConnected) return;
+    Send(BuildAcknowledgeFrame(), Route::HidOrUsb, kErrorAcknowledge, kErrorAcknowledge);
+}
+
+void LoggerCommandSender::SendStatusRequest() {
+    if (!m_State.m_LinkConnected) return;
+    Send(BuildStatusRequestFrame(), Route::HidOrUsb, kErrorStatusRequest, kErrorStatusRequest);
+}
+
+void LoggerCommandSender::SendSetupInfo(const LoggerSetupRequest& request) {
+    if (!m_State.m_LinkConnected) return;
+    for (size_t channel = 0; channel < request.sensorWords.size(); ++channel) {
+        m_State.m_ChannelSetup.codes[channel] = request.sensorWords[channel];
+    }
+    Send(BuildSetupFrame(request), Route::HidOrUsb, kErrorSetup, kErrorSetupFtdi);
+}
+
+std::optional<uint8_t> LoggerCommandSender::SendStartStop(StartStopInputs& inputs) {
+    if (!m_State.m_LinkConnected) return std::nullopt;
+    const std::optional<uint8_t> code = ChooseStartStopCode(inputs);
+    if (!code) return std::nullopt;
+    if (inputs.oscilloscopeMode && inputs.oscilloscopeRunning) inputs.startPending = false;
+    Send(BuildStartStopFrame(*code), Route::HidOrUsb, kErrorStartStop, kErrorStartStopFtdi);
+    return code;
+}
+
+void LoggerCommandSender::SendTriggerControl(double percent, int slope, int source) {
+    if (!m_State.m_LinkConnected) return;
+    Send(BuildTriggerFrame(percent, slope, source), Route::UsbOnly, kErrorTrigger, kErrorTrigger);
+}
+
+void LoggerCommandSender::SendSensorSetUpdate(const SensorSetUpdateRecord& record) {
+    if (!m_State.m_LinkConnected) return;
+    const auto frame = BuildSensorSetUpdateFrame(record);
+    if (!frame) {
+        m_State.m_LoggerStatusText.Set(kErrorSensorSetUpdate);
+        return;
+    }
+    Send(*frame, Route::UsbOnly, kErrorSensorSetUpdate, kErrorSensorSetUpdate);
+}
+
+void LoggerCommandSender::SendAutoIdSelect(const std::function<std::optional<AutoIdLoadListInfo>()>& loadList) {
+    m_State.m_SensorListLoadRunning = true;
+    const std::optional<AutoIdLoadListInfo> list = loadList ? loadList() : std::nullopt;
+    if (!list) {
+        platform::MessageBox(kErrorLoadList, "Vantiro");
+        return;
+    }
+    Send(BuildAutoIdSelectFrame(list->version, list->count), Route::PipeOnly, nullptr, nullptr);
+}
+
+void LoggerCommandSender::SendUploadSetup(int fileNumber) {
+    if (!m_State.m_LinkConnected) return;
+    Send(BuildUploadSetupFrame(fileNumber), Route::UsbOnly, nullptr, nullptr);
+}
+
+void LoggerCommandSender::SendFileUploadCommand() {
+    if (!m_State.m_LinkConnected) return;
+    Send(BuildUploadDataFrame(), Route::UsbOnly, nullptr, nullptr);
+}
+
+void LoggerCommandSender::SendLoggerCloseCommand() {
+    Send(BuildCloseFrame(), Route::PipeOnly, nullptr, nullptr);
+}
