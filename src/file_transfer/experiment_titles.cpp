@@ -15,8 +15,8 @@ std::string ReadTabDelimitedToken(std::string_view& input, size_t maxLength) {
             input.remove_prefix(1);
             return token;
         }
-        if (c == '\r' && (input.size() == 1 || input[1] == '\n')) {
-            input.remove_prefix(input.size() == 1 ? 1 : 2);
+        if (c == '\r') {
+            input.remove_prefix(input.size() > 1 && input[1] == '\n' ? 2 : 1);
             return token;
         }
         token += c;

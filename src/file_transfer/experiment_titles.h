@@ -15,8 +15,8 @@ inline constexpr size_t kMaxTokenLength = 259;
 // Entry n (1 to 20) is the title of user experiment n; entry 0 is not used.
 using ExperimentTitles = std::array<std::string, kExperimentCount + 1>;
 
-// Reads characters up to a TAB, a line end or the end, consuming the stop character; a CR before
-// a line feed belongs to the line end. Stops after maxLength characters, leaving the rest.
+// Reads characters up to a TAB, a line end (LF, CRLF or a lone CR) or the end, consuming the stop
+// character(s). Stops after maxLength characters, leaving the rest.
 std::string ReadTabDelimitedToken(std::string_view& input, size_t maxLength = kMaxTokenLength);
 
 // Reads exp.txt text ("k\ttitle" lines, k = 0 to 19 for experiment k + 1, LF or CRLF). exp.txt from

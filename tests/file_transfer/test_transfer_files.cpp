@@ -45,10 +45,12 @@ TEST(ExperimentTitles, SkipsLinesThatWouldLeaveTheTable) {
     EXPECT_EQ(titles[3], longest);
 }
 
-TEST(ExperimentTitles, ATitleEndsAtTheNextTab) {
+TEST(ExperimentTitles, ATitleEndsAtTheNextTabOrLineEnd) {
     ExperimentTitles titles;
-    ParseExperimentTitles("5\tSpring\textra", titles);
+    ParseExperimentTitles("5\tSpring\textra\n6\tOld\rMac", titles);
     EXPECT_EQ(titles[6], "Spring");
+    // A lone CR ends the title too, so it never comes back as a line end of its own.
+    EXPECT_EQ(titles[7], "Old");
 }
 
 TEST(ExperimentTitles, WritesTwentyEntriesWithoutAFinalLineEnd) {
