@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <new>
+#include <stdexcept>
 
 #include "platform/message_box.h"
 #include "shell/format_codes.h"
@@ -69,6 +70,7 @@ int DocumentSettings::SamplesToWrite(int inputType, int duration) {
 }
 
 bool SignalWorkArea::Allocate(int soundRate) {
+    if (soundRate < 630) return false;
     try {
         const int firstLength = 126;
         const int firstFactor = soundRate / 630;
@@ -97,7 +99,7 @@ bool SignalWorkArea::Allocate(int soundRate) {
         demodFullScale = 1.0;
         zeroValue = 0.0;
         limitValue = 99999.0;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         for (WorkStage& stage : stages) stage.arrays.clear();
         extraArrays.clear();
         return false;
@@ -112,10 +114,13 @@ DocumentData::DocumentData() {
 
 namespace {
 
+// A wave buffer holds half a second at most; 4 MiB is far beyond any sound card's rate.
+constexpr int64_t kMaxWaveBufferBytes = int64_t{4} << 20;
+
 // Allocates one wave buffer's data block; a failure shows the numbered box.
 bool AllocateWaveBuffer(WaveBuffer& buffer, int64_t bytes, const char* errorCode) {
     buffer = WaveBuffer{};
-    bool ok = bytes >= 0 && bytes <= kMaxSampleBufferBytes;
+    bool ok = bytes >= 0 && bytes <= kMaxWaveBufferBytes;
     if (ok) {
         try {
             buffer.data.assign(static_cast<size_t>(bytes), 0);
