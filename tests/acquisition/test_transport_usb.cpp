@@ -1,0 +1,213 @@
+// The bulk-pipe and FTDI transport against the simulated box, and the senders' choice of link.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "acquisition/logger_commands.h"
+#include "acquisition/logger_transport.h"
+#include "support/message_box_recorder.h"
+#include "support/simulated_logger.h"
+
+namespace {
+
+using testing_support::SimulatedHidDriver;
+using testing_support::SimulatedLogger;
+using testing_support::SimulatedUsbPipeDriver;
+using Bytes = std::vector<uint8_t>;
+
+struct UsbFixture : ::testing::Test {
+    SimulatedLogger box;
+    SimulatedUsbPipeDriver* pipes = nullptr;
+    std::unique_ptr<CFTDIUSBIF> transport;
+
+    void Make(const std::string& deviceId = kLoggerDeviceId, int variant = 5) {
+        auto driver = std::make_unique<SimulatedUsbPipeDriver>(box, deviceId);
+        pipes = driver.get();
+        transport = std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(variant),
+                                                 std::move(driver), MakeLibFtdiDriver("libno-such-ftdi.so.9"));
+        transport->LoadDriver(false);
+    }
+};
+
+TEST_F(UsbFixture, ConnectsAndMovesFrames) {
+    Make();
+    ASSERT_EQ(transport->Connect(false), 0);
+    EXPECT_EQ(transport->m_StatusText, "Connected");
+
+    const LoggerCommandFrame request = BuildStatusRequestFrame();
+    EXPECT_EQ(transport->MpusbWrite(request.data(), request.size(), 1000), 1);
+    ASSERT_TRUE(box.WaitForCommand(kCommandStatusRequest, 1000));
+
+    std::vector<uint8_t> buffer(4096);
+    size_t length = buffer.size();
+    // The 23 bytes of an information reply where 4096 were asked: "fewer than asked".
+    EXPECT_EQ(transport->MpusbRead(buffer.data(), length, 250), 2);
+    EXPECT_EQ(length, 23u);
+    EXPECT_EQ(buffer[2], kReplyInformation);
+}
+
+TEST_F(UsbFixture, SecondDeviceIdOnlyWhenTheFirstIsAbsent) {
+    Make(kLoggerSecondDeviceId);
+    ASSERT_EQ(transport->Connect(false), 0);
+    EXPECT_EQ(pipes->openedIds, (std::vector<std::string>{kLoggerSecondDeviceId, kLoggerSecondDeviceId}));
+}
+
+TEST_F(UsbFixture, MissingDeviceBlanksTheStatusInVariant5) {
+    box.Unplug();
+    Make();
+    EXPECT_EQ(transport->CheckConnection(false), 4);
+    EXPECT_EQ(transport->m_StatusText, std::string(21, ' '));
+
+    Make(kLoggerDeviceId, 4);
+    EXPECT_EQ(transport->Connect(false), 4);
+    EXPECT_EQ(transport->m_StatusText, "USB not Connected !!");
+}
+
+TEST_F(UsbFixture, PermissionFailureSaysSo) {
+    Make();
+    pipes->denyPermission = true;
+    EXPECT_EQ(transport->Connect(false), 4);
+    EXPECT_NE(transport->m_StatusText.find("No permission"), std::string::npos);
+    EXPECT_NE(transport->m_StatusText.find("60-vantiro-logger.rules"), std::string::npos);
+}
+
+TEST_F(UsbFixture, MissingLibraryIsNamedInTheStatus) {
+    auto driver = std::make_unique<SimulatedUsbPipeDriver>(box);
+    driver->loadFails = true;
+    CFTDIUSBIF failing(kLoggerUsbDescription, MainProgramUsbOptions(5), std::move(driver), nullptr);
+    failing.LoadDriver(false);
+    EXPECT_EQ(failing.m_StatusText, "Error loading libsimulated-usb.so");
+    EXPECT_EQ(failing.Connect(false), 4);
+}
+
+TEST_F(UsbFixture, ShortWriteIsAFailure) {
+    Make();
+    ASSERT_EQ(transport->Connect(false), 0);
+    pipes->shortWrites = true;
+    const LoggerCommandFrame frame = BuildStartStopFrame(kCommandStart);
+    EXPECT_EQ(transport->MpusbWrite(frame.data(), frame.size(), 1000), 0);
+}
+
+TEST_F(UsbFixture, UnplugClosesThePipesAndReplugReopensThem) {
+    Make();
+    ASSERT_EQ(transport->Connect(false), 0);
+    box.Unplug();
+    uint8_t buffer[64];
+    EXPECT_EQ(transport->ReadBytes(buffer, sizeof buffer), -1);
+    const LoggerCommandFrame frame = BuildStatusRequestFrame();
+    EXPECT_EQ(transport->MpusbWrite(frame.data(), frame.size(), 1000), 0);
+    EXPECT_EQ(transport->CheckConnection(false), 4);
+    EXPECT_FALSE(transport->PipesOpen());
+
+    box.Replug();
+    EXPECT_EQ(transport->CheckConnection(false), 0);
+    EXPECT_EQ(transport->MpusbWrite(frame.data(), frame.size(), 1000), 1);
+    EXPECT_TRUE(box.WaitForCommand(kCommandStatusRequest, 1000));
+}
+
+TEST_F(UsbFixture, ReadWithoutPipesWaitsItsTimeOut) {
+    Make();
+    uint8_t buffer[64];
+    size_t length = sizeof buffer;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(transport->MpusbRead(buffer, length, 50), 0);
+    EXPECT_EQ(length, 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
+}
+
+TEST(FtdiTransport, MissingLibraryGivesItsBoxesAndStatusOne) {
+    testing_support::MessageBoxRecorder boxes;
+    CFTDIUSBIF transport("KELVARY02", UsbTransportOptions{}, nullptr, MakeLibFtdiDriver("libno-such-ftdi.so.9"));
+    transport.LoadDriver(true);
+    EXPECT_EQ(transport.FtPurge(1), 1);
+    size_t waiting = 0;
+    EXPECT_EQ(transport.FtGetQueueStatus(waiting), 1);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Boxes()) texts.push_back(box.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Error: Can't Load libno-such-ftdi.so.9", "FT_SetTimeouts is not valid!",
+                                              "FT_Purge is not valid!", "FT_GetQueueStatus is not valid!"}));
+}
+
+// Senders: the HID link when it is active, the pipe otherwise, and their failure texts.
+struct SenderFixture : UsbFixture {
+    LoggerLinkState state;
+    std::atomic<bool> hidActive{false};
+    SimulatedLogger hidBox;
+    CHidLink hid{std::make_unique<SimulatedHidDriver>(hidBox)};
+    std::unique_ptr<LoggerCommandSender> sender;
+
+    void SetUp() override {
+        Make();
+        state.m_LinkConnected = true;
+        sender = std::make_unique<LoggerCommandSender>(state, 5, hid, hidActive, [this] { return transport.get(); });
+    }
+};
+
+TEST_F(SenderFixture, FramesGoOverTheLinkTheirCommandUses) {
+    ASSERT_EQ(transport->Connect(false), 0);
+    ASSERT_TRUE(hid.Open());
+    hidActive = true;
+    sender->SendStatusRequest();
+    sender->SendTriggerControl(50, 1, 0);
+    sender->SendLoggerCloseCommand();
+    EXPECT_TRUE(hidBox.WaitForCommand(kCommandStatusRequest, 1000));
+    EXPECT_TRUE(box.WaitForCommand(kCommandTrigger, 1000));
+    // The close frame takes the HID link too: a box on HID would never get it down the pipe.
+    EXPECT_TRUE(hidBox.WaitForCommand(kCommandClose, 1000));
+    EXPECT_EQ(box.CountOf(kCommandStatusRequest), 0);
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "");
+}
+
+TEST_F(SenderFixture, FailuresReplaceTheStatusText) {
+    // HID active with no USB pipes open: the trigger frame still goes to the USB transport and fails.
+    ASSERT_TRUE(hid.Open());
+    hidActive = true;
+    sender->SendTriggerControl(100, 1, 0);
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Trigger Control Send !");
+
+    hidActive = false;
+    sender->SendAcknowledge();
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Write Acknowledge  !");
+    sender->SendSetupInfo(LoggerSetupRequest{});
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Send Setup Info  !");
+    StartStopInputs inputs;
+    sender->SendStartStop(inputs);
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Send Start/Stop  !");
+}
+
+TEST_F(SenderFixture, NothingGoesOutWhileNotConnected) {
+    ASSERT_EQ(transport->Connect(false), 0);
+    state.m_LinkConnected = false;
+    sender->SendStatusRequest();
+    sender->SendSetupInfo(LoggerSetupRequest{});
+    StartStopInputs inputs;
+    EXPECT_FALSE(sender->SendStartStop(inputs));
+    sender->SendLoggerCloseCommand();
+    EXPECT_TRUE(box.WaitForCommand(kCommandClose, 1000));
+    EXPECT_EQ(box.ReceivedFrames().size(), 1u);
+}
+
+TEST_F(SenderFixture, RunningOscilloscopeGetsItsStartOnce) {
+    ASSERT_EQ(transport->Connect(false), 0);
+    StartStopInputs inputs{true, true, true, false};
+    EXPECT_EQ(sender->SendStartStop(inputs), kCommandStart);
+    EXPECT_FALSE(inputs.startPending);
+    EXPECT_EQ(sender->SendStartStop(inputs), std::nullopt);
+    EXPECT_TRUE(box.WaitForCommand(kCommandStart, 1000));
+    EXPECT_EQ(box.ReceivedFrames().size(), 1u);
+}
+
+TEST_F(SenderFixture, LoadListFailureShowsItsBoxAndSendsNothing) {
+    testing_support::MessageBoxRecorder boxes;
+    ASSERT_EQ(transport->Connect(false), 0);
+    sender->SendAutoIdSelect([] { return std::nullopt; });
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Cannot load kpx file to buffer");
+    EXPECT_TRUE(state.m_SensorListLoadRunning);
+    sender->SendAutoIdSelect([] { return AutoIdLoadListInfo{60, 12}; });
+    ASSERT_TRUE(box.WaitForCommand(kCommandLoadList, 1000));
+    EXPECT_EQ(box.ReceivedFrames().back(), (Bytes{0xAA, 0x03, 0x05, 60, 12, 0x55}));
+}
+
+}  // namespace
