@@ -37,7 +37,9 @@ TEST(ExperimentTitles, SkipsLinesThatWouldLeaveTheTable) {
         ParseExperimentTitles(c.line + "\n4\tnext", titles);
         EXPECT_EQ(titles[5], "next") << c.why;
         for (int n = 1; n <= kExperimentCount; ++n) {
-            if (n != 5) EXPECT_EQ(titles[static_cast<size_t>(n)], "") << c.why << " entry " << n;
+            if (n != 5) {
+                EXPECT_EQ(titles[static_cast<size_t>(n)], "") << c.why << " entry " << n;
+            }
         }
     }
     ExperimentTitles titles;
