@@ -10,7 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "shell/format_codes.h"
 
 namespace {
 
@@ -224,13 +223,12 @@ std::string DocumentToText(DocumentSettings& settings, DocumentSamples& samples)
         out << '\n';
     });
     const bool manual = settings.m_ManualSampling[0] != 0;
-    const bool newLayout = HasNewSampleLayout(settings.m_FormatCode, settings.m_FormatParameter);
     for (auto& [name, buffer] : SampleFields(samples)) {
         // The samples the file carries: the manual points, or the last m_SampleCount of the display.
         int64_t from = 0, count = static_cast<int64_t>(buffer->size());
         if (manual) {
             count = std::min<int64_t>(settings.m_ManualSampling[1], count);
-        } else if (newLayout) {
+        } else {
             if (settings.m_DisplaySampleCount > static_cast<int64_t>(buffer->size())) continue;
             from = settings.m_DisplaySampleCount - settings.m_SampleCount;
             count = settings.m_SampleCount;

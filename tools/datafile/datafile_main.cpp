@@ -104,7 +104,8 @@ int Dump(const std::vector<std::string>& args) {
     document.m_SaveWithSettings = document.m_OpenWithSettings;
     std::fputs(preset.Describe().c_str(), stdout);
     if (!HasNewSampleLayout(document.m_FormatCode, document.m_FormatParameter) && !document.m_ManualSampling[0])
-        std::fputs("# old layout: channels 1 and 2 are shown after rate doubling; the writer cannot make this layout\n",
+        std::fputs("# old layout: the samples shown are those a save would write (the last m_SampleCount of the\n"
+                   "# display); the file's own 22050 pairs were doubled in rate into channels 1 and 2\n",
                    stdout);
     const std::string text = DocumentToText(document, document);
     std::fwrite(text.data(), 1, text.size(), stdout);
