@@ -28,6 +28,13 @@ int g_ViewReady;
 std::array<int, 6> g_ChannelSensor;
 std::array<double, 6> g_ChannelScale;
 std::array<double, 6> g_ChannelOffset;
+std::array<int, 6> g_ChannelSmoothing;
+std::array<double, 2> g_DropCounterSettings;
+int g_LoggerTriggerMode;
+int g_LoggerTriggerLevel;
+double g_LoggerTriggerDelay;
+int g_LoggerKindFlag;
+int g_DigitalTimer;
 std::string g_DataFolder;
 std::string g_InstallFolder;
 
@@ -59,6 +66,13 @@ void RestoreAcquisitionGlobals() {
     g_ChannelSensor.fill(0);
     g_ChannelScale.fill(0);
     g_ChannelOffset.fill(0);
+    g_ChannelSmoothing.fill(0);
+    g_DropCounterSettings = {0, 0};
+    g_LoggerTriggerMode = 0;
+    g_LoggerTriggerLevel = 0;
+    g_LoggerTriggerDelay = 0;
+    g_LoggerKindFlag = 0;
+    g_DigitalTimer = 0;
     g_DataFolder.clear();
     g_InstallFolder.clear();
 }

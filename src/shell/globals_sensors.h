@@ -17,6 +17,15 @@ extern std::array<int, kSensorCodeCount> g_SensorCodeBySlot;  // group x 300 + p
 extern std::array<std::array<std::string, kSensorCodeCount>, 2> g_ConversionSensorNames;
 extern std::array<std::string, kSensorGroupCount> g_SensorGroupName;
 extern int g_MaxSensorCode;
+// Per channel 1 to 5 (index 0 to 4): the chosen sensor group and position in it.
+extern std::array<int, 5> g_ChannelGroupChoice;
+extern std::array<int, 5> g_ChannelSlotChoice;
+// By sensor type (0 to 20): calibration points needed (0 = none) and smoothing on by default.
+extern std::array<int, 21> g_TypeCalibrationPoints;
+extern std::array<int, 21> g_TypeSmoothing;
+// The first version numbers of sensors.txt and kpx.ini, compared at start.
+extern int g_SensorListVersion;
+extern int g_SystemFileVersion;
 
 // Restores every global above to its load-time value (all empty until the catalogue is read).
 void RestoreSensorGlobals();

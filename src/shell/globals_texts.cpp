@@ -14,6 +14,7 @@ std::string g_LowLabel;
 std::string g_OpenSpecialTypeMessage;
 std::string g_OpenSpecialMismatchMessage;
 std::array<std::string, kViewCaptionCount> g_ViewCaptions;
+std::array<std::string, 9> g_StatisticsTexts;
 
 const std::array<const char*, 19> g_TimeUnitLabels = {
     "ms", "ms", "ms", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "min", "min", "min", "min"};
@@ -57,6 +58,7 @@ void RestoreTextGlobals() {
         "The data selected has either an incompatible recording duration or sensor type with that of the "
         "previously selected one.";
     for (auto& c : g_ViewCaptions) c.clear();
+    for (auto& t : g_StatisticsTexts) t.clear();
 }
 
 namespace {

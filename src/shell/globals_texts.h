@@ -29,6 +29,8 @@ extern std::string g_OpenSpecialTypeMessage;
 extern std::string g_OpenSpecialMismatchMessage;
 
 // Labels by duration index 0 to 18.
+extern std::array<std::string, 9> g_StatisticsTexts;  // written by the statistics command, kept in data files
+
 extern const std::array<const char*, 19> g_TimeUnitLabels;   // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;   // "1 sec" ... "10 days"
 

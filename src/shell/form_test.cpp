@@ -1,0 +1,155 @@
+// The program's one view: construction, its window, painting, and the destroy handler.
+#include "shell/form_test.h"
+
+#include <thread>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/event.h>
+#include <wx/filefn.h>
+#include <wx/sizer.h>
+
+#include "acquisition/mixer_control.h"
+#include "acquisition/serial_box_probe.h"
+#include "display/mem_dc.h"
+#include "shell/form_controls.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/main_frame.h"
+#include "shell/vantiro_doc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
+
+WaveFormat StereoPcmFormat(int rate) {
+    WaveFormat format;
+    format.samplesPerSecond = rate;
+    format.averageBytesPerSecond = 4 * rate;
+    return format;
+}
+
+namespace {
+
+// The form's window: the control column on the left, the plot area (painted by the view) beside it.
+class FormPanel : public wxPanel {
+public:
+    FormPanel(wxWindow* parent, CFormTest& view) : wxPanel(parent, wxID_ANY), m_view(view) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, &FormPanel::OnPaint, this);
+        Bind(wxEVT_SIZE, &FormPanel::OnSizeEvent, this);
+        Bind(wxEVT_MOUSEWHEEL, [](wxMouseEvent&) {});  // the view does not scroll by the wheel
+    }
+    void SetOnSize(std::function<void()> onSize) { m_onSize = std::move(onSize); }
+
+private:
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        dc.SetBackground(GetBackgroundColour());
+        m_view.OnDraw(&dc);
+    }
+    void OnSizeEvent(wxSizeEvent& event) {
+        event.Skip();
+        if (m_onSize) m_onSize();
+    }
+    CFormTest& m_view;
+    std::function<void()> m_onSize;
+};
+
+}  // namespace
+
+CFormTest::CFormTest() : m_Timers([this](int id) { OnTimer(id); }) {
+    m_WaveOutFormat = StereoPcmFormat(44100);
+    m_WaveInFormat = StereoPcmFormat(44100);
+}
+
+CFormTest::~CFormTest() {
+    // The destructor closes the link objects whatever branch the destroy handler took.
+    m_Link.StopReader();
+    m_Link.m_HidLink.Close();
+    m_Link.m_RunState.Reset();
+}
+
+bool CFormTest::OnCreate(wxDocument* doc, long flags) {
+    if (!wxView::OnCreate(doc, flags)) return false;
+    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+    if (!frame) return false;
+    SetFrame(frame);
+    frame->SetView(this);
+    auto* panel = new FormPanel(frame, *this);
+    m_pForm = panel;
+    m_pControls = new FormControls(panel);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_pControls, wxSizerFlags().Expand());
+    sizer->AddStretchSpacer(1);
+    panel->SetSizer(sizer);
+    panel->SetOnSize([this] { OnSize(); });
+    frame->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        OnMove();
+    });
+    frame->Layout();
+    return true;
+}
+
+bool CFormTest::OnClose(bool) {
+    // The window belongs to the main frame, which goes with it.
+    return true;
+}
+
+void CFormTest::OnChangeFilename() {
+    wxWindow* frame = GetFrame();
+    wxDocument* doc = wxView::GetDocument();
+    if (!frame || !doc) return;
+    const wxString file = doc->GetFilename();
+    const wxString name = file.empty() ? wxString("Untitled") : wxFileNameFromPath(file);
+    frame->SetLabel(name + " - Vantiro version 6.0");
+}
+
+CVantiroDoc* CFormTest::GetDocument() const { return wxDynamicCast(wxView::GetDocument(), CVantiroDoc); }
+
+void CFormTest::OnDraw(wxDC* dc) {
+    if (m_pBackBuffer) m_pBackBuffer->CopyTo(*dc);
+}
+
+void CFormTest::Repaint() {
+    if (!m_pBackBuffer) return;
+    gfx::Dc& dc = m_pBackBuffer->Dc();
+    m_pBackBuffer->Clear(g_ScopeColors[kColorBackground]);
+    const gfx::Rect plot{g_PlotRect.left, g_PlotRect.top, g_PlotRect.right, g_PlotRect.top + g_PlotRect.height};
+    dc.FillSolidRect(plot, g_ScopeColors[kColorObservationScreen]);
+    dc.FrameRect(plot, g_ScopeColors[kColorGrid]);
+    if (m_pForm) m_pForm->Refresh(false);
+}
+
+void CFormTest::OnSize() {
+    if (!m_bSetUpDone || m_bDestroyed) return;
+    SetUpGeometry();
+    Repaint();
+}
+
+void CFormTest::OnMove() {
+    if (IsCtrlPanelShown()) ShowCtrlPanel(true);
+}
+
+void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void CFormTest::OnDestroy() {
+    if (m_bDestroyed) return;
+    m_bDestroyed = true;
+    if (g_LoggerFlags[14] == 0) {
+        SaveDocumentToPath(g_LoggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
+        if (m_TemporarySensorFlag) {
+            ResetChannelCalibration(m_TemporarySensorCode);
+            m_TemporarySensorFlag = 0;
+            m_TemporarySensorCode = 0;
+        }
+        m_Timers.KillAll();
+        RestoreMixerSourceSelection(0);
+        RestoreMixerMutes(0);
+        RestoreMixerVolumes(0, 1);
+        ApplyAdvancedMixerControls(1);
+        if (g_serialBoxFound) RestoreSerialBoxLines();
+        else CloseSerialBoxPort(m_SerialBoxPortHandle);
+        return;
+    }
+    m_Link.ShutDown(*this, g_LoggerVariant, g_LoggerOscMode);
+    m_Timers.KillAll();
+}

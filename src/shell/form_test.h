@@ -1,0 +1,175 @@
+// The program's one view: the form with the control column and the plot area, and its life.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+#include <wx/docview.h>
+#include <wx/panel.h>
+
+#include "acquisition/logger_link.h"
+#include "platform/gfx_dc.h"
+#include "platform/wx_services.h"
+
+class CMemDC;
+class CVantiroDoc;
+class FormControls;
+class wxFrame;
+
+// A wave format as the capture and playback streams are opened with.
+struct WaveFormat {
+    int formatTag = 1;  // PCM
+    int channels = 2;
+    int samplesPerSecond = 44100;
+    int averageBytesPerSecond = 4 * 44100;
+    int blockAlign = 4;
+    int bitsPerSample = 16;
+    int extraBytes = 0;
+};
+WaveFormat StereoPcmFormat(int rate);
+
+class CFormTest : public wxView, private LoggerLinkHost {
+public:
+    CFormTest();
+    ~CFormTest() override;
+
+    // --- Life of the view (construction, set-up, destruction) ---
+    bool OnCreate(wxDocument* doc, long flags) override;
+    bool OnClose(bool deleteWindow) override;
+    void OnDraw(wxDC* dc) override;
+    // The window title: the document's name and the program's title.
+    void OnChangeFilename() override;
+    // The long set-up of the program's working state; a repeated call (a new or opened document)
+    // only re-reads what depends on the document (see SetUpAgain).
+    void OnInitialUpdate();
+    // The destroy handler: autosave and mixer restore outside USB input, the logger shut-down in it.
+    // Runs once; the frame calls it before the window goes.
+    void OnDestroy();
+    void OnMove();
+    bool OnMouseWheel() { return false; }  // the view does not scroll by the wheel
+    CVantiroDoc* GetDocument() const;
+    wxWindow* FormWindow() const { return m_pForm; }
+    FormControls& Controls() { return *m_pControls; }
+    bool SetUpDone() const { return m_bSetUpDone; }
+    bool Destroyed() const { return m_bDestroyed; }
+
+    // --- Form values exchanged with the controls ---
+    // Copies the form's values to the controls (false) or back from them (true).
+    void DoDataExchange(bool saveAndValidate);
+    std::string m_strChannelCombo;     // 1021
+    std::string m_strTimePreset;       // 1022
+    int m_nFrequencyScroll = 0;        // 1018
+    std::string m_strGeneratorChannel; // 1016
+    int m_nScopeChannelRadio = -1;     // 1081 group
+    int m_nGeneratorFrequency = 0;     // 1091
+    float m_fTimePerDiv = 0;           // 1092
+    float m_fAmpPerDiv = 0;            // 1094
+    int m_nGeneratorAmplitude = 0;     // 1101
+    int m_nAmplitudeScroll = 0;        // 1013
+    int m_nOscCheck = 0;               // 1261
+
+    // --- Start-up file and printing (application shell) ---
+    std::string m_strStartupFile;
+    void OpenStartupFile();
+    void PrintToDefaultPrinter();
+    // The silent save to a named file that the autosave uses.
+    bool SaveDocumentToPath(const std::string& path);
+
+    // --- Shared acquisition state and reset (application shell) ---
+    int MaxDurationIndex(int inputType);
+    bool AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex);
+    void ClearAllData();
+
+    // --- Timers and the logger link (acquisition) ---
+    void SetTimer(int id, int milliseconds) { m_Timers.SetTimer(id, milliseconds); }
+    void KillTimer(int id) { m_Timers.KillTimer(id); }
+    void OnTimer(int id);
+    void OnInitUsbInterface();
+    // The reader thread's loop: runs until m_ReaderRunning is cleared.
+    void LoggerReceiveThreadProc();
+    void EndLoggerStream() override;
+    void FreeLoggerBuffers() override;
+    void SendLoggerCloseCommand() override;
+    LoggerLink& Link() { return m_Link; }
+    int m_ActiveChannelCount = 0;
+    std::array<int, 5> m_ChannelSensorCode{};
+    std::array<int, 4> m_LoggerSetupValues{};
+
+    // --- Soundcard, mixer and gain tuning (acquisition) ---
+    void CheckFullDuplex();
+    void LoadGainTuningSettings();
+    void SaveAutoGainParameters();
+    int CountWaveInputDevices();
+    WaveFormat m_WaveOutFormat;
+    WaveFormat m_WaveInFormat;
+    int m_nWaveInDevices = 0;
+    int m_nWaveInDevice = -1;   // the wave mapper
+    int m_nWaveOutDevice = -1;
+
+    // --- Data tables (analysis) ---
+    void CreateDataViewer();
+
+    // --- Sensors (acquisition) ---
+    int m_nSensorSet = 0;
+    void LoadAutoIdTable(int sensorSet);
+    void ResetChannelCalibration(int sensorCode);
+    void RestoreSerialBoxLines();
+    void CloseSerialBoxPort(int portHandle);
+    void OnQlinkerKslMini();
+    int m_TemporarySensorFlag = 0;
+    int m_TemporarySensorCode = 0;
+    int m_SerialBoxPortHandle = -1;
+
+    // --- Quick settings (application shell) ---
+    void LoadQuickSettingsSection(int section);
+
+    // --- Scope display (display) ---
+    void LoadColorsAtStart();
+    void OnViewChannel1Only();
+    void ApplyTimeBase(int stepFlag);
+    void ApplyAmplitudeScale();
+    void RefreshGeneratorControls(int pointerOption);
+    void DrawScopeButtonState();
+    void StartButtonAnimation(int clip);
+    void UpdateScaleControls(int displayMode);
+    bool IsCtrlPanelShown() const;
+    void ShowCtrlPanel(bool wanted);
+    // Repaints the plot through the back buffer.
+    void Repaint();
+    const std::array<gfx::Font, 13>& Fonts() const { return m_Fonts; }
+    const std::vector<gfx::Pen>& Pens() const { return m_Pens; }
+    CMemDC* BackBuffer() const { return m_pBackBuffer.get(); }
+    gfx::Colour m_FaceColour = 0;
+    std::array<double, 10> m_TimePerDivSteps{};
+    std::array<std::array<double, 6>, 6> m_AmpPerDivSteps{};
+    std::vector<std::vector<int32_t>> m_PointArrays;       // twelve of 4 x plot width + 4
+    std::vector<std::vector<int32_t>> m_WidePointArrays;   // ten of 20 x plot width + 4
+    int m_LoggerStepFactor = 1;
+
+private:
+    void KillPollTimer() override { KillTimer(24); }
+    void Sleep(int milliseconds) override;
+    void SetUpFirstTime();
+    void SetUpAgain();
+    void SetUpDocumentRate();
+    void SetUpGeneratorControls();
+    void CreateDrawingObjects(int screenWidth);
+    void SetUpGeometry();
+    void SetUpSensorDefaults();
+    void SetUpChannelSensors();
+    void SetUpDataFolder();
+    void OnSize();
+
+    wxWindow* m_pForm = nullptr;
+    FormControls* m_pControls = nullptr;
+    std::unique_ptr<CMemDC> m_pBackBuffer;
+    platform::ViewTimers m_Timers;
+    LoggerLink m_Link;
+    std::array<gfx::Font, 13> m_Fonts{};
+    std::vector<gfx::Pen> m_Pens;
+    bool m_bSetUpDone = false;
+    bool m_bDestroyed = false;
+
+    wxDECLARE_DYNAMIC_CLASS(CFormTest);
+};

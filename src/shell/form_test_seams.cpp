@@ -1,0 +1,85 @@
+// View operations whose own features come later: each keeps the state the view's set-up and
+// shut-down rely on, and nothing more.
+#include <thread>
+#include <wx/window.h>
+
+#include "platform/message_box.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/install_folder.h"
+
+// The modeless "View Data" window object; its window is made when first shown.
+class Ctableview {
+public:
+    explicit Ctableview(wxWindow* parent) : m_pParent(parent) {}
+
+private:
+    wxWindow* m_pParent;
+};
+Ctableview* g_pTableView = nullptr;
+
+// --- Application shell: opening, saving, printing, the reset ---
+void CFormTest::OpenStartupFile() {
+    platform::MessageBox("Opening data files is not available yet: " + m_strStartupFile, "Vantiro",
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+void CFormTest::PrintToDefaultPrinter() {}
+bool CFormTest::SaveDocumentToPath(const std::string&) { return false; }
+int CFormTest::MaxDurationIndex(int inputType) { return inputType == 0 ? 5 : 0; }
+bool CFormTest::AllocateAcquisitionBuffers(int, int) { return true; }
+void CFormTest::ClearAllData() {
+    ChangeToInstallFolder();
+    g_SampleCount = 0;
+    Repaint();
+}
+void CFormTest::LoadQuickSettingsSection(int) {}
+
+// --- Acquisition: timers, the logger link, the soundcard ---
+void CFormTest::OnTimer(int) {}
+void CFormTest::OnInitUsbInterface() {}
+void CFormTest::LoggerReceiveThreadProc() {
+    while (m_Link.m_ReaderRunning.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+void CFormTest::EndLoggerStream() { m_Link.m_StreamRunning.store(false, std::memory_order_release); }
+void CFormTest::FreeLoggerBuffers() {}
+void CFormTest::SendLoggerCloseCommand() {}
+void CFormTest::CheckFullDuplex() {}
+void CFormTest::LoadGainTuningSettings() {}
+void CFormTest::SaveAutoGainParameters() {}
+int CFormTest::CountWaveInputDevices() { return 0; }
+
+// --- Sensors ---
+void CFormTest::LoadAutoIdTable(int) {}
+void CFormTest::ResetChannelCalibration(int) {}
+void CFormTest::RestoreSerialBoxLines() {}
+void CFormTest::CloseSerialBoxPort(int) {}
+void CFormTest::OnQlinkerKslMini() {}
+
+// --- Scope display ---
+void CFormTest::LoadColorsAtStart() {}
+void CFormTest::OnViewChannel1Only() {
+    g_DisplayMode = 2;
+    g_ActiveChannel = 0;
+    Repaint();
+}
+void CFormTest::ApplyTimeBase(int) {}
+void CFormTest::ApplyAmplitudeScale() {}
+void CFormTest::RefreshGeneratorControls(int) {
+    m_nGeneratorFrequency = g_GeneratorFrequency[0];
+    m_nAmplitudeScroll = g_GeneratorAmplitude[0];
+    m_nFrequencyScroll = g_GeneratorFrequency[0];
+    DoDataExchange(false);
+}
+void CFormTest::DrawScopeButtonState() {}
+void CFormTest::StartButtonAnimation(int) {}
+void CFormTest::UpdateScaleControls(int displayMode) { g_DisplayMode = displayMode; }
+bool CFormTest::IsCtrlPanelShown() const { return false; }
+void CFormTest::ShowCtrlPanel(bool) {}
+
+// --- Data tables ---
+void CFormTest::CreateDataViewer() {
+    if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
+}

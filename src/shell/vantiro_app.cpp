@@ -1,0 +1,164 @@
+// The application object: start-up in its fixed order, and the single-document manager.
+#include "shell/vantiro_app.h"
+
+#include <filesystem>
+#include <thread>
+#include <wx/dnd.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/utils.h>
+
+#include "acquisition/usb_driver_library.h"
+#include "platform/message_box.h"
+#include "platform/user_folders.h"
+#include "platform/wx_services.h"
+#include "shell/file_type_registration.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/main_frame.h"
+#include "shell/main_menu.h"
+#include "shell/startup_sequence.h"
+#include "shell/vantiro_doc.h"
+
+wxDocument* CVantiroDocManager::CreateDocument(const wxString& path, long flags) {
+    CVantiroDoc* document = Document();
+    if (!document) {
+        wxDocument* created = wxDocManager::CreateDocument(path, flags);
+        if (CFormTest* view = created ? View() : nullptr) view->OnInitialUpdate();
+        return created;
+    }
+    // The one document is reused; the view's set-up runs again.
+    const bool ok = path.empty() || (flags & wxDOC_NEW) ? document->OnNewDocument() : document->OnOpenDocument(path);
+    if (!ok) return nullptr;
+    if (CFormTest* view = View()) view->OnInitialUpdate();
+    return document;
+}
+
+wxFileHistory* CVantiroDocManager::OnCreateFileHistory() { return new wxFileHistory(4); }
+
+CVantiroDoc* CVantiroDocManager::Document() const {
+    return GetDocumentsVector().empty() ? nullptr : wxDynamicCast(GetDocumentsVector().front(), CVantiroDoc);
+}
+
+CFormTest* CVantiroDocManager::View() const {
+    CVantiroDoc* document = Document();
+    return document ? wxDynamicCast(document->GetFirstView(), CFormTest) : nullptr;
+}
+
+namespace {
+
+class DroppedFiles : public wxFileDropTarget {
+public:
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        for (const wxString& file : files) wxGetApp().OpenDroppedFile(platform::FromWx(file));
+        return true;
+    }
+};
+
+std::string RunningProgramPath() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("vantiro") : exe.string();
+}
+
+}  // namespace
+
+// Carries out the start-up steps on the real framework objects.
+class AppStartupHost : public StartupHost {
+public:
+    explicit AppStartupHost(CVantiroApp& app) : m_app(app) {}
+
+    std::string ProgramPath() override { return RunningProgramPath(); }
+    void RegisterFileType(const std::string& extension, const std::string& programPath) override {
+        ::RegisterFileType(extension, programPath);
+    }
+    void LoadProfileSettings(int /*recentFiles*/) override {
+        const std::filesystem::path file = platform::ConfigFolder() / "profile";
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        m_app.m_profile = std::make_unique<wxFileConfig>("Vantiro", "", wxString(file.string()), "",
+                                                          wxCONFIG_USE_LOCAL_FILE);
+        m_app.m_docManager = new CVantiroDocManager;
+        m_app.m_docManager->FileHistoryLoad(*m_app.m_profile);
+    }
+    bool LoadDriverLibrary(const std::string& name) override { return m_app.m_driverCheck.Load(name); }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        platform::MessageBox(text, caption, platform::MB_OK);
+    }
+    void CreateDocumentTemplate() override {
+        new wxDocTemplate(m_app.m_docManager, "Vantiro version 6.0", "*" + DataFileExtension(g_LoggerVariant), "",
+                          DataFileExtension(g_LoggerVariant).substr(1), "CVantiroDoc", "CFormTest",
+                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
+    }
+    bool ProcessShellCommand(ShellCommand) override {
+        // Every command left after the start-up plan makes the new empty document with its window.
+        m_app.m_frame = new CMainFrame(m_app.m_docManager, "Vantiro");
+        m_app.SetTopWindow(m_app.m_frame);
+        return m_app.m_docManager->CreateNewDocument() != nullptr;
+    }
+    void ShowMainWindow() override {
+        m_app.m_frame->Show();
+        m_app.m_frame->Update();
+    }
+    void OpenStartupFile(const std::string& fileName) override {
+        if (CFormTest* view = m_app.m_docManager->View()) {
+            view->m_strStartupFile = fileName;
+            view->OpenStartupFile();
+        }
+    }
+    void PrintToDefaultPrinter() override {
+        if (CFormTest* view = m_app.m_docManager->View()) view->PrintToDefaultPrinter();
+    }
+    void Sleep(int milliseconds) override { wxMilliSleep(milliseconds); }
+    void AcceptDroppedFiles() override { m_app.m_frame->SetDropTarget(new DroppedFiles); }
+
+private:
+    CVantiroApp& m_app;
+};
+
+CVantiroApp::CVantiroApp() = default;
+CVantiroApp::~CVantiroApp() = default;
+
+bool CVantiroApp::OnInit() {
+    SetAppName("Vantiro");
+    platform::InstallWxServices();
+    // The per-user program folder takes the place of the install folder; the first start fills it.
+    platform::EnsureProgramFolder(g_LoggerVariant);
+
+    AppStartupHost host(*this);
+    RunInitApplication(host, g_LoggerVariant);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.push_back(platform::FromWx(argv[i]));
+    const bool run = RunInitInstance(host, g_LoggerVariant, UsbDriverLibraryName(g_LoggerVariant), args);
+    if (run) return true;
+    if (m_frame) {
+        // A print run (or a failed framework command) ends once the window has gone; the view's
+        // destroy handler still runs.
+        m_frame->DestroyWithView();
+        m_frame = nullptr;
+        return true;
+    }
+    ReleaseApplicationObjects();
+    return false;
+}
+
+void CVantiroApp::ReleaseApplicationObjects() {
+    platform::ShutDownWxServices();
+    if (m_docManager && m_profile) {
+        m_docManager->FileHistorySave(*m_profile);
+        m_profile->Flush();
+    }
+    delete m_docManager;
+    m_docManager = nullptr;
+    m_profile.reset();
+    m_driverCheck.Unload();
+}
+
+int CVantiroApp::OnExit() {
+    ReleaseApplicationObjects();
+    return wxApp::OnExit();
+}
+
+void CVantiroApp::OpenDroppedFile(const std::string& path) {
+    if (m_docManager) m_docManager->CreateDocument(platform::ToWx(path), wxDOC_SILENT);
+}
