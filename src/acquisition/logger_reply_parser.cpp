@@ -40,6 +40,7 @@ void LoggerReplyParser::Feed(std::span<const uint8_t> bytes) {
 }
 
 void LoggerReplyParser::ParseLoggerReplies() {
+    if (m_State.m_ParserResetRequested.exchange(false)) Reset();
     const int end = std::min(m_Ring.count, static_cast<int>(m_Ring.data.size()));
     if (m_Ring.readPosition < 0) m_Ring.readPosition = 0;
     while (m_Ring.readPosition < end) {
@@ -56,7 +57,7 @@ int64_t LoggerReplyParser::ChannelDataExpectedCount(int length) {
 }
 
 void LoggerReplyParser::Step(uint8_t byte, bool& consumed) {
-    switch (m_State.m_ParserState.load()) {
+    switch (m_State.m_ParserState) {
     case kWaitStart:
         if (byte == kFrameStart) {
             m_State.m_PayloadCount = 0;
@@ -120,7 +121,7 @@ void LoggerReplyParser::Step(uint8_t byte, bool& consumed) {
 }
 
 void LoggerReplyParser::PayloadByte(uint8_t byte, bool& consumed) {
-    switch (m_State.m_ReplyCode.load()) {
+    switch (m_State.m_ReplyCode) {
     case kReplyChannelData:
         m_Host.DecodeChannelData(m_Ring, m_State);
         return;

@@ -81,11 +81,14 @@ enum LoggerParserState : int {
 // The state the parser and the replies share with the view's timer, the senders and the upload code.
 // Flags and counters are atomic: the reader thread writes them, the user-interface thread reads them.
 struct LoggerLinkState {
-    std::atomic<int> m_ParserState{kWaitStart};
-    std::atomic<int> m_ReplyLength{0};
-    std::atomic<int> m_ReplyCode{0};
-    std::atomic<int64_t> m_PayloadCount{0};
+    // The parser's own state, touched only on the reader thread; another thread that must restart the
+    // parser (a new stream, an upload step) sets m_ParserResetRequested instead.
+    int m_ParserState = kWaitStart;
+    int m_ReplyLength = 0;
+    int m_ReplyCode = 0;
+    int64_t m_PayloadCount = 0;
     int64_t m_SkipRemaining = 0;
+    std::atomic<bool> m_ParserResetRequested{false};
     SharedText m_ParserStatusText;
     SharedText m_LoggerStatusText;
     std::atomic<bool> m_LinkConnected{false};
@@ -193,7 +196,7 @@ public:
     // Copies one read's bytes into the ring (from its start, as a device read does) and parses them;
     // a read longer than the ring is taken in pieces.
     void Feed(std::span<const uint8_t> bytes);
-    // Back to waiting for a frame start (stream start, upload steps, set-up).
+    // Back to waiting for a frame start, on the reader thread; other threads set m_ParserResetRequested.
     void Reset();
 
     // The expected count of a channel-data reply of length byte L.
