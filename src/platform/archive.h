@@ -35,6 +35,9 @@ public:
     // 0xFFFE, else 0xFF 0xFFFF and a 32-bit length; then the bytes.
     void WriteString(std::string_view s);
 
+    // Makes room for n more bytes, so a large document is built without copying.
+    void Reserve(size_t n) { m_bytes.reserve(m_bytes.size() + n); }
+
     const std::string& Bytes() const { return m_bytes; }
     std::string TakeBytes() { return std::move(m_bytes); }
 

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <new>
 
@@ -626,10 +630,17 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     ArchiveReader ar(bytes, name);
     const bool processedRead = ReadDocument(ar, settings, samples);
 
-    // Channels the file does not fill get empty buffers of the size of the ones it fills.
-    const int64_t channelBytes = static_cast<int64_t>(samples.m_ChannelData[0].size()) * 2;
-    for (std::vector<int16_t>& channel : samples.m_ChannelData) {
-        if (channel.empty()) Allocate(ar, channel, channelBytes);
+    // A channel the file does not fill keeps its buffer when that holds the display, else gets an
+    // empty one of the size of the channels it fills; no channel is left shorter than the display.
+    const size_t channelSamples = samples.m_ChannelData[0].size();
+    const size_t display = static_cast<size_t>(std::max(settings.m_DisplaySampleCount, 0));
+    for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
+        std::vector<int16_t>& channel = samples.m_ChannelData[c];
+        if (!channel.empty()) continue;
+        if (document.m_ChannelData[c].size() >= std::max(display, channelSamples))
+            channel = std::move(document.m_ChannelData[c]);
+        else
+            Allocate(ar, channel, static_cast<int64_t>(std::max(display, channelSamples)) * 2);
     }
 
     static_cast<DocumentSettings&>(document) = std::move(settings);
@@ -642,14 +653,52 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     }
 }
 
+namespace {
+
+// A file mapped read-only into memory for the reader; empty when it cannot be mapped.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path& path) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        m_open = true;
+        if (st.st_size == 0) return;
+        void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (data == MAP_FAILED) {
+            m_open = false;
+            return;
+        }
+        m_data = data;
+        m_size = static_cast<size_t>(st.st_size);
+    }
+    ~MappedFile() {
+        if (m_data) ::munmap(m_data, m_size);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool IsOpen() const { return m_open; }
+    std::string_view Bytes() const { return {static_cast<const char*>(m_data), m_size}; }
+
+private:
+    int m_fd = -1;
+    bool m_open = false;
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
+
+}  // namespace
+
 bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes)) {
+    const MappedFile file(path);
+    if (!file.IsOpen()) {
         if (message) *message = "Cannot open " + path.string() + ".";
         return false;
     }
     try {
-        LoadDocumentBytes(document, bytes, path.filename().string());
+        LoadDocumentBytes(document, file.Bytes(), path.filename().string());
     } catch (const ArchiveException& e) {
         if (message) *message = e.what();
         return false;
@@ -659,6 +708,10 @@ bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path,
 
 bool SaveDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
     ArchiveWriter ar;
+    size_t sampleBytes = 0;
+    for (const auto& channel : document.m_ChannelData) sampleBytes += channel.size() * 2;
+    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) sampleBytes += buffer->size() * 2;
+    ar.Reserve(sampleBytes + (size_t{1} << 16));
     try {
         WriteDocument(ar, document, document);
     } catch (const DataFileWriteError& e) {
