@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/hid_link.h"
+#include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_run_state.h"
 #include "acquisition/logger_transport.h"
 #include "acquisition/serial_port.h"
@@ -61,6 +62,9 @@ public:
     std::unique_ptr<CFTDIUSBIF> m_pTransport;
     CHidLink m_HidLink;
     LoggerRunState m_RunState;
+    // The receive buffer and the link state the reply parser shares with the timer and the senders.
+    ReceiveRing m_ReceiveRing;
+    LoggerLinkState m_LinkState;
 
 private:
     std::array<std::vector<uint8_t>, kLoggerBlockArrays> m_BlockArrays;

@@ -64,11 +64,11 @@ TEST_F(SerialFixture, StatusSetUpAndStreamEndToEnd) {
     EXPECT_EQ(state.m_SamplesPerFrame, 3);
 
     // Bytes that a cooked terminal would change (CR, XON, XOFF, DEL) come through as they are.
-    box.streamPayload = {0x10, 0x0D, 0x20, 0x11, 0x10, 0x13, 0x20, 0x7F, 0x10, 0x0A, 0x20, 0x03};
-    box.framesPerStart = 3;
-    state.m_ReplyPending = true;
+    box.Configure([](SimulatedLogger& b) {
+        b.streamPayload = {0x10, 0x0D, 0x20, 0x11, 0x10, 0x13, 0x20, 0x7F, 0x10, 0x0A, 0x20, 0x03};
+        b.framesPerStart = 3;
+    });
     ASSERT_TRUE(link.WriteFrame(BuildStartStopFrame(kCommandStart).bytes));
-    int64_t bytesSeen = 0;
     struct CountingHost : LoggerReplyHost {
         std::vector<int> values;
         void StoreLoggerSample(ReceiveRing& r, int) override { values.push_back(r.side[0] << 8 | r.side[1]); }
@@ -78,7 +78,6 @@ TEST_F(SerialFixture, StatusSetUpAndStreamEndToEnd) {
     EXPECT_EQ(std::vector<int>(counting.values.begin(), counting.values.begin() + 6),
               (std::vector<int>{0x100D, 0x2011, 0x1013, 0x207F, 0x100A, 0x2003}));
     EXPECT_FALSE(state.m_TransferError);
-    (void)bytesSeen;
 }
 
 TEST_F(SerialFixture, SplitRepliesAndAWrongTrailerOverTheWire) {

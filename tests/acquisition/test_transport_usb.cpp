@@ -1,10 +1,13 @@
 // The bulk-pipe and FTDI transport against the simulated box, and the senders' choice of link.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "acquisition/logger_commands.h"
+#include "acquisition/logger_link.h"
 #include "acquisition/logger_transport.h"
 #include "support/message_box_recorder.h"
 #include "support/simulated_logger.h"
@@ -208,6 +211,52 @@ TEST_F(SenderFixture, LoadListFailureShowsItsBoxAndSendsNothing) {
     sender->SendAutoIdSelect([] { return AutoIdLoadListInfo{60, 12}; });
     ASSERT_TRUE(box.WaitForCommand(kCommandLoadList, 1000));
     EXPECT_EQ(box.ReceivedFrames().back(), (Bytes{0xAA, 0x03, 0x05, 60, 12, 0x55}));
+}
+
+}  // namespace
+
+namespace {
+
+// The reader thread parses what the pipe brings while the user-interface thread sends and polls, as
+// the view will run them; the box goes away and comes back in between.
+TEST_F(UsbFixture, ReaderThreadAndSendersShareTheTransport) {
+    box.channels[0] = {2, 5};
+    box.SetSplitSize(7);
+    Make();
+    ASSERT_EQ(transport->Connect(false), 0);
+
+    LoggerLink link;
+    ReceiveRing& ring = link.m_ReceiveRing;
+    LoggerReplyHost host;
+    LoggerReplyParser parser(link.m_LinkState, ring, host);
+    link.m_LinkState.m_LinkConnected = true;
+    ASSERT_TRUE(link.StartReader([&] {
+        while (link.m_ReaderRunning.load(std::memory_order_acquire)) {
+            ring.count = transport->ReadBytes(ring.data.data(), 4096);
+            ring.readPosition = 0;
+            if (ring.count > 0) parser.ParseLoggerReplies();
+        }
+    }));
+
+    const auto waitFor = [](const auto& done) {
+        for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    const LoggerCommandFrame request = BuildStatusRequestFrame();
+    ASSERT_EQ(transport->MpusbWrite(request.data(), request.size(), 1000), 1);
+    EXPECT_TRUE(waitFor([&] { return link.m_LinkState.m_TimerReplyKind.load() == 1; }));
+    EXPECT_EQ(link.m_LinkState.m_ActiveChannelCount, 1);
+
+    box.Unplug();
+    EXPECT_TRUE(waitFor([&] { return transport->CheckConnection(false) == 4; }));
+    box.Replug();
+    ASSERT_EQ(transport->Connect(false), 0);
+    link.m_LinkState.m_TimerReplyKind = 0;
+    ASSERT_EQ(transport->MpusbWrite(request.data(), request.size(), 1000), 1);
+    EXPECT_TRUE(waitFor([&] { return link.m_LinkState.m_TimerReplyKind.load() == 1; }));
+
+    link.StopReader();
+    EXPECT_TRUE(link.m_ReaderFinished);
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ struct SimulatedChannel {
 
 class SimulatedLogger {
 public:
+    // The fields below may be set directly before the box runs; once a link thread talks to it, change
+    // them through Configure, which holds the box's lock.
+    template <typename Change>
+    void Configure(Change change) {
+        std::lock_guard lock(m_Mutex);
+        change(*this);
+    }
+
     // What the box reports in its information reply.
     std::array<SimulatedChannel, 4> channels{};
     uint8_t recordedRateCode = 3;
