@@ -54,6 +54,16 @@ int MaxDurationIndex(int inputType) {
 
 namespace {
 
+// A rate from a file may be anything; counts derived from it saturate instead of overflowing.
+int ToInt(double v) {
+    if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
+    return v < 2147483647.0 ? static_cast<int>(v) : INT32_MAX;
+}
+int64_t ToInt64(double v) {
+    if (!(v > -9.2e18)) return v != v ? 0 : -static_cast<int64_t>(9.2e18);
+    return v < 9.2e18 ? static_cast<int64_t>(v) : static_cast<int64_t>(9.2e18);
+}
+
 // The sensor box cannot run these block sizes; it takes the nearest it can.
 int BoxBlockSize(int samples) {
     switch (samples) {
@@ -88,7 +98,6 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
             plan.channelCount = twoChannels ? 2 : 1;
             plan.samplingRateF = 44100.0f;
             plan.blockSamples = static_cast<int>(44100 / 5.0);
-            plan.boxBlockSamples = -1;
             return plan;
         }
         case 30: break;
@@ -97,39 +106,44 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
 
     plan.allocates = true;
     double r = in.usbInput ? in.rate : 22050.0;
-    plan.soundRate = static_cast<int>(2 * r);
+    plan.soundRate = ToInt(2 * r);
     if (d <= 10) {
-        plan.channelBufferBytes = static_cast<int64_t>(4 * r * static_cast<double>(d));
-        plan.bufferBytes = static_cast<int64_t>(2 * r * static_cast<double>(d));
+        plan.channelBufferBytes = ToInt64(4 * r * static_cast<double>(d));
+        plan.bufferBytes = ToInt64(2 * r * static_cast<double>(d));
         plan.samplingRateF = static_cast<float>(r);
-        plan.blockSamples = plan.boxBlockSamples = static_cast<int>(r / 5.0);
+        plan.blockSamples = ToInt(r / 5.0);
+        plan.boxBlockSamples = plan.blockSamples;
         if (in.oscMode) {
             const int sweep = kSweepLengths[static_cast<size_t>(std::clamp(in.rateIndex, 0, kRateIndexCount - 1))];
             plan.bufferBytes = 2 * int64_t{sweep};
-            plan.blockSamples = plan.boxBlockSamples = sweep / 5;
+            plan.blockSamples = sweep / 5;
+            plan.boxBlockSamples = plan.blockSamples;
         }
     } else if (in.usbInput) {
-        plan.channelBufferBytes = static_cast<int64_t>(4 * r * static_cast<double>(d));
-        plan.bufferBytes = static_cast<int64_t>(2 * r * static_cast<double>(d));
+        plan.channelBufferBytes = ToInt64(4 * r * static_cast<double>(d));
+        plan.bufferBytes = ToInt64(2 * r * static_cast<double>(d));
         plan.samplingRateF = static_cast<float>(r);
-        plan.blockSamples = plan.boxBlockSamples = static_cast<int>(r / 5.0);
-        plan.blocksPerSample = r > 0 ? static_cast<int>(5.0 / r) : 0;
+        plan.blockSamples = ToInt(r / 5.0);
+        plan.boxBlockSamples = plan.blockSamples;
+        plan.blocksPerSample = r > 0 ? ToInt(5.0 / r) : 0;
     } else {
         plan.bufferBytes = 441000;
-        plan.channelBufferBytes = static_cast<int64_t>(40 * r);
+        plan.channelBufferBytes = ToInt64(40 * r);
         const int samples = static_cast<int>(2 * r / static_cast<double>(d));
         plan.blockSamples = samples;
-        plan.boxBlockSamples = BoxBlockSize(samples);
+        const int boxSamples = BoxBlockSize(samples);
+        plan.boxBlockSamples = boxSamples;
         plan.blocksPerSample = static_cast<int>(static_cast<double>(d) / (2 * r)) + 1;
-        plan.samplingRateF = plan.boxBlockSamples != 0 ? 5.0f * static_cast<float>(plan.boxBlockSamples)
-                                                       : static_cast<float>(5.0 / *plan.blocksPerSample);
+        plan.samplingRateF = boxSamples != 0 ? 5.0f * static_cast<float>(boxSamples)
+                                             : static_cast<float>(5.0 / *plan.blocksPerSample);
     }
     if (in.importRunning) {
         r = in.viewLoggerRate;
-        plan.blockSamples = plan.boxBlockSamples = static_cast<int>(r) / 5;
+        plan.blockSamples = ToInt(r) / 5;
+        plan.boxBlockSamples = plan.blockSamples;
         plan.samplingRateF = static_cast<float>(r);
-        plan.bufferBytes = static_cast<int64_t>(2 * static_cast<double>(d) * r);
-        plan.displaySampleCount = static_cast<int>(std::min<double>(static_cast<double>(d) * r, 2147483647.0));
+        plan.bufferBytes = ToInt64(2 * static_cast<double>(d) * r);
+        plan.displaySampleCount = ToInt(static_cast<double>(d) * r);
     }
     if (r == 1.0) {
         plan.boxBlockSamples = 1;
@@ -177,7 +191,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
     in.maxIndex = maxIndex;
     in.index = index;
     in.rate = g_AcqSettings[9];
-    in.rateIndex = static_cast<int>(g_AcqSettings[10]);
+    in.rateIndex = ToInt(g_AcqSettings[10]);
     in.usbInput = g_LoggerFlags[14] != 0;
     in.oscMode = g_LoggerOscMode != 0;
     in.importRunning = g_LoggerFlags[13] != 0;
@@ -200,7 +214,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
         if (plan.displaySampleCount) document.m_DisplaySampleCount = *plan.displaySampleCount;
         g_SamplingRateF = plan.samplingRateF;
         g_BlockSamples = plan.blockSamples;
-        if (plan.boxBlockSamples >= 0) g_BoxBlockSamples = plan.boxBlockSamples;
+        if (plan.boxBlockSamples) g_BoxBlockSamples = *plan.boxBlockSamples;
         if (plan.blocksPerSample) g_BlocksPerSample = *plan.blocksPerSample;
         g_ChannelCount = plan.channelCount;
 
@@ -229,7 +243,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
 void LoadTimeBasePresets(AcquisitionHost& host, int index) {
     const bool osc = g_LoggerOscMode != 0;
-    const int column = osc ? std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1)
+    const int column = osc ? std::clamp(ToInt(g_AcqSettings[10]), 0, kRateIndexCount - 1)
                            : std::clamp(index, 0, kDurationCount - 1);
     for (size_t k = 0; k < 10; ++k) {
         const double span = osc ? kOscTimeBasePresets[k][static_cast<size_t>(column)]

@@ -73,7 +73,7 @@ struct AcquisitionBufferPlan {
     int soundRate = 44100;
     float samplingRateF = 0;
     int blockSamples = 0;
-    int boxBlockSamples = 0;
+    std::optional<int> boxBlockSamples;  // not for the soundcard inputs
     std::optional<int> blocksPerSample;
     std::optional<int> displaySampleCount;
 };

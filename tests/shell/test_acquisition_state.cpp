@@ -63,7 +63,7 @@ TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
         int duration;
         int64_t bufferBytes;
         int channelCount;
-        int blockSamples, boxBlockSamples;
+        int blockSamples, boxBlockSamples;  // -1: not set
         float samplingRate;
     };
     const Case cases[] = {
@@ -95,7 +95,7 @@ TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
         EXPECT_EQ(plan.bufferBytes, c.bufferBytes);
         EXPECT_EQ(plan.channelCount, c.channelCount);
         EXPECT_EQ(plan.blockSamples, c.blockSamples);
-        EXPECT_EQ(plan.boxBlockSamples, c.boxBlockSamples);
+        EXPECT_EQ(plan.boxBlockSamples.value_or(-1), c.boxBlockSamples);
         EXPECT_FLOAT_EQ(plan.samplingRateF, c.samplingRate);
     }
 }

@@ -103,10 +103,14 @@ int Dump(const std::vector<std::string>& args) {
     }
     document.m_SaveWithSettings = document.m_OpenWithSettings;
     std::fputs(preset.Describe().c_str(), stdout);
-    if (!HasNewSampleLayout(document.m_FormatCode, document.m_FormatParameter) && !document.m_ManualSampling[0])
-        std::fputs("# old layout: the samples shown are those a save would write (the last m_SampleCount of the\n"
-                   "# display); the file's own 22050 pairs were doubled in rate into channels 1 and 2\n",
+    if (!HasNewSampleLayout(document.m_FormatCode, document.m_FormatParameter) && !document.m_ManualSampling[0]) {
+        // The oldest files hold one second of pairs; show both channels whole, after the rate doubling.
+        document.m_DisplaySampleCount = static_cast<int>(document.m_ChannelData[0].size());
+        document.m_SampleCount = document.m_DisplaySampleCount;
+        std::fputs("# old layout: channels 1 and 2 are shown whole after the rate doubling; the writer never makes\n"
+                   "# this layout, so write this text back with a current m_FormatCode (2009213)\n",
                    stdout);
+    }
     const std::string text = DocumentToText(document, document);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
