@@ -1,7 +1,21 @@
 // The senders of the logger's command frames: which link carries each, and the status text of a failure.
 #include "acquisition/logger_commands.h"
 
+#include <fstream>
+
 #include "platform/message_box.h"
+
+int PrepareReplay(int loggerVariant, int recordedRateCode, const std::filesystem::path& uploadFile,
+                  int64_t& uploadLength) {
+    const int rate = GetLoggerSampleRate(loggerVariant, recordedRateCode);
+    std::ifstream file(uploadFile, std::ios::binary | std::ios::ate);
+    if (!file) {
+        platform::MessageBox("Error Opening File", "Vantiro");
+        return rate;
+    }
+    uploadLength = static_cast<int64_t>(file.tellg());
+    return rate;
+}
 
 LoggerCommandSender::LoggerCommandSender(LoggerLinkState& state, int loggerVariant, CHidLink& hidLink,
                                          const std::atomic<bool>& hidLinkActive,
@@ -57,6 +71,19 @@ std::optional<uint8_t> LoggerCommandSender::SendStartStop(StartStopInputs& input
     if (inputs.oscilloscopeMode && inputs.oscilloscopeRunning) inputs.startPending = false;
     Send(BuildStartStopFrame(*code), Route::HidOrUsb, kErrorStartStop, kErrorStartStopFtdi);
     return code;
+}
+
+void LoggerCommandSender::StopLogger(StartStopInputs& inputs) {
+    inputs.streamIdle = true;
+    SendStartStop(inputs);
+}
+
+void LoggerCommandSender::SendStartSequence(double percent, int slope, int source, const LoggerSetupRequest& setup,
+                                            StartStopInputs& inputs, const std::function<void(int)>& sleep) {
+    SendTriggerControl(percent, slope, source);
+    SendSetupInfo(setup);
+    if (sleep) sleep(100);
+    SendStartStop(inputs);
 }
 
 void LoggerCommandSender::SendTriggerControl(double percent, int slope, int source) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +30,12 @@ struct AutoIdLoadListInfo {
     int count = 0;
 };
 
+// The replay rate (samples per second) of a recording the logger reported with this rate code, and
+// the length in bytes of the uploaded file; "Error Opening File" in a message box, and the length left
+// as it was, when the file cannot be read.
+int PrepareReplay(int loggerVariant, int recordedRateCode, const std::filesystem::path& uploadFile,
+                  int64_t& uploadLength);
+
 class LoggerCommandSender {
 public:
     // The transport may be absent (not yet made); the HID link is used while hidLinkActive is set.
@@ -40,7 +48,12 @@ public:
     // Sends 02 or 03 by the rule of ChooseStartStopCode; clears the start-pending flag when the start
     // of a running oscilloscope goes out. Returns the code sent, if any.
     std::optional<uint8_t> SendStartStop(StartStopInputs& inputs);
+    // Marks the stream as ending, then sends the stop.
+    void StopLogger(StartStopInputs& inputs);
     void SendTriggerControl(double percent, int slope, int source);
+    // Trigger, set-up, a 100 ms pause (through sleep), then start or stop.
+    void SendStartSequence(double percent, int slope, int source, const LoggerSetupRequest& setup,
+                           StartStopInputs& inputs, const std::function<void(int milliseconds)>& sleep);
     void SendSensorSetUpdate(const SensorSetUpdateRecord& record);
     // Loads the list with the loader; a failure shows "Cannot load kpx file to buffer" and sends nothing.
     void SendAutoIdSelect(const std::function<std::optional<AutoIdLoadListInfo>()>& loadList);

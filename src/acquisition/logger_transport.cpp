@@ -19,9 +19,17 @@ std::string PermissionDeniedText(const std::string& what) {
     return "No permission to open " + what + " (install 60-vantiro-logger.rules)";
 }
 
+namespace {
+
+bool UsesPipes(int loggerVariant) { return loggerVariant == 4 || loggerVariant == 5; }
+
+}  // namespace
+
+// The variant's driver library (which a setting may replace) is the one its back end loads.
 CFTDIUSBIF::CFTDIUSBIF(std::string deviceName, int loggerVariant)
     : CFTDIUSBIF(std::move(deviceName), MainProgramUsbOptions(loggerVariant),
-                 MakeLibUsbPipeDriver(UsbDriverLibraryName(loggerVariant)), MakeLibFtdiDriver(kFtdiLibrary)) {}
+                 MakeLibUsbPipeDriver(UsesPipes(loggerVariant) ? UsbDriverLibraryName(loggerVariant) : kLibUsbLibrary),
+                 MakeLibFtdiDriver(UsesPipes(loggerVariant) ? kFtdiLibrary : UsbDriverLibraryName(loggerVariant))) {}
 
 CFTDIUSBIF::CFTDIUSBIF(std::string deviceName, UsbTransportOptions options, std::unique_ptr<UsbPipeDriver> pipes,
                        std::unique_ptr<FtdiDriver> ftdi)
@@ -40,6 +48,11 @@ void CFTDIUSBIF::LoadDriver(bool ftdi) {
     } else {
         LoadMpusbDriver();
     }
+}
+
+bool CFTDIUSBIF::DriverLoaded() const {
+    if (m_UseFtdi) return m_Ftdi && m_Ftdi->IsLoaded() && m_Ftdi->MissingFunction().empty();
+    return m_Pipes && m_Pipes->IsLoaded();
 }
 
 void CFTDIUSBIF::LoadMpusbDriver() {

@@ -59,6 +59,8 @@ public:
 
     // Loads the FTDI library (then time-outs 300/300 ms) or the pipe library.
     void LoadDriver(bool ftdi);
+    // Whether the last LoadDriver found its library with every function it needs.
+    bool DriverLoaded() const;
     void LoadMpusbDriver();
     void LoadFtdiDriver();
     // 0 when connected; else the FTDI status or 4.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "acquisition/logger_transport.h"
 #include "support/message_box_recorder.h"
 #include "support/simulated_logger.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ struct UsbFixture : ::testing::Test {
 
 TEST_F(UsbFixture, ConnectsAndMovesFrames) {
     Make();
+    EXPECT_TRUE(transport->DriverLoaded());
     ASSERT_EQ(transport->Connect(false), 0);
     EXPECT_EQ(transport->m_StatusText, "Connected");
 
@@ -80,6 +83,7 @@ TEST_F(UsbFixture, MissingLibraryIsNamedInTheStatus) {
     driver->loadFails = true;
     CFTDIUSBIF failing(kLoggerUsbDescription, MainProgramUsbOptions(5), std::move(driver), nullptr);
     failing.LoadDriver(false);
+    EXPECT_FALSE(failing.DriverLoaded());
     EXPECT_EQ(failing.m_StatusText, "Error loading libsimulated-usb.so");
     EXPECT_EQ(failing.Connect(false), 4);
 }
@@ -117,6 +121,22 @@ TEST_F(UsbFixture, ReadWithoutPipesWaitsItsTimeOut) {
     EXPECT_EQ(transport->MpusbRead(buffer, length, 50), 0);
     EXPECT_EQ(length, 0u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(45));
+}
+
+TEST(UsbTransport, RealLibrariesLoadByName) {
+    // libusb runs without a device; a library name that does not exist is a clear failure.
+    CFTDIUSBIF transport(kLoggerUsbDescription, 5);
+    transport.LoadDriver(false);
+    EXPECT_TRUE(transport.DriverLoaded());
+    EXPECT_EQ(transport.CheckConnection(false), 4);
+    transport.UnloadDrivers();
+
+    setenv("VANTIRO_USB_DRIVER_LIBRARY", "libno-such-usb.so.7", 1);
+    CFTDIUSBIF missing(kLoggerUsbDescription, 5);
+    missing.LoadDriver(false);
+    unsetenv("VANTIRO_USB_DRIVER_LIBRARY");
+    EXPECT_FALSE(missing.DriverLoaded());
+    EXPECT_EQ(missing.m_StatusText, "Error loading libno-such-usb.so.7");
 }
 
 TEST(FtdiTransport, MissingLibraryGivesItsBoxesAndStatusOne) {
@@ -257,6 +277,36 @@ TEST_F(UsbFixture, ReaderThreadAndSendersShareTheTransport) {
 
     link.StopReader();
     EXPECT_TRUE(link.m_ReaderFinished);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SenderFixture, StartSequenceOrder) {
+    ASSERT_EQ(transport->Connect(false), 0);
+    std::vector<int> sleeps;
+    StartStopInputs inputs;
+    sender->SendStartSequence(50, 1, 0, LoggerSetupRequest{}, inputs, [&](int ms) { sleeps.push_back(ms); });
+    ASSERT_TRUE(box.WaitForCommand(kCommandStart, 1000));
+    std::vector<uint8_t> codes;
+    for (const auto& frame : box.ReceivedFrames()) codes.push_back(frame[2]);
+    EXPECT_EQ(codes, (std::vector<uint8_t>{kCommandTrigger, kCommandSetup, kCommandStart}));
+    EXPECT_EQ(sleeps, std::vector<int>{100});
+    sender->StopLogger(inputs);
+    EXPECT_TRUE(box.WaitForCommand(kCommandStop, 1000));
+}
+
+TEST(PrepareReplay, RateFromTheRecordedCodeAndLengthFromTheFile) {
+    testing_support::TempFolder folder;
+    testing_support::MessageBoxRecorder boxes;
+    int64_t length = -1;
+    EXPECT_EQ(PrepareReplay(5, 12, folder.Write("upload.raw", std::string(6, 'x')), length), 500);
+    EXPECT_EQ(length, 6);
+    EXPECT_EQ(PrepareReplay(5, 11, folder.Path() / "missing.raw", length), 32000);
+    EXPECT_EQ(length, 6);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error Opening File");
 }
 
 }  // namespace
