@@ -97,6 +97,20 @@ TEST_F(SerialFixture, SplitRepliesAndAWrongTrailerOverTheWire) {
     EXPECT_FALSE(state.m_TransferError);  // the last reply was sound
 }
 
+TEST_F(SerialFixture, OverlongAndUnknownRepliesDoNotStopTheLink) {
+    CHidLink link(nullptr);
+    ASSERT_TRUE(link.Open());
+    Bytes overlong = {0xAA, 0xFF, 0x06};
+    overlong.resize(3 + 254, 0x00);
+    overlong.push_back(0x55);
+    box.QueueRaw(overlong);
+    box.QueueReply(LoggerReplyFrame::Make(21, Bytes{0xAA, 0x01, 0x08}));
+    box.QueueClockReply();
+    ASSERT_TRUE(ReadUntil(link, parser, [&] { return state.m_TimerReplyKind == 2; }));
+    EXPECT_FALSE(state.m_UploadReady);  // the frame start inside the unknown reply was skipped
+    EXPECT_EQ(state.m_LoggerDateText.Get(), "14/06/25");
+}
+
 TEST_F(SerialFixture, UnplugIsDetectedAndTheLinkReopens) {
     CHidLink link(nullptr);
     ASSERT_TRUE(link.Open());
