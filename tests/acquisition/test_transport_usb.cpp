@@ -310,3 +310,58 @@ TEST(PrepareReplay, RateFromTheRecordedCodeAndLengthFromTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FtdiCase {
+    const char* chosenName;
+    const char* expectedOpen;
+    int status;
+};
+
+TEST(FtdiTransport, OpensByDescriptionOrSerialNumberAndMovesFrames) {
+    const FtdiCase cases[] = {
+        {"Vantiro USB", "description Vantiro USB", 0},
+        {"KELVARY02", "serial KELVARY02", 0},
+        {"KELVARY03", "serial KELVARY03", kFtDeviceNotFound},
+    };
+    for (const FtdiCase& c : cases) {
+        SimulatedLogger box;
+        auto driver = std::make_unique<testing_support::SimulatedFtdiDriver>(box, "KELVARY02");
+        auto* ftdi = driver.get();
+        CFTDIUSBIF transport(c.chosenName, MainProgramUsbOptions(1), nullptr, std::move(driver));
+        transport.LoadDriver(true);
+        EXPECT_EQ(transport.Connect(true), c.status) << c.chosenName;
+        ASSERT_FALSE(ftdi->opens.empty());
+        EXPECT_EQ(ftdi->opens.back(), c.expectedOpen) << c.chosenName;
+        if (c.status != 0) {
+            EXPECT_EQ(transport.m_StatusText, std::string(20, ' '));
+            continue;
+        }
+        EXPECT_EQ(transport.m_StatusText, std::string(9, ' '));
+        EXPECT_TRUE(transport.WriteFrame(BuildStatusRequestFrame().bytes));
+        uint8_t buffer[256];
+        int got = 0;
+        for (int i = 0; i < 20 && got == 0; ++i) got = transport.ReadBytes(buffer, sizeof buffer);
+        EXPECT_EQ(got, 23);
+        EXPECT_EQ(transport.CheckConnection(true), 0);
+        box.Unplug();
+        EXPECT_NE(transport.CheckConnection(true), 0);
+        EXPECT_EQ(transport.m_StatusText, std::string(21, ' '));
+    }
+}
+
+TEST(FtdiTransport, MissingPurgeShowsItsBox) {
+    testing_support::MessageBoxRecorder boxes;
+    SimulatedLogger box;
+    auto driver = std::make_unique<testing_support::SimulatedFtdiDriver>(box, "KELVARY01");
+    driver->missingFunction = "FT_Purge";
+    CFTDIUSBIF transport(kLoggerUsbDescription, MainProgramUsbOptions(1), nullptr, std::move(driver));
+    transport.LoadDriver(true);
+    EXPECT_EQ(transport.FtPurge(1), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Error: Can't Find FT_Purge");
+    EXPECT_EQ(boxes.Boxes()[1].text, "FT_Purge is not valid!");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // A simulated logger box that speaks the logger protocol, over a pseudo-terminal or behind the USB and HID drivers.
 #include "support/simulated_logger.h"
 
+#include "acquisition/logger_transport.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
@@ -250,6 +252,48 @@ bool SimulatedUsbPipeDriver::Read(int, uint8_t* buffer, size_t length, size_t& r
 }
 
 void SimulatedUsbPipeDriver::Close(int) {}
+
+// --- behind the FTDI driver ---
+
+int SimulatedFtdiDriver::OpenEx(const std::string& name, int flags) {
+    opens.push_back((flags == kFtOpenByDescription ? "description " : "serial ") + name);
+    const bool matches = flags == kFtOpenByDescription ? name == kLoggerUsbDescription : name == m_Serial;
+    if (!m_Box.Plugged() || !matches) return kFtDeviceNotFound;
+    m_Open = true;
+    return kFtOk;
+}
+
+int SimulatedFtdiDriver::Close() {
+    const bool wasOpen = m_Open.exchange(false);
+    return wasOpen ? kFtOk : kFtInvalidHandle;
+}
+
+int SimulatedFtdiDriver::GetQueueStatus(size_t& waiting) {
+    std::lock_guard lock(m_Mutex);
+    waiting = 0;
+    if (!m_Open || !m_Box.Plugged()) return kFtIoError;
+    uint8_t buffer[4096];
+    const size_t got = m_Box.TakeForHost(buffer, sizeof buffer, 50);
+    m_Pending.insert(m_Pending.end(), buffer, buffer + got);
+    waiting = m_Pending.size();
+    return kFtOk;
+}
+
+int SimulatedFtdiDriver::Read(uint8_t* buffer, size_t length, size_t& returned) {
+    std::lock_guard lock(m_Mutex);
+    returned = std::min(length, m_Pending.size());
+    std::copy_n(m_Pending.begin(), returned, buffer);
+    m_Pending.erase(m_Pending.begin(), m_Pending.begin() + static_cast<std::ptrdiff_t>(returned));
+    return m_Open ? kFtOk : kFtInvalidHandle;
+}
+
+int SimulatedFtdiDriver::Write(const uint8_t* bytes, size_t length, size_t& written) {
+    written = 0;
+    if (!m_Open || !m_Box.Plugged()) return kFtIoError;
+    m_Box.ReceiveFromHost({bytes, length});
+    written = length;
+    return kFtOk;
+}
 
 // --- behind the HID driver ---
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/ftdi_driver.h"
 #include "acquisition/hid_link.h"
 #include "acquisition/logger_frames.h"
 #include "acquisition/usb_pipe_driver.h"
@@ -127,6 +128,41 @@ private:
     std::string m_DeviceId;
     bool m_Loaded = false;
     std::atomic<UsbError> m_LastError{UsbError::None};
+};
+
+// The box behind the FTDI driver; it answers to its description or to one serial number.
+class SimulatedFtdiDriver : public FtdiDriver {
+public:
+    SimulatedFtdiDriver(SimulatedLogger& box, std::string serialNumber) : m_Box(box), m_Serial(std::move(serialNumber)) {}
+
+    std::string missingFunction;  // the first function the library lacks, if any
+    std::vector<std::string> opens;  // "description NAME" or "serial NAME", in order
+
+    bool Load() override { return m_Loaded = true; }
+    bool IsLoaded() const override { return m_Loaded; }
+    void Unload() override { m_Loaded = false; }
+    std::string Error() const override { return {}; }
+    std::string LibraryName() const override { return "libsimulated-ftdi.so"; }
+    std::string MissingFunction() const override { return missingFunction; }
+    bool Has(const std::string& function) const override { return m_Loaded && function != missingFunction; }
+    int OpenEx(const std::string& name, int flags) override;
+    int Close() override;
+    int ResetDevice() override { return m_Open ? kFtOk : kFtInvalidHandle; }
+    int Purge(int) override { return m_Open ? kFtOk : kFtInvalidHandle; }
+    int SetTimeouts(int, int) override { return kFtOk; }
+    int SetUsbParameters(int, int) override { return m_Open ? kFtOk : kFtInvalidHandle; }
+    int GetQueueStatus(size_t& waiting) override;
+    int Read(uint8_t* buffer, size_t length, size_t& returned) override;
+    int Write(const uint8_t* bytes, size_t length, size_t& written) override;
+    bool LastOpenDenied() const override { return false; }
+
+private:
+    SimulatedLogger& m_Box;
+    std::string m_Serial;
+    bool m_Loaded = false;
+    std::atomic<bool> m_Open{false};
+    std::mutex m_Mutex;
+    std::vector<uint8_t> m_Pending;
 };
 
 // The box behind the HID driver: 65-byte reports out, 64-byte reports in.
