@@ -41,29 +41,29 @@ public:
             m_Error = m_Library.Error();
             return false;
         }
-        // Resolved in the order the transport has always checked its functions, each libftdi function
-        // standing for the old function it replaces; the first missing one stops.
+        // Resolved in the order the transport has always checked its functions; each libftdi function
+        // makes the old function it stands for callable, and the first missing one stops the rest.
         LibFtdiFunctions& f = m_Functions;
         m_Missing.clear();
-        const auto need = [&](const char* symbol, const char* oldName, auto& out) {
+        const auto need = [&](const char* symbol, std::initializer_list<const char*> oldNames, auto& out) {
             if (!m_Missing.empty()) return;
-            if (m_Library.Resolve(symbol, out)) {
-                m_Available.push_back(oldName);
-            } else {
+            if (!m_Library.Resolve(symbol, out)) {
                 m_Missing = symbol;
+                return;
             }
+            for (const char* name : oldNames) m_Available.push_back(name);
         };
-        need("ftdi_write_data", "FT_Write", f.writeData);
-        need("ftdi_read_data", "FT_Read", f.readData);
-        need("ftdi_new", "FT_Open", f.create);
-        need("ftdi_usb_open_desc", "FT_OpenEx", f.openDesc);
-        need("ftdi_free", "FT_ListDevices", f.destroy);
-        need("ftdi_usb_close", "FT_Close", f.close);
-        need("ftdi_usb_reset", "FT_ResetDevice", f.reset);
-        need("ftdi_tciflush", "FT_Purge", f.purgeReceive);
-        need("ftdi_get_error_string", "FT_SetTimeouts", f.errorString);
-        need("ftdi_read_data_set_chunksize", "FT_GetQueueStatus", f.setReadChunk);
-        need("ftdi_write_data_set_chunksize", "FT_SetUSBParameters", f.setWriteChunk);
+        need("ftdi_new", {"FT_Open", "FT_SetTimeouts"}, f.create);
+        need("ftdi_free", {}, f.destroy);
+        need("ftdi_get_error_string", {}, f.errorString);
+        need("ftdi_write_data", {"FT_Write"}, f.writeData);
+        need("ftdi_read_data", {"FT_Read", "FT_GetQueueStatus"}, f.readData);
+        need("ftdi_usb_open_desc", {"FT_OpenEx"}, f.openDesc);
+        need("ftdi_usb_close", {"FT_Close"}, f.close);
+        need("ftdi_usb_reset", {"FT_ResetDevice"}, f.reset);
+        need("ftdi_tciflush", {"FT_Purge"}, f.purgeReceive);
+        need("ftdi_read_data_set_chunksize", {}, f.setReadChunk);
+        need("ftdi_write_data_set_chunksize", {"FT_SetUSBParameters"}, f.setWriteChunk);
         if (f.create && f.destroy) m_Context = f.create();
         return true;
     }
@@ -112,7 +112,7 @@ public:
 
     int Close() override {
         std::lock_guard lock(m_Mutex);
-        if (!m_Open) return kFtInvalidHandle;
+        if (!m_Open || !m_Functions.close) return kFtInvalidHandle;
         m_Functions.close(m_Context);
         m_Open = false;
         return kFtOk;
