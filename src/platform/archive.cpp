@@ -63,6 +63,16 @@ void ArchiveReader::ReadBytes(void* data, size_t size) {
     m_pos += size;
 }
 
+std::string_view ArchiveReader::ReadView(size_t size) {
+    if (size > Remaining()) {
+        m_pos = m_bytes.size();
+        ThrowEndOfFile();
+    }
+    const std::string_view view = m_bytes.substr(m_pos, size);
+    m_pos += size;
+    return view;
+}
+
 uint64_t ArchiveReader::ReadLittleEndian(int size) {
     unsigned char raw[8];
     ReadBytes(raw, static_cast<size_t>(size));

@@ -53,6 +53,8 @@ public:
     ArchiveReader(std::string_view bytes, std::string name = "the file");
 
     void ReadBytes(void* data, size_t size);
+    // The next size bytes in place, without copying; a short read throws as ReadBytes does.
+    std::string_view ReadView(size_t size);
     uint8_t ReadUInt8();
     int16_t ReadInt16();
     uint16_t ReadUInt16();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <compare>
+#include <iterator>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -292,19 +294,65 @@ void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes) {
         ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bytes) + " bytes.");
 }
 
-// Refuses counts that would place samples outside the buffer.
-void CheckTail(ArchiveReader& ar, const std::vector<int16_t>& buffer, int display, int count) {
+// Reads 16-bit little-endian samples from file bytes in place.
+class SampleIterator {
+public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = int16_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const int16_t*;
+    using reference = int16_t;
+
+    explicit SampleIterator(const char* at) : m_at(at) {}
+    int16_t operator*() const {
+        uint16_t v;
+        std::memcpy(&v, m_at, 2);
+        if constexpr (std::endian::native != std::endian::little) v = static_cast<uint16_t>((v >> 8) | (v << 8));
+        return static_cast<int16_t>(v);
+    }
+    int16_t operator[](difference_type n) const { return *(*this + n); }
+    SampleIterator& operator++() { m_at += 2; return *this; }
+    SampleIterator operator++(int) { SampleIterator old = *this; m_at += 2; return old; }
+    SampleIterator& operator--() { m_at -= 2; return *this; }
+    SampleIterator operator--(int) { SampleIterator old = *this; m_at -= 2; return old; }
+    SampleIterator& operator+=(difference_type n) { m_at += 2 * n; return *this; }
+    SampleIterator& operator-=(difference_type n) { m_at -= 2 * n; return *this; }
+    friend SampleIterator operator+(SampleIterator i, difference_type n) { return i += n; }
+    friend SampleIterator operator+(difference_type n, SampleIterator i) { return i += n; }
+    friend SampleIterator operator-(SampleIterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(SampleIterator a, SampleIterator b) { return (a.m_at - b.m_at) / 2; }
+    friend auto operator<=>(SampleIterator a, SampleIterator b) = default;
+
+private:
+    const char* m_at;
+};
+
+// A channel buffer of bufferBytes filled in one pass: zeros, the last count samples of the display
+// from the file, zeros after the display.
+void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int display, int count) {
+    if (bufferBytes < 0 || bufferBytes > kMaxSampleBufferBytes)
+        ar.ThrowBadFormat("it asks for channel buffers of " + std::to_string(bufferBytes) +
+                          " bytes, which the document cannot hold.");
+    const size_t size = static_cast<size_t>(bufferBytes / 2);
     if (count < 0 || display < 0 || count > display)
         ar.ThrowBadFormat("it carries " + std::to_string(count) + " samples per channel for a display of " +
                           std::to_string(display) + " samples.");
-    if (static_cast<size_t>(display) > buffer.size())
+    if (static_cast<size_t>(display) > size)
         ar.ThrowBadFormat("its display of " + std::to_string(display) + " samples per channel does not fit the " +
-                          std::to_string(buffer.size()) + " samples of its channel buffers.");
-}
-
-void ReadTail(ArchiveReader& ar, std::vector<int16_t>& buffer, int display, int count) {
-    CheckTail(ar, buffer, display, count);
-    ReadSampleRun(ar, buffer, int64_t{display} - count, count);
+                          std::to_string(size) + " samples of its channel buffers.");
+    const std::string_view bytes = ar.ReadView(static_cast<size_t>(count) * 2);
+    try {
+        std::vector<int16_t> filled;
+        filled.reserve(size);
+        filled.resize(static_cast<size_t>(display - count));
+        const SampleIterator first(bytes.data());
+        filled.insert(filled.end(), first, first + count);
+        filled.resize(size);
+        buffer = std::move(filled);
+    } catch (const std::bad_alloc&) {
+        ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bufferBytes) +
+                          " bytes.");
+    }
 }
 
 void ReadPoints(ArchiveReader& ar, std::vector<int16_t>& buffer, int pointCount) {
@@ -372,8 +420,8 @@ void ReadExtendedSettings(ArchiveReader& ar, DocumentSettings& s) {
 }
 
 void ReadLoggerExtrasValues(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
-    ReadTail(ar, samples.m_ChannelData[3], s.m_DisplaySampleCount, s.m_SampleCount);
-    ReadTail(ar, samples.m_ChannelData[4], s.m_DisplaySampleCount, s.m_SampleCount);
+    for (int c = 3; c < 5; ++c)
+        ReadChannel(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes, s.m_DisplaySampleCount, s.m_SampleCount);
     s.m_LoggerState.samplingRate = ar.ReadInt32();
     s.m_LoggerState.oscMode = ar.ReadInt32();
     s.m_LoggerState.importRunning = ar.ReadInt32();
@@ -470,27 +518,16 @@ void ReadNewLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
 
     const int count = s.m_SampleCount;
     if (type == 10 || type == 11) {
-        for (int c = 0; c < 2; ++c) {
-            Allocate(ar, samples.m_ChannelData[c], s.m_ChannelBufferBytes);
-            ReadTail(ar, samples.m_ChannelData[c], s.m_DisplaySampleCount, count);
-        }
+        for (int c = 0; c < 2; ++c)
+            ReadChannel(ar, samples.m_ChannelData[c], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
     } else if (type == 30) {
-        for (int c = 0; c < 3; ++c) {
-            Allocate(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes);
-            ReadTail(ar, samples.m_ChannelData[c], s.m_DisplaySampleCount, count);
-        }
-        if (IsLoggerFamilyCode(code)) {
-            Allocate(ar, samples.m_ChannelData[3], s.m_LoggerBufferBytes);
-            Allocate(ar, samples.m_ChannelData[4], s.m_LoggerBufferBytes);
-            ReadLoggerExtras(ar, s, samples);
-        }
+        for (int c = 0; c < 3; ++c)
+            ReadChannel(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes, s.m_DisplaySampleCount, count);
+        if (IsLoggerFamilyCode(code)) ReadLoggerExtras(ar, s, samples);
     } else {
-        Allocate(ar, samples.m_ChannelData[0], s.m_ChannelBufferBytes);
-        ReadTail(ar, samples.m_ChannelData[0], s.m_DisplaySampleCount, count);
-        if (s.m_AnalysisMode != 0) {
-            Allocate(ar, samples.m_ChannelData[1], s.m_ChannelBufferBytes);
-            ReadTail(ar, samples.m_ChannelData[1], s.m_DisplaySampleCount, count);
-        }
+        ReadChannel(ar, samples.m_ChannelData[0], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
+        if (s.m_AnalysisMode != 0)
+            ReadChannel(ar, samples.m_ChannelData[1], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
     }
 }
 
@@ -547,11 +584,12 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
         const int64_t bytes = manual ? int64_t{s.m_LoggerBufferBytes}
                                      : std::max<int64_t>(s.m_LoggerBufferBytes, int64_t{s.m_DisplaySampleCount} * 2);
         for (std::vector<int16_t>* buffer : samples.FurtherBuffers()) {
-            Allocate(ar, *buffer, bytes);
-            if (manual)
+            if (manual) {
+                Allocate(ar, *buffer, bytes);
                 ReadPoints(ar, *buffer, s.m_ManualSampling[1]);
-            else
-                ReadTail(ar, *buffer, s.m_DisplaySampleCount, s.m_SampleCount);
+            } else {
+                ReadChannel(ar, *buffer, bytes, s.m_DisplaySampleCount, s.m_SampleCount);
+            }
         }
         processedRead = true;
     }
@@ -665,7 +703,7 @@ public:
         if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
         m_open = true;
         if (st.st_size == 0) return;
-        void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);
+        void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
         if (data == MAP_FAILED) {
             m_open = false;
             return;

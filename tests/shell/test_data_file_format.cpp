@@ -50,8 +50,9 @@ TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
         EXPECT_EQ(loaded.m_ChannelMax[2], 1e6);
         const size_t last = static_cast<size_t>(loaded.m_DisplaySampleCount - 1);
         EXPECT_EQ(loaded.m_ChannelData[0][last], source.m_ChannelData[0][last]);
-        if (layout.sampleCount < loaded.m_DisplaySampleCount)
+        if (layout.sampleCount < loaded.m_DisplaySampleCount) {
             EXPECT_EQ(loaded.m_ChannelData[0][last - static_cast<size_t>(layout.sampleCount)], 0);
+        }
         const bool logger = IsLoggerFamilyCode(layout.code);
         if (logger) {
             EXPECT_EQ(loaded.m_ChannelData[4][last], source.m_ChannelData[4][last]);
