@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <compare>
 #include <iterator>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -318,10 +317,8 @@ public:
     SampleIterator& operator+=(difference_type n) { m_at += 2 * n; return *this; }
     SampleIterator& operator-=(difference_type n) { m_at -= 2 * n; return *this; }
     friend SampleIterator operator+(SampleIterator i, difference_type n) { return i += n; }
-    friend SampleIterator operator+(difference_type n, SampleIterator i) { return i += n; }
-    friend SampleIterator operator-(SampleIterator i, difference_type n) { return i -= n; }
     friend difference_type operator-(SampleIterator a, SampleIterator b) { return (a.m_at - b.m_at) / 2; }
-    friend auto operator<=>(SampleIterator a, SampleIterator b) = default;
+    friend bool operator==(SampleIterator a, SampleIterator b) { return a.m_at == b.m_at; }
 
 private:
     const char* m_at;
