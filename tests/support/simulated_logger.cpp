@@ -414,6 +414,16 @@ std::vector<uint8_t> AnalogSamples(std::span<const std::pair<int, int>> channelA
     return bytes;
 }
 
+std::vector<uint8_t> MixedSamples(std::span<const MixedSample> samples) {
+    std::vector<uint8_t> bytes;
+    for (const MixedSample& sample : samples) {
+        bytes.push_back(static_cast<uint8_t>(sample.logic3 << 7 | sample.logic2 << 6 | sample.logic1 << 5 |
+                                             ((sample.value >> 8) & 0x0F)));
+        bytes.push_back(static_cast<uint8_t>(sample.value & 0xFF));
+    }
+    return bytes;
+}
+
 std::vector<uint8_t> LogicBytes(std::span<const uint8_t> bytes, size_t length) {
     std::vector<uint8_t> out(length, 0);
     std::copy_n(bytes.begin(), std::min(bytes.size(), length), out.begin());

@@ -222,6 +222,13 @@ private:
 // Channel-data payloads of the data modes.
 // Mode 0: 2-byte samples, first byte channel x 16 + the value's high four bits.
 std::vector<uint8_t> AnalogSamples(std::span<const std::pair<int, int>> channelAndValue);
+// Mode 5: 2-byte samples of the one analog channel, with logic channels 3, 2 and 1 in bits 7, 6 and 5
+// of the first byte.
+struct MixedSample {
+    int value = 0;
+    bool logic1 = false, logic2 = false, logic3 = false;
+};
+std::vector<uint8_t> MixedSamples(std::span<const MixedSample> samples);
 // Modes 1 to 4: packed logic bytes, 512 bytes long (bytes beyond those given are 0).
 std::vector<uint8_t> LogicBytes(std::span<const uint8_t> bytes, size_t length = 512);
 
