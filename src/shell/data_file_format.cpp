@@ -667,20 +667,19 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
 
     // A channel the file does not fill keeps its buffer when that holds the display, else gets an
     // empty one of the size of the channels it fills; no channel is left shorter than the display.
+    // Every allocation comes before the document changes, so a failure leaves it whole.
     const size_t channelSamples = samples.m_ChannelData[0].size();
-    const size_t display = static_cast<size_t>(std::max(settings.m_DisplaySampleCount, 0));
+    const size_t needed = std::max(static_cast<size_t>(std::max(settings.m_DisplaySampleCount, 0)), channelSamples);
+    std::array<bool, 5> keep{};
     for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
-        std::vector<int16_t>& channel = samples.m_ChannelData[c];
-        if (!channel.empty()) continue;
-        if (document.m_ChannelData[c].size() >= std::max(display, channelSamples))
-            channel = std::move(document.m_ChannelData[c]);
-        else
-            Allocate(ar, channel, static_cast<int64_t>(std::max(display, channelSamples)) * 2);
+        if (!samples.m_ChannelData[c].empty()) continue;
+        keep[c] = document.m_ChannelData[c].size() >= needed;
+        if (!keep[c]) Allocate(ar, samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2);
     }
 
     static_cast<DocumentSettings&>(document) = std::move(settings);
     for (size_t c = 0; c < document.m_ChannelData.size(); ++c)
-        document.m_ChannelData[c] = std::move(samples.m_ChannelData[c]);
+        if (!keep[c]) document.m_ChannelData[c] = std::move(samples.m_ChannelData[c]);
     if (processedRead) {
         auto from = samples.FurtherBuffers();
         auto to = document.FurtherBuffers();
