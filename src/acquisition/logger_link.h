@@ -19,6 +19,8 @@
 
 inline constexpr int kLoggerBlockArrays = 10;
 inline constexpr size_t kLoggerBlockBytes = 20000;
+// The parser never expects more samples per channel than one block array holds.
+static_assert(kMaxStreamSamplesPerChannel * sizeof(int16_t) <= kLoggerBlockBytes);
 
 // What the shut-down asks of its owner (the view), in the order it asks.
 class LoggerLinkHost {
