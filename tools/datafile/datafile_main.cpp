@@ -29,6 +29,8 @@ const char kUsage[] =
     "  --format-parameter P       preset format parameter (default: the code, or the rate)\n"
     "  --input-type T             preset input type (default 10 without settings)\n"
     "  --duration D               preset monitor duration in seconds (default 1 without settings)\n"
+    "  --sample-count N           samples per channel a file without settings carries (default: the\n"
+    "                             whole display of the preset)\n"
     "  --channel-buffer-bytes N   override m_ChannelBufferBytes\n"
     "  --logger-buffer-bytes N    override m_LoggerBufferBytes\n"
     "  --sampling-rate F          override g_SamplingRateF\n";
@@ -52,7 +54,7 @@ int Dump(const std::vector<std::string>& args) {
     document.m_FormatParameter = 2009213;
     document.SetInputType(10);
     bool parameterGiven = false;
-    std::optional<double> channelBytes, loggerBytes, rate;
+    std::optional<double> channelBytes, loggerBytes, rate, sampleCount;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--no-settings") {
@@ -74,6 +76,8 @@ int Dump(const std::vector<std::string>& args) {
             channelBytes = value;
         } else if (option == "--logger-buffer-bytes") {
             loggerBytes = value;
+        } else if (option == "--sample-count") {
+            sampleCount = value;
         } else if (option == "--sampling-rate") {
             rate = value;
         } else {
@@ -93,16 +97,23 @@ int Dump(const std::vector<std::string>& args) {
     if (loggerBytes) preset.loggerBufferBytes = static_cast<int>(*loggerBytes);
     if (rate) preset.samplingRateF = static_cast<float>(*rate);
     ApplyReadingPreset(preset, document);
+    std::string presetText = preset.Describe();
+    if (!document.m_OpenWithSettings) {
+        // Nothing in such a file says how many samples it carries: the whole display unless told.
+        const int display = document.SamplesToWrite(document.InputType(), document.m_Duration);
+        document.m_SampleCount = sampleCount ? static_cast<int>(*sampleCount) : display;
+        presetText += "#   m_SampleCount " + std::to_string(document.m_SampleCount) + " (the file does not say)\n";
+    }
 
     try {
         LoadDocumentBytes(document, bytes, file);
     } catch (const platform::ArchiveException& e) {
-        std::fputs(preset.Describe().c_str(), stderr);
+        std::fputs(presetText.c_str(), stderr);
         std::fprintf(stderr, "vantiro-datafile: %s\n", e.what());
         return 1;
     }
     document.m_SaveWithSettings = document.m_OpenWithSettings;
-    std::fputs(preset.Describe().c_str(), stdout);
+    std::fputs(presetText.c_str(), stdout);
     if (!HasNewSampleLayout(document.m_FormatCode, document.m_FormatParameter) && !document.m_ManualSampling[0]) {
         // The oldest files hold one second of pairs; show both channels whole, after the rate doubling.
         document.m_DisplaySampleCount = static_cast<int>(document.m_ChannelData[0].size());
