@@ -1,8 +1,10 @@
 // Restoring the whole block of shared globals to the values they have when the program is loaded.
 #include "shell/load_time_defaults.h"
 
+#include "acquisition/serial_box_probe.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
+#include "shell/globals_document.h"
 #include "shell/globals_sensors.h"
 #include "shell/globals_texts.h"
 
@@ -11,4 +13,6 @@ void RestoreLoadTimeGlobals() {
     RestoreAcquisitionGlobals();
     RestoreSensorGlobals();
     RestoreTextGlobals();
+    RestoreDocumentGlobals();
+    RestoreSerialBoxGlobals();
 }

@@ -3,12 +3,15 @@
 
 class wxMenuBar;
 
-// Command ids the framework has always used for them.
+#include <wx/defs.h>
+
+// The framework's own commands (57600 new, 57601 open, 57606 print setup, 57665 exit on the old
+// system) take wx's stock ids: wx menus take no id above 32767.
 enum FrameworkCommandId {
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_APP_EXIT = 57665,
+    ID_FILE_NEW = wxID_NEW,
+    ID_FILE_OPEN = wxID_OPEN,
+    ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,
+    ID_APP_EXIT = wxID_EXIT,
 };
 
 wxMenuBar* CreateMainMenuBar();

@@ -50,7 +50,9 @@ namespace {
 class DroppedFiles : public wxFileDropTarget {
 public:
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-        for (const wxString& file : files) wxGetApp().OpenDroppedFile(platform::FromWx(file));
+        auto* app = dynamic_cast<CVantiroApp*>(wxTheApp);
+        if (!app) return false;
+        for (const wxString& file : files) app->OpenDroppedFile(platform::FromWx(file));
         return true;
     }
 };

@@ -46,4 +46,3 @@ private:
     std::unique_ptr<wxFileConfig> m_profile;
 };
 
-wxDECLARE_APP(CVantiroApp);

@@ -1,0 +1,68 @@
+// The registry store: values survive a reload, keys ignore letter case, damaged lines are skipped.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::Registry;
+using platform::RegistryRoot;
+
+TEST(RegistryTest, ValuesRoundTripThroughTheFileWithEscapes) {
+    testing_support::TempFolder folder;
+    Registry writer(folder.Path() / "config" / "registry");
+    ASSERT_TRUE(writer.SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/home/a b/\"x\"\\y/"));
+    ASSERT_TRUE(writer.SetValue(RegistryRoot::LocalMachine, "Software\\Vantiro", "HISHARE", "YES"));
+
+    Registry reader(folder.Path() / "config" / "registry");
+    EXPECT_EQ(reader.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"), "/home/a b/\"x\"\\y/");
+    EXPECT_EQ(reader.GetValue(RegistryRoot::LocalMachine, "software\\VANTIRO", "hishare"), "YES");
+    // The same key under another root is another key.
+    EXPECT_FALSE(reader.GetValue(RegistryRoot::CurrentUser, "Software\\Vantiro", "HISHARE"));
+    EXPECT_FALSE(reader.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir2.2"));
+    EXPECT_TRUE(reader.KeyExists(RegistryRoot::ClassesRoot, "nrq\\dir6.0"));
+}
+
+TEST(RegistryTest, SettingAgainReplacesAndDeletingRemovesSubKeys) {
+    testing_support::TempFolder folder;
+    Registry registry(folder.Path() / "registry");
+    registry.SetValue(RegistryRoot::ClassesRoot, "vq6file\\shell\\open\\command", "", "old");
+    registry.SetValue(RegistryRoot::ClassesRoot, "vq6file\\shell\\open\\command", "", "new");
+    registry.SetValue(RegistryRoot::ClassesRoot, "vq6file\\DefaultIcon", "", "icon");
+    registry.SetValue(RegistryRoot::ClassesRoot, "vq6filex", "", "kept");
+    EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, "vq6file\\shell\\open\\command"), "new");
+
+    EXPECT_TRUE(registry.DeleteKey(RegistryRoot::ClassesRoot, "vq6file"));
+    EXPECT_FALSE(registry.KeyExists(RegistryRoot::ClassesRoot, "vq6file\\DefaultIcon"));
+    EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, "vq6filex"), "kept");
+}
+
+TEST(RegistryTest, DamagedLinesAreReportedAndSkippedNotFatal) {
+    testing_support::TempFolder folder;
+    const auto file = folder.Write("registry",
+                                   "; comment\r\n"
+                                   "[HKEY_CLASSES_ROOT\\NRQ\\Dir6.0]\r\n"
+                                   "@=\"/good/\"\r\n"
+                                   "\"unterminated=\"x\r\n"
+                                   "garbage line\r\n"
+                                   "[broken\r\n"
+                                   "\"Orphan\"=\"value\"\r\n"
+                                   "[HKEY_CLASSES_ROOT\\.vq6]\r\n"
+                                   "@=\"vq6file\"\r\n");
+    Registry registry(file);
+    EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"), "/good/");
+    EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, ".vq6"), "vq6file");
+    EXPECT_EQ(registry.LastLoadProblems().size(), 4u);
+}
+
+TEST(RegistryTest, AStoreThatCannotBeWrittenSaysSoAndKeepsNothingHalfWritten) {
+    testing_support::TempFolder folder;
+    // A path through a regular file cannot be created, whoever runs the test.
+    folder.Write("blocker", "x");
+    Registry registry(folder.Path() / "blocker" / "registry");
+    EXPECT_FALSE(registry.SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/x/"));
+    EXPECT_FALSE(registry.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"));
+}
+
+}  // namespace

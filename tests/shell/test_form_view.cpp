@@ -1,0 +1,152 @@
+// The form view's set-up, a repeated set-up, and both branches of its destroy handler, on real windows.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/docview.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+
+#include "platform/user_folders.h"
+#include "sensors/channel_calibration.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/main_frame.h"
+#include "shell/vantiro_app.h"
+#include "shell/vantiro_doc.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        platform::EnsureProgramFolder(5);
+        m_manager = new CVantiroDocManager;
+        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
+                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
+        m_frame = new CMainFrame(m_manager, "Vantiro");
+        wxTheApp->SetTopWindow(m_frame);
+        ASSERT_TRUE(m_manager->CreateNewDocument());
+        m_view = m_manager->View();
+        ASSERT_NE(m_view, nullptr);
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->DestroyWithView();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        delete m_manager;
+        RestoreLoadTimeGlobals();
+    }
+
+    testing_support::IsolatedHome m_home;
+    testing_support::MessageBoxRecorder m_boxes;
+    CVantiroDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CFormTest* m_view = nullptr;
+};
+
+TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
+    EXPECT_TRUE(m_view->SetUpDone());
+    EXPECT_EQ(g_ViewReady, 1);
+    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(g_LoggerOscMode, 0);
+    EXPECT_EQ(m_view->m_nSensorSet, 50);
+    EXPECT_TRUE(m_view->Link().ReaderStarted());
+    EXPECT_TRUE(m_view->Link().BlockArraysAllocated());
+    EXPECT_EQ(m_view->Link().BlockArrays()[9].size(), kLoggerBlockBytes);
+
+    // Rate-dependent generator limits and the control column.
+    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(g_GeneratorEnvelope.size(), 160u);
+    FormControls& c = m_view->Controls();
+    EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
+    EXPECT_EQ(c.ProgramScrollRange(IDC_FREQUENCY_SCROLL).minimum, 1);
+    EXPECT_EQ(c.ProgramScrollRange(IDC_FREQUENCY_SCROLL).maximum, 22000);
+    EXPECT_EQ(c.ProgramScrollPos(IDC_POSITION_SCROLL), 5000);
+    EXPECT_EQ(c.Slider(IDC_POSITION_SLIDER)->GetMin(), -80);
+    EXPECT_EQ(c.Slider(IDC_POSITION_SLIDER)->GetMax(), 80);
+    EXPECT_TRUE(c.Radio(IDC_GENERATOR_RADIO1)->GetValue());
+    EXPECT_TRUE(c.Radio(IDC_AUTO_RADIO)->GetValue());
+    EXPECT_FALSE(c.Button(IDC_SET_TRIGGER_BUTTON)->IsEnabled());
+    EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
+    EXPECT_FLOAT_EQ(m_view->m_fAmpPerDiv, 0.2f);
+    EXPECT_DOUBLE_EQ(m_view->m_AmpPerDivSteps[5][5], 0.005);
+    EXPECT_DOUBLE_EQ(m_view->m_TimePerDivSteps[9], 0.05);
+
+    // Plot geometry and the painters' arrays follow the window.
+    EXPECT_EQ(g_PlotRect.width % 20, 0);
+    EXPECT_GT(g_PlotRect.width, 0);
+    EXPECT_EQ(m_view->m_PointArrays.size(), 12u);
+    EXPECT_EQ(m_view->m_PointArrays[0].size(), 4u * g_PlotRect.width + 4);
+    EXPECT_EQ(m_view->m_WidePointArrays[9].size(), 20u * g_PlotRect.width + 4);
+    EXPECT_EQ(m_view->Pens().size(), 36u);
+    EXPECT_EQ(m_view->Fonts()[10].escapement, 900);
+
+    // Sensor defaults and pseudo-sensors.
+    EXPECT_EQ(g_SensorName[0], "None Selected");
+    EXPECT_EQ(g_SensorName[654], "qLinker Calibration");
+    EXPECT_EQ(g_SensorName[660], "Temperature (-40 to 125\260C) ");
+    EXPECT_EQ(g_ChannelCalibration[660].offset, -52.9712);
+    EXPECT_EQ(g_TypeCalibrationPoints[3], 3);
+    EXPECT_EQ(g_TypeSmoothing[20], 1);
+    EXPECT_EQ(g_ChannelGroupChoice, (std::array<int, 5>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(g_DropCounterSettings, (std::array<double, 2>{50, 0.05}));
+
+    // The data folder and the install folder.
+    EXPECT_EQ(g_DataFolder, (m_home.Root() / "home" / "Documents" / "Kelvary" / "Vantiro_v60").string());
+    EXPECT_TRUE(fs::is_directory(g_DataFolder));
+    EXPECT_EQ(fs::current_path(), m_home.Root() / "data" / "vantiro" / "Vantiro_v60");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(m_frame->GetTitle(), "Untitled - Vantiro version 6.0");
+}
+
+TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheDocumentsRate) {
+    const gfx::Pen firstPen = m_view->Pens()[0];
+    m_view->GetDocument()->m_SoundRate = 22050;
+    g_DisplayMode = 7;
+    m_view->OnInitialUpdate();
+    EXPECT_TRUE(m_view->Link().ReaderStarted());
+    EXPECT_EQ(m_view->Pens().size(), 36u);
+    EXPECT_EQ(m_view->Pens()[0], firstPen);
+    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
+    EXPECT_EQ(g_GeneratorEnvelope.size(), 80u);
+    EXPECT_EQ(m_view->Controls().Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "10000");
+    EXPECT_EQ(g_DisplayMode, 7) << "a repeated set-up leaves the user's view alone";
+
+    // A new document through the framework's path (Ctrl+N) reuses the document and the view.
+    CVantiroDoc* doc = m_view->GetDocument();
+    EXPECT_EQ(m_manager->CreateNewDocument(), doc);
+    EXPECT_EQ(m_manager->View(), m_view);
+    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+}
+
+TEST_F(FormViewTest, ClosingInUsbInputStopsTheReaderAndWritesNoAutosave) {
+    // The frame's close runs the destroy handler first; it runs once however often it is asked.
+    m_view->OnDestroy();
+    m_view->OnDestroy();
+    EXPECT_TRUE(m_view->Destroyed());
+    EXPECT_FALSE(m_view->Link().ReaderStarted());
+    EXPECT_TRUE(m_view->Link().m_ReaderFinished.load());
+    EXPECT_FALSE(m_view->Link().BlockArraysAllocated());
+    EXPECT_FALSE(fs::exists(m_home.Root() / "data" / "vantiro" / "Vantiro_v60" / "zt_autosave.vq6"));
+}
+
+TEST_F(FormViewTest, ClosingAfterASwitchToTheSoundcardTakesTheOtherBranch) {
+    g_LoggerFlags[14] = 0;
+    m_view->OnDestroy();
+    EXPECT_TRUE(m_view->Destroyed());
+    // The reader keeps running until the view goes; the logger's buffers are untouched by this branch.
+    EXPECT_TRUE(m_view->Link().BlockArraysAllocated());
+}
+
+}  // namespace

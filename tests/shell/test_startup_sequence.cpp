@@ -1,0 +1,123 @@
+// Start-up decisions: the command line, the order of the steps, and the driver check.
+#include <gtest/gtest.h>
+
+#include "shell/startup_sequence.h"
+
+namespace {
+
+TEST(CommandLineTest, SwitchesAndFileNames) {
+    struct Case {
+        std::vector<std::string> args;
+        ShellCommand command;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{}, ShellCommand::FileNew, ""},
+        {{"/home/t/run.vq6"}, ShellCommand::FileOpen, "/home/t/run.vq6"},
+        {{"/p", "/home/t/run.vq6"}, ShellCommand::FilePrint, "/home/t/run.vq6"},
+        {{"-P", "run.vq6"}, ShellCommand::FilePrint, "run.vq6"},
+        {{"run.vq6", "/p"}, ShellCommand::FilePrint, "run.vq6"},
+        {{"/pt", "run.vq6", "printer"}, ShellCommand::FilePrintTo, "run.vq6"},
+        {{"/p"}, ShellCommand::FileNew, ""},
+        {{"/dde"}, ShellCommand::FileDde, ""},
+        {{"/Embedding"}, ShellCommand::FileAutomation, ""},
+        {{"/pfile.vq6"}, ShellCommand::FileOpen, "/pfile.vq6"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineInfo info = ParseCommandLine(c.args);
+        EXPECT_EQ(info.command, c.command) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(info.fileName, c.file) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLineTest, OpenAndPrintBecomeANewDocumentAndRememberTheFile) {
+    const StartupPlan open = PlanStartup({ShellCommand::FileOpen, "a.vq6"});
+    EXPECT_EQ(open.processed, ShellCommand::FileNew);
+    EXPECT_EQ(open.fileToOpen, "a.vq6");
+    EXPECT_FALSE(open.printAndExit);
+    const StartupPlan print = PlanStartup({ShellCommand::FilePrint, "a.vq6"});
+    EXPECT_EQ(print.processed, ShellCommand::FileNew);
+    EXPECT_EQ(print.fileToOpen, "a.vq6");
+    EXPECT_TRUE(print.printAndExit);
+    const StartupPlan dde = PlanStartup({ShellCommand::FileDde, ""});
+    EXPECT_EQ(dde.processed, ShellCommand::FileDde);
+    EXPECT_TRUE(dde.fileToOpen.empty());
+}
+
+class RecordingHost : public StartupHost {
+public:
+    std::vector<std::string> steps;
+    bool driverPresent = true;
+    bool processSucceeds = true;
+
+    std::string ProgramPath() override { return "/opt/vantiro/bin/vantiro"; }
+    void RegisterFileType(const std::string& ext, const std::string& path) override {
+        steps.push_back("register " + ext + " " + path);
+    }
+    void LoadProfileSettings(int n) override { steps.push_back("profile " + std::to_string(n)); }
+    bool LoadDriverLibrary(const std::string& name) override {
+        steps.push_back("driver " + name);
+        return driverPresent;
+    }
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        steps.push_back("message " + caption + ": " + text);
+    }
+    void CreateDocumentTemplate() override { steps.push_back("template"); }
+    bool ProcessShellCommand(ShellCommand command) override {
+        steps.push_back("process " + std::to_string(static_cast<int>(command)));
+        return processSucceeds;
+    }
+    void ShowMainWindow() override { steps.push_back("show"); }
+    void OpenStartupFile(const std::string& file) override { steps.push_back("open " + file); }
+    void PrintToDefaultPrinter() override { steps.push_back("print"); }
+    void Sleep(int ms) override { steps.push_back("sleep " + std::to_string(ms)); }
+    void AcceptDroppedFiles() override { steps.push_back("drops"); }
+};
+
+using Steps = std::vector<std::string>;
+
+TEST(StartupSequenceTest, RegistrationComesFirstAndNamesTheVariantsExtension) {
+    RecordingHost host;
+    RunInitApplication(host, 5);
+    RunInitApplication(host, 3);
+    EXPECT_EQ(host.steps, (Steps{"register .vq6 /opt/vantiro/bin/vantiro", "register .vq3 /opt/vantiro/bin/vantiro"}));
+}
+
+TEST(StartupSequenceTest, StepsInOrderForEachCommandLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool result;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"no arguments", {}, true, {"profile 4", "driver libusb", "template", "process 0", "show", "drops"}},
+        {"a file", {"x.vq6"}, true,
+         {"profile 4", "driver libusb", "template", "process 0", "show", "open x.vq6", "drops"}},
+        {"print and end", {"/p", "x.vq6"}, false,
+         {"profile 4", "driver libusb", "template", "process 0", "show", "open x.vq6", "print", "sleep 1000"}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        EXPECT_EQ(RunInitInstance(host, 5, "libusb", c.args), c.result) << c.what;
+        EXPECT_EQ(host.steps, c.steps) << c.what;
+    }
+}
+
+TEST(StartupSequenceTest, AMissingDriverShowsString129AndEndsBeforeAnyWindow) {
+    RecordingHost host;
+    host.driverPresent = false;
+    EXPECT_FALSE(RunInitInstance(host, 5, "libdoesnotexist.so", {"x.vq6"}));
+    EXPECT_EQ(host.steps, (Steps{"profile 4", "driver libdoesnotexist.so",
+                                 "message Vantiro: Datalogger Driver is not installed. \n Please connect Datalogger "
+                                 "to the PC and then install Driver."}));
+}
+
+TEST(StartupSequenceTest, AFailedFrameworkCommandEndsWithoutAMessage) {
+    RecordingHost host;
+    host.processSucceeds = false;
+    EXPECT_FALSE(RunInitInstance(host, 5, "libusb", {"x.vq6"}));
+    EXPECT_EQ(host.steps.back(), "process 0");
+}
+
+}  // namespace
