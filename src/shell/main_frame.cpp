@@ -1,6 +1,7 @@
 // The main window: fills the screen, holds the form view, and ends the program when closed.
 #include "shell/main_frame.h"
 
+#include <wx/accel.h>
 #include <wx/display.h>
 #include <wx/event.h>
 
@@ -10,6 +11,10 @@
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
     SetMenuBar(CreateMainMenuBar());
+    // Ctrl+N has no menu item: it reaches the application's new-document command by accelerator only.
+    wxAcceleratorEntry entries[1];
+    entries[0].Set(wxACCEL_CTRL, 'N', ID_FILE_NEW);
+    SetAcceleratorTable(wxAcceleratorTable(1, entries));
     const wxRect screen = wxDisplay(0u).GetClientArea();
     SetSize(screen);
     Maximize(true);

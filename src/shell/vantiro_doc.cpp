@@ -1,6 +1,9 @@
 // The document: the captured data and the settings that travel with them.
 #include "shell/vantiro_doc.h"
 
+#include "platform/wx_services.h"
+#include "shell/form_test.h"
+
 #include <wx/docview.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(CVantiroDoc, wxDocument);
@@ -13,7 +16,10 @@ bool CVantiroDoc::OnNewDocument() {
 }
 
 bool CVantiroDoc::OnOpenDocument(const wxString& file) {
-    SetFilename(file, true);
-    Modify(false);
+    // Files reach the document through the view's own opening code.
+    auto* view = wxDynamicCast(GetFirstView(), CFormTest);
+    if (!view) return false;
+    view->m_strStartupFile = platform::FromWx(file);
+    view->OpenStartupFile();
     return true;
 }
