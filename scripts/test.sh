@@ -6,19 +6,46 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
+passed=0
+failed=0
 
+# Runs ctest on a build folder and adds its counts to the totals.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  set +e
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  local status=${PIPESTATUS[0]}
+  set -e
+  local line
+  line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  rm -f "$log"
+  if [ -n "$line" ]; then
+    local total fails
+    fails=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+    total=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
+    passed=$((passed + total - fails))
+    failed=$((failed + fails))
+  fi
+  return "$status"
+}
+
+status=0
 echo "== main build"
 VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON
-ctest --test-dir build --output-on-failure -j"$jobs"
+run_ctest build || status=1
 
 echo "== sanitizer build (ASan + UBSan)"
 VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+run_ctest build-asan || status=1
 
 echo "== ThreadSanitizer build (window-free core)"
 VANTIRO_BUILD_DIR=build-tsan scripts/build.sh -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
-ctest --test-dir build-tsan --output-on-failure -j"$jobs"
+run_ctest build-tsan || status=1
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-fuzz scripts/build.sh -DVANTIRO_FUZZ=ON -DVANTIRO_BUILD_GUI=OFF -DVANTIRO_BUILD_TESTS=OFF
-scripts/run-fuzzers.sh build-fuzz
+if scripts/run-fuzzers.sh build-fuzz; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+
+echo "tests: $passed passed, $failed failed"
+exit "$status"
