@@ -8,6 +8,7 @@
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/install_folder.h"
+#include "shell/modeless_windows.h"
 
 // The modeless "View Data" window object; its window is made when first shown.
 class Ctableview {
@@ -17,7 +18,6 @@ public:
 private:
     wxWindow* m_pParent;
 };
-Ctableview* g_pTableView = nullptr;
 
 // --- Application shell: opening, saving, printing, the reset ---
 void CFormTest::OpenStartupFile() {
@@ -57,27 +57,6 @@ void CFormTest::ResetChannelCalibration(int) {}
 void CFormTest::RestoreSerialBoxLines() {}
 void CFormTest::CloseSerialBoxPort(int) {}
 void CFormTest::OnQlinkerKslMini() {}
-
-// --- Scope display ---
-void CFormTest::LoadColorsAtStart() {}
-void CFormTest::OnViewChannel1Only() {
-    g_DisplayMode = 2;
-    g_ActiveChannel = 0;
-    Repaint();
-}
-void CFormTest::ApplyTimeBase(int) {}
-void CFormTest::ApplyAmplitudeScale() {}
-void CFormTest::RefreshGeneratorControls(int) {
-    m_nGeneratorFrequency = g_GeneratorFrequency[0];
-    m_nAmplitudeScroll = g_GeneratorAmplitude[0];
-    m_nFrequencyScroll = g_GeneratorFrequency[0];
-    DoDataExchange(false);
-}
-void CFormTest::DrawScopeButtonState() {}
-void CFormTest::StartButtonAnimation(int) {}
-void CFormTest::UpdateScaleControls(int displayMode) { g_DisplayMode = displayMode; }
-bool CFormTest::IsCtrlPanelShown() const { return false; }
-void CFormTest::ShowCtrlPanel(bool) {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
