@@ -71,7 +71,7 @@ void LoggerReplyParser::Step(uint8_t byte, bool& consumed) {
     case kWaitType: {
         m_State.m_ReplyCode = byte;
         const int length = m_State.m_ReplyLength;
-        if (byte == 0 || byte > m_Config.highestReplyType) {
+        if (!m_Config.Handles(byte)) {
             // Skip the reply by its length so that its payload cannot pose as a frame start.
             m_State.m_ParserStatusText.Set(kStatusTypeError);
             m_State.m_SkipRemaining = length;  // length - 1 payload bytes and the trailer

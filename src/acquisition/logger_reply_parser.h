@@ -183,6 +183,13 @@ public:
 struct LoggerParserConfig {
     int loggerVariant = 5;
     int highestReplyType = kReplyPlain;  // 12 in the firmware-download program
+    // Bit n set: replies of type n are acted on; the others are skipped by their length like unknown
+    // types (the firmware-download program knows only a few).
+    uint32_t handledReplyTypes = 0xFFFFFFFFu;
+
+    bool Handles(int type) const {
+        return type > 0 && type <= highestReplyType && type < 32 && (handledReplyTypes >> type & 1u) != 0;
+    }
 };
 
 // The byte-driven state machine over the receive buffer; its state carries over between reads.
