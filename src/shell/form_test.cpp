@@ -111,11 +111,8 @@ void CFormTest::OnDraw(wxDC* dc) {
 
 void CFormTest::Repaint() {
     if (!m_pBackBuffer) return;
-    gfx::Dc& dc = m_pBackBuffer->Dc();
     m_pBackBuffer->Clear(g_ScopeColors[kColorBackground]);
-    const gfx::Rect plot{g_PlotRect.left, g_PlotRect.top, g_PlotRect.right, g_PlotRect.top + g_PlotRect.height};
-    dc.FillSolidRect(plot, g_ScopeColors[kColorObservationScreen]);
-    dc.FrameRect(plot, g_ScopeColors[kColorGrid]);
+    DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(false);
 }
 

@@ -125,6 +125,17 @@ public:
     void LoadQuickSettingsSection(int section);
 
     // --- Scope display (display) ---
+    // Draws the scope into the back buffer; with flush, copies it to the window in one transfer.
+    void PaintScope(bool flush);
+    // The whole picture into the back buffer: background, plot clearing and the scope.
+    void DrawScopeIntoBackBuffer();
+    void ShowSettingsFileBanner(const std::string& fileName, bool saved);
+    // Samples behind the whole screen for the current input (0 without document data).
+    int GetDisplaySampleCount();
+    // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.
+    void ChooseColor(uint32_t* colour, char tag);
+    // The document data whose channel buffers the painters draw; none until a document provides them.
+    const struct DocumentData* m_pScopeDocument = nullptr;
     void LoadColorsAtStart();
     void OnViewChannel1Only();
     void ApplyTimeBase(int stepFlag);

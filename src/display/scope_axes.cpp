@@ -1,0 +1,200 @@
+// The axis labels of the scope: time axes, value axes of one plot, of two and of three strips, X-Y axis.
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "display/globals_painters.h"
+#include "display/scale_state.h"
+#include "display/scope_painter.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+
+namespace {
+
+std::string Format(const char* format, double value) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+std::string FormatInt(const char* format, int value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+int Trunc(double v) { return static_cast<int>(v); }
+std::string AxisNumber(double value) { return Format("%g", std::fabs(value) < 1e-8 ? 0.0 : value); }
+bool IsWhole(double v) { return v == std::trunc(v); }
+gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
+
+}  // namespace
+
+void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height, float span) {
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const gfx::Colour background = Colour(kColorBackground);
+    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * g_DrawingArea.height), x, y + t / 2}, background);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SetTextColour(Colour(kColorText));
+    m_dc.SetTextAlign(gfx::TA_CENTER);
+    m_dc.TextOut(x, y + 7, std::string(19, ' '));
+    m_dc.TextOut(x + width, y + 7, std::string(25, ' '));
+    const double labelStep = width / 10.0;
+    if (g_ManualSampling) {
+        const int advance = g_ManualPointCount / 10 + 1;
+        for (int i = 0; i * labelStep <= width + 10; ++i)
+            m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
+        g_AxisLeftTime = 0;
+        return;
+    }
+    const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
+    const double first = start * (1000.0 / DurationUnitMs(g_TimeBaseIndex)) / rate;
+    const double valueStep = span / 10.0;
+    const bool crowded = valueStep < 0.9 && first > 1000;
+    for (int i = 0; i * labelStep <= width + 10; ++i) {
+        const double value = first + i * valueStep;
+        if (i == 0)
+            g_AxisLeftTime = static_cast<float>(value);
+        else
+            g_AxisRightTime = static_cast<float>(value);
+        if (crowded && i % 2 == 1) continue;
+        m_dc.TextOut(Trunc(x + i * labelStep), y + 7, Format(crowded ? "   %g   " : " %g ", value));
+    }
+}
+
+void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, float span) {
+    m_dc.SelectFont(m_fonts[kFontText]);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(Colour(kColorBackground));
+    m_dc.SetTextColour(Colour(kColorText));
+    m_dc.SetTextAlign(gfx::TA_CENTER);
+    m_dc.TextOut(x, y + 7, std::string(19, ' '));
+    m_dc.TextOut(x + width, y + 7, std::string(25, ' '));
+    const double labelStep = width / 5.0;
+    if (g_ManualSampling) {
+        const int advance = g_ManualPointCount / 10 + 1;
+        for (int i = 0; i <= 5; ++i)
+            m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
+        return;
+    }
+    const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
+    const double first = start * (1000.0 / DurationUnitMs(g_TimeBaseIndex)) / rate;
+    const double valueStep = span / 5.0;
+    const bool crowded = valueStep < 0.9 && first > 1000;
+    for (int i = 0; i <= 5; ++i) {
+        if (crowded && i % 2 == 1) continue;
+        const double value = first + i * valueStep;
+        const char* format = crowded ? "   %.3f   " : IsWhole(value) ? " %.0f " : IsWhole(value * 10) ? " %.1f " : " %.2f ";
+        m_dc.TextOut(Trunc(x + i * labelStep), y + 7, Format(format, value));
+    }
+}
+
+void ScopePainter::DrawXYAxis(int channel, int x, int y) {
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const int width = g_PlotRect.width16, height = g_PlotRect.height;
+    const gfx::Colour background = Colour(kColorBackground);
+    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * g_DrawingArea.height), x, y + t / 2}, background);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SetTextColour(Colour(kColorText));
+    m_dc.SetTextAlign(gfx::TA_CENTER);
+    const double s = ChannelAmpStepValue(channel);
+    const double left = ChannelCentreValue(channel) - 8 * s;
+    const bool crowded = s < 0.9 && left > 1000;
+    for (int i = 0; i <= 8; ++i) {
+        if (crowded && i % 2 == 1) continue;
+        const double value = left + i * 2 * s;
+        const char* format = crowded ? "   %.2f   "
+                             : IsWhole(value) ? "   %.0f   "
+                             : IsWhole(value * 10) ? "   %.1f   "
+                                                   : "   %.2f   ";
+        m_dc.TextOut(Trunc(x + i * width / 8.0), y + 7, Format(format, value));
+    }
+}
+
+void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
+    if (channel < 1 || channel > 6) return;
+    const size_t c = static_cast<size_t>(channel - 1);
+    gfx::Colour colour = Colour(kColorText);
+    if (g_DisplayMode == 55) {
+        static constexpr ScopeColorIndex kChannelColours[4] = {kColorChannel1, kColorChannel2, kColorChannel3,
+                                                               kColorExtraTrace};
+        colour = g_ActiveChannel >= 0 && g_ActiveChannel < 4 ? Colour(kChannelColours[g_ActiveChannel])
+                                                             : gfx::Rgb(220, 200, 170);
+    }
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const int height = g_PlotRect.height;
+    const int plotLeft = g_PlotRect.left, plotRight = g_PlotRect.left + g_PlotRect.width;
+    int columnLeft = x - 6 * a, columnRight = x + 6 * a;
+    if (x <= plotLeft) columnRight = std::min(columnRight, plotLeft);
+    if (x >= plotRight) columnLeft = std::max(columnLeft, plotRight);
+    const gfx::Colour background = Colour(kColorBackground);
+    m_dc.FillSolidRect({columnLeft, Trunc(bottom - height - 0.05 * g_DrawingArea.height), columnRight, bottom + t / 2},
+                       background);
+    const double s = ChannelAmpStepValue(channel);
+    const double z = ChannelCentreValue(channel);
+    const double low = z - 8 * s, high = z + 8 * s;
+    g_ChannelVisibleMin[c] = static_cast<float>(low);
+    g_ChannelVisibleMax[c] = static_cast<float>(high);
+    PickAxisFont(high, low, 2 * s);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SetTextColour(colour);
+    for (int i = 0; i <= 8; ++i)
+        m_dc.TextOut(x, Trunc(bottom - i * height / 8.0) - 8, AxisNumber(low + i * 2 * s));
+}
+
+void ScopePainter::DrawStripYAxis(int x, int border) {
+    int upper = 1, lower = 2;
+    if (g_DisplayMode == 65) {
+        upper = g_ChannelA;
+        lower = g_ChannelB;
+    } else if (g_DisplayMode == 53) {
+        lower = 5;
+    }
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+    const int a = g_TextMetrics.averageWidth;
+    const int height = g_PlotRect.height, top = g_PlotRect.top;
+    const gfx::Colour background = Colour(kColorBackground);
+    m_dc.FillSolidRect({g_PlotRect.left - 10 * a, top, g_PlotRect.left, top + height}, background);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SetTextColour(Colour(kColorText));
+    const int strips[2][2] = {{upper, border}, {lower, top + height}};
+    for (const auto& [channel, stripBottom] : strips) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        const double s = ChannelAmpStepValue(channel), z = ChannelCentreValue(channel);
+        PickAxisFont(z + 6 * s, z - 6 * s, 2 * s);
+        for (int i = 1; i <= 7; ++i)
+            m_dc.TextOut(x - 25, Trunc(stripBottom - i * height / 16.0) - 8, AxisNumber(z - 8 * s + i * 2 * s));
+    }
+}
+
+void ScopePainter::DrawStripYAxis3(int x, int border) {
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+    const int a = g_TextMetrics.averageWidth;
+    const int height = g_PlotRect.height, top = g_PlotRect.top;
+    const gfx::Colour background = Colour(kColorBackground);
+    m_dc.FillSolidRect({g_PlotRect.left - 10 * a, top, g_PlotRect.left, top + height}, background);
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SetTextColour(Colour(kColorText));
+    const double third = height / 3.0;
+    for (int channel = 1; channel <= 3; ++channel) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        const double stripBottom = border + (channel - 1) * third;
+        const double s = ChannelAmpStepValue(channel), z = ChannelCentreValue(channel);
+        PickAxisFont(z + 6 * s, z - 6 * s, 2 * s);
+        for (int i = 1; i <= 7; ++i)
+            m_dc.TextOut(x - 25, Trunc(stripBottom - i * height / 24.0) - 8, AxisNumber(z - 8 * s + i * 2 * s));
+    }
+}

@@ -1,0 +1,20 @@
+// The painters' view of the document: its channel buffers and how many of their samples hold data.
+#include "display/scope_data.h"
+
+#include <algorithm>
+
+#include "display/scale_state.h"
+#include "shell/document_data.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+
+ScopeData MakeScopeData(const DocumentData& document) {
+    ScopeData data;
+    for (size_t c = 0; c < data.channels.size(); ++c) data.channels[c] = document.m_ChannelData[c];
+    for (size_t c = 0; c < data.processed.size(); ++c) data.processed[c] = document.m_ProcessedData[c];
+    data.displaySampleCount = GetDisplaySampleCount(document);
+    data.acquiredSampleCount = g_SampleCount;
+    data.storedSampleRate = g_SamplingRateF > 0 ? g_SamplingRateF : document.m_SoundRate;
+    data.capturedChannelCount = std::max(g_ChannelCount, 1);
+    return data;
+}

@@ -1,0 +1,9 @@
+// The painters' view of the document: its channel buffers and how many of their samples hold data.
+#pragma once
+
+#include "display/scope_painter.h"
+
+struct DocumentData;
+
+// The buffers of the document with the display sample count and data count of the current input.
+ScopeData MakeScopeData(const DocumentData& document);

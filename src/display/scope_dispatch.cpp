@@ -1,0 +1,430 @@
+// The scope painter's fixed layer order and its dispatch by display mode.
+#include <algorithm>
+#include <string>
+
+#include "display/globals_painters.h"
+#include "display/scale_state.h"
+#include "display/scope_painter.h"
+#include "shell/acquisition_state.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/globals_texts.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
+std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
+bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
+bool UsbInput() { return g_LoggerFlags[14] != 0; }
+float Span(int channel) { return static_cast<float>(g_ChannelTimeSpan[static_cast<size_t>(channel - 1)]); }
+float Start(int channel) { return g_ChannelStartSample[static_cast<size_t>(channel - 1)]; }
+
+// The logger oscilloscope's sweep counter comes with its painter; until then every block refreshes.
+bool SweepRefreshBlock() { return true; }
+
+}  // namespace
+
+void ScopePainter::PaintBackground() {
+    const DrawingArea& area = g_DrawingArea;
+    const PlotRect& p = g_PlotRect;
+    m_dc.FillSolidRect({area.left, 0, area.left + area.width, area.height}, Colour(kColorBackground));
+    const int mode = g_DisplayMode;
+    if (g_InputType == 20 || g_InputType == 21) {
+        ClearPlotArea(p.left, p.top, p.width16, p.height);
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+        WriteText(Trunc(area.left + 0.15 * area.width), Trunc(area.menuHeight + 0.88 * area.height),
+                  g_InputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ",
+                  Colour(kColorText), gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+    }
+    if (IsXYMode(mode))
+        ClearPlotArea(p.left, p.top, p.width16, p.height);
+    else if (mode != 30 && mode != 31 && mode != 32 && mode != 33 && mode != 57)
+        ClearPlotArea(p.left, p.top, p.width, p.height);
+    if (mode == 30 || mode == 31) PaintMeterPanel3Ch(false);
+    if (mode == 32 || mode == 33) PaintMeterPanel4Ch(false);
+    if (mode == 57) PaintLoggerMeterPanel(false);
+}
+
+std::string ScopePainter::ChannelLabel(int channel) const {
+    if (channel >= 1 && channel <= 3) return m_labels[static_cast<size_t>(channel - 1)];
+    return "CH" + std::to_string(channel) + " ";
+}
+
+void ScopePainter::DrawModeTitle(const std::string& text, bool highlight) {
+    if (!g_ScopeTitle.empty()) return;
+    const int x = m_x0 + g_PlotRect.width / 2, y = Trunc(0.1 * g_DrawingArea.height);
+    if (highlight)
+        DrawHighlightText(x, y, text);
+    else
+        DrawCaptionText(x, y, text);
+}
+
+void ScopePainter::PaintScope() {
+    const DrawingArea& area = g_DrawingArea;
+    const PlotRect& p = g_PlotRect;
+    const int W = area.width, H = area.height, L = area.left;
+    m_x0 = Trunc(L + 0.15 * W);
+    m_yBottom = Trunc(static_cast<float>(0.15f * H) + p.height);
+    m_dc.SelectFont(m_fonts[kFontText]);
+    MeasureText();
+
+    // 1. The strip under the plot with the legend.
+    if (!g_LoggerOscMode || SweepRefreshBlock()) {
+        m_dc.FillSolidRect({p.left - 20, p.top + p.height + 5, p.left + p.width + 20,
+                            p.top + p.height + 5 * g_TextMetrics.height},
+                           Colour(kColorBackground));
+        DrawLegendLine();
+        m_dc.SetTextColour(Colour(kColorText));
+    }
+    // 3. Channel labels (the X caption is made by the dispatch).
+    for (int n = 1; n <= 3; ++n) {
+        m_labels[static_cast<size_t>(n - 1)] =
+            g_ManualSampling ? GetChannelName(n) + " " : g_SensorName[static_cast<size_t>(
+                                                             std::clamp(g_ChannelSensor[static_cast<size_t>(n - 1)], 0,
+                                                                        kSensorCodeCount - 1))] + " ";
+    }
+    // 4. Device title.
+    if (UsbInput() && g_InputType == 30) {
+        g_DeviceTitle = g_LoggerVariant == 5 ? "qLinker KSL/mini" : g_LoggerVariant == 4 ? "Dirurod Avivo" : "qLinker LQ";
+        if (g_LoggerOscMode && g_DisplayMode == 55) g_DeviceTitle = "Oscilloscope Mode";
+    } else if (UsbInput()) {
+        g_DeviceTitle.clear();
+    } else {
+        g_DeviceTitle = g_InputType == 30 ? "qLinker" : "";
+    }
+    if (!g_DeviceTitle.empty())
+        DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + g_DeviceTitle + Spaces(18));
+    // 5. The display mode's axes, captions and painter.
+    DispatchDisplayMode();
+    // 6. Channel tags of the separate time base.
+    if (g_SeparateTimeBase) {
+        const int mode = g_DisplayMode;
+        const int x = Trunc(L + 0.05 * W), y0 = m_yBottom + 7;
+        const int tags = mode == 11 || mode == 12 ? 3 : mode == 1 || mode == 10 || mode == 40 || mode == 44 ? 2 : 0;
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.SetTextAlign(gfx::TA_LEFT);
+        for (int i = 0; i < tags; ++i) m_dc.TextOut(x, y0 + 20 * i, "CH" + std::to_string(i + 1));
+    }
+    DrawAlarmsAndWarnings();
+    DrawOverlayTexts();
+}
+
+void ScopePainter::DispatchDisplayMode() {
+    const PlotRect& p = g_PlotRect;
+    const int mode = g_DisplayMode;
+    const int H = g_DrawingArea.height, M = g_DrawingArea.menuHeight;
+    const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
+    const int a = g_TextMetrics.averageWidth;
+    const int x0 = m_x0, ybot = m_yBottom, w = p.width, h = p.height;
+    const std::string xCaption = g_ManualSampling ? "     Index      "
+                                 : g_LoggerOscMode ? ""
+                                                   : "Time (" + DurationUnitName(g_TimeBaseIndex) + ")";
+    const std::string prefix = Spaces(16) + "Scope - ";
+    auto timeAxes = [&](std::initializer_list<int> channels, int spanChannel = 0) {
+        int i = 0;
+        for (int channel : channels) {
+            if (i > 0 && !g_SeparateTimeBase) break;
+            const int span = spanChannel ? spanChannel : channel;
+            DrawTimeAxis(Start(channel), x0, ybot + 20 * i, w, h, Span(span));
+            ++i;
+        }
+    };
+    auto leftAxis = [&](int channel, int x) {
+        m_dc.SetTextAlign(gfx::TA_RIGHT);
+        DrawYAxis(x, ybot, channel);
+    };
+    auto rightAxis = [&](int channel, int x, unsigned align = gfx::TA_LEFT) {
+        m_dc.SetTextAlign(align);
+        DrawYAxis(x, ybot, channel);
+    };
+    auto xCaptionAt = [&](double factor) { DrawXCaption(x0 + w / 2, Trunc(M + ybot + factor * S), xCaption); };
+    const int yCaptionX = Trunc(x0 - 4.4 * K);
+    const int yOne = p.top + h / 10 + h / 3;
+    auto clear = [&] { ClearPlotArea(p.left, p.top, w, h); };
+
+    switch (mode) {
+        case 1: case 40: case 54: {
+            const int second = mode == 54 ? 5 : 2;
+            if (mode == 40)
+                DrawModeTitle("Original and Processed Data Overlap", true);
+            else if (mode == 54)
+                DrawModeTitle(prefix + "Analog & Digital Scope Overlap" + Spaces(16), false);
+            else
+                DrawModeTitle(prefix + "Dual Channel Overlap" + Spaces(16), false);
+            timeAxes({1, second});
+            leftAxis(1, x0 - a);
+            rightAxis(second, Trunc(x0 + w + 2.5 * a));
+            xCaptionAt(mode == 40 ? 1.5 : 1.8);
+            clear();
+            PaintOriginalAndProcessed(p.left, p.top, w, h, Span(1), second, Start(1));
+            break;
+        }
+        case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: case 51: case 52: {
+            int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
+            const bool tuning = g_GainTuningRunning || g_EmfCalibrationRunning;
+            if (mode == 41) {
+                DrawModeTitle("Data Analysis(Original Only)", true);
+            } else if (mode == 42) {
+                DrawModeTitle("Data Analysis Processed Data", true);
+            } else if (mode == 51 || mode == 52) {
+                if (!(mode == 51 && tuning))
+                    DrawModeTitle(prefix + (mode == 51 ? " Digital Channel 1" : " Digital Channel 2") + Spaces(16), false);
+            } else if (mode == 4) {
+                DrawModeTitle(prefix + "Channel 3" + Spaces(18), false);
+            } else if (mode == 5 && g_Ch4Internal == 1) {
+                DrawModeTitle(prefix + "Internal" + Spaces(18), false);
+            } else if (!(mode == 2 && tuning)) {
+                DrawModeTitle(prefix + "Channel " + std::to_string(channel) + Spaces(16), false);
+            }
+            timeAxes({channel});
+            leftAxis(channel, x0 - a);
+            xCaptionAt(1.5);
+            std::string label;
+            if (channel <= 3) label = ChannelLabel(channel);
+            else if (mode == 5) label = g_LoggerVariant == 5 ? ChannelLabel(4) : "CH4 ";
+            else if (mode == 51) label = "CH4 ";
+            else if (mode == 52) label = "Amplitude ";
+            else label = ChannelLabel(channel);
+            const int x = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(x0 - 4.25 * K) : yCaptionX;
+            const int y = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(M + 0.15 * H + h / 2) : yOne;
+            DrawYCaption(mode == 42 ? 1 : channel, x, y, label);
+            clear();
+            PaintSingleChannel(p.left, p.top, w, h, Span(channel), channel, Start(channel));
+            break;
+        }
+        case 10: case 44: case 53: {
+            const int second = mode == 53 ? 5 : 2;
+            if (mode == 44)
+                DrawModeTitle("Original and Processed Data Separate", true);
+            else
+                DrawModeTitle(prefix + (mode == 53 ? " Analog & Digital Separate" : "Dual Channel Separate") +
+                                  Spaces(16), false);
+            timeAxes({1, second});
+            m_dc.SetTextAlign(gfx::TA_RIGHT);
+            DrawStripYAxis(x0 - a, p.top + h / 2);
+            xCaptionAt(1.5);
+            const int x = Trunc(x0 - 4.25 * K);
+            DrawYCaption(1, x, p.top + h / 4, ChannelLabel(1));
+            DrawYCaption(second, x, p.top + h / 4 + h / 2, mode == 53 ? "Amplitude " : ChannelLabel(2));
+            clear();
+            PaintTwoStrips(p.left, p.top, w, h, Span(1), Start(1));
+            break;
+        }
+        case 11: case 56: {
+            DrawModeTitle(prefix + (mode == 11 ? "Three Channels Overlap" : "4 Channels Overlap") + Spaces(16), false);
+            timeAxes({1, 2, 3}, 2);
+            if (mode == 56) {
+                leftAxis(1, Trunc(x0 - 10.5 * a));
+                leftAxis(2, x0 - a);
+                rightAxis(4, x0 + w + 15 * a, gfx::TA_CENTER);
+                rightAxis(3, Trunc(x0 + w + 5.5 * a), gfx::TA_CENTER);
+            } else {
+                leftAxis(1, x0 - a);
+                rightAxis(2, Trunc(x0 + w + 5.5 * a), gfx::TA_CENTER);
+                rightAxis(3, x0 + w + 15 * a, gfx::TA_CENTER);
+            }
+            xCaptionAt(g_SeparateTimeBase ? 3.2 : 1.5);
+            clear();
+            if (mode == 11)
+                PaintFirst3Overlap(p.left, p.top, w, h, Span(2), Start(1));
+            else
+                PaintAll4Overlap(p.left, p.top, w, h, Span(2), Start(1));
+            break;
+        }
+        case 12: {
+            if (g_KinematicsGraphs > 0) {
+                m_labels = {"Displacement", "Velocity", "Acceleration"};
+                DrawModeTitle("Kinematics Graphs", false);
+            } else {
+                DrawModeTitle(Spaces(16) + (g_LogicScopeOn ? "Logic Scope" : "Scope") + " - " +
+                                  "Three Channels Separate" + Spaces(16), false);
+            }
+            timeAxes({1, 2, 3}, 2);
+            const int x = Trunc(x0 - 4.25 * K);
+            if (g_LogicScopeOn) {
+                m_dc.SelectFont(m_fonts[kFontText2]);
+                m_dc.SetTextColour(Colour(kColorText));
+                m_dc.SetTextAlign(gfx::TA_RIGHT);
+                const float s = h / 3.0f;
+                for (int i = 1; i <= 3; ++i) {
+                    m_dc.TextOut(x0 - 25, Trunc(0.15f * H + i * s - s / 8 - 8), "LOW");
+                    m_dc.TextOut(x0 - 25, Trunc(0.15f * H + i * s - 7 * s / 8 - 8), "HIGH");
+                }
+            } else {
+                m_dc.SetTextAlign(gfx::TA_RIGHT);
+                DrawStripYAxis3(x0 - a, p.top + h / 3);
+                for (int i = 1; i <= 3; ++i) DrawYCaption(i, x, p.top + h / 10 + (i - 1) * h / 3, ChannelLabel(i));
+            }
+            xCaptionAt(g_SeparateTimeBase ? 3.2 : 1.5);
+            clear();
+            PaintFirst3Separate(p.left, p.top, w, h, Span(2), Start(1));
+            break;
+        }
+        case 21: case 22: case 66: case 67: {
+            const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
+            const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
+            auto nameOf = [&](int c) { return c <= 3 ? ChannelLabel(c) : "CH" + std::to_string(c) + " "; };
+            if (mode == 21 || mode == 22)
+                DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +
+                                  std::to_string(abscissa) + Spaces(16), false);
+            else
+                DrawModeTitle(prefix + (ordinate == 4 ? "CH 4" : nameOf(ordinate)) + " vs " + nameOf(abscissa) +
+                                  Spaces(16), false);
+            clear();
+            ClearPlotArea(p.left, p.top, p.width16, h);
+            DrawXYAxis(abscissa, x0, ybot);
+            leftAxis(ordinate, x0 - 2 * a);
+            DrawXCaption(x0 + p.width16 / 2, Trunc(M + ybot + 1.5 * S), xCaption);
+            DrawYCaption(ordinate, yCaptionX, yOne, nameOf(ordinate));
+            if (mode == 21 || mode == 22)
+                PaintChannel1Vs2(abscissa, ordinate);
+            else if (mode == 66)
+                PaintChannelAVsB();
+            else {
+                PaintTitrationXY(true);
+                PaintTitrationXY(false);
+            }
+            break;
+        }
+        case 30: case 32: {
+            DrawModeTitle("MultiScope", false);
+            if (!g_SeparateTimeBase) {
+                DrawHalfTimeAxis(Start(1), x0 + w / 2, ybot, w / 2, h, Span(1));
+                DrawXCaption(Trunc(x0 + 0.75 * w), Trunc(ybot + 1.5 * S), xCaption);
+            }
+            if (mode == 30) {
+                DrawMeterYAxis3Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
+                PaintMeterPanel3Ch(true);
+            } else {
+                DrawMeterYAxis4Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
+                PaintMeterPanel4Ch(false);
+            }
+            break;
+        }
+        case 31: case 33:
+            DrawModeTitle("Digital Meters", false);
+            if (mode == 31)
+                PaintMeterPanel3Ch(true);
+            else
+                PaintMeterPanel4Ch(false);
+            break;
+        case 55: {
+            DrawModeTitle(prefix + "5 Channels Overlap" + Spaces(23) + Spaces(16), false);
+            timeAxes({1, 5});
+            const int active = std::clamp(g_ActiveChannel, 0, 4) + 1;
+            leftAxis(active, x0 - 8 * a);
+            xCaptionAt(1.8);
+            clear();
+            PaintLoggerOsc(p.left, p.top, w, h, Span(1), Start(1));
+            break;
+        }
+        case 57:
+            DrawModeTitle("Digital Meters", false);
+            PaintLoggerMeterPanel(true);
+            break;
+        case 64: case 65: {
+            DrawModeTitle(prefix + (mode == 64 ? "Dual Channel Overlap" : "Dual Channel Separate") + Spaces(16), false);
+            timeAxes({g_ChannelA});
+            if (mode == 64) {
+                leftAxis(g_ChannelA, x0 - a);
+                rightAxis(g_ChannelB, Trunc(x0 + w + 2.5 * a));
+                xCaptionAt(1.8);
+                clear();
+                PaintChannelsAAndBOverlap(p.left, p.top, w, h, Span(g_ChannelA), Start(g_ChannelA));
+            } else {
+                m_dc.SetTextAlign(gfx::TA_RIGHT);
+                DrawStripYAxis(x0 - a, p.top + h / 2);
+                xCaptionAt(1.5);
+                DrawYCaption(g_ChannelA, yCaptionX, p.top + h / 4, ChannelLabel(g_ChannelA));
+                DrawYCaption(g_ChannelB, yCaptionX, p.top + h / 4 + h / 2, ChannelLabel(g_ChannelB));
+                clear();
+                PaintChannelsAAndBSeparate(p.left, p.top, w, h, Span(g_ChannelA), Start(g_ChannelA));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void ScopePainter::DrawAlarmsAndWarnings() {
+    const PlotRect& p = g_PlotRect;
+    const int W = g_DrawingArea.width, H = g_DrawingArea.height, L = g_DrawingArea.left;
+    const int mode = g_DisplayMode;
+    const int cx = Trunc(L + 0.15 * W + p.width / 2), cy = Trunc(0.2 * H);
+    const gfx::Colour screen = Colour(kColorObservationScreen);
+    auto alarmText = [&](const std::string& text, ScopeFontIndex font, int x, int y) {
+        WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, font, screen);
+    };
+    if (g_AlarmHighActive && g_AlarmLowActive) {
+        alarmText(Spaces(18) + "BOTH ALARMS ACTIVATED!" + Spaces(17), kFontText, cx, cy);
+        if (!g_AlarmHighRepeat) g_AlarmHighActive = 0;
+        if (!g_AlarmLowRepeat) g_AlarmLowActive = 0;
+    } else if (g_AlarmHighActive) {
+        alarmText(Spaces(57), kFontText, cx, cy);
+        alarmText(g_AlarmHighDisplayText, kFontText, cx, cy);
+        if (!g_AlarmHighRepeat) g_AlarmHighActive = 0;
+    } else if (g_AlarmLowActive) {
+        alarmText(Spaces(72), kFontText, cx, cy);
+        alarmText(g_AlarmLowDisplayText, kFontText, cx, cy);
+        if (!g_AlarmLowRepeat) g_AlarmLowActive = 0;
+    } else if (g_BoxSignalPresent == 0) {
+        alarmText("p.a. Plugvane and/or sensor may not have been connected.", kFontText, cx, cy);
+    }
+    const int centre = p.left + p.width / 2;
+    const int meterX = Trunc(p.left + 0.75 * p.width), meterY = p.top + 17 + p.height / 2;
+    if (g_InputType == 30 && g_BoxSignalPresent == 0 && !UsbInput()) {
+        const std::string text = "WARNING: qLinker may not be connected.";
+        if (mode == 30) alarmText(text, kFontText, meterX, meterY);
+        else if (mode == 31) alarmText(text, kFontText, centre, Trunc(0.14 * H));
+        else alarmText(text, kFontWarning, centre, cy);
+    }
+    if (g_InputType == 1 && g_EmfSensorPresent == 0) {
+        if (mode == 30) {
+            alarmText("WARNING: Induced EMF Sensor", kFontText, meterX, meterY);
+            alarmText("may not be connected.", kFontText, meterX, meterY + 17);
+        } else {
+            alarmText("WARNING: Induced EMF Sensor may not be connected.", mode == 31 ? kFontText : kFontWarning,
+                      centre, mode == 31 ? Trunc(0.14 * H) : cy);
+        }
+    }
+}
+
+void ScopePainter::DrawOverlayTexts() {
+    const PlotRect& p = g_PlotRect;
+    const int mode = g_DisplayMode;
+    const gfx::Colour screen = Colour(kColorObservationScreen);
+    const int width = mode == 21 || mode == 22 || mode == 66 ? p.width16 : p.width;
+    if (g_FitResultShown) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        MeasureText();
+        const int t = g_TextMetrics.height;
+        WriteText(p.left + width - 30, p.top + p.height - 3 * t, g_FitResultLines[0], kHighlightYellow, gfx::TA_RIGHT,
+                  kFontText, screen);
+        if (!g_ManualSampling)
+            WriteText(p.left + width - 30, p.top + p.height - 2 * t, g_FitResultLines[1], kHighlightYellow,
+                      gfx::TA_RIGHT, kFontText, screen);
+    }
+    if (g_StatisticsShown) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        MeasureText();
+        const int t = g_TextMetrics.height;
+        for (int k = 4; k <= 10; ++k)
+            WriteText(p.left + p.width / 2, p.top + k * t, g_StatisticsLines[static_cast<size_t>(k - 4)],
+                      kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+    }
+    if (g_SelectionShown) {
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
+        const int bottom = p.top + p.height;
+        m_dc.MoveTo(g_SelectionLeft, p.top);
+        m_dc.LineTo(g_SelectionRight, p.top);
+        m_dc.LineTo(g_SelectionRight, bottom);
+        m_dc.LineTo(g_SelectionLeft, bottom);
+        m_dc.LineTo(g_SelectionLeft, p.top);
+    }
+    if (!g_ScopeTitle.empty()) DrawCaptionText(m_x0 + p.width / 2, Trunc(0.1 * g_DrawingArea.height), g_ScopeTitle);
+    if (g_GraphCommentCount != 0) DrawGraphComments();
+}

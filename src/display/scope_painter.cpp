@@ -1,0 +1,304 @@
+// The scope painter: composes the whole scope picture (strip, legend, titles, axes, captions, traces,
+// alarms and overlays) on a gfx::Dc, window-free, from the shared state and the channel buffers.
+#include "display/scope_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "display/globals_painters.h"
+#include "display/scale_state.h"
+#include "shell/acquisition_state.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/globals_texts.h"
+#include "shell/view_geometry.h"
+
+namespace {
+
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string Spaces(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+int SensorOf(int channel) {
+    if (channel < 1 || channel > 6) return 0;
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    return code >= 0 && code < kSensorCodeCount ? code : 0;
+}
+const std::string& SensorUnit(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+
+gfx::Colour ScopeColour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
+
+bool UsbInput() { return g_LoggerFlags[14] != 0; }
+
+}  // namespace
+
+ScopeFonts MakeScopeFonts(int screenWidth) {
+    const std::array<int, 13> heights = ScreenFontHeights(screenWidth);
+    struct Spec {
+        int weight;
+        const char* face;
+        int escapement;
+    };
+    static constexpr Spec kSpecs[kScopeFontCount] = {
+        {800, "Arial", 0}, {600, "Arial", 0}, {600, "Symbol", 0}, {600, "Arial", 0}, {600, "Symbol", 0},
+        {400, "MS Sans Serif", 0}, {400, "Symbol", 0}, {600, "Arial", 0}, {600, "Arial", 0}, {600, "Arial", 0},
+        {600, "Arial", 900}, {600, "Symbol", 900}, {600, "Arial", 0}};
+    ScopeFonts fonts;
+    for (size_t i = 0; i < fonts.size(); ++i)
+        fonts[i] = gfx::Font{heights[i], kSpecs[i].weight, kSpecs[i].face, kSpecs[i].escapement};
+    return fonts;
+}
+
+ScopePainter::ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
+    : m_dc(dc), m_fonts(fonts), m_data(data) {}
+
+// --- Pens, buffers and text -------------------------------------------------------------------------
+
+gfx::Pen ScopePainter::ChannelPen(int channel) const {
+    const int width = g_ThickTraces ? 2 : 1;
+    gfx::Colour colour;
+    switch (channel) {
+        case 1: colour = ScopeColour(kColorChannel1); break;
+        case 2: colour = ScopeColour(kColorChannel2); break;
+        case 3: colour = ScopeColour(kColorChannel3); break;
+        case 4: colour = ScopeColour(kColorExtraTrace); break;
+        case 5: colour = gfx::Rgb(220, 200, 170); break;
+        default: colour = gfx::Rgb(128, 128, 255); break;
+    }
+    return {gfx::PenStyle::Solid, width, colour};
+}
+
+gfx::Pen ScopePainter::ProcessedPen() const { return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow}; }
+
+std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
+    switch (channel) {
+        case 1: case 2: case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
+        case 4: return g_DisplayMode == 5 && g_LoggerVariant != 5 ? m_data.processed[0] : m_data.channels[3];
+        case 5: return g_DisplayMode == 6 ? m_data.processed[1] : m_data.channels[4];
+        case 6: return m_data.processed[2];
+        default: return {};
+    }
+}
+
+TraceSource ScopePainter::Source(std::span<const int16_t> buffer) const {
+    TraceSource source;
+    source.buffer = buffer;
+    // Never read past what the buffer holds, whatever the counts say.
+    source.size = std::min<int>(m_data.displaySampleCount, static_cast<int>(buffer.size()));
+    source.acquired = std::clamp(m_data.acquiredSampleCount, 0, source.size);
+    return source;
+}
+
+void ScopePainter::WriteText(int x, int y, const std::string& text, gfx::Colour colour, unsigned align,
+                             ScopeFontIndex font, gfx::Colour background) {
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SetBackgroundColour(background);
+    m_dc.SelectFont(m_fonts[font]);
+    m_dc.SetTextColour(colour);
+    m_dc.SetTextAlign(align);
+    m_dc.TextOut(x, y, text);
+}
+
+void ScopePainter::MeasureText() {
+    const gfx::Size size = m_dc.GetTextExtent("x");
+    g_TextMetrics.height = m_dc.GetTextExtent("Ag").cy;
+    g_TextMetrics.averageWidth = size.cx;
+}
+
+bool ScopePainter::SelectUnitFont(const std::string& unit, bool rotated) {
+    if (!unit.empty() && unit[0] == '<') {
+        g_UnitDisplayText = unit.substr(1, 11);
+        m_dc.SelectFont(m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
+        return true;
+    }
+    g_UnitDisplayText = unit;
+    m_dc.SelectFont(m_fonts[rotated ? kFontCaptionVertical : kFontText]);
+    return false;
+}
+
+bool ScopePainter::PickAxisFont(double top, double bottom, double step) {
+    const bool topExtreme = top <= -10000 || top >= 10000 || (top > -0.001 && top < 0.001);
+    const bool bottomExtreme = bottom < -10000 || bottom > 10000 || (bottom > -0.001 && bottom < 0.001);
+    if ((topExtreme && bottomExtreme) || step < 0.0099) {
+        m_dc.SelectFont(m_fonts[kFontAxisSmall]);
+        return true;
+    }
+    return false;
+}
+
+void ScopePainter::DrawCaptionText(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+    WriteText(x, y, text, ScopeColour(kColorText), gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+}
+void ScopePainter::DrawHighlightText(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+}
+void ScopePainter::DrawBlueText(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    WriteText(x, y, text, kCaptionBlue, gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+}
+void ScopePainter::DrawRedText(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, kFontText, ScopeColour(kColorBackground));
+}
+void ScopePainter::DrawYellowText(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontText, ScopeColour(kColorBackground));
+}
+void ScopePainter::DrawYellowTextOnBlack(int x, int y, const std::string& text) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    WriteText(x, y, text, kHighlightYellow, gfx::TA_LEFT, kFontCaption, gfx::Rgb(0, 0, 0));
+}
+
+void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+    const gfx::Colour background = ScopeColour(kColorBackground);
+    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
+        WriteText(x, y, caption, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
+        SelectUnitFont(SensorUnit(g_DisplayMode == 21 ? 2 : 1));
+        m_dc.SetTextAlign(gfx::TA_LEFT);
+        m_dc.TextOut(x, y, "( " + g_UnitDisplayText + " )");
+        return;
+    }
+    WriteText(x, y, caption, ScopeColour(kColorText), gfx::TA_CENTER, kFontCaption, background);
+}
+
+void ScopePainter::DrawYCaption(int channel, int x, int y, const std::string& label) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+    WriteText(x, y, label, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical,
+              ScopeColour(kColorBackground));
+    SelectUnitFont(SensorUnit(channel), true);
+    m_dc.SetTextAlign(gfx::TA_LEFT);
+    m_dc.TextOut(x, y, "(" + g_UnitDisplayText + ")");
+}
+
+void ScopePainter::ClearPlotArea(int left, int top, int width, int height) {
+    m_dc.FillSolidRect({left, top, left + width + 1, top + height + 1}, ScopeColour(kColorObservationScreen));
+    if (!g_LoggerOscMode)
+        DrawBevelFrame(m_dc, g_ThreeDEffect != 0, ScopeColour(kColorInnerRect), left - 2, top - 2, left + width + 2,
+                       top + height + 2, true);
+}
+
+void ScopePainter::DrawMeasurementMark(int x, int y) {
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+    const int W = g_DrawingArea.width, H = g_DrawingArea.height, L = g_DrawingArea.left;
+    const int left = Trunc(L + 0.15 * W), right = Trunc(L + 0.15 * W + g_PlotRect.width);
+    const int top = Trunc(0.15 * H), bottom = Trunc(0.15 * H + g_PlotRect.height);
+    const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+    int x1 = x - 5, x2 = x + 5, y1 = y - 5, y2 = y + 5;
+    if (inside) {
+        if (x - left < 6) x1 = left;
+        if (right - x < 5) x2 = right;
+        if (y - top < 6) y1 = top;
+        if (bottom - y < 5) y2 = bottom;
+    }
+    m_dc.MoveTo(x1, y);
+    m_dc.LineTo(x2, y);
+    m_dc.MoveTo(x, y1);
+    m_dc.LineTo(x, y2);
+}
+
+// --- Banner and legend ------------------------------------------------------------------------------
+
+void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
+    PaintBackground();
+    PaintScope();
+    const int H = g_DrawingArea.height, W = g_DrawingArea.width, L = g_DrawingArea.left;
+    const PlotRect& p = g_PlotRect;
+    const std::string name = "< " + fileName + " >";
+    const std::string first = saved ? "All current settings saved in" : "Quick settings loaded from";
+    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    m_dc.SelectFont(m_fonts[kFontBanner]);
+    m_dc.SetTextColour(kBannerBlue);
+    m_dc.SetTextAlign(gfx::TA_CENTER);
+    m_dc.SetBackgroundColour(ScopeColour(kColorObservationScreen));
+    const int mode = g_DisplayMode;
+    if (mode == 30) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.TextOut(Trunc(p.left + 0.75 * p.width), Trunc(p.top + 0.55 * p.height), first);
+        m_dc.TextOut(Trunc(p.left + 0.75 * p.width), Trunc(p.top + 0.6 * p.height), name);
+    } else if (mode == 31) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.TextOut(p.left + p.width / 2, Trunc(0.14 * H), first + "  " + name);
+    } else if (mode == 57 && saved) {
+        m_dc.SelectFont(m_fonts[kFontText]);
+    } else {
+        const int x = saved ? p.left + p.width / 2 : Trunc(L + 0.15 * W + p.width / 2);
+        m_dc.TextOut(x, Trunc(0.2 * H), first);
+        m_dc.TextOut(x, Trunc(0.25 * H), name);
+    }
+}
+
+void ScopePainter::DrawLegendLine() {
+    const int W = g_DrawingArea.width, H = g_DrawingArea.height, L = g_DrawingArea.left, M = g_DrawingArea.menuHeight;
+    if (g_InputType != 30) {
+        for (size_t c = 0; c < 3; ++c) g_ChannelGroupIndex[c] = 1;
+        g_ChannelGroupIndex[3] = g_ChannelGroupIndex[4] = g_LoggerVariant == 5 ? 1 : 11;
+    }
+    auto line = [](const char* tag, int channel) {
+        const int group = std::clamp(g_ChannelGroupIndex[static_cast<size_t>(channel - 1)], 0, kSensorGroupCount - 1);
+        return Format("%s: [%s] - %s", tag, g_SensorGroupName[static_cast<size_t>(group)].c_str(),
+                      GetChannelName(channel).c_str()) + Spaces(17);
+    };
+    std::array<std::string, 5> lines;
+    if (g_AnalysisMode != 0) {
+        lines = {"Data Analysis Mode              ", Spaces(32), Spaces(32), Spaces(32), Spaces(32)};
+    } else {
+        lines[0] = line("CH1", 1);
+        if (g_InputType == 10 || g_InputType == 11 || g_InputType == 30) lines[1] = line("CH2", 2);
+        if (g_InputType == 30) {
+            if (g_LoggerVariant == 5) {
+                lines[2] = line("CH3", 3);
+                lines[3] = line(g_Ch4Internal == 1 ? "Internal" : "CH4", 4);
+            } else if (g_LoggerVariant != 4) {
+                lines[2] = line("CH3", 3);
+            }
+        }
+    }
+    const int x0 = Trunc(L + 0.01 * W), y0 = Trunc(M + 0.85 * H);
+    m_dc.FillSolidRect({x0, y0, x0 + 340, y0 + 85}, ScopeColour(kColorBackground));
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+    m_dc.SetTextColour(g_AnalysisMode != 0 ? kHighlightYellow : ScopeColour(kColorText));
+    m_dc.SetTextAlign(gfx::TA_LEFT);
+    const int mode = g_DisplayMode;
+    if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) return;
+    const int K = m_fonts[kFontCaption].height;
+    m_dc.SetBackgroundColour(ScopeColour(kColorBackground));
+    if (g_SeparateTimeBase) {
+        m_dc.SelectFont(m_fonts[kFontAxisSmall]);
+        m_dc.TextOut(Trunc(L + 0.001 * W) + 2 * K, Trunc(M + 0.94 * H), lines[0] + " " + lines[1] + " " + lines[2]);
+        return;
+    }
+    m_dc.SelectFont(m_fonts[kFontText]);
+    const bool analysis = g_AnalysisMode != 0;
+    auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
+    const double spacing = g_LoggerModel99 ? 0.9 : 1.0;
+    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel1)));
+    m_dc.TextOut(x0, y0, lines[0]);
+    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel2)));
+    m_dc.TextOut(x0, Trunc(y0 + spacing * K), lines[1]);
+    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel3)));
+    m_dc.TextOut(x0, Trunc(y0 + 2 * spacing * K), lines[2]);
+    if (UsbInput()) {
+        m_dc.SetTextColour(colourOf(ScopeColour(kColorExtraTrace)));
+        m_dc.TextOut(x0, Trunc(y0 + 3 * spacing * K), lines[3]);
+        if (g_LoggerVariant != 5) {
+            m_dc.SetTextColour(colourOf(gfx::Rgb(220, 200, 170)));
+            m_dc.TextOut(x0, y0 + 4 * K, lines[4]);
+        }
+    }
+}

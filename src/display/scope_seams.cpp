@@ -1,0 +1,19 @@
+// Painters of the display modes and overlays that later work builds: each draws nothing yet.
+#include "display/scope_painter.h"
+
+void ScopePainter::PaintMeterPanel3Ch(bool) {}
+void ScopePainter::PaintMeterPanel4Ch(bool) {}
+void ScopePainter::PaintLoggerMeterPanel(bool) {}
+void ScopePainter::DrawMeterYAxis3Ch(int, int) {}
+void ScopePainter::DrawMeterYAxis4Ch(int, int) {}
+void ScopePainter::PaintFirst3Separate(int, int, int, int, float, float) {}
+void ScopePainter::PaintLoggerOsc(int, int, int, int, float, float) {}
+void ScopePainter::PaintChannel1Vs2(int, int) {}
+void ScopePainter::PaintChannelAVsB() {}
+void ScopePainter::PaintTitrationXY(bool) {}
+void ScopePainter::PaintChannelsAAndBOverlap(int, int, int, int, float, float) {}
+void ScopePainter::PaintChannelsAAndBSeparate(int, int, int, int, float, float) {}
+void ScopePainter::DrawGraphComments() {}
+void ScopePainter::DrawMeasurementOverlay() {}
+void ScopePainter::DrawAmplitudeStats(int, int) {}
+void ScopePainter::DrawMaxMinStats(int, int) {}
