@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/archive.h"
+#include "shell/acquisition_state.h"
 #include "shell/data_file_format.h"
 #include "shell/document_text.h"
 #include "shell/format_codes.h"
@@ -26,6 +27,14 @@ struct Layout {
 inline int DisplayFor(const Layout& l) {
     if (IsLoggerCode(l.code) || l.code == kFormatReplay) return l.parameter * l.duration;
     if (l.code == kFormatLoggerOsc) return SamplesPerSweep(l.parameter);
+    if (l.inputType == 30 && l.duration > 10) {
+        // The sensor box: duration times the rate its block size gives.
+        AcquisitionInputs in;
+        in.inputType = 30;
+        in.index = static_cast<int>(std::find(kMonitorDurations.begin(), kMonitorDurations.end(), l.duration) -
+                                    kMonitorDurations.begin());
+        return static_cast<int>(l.duration * PlanAcquisitionBuffers(in).samplingRateF);
+    }
     if (l.inputType == 30) return 22050 * l.duration;
     return 44100 * l.duration;
 }

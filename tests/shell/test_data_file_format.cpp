@@ -84,6 +84,28 @@ TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
     }
 }
 
+// Sensor-box files of every duration fit the buffers the pre-read's allocation gives them.
+TEST_F(DataFileFormatTest, SensorBoxFilesOfEveryDurationReadBack) {
+    for (int index = 0; index < kDurationCount; ++index) {
+        const int duration = kMonitorDurations[static_cast<size_t>(index)];
+        SCOPED_TRACE(duration);
+        const int display = DisplayFor({kFormatSoundcard, 2009213, 30, duration, 0});
+        DocumentData source;
+        Fill(source, {kFormatSoundcard, 2009213, 30, duration, 1});
+        source.m_DisplaySampleCount = display;
+        source.m_SampleCount = display;
+        for (auto& channel : source.m_ChannelData) channel.assign(static_cast<size_t>(display), 3);
+        for (std::vector<int16_t>* buffer : source.FurtherBuffers()) buffer->assign(static_cast<size_t>(display), 4);
+        const std::string bytes = Write(source);
+        DocumentData loaded;
+        Read(loaded, bytes);
+        EXPECT_EQ(loaded.m_DisplaySampleCount, display);
+        EXPECT_LE(static_cast<size_t>(display), loaded.m_ChannelData[2].size());
+        EXPECT_EQ(loaded.m_ChannelData[2][static_cast<size_t>(display - 1)], 3);
+        EXPECT_EQ(loaded.m_CalcVariableX[0], 4);
+    }
+}
+
 // The exact bytes of a small 2009213 line-input file, field by field.
 TEST_F(DataFileFormatTest, WritesTheFrameworkLayoutByteForByte) {
     DocumentData d;
