@@ -1,0 +1,338 @@
+// The scope painter on a recording surface: golden call logs of each time and strip view, the banner
+// and the legend, and the rules of titles, alarms, axes, captions and unit fonts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/globals_painters.h"
+#include "display/scope_painter.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/view_geometry.h"
+#include "support/recording_dc.h"
+
+namespace {
+
+const std::filesystem::path kGoldenFolder = std::filesystem::path(__FILE__).parent_path() / "golden";
+
+bool Contains(const std::vector<std::string>& calls, const std::string& call) {
+    for (const auto& c : calls)
+        if (c == call) return true;
+    return false;
+}
+int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix) {
+    int n = 0;
+    for (const auto& c : calls) n += c.rfind(prefix, 0) == 0;
+    return n;
+}
+
+class ScopePainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+        const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
+        g_DrawingArea = geometry.area;
+        g_PlotRect = geometry.plot;
+        g_SensorName[0] = "None Selected";
+        g_SensorUnit[0] = "V";
+        g_SensorMin[0] = -1;
+        g_SensorMax[0] = 1;
+        g_SensorName[40] = "Temperature";
+        g_SensorUnit[40] = "<C";
+        g_SensorMin[40] = -20;
+        g_SensorMax[40] = 120;
+        g_SensorGroupName[1] = "General";
+        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        for (size_t c = 0; c < m_buffers.size(); ++c) {
+            m_buffers[c].resize(2000);
+            for (size_t i = 0; i < 2000; ++i)
+                m_buffers[c][i] = static_cast<int16_t>(30000 * std::sin(0.02 * static_cast<double>(i) * (c + 1)));
+        }
+        for (size_t c = 0; c < 5; ++c) m_data.channels[c] = m_buffers[c];
+        for (size_t c = 0; c < 3; ++c) m_data.processed[c] = m_buffers[c];
+        m_data.displaySampleCount = 2000;
+        m_data.acquiredSampleCount = 2000;
+        m_data.storedSampleRate = 2000;
+        m_data.capturedChannelCount = 2;
+        g_ChannelCount = 2;
+    }
+    void TearDown() override {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+    }
+    std::vector<std::string> Paint() {
+        m_dc.Clear();
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.PaintBackground();
+        painter.PaintScope();
+        return m_dc.Calls();
+    }
+    void ExpectGolden(const std::string& name) {
+        const std::filesystem::path file = kGoldenFolder / (name + ".log");
+        const std::string log = m_dc.Log();
+        if (std::getenv("VANTIRO_UPDATE_GOLDEN")) {
+            std::ofstream(file, std::ios::binary) << log;
+            return;
+        }
+        std::ifstream in(file, std::ios::binary);
+        ASSERT_TRUE(in) << "no golden log " << file;
+        std::stringstream expected;
+        expected << in.rdbuf();
+        EXPECT_TRUE(expected.str() == log) << name << ": the call log differs from " << file;
+    }
+
+    testing_support::RecordingDc m_dc;
+    ScopeFonts m_fonts = MakeScopeFonts(1024);
+    std::array<std::vector<int16_t>, 5> m_buffers;
+    ScopeData m_data;
+};
+
+}  // namespace
+
+TEST_F(ScopePainterTest, GoldenViews) {
+    struct View {
+        const char* name;
+        std::function<void()> setUp;
+    };
+    const View views[] = {
+        {"mode01_dual_overlap_envelope", [] { g_DisplayMode = 1; g_InputType = 10; }},
+        {"mode01_dual_overlap_interpolated",
+         [] {
+             g_DisplayMode = 1;
+             g_InputType = 10;
+             g_ChannelTimeSpan.fill(50);
+             g_ChannelStartSample.fill(300);
+         }},
+        {"mode02_single_channel", [] { g_DisplayMode = 2; }},
+        {"mode03_single_channel_offset",
+         [] {
+             g_DisplayMode = 3;
+             g_ChannelSliderPos[1] = 40;
+             g_ChannelAmpStep[1] = 2;
+         }},
+        {"mode11_three_overlap", [this] { g_DisplayMode = 11; m_data.capturedChannelCount = 3; }},
+        {"mode56_four_overlap",
+         [this] {
+             g_DisplayMode = 56;
+             g_InputType = 30;
+             g_LoggerFlags[14] = 1;
+             g_ChannelSensor = {40, 40, 40, 40, 40, 0};
+             m_data.capturedChannelCount = 5;
+         }},
+        {"mode10_two_strips", [] { g_DisplayMode = 10; g_InputType = 10; }},
+        {"mode53_analog_digital_strips",
+         [this] {
+             g_DisplayMode = 53;
+             g_InputType = 30;
+             g_LoggerFlags[14] = 1;
+             g_ChannelSensor = {40, 0, 0, 0, 40, 0};
+             m_data.capturedChannelCount = 5;
+         }},
+        {"mode40_analysis_overlap", [] { g_DisplayMode = 40; g_AnalysisMode = 3; g_InputType = 10; }},
+        {"mode01_separate_time_base",
+         [] {
+             g_DisplayMode = 1;
+             g_InputType = 10;
+             g_SeparateTimeBase = 1;
+             g_ChannelStartSample[1] = 500;
+         }},
+    };
+    for (const View& view : views) {
+        SetUp();
+        view.setUp();
+        Paint();
+        ExpectGolden(view.name);
+    }
+}
+
+TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
+    g_DisplayMode = 2;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.ShowSettingsFileBanner("lab1.vq6", true);
+    ExpectGolden("banner_saved_mode02");
+    m_dc.Clear();
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    painter.DrawLegendLine();
+    ExpectGolden("legend_logger");
+}
+
+TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
+    g_DisplayMode = 2;
+    g_ScopeTitle = "Pendulum";
+    const auto calls = Paint();
+    EXPECT_EQ(CountPrefix(calls, "text 321,40 \"                Scope - "), 0);
+    EXPECT_TRUE(Contains(calls, "text 321,40 \"Pendulum\""));
+}
+
+TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
+    g_GainTuningRunning = 1;
+    g_DisplayMode = 2;
+    EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 1"), 0);
+    g_DisplayMode = 3;
+    EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 2"), 1);
+}
+
+TEST_F(ScopePainterTest, UnlistedModePaintsNoPlot) {
+    g_DisplayMode = 8;
+    const auto calls = Paint();
+    EXPECT_EQ(CountPrefix(calls, "lineto"), 4);  // the plot's bevel frame only
+    EXPECT_EQ(CountPrefix(calls, "text 163,360 \"CH1: [General]"), 1);  // the legend stays
+}
+
+TEST_F(ScopePainterTest, AlarmBannersAndTheirRepeatOptions) {
+    g_DisplayMode = 2;
+    g_AlarmHighActive = g_AlarmLowActive = 1;
+    const std::string both = "                  BOTH ALARMS ACTIVATED!                 ";
+    EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both + "\""), 1);
+    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0);
+    EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both), 0);
+    g_AlarmHighActive = 1;
+    g_AlarmHighRepeat = 1;
+    g_AlarmHighDisplayText = "HIGH ALARM";
+    Paint();
+    EXPECT_TRUE(Contains(Paint(), "text 321,80 \"HIGH ALARM\""));
+    EXPECT_EQ(g_AlarmHighActive, 1);
+}
+
+TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
+    g_DisplayMode = 1;
+    g_InputType = 10;
+    g_SeparateTimeBase = 1;
+    const auto calls = Paint();
+    const int ybot = static_cast<int>(0.15f * 400 + g_PlotRect.height);
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 7) + " \" 0 \""));
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 27) + " \" 0 \""));
+    EXPECT_TRUE(Contains(calls, "text 177," + std::to_string(ybot + 27) + " \"CH2\""));
+    // The X caption moves to 1.8 S below the plot.
+    EXPECT_TRUE(Contains(calls, "text 321," + std::to_string(20 + ybot + static_cast<int>(1.8 * 15)) + " \"Time (ms)\""));
+}
+
+TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
+    g_DisplayMode = 2;
+    g_ManualSampling = 1;
+    g_ManualPointCount = 5;
+    g_PlotWithLines = 1;
+    const auto calls = Paint();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.find(" \"     Index      \"") != std::string::npos; }));
+    // Five points a tenth of the width (22 pixels) apart, joined by four lines.
+    const int left = g_PlotRect.left;
+    int joins = 0;
+    for (size_t i = 1; i < calls.size(); ++i) {
+        int x0, y0, x1, y1;
+        if (std::sscanf(calls[i - 1].c_str(), "moveto %d,%d", &x0, &y0) == 2 &&
+            std::sscanf(calls[i].c_str(), "lineto %d,%d", &x1, &y1) == 2 && x1 - x0 == 22 && x0 >= left)
+            ++joins;
+    }
+    EXPECT_EQ(joins, 4);
+}
+
+TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
+    m_data.storedSampleRate = 1000;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.DrawTimeAxis(1500, 100, 300, 200, 160, 5);  // starts at 1500 ms, steps of 0.5
+    const auto& calls = m_dc.Calls();
+    EXPECT_TRUE(Contains(calls, "text 100,307 \"   1500   \""));
+    EXPECT_TRUE(Contains(calls, "text 140,307 \"   1501   \""));
+    EXPECT_FALSE(Contains(calls, "text 120,307 \"   1500.5   \""));
+    EXPECT_FLOAT_EQ(g_AxisLeftTime, 1500);
+    EXPECT_FLOAT_EQ(g_AxisRightTime, 1505);
+}
+
+TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
+    g_ChannelSensor[0] = 0;
+    g_SensorMin[0] = -1.6 - 1e-9;
+    g_SensorMax[0] = 1.6 - 1e-9;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.DrawYAxis(100, 300, 1);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 100," + std::to_string(300 - g_PlotRect.height / 2 - 8) + " \"0\""));
+    EXPECT_NEAR(g_ChannelVisibleMin[0], -1.6, 1e-6);
+    EXPECT_NEAR(g_ChannelVisibleMax[0], 1.6, 1e-6);
+}
+
+TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    EXPECT_TRUE(painter.PickAxisFont(20000, 0, 1));
+    EXPECT_FALSE(painter.PickAxisFont(5000, 0, 1));
+    EXPECT_TRUE(painter.PickAxisFont(1, 2, 0.005));
+    EXPECT_TRUE(painter.PickAxisFont(10000, -10000.5, 1));
+    EXPECT_FALSE(painter.PickAxisFont(10000, -10000, 1));
+    EXPECT_TRUE(painter.SelectUnitFont("<W"));
+    EXPECT_EQ(g_UnitDisplayText, "W");
+    EXPECT_EQ(m_dc.Calls().back(), "font Symbol 15 600 0");
+    painter.SelectUnitFont("<abcdefghijklmno");
+    EXPECT_EQ(g_UnitDisplayText, "abcdefghijk");
+    EXPECT_FALSE(painter.SelectUnitFont("V"));
+    EXPECT_EQ(g_UnitDisplayText, "V");
+}
+
+TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    const int left = g_PlotRect.left, y = g_PlotRect.top + 50;
+    painter.DrawMeasurementMark(left, y);
+    const std::vector<std::string> expected = {
+        "pen 0 1 #000000", "moveto " + std::to_string(left) + "," + std::to_string(y),
+        "lineto " + std::to_string(left + 5) + "," + std::to_string(y),
+        "moveto " + std::to_string(left) + "," + std::to_string(y - 5),
+        "lineto " + std::to_string(left) + "," + std::to_string(y + 5)};
+    EXPECT_EQ(m_dc.Calls(), expected);
+}
+
+TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    g_DisplayMode = 31;
+    painter.ShowSettingsFileBanner("a.vq6", false);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(g_PlotRect.left + g_PlotRect.width / 2) +
+                                           ",56 \"Quick settings loaded from  < a.vq6 >\""));
+    m_dc.Clear();
+    g_DisplayMode = 57;
+    painter.ShowSettingsFileBanner("a.vq6", true);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 321,80 \"All current"), 0);
+    m_dc.Clear();
+    painter.ShowSettingsFileBanner("", false);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 321,100 \"<  >\""));
+}
+
+TEST_F(ScopePainterTest, LegendWithSeparateTimeBaseIsOneSmallLine) {
+    g_SeparateTimeBase = 1;
+    g_InputType = 10;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.DrawLegendLine();
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 1);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 194,396 \"CH1: [General] - "), 1);
+    m_dc.Clear();
+    g_DisplayMode = 32;
+    painter.DrawLegendLine();
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 0);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 1);
+}
+
+TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
+    g_DisplayMode = 53;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_ChannelSensor = {40, 0, 0, 0, 0, 0};
+    m_data.capturedChannelCount = 5;
+    const auto calls = Paint();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
+    // Strip 2 stays empty: every trace column (right of the legend lines) lies in the upper strip.
+    const int middle = g_PlotRect.top + g_PlotRect.height / 2;
+    for (const auto& c : calls) {
+        int x, y;
+        if (std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) == 2 && x > g_PlotRect.left + 15 && x < g_PlotRect.left + g_PlotRect.width &&
+            c != "lineto " + std::to_string(g_PlotRect.left + g_PlotRect.width + 1) + "," + std::to_string(middle))
+            EXPECT_LE(y, middle + 3) << c << " after " << &c - &calls[0];
+    }
+}
