@@ -1,0 +1,92 @@
+// The scope painter on a real wxMemoryDC: a sine trace lands on the pixels it should, inside the plot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "display/globals_painters.h"
+#include "display/scope_painter.h"
+#include "platform/wx_dc.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/view_geometry.h"
+
+TEST(ScopePixels, SineTraceOnAMemoryDc) {
+    RestoreLoadTimeGlobals();
+    RestorePainterGlobals();
+    const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
+    g_DrawingArea = geometry.area;
+    g_PlotRect = geometry.plot;
+    g_ScopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    g_ScopeColors[kColorBackground] = MakeRgb(0, 0, 80);
+    g_ShowGrid = 0;
+    g_DisplayMode = 2;
+    g_InputType = 10;
+    g_SensorMin[0] = -1;
+    g_SensorMax[0] = 1;
+    g_ChannelTimeSpan.fill(1000);
+    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+
+    constexpr int kSamples = 4000;
+    std::vector<int16_t> codes(kSamples);
+    for (int i = 0; i < kSamples; ++i) codes[static_cast<size_t>(i)] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * i / kSamples));
+    ScopeData data;
+    data.channels[0] = codes;
+    data.displaySampleCount = kSamples;
+    data.acquiredSampleCount = kSamples;
+    data.storedSampleRate = kSamples;
+    data.capturedChannelCount = 1;
+
+    wxBitmap bitmap(700, 500, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        gfx::WxDc dc(memory);
+        const ScopeFonts fonts = MakeScopeFonts(1024);
+        ScopePainter painter(dc, fonts, data);
+        painter.PaintBackground();
+        painter.PaintScope();
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const PlotRect& p = g_PlotRect;
+    const int half = p.height / 2, yc = p.top + half;
+    const double gain = 2.0 * (p.height - 2) / (0.2 * 1048544.0);
+    const double step = kSamples / static_cast<double>(p.width + 1);
+    auto green = [&](int x, int y) {
+        return image.GetRed(x, y) < 60 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) < 60;
+    };
+    int checked = 0;
+    for (int i = 22; i < p.width - 1; i += 7) {  // right of the legend line
+        const int x = p.left + i;
+        int top = -1, bottom = -1;
+        for (int y = p.top; y <= p.top + p.height; ++y) {
+            if (!green(x, y)) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+        ASSERT_GE(top, 0) << "no trace in column " << i;
+        const int expected = yc - static_cast<int>(codes[static_cast<size_t>(std::floor(i * step))] * gain);
+        EXPECT_LE(top - 2, expected) << i;
+        EXPECT_GE(bottom + 2, expected) << i;
+        EXPECT_LE(bottom - top, 12) << i;  // the sine's steepest slope spans a few rows per column
+        ++checked;
+    }
+    EXPECT_GT(checked, 50);
+    // Nothing of the trace lies above or below the plot (the legend block further down is green too).
+    const int legendTop = static_cast<int>(0.85 * 500);
+    for (int y = 0; y < legendTop; ++y) {
+        for (int x = p.left; x <= p.left + p.width; ++x) {
+            if (y >= p.top - 3 && y <= p.top + p.height + 3) continue;
+            if (green(x, y)) {
+                ADD_FAILURE() << "trace pixel outside the plot at " << x << "," << y;
+                return;
+            }
+        }
+    }
+}
