@@ -33,14 +33,23 @@ void DecimateForDisplay(double step, int count, float* minimum, float* maximum, 
     const int visits = whole + (step != whole ? 1 : 0);
     for (int i = 0; i <= count; ++i) {
         float lo = 1e15f, hi = -1e15f;
-        if (n > 0) {
-            int q = Wrap(first + static_cast<long long>(std::floor(i * step)), n);
-            for (int k = 0; k < visits; ++k) {
-                const float v = source.buffer[static_cast<size_t>(q)];
-                lo = std::min(lo, v);
-                hi = std::max(hi, v);
-                if (++q >= n) q -= n;
+        if (n > 0 && visits > 0) {
+            const int q = Wrap(first + static_cast<long long>(std::floor(i * step)), n);
+            // The column's places in at most two runs: up to the ring's end, then from its start.
+            const int firstRun = std::min(visits, n - q);
+            int low = 32767, high = -32768;
+            const int16_t* run = source.buffer.data() + q;
+            for (int k = 0; k < firstRun; ++k) {
+                low = std::min<int>(low, run[k]);
+                high = std::max<int>(high, run[k]);
             }
+            const int16_t* rest = source.buffer.data();
+            for (int k = 0; k < visits - firstRun && k < n; ++k) {
+                low = std::min<int>(low, rest[k]);
+                high = std::max<int>(high, rest[k]);
+            }
+            lo = static_cast<float>(low);
+            hi = static_cast<float>(high);
         }
         minimum[i] = lo;
         maximum[i] = hi;

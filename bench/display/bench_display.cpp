@@ -1,0 +1,119 @@
+// Full repaints of a 700-pixel plot over 10^6 samples per channel, as a ratio to one plain pass summing
+// the same samples in the same run (the memory floor).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "display/globals_painters.h"
+#include "display/scope_painter.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/view_geometry.h"
+
+namespace {
+
+// A surface that only counts what it is asked to draw.
+class CountingDc : public gfx::Dc {
+public:
+    void SelectPen(const gfx::Pen&) override {}
+    void SelectFont(const gfx::Font&) override {}
+    void SetTextColour(gfx::Colour) override {}
+    void SetBackgroundColour(gfx::Colour) override {}
+    void SetBackgroundMode(gfx::BackgroundMode) override {}
+    void SetTextAlign(unsigned) override {}
+    void MoveTo(int x, int y) override { calls += x + y; }
+    void LineTo(int x, int y) override { calls += x + y; }
+    void Polyline(const std::vector<gfx::Point>&) override {}
+    void TextOut(int, int, std::string_view text) override { calls += text.size(); }
+    gfx::Size GetTextExtent(std::string_view text) override { return {static_cast<int>(text.size()) * 7, 15}; }
+    void FillSolidRect(const gfx::Rect&, gfx::Colour) override {}
+    void FrameRect(const gfx::Rect&, gfx::Colour) override {}
+    void Ellipse(const gfx::Rect&, gfx::Colour, bool) override {}
+    void SetPixel(int, int, gfx::Colour) override {}
+    void BitBlt(int, int, int, int, gfx::Dc&, int, int) override {}
+    uint64_t calls = 0;
+};
+
+constexpr int kSamples = 1000000;
+
+struct Fixture {
+    std::vector<std::vector<int16_t>> buffers;
+    ScopeData data;
+    Fixture() {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+        // A client area that gives a plot 700 pixels wide.
+        const ViewGeometry geometry = ComputeViewGeometry(1160, 800, 160, 20);
+        g_DrawingArea = geometry.area;
+        g_PlotRect = geometry.plot;
+        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        g_ChannelTimeSpan.fill(1000);
+        g_InputType = 30;
+        g_LoggerFlags[14] = 1;
+        g_ChannelSensor = {40, 40, 40, 40, 40, 40};
+        g_SensorMin[40] = -1;
+        g_SensorMax[40] = 1;
+        buffers.assign(6, std::vector<int16_t>(kSamples));
+        for (size_t c = 0; c < 6; ++c)
+            for (int i = 0; i < kSamples; ++i)
+                buffers[c][static_cast<size_t>(i)] = static_cast<int16_t>(30000 * std::sin(i * 0.0001 * (c + 1)));
+        for (size_t c = 0; c < 5; ++c) data.channels[c] = buffers[c];
+        for (size_t c = 0; c < 3; ++c) data.processed[c] = buffers[3 + c];
+        data.displaySampleCount = kSamples;
+        data.acquiredSampleCount = kSamples;
+        data.storedSampleRate = kSamples;  // one second across the whole plot
+        data.capturedChannelCount = 5;
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+int64_t SumChannels(const Fixture& f, int channels) {
+    int64_t sum = 0;
+    for (int c = 0; c < channels; ++c)
+        sum = std::accumulate(f.buffers[static_cast<size_t>(c)].begin(), f.buffers[static_cast<size_t>(c)].end(), sum);
+    return sum;
+}
+
+void Repaint(ScopePainter& painter, int channels) {
+    const PlotRect& p = g_PlotRect;
+    painter.PaintBackground();
+    painter.PaintScope();
+    if (channels == 6)
+        for (int c = 4; c <= 6; ++c) painter.PaintSingleChannel(p.left, p.top, p.width, p.height, 1000, c, 0);
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const int channels = static_cast<int>(state.range(0));
+    g_DisplayMode = channels == 1 ? 2 : 11;  // one trace, or three overlapped (and three more below)
+    const ScopeFonts fonts = MakeScopeFonts(1280);
+    CountingDc dc;
+    double paintSeconds = 0, sumSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumChannels(f, channels));
+        auto t1 = std::chrono::steady_clock::now();
+        ScopePainter painter(dc, fonts, f.data);
+        Repaint(painter, channels);
+        auto t2 = std::chrono::steady_clock::now();
+        sumSeconds += std::chrono::duration<double>(t1 - t0).count();
+        paintSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(dc.calls);
+    state.counters["ratio_to_sum"] = paintSeconds / sumSeconds;
+    state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace
