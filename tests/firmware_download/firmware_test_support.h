@@ -94,9 +94,15 @@ class SimulatedFirmwareLoader {
 public:
     SimulatedFirmwareLoader(testing_support::SimulatedLogger& box, std::vector<Row> expected)
         : m_Box(box), m_Expected(std::move(expected)) {
-        box.onFirmwareCommand = [this](const std::vector<uint8_t>& frame) { OnCommand(frame); };
+        box.Configure([this](testing_support::SimulatedLogger& b) {
+            b.onFirmwareCommand = [this](const std::vector<uint8_t>& frame) { OnCommand(frame); };
+        });
     }
-    ~SimulatedFirmwareLoader() { m_Box.onFirmwareCommand = nullptr; }
+    ~SimulatedFirmwareLoader() {
+        m_Box.Configure([](testing_support::SimulatedLogger& b) { b.onFirmwareCommand = nullptr; });
+    }
+    SimulatedFirmwareLoader(const SimulatedFirmwareLoader&) = delete;
+    SimulatedFirmwareLoader& operator=(const SimulatedFirmwareLoader&) = delete;
 
     // The box falls silent after taking this many data packets (0: never).
     void SetSilentAfterPackets(int packets) {
