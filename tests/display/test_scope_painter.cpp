@@ -329,10 +329,11 @@ TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
     // Strip 2 stays empty: every trace column (right of the legend lines) lies in the upper strip.
     const int middle = g_PlotRect.top + g_PlotRect.height / 2;
+    const int right = g_PlotRect.left + g_PlotRect.width;
     for (const auto& c : calls) {
-        int x, y;
-        if (std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) == 2 && x > g_PlotRect.left + 15 && x < g_PlotRect.left + g_PlotRect.width &&
-            c != "lineto " + std::to_string(g_PlotRect.left + g_PlotRect.width + 1) + "," + std::to_string(middle))
-            EXPECT_LE(y, middle + 3) << c << " after " << &c - &calls[0];
+        int x = 0, y = 0;
+        if (std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
+        if (x <= g_PlotRect.left + 15 || x >= right) continue;  // legend lines, separator and frame ends
+        EXPECT_LE(y, middle + 3) << c;
     }
 }
