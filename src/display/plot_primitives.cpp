@@ -7,6 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "shell/acquisition_state.h"
+#include "shell/globals_acquisition.h"
+
 namespace {
 
 double Clamp(double v, double h) { return std::clamp(v, -h, h); }
@@ -121,6 +124,64 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
         previousLo = lo;
         hasPrevious = true;
     }
+}
+
+double RawToPhysical(double code, int channel) {
+    if (channel < 1 || channel > 6) return 0;
+    const size_t c = static_cast<size_t>(channel - 1);
+    return g_ChannelScale[c] == 0 ? 0.0 : (code - g_ChannelOffset[c]) / g_ChannelScale[c];
+}
+
+void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight,
+                    const TraceSource& source, int start, double step, double threshold) {
+    if (source.size <= 0) return;
+    const int yc = y0 + halfHeight;
+    const int missing = source.Missing();
+    int column = 0;
+    int place = start;
+    if (!source.Full() && step > 0) {
+        const int first = static_cast<int>((missing - start) / step);
+        if (first > lastColumn) return;
+        if (first >= 0) {
+            column = first;
+            place = missing;
+        }
+    } else if (!source.Full()) {
+        place = missing;
+    }
+    double offset = 0;
+    for (int i = column; i <= lastColumn; ++i) {
+        const long long at = place + static_cast<long long>(offset);
+        if (at >= source.size) break;  // never past the ring
+        const double value = RawToPhysical(source.buffer[static_cast<size_t>(Wrap(at, source.size))], channel);
+        const double level = value >= threshold ? halfHeight : -halfHeight;
+        const int y = static_cast<int>(yc - 0.7 * level);
+        if (i == column)
+            dc.MoveTo(x0 + i, y);
+        else
+            dc.LineTo(x0 + i, y);
+        offset = std::trunc(offset + step);
+    }
+}
+
+WindowStats ComputeWindowStats(int channel, const TraceSource& source, double first, double span, double whole) {
+    WindowStats stats;
+    UpdateChannelScales();
+    if (source.size <= 0 || whole <= 0) return stats;
+    const int begin = static_cast<int>(first);
+    const int end = std::min<long long>(source.size, begin + static_cast<long long>(std::trunc(span) / whole * source.size));
+    double lo = 9999999, hi = -9999999;
+    bool visited = false;
+    for (int j = std::max(begin, source.Missing()); j < end; ++j) {
+        const double v = RawToPhysical(source.buffer[static_cast<size_t>(j)], channel);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+        visited = true;
+    }
+    if (!visited || lo == 9999999 || hi == -9999999) return stats;
+    stats.minimum = static_cast<float>(lo);
+    stats.maximum = static_cast<float>(hi);
+    return stats;
 }
 
 bool ClipSegmentToPlot(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
