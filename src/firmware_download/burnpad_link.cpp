@@ -91,7 +91,7 @@ void BurnpadLink::OnTimer(int timerId) {
 void BurnpadLink::StartReceiveThread() {
     if (m_ReceiveThread.joinable()) return;
     m_ReceiveRun = true;
-    m_ReceiveThread = std::thread([this] { ReceiveLoop(); });
+    m_ReceiveThread = std::thread(BurnpadReceiveThreadProc, this);
 }
 
 void BurnpadLink::StopReceiveThread() {
@@ -246,6 +246,11 @@ void BurnpadLink::FailDownloadLocked(const std::string& message) {
     m_Caption = kDownloadCaption;
     m_Observer.ShowDownloadCaption(m_Caption);
     m_Observer.FirmwareDownloadFailed(message);
+}
+
+int BurnpadReceiveThreadProc(BurnpadLink* link) {
+    link->ReceiveLoop();
+    return 0;
 }
 
 }  // namespace firmware_download

@@ -152,4 +152,7 @@ private:
     std::atomic<int> m_StallLimitMs{10000};
 };
 
+// The receive thread's entry: runs the link's receive loop until the link stops it.
+int BurnpadReceiveThreadProc(BurnpadLink* link);
+
 }  // namespace firmware_download
