@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -88,6 +89,8 @@ void CFormTest::ApplyAmplitudeScale() {
     g_ChannelAmpStep[c] = step;
     g_ChannelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(step)];
     g_ViewChanged = 1;
+    SyncChannelRadios();
+    ShowChannelScrollBar(static_cast<int>(c) + 1);
     PaintScope(true);
 }
 
@@ -128,6 +131,23 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);
     SaveColorSettings(InstallFolderPath());
+}
+
+void CFormTest::SetChannelCountForInput() { ::SetChannelCountForInput(); }
+
+void CFormTest::SyncChannelRadios() {
+    if (!m_pControls || g_ActiveChannel < 0 || g_ActiveChannel > 5) return;
+    static constexpr int kRadios[6] = {IDC_CHANNEL_RADIO1, IDC_CHANNEL_RADIO2, IDC_CHANNEL_RADIO3,
+                                       IDC_CHANNEL_RADIO4, IDC_CHANNEL_RADIO5, IDC_CHANNEL_RADIO6};
+    for (int i = 0; i < 6; ++i)
+        if (wxRadioButton* radio = m_pControls->Radio(kRadios[i])) radio->SetValue(i == g_ActiveChannel);
+}
+
+void CFormTest::ShowChannelScrollBar(int channel) {
+    if (!m_pControls || channel < 1 || channel > 6) return;
+    const size_t c = static_cast<size_t>(channel - 1);
+    if (FindScaleStep(g_ChannelTimeSpan[c], g_TimeBaseSteps.data(), 1) == 0) return;  // the whole record
+    m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[c]);
 }
 
 // --- Scope-display members whose features come later ---

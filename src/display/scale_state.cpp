@@ -157,3 +157,46 @@ int DurationUnitMs(int durationIndex) { return durationIndex < 3 ? 1 : durationI
 std::string TimeBaseUnitCaption(int durationIndex) {
     return durationIndex < 3 ? "ms/div" : durationIndex < 15 ? "s/div" : "min/div";
 }
+
+void SetChannelCountForInput() {
+    const bool usb = g_LoggerFlags[14] != 0;
+    const int inputRate = g_SoundRate;
+    auto soundcardTail = [&] {
+        g_SamplingRateF = static_cast<float>(inputRate);
+        g_BlockSamples = static_cast<int>(inputRate / 5.0);
+    };
+    switch (g_InputType) {
+        case 0: case 1: case 4:
+            g_ChannelCount = g_AnalysisMode != 0 ? 2 : 1;
+            soundcardTail();
+            return;
+        case 10: case 11:
+            g_ChannelCount = 2;
+            soundcardTail();
+            return;
+        case 30: break;
+        default: return;
+    }
+    const int duration = static_cast<int>(g_MonitorDuration);
+    if (!usb) {
+        g_ChannelCount = 3;
+        if (duration <= 10) {
+            g_SamplingRateF = 22050;
+            g_BoxBlockSamples = g_BlockSamples = 4410;
+            return;
+        }
+        const int perBlock = inputRate / duration;
+        g_BlocksPerSample = duration / inputRate + 1;
+        g_BoxBlockSamples = g_BlockSamples = perBlock;
+        if (perBlock == 26) g_BoxBlockSamples = 25;
+        if (perBlock == 13) g_BoxBlockSamples = 12;
+        g_SamplingRateF = g_BoxBlockSamples != 0 ? 5.0f * static_cast<float>(g_BoxBlockSamples)
+                                                 : 5.0f / static_cast<float>(g_BlocksPerSample);
+        return;
+    }
+    const double rate = g_AcqSettings[9];
+    g_BoxBlockSamples = g_BlockSamples = static_cast<int>(rate / 5.0);
+    if (duration > 10 && rate > 0) g_BlocksPerSample = static_cast<int>(5.0 / rate);
+    g_SamplingRateF = static_cast<float>(rate);
+    g_ChannelCount = g_LoggerVariant == 1 || g_LoggerVariant == 5 ? 5 : g_LoggerVariant == 3 ? 9 : 3;
+}

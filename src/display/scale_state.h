@@ -36,6 +36,9 @@ double ChannelAmpStepValue(int channel);
 // The number of samples behind the whole screen for the current input; it changes no buffer size.
 int GetDisplaySampleCount(const DocumentSettings& document);
 
+// Sets the captured channel count and the rate and block globals for the current input (after a load).
+void SetChannelCountForInput();
+
 // The unit of the time axis for a duration index: "ms", "s" or "min", and its milliseconds.
 std::string DurationUnitName(int durationIndex);
 int DurationUnitMs(int durationIndex);

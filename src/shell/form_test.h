@@ -136,6 +136,12 @@ public:
     void ChooseColor(uint32_t* colour, char tag);
     // The document data whose channel buffers the painters draw; none until a document provides them.
     const struct DocumentData* m_pScopeDocument = nullptr;
+    // Captured channel count and the rate and block values of the current input.
+    void SetChannelCountForInput();
+    // Checks the channel radio of g_ActiveChannel and unchecks the others.
+    void SyncChannelRadios();
+    // Shows channel 1..6's horizontal position on the position bar.
+    void ShowChannelScrollBar(int channel);
     void LoadColorsAtStart();
     void OnViewChannel1Only();
     void ApplyTimeBase(int stepFlag);

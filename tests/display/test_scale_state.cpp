@@ -175,3 +175,43 @@ TEST_F(ScaleStateTest, UnitTextsByDurationIndex) {
     EXPECT_EQ(TimeBaseUnitCaption(15), "min/div");
     EXPECT_EQ(DurationUnitMs(15), 60000);
 }
+
+TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
+    struct Case {
+        int input;
+        bool usb;
+        double duration;
+        double rate;
+        int channels;
+        float storedRate;
+        int blockSamples;
+        int boxBlockSamples;
+    };
+    const Case cases[] = {
+        {0, false, 1, 0, 1, 44100, 8820, -1},
+        {10, false, 1, 0, 2, 44100, 8820, -1},
+        {30, false, 10, 0, 3, 22050, 4410, 4410},
+        {30, false, 60, 0, 3, 3675, 735, 735},
+        {30, false, 1696, 0, 3, 125, 26, 25},  // 44100 / 1696 = 26 stores 25 a block
+        {30, false, 86400, 0, 3, 2.5f, 0, 0},
+        {30, true, 10, 1000, 5, 1000, 200, 200},
+    };
+    for (const Case& c : cases) {
+        RestoreLoadTimeGlobals();
+        g_BoxBlockSamples = -1;
+        g_InputType = c.input;
+        g_LoggerFlags[14] = c.usb ? 1 : 0;
+        g_MonitorDuration = c.duration;
+        g_AcqSettings[9] = c.rate;
+        SetChannelCountForInput();
+        EXPECT_EQ(g_ChannelCount, c.channels) << c.input << " " << c.duration;
+        EXPECT_FLOAT_EQ(g_SamplingRateF, c.storedRate) << c.input << " " << c.duration;
+        EXPECT_EQ(g_BlockSamples, c.blockSamples) << c.input << " " << c.duration;
+        EXPECT_EQ(g_BoxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
+    }
+    EXPECT_EQ(g_LoggerVariant, 5);
+    g_MonitorDuration = 86400;
+    g_LoggerFlags[14] = 0;
+    SetChannelCountForInput();
+    EXPECT_EQ(g_BlocksPerSample, 2);
+}
