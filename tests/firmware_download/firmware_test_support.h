@@ -218,9 +218,9 @@ inline std::string HexText(const std::vector<uint8_t>& image, uint32_t byteAddre
 }
 
 // Deterministic bytes for an image.
-inline std::vector<uint8_t> ImageBytes(size_t size, uint32_t seed) {
+inline std::vector<uint8_t> ImageBytes(size_t size, uint32_t pattern) {
     std::vector<uint8_t> bytes(size);
-    uint32_t x = seed * 2654435761u + 1;
+    uint32_t x = pattern * 2654435761u + 1;
     for (auto& b : bytes) {
         x ^= x << 13;
         x ^= x >> 17;
