@@ -337,3 +337,21 @@ TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
         EXPECT_LE(y, middle + 3) << c;
     }
 }
+
+TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    g_DisplayMode = 21;  // the X axis is channel 2
+    g_ChannelSensor[1] = 40;
+    painter.DrawXCaption(300, 350, "Temperature");
+    const std::vector<std::string> tail(m_dc.Calls().end() - 4, m_dc.Calls().end());
+    const std::vector<std::string> expected = {"text 300,350 \"Temperature\"", "font Symbol 15 600 0", "align 0",
+                                               "text 300,350 \"( C )\""};
+    EXPECT_EQ(tail, expected);
+    m_dc.Clear();
+    g_DisplayMode = 2;
+    painter.DrawYCaption(1, 120, 200, "Voltage ");
+    const std::vector<std::string> expectedY = {"align 2", "text 120,200 \"Voltage \"", "font Arial 17 600 900",
+                                                "align 0", "text 120,200 \"(V)\""};
+    const std::vector<std::string> tailY(m_dc.Calls().end() - 5, m_dc.Calls().end());
+    EXPECT_EQ(tailY, expectedY);
+}
