@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 #include "acquisition/logger_link.h"
+#include "shell/acquisition_state.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
 
@@ -29,7 +30,7 @@ struct WaveFormat {
 };
 WaveFormat StereoPcmFormat(int rate);
 
-class CFormTest : public wxView, private LoggerLinkHost {
+class CFormTest : public wxView, private LoggerLinkHost, private AcquisitionHost {
 public:
     CFormTest();
     ~CFormTest() override;
@@ -79,7 +80,16 @@ public:
     // --- Shared acquisition state and reset (application shell) ---
     int MaxDurationIndex(int inputType);
     bool AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex);
+    void LoadTimeBasePresets(int durationIndex);
     void ClearAllData();
+    void OnClearAllData();
+    void OnSamplingAuto();
+    void UpdateChannelScales();
+    int ValueToSampleCode(double value, int row);
+    void MakeChannelRangeSymmetric(int row);
+    std::string GetChannelName(int channel);
+    int SensorIdToGroupCode(int sensorCode);
+    int SamplesPerSweep(int rate);
 
     // --- Timers and the logger link (acquisition) ---
     void SetTimer(int id, int milliseconds) { m_Timers.SetTimer(id, milliseconds); }
@@ -93,6 +103,7 @@ public:
     void SendLoggerCloseCommand() override;
     LoggerLink& Link() { return m_Link; }
     int m_ActiveChannelCount = 0;
+    int m_LoggerViewRate = 0;  // the logger's sampling rate while a recorded-data import runs
     std::array<int, 5> m_ChannelSensorCode{};
     std::array<int, 4> m_LoggerSetupValues{};
 
@@ -165,6 +176,20 @@ public:
     int m_LoggerStepFactor = 1;
 
 private:
+    // What the shared reset asks of the view.
+    void MakeInstallFolderCurrent() override;
+    void OnScopeOnOff() override;
+    void ClearFitResults() override;
+    bool ExitDataAnalysis() override;
+    void ClearPhotogateMotion() override;
+    void ClearDropCounter() override;
+    void ClearChannelReadouts() override;
+    void OnClearMeasurements() override;
+    void RestartLoggerPollTimer(int periodMs) override;
+    void ShowSamplingRadios(bool autoSelected) override;
+    void WriteTimeBaseControls() override;
+    int LoggerViewRate() override;
+
     void KillPollTimer() override { KillTimer(24); }
     void Sleep(int milliseconds) override;
     void SetUpFirstTime();

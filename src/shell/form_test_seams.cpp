@@ -26,13 +26,6 @@ void CFormTest::OpenStartupFile() {
 }
 void CFormTest::PrintToDefaultPrinter() {}
 bool CFormTest::SaveDocumentToPath(const std::string&) { return false; }
-int CFormTest::MaxDurationIndex(int inputType) { return inputType == 0 ? 5 : 0; }
-bool CFormTest::AllocateAcquisitionBuffers(int, int) { return true; }
-void CFormTest::ClearAllData() {
-    ChangeToInstallFolder();
-    g_SampleCount = 0;
-    Repaint();
-}
 void CFormTest::LoadQuickSettingsSection(int) {}
 
 // --- Acquisition: timers, the logger link, the soundcard ---

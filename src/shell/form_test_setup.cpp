@@ -55,7 +55,7 @@ void CFormTest::SetUpAgain() {
 void CFormTest::SetUpDocumentRate() {
     CVantiroDoc* doc = GetDocument();
     g_SoundRate = doc ? doc->m_SoundRate : 44100;
-    if (doc) doc->m_Duration = g_MonitorDuration;
+    if (doc) doc->m_Duration = static_cast<int>(g_MonitorDuration);
     g_SoundRateF = static_cast<float>(g_SoundRate);
     // Generator limits and the decay envelope follow the rate.
     const bool fullRate = g_SoundRate == 44100;
@@ -235,7 +235,7 @@ void CFormTest::SetUpFirstTime() {
 
     m_FaceColour = ToColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     if (CVantiroDoc* doc = GetDocument()) {
-        doc->m_CaptureRunning = false;
+        doc->m_CaptureRunning = 0;
         doc->m_GeneratorRunning = false;
     }
     StartButtonAnimation(172);

@@ -9,10 +9,9 @@
 wxIMPLEMENT_DYNAMIC_CLASS(CVantiroDoc, wxDocument);
 
 bool CVantiroDoc::OnNewDocument() {
-    m_SoundRate = 44100;
-    m_CaptureRunning = false;
+    if (!wxDocument::OnNewDocument()) return false;
     m_GeneratorRunning = false;
-    return wxDocument::OnNewDocument();
+    return ResetForNewDocument();
 }
 
 bool CVantiroDoc::OnOpenDocument(const wxString& file) {

@@ -3,7 +3,9 @@
 
 #include <wx/docview.h>
 
-class CVantiroDoc : public wxDocument {
+#include "shell/document_data.h"
+
+class CVantiroDoc : public wxDocument, public DocumentData {
 public:
     CVantiroDoc() = default;
 
@@ -12,9 +14,6 @@ public:
     bool OnOpenDocument(const wxString& file) override;
     bool OnSaveModified() override { return true; }
 
-    int m_SoundRate = 44100;
-    double m_Duration = 1.0;
-    bool m_CaptureRunning = false;
     bool m_GeneratorRunning = false;
 
     wxDECLARE_DYNAMIC_CLASS(CVantiroDoc);

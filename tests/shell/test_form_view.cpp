@@ -123,11 +123,14 @@ TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheD
     EXPECT_EQ(m_view->Controls().Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "10000");
     EXPECT_EQ(g_DisplayMode, 7) << "a repeated set-up leaves the user's view alone";
 
-    // A new document through the framework's path (Ctrl+N) reuses the document and the view.
+    // A new document through the framework's path (Ctrl+N) reuses the document and the view; the
+    // document keeps its sound rate, which only its construction sets.
     CVantiroDoc* doc = m_view->GetDocument();
     EXPECT_EQ(m_manager->CreateNewDocument(), doc);
     EXPECT_EQ(m_manager->View(), m_view);
-    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(doc->m_SoundRate, 22050);
+    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
+    EXPECT_TRUE(m_view->Link().ReaderStarted());
 }
 
 TEST_F(FormViewTest, ClosingInUsbInputStopsTheReaderAndWritesNoAutosave) {

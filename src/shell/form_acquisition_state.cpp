@@ -1,0 +1,59 @@
+// The view's members for the shared acquisition state and reset, and what the reset asks of the view.
+#include <wx/radiobut.h>
+
+#include "sensors/sensor_codes.h"
+#include "shell/acquisition_state.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/install_folder.h"
+#include "shell/samples_per_sweep.h"
+#include "shell/vantiro_doc.h"
+
+int CFormTest::MaxDurationIndex(int inputType) { return ::MaxDurationIndex(inputType); }
+
+bool CFormTest::AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) {
+    CVantiroDoc* doc = GetDocument();
+    return doc && ::AllocateAcquisitionBuffers(*doc, *this, maxDurationIndex, durationIndex);
+}
+
+void CFormTest::LoadTimeBasePresets(int durationIndex) { ::LoadTimeBasePresets(*this, durationIndex); }
+
+void CFormTest::ClearAllData() {
+    if (CVantiroDoc* doc = GetDocument()) ::ClearAllData(*doc, *this);
+}
+
+void CFormTest::OnClearAllData() {
+    if (CVantiroDoc* doc = GetDocument()) ::OnClearAllData(*doc, *this);
+}
+
+void CFormTest::OnSamplingAuto() { ::OnSamplingAuto(*this); }
+void CFormTest::UpdateChannelScales() { ::UpdateChannelScales(); }
+int CFormTest::ValueToSampleCode(double value, int row) { return ::ValueToSampleCode(value, row); }
+void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(row); }
+std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(channel); }
+int CFormTest::SensorIdToGroupCode(int sensorCode) { return ::SensorIdToGroupCode(sensorCode); }
+int CFormTest::SamplesPerSweep(int rate) { return ::SamplesPerSweep(rate); }
+
+void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(); }
+
+void CFormTest::ShowSamplingRadios(bool autoSelected) {
+    if (!m_pControls) return;
+    m_pControls->Radio(IDC_AUTO_RADIO)->SetValue(autoSelected);
+    m_pControls->Radio(IDC_MANUAL_RADIO)->SetValue(!autoSelected);
+}
+
+void CFormTest::WriteTimeBaseControls() { DoDataExchange(false); }
+
+void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
+
+int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
+
+// Features that come later: the scope switch, fits, analysis mode, the photogate and drop-counter
+// tools, and the measurements have no state to clear yet.
+void CFormTest::OnScopeOnOff() {}
+void CFormTest::ClearFitResults() {}
+bool CFormTest::ExitDataAnalysis() { return true; }
+void CFormTest::ClearPhotogateMotion() {}
+void CFormTest::ClearDropCounter() {}
+void CFormTest::ClearChannelReadouts() {}
+void CFormTest::OnClearMeasurements() {}
