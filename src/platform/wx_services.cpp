@@ -67,14 +67,20 @@ public:
         }
         auto state = std::make_shared<SendState>();
         Post([state, task = std::move(task)] {
-            task();
+            // The task runs under the lock, so a sender that gives up never leaves it half run, and a
+            // task whose sender gave up (its references may be gone) never runs.
             std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->abandoned) return;
+            task();
             state->done = true;
             state->cv.notify_all();
         });
         std::unique_lock<std::mutex> lock(state->mutex);
         while (!state->done) {
-            if (abandon.load(std::memory_order_acquire) || m_stopped.load(std::memory_order_acquire)) return false;
+            if (abandon.load(std::memory_order_acquire) || m_stopped.load(std::memory_order_acquire)) {
+                state->abandoned = true;
+                return false;
+            }
             state->cv.wait_for(lock, std::chrono::milliseconds(20));
         }
         return true;
@@ -82,12 +88,14 @@ public:
 
     bool IsUiThread() const override { return std::this_thread::get_id() == m_id; }
     void Stop() { m_stopped.store(true, std::memory_order_release); }
+    void Resume() { m_stopped.store(false, std::memory_order_release); }
 
 private:
     struct SendState {
         std::mutex mutex;
         std::condition_variable cv;
         bool done = false;
+        bool abandoned = false;
     };
     std::thread::id m_id;
     std::atomic<bool> m_stopped{false};
@@ -111,6 +119,7 @@ void InstallWxServices() {
         g_wxUiThread = new WxUiThread;
         SetCurrentUiThread(g_wxUiThread);
     }
+    g_wxUiThread->Resume();
     SetMessageBoxHandler(ShowWxMessageBox);
 }
 

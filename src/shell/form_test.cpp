@@ -131,6 +131,8 @@ void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chron
 void CFormTest::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
+    // A worker waiting for the UI thread must not hold up the joins below.
+    platform::ShutDownWxServices();
     if (g_LoggerFlags[14] == 0) {
         SaveDocumentToPath(g_LoggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
         if (m_TemporarySensorFlag) {

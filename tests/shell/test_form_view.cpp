@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "platform/user_folders.h"
+#include "platform/wx_services.h"
 #include "sensors/channel_calibration.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
@@ -29,6 +30,7 @@ class FormViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
+        platform::InstallWxServices();
         platform::EnsureProgramFolder(5);
         m_manager = new CVantiroDocManager;
         new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",

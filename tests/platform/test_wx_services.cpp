@@ -1,0 +1,74 @@
+// Handing work to the UI thread: posted and sent tasks, and a sender released at shut-down.
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <wx/app.h>
+
+#include "platform/ui_thread.h"
+#include "platform/wx_services.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the UI thread's queue until the condition holds or a second has passed.
+template <typename Condition>
+bool PumpUntil(Condition done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(5ms);
+    }
+    return done();
+}
+
+class UiThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::InstallWxServices(); }
+    void TearDown() override { platform::InstallWxServices(); }
+};
+
+TEST_F(UiThreadTest, PostedAndSentTasksRunOnTheUiThread) {
+    platform::UiThread* ui = platform::CurrentUiThread();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->IsUiThread());
+    std::atomic<bool> postedOnUi{false}, sentOnUi{false}, sendResult{false}, workerDone{false};
+    std::atomic<bool> never{false};
+    std::thread worker([&] {
+        EXPECT_FALSE(ui->IsUiThread());
+        ui->Post([&] { postedOnUi = ui->IsUiThread(); });
+        sendResult = ui->Send([&] { sentOnUi = ui->IsUiThread(); }, never);
+        workerDone = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_TRUE(postedOnUi);
+    EXPECT_TRUE(sentOnUi);
+    EXPECT_TRUE(sendResult);
+}
+
+TEST_F(UiThreadTest, ASenderGivesUpWhenItsWayOutOpensOrTheServicesStop) {
+    platform::UiThread* ui = platform::CurrentUiThread();
+    std::atomic<bool> abandon{false}, ran{false};
+    std::atomic<int> result{-1};
+    std::thread first([&] { result = ui->Send([&] { ran = true; }, abandon) ? 1 : 0; });
+    std::this_thread::sleep_for(50ms);  // the UI thread does not pump: the task waits
+    abandon = true;
+    first.join();
+    EXPECT_EQ(result.load(), 0);
+
+    std::atomic<bool> never{false};
+    result = -1;
+    std::thread second([&] { result = ui->Send([&] { ran = true; }, never) ? 1 : 0; });
+    std::this_thread::sleep_for(50ms);
+    platform::ShutDownWxServices();  // as the view's destroy handler does before it joins its workers
+    second.join();
+    EXPECT_EQ(result.load(), 0);
+
+    // The tasks whose senders gave up are dropped when the queue runs at last.
+    platform::InstallWxServices();
+    PumpUntil([] { return false; });
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace
