@@ -133,6 +133,15 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     SaveColorSettings(InstallFolderPath());
 }
 
+void CFormTest::DrawMeasurementMark(int x, int y) {
+    if (!m_pBackBuffer) return;
+    const ScopeFonts fonts = FontsOf(m_Fonts);
+    const ScopeData data = DataOf(m_pScopeDocument);
+    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    painter.DrawMeasurementMark(x, y);
+    if (!g_LoggerOscMode) PaintScope(true);
+}
+
 void CFormTest::SetChannelCountForInput() { ::SetChannelCountForInput(); }
 
 void CFormTest::SyncChannelRadios() {

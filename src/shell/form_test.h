@@ -153,6 +153,8 @@ public:
     void SyncChannelRadios();
     // Shows channel 1..6's horizontal position on the position bar.
     void ShowChannelScrollBar(int channel);
+    // Draws the small black cross of a measurement point and repaints.
+    void DrawMeasurementMark(int x, int y);
     void LoadColorsAtStart();
     void OnViewChannel1Only();
     void ApplyTimeBase(int stepFlag);
