@@ -49,6 +49,11 @@ void ScopePainter::PaintBackground() {
 }
 
 std::string ScopePainter::ChannelLabel(int channel) const {
+    if (channel >= 1 && channel <= 5) return m_labels[static_cast<size_t>(channel - 1)];
+    return "CH" + std::to_string(channel) + " ";
+}
+
+std::string ScopePainter::PairChannelName(int channel) const {
     if (channel >= 1 && channel <= 3) return m_labels[static_cast<size_t>(channel - 1)];
     return "CH" + std::to_string(channel) + " ";
 }
@@ -80,12 +85,11 @@ void ScopePainter::PaintScope() {
         m_dc.SetTextColour(Colour(kColorText));
     }
     // 3. Channel labels (the X caption is made by the dispatch).
-    for (int n = 1; n <= 3; ++n) {
-        m_labels[static_cast<size_t>(n - 1)] =
-            g_ManualSampling ? GetChannelName(n) + " " : g_SensorName[static_cast<size_t>(
-                                                             std::clamp(g_ChannelSensor[static_cast<size_t>(n - 1)], 0,
-                                                                        kSensorCodeCount - 1))] + " ";
-    }
+    for (int n = 1; n <= 4; ++n)
+        m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : GetChannelQuantityName(n);
+    const bool soundcard = g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 ||
+                           g_InputType == 11;
+    m_labels[4] = !soundcard && g_ChannelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
     if (UsbInput() && g_InputType == 30) {
         g_DeviceTitle = g_LoggerVariant == 5 ? "qLinker KSL/mini" : g_LoggerVariant == 4 ? "Dirurod Avivo" : "qLinker LQ";
@@ -182,12 +186,8 @@ void ScopePainter::DispatchDisplayMode() {
             timeAxes({channel});
             leftAxis(channel, x0 - a);
             xCaptionAt(1.5);
-            std::string label;
-            if (channel <= 3) label = ChannelLabel(channel);
-            else if (mode == 5) label = g_LoggerVariant == 5 ? ChannelLabel(4) : "CH4 ";
-            else if (mode == 51) label = "CH4 ";
-            else if (mode == 52) label = "Amplitude ";
-            else label = ChannelLabel(channel);
+            std::string label = ChannelLabel(channel);
+            if (mode == 5 && g_LoggerVariant != 5) label = "CH4 ";
             const int x = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(x0 - 4.25 * K) : yCaptionX;
             const int y = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(M + 0.15 * H + h / 2) : yOne;
             DrawYCaption(mode == 42 ? 1 : channel, x, y, label);
@@ -208,7 +208,7 @@ void ScopePainter::DispatchDisplayMode() {
             xCaptionAt(1.5);
             const int x = Trunc(x0 - 4.25 * K);
             DrawYCaption(1, x, p.top + h / 4, ChannelLabel(1));
-            DrawYCaption(second, x, p.top + h / 4 + h / 2, mode == 53 ? "Amplitude " : ChannelLabel(2));
+            DrawYCaption(second, x, p.top + h / 4 + h / 2, ChannelLabel(second));
             clear();
             PaintTwoStrips(p.left, p.top, w, h, Span(1), Start(1));
             break;
@@ -236,7 +236,9 @@ void ScopePainter::DispatchDisplayMode() {
         }
         case 12: {
             if (g_KinematicsGraphs > 0) {
-                m_labels = {"Displacement", "Velocity", "Acceleration"};
+                m_labels[0] = "Displacement";
+                m_labels[1] = "Velocity";
+                m_labels[2] = "Acceleration";
                 DrawModeTitle("Kinematics Graphs", false);
             } else {
                 DrawModeTitle(Spaces(16) + (g_LogicScopeOn ? "Logic Scope" : "Scope") + " - " +
@@ -266,14 +268,13 @@ void ScopePainter::DispatchDisplayMode() {
         case 21: case 22: case 66: case 67: {
             const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
             const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
-            auto nameOf = [&](int c) { return c <= 3 ? ChannelLabel(c) : "CH" + std::to_string(c) + " "; };
+            auto nameOf = [&](int c) { return PairChannelName(c); };
             if (mode == 21 || mode == 22)
                 DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +
                                   std::to_string(abscissa) + Spaces(16), false);
             else
                 DrawModeTitle(prefix + (ordinate == 4 ? "CH 4" : nameOf(ordinate)) + " vs " + nameOf(abscissa) +
                                   Spaces(16), false);
-            clear();
             ClearPlotArea(p.left, p.top, p.width16, h);
             DrawXYAxis(abscissa, x0, ybot);
             leftAxis(ordinate, x0 - 2 * a);
@@ -338,8 +339,8 @@ void ScopePainter::DispatchDisplayMode() {
                 m_dc.SetTextAlign(gfx::TA_RIGHT);
                 DrawStripYAxis(x0 - a, p.top + h / 2);
                 xCaptionAt(1.5);
-                DrawYCaption(g_ChannelA, yCaptionX, p.top + h / 4, ChannelLabel(g_ChannelA));
-                DrawYCaption(g_ChannelB, yCaptionX, p.top + h / 4 + h / 2, ChannelLabel(g_ChannelB));
+                DrawYCaption(g_ChannelA, yCaptionX, p.top + h / 4, PairChannelName(g_ChannelA));
+                DrawYCaption(g_ChannelB, yCaptionX, p.top + h / 4 + h / 2, PairChannelName(g_ChannelB));
                 clear();
                 PaintChannelsAAndBSeparate(p.left, p.top, w, h, Span(g_ChannelA), Start(g_ChannelA));
             }

@@ -95,6 +95,8 @@ public:
     void DrawMeasurementOverlay();
     void DrawAmplitudeStats(int channel, int row);
     void DrawMaxMinStats(int channel, int row);
+    // The quantity a channel's sensor measures, as the Y captions name it.
+    std::string GetChannelQuantityName(int channel) const;
 
     // The pen of a channel's trace (1 to 6) and the processed-data pen.
     gfx::Pen ChannelPen(int channel) const;
@@ -113,6 +115,8 @@ private:
     void MeasureText();
     void DrawModeTitle(const std::string& text, bool highlight);
     std::string ChannelLabel(int channel) const;
+    // The name of channel 1..6 in the A/B views: L1 to L3, else "CH4 " to "CH6 ".
+    std::string PairChannelName(int channel) const;
     void DispatchDisplayMode();
     void DrawAlarmsAndWarnings();
     void DrawOverlayTexts();
@@ -125,5 +129,5 @@ private:
     std::vector<float> m_minimum, m_maximum, m_values;
     int m_x0 = 0;     // plot left edge as the painter computes it
     int m_yBottom = 0;
-    std::array<std::string, 6> m_labels;
+    std::array<std::string, 5> m_labels;  // L1 to L5
 };

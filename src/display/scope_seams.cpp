@@ -1,6 +1,11 @@
 // Painters of the display modes and overlays that later work builds: each draws nothing yet.
 #include "display/scope_painter.h"
 
+#include <algorithm>
+
+#include "shell/globals_acquisition.h"
+#include "shell/globals_sensors.h"
+
 void ScopePainter::PaintMeterPanel3Ch(bool) {}
 void ScopePainter::PaintMeterPanel4Ch(bool) {}
 void ScopePainter::PaintLoggerMeterPanel(bool) {}
@@ -17,3 +22,9 @@ void ScopePainter::DrawGraphComments() {}
 void ScopePainter::DrawMeasurementOverlay() {}
 void ScopePainter::DrawAmplitudeStats(int, int) {}
 void ScopePainter::DrawMaxMinStats(int, int) {}
+// Until the sensor catalogue names quantities, a channel is named by its sensor.
+std::string ScopePainter::GetChannelQuantityName(int channel) const {
+    if (channel < 1 || channel > 6) return "";
+    const int code = std::clamp(g_ChannelSensor[static_cast<size_t>(channel - 1)], 0, kSensorCodeCount - 1);
+    return g_SensorName[static_cast<size_t>(code)] + " ";
+}
