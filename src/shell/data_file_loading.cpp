@@ -1,0 +1,236 @@
+// Reading a data file into the program: header pre-read, checks, a trial read, then the real one.
+#include "shell/data_file_loading.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "display/globals_painters.h"
+#include "platform/archive.h"
+#include "shell/data_file_format.h"
+#include "shell/format_codes.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+#include "shell/reading_preset.h"
+#include "shell/samples_per_sweep.h"
+
+using platform::ArchiveException;
+using platform::ArchiveReader;
+
+namespace {
+
+bool IsNewerCode(float code, int parameter) {
+    for (float which : {kFormat200919, kFormat200921, kFormat2009211, kFormat2009212, kFormatSoundcard})
+        if (IsSoundcardCode(code, parameter, which)) return true;
+    return IsLoggerFamilyCode(code);
+}
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+int DurationIndexOf(int duration, int fallback) {
+    const auto found = std::find(kMonitorDurations.rbegin(), kMonitorDurations.rend(), duration);
+    return found == kMonitorDurations.rend() ? fallback : static_cast<int>(kMonitorDurations.rend() - found) - 1;
+}
+
+}  // namespace
+
+DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings) {
+    DataFileHeader h;
+    if (!openWithSettings) return h;  // such a file holds no settings header
+    ArchiveReader ar(bytes);
+    ar.ReadFloat();
+    ar.ReadFloat();
+    h.activeChannel = ar.ReadInt32();
+    for (int i = 0; i < 6; ++i) ar.ReadInt32();  // scope 1 and 2 state
+    h.displayMode = ar.ReadInt32();
+    for (int& v : h.generator) v = ar.ReadInt32();
+    h.formatParameter = ar.ReadInt32();
+    h.formatCode = ar.ReadFloat();
+    for (int i = 0; i < 5; ++i) h.input[static_cast<size_t>(i)] = ar.ReadInt32();
+    for (int& v : h.harmonics) v = ar.ReadInt32();
+    h.input[5] = ar.ReadInt32();
+    h.settingsRead = true;
+    h.newer = IsNewerCode(h.formatCode, h.formatParameter);
+    if (IsRecognisedCode(h.formatCode, h.formatParameter))
+        for (int i = 0; i < 4; ++i) ar.ReadInt32();  // mixer levels
+    if (h.newer) {
+        for (int i = 0; i < 9; ++i) ar.ReadInt32();  // third scope, vertical positions, sensors 1-3
+        h.duration = ar.ReadInt32();
+    }
+    return h;
+}
+
+std::string CheckDataFileHeader(const DataFileHeader& h) {
+    if (!h.settingsRead) return {};
+    if (!InRange(h.input[4], 0, 30)) return "its input type " + std::to_string(h.input[4]) + " is unknown.";
+    if (!InRange(h.displayMode, 0, 67)) return "its display mode " + std::to_string(h.displayMode) + " is unknown.";
+    if (!InRange(h.activeChannel, 0, 6))
+        return "its active channel " + std::to_string(h.activeChannel) + " does not exist.";
+    for (size_t i = 1; i < 3; ++i)
+        if (!InRange(h.generator[i], 0, 15)) return "its generator waveform " + std::to_string(h.generator[i]) + " is unknown.";
+    for (size_t i = 3; i < 5; ++i)
+        if (!InRange(h.generator[i], 0, 20)) return "its generator amplitude " + std::to_string(h.generator[i]) + " is out of range.";
+    if (!InRange(h.input[3], 0, 3)) return "its hum filter level " + std::to_string(h.input[3]) + " is out of range.";
+    if (h.newer && DurationIndexOf(h.duration, -1) < 0)
+        return "its monitor duration of " + std::to_string(h.duration) + " s is not one the program offers.";
+    if (IsLoggerFamilyCode(h.formatCode) && !InRange(h.formatParameter, 1, 200000))
+        return "its sampling rate of " + std::to_string(h.formatParameter) + " Hz is out of range.";
+    return {};
+}
+
+std::string CheckLoadedSettings(const DocumentSettings& s) {
+    for (size_t c = 0; c < s.m_ChannelSensor.size(); ++c)
+        if (!InRange(s.m_ChannelSensor[c], 0, kSensorCodeCount - 1))
+            return "the sensor of channel " + std::to_string(c + 1) + " is outside the sensor catalogue.";
+    if (!InRange(s.m_DisplayMode, 0, 67)) return "its display mode " + std::to_string(s.m_DisplayMode) + " is unknown.";
+    if (!InRange(s.m_ActiveChannel, 0, 6)) return "its active channel does not exist.";
+    if (!InRange(s.InputType(), 0, 30)) return "its input type is unknown.";
+    for (int v : s.m_ViewGeometry.abChannels)
+        if (!InRange(v, 0, 6)) return "its A/B view channel " + std::to_string(v) + " does not exist.";
+    if (!InRange(s.m_FitState.termCount, 0, kMaxFitTerms)) return "it holds too many fit terms.";
+    if (!InRange(s.m_CommentCount, 0, kMaxGraphComments)) return "it holds too many graph comments.";
+    if (IsLoggerFamilyCode(s.m_FormatCode) && !InRange(s.m_LoggerState.samplingRate, 0, 200000))
+        return "its logger sampling rate is out of range.";
+    if (s.m_ManualSampling[1] < 0) return "its manual point count is negative.";
+    return {};
+}
+
+namespace {
+
+// The acquisition inputs that the header's globals will give AllocateAcquisitionBuffers.
+AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
+    AcquisitionInputs in;
+    in.inputType = h.settingsRead ? h.input[4] : g_InputType;
+    in.maxIndex = MaxDurationIndex(in.inputType);
+    in.loggerVariant = g_LoggerVariant;
+    if (!h.settingsRead) {
+        in.index = g_TimeBaseIndex;
+        in.rate = g_AcqSettings[9];
+        in.rateIndex = static_cast<int>(g_AcqSettings[10]);
+        in.usbInput = g_LoggerFlags[14] != 0;
+        in.oscMode = g_LoggerOscMode != 0;
+        return in;
+    }
+    in.index = h.newer ? DurationIndexOf(h.duration, 0) : 0;
+    in.rate = 22050;
+    if (IsLoggerFamilyCode(h.formatCode)) {
+        in.rate = h.formatParameter;
+        in.rateIndex = LoggerRateIndex(h.formatParameter);
+        in.usbInput = true;
+        in.oscMode = h.formatCode == kFormatLoggerOsc;
+    }
+    return in;
+}
+
+}  // namespace
+
+void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded, DocumentData& document,
+                         AcquisitionHost& acquisition) {
+    if (h.settingsRead) {
+        g_ActiveChannel = h.activeChannel;
+        g_DisplayMode = h.displayMode;
+        g_GeneratorChannel = h.generator[0];
+        g_GeneratorWaveform[0] = h.generator[1];
+        g_GeneratorWaveform[1] = h.generator[2];
+        g_GeneratorAmplitude = {h.generator[3], h.generator[4]};
+        g_GeneratorFrequency = {h.generator[5], h.generator[6]};
+        g_FormatParameter = h.formatParameter;
+        g_FormatCode = h.formatCode;
+        g_SincInt = h.input[0];
+        g_MonoFlag = h.input[1];
+        g_ThickTraces = h.input[2];
+        g_HumFilterLevel = h.input[3];
+        g_InputType = h.input[4];
+        g_HarmonicSettings = h.harmonics;
+        if (!h.newer) {
+            g_MonitorDuration = 1;
+            g_TimeBaseIndex = 0;
+        } else {
+            g_MonitorDuration = h.duration;
+            document.m_Duration = h.duration;
+            g_TimeBaseIndex = DurationIndexOf(h.duration, g_TimeBaseIndex);
+        }
+        if (h.newer && !IsLoggerFamilyCode(h.formatCode)) {
+            g_LoggerFlags[14] = 0;
+            g_LoggerOscMode = 0;
+            g_LoggerFlags[13] = 0;
+        }
+        if (IsLoggerFamilyCode(h.formatCode)) {
+            // The logger block of the file, as the trial read found it.
+            if (!loaded.m_ManualSampling[0]) {
+                g_AcqSettings[9] = loaded.m_LoggerState.samplingRate;
+                g_LoggerOscMode = loaded.m_LoggerState.oscMode;
+                g_LoggerFlags[13] = loaded.m_LoggerState.importRunning;
+                g_LoggerFlags[14] = loaded.m_LoggerState.usbInput;
+                g_SamplingRateF = static_cast<float>(g_AcqSettings[9]);
+            } else if (IsLoggerCode(h.formatCode)) {
+                g_LoggerFlags[14] = 1;
+            }
+            g_ManualSampling = loaded.m_ManualSampling[0];
+            g_ManualPointCount = loaded.m_ManualSampling[1];
+            g_SampleCount = loaded.m_SampleCount;
+        } else {
+            g_AcqSettings[9] = 22050;
+        }
+        g_AcqSettings[10] = LoggerRateIndex(static_cast<int>(g_AcqSettings[9]));
+    }
+    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+}
+
+LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,
+                         const std::string& name, const std::function<void()>& beforeDocumentRead) {
+    auto refused = [&](LoadOutcome outcome, const std::string& why) {
+        return LoadReport{outcome, "The file " + name + " cannot be opened: " + why};
+    };
+    DataFileHeader header;
+    DocumentSettings trial = document;
+    try {
+        header = ParseDataFileHeader(bytes, document.m_OpenWithSettings != 0);
+        if (std::string why = CheckDataFileHeader(header); !why.empty()) return refused(LoadOutcome::Refused, why);
+        // A trial read with the sizes the allocation will give, so a damaged file changes nothing.
+        const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(InputsForHeader(header));
+        if (plan.allocates) {
+            if (plan.channelBufferBytes) trial.m_ChannelBufferBytes = static_cast<int>(std::min<int64_t>(*plan.channelBufferBytes, INT32_MAX));
+            if (plan.loggerBufferBytes) trial.m_LoggerBufferBytes = static_cast<int>(std::min<int64_t>(*plan.loggerBufferBytes, INT32_MAX));
+            if (plan.displaySampleCount) trial.m_DisplaySampleCount = *plan.displaySampleCount;
+        }
+        trial.m_Duration = plan.duration;
+        {
+            DocumentSamples samples;
+            ArchiveReader ar(bytes, name);
+            ReadDocument(ar, trial, samples);
+        }
+        if (std::string why = CheckLoadedSettings(trial); !why.empty()) return refused(LoadOutcome::Refused, why);
+    } catch (const ArchiveException& e) {
+        return refused(LoadOutcome::Damaged, e.what());
+    }
+
+    if (beforeDocumentRead) beforeDocumentRead();
+    ApplyDataFileHeader(header, trial, document, acquisition);
+    try {
+        LoadDocumentBytes(document, bytes, name);
+    } catch (const ArchiveException& e) {
+        return refused(LoadOutcome::Damaged, e.what());
+    }
+    return {};
+}
+
+LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
+                        const std::function<void()>& beforeDocumentRead) {
+    const std::string name = path.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (std::filesystem::exists(path, ec)) return {LoadOutcome::Damaged, "The file " + name + " is not a data file."};
+        return {LoadOutcome::Missing, "File not found!"};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
+    return LoadDataBytes(document, acquisition, bytes, name, beforeDocumentRead);
+}

@@ -1,0 +1,349 @@
+// Capture before saving, the file, the pre-read and the application: the global state comes back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "display/globals_painters.h"
+#include "shell/data_file_format.h"
+#include "shell/data_file_loading.h"
+#include "shell/format_codes.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/view_state_capture.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeAcquisitionHost : public AcquisitionHost {
+public:
+    void MakeInstallFolderCurrent() override {}
+    void OnScopeOnOff() override {}
+    void ClearFitResults() override {}
+    bool ExitDataAnalysis() override { return true; }
+    void ClearPhotogateMotion() override {}
+    void ClearDropCounter() override {}
+    void ClearChannelReadouts() override {}
+    void OnClearMeasurements() override {}
+    void Repaint() override {}
+    void RestartLoggerPollTimer(int) override {}
+    void ShowSamplingRadios(bool) override {}
+    void WriteTimeBaseControls() override {}
+    void UpdateScaleControls(int) override {}
+    int LoggerViewRate() override { return 0; }
+};
+
+class FakeFileHost : public FileStateHost {
+public:
+    std::vector<std::string> calls;
+    int displaySamples = 44100;
+    int viewRate = 1000;
+    bool autoRadio = true;
+    std::map<std::string, int> mixer;
+
+    int MixerLineVolume(const std::string& line, const std::string& destination) override {
+        auto it = mixer.find(destination + "/" + line);
+        return it == mixer.end() ? 999 : it->second;
+    }
+    void SetMixerVolume(const std::string& line, const std::string& destination, int volume) override {
+        calls.push_back("mixer " + destination + "/" + line + " " + std::to_string(volume));
+    }
+    int DisplayedChannelCount() override { return 2; }
+    int DisplaySampleCount() override { return displaySamples; }
+    int ViewLoggerRate() override { return viewRate; }
+    bool AutoRadioSelected() override { return autoRadio; }
+    void SelectSamplingRadio(bool a) override { autoRadio = a; }
+    void SetOscCheck(bool) override {}
+    void ControlsFromVariables() override {}
+    void OnWaveformGenerator() override { calls.push_back("waveform generator"); }
+    void OnHarmonicsGenerator() override { calls.push_back("harmonics generator"); }
+    void OnGeneratorThirdMode() override { calls.push_back("third mode"); }
+    void OnPlotPenThick() override { g_ThickTraces = 1; }
+    void UpdateChannelScales() override {}
+    void SetChannelCountForInput() override {}
+    void PadChannelBufferStarts() override {}
+    void RefreshGeneratorControls(int) override {}
+    void LoadTimeBasePresets(int) override {}
+    void UpdateScaleControls(int) override {}
+    void SyncChannelRadios() override {}
+    void ReloadSensorCatalogue(int set) override { calls.push_back("catalogue " + std::to_string(set)); }
+    int DetectSerialBox() override { return 1; }
+    void RedrawFitOverlay() override {}
+    void SaveCalcSettings() override {}
+    void DrawView() override {}
+    int SensorSet() override { return 50; }
+};
+
+class RoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestoreFileStateGlobals();
+        g_PlotRect = {0, 0, 800, 400, 800, 800};
+        g_PositionBarRange = 10000;
+    }
+    void TearDown() override {
+        RestoreLoadTimeGlobals();
+        RestoreFileStateGlobals();
+    }
+    // Saves the document after the capture and reads it back into a fresh document.
+    LoadReport SaveAndLoad(DocumentData& saved, DocumentData& loaded) {
+        StoreViewInDocument(saved, host);
+        std::string message;
+        EXPECT_TRUE(SaveDocumentFile(saved, folder.Path() / "a.vq6", &message)) << message;
+        return LoadDataFile(loaded, acquisition, folder.Path() / "a.vq6");
+    }
+
+    testing_support::TempFolder folder;
+    testing_support::MessageBoxRecorder boxes;
+    FakeAcquisitionHost acquisition;
+    FakeFileHost host;
+};
+
+// One global, a value to give it before saving, and how to compare it after loading.
+struct Field {
+    const char* name;
+    std::function<void()> set;
+    std::function<bool()> same;
+};
+
+TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
+    g_InputType = 0;
+    g_LoggerFlags[14] = 0;
+    g_TimeBaseIndex = 2;
+    g_MonitorDuration = 5;
+    const std::vector<Field> fields = {
+        {"active channel", [] { g_ActiveChannel = 2; }, [] { return g_ActiveChannel == 2; }},
+        {"display mode", [] { g_DisplayMode = 14; }, [] { return g_DisplayMode == 14; }},
+        {"X_Scope1", [] { g_XScope[0] = 250.0f; }, [] { return g_XScope[0] == 250.0f; }},
+        {"Y_Scope2", [] { g_YScope[1] = 800; }, [] { return g_YScope[1] == 800; }},
+        {"ScrollP3", [] { g_ScrollP[2] = 4321; }, [] { return g_ScrollP[2] == 4321; }},
+        {"generator waveform", [] { g_GeneratorWaveform[1] = 3; }, [] { return g_GeneratorWaveform[1] == 3; }},
+        {"generator amplitude", [] { g_GeneratorAmplitude[0] = 17; }, [] { return g_GeneratorAmplitude[0] == 17; }},
+        {"generator frequency", [] { g_GeneratorFrequency[1] = 440; }, [] { return g_GeneratorFrequency[1] == 440; }},
+        {"nChannel", [] { g_GeneratorChannel = 2; }, [] { return g_GeneratorChannel == 2; }},
+        {"MONOFLAG", [] { g_MonoFlag = 1; }, [] { return g_MonoFlag == 1; }},
+        {"HUMREMOV", [] { g_HumFilterLevel = 3; }, [] { return g_HumFilterLevel == 3; }},
+        {"HSlider4", [] { g_HarmonicSettings[4] = 77; }, [] { return g_HarmonicSettings[4] == 77; }},
+        {"grid", [] { g_ShowGrid = 1; }, [] { return g_ShowGrid == 1; }},
+        {"D_HZVOLT", [] { g_HzVolt = 1; }, [] { return g_HzVolt == 1; }},
+        {"SMOOTH_2", [] { g_ChannelSmoothing[1] = 1; }, [] { return g_ChannelSmoothing[1] == 1; }},
+        {"FADE_OUT", [] { g_FadeOut = 1; }, [] { return g_FadeOut == 1; }},
+        {"auto stop", [] { g_AutoStop = 1; }, [] { return g_AutoStop == 1; }},
+        {"sensor of channel 2", [] { g_ChannelSensor[1] = 305; }, [] { return g_ChannelSensor[1] == 305; }},
+        {"vertical position 3", [] { g_ChannelSliderPos[2] = -40; }, [] { return g_ChannelSliderPos[2] == -40; }},
+        {"sensor range", [] { g_SensorMax[305] = 12.5; }, [] { return g_SensorMax[305] == 12.5; }},
+        {"analysis mode", [] { g_AnalysisMode = 1; }, [] { return g_AnalysisMode == 1; }},
+        {"print title", [] { g_PrintTexts[0] = "Pendulum"; }, [] { return g_PrintTexts[0] == "Pendulum" && g_ScopeTitle == "Pendulum"; }},
+        {"print class", [] { g_PrintTexts[2] = "4B"; }, [] { return g_PrintTexts[2] == "4B"; }},
+        {"fit model", [] { g_FitModel = 3; }, [] { return g_FitModel == 3; }},
+        {"fit terms", [] { g_FitTerms = {0, 4, 5, 6}; }, [] { return g_FitTerms == std::vector<int>{0, 4, 5, 6}; }},
+        {"graph comments", [] { g_GraphCommentCount = 1; g_GraphComments[0].text = "peak"; },
+         [] { return g_GraphCommentCount == 1 && g_GraphComments[0].text == "peak"; }},
+        {"calculator equation", [] { g_CalcEquations[1] = "CH1*2"; }, [] { return g_CalcEquations[1] == "CH1*2"; }},
+        {"harmonics flag", [] { g_HarmonicsGenerator = 1; }, [] { return g_HarmonicsGenerator == 1; }},
+        {"measurement point", [] { g_MeasurementPoints = {100, 50, 300, 60}; },
+         [] { return g_MeasurementPoints == std::array<int, 4>{100, 50, 300, 60}; }},
+    };
+    for (const Field& f : fields) f.set();
+    g_SensorName[305] = "Temperature sensor with a very long name over thirty";
+    g_SensorUnit[305] = "\260C";
+
+    DocumentData saved, loaded;
+    saved.m_Duration = 5;
+    const LoadReport report = SaveAndLoad(saved, loaded);
+    ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << report.message;
+
+    RestoreLoadTimeGlobals();
+    RestoreFileStateGlobals();
+    g_PlotRect = {0, 0, 800, 400, 800, 800};
+    g_PositionBarRange = 10000;
+    // Load again into the restored state, then apply.
+    DocumentData again;
+    ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
+    ApplyDocumentToView(again, host, true);
+    for (const Field& f : fields) EXPECT_TRUE(f.same()) << f.name;
+    EXPECT_EQ(g_FormatCode, kFormatSoundcard);
+    EXPECT_EQ(g_MonitorDuration, 5);
+    EXPECT_EQ(g_TimeBaseIndex, 2);
+    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(g_SensorName[305], "Temperature sensor with a very");  // cut to 30 characters
+    EXPECT_EQ(g_SensorUnit[305], "\260C");
+    EXPECT_EQ(g_SensorName[0], "None Selected");
+    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(g_SincInt, 0);  // never taken from the file
+}
+
+TEST(SavedFormatTest, DecisionTable) {
+    struct Case {
+        bool usb, osc, replaced;
+        float code;
+        int parameter;
+        bool fromView;
+    } cases[] = {
+        {false, false, false, kFormatSoundcard, 2009213, false},
+        {false, true, true, kFormatSoundcard, 2009213, false},
+        {true, false, false, kFormatLogger, 1000, false},
+        {true, true, false, kFormatLoggerOsc, 1000, false},
+        {true, false, true, kFormatReplay, 50, true},
+        {true, true, true, kFormatReplay, 50, true},
+    };
+    for (const Case& c : cases) {
+        const SavedFormat f = ChooseSavedFormat(c.usb, c.osc, c.replaced, 1000, 50);
+        EXPECT_EQ(f.code, c.code);
+        EXPECT_EQ(f.parameter, c.parameter);
+        EXPECT_EQ(f.rateFromView, c.fromView);
+    }
+}
+
+TEST_F(RoundTripTest, SaveWithSettingsOffKeepsTheSettingsBlock) {
+    DocumentData d;
+    d.m_SaveWithSettings = 0;
+    d.m_FormatCode = kFormat200921;
+    d.m_ActiveChannel = 4;
+    g_ActiveChannel = 1;
+    g_PrintTexts[0] = "kept";
+    StoreViewInDocument(d, host);
+    EXPECT_EQ(d.m_FormatCode, kFormat200921);
+    EXPECT_EQ(d.m_ActiveChannel, 4);
+    EXPECT_EQ(d.m_PrintTexts[0], "kept");
+}
+
+TEST_F(RoundTripTest, InputLineLevelFollowsTheInputType) {
+    host.mixer = {{"Record/Microphone", 60}, {"Record/Line-In", 30}, {"Playback/Volume", 80}};
+    DocumentData d;
+    for (auto [type, level] : {std::pair{0, 60}, {1, 30}, {10, 0}}) {
+        g_InputType = type;
+        StoreViewInDocument(d, host);
+        EXPECT_EQ(d.m_InputSettings[5], level) << type;
+    }
+    EXPECT_EQ(d.m_MixerLevels, (std::array<int, 4>{80, 999, 999, 60}));
+}
+
+TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 1000;
+    g_ChannelSensor = {305, 662, 12, 0, 0, 0};
+    DocumentData saved, loaded;
+    saved.m_Duration = 10;
+    ASSERT_EQ(SaveAndLoad(saved, loaded).outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(saved.m_FormatCode, kFormatLogger);
+    RestoreLoadTimeGlobals();
+    g_PlotRect = {0, 0, 800, 400, 800, 800};
+    DocumentData again;
+    ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
+    ApplyDocumentToView(again, host, true);
+    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(g_AcqSettings[9], 1000);
+    EXPECT_EQ(g_KyrsetSaved, 1);
+    EXPECT_EQ(g_MonitorDuration, 10);
+    // Pseudo-sensor 662 enables no logger channel.
+    EXPECT_EQ(g_AcqSettings[1], 1);
+    EXPECT_EQ(g_AcqSettings[2], 0);
+    EXPECT_EQ(g_AcqSettings[3], 1);
+    EXPECT_EQ(g_LoggerEnabledCount, 2);
+}
+
+TEST_F(RoundTripTest, OldFileRules) {
+    DocumentData d;
+    d.m_FormatCode = kFormatOldest;
+    d.m_FormatParameter = 1638;
+    d.m_XScope1 = 125.0f;
+    d.m_YScope1 = 400;
+    d.m_ScrollP1 = 7000;
+    d.m_MixerLevels = {10, 20, 30, 40};
+    d.m_Duration = 5;
+    g_ChannelSensor[0] = 305;
+    ApplyDocumentToView(d, host, false);
+    EXPECT_EQ(g_XScope[2], 125.0f);
+    EXPECT_EQ(g_YScope[2], 400);
+    EXPECT_EQ(g_ScrollP[2], 7000);
+    EXPECT_EQ(g_ChannelSensor[0], 0);
+    EXPECT_EQ(g_MonitorDuration, 1);
+    EXPECT_EQ(g_TimeBaseIndex, 0);
+    EXPECT_EQ(d.m_Duration, 1);
+    EXPECT_EQ(g_RefreshHigh, 1);
+    EXPECT_EQ(g_SampleCount, host.displaySamples);
+    std::vector<std::string> mixer;
+    std::copy_if(host.calls.begin(), host.calls.end(), std::back_inserter(mixer),
+                 [](const std::string& c) { return c.rfind("mixer", 0) == 0; });
+    EXPECT_EQ(mixer, (std::vector<std::string>{"mixer Playback/Wave 20", "mixer Record/Microphone 40",
+                                               "mixer Playback/Volume 10", "mixer Record/Volume 30"}));
+}
+
+TEST_F(RoundTripTest, MeasurementPointsFollowThePlotWidth) {
+    DocumentData d;
+    d.m_FormatCode = kFormatSoundcard;
+    d.m_FormatParameter = 2009213;
+    d.m_ViewGeometry.plotRect = {0, 0, 400, 200, 400};
+    d.m_ViewGeometry.measurementPoints = {100, 50, 200, 100};
+    g_PlotRect = {0, 0, 800, 400, 800, 800};
+    ApplyDocumentToView(d, host, false);
+    EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{200, 100, 400, 200}));
+    // A file without a plot rectangle divides by nothing.
+    d.m_ViewGeometry.plotRect = {};
+    ApplyDocumentToView(d, host, false);
+    EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
+}
+
+TEST_F(RoundTripTest, HostileFilesAreRefusedWithoutTouchingTheState) {
+    DocumentData good;
+    good.m_Duration = 1;
+    StoreViewInDocument(good, host);
+    struct Hostile {
+        const char* what;
+        std::function<void(DocumentData&)> spoil;
+        LoadOutcome outcome;
+    } cases[] = {
+        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, LoadOutcome::Refused},
+        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, LoadOutcome::Refused},
+        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, LoadOutcome::Refused},
+        {"duration", [](DocumentData& d) { d.m_Duration = 7; }, LoadOutcome::Refused},
+        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, LoadOutcome::Refused},
+    };
+    for (const Hostile& h : cases) {
+        DocumentData bad = good;
+        h.spoil(bad);
+        ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr)) << h.what;
+        g_DisplayMode = 2;
+        g_InputType = 0;
+        g_ActiveChannel = 1;
+        DocumentData current;
+        current.m_ChannelData[0].assign(100, 7);
+        const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
+        EXPECT_EQ(r.outcome, h.outcome) << h.what;
+        EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
+        EXPECT_EQ(g_DisplayMode, 2) << h.what;
+        EXPECT_EQ(g_InputType, 0) << h.what;
+        EXPECT_EQ(g_ActiveChannel, 1) << h.what;
+        EXPECT_EQ(current.m_ChannelData[0].size(), 100u) << h.what;
+    }
+}
+
+TEST_F(RoundTripTest, MissingAndDamagedFilesAreToldApart) {
+    DocumentData d;
+    d.m_ChannelData[0].assign(10, 3);
+    EXPECT_EQ(LoadDataFile(d, acquisition, folder.Path() / "none.vq6").outcome, LoadOutcome::Missing);
+    DocumentData good;
+    ASSERT_TRUE(SaveDocumentFile(good, folder.Path() / "g.vq6", nullptr));
+    const auto size = fs::file_size(folder.Path() / "g.vq6");
+    fs::resize_file(folder.Path() / "g.vq6", size / 2);
+    g_DisplayMode = 2;
+    const LoadReport r = LoadDataFile(d, acquisition, folder.Path() / "g.vq6");
+    EXPECT_EQ(r.outcome, LoadOutcome::Damaged);
+    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(d.m_ChannelData[0].size(), 10u);
+}
+
+}  // namespace
