@@ -67,8 +67,13 @@ ScopePainter::ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData
 
 // --- Pens, buffers and text -------------------------------------------------------------------------
 
+void ScopePainter::SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont) {
+    m_printing = true;
+    m_printFont = printFont;
+    m_printSymbolFont = printSymbolFont;
+}
+
 gfx::Pen ScopePainter::ChannelPen(int channel) const {
-    const int width = g_ThickTraces ? 2 : 1;
     gfx::Colour colour;
     switch (channel) {
         case 1: colour = ScopeColour(kColorChannel1); break;
@@ -78,10 +83,28 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
         case 5: colour = gfx::Rgb(220, 200, 170); break;
         default: colour = gfx::Rgb(128, 128, 255); break;
     }
-    return {gfx::PenStyle::Solid, width, colour};
+    if (!m_printing) return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, colour};
+    const bool overlapped = m_family == TraceFamily::ThreeTraces || m_family == TraceFamily::FourTraces;
+    if (overlapped) {
+        // Paper gets colours that print well, and channel 4 the extra-trace colour of a fresh start.
+        static constexpr gfx::Colour kPrinted[4] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
+                                                    gfx::Rgb(255, 150, 60)};
+        if (channel >= 1 && channel <= 4) colour = kPrinted[channel - 1];
+    }
+    return {gfx::PenStyle::Solid, m_family == TraceFamily::TwoTraces ? 4 : 5, colour};
 }
 
-gfx::Pen ScopePainter::ProcessedPen() const { return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow}; }
+gfx::Pen ScopePainter::ProcessedPen() const {
+    if (!m_printing) return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow};
+    return {gfx::PenStyle::Solid, m_family == TraceFamily::TwoTraces ? 8 : 5, gfx::Rgb(188, 188, 0)};
+}
+
+gfx::Pen ScopePainter::GridPen() const {
+    if (m_printing)
+        return {gfx::PenStyle::Dot, m_family == TraceFamily::TwoTraces ? 2 : 3, gfx::Rgb(128, 128, 128)};
+    const bool fixedGrey = m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips;
+    return {gfx::PenStyle::Dot, 1, fixedGrey ? gfx::Rgb(108, 108, 108) : ScopeColour(kColorGrid)};
+}
 
 std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
     switch (channel) {
@@ -121,11 +144,11 @@ void ScopePainter::MeasureText() {
 bool ScopePainter::SelectUnitFont(const std::string& unit, bool rotated) {
     if (!unit.empty() && unit[0] == '<') {
         g_UnitDisplayText = unit.substr(1, 11);
-        m_dc.SelectFont(m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
+        m_dc.SelectFont(m_printing ? m_printSymbolFont : m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
         return true;
     }
     g_UnitDisplayText = unit;
-    m_dc.SelectFont(m_fonts[rotated ? kFontCaptionVertical : kFontText]);
+    m_dc.SelectFont(m_printing ? m_printFont : m_fonts[rotated ? kFontCaptionVertical : kFontText]);
     return false;
 }
 

@@ -40,6 +40,8 @@ inline constexpr gfx::Colour kCaptionBlue = gfx::Rgb(0, 64, 128);
 class ScopePainter {
 public:
     ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
+    // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts.
+    void SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont);
 
     // The whole-area part of a repaint: background fill and plot clearing (the meter panels are later).
     void PaintBackground();
@@ -98,11 +100,14 @@ public:
     // The quantity a channel's sensor measures, as the Y captions name it.
     std::string GetChannelQuantityName(int channel) const;
 
-    // The pen of a channel's trace (1 to 6) and the processed-data pen.
+    // The pen of a channel's trace (1 to 6), the processed-data pen and the grid pen of the painter
+    // that is drawing, on screen or on paper.
     gfx::Pen ChannelPen(int channel) const;
     gfx::Pen ProcessedPen() const;
+    gfx::Pen GridPen() const;
 
 private:
+    enum class TraceFamily { TwoTraces, ThreeTraces, FourTraces, OneTrace, TwoStrips };
     // The buffer that holds channel 1..6 in the current display mode.
     std::span<const int16_t> ChannelBuffer(int channel) const;
     TraceSource Source(std::span<const int16_t> buffer) const;
@@ -130,4 +135,7 @@ private:
     int m_x0 = 0;     // plot left edge as the painter computes it
     int m_yBottom = 0;
     std::array<std::string, 5> m_labels;  // L1 to L5
+    TraceFamily m_family = TraceFamily::TwoTraces;
+    bool m_printing = false;
+    gfx::Font m_printFont, m_printSymbolFont;
 };

@@ -41,8 +41,21 @@ bool TraceAllowed(int k, int n, int maxK) {
 
 void ScopePainter::LegendRow(int x0, int y0, int row, const gfx::Pen& pen, const std::string& label, bool twice) {
     static constexpr int kRowOffsets[4] = {3, 30, 57, 84};
+    static constexpr int kPrintedLabelRows[4] = {15, 150, 285, 420};
     const int r = kRowOffsets[std::clamp(row, 0, 3)];
     m_dc.SelectPen(pen);
+    if (m_printing) {
+        const int lineY = twice ? y0 + 24 : y0 + (r + 5) * 5;
+        m_dc.MoveTo(x0 + 25, lineY);
+        m_dc.LineTo(x0 + 75, lineY);
+        m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+        m_dc.SelectFont(m_printFont);
+        m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
+        m_dc.SetTextAlign(gfx::TA_LEFT);
+        m_dc.TextOut(x0 + 150, twice ? y0 + 9 : y0 + kPrintedLabelRows[std::clamp(row, 0, 3)], label);
+        return;
+    }
     m_dc.MoveTo(x0 + 5, y0 + r + 5);
     m_dc.LineTo(x0 + 15, y0 + r + 5);
     if (twice) {
@@ -56,15 +69,23 @@ void ScopePainter::LegendRow(int x0, int y0, int row, const gfx::Pen& pen, const
 }
 
 void ScopePainter::CaptionWithUnit(int x, int y0, unsigned align, const std::string& caption, int channel) {
-    constexpr int kOffset = 60;
-    m_dc.SetBackgroundColour(Colour(kColorBackground));
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorText)});
-    m_dc.SelectFont(m_fonts[kFontText]);
-    m_dc.SetTextColour(Colour(kColorText));
+    int offset = 60;
+    if (m_printing) {
+        m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+        m_dc.SelectFont(m_printFont);
+        m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
+        offset = 4 * m_dc.GetTextExtent("Ag").cy;
+    } else {
+        m_dc.SetBackgroundColour(Colour(kColorBackground));
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorText)});
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.SetTextColour(Colour(kColorText));
+    }
     m_dc.SetTextAlign(align);
-    m_dc.TextOut(x, y0 - kOffset, caption);
+    m_dc.TextOut(x, y0 - offset, caption);
     SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
-    m_dc.TextOut(x, y0 - Trunc(kOffset / 1.5), "(" + g_UnitDisplayText + ")");
+    m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + g_UnitDisplayText + ")");
 }
 
 void ScopePainter::DrawChannelTrace(int channel, std::span<const int16_t> buffer, const gfx::Pen& pen, int x0, int y0,
@@ -161,9 +182,9 @@ double GainOf(int channel, int height) {
 
 void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int height, float span, int channel2,
                                              float start) {
+    m_family = TraceFamily::TwoTraces;
     const bool analysis = g_AnalysisMode != 0;
-    const gfx::Pen gridPen{gfx::PenStyle::Dot, 1, gfx::Rgb(108, 108, 108)};
-    if (g_ShowGrid) DrawDottedGrid(m_dc, gridPen, x0, y0, width, height, width / 20, height / 16);
+    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const gfx::Pen pen1 = analysis ? ChannelPen(g_AnalysisMode) : ChannelPen(1);
     const gfx::Pen pen2 = analysis ? ProcessedPen() : ChannelPen(channel2);
     LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
@@ -190,8 +211,8 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
 }
 
 void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, float span, float start) {
-    const gfx::Pen gridPen{gfx::PenStyle::Dot, 1, Colour(kColorGrid)};
-    if (g_ShowGrid) DrawDottedGrid(m_dc, gridPen, x0, y0, width, height, width / 20, height / 16);
+    m_family = TraceFamily::ThreeTraces;
+    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 3; ++channel) {
         if (!TraceAllowed(channel, n, 3)) continue;
@@ -201,7 +222,7 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
                          GainOf(channel, height), first, span);
         if (g_AutoStatistics) DrawAmplitudeStats(channel, channel - 1);
     }
-    m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
+    if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     static const char* kLabels[3] = {"CH1", "CH2", "CH3"};
     for (int channel = 1; channel <= 3; ++channel) LegendRow(x0, y0, channel - 1, ChannelPen(channel), kLabels[channel - 1]);
     MeasureText();
@@ -213,8 +234,8 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
 }
 
 void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float span, float start) {
-    const gfx::Pen gridPen{gfx::PenStyle::Dot, 1, Colour(kColorGrid)};
-    if (g_ShowGrid) DrawDottedGrid(m_dc, gridPen, x0, y0, width, height, width / 20, height / 16);
+    m_family = TraceFamily::FourTraces;
+    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 4; ++channel) {
         const bool allowed = channel == 4 ? n == 5 : TraceAllowed(channel, n, 3);
@@ -225,7 +246,7 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
                          GainOf(channel, height), first, span);
         if (g_AutoStatistics) DrawAmplitudeStats(channel, channel - 1);
     }
-    m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
+    if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const std::string fourth = g_Ch4Internal == 1 ? "Internal" : "CH4";
     const std::string labels[4] = {"CH1", "CH2", "CH3", fourth};
     for (int channel = 1; channel <= 4; ++channel) LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
@@ -241,9 +262,9 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
 void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, float span, int channel, float start) {
     if (channel < 1 || channel > 6) return;
     if (g_InputType == 30 && SensorOf(channel) == 0) return;
+    m_family = TraceFamily::OneTrace;
     const bool analysis = g_AnalysisMode != 0;
-    const gfx::Pen gridPen{gfx::PenStyle::Dot, 1, Colour(kColorGrid)};
-    if (g_ShowGrid) DrawDottedGrid(m_dc, gridPen, x0, y0, width, height, width / 20, height / 16);
+    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     gfx::Pen pen = ChannelPen(channel);
     std::string label = channel == 4 && g_Ch4Internal == 1 ? "Internal" : "CH" + std::to_string(channel);
     if (analysis) {
@@ -270,9 +291,11 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
 }
 
 void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, float span, float start) {
+    m_family = TraceFamily::TwoStrips;
     const bool analysis = g_AnalysisMode != 0;
     const bool mode53 = g_DisplayMode == 53;
-    m_dc.SelectPen({gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
+    m_dc.SelectPen(m_printing ? gfx::Pen{gfx::PenStyle::Solid, 5, Colour(kColorObservationScreen)}
+                              : gfx::Pen{gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const int middle = top + height / 2;
     m_dc.MoveTo(left, middle);
@@ -280,21 +303,33 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     m_dc.SetTextAlign(gfx::TA_LEFT);
     m_dc.SelectFont(m_fonts[kFontText]);
     m_dc.SetTextColour(Colour(kColorText));
+    const int k = m_printing ? 3 : 1;
+    const int lineLeft = m_printing ? left + 25 : left + 5, lineRight = m_printing ? left + 75 : left + 15;
+    const int labelX = m_printing ? left + 150 : left + 20, labelDown = m_printing ? 9 : 3;
+    auto printedText = [&] {
+        if (!m_printing) return;
+        m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+        m_dc.SelectFont(m_printFont);
+        m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
+    };
     const int labelHeight = g_LabelFontHeight;
     // Strip 1's legend.
     gfx::Pen legend1 = ChannelPen(1);
     if (analysis && g_AnalysisMode >= 1 && g_AnalysisMode <= 6) legend1 = ChannelPen(g_AnalysisMode);
     m_dc.SelectPen(legend1);
-    m_dc.MoveTo(left + 5, top + (labelHeight / 2 + 3));
-    m_dc.LineTo(left + 15, top + (labelHeight / 2 + 3));
-    m_dc.TextOut(left + 20, top + 3, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
+    m_dc.MoveTo(lineLeft, top + k * (labelHeight / 2 + 3));
+    m_dc.LineTo(lineRight, top + k * (labelHeight / 2 + 3));
+    printedText();
+    m_dc.TextOut(labelX, top + labelDown, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
     // Strip 2's legend.
     const gfx::Pen legend2 = analysis ? ProcessedPen() : ChannelPen(mode53 ? 5 : 2);
     m_dc.SelectPen(legend2);
-    const int legendY = Trunc(top + height * 0.5 + (labelHeight / 2 + 3));
-    m_dc.MoveTo(left + 5, legendY);
-    m_dc.LineTo(left + 15, legendY);
-    m_dc.TextOut(left + 20, Trunc(top + height * 0.5 + 3),
+    const int legendY = Trunc(top + height * 0.5 + k * (labelHeight / 2 + 3));
+    m_dc.MoveTo(lineLeft, legendY);
+    m_dc.LineTo(lineRight, legendY);
+    printedText();
+    m_dc.TextOut(labelX, Trunc(top + height * 0.5 + labelDown),
                  analysis ? Labelled("Processed Data", GetChannelName(mode53 ? 5 : 2)) : mode53 ? "DCH2" : "CH2");
     gfx::Pen selected = legend2;
     for (int s = 1; s <= 2; ++s) {

@@ -355,3 +355,29 @@ TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
     const std::vector<std::string> tailY(m_dc.Calls().end() - 5, m_dc.Calls().end());
     EXPECT_EQ(tailY, expectedY);
 }
+
+TEST_F(ScopePainterTest, GoldenPrintedPainters) {
+    const gfx::Font printFont{42, 400, "Arial", 0};
+    const gfx::Font printSymbolFont{42, 400, "Symbol", 0};
+    g_InputType = 10;
+    {
+        g_DisplayMode = 1;
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.SetPrinting(printFont, printSymbolFont);
+        painter.PaintOriginalAndProcessed(300, 600, 400, 320, 1000, 2, 0);
+        ExpectGolden("printed_mode01_dual_overlap");
+        const auto& calls = m_dc.Calls();
+        EXPECT_TRUE(Contains(calls, "pen 0 4 #00ff00"));       // printed traces are 4 pixels wide
+        EXPECT_TRUE(Contains(calls, "text 450,615 \"CH1\""));  // legends at x0 + 150
+    }
+    m_dc.Clear();
+    {
+        g_DisplayMode = 10;
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.SetPrinting(printFont, printSymbolFont);
+        painter.PaintTwoStrips(300, 600, 400, 320, 1000, 0);
+        ExpectGolden("printed_mode10_two_strips");
+        EXPECT_TRUE(Contains(m_dc.Calls(), "text 450,769 \"CH2\""));
+        EXPECT_TRUE(Contains(m_dc.Calls(), "pen 0 5 #ff0000"));
+    }
+}
