@@ -381,3 +381,44 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
         EXPECT_TRUE(Contains(m_dc.Calls(), "pen 0 5 #ff0000"));
     }
 }
+
+TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
+    struct DataState {
+        int bufferSize;
+        int displayCount;
+        int acquired;
+        float start;
+    };
+    const DataState states[] = {
+        {0, 2000, 2000, 0},        // no buffers at all
+        {500, 2000, 2000, 0},      // buffers shorter than the count says
+        {2000, 2000, 300, 0},      // partly filled
+        {2000, 2000, 2000, 1e7f},  // a start far past the end
+        {2000, 2000, 2000, -50},
+    };
+    for (const DataState& state : states) {
+        for (int mode = 0; mode <= 70; ++mode) {
+            SetUp();
+            for (auto& buffer : m_buffers) buffer.resize(static_cast<size_t>(state.bufferSize), 1000);
+            for (size_t c = 0; c < 5; ++c) m_data.channels[c] = m_buffers[c];
+            for (size_t c = 0; c < 3; ++c) m_data.processed[c] = m_buffers[c];
+            m_data.displaySampleCount = state.displayCount;
+            m_data.acquiredSampleCount = state.acquired;
+            m_data.capturedChannelCount = 5;
+            g_ChannelStartSample.fill(state.start);
+            g_DisplayMode = mode;
+            g_NonLinearInterpolation = mode % 2;
+            g_ChannelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
+            const auto calls = Paint();
+            // Nothing beyond the plot frame, which lies 2 pixels outside the plot (the X-Y square's
+            // frame may be wider than the plot).
+            const PlotRect& p = g_PlotRect;
+            for (const auto& call : calls) {
+                int x = 0, y = 0;
+                if (std::sscanf(call.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
+                EXPECT_TRUE(x >= p.left - 2 && x <= p.left + std::max(p.width, p.width16) + 2 && y >= p.top - 2 && y <= p.top + p.height + 2)
+                    << "mode " << mode << ": " << call;
+            }
+        }
+    }
+}
