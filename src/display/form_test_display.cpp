@@ -21,6 +21,7 @@
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
 #include "shell/globals_sensors.h"
 #include "shell/install_folder.h"
 #include "shell/vantiro_doc.h"
@@ -166,10 +167,31 @@ void CFormTest::OnViewChannel1Only() {
     g_ActiveChannel = 0;
     Repaint();
 }
-void CFormTest::RefreshGeneratorControls(int) {
-    m_nGeneratorFrequency = g_GeneratorFrequency[0];
-    m_nAmplitudeScroll = g_GeneratorAmplitude[0];
-    m_nFrequencyScroll = g_GeneratorFrequency[0];
+void CFormTest::RefreshGeneratorControls(int refreshRange) {
+    const int channel = std::clamp(g_GeneratorChannel, 0, 1);
+    if (refreshRange && m_pControls) {
+        FormControls& controls = *m_pControls;
+        const bool sensorBox = g_InputType == 30 && g_LoggerFlags[14] == 0;
+        g_GeneratorMaxFrequency = sensorBox ? 150 : 22000;
+        for (int& frequency : g_GeneratorFrequency) {
+            if (sensorBox && frequency > 150) frequency = 150;
+            if (!sensorBox && frequency == 150) frequency = 500;
+        }
+        controls.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, g_GeneratorMaxFrequency);
+        if (wxStaticText* limit = controls.Text(IDC_FREQUENCY_LIMIT_TEXT))
+            limit->SetLabel(wxString::Format("%d", g_GeneratorMaxFrequency));
+        controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, g_GeneratorFrequency[0]);
+    }
+    // The generator channel's radio and its values in the form.
+    if (m_pControls) {
+        if (wxRadioButton* radio = m_pControls->Radio(IDC_GENERATOR_RADIO1)) radio->SetValue(channel == 0);
+        if (wxRadioButton* radio = m_pControls->Radio(IDC_GENERATOR_RADIO2)) radio->SetValue(channel == 1);
+    }
+    m_nGeneratorFrequency = g_GeneratorFrequency[static_cast<size_t>(channel)];
+    m_nFrequencyScroll = g_GeneratorFrequency[static_cast<size_t>(channel)];
+    m_nAmplitudeScroll = g_GeneratorAmplitude[static_cast<size_t>(channel)];
+    for (size_t c = 0; c < 2; ++c)
+        g_GeneratorAmplitudeCode[c] = static_cast<unsigned>(g_GeneratorAmplitude[c]) * 65535u / 20u;
     DoDataExchange(false);
 }
 void CFormTest::DrawScopeButtonState() {}

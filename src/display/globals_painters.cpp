@@ -43,6 +43,7 @@ std::array<int, 4> g_MeasurementPoints;
 int g_MeasurementComplete;
 int g_MeasurementCleared;
 std::string g_UnitDisplayText;
+std::array<unsigned, 2> g_GeneratorAmplitudeCode;
 TextMetrics g_TextMetrics;
 
 void RestorePainterGlobals() {
@@ -89,6 +90,7 @@ void RestorePainterGlobals() {
     g_MeasurementComplete = 0;
     g_MeasurementCleared = 1;
     g_UnitDisplayText.clear();
+    g_GeneratorAmplitudeCode = {0, 0};
     g_TextMetrics = {};
 }
 

@@ -53,6 +53,8 @@ extern int g_MeasurementComplete;      // both measurement points are placed
 extern int g_MeasurementCleared;       // no measurement point is placed
 extern std::string g_UnitDisplayText;  // the unit text after the last unit-font choice
 
+extern std::array<unsigned, 2> g_GeneratorAmplitudeCode;  // generator amplitudes as 16-bit sample amplitudes
+
 // Character height and average character width of the font last measured.
 struct TextMetrics {
     int height = 0;
