@@ -1,14 +1,66 @@
 // The default program folder and the paths of the sensor group and catalogue files in it.
 #include "sensors/sensor_file_paths.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "platform/user_folders.h"
+#include "sensors/globals_sensor_files.h"
 #include "shell/globals_acquisition.h"
+#include "shell/install_folder.h"
+
+namespace fs = std::filesystem;
 
 std::string g_ClassFilePath;
 std::string g_SensorsFilePath;
 
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string WithSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The entry of the folder whose name matches, whatever its case; empty when none does.
+std::string FindEntry(const std::string& folder, const std::string& name, bool wantFolder) {
+    std::error_code ec;
+    const fs::path exact = fs::path(folder) / name;
+    if (wantFolder ? fs::is_directory(exact, ec) : fs::exists(exact, ec)) return name;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name) && it->is_directory(ec) == wantFolder) return entry;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string SensorSetFolder(const std::string& folder, int sensorSet) {
+    const std::string shipped = "KPX" + std::to_string(sensorSet);
+    const std::string found = FindEntry(folder, shipped, true);
+    return WithSeparator(folder) + (found.empty() ? shipped : found) + "/";
+}
+
+std::string FindFileInFolder(const std::string& folder, const std::string& name) {
+    const std::string found = FindEntry(folder, name, false);
+    return WithSeparator(folder) + (found.empty() ? name : found);
+}
+
+std::string SensorSetFilePath(int sensorSet, const std::string& name) {
+    const std::string folder = InstallFolderPath();
+    return FindFileInFolder(sensorSet > 0 ? SensorSetFolder(folder, sensorSet) : WithSeparator(folder), name);
+}
+
 void FindSensorFilePaths() {
+    if (g_SensorSetNumber == 0) g_SensorSetNumber = 50;
     g_InstallFolder = platform::ProgramFolderPath(g_LoggerVariant).string();
-    g_ClassFilePath = g_InstallFolder + "class.txt";
-    g_SensorsFilePath = g_InstallFolder + "sensors.txt";
+    g_ClassFilePath = FindFileInFolder(g_InstallFolder, "class.txt");
+    g_SensorsFilePath = FindFileInFolder(SensorSetFolder(g_InstallFolder, g_SensorSetNumber), "sensors.txt");
 }

@@ -26,7 +26,6 @@ void CFormTest::OpenStartupFile() {
 }
 void CFormTest::PrintToDefaultPrinter() {}
 bool CFormTest::SaveDocumentToPath(const std::string&) { return false; }
-void CFormTest::LoadQuickSettingsSection(int) {}
 
 // --- Acquisition: timers, the logger link, the soundcard ---
 void CFormTest::OnTimer(int) {}
@@ -45,7 +44,6 @@ void CFormTest::SaveAutoGainParameters() {}
 int CFormTest::CountWaveInputDevices() { return 0; }
 
 // --- Sensors ---
-void CFormTest::LoadAutoIdTable(int) {}
 void CFormTest::ResetChannelCalibration(int) {}
 void CFormTest::RestoreSerialBoxLines() {}
 void CFormTest::CloseSerialBoxPort(int) {}

@@ -1,0 +1,55 @@
+// The gain-tuning file agt.ini: the levels the automatic gain tuning found.
+#include "sensors/gain_file.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/atomic_file.h"
+#include "platform/message_box.h"
+#include "sensors/sensor_file_paths.h"
+#include "shell/install_folder.h"
+
+namespace {
+bool IsRealField(int number) { return number == 9 || number == 10 || (number >= 24 && number <= 26); }
+
+int AsInt(double value) {
+    if (!(value == value)) return 0;
+    return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
+void ApplyGainTuningLimits(GainTuningFields& fields) {
+    auto& f = fields.field;
+    for (int n : {1, 2, 3, 5, 7, 8, 12, 16, 17, 18, 20}) f[n] = std::min(f[n], 100.0);
+    f[4] = std::min({f[1], f[2], f[3]});
+    f[6] = std::min(f[4], f[5]);
+    f[19] = std::min({f[16], f[17], f[18]});
+    f[13] = std::min(f[19], f[20]);
+    f[21] = f[13];
+}
+
+std::string FormatGainTuningFile(const GainTuningFields& fields) {
+    std::string text;
+    char buffer[400];
+    for (int n = 1; n <= 32; ++n) {
+        if (n == 15) {
+            text += "1505\t";
+        } else if (IsRealField(n)) {
+            std::snprintf(buffer, sizeof buffer, "%f\t", fields.field[n]);
+            text += buffer;
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%d\t", AsInt(fields.field[n]));
+            text += buffer;
+        }
+    }
+    return text;
+}
+
+bool SaveAutoGainFile(GainTuningFields& fields) {
+    ChangeToInstallFolder();
+    ApplyGainTuningLimits(fields);
+    if (platform::WriteFileAtomically(SensorSetFilePath(0, "agt.ini"), FormatGainTuningFile(fields))) return true;
+    platform::MessageBox("Vantiro could not save the Automatic Gain parameters.\nPlease contact the developers.",
+                         "Vantiro Warning - ERROR CODE 008", platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}

@@ -1,0 +1,58 @@
+// The quick-settings section runner: prepares an input, applies a section of jw.ini, rebuilds.
+#pragma once
+
+#include <string>
+
+// What the runner needs of the view, the document, the generator and the mixer.
+class QuickSettingsHost {
+public:
+    virtual ~QuickSettingsHost() = default;
+    // Opening step: the scope title, a running acquisition, vertical positions and loaded-file flags.
+    virtual void ClearScopeTitle() = 0;
+    virtual bool IsCaptureRunning() = 0;
+    virtual void OnScopeOnOff() = 0;
+    virtual void ResetChannelPositions() = 0;
+    // Preparations.
+    virtual void ResetScopeInputState() = 0;
+    virtual void ReleaseFrameGrabber() = 0;
+    virtual bool SwitchedFromUsb() = 0;
+    // Channel 1's amplitude steps, the amplitude field and the form's controls for a soundcard input.
+    virtual void SetSoundAmplitudeSteps() = 0;
+    virtual bool SerialBoxProbeOn() = 0;
+    virtual bool DetectSerialBox() = 0;
+    virtual void RestoreSerialBoxLines() = 0;
+    virtual void CloseSerialBoxPort() = 0;
+    // Keys.
+    virtual bool ThickPenOn() = 0;
+    virtual void OnPlotPenThick() = 0;
+    virtual void OnPlotPenStandard() = 0;
+    virtual void OnWaveformGenerator() = 0;
+    virtual void OnHarmonicsGenerator() = 0;
+    virtual void SetOpenWithSettings(bool on) = 0;
+    virtual void SetSaveWithSettings(bool on) = 0;
+    virtual void Repaint() = 0;
+    // Mixer (destination "Record" or "Playback", line name); each reports success.
+    virtual bool SelectMixerSource(const std::string& destination, const std::string& line, bool select) = 0;
+    virtual bool SetMixerLineMute(const std::string& destination, const std::string& line, bool mute) = 0;
+    virtual bool SetMixerLineVolume(const std::string& destination, const std::string& line, int level) = 0;
+    virtual int ClearMixerSourceSelections() = 0;  // 2 when both destinations were cleared
+    virtual void MuteAllMixerSources() = 0;
+    virtual void RestoreMixerVolumes(int flag) = 0;
+    // Closing step.
+    virtual int MaxDurationIndex(int inputType) = 0;
+    virtual void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
+    virtual void ResetChannelTimeOffsets() = 0;
+    virtual void UpdateChannelScales() = 0;
+    virtual void RequestFullRepaint() = 0;
+    virtual void RefreshGeneratorControls(int option) = 0;
+    virtual void UpdateScaleControls(int displayMode) = 0;
+    virtual void SyncChannelRadios() = 0;
+    virtual void ResetScopeAnimation() = 0;
+    virtual void LoadQuickSettingsFile(const std::string& name) = 0;
+    virtual double GetLoggerSampleRate(int rateIndex) = 0;
+    virtual void LookUpChannelSensorSlots() = 0;
+};
+
+// Runs the section of an experiment number from jw.ini of the install folder. A "QUICKSET" chain
+// that comes back to a section already running is cut there with a message.
+void RunQuickSettingsSection(QuickSettingsHost& host, int number);

@@ -1,0 +1,74 @@
+// The view's side of the quick-settings runner and of the auto-identification table.
+#include <wx/dc.h>
+
+#include "sensors/auto_id_files.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/mixer_seams.h"
+#include "shell/quick_settings_runner.h"
+#include "shell/vantiro_doc.h"
+
+void CFormTest::LoadQuickSettingsSection(int section) {
+    // What the runner does to the view; operations that later features bring do nothing until then.
+    class ViewHost : public QuickSettingsHost {
+    public:
+        explicit ViewHost(CFormTest& view) : m_View(view) {}
+        void ClearScopeTitle() override {}
+        bool IsCaptureRunning() override {
+            CVantiroDoc* doc = m_View.GetDocument();
+            return doc && doc->m_CaptureRunning;
+        }
+        void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
+        void ResetChannelPositions() override {}
+        void ResetScopeInputState() override {}
+        void ReleaseFrameGrabber() override {}
+        bool SwitchedFromUsb() override { return false; }
+        void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
+        bool SerialBoxProbeOn() override { return false; }
+        bool DetectSerialBox() override { return false; }
+        void RestoreSerialBoxLines() override { m_View.RestoreSerialBoxLines(); }
+        void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(0); }
+        bool ThickPenOn() override { return false; }
+        void OnPlotPenThick() override {}
+        void OnPlotPenStandard() override {}
+        void OnWaveformGenerator() override {}
+        void OnHarmonicsGenerator() override {}
+        void SetOpenWithSettings(bool on) override {
+            if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_OpenWithSettings = on ? 1 : 0;
+        }
+        void SetSaveWithSettings(bool on) override {
+            if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_SaveWithSettings = on ? 1 : 0;
+        }
+        void Repaint() override {}
+        bool SelectMixerSource(const std::string&, const std::string&, bool) override { return false; }
+        bool SetMixerLineMute(const std::string&, const std::string&, bool) override { return false; }
+        bool SetMixerLineVolume(const std::string& destination, const std::string& line, int level) override {
+            return ::SetMixerLineVolume(line, destination, level);
+        }
+        int ClearMixerSourceSelections() override { return 0; }
+        void MuteAllMixerSources() override {}
+        void RestoreMixerVolumes(int flag) override { ::RestoreMixerVolumes(flag); }
+        int MaxDurationIndex(int inputType) override { return m_View.MaxDurationIndex(inputType); }
+        void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
+            m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);
+        }
+        void ResetChannelTimeOffsets() override {}
+        void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
+        void RequestFullRepaint() override {}
+        void RefreshGeneratorControls(int option) override { m_View.RefreshGeneratorControls(option); }
+        void UpdateScaleControls(int displayMode) override { m_View.UpdateScaleControls(displayMode); }
+        void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
+        void ResetScopeAnimation() override { m_View.StartButtonAnimation(171); }
+        void LoadQuickSettingsFile(const std::string&) override {}
+        double GetLoggerSampleRate(int) override { return g_AcqSettings[9]; }
+        void LookUpChannelSensorSlots() override {}
+
+    private:
+        CFormTest& m_View;
+    };
+    ViewHost host(*this);
+    RunQuickSettingsSection(host, section);
+}
+
+void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(sensorSet); }

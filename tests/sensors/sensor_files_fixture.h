@@ -1,0 +1,45 @@
+// A program folder of its own for each test, with the sensor tables back at their load-time values.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/atomic_file.h"
+#include "platform/user_folders.h"
+#include "sensors/channel_calibration.h"
+#include "sensors/globals_sensor_files.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_sensors.h"
+#include "support/temp_folder.h"
+
+class SensorFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_LoggerVariant = 5;
+        g_InstallFolder.clear();
+        RestoreSensorGlobals();
+        RestoreSensorFileGlobals();
+        g_ChannelCalibration = {};
+        m_Folder = platform::ProgramFolderPath(5);
+        std::filesystem::create_directories(m_Folder);
+    }
+    void TearDown() override { g_InstallFolder.clear(); }
+
+    std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
+        const auto path = m_Folder / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string Read(const std::string& relative) {
+        std::string bytes;
+        platform::ReadWholeFile(m_Folder / relative, bytes);
+        return bytes;
+    }
+
+    testing_support::IsolatedHome m_Home;
+    std::filesystem::path m_Folder;
+};
