@@ -1,0 +1,147 @@
+// The view's scope-display members on real windows: repaint through the back buffer, the time-base and
+// amp/div controls, and the generator controls that follow the input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/image.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "display/globals_painters.h"
+#include "display/mem_dc.h"
+#include "platform/user_folders.h"
+#include "platform/wx_services.h"
+#include "shell/document_data.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+#include "shell/main_frame.h"
+#include "shell/vantiro_app.h"
+#include "shell/vantiro_doc.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class ViewScopeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+        platform::InstallWxServices();
+        platform::EnsureProgramFolder(5);
+        m_manager = new CVantiroDocManager;
+        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
+                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
+        m_frame = new CMainFrame(m_manager, "Vantiro");
+        wxTheApp->SetTopWindow(m_frame);
+        ASSERT_TRUE(m_manager->CreateNewDocument());
+        m_view = dynamic_cast<CFormTest*>(m_manager->GetCurrentView());
+        ASSERT_NE(m_view, nullptr);
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->DestroyWithView();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        delete m_manager;
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+    }
+
+    testing_support::IsolatedHome m_home;
+    testing_support::MessageBoxRecorder m_boxes;
+    CVantiroDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CFormTest* m_view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
+    DocumentData document;
+    document.m_ChannelBufferBytes = 2 * 4000;
+    document.m_ChannelData[0].assign(4000, 16000);  // a flat trace half way up
+    g_InputType = 10;
+    g_LoggerFlags[14] = 0;
+    g_SampleCount = 4000;
+    g_SamplingRateF = 4000;
+    g_DisplayMode = 2;
+    g_ShowGrid = 0;
+    g_ChannelCount = 1;
+    g_ChannelSensor[0] = 0;
+    g_SensorMin[0] = -1;
+    g_SensorMax[0] = 1;
+    m_view->m_pScopeDocument = &document;
+    m_view->Repaint();
+    CMemDC* buffer = m_view->BackBuffer();
+    ASSERT_NE(buffer, nullptr);
+    const wxImage image = buffer->Bitmap().ConvertToImage();
+    const PlotRect& p = g_PlotRect;
+    const gfx::Rect& r = buffer->Rect();
+    const int x = p.left + p.width / 2 - r.left;
+    int traceRows = 0, traceRow = -1;
+    const gfx::Colour trace = g_ScopeColors[kColorChannel1];
+    for (int y = p.top; y < p.top + p.height; ++y) {
+        const int by = y - r.top;
+        if (by < 0 || by >= image.GetHeight()) continue;
+        // Cairo may round a component by one.
+        if (std::abs(image.GetRed(x, by) - gfx::RedOf(trace)) <= 4 &&
+            std::abs(image.GetGreen(x, by) - gfx::GreenOf(trace)) <= 4 &&
+            std::abs(image.GetBlue(x, by) - gfx::BlueOf(trace)) <= 4) {
+            ++traceRows;
+            traceRow = y;
+        }
+    }
+    EXPECT_EQ(traceRows, 1);
+    // Code 16000 of a -1..1 sensor at 0.2 per division: 16000 x 2 x (h - 2) / (0.2 x 1048544) pixels up.
+    const int half = p.height / 2;
+    EXPECT_EQ(traceRow, p.top + half - static_cast<int>(16000 * 2.0 * (p.height - 2) / (0.2 * 1048544)));
+    m_view->m_pScopeDocument = nullptr;
+}
+
+TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveChannel) {
+    FormControls& c = m_view->Controls();
+    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    for (size_t k = 0; k < 10; ++k) g_TimeBasePerDivision[k] = static_cast<float>(g_TimeBaseSteps[k] / 20);
+    c.Edit(IDC_TIME_PER_DIV_EDIT)->SetValue("2.5");  // read back as a double, compared within a tolerance
+    m_view->ApplyTimeBase(0);
+    EXPECT_EQ(g_ChannelTimeSpan[0], 50);
+    EXPECT_EQ(g_ChannelTimeSpan[5], 50);
+
+    g_ActiveChannel = 1;
+    g_ChannelAmpCode[1] = 1600;
+    m_view->UpdateScaleControls(g_DisplayMode);
+    c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.02");
+    m_view->ApplyAmplitudeScale();
+    EXPECT_EQ(g_ChannelAmpStep[1], 3);
+    EXPECT_EQ(g_ChannelAmpCode[1], 160);
+    c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.3");  // none of the steps: the step stays
+    m_view->ApplyAmplitudeScale();
+    EXPECT_EQ(g_ChannelAmpStep[1], 3);
+    m_view->UpdateScaleControls(g_DisplayMode);
+    EXPECT_EQ(c.Edit(IDC_AMP_PER_DIV_EDIT)->GetValue().Left(4), "0.02");
+}
+
+TEST_F(ViewScopeTest, GeneratorRangeFollowsTheInput) {
+    FormControls& c = m_view->Controls();
+    g_InputType = 30;
+    g_LoggerFlags[14] = 0;
+    g_GeneratorFrequency = {600, 100};
+    m_view->RefreshGeneratorControls(1);
+    EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "150");
+    EXPECT_EQ(g_GeneratorFrequency[0], 150);
+    EXPECT_EQ(g_GeneratorFrequency[1], 100);
+    g_InputType = 10;
+    g_GeneratorAmplitude = {20, 10};
+    m_view->RefreshGeneratorControls(1);
+    EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
+    EXPECT_EQ(g_GeneratorFrequency[0], 500);  // left over from the sensor box
+    EXPECT_EQ(g_GeneratorAmplitudeCode[0], 65535u);
+    EXPECT_EQ(g_GeneratorAmplitudeCode[1], 32767u);
+}
