@@ -1,0 +1,278 @@
+// The jw.ini token reader and the section runner with its keys.
+#include "sensor_files_fixture.h"
+
+#include "shell/acquisition_state.h"
+#include "shell/globals_display.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_quick_settings.h"
+#include "shell/quick_settings_file.h"
+#include "shell/quick_settings_runner.h"
+#include "support/message_box_recorder.h"
+
+namespace {
+
+class RecordingHost : public QuickSettingsHost {
+public:
+    std::vector<std::string> calls;
+    bool selectWorks = true;
+    bool thickPen = false;
+    bool captureRunning = false;
+
+    void ClearScopeTitle() override { calls.push_back("ClearScopeTitle"); }
+    bool IsCaptureRunning() override { return captureRunning; }
+    void OnScopeOnOff() override { calls.push_back("OnScopeOnOff"); }
+    void ResetChannelPositions() override { calls.push_back("ResetChannelPositions"); }
+    void ResetScopeInputState() override { calls.push_back("ResetScopeInputState"); }
+    void ReleaseFrameGrabber() override { calls.push_back("ReleaseFrameGrabber"); }
+    bool SwitchedFromUsb() override { return false; }
+    void SetSoundAmplitudeSteps() override { calls.push_back("SetSoundAmplitudeSteps"); }
+    bool SerialBoxProbeOn() override { return false; }
+    bool DetectSerialBox() override { return false; }
+    void RestoreSerialBoxLines() override { calls.push_back("RestoreSerialBoxLines"); }
+    void CloseSerialBoxPort() override { calls.push_back("CloseSerialBoxPort"); }
+    bool ThickPenOn() override { return thickPen; }
+    void OnPlotPenThick() override { calls.push_back("OnPlotPenThick"); }
+    void OnPlotPenStandard() override { calls.push_back("OnPlotPenStandard"); }
+    void OnWaveformGenerator() override { calls.push_back("OnWaveformGenerator"); }
+    void OnHarmonicsGenerator() override { calls.push_back("OnHarmonicsGenerator"); }
+    void SetOpenWithSettings(bool on) override { calls.push_back("OpenWithSettings " + std::to_string(on)); }
+    void SetSaveWithSettings(bool on) override { calls.push_back("SaveWithSettings " + std::to_string(on)); }
+    void Repaint() override { calls.push_back("Repaint"); }
+    bool SelectMixerSource(const std::string& d, const std::string& l, bool select) override {
+        calls.push_back("Select " + d + "/" + l + " " + std::to_string(select));
+        return selectWorks;
+    }
+    bool SetMixerLineMute(const std::string& d, const std::string& l, bool mute) override {
+        calls.push_back("Mute " + d + "/" + l + " " + std::to_string(mute));
+        return true;
+    }
+    bool SetMixerLineVolume(const std::string& d, const std::string& l, int level) override {
+        calls.push_back("Volume " + d + "/" + l + " " + std::to_string(level));
+        return true;
+    }
+    int ClearMixerSourceSelections() override { calls.push_back("ClearMixerSourceSelections"); return 1; }
+    void MuteAllMixerSources() override { calls.push_back("MuteAllMixerSources"); }
+    void RestoreMixerVolumes(int flag) override { calls.push_back("RestoreMixerVolumes " + std::to_string(flag)); }
+    int MaxDurationIndex(int) override { return 18; }
+    void AllocateAcquisitionBuffers(int, int index) override {
+        calls.push_back("AllocateAcquisitionBuffers " + std::to_string(index));
+    }
+    void ResetChannelTimeOffsets() override { calls.push_back("ResetChannelTimeOffsets"); }
+    void UpdateChannelScales() override {}
+    void RequestFullRepaint() override {}
+    void RefreshGeneratorControls(int) override {}
+    void UpdateScaleControls(int) override {}
+    void SyncChannelRadios() override {}
+    void ResetScopeAnimation() override {}
+    void LoadQuickSettingsFile(const std::string& name) override { calls.push_back("LoadQuickSettingsFile " + name); }
+    double GetLoggerSampleRate(int) override { return 0; }
+    void LookUpChannelSensorSlots() override { calls.push_back("LookUpChannelSensorSlots"); }
+
+    // The calls that name a mixer line or a marker, in order.
+    std::vector<std::string> Only(const std::string& prefix) const {
+        std::vector<std::string> picked;
+        for (const auto& call : calls) {
+            if (call.rfind(prefix, 0) == 0) picked.push_back(call);
+        }
+        return picked;
+    }
+};
+
+class QuickSettingsTest : public SensorFilesTest {
+protected:
+    void SetUp() override {
+        SensorFilesTest::SetUp();
+        g_LoggerFlags.fill(0);
+        g_AcqSettings.fill(0);
+        g_InputType = 30;
+        g_TimeBaseIndex = 0;
+        g_XScope.fill(0);
+    }
+    void Run(const std::string& jwIni, int number) {
+        Write("jw.ini", jwIni);
+        RunQuickSettingsSection(host, number);
+    }
+    RecordingHost host;
+    testing_support::MessageBoxRecorder boxes;
+};
+
+}  // namespace
+
+TEST(QuickSettingsTokens, TokensIntegersAndLineText) {
+    QuickSettingsTokens tokens("  /note key = 12 x\tUser_Def =  Aux line\r\nnext -7 " + std::string(300, 'a'));
+    std::string token;
+    int value = 0;
+    ASSERT_TRUE(tokens.Next(token));
+    EXPECT_EQ(token, "/note");
+    tokens.Next(token);
+    tokens.Next(token);
+    EXPECT_TRUE(tokens.Integer(value));
+    EXPECT_EQ(value, 12);
+    EXPECT_FALSE(tokens.Integer(value));  // "x" is left for the next read
+    tokens.Next(token);
+    EXPECT_EQ(token, "x");
+    tokens.Next(token);
+    tokens.Next(token);
+    EXPECT_EQ(tokens.LineText(), " Aux line");  // one blank skipped, the second kept
+    tokens.Next(token);
+    EXPECT_EQ(token, "next");
+    EXPECT_TRUE(tokens.Integer(value));
+    EXPECT_EQ(value, -7);
+    tokens.Next(token);
+    EXPECT_EQ(token.size(), 255u);
+    tokens.Next(token);
+    EXPECT_EQ(token.size(), 45u);
+    EXPECT_FALSE(tokens.Next(token));
+}
+
+TEST(QuickSettingsTokens, SectionHeaders) {
+    EXPECT_EQ(QuickSettingsSectionHeader(0), "[D_0000]");
+    EXPECT_EQ(QuickSettingsSectionHeader(30), "[qLinker]");
+    EXPECT_EQ(QuickSettingsSectionHeader(101), "[S_0101]");
+    EXPECT_EQ(QuickSettingsSectionHeader(1400), "[S_1400]");
+    EXPECT_EQ(QuickSettingsSectionHeader(2005), "[E_0005]");
+    EXPECT_EQ(QuickSettingsSectionHeader(7), "");
+    EXPECT_EQ(QuickSettingsSectionHeader(1500), "");
+}
+
+TEST_F(QuickSettingsTest, CommentsUnknownKeysAndUnreadableValues) {
+    Run("[D_0003]\n/one_word_comment\nDISPTYPE = 12\n/ two words\nsChannel = 2\n"
+        "DC_G_Amp = 5\nSENSOR01 = oops\nSENSOR02 = 61\n[DEMO_1]\nDISPTYPE = 40\n",
+        3);
+    EXPECT_EQ(g_DisplayMode, 12);
+    // "/" alone is a comment; "two" is an unknown key that swallows "words" and reads nothing.
+    EXPECT_EQ(g_ActiveChannel, 2);
+    // An unreadable value acts with the last number read; the token then comes up as a key.
+    EXPECT_EQ(g_ChannelSensor[0], 5);
+    // "oops" as a key takes "SENSOR02" as its separator and drops 61.
+    EXPECT_EQ(g_ChannelSensor[1], 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(QuickSettingsTest, UserLineNamesTheMixerLine) {
+    Run("[D_0003]\nP_UD_Vol = 30\nR_MicVol = 40\nUser_Def = Stereo Mix\nR_UD_Vol = 55\nP_UD_Sel = 0\n", 3);
+    EXPECT_EQ(host.Only("Volume"), (std::vector<std::string>{"Volume Record/Microphone 40",
+                                                             "Volume Record/Stereo Mix 40",
+                                                             "Volume Record/Stereo Mix 55"}));
+    EXPECT_EQ(host.Only("Select"), (std::vector<std::string>{"Select Playback/Stereo Mix 0"}));
+}
+
+TEST_F(QuickSettingsTest, QuicksetRunsTheWholeOtherSectionFirst) {
+    Run("[ON_RUN]\nDISPTYPE = 5\nOPENFILE = 1\n[D_0000]\nQUICKSET = 2\nsChannel = 3\n", 0);
+    EXPECT_EQ(g_DisplayMode, 5);
+    EXPECT_EQ(g_ActiveChannel, 3);
+    const auto order = host.Only("L");  // the inner closing step comes before the outer one
+    EXPECT_EQ(order, (std::vector<std::string>{"LoadQuickSettingsFile on_run.vq6", "LookUpChannelSensorSlots",
+                                               "LookUpChannelSensorSlots"}));
+}
+
+TEST_F(QuickSettingsTest, ASectionThatRunsItselfStopsWithAMessage) {
+    Run("[S_0101]\nsChannel = 1\nQUICKSET = 102\nDISPTYPE = 9\n[S_0102]\nQUICKSET = 101\n", 101);
+    EXPECT_EQ(g_DisplayMode, 9);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("[S_0101]"), std::string::npos);
+    EXPECT_EQ(host.Only("LookUp").size(), 2u);
+}
+
+TEST_F(QuickSettingsTest, ANumberWithoutSectionOnlyRunsTheOpeningStep) {
+    host.captureRunning = true;
+    RunQuickSettingsSection(host, 7);  // no jw.ini at all: not even looked for
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ClearScopeTitle", "OnScopeOnOff", "ResetChannelPositions"}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(QuickSettingsTest, MissingFileKeepsThePreparation) {
+    RunQuickSettingsSection(host, 80);
+    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(g_SoundRate, 44100);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Quick Settings Initialization file not found! ");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Warning - ERROR CODE 006");
+    EXPECT_TRUE(host.Only("Allocate").empty());
+}
+
+TEST_F(QuickSettingsTest, SensorBoxWithoutItsSectionGetsTheDefaultRecordingMix) {
+    g_AcqSettings[28] = 70;
+    g_AcqSettings[29] = 60;
+    host.selectWorks = false;
+    Run("[ON_RUN]\n", 30);
+    EXPECT_EQ(host.Only("Volume"),
+              (std::vector<std::string>{"Volume Record/Microphone 60", "Volume Record/Volume 70"}));
+    EXPECT_EQ(host.Only("Mute"), (std::vector<std::string>{"Mute Record/Microphone 0", "Mute Record/Wave 1"}));
+}
+
+TEST_F(QuickSettingsTest, DurationResetsTheSpansAndIgnoresValuesOffItsTable) {
+    Run("[D_0003]\nDuration = 3\nX_Scope1 = 20\nDuration = 99\n", 3);
+    EXPECT_EQ(g_TimeBaseIndex, 3);
+    EXPECT_DOUBLE_EQ(g_MonitorDuration, 10);
+    EXPECT_FLOAT_EQ(g_XScope[0], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(host.Only("Allocate"), (std::vector<std::string>{"AllocateAcquisitionBuffers 3"}));
+    EXPECT_EQ(host.Only("ResetChannelTimeOffsets").size(), 1u);
+}
+
+TEST_F(QuickSettingsTest, OnlyOpenFileOneLoadsTheOnRunFile) {
+    Run("[D_0003]\nOPENFILE = 2\n", 3);
+    EXPECT_TRUE(host.Only("LoadQuickSettingsFile").empty());
+}
+
+TEST_F(QuickSettingsTest, PenGeneratorAndSelectionKeys) {
+    host.selectWorks = false;
+    Run("[D_0003]\nPLOTHICK = 5\nFUNCTION = 2\nFUNCTION = 0\nSINC_INT = 1\nFADE_OUT = 2\nR_MicSel = 2\n"
+        "MUTE_ALL = 1\nOPEN_SET = 3\n",
+        3);
+    EXPECT_EQ(host.Only("OnPlotPen"), (std::vector<std::string>{"OnPlotPenThick"}));
+    EXPECT_EQ(host.Only("On").size(), 2u);  // the thick pen and the harmonics generator
+    EXPECT_EQ(host.Only("OnHarmonicsGenerator").size(), 1u);
+    EXPECT_EQ(g_SincInt, 0);
+    EXPECT_EQ(g_FadeOut, 0);
+    EXPECT_EQ(host.Only("Mute "), (std::vector<std::string>{"Mute Record/Microphone 1"}));
+    EXPECT_EQ(host.Only("MuteAll").size(), 1u);
+    EXPECT_EQ(host.Only("RestoreMixerVolumes"), (std::vector<std::string>{"RestoreMixerVolumes 0"}));
+    EXPECT_EQ(host.Only("OpenWith"), (std::vector<std::string>{"OpenWithSettings 0"}));
+}
+
+struct TunedCase {
+    const char* line;
+    int element;
+    double tuned;
+    std::vector<std::string> expected;
+};
+
+class TunedKeys : public QuickSettingsTest, public ::testing::WithParamInterface<TunedCase> {};
+
+TEST_P(TunedKeys, LevelsScaleByTheTunedValues) {
+    const TunedCase& c = GetParam();
+    g_AcqSettings[c.element] = c.tuned;
+    g_AcqSettings[25] = 40;
+    g_AcqSettings[21] = 150;
+    Run(std::string("[D_0003]\n") + c.line + "\n", 3);
+    EXPECT_EQ(host.Only("Volume"), c.expected) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TunedKeys,
+    ::testing::Values(
+        TunedCase{"R_MicVoc = 50", 16, 40, {"Volume Record/Microphone 20", "Volume Record/Volume 40"}},
+        TunedCase{"R_MicVoc = 300", 16, 40, {"Volume Record/Microphone 100", "Volume Record/Volume 40"}},
+        TunedCase{"RMic_500 = 10", 12, 33, {"Volume Record/Microphone 3", "Volume Record/Volume 100"}},
+        TunedCase{"P_Mas_GT = 200", 20, 70, {"Volume Playback/Wave 140"}},
+        TunedCase{"P_WavSpk = 200", 18, 70, {"Volume Playback/Volume 100"}},
+        TunedCase{"P_WavEmf = 99", 19, 50, {"Volume Playback/Volume 49"}},
+        TunedCase{"R_Mas_MX = -30", 28, 50, {"Volume Record/Volume -15"}},
+        TunedCase{"R_Mic_MX = 250", 29, 30, {"Volume Record/Microphone 75"}},
+        TunedCase{"R_Mic_MX = 250", 29, 90, {"Volume Record/Microphone 100"}}));
+
+TEST_F(QuickSettingsTest, TunedMasterAboveOneHundredIsStoredBack) {
+    g_AcqSettings[21] = 150;
+    Run("[D_0003]\nRMic_500 = 10\n", 3);
+    EXPECT_DOUBLE_EQ(g_AcqSettings[21], 100);
+}
+
+TEST_F(QuickSettingsTest, ShippedSectionsRunWithoutAWord) {
+    ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
+    for (int n : {2, 30, 0, 1, 3, 4, 5, 40, 80, 81, 84, 90, 91, 101, 201, 701, 800, 1000, 1200, 1300, 1400, 2001, 2005}) {
+        RunQuickSettingsSection(host, n);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_ChannelSensor[0], 61);  // the last experiment's sensor
+}
