@@ -1,5 +1,7 @@
 // The scope painter's fixed layer order and its dispatch by display mode.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "display/globals_painters.h"
@@ -428,4 +430,42 @@ void ScopePainter::DrawOverlayTexts() {
     }
     if (!g_ScopeTitle.empty()) DrawCaptionText(m_x0 + p.width / 2, Trunc(0.1 * g_DrawingArea.height), g_ScopeTitle);
     if (g_GraphCommentCount != 0) DrawGraphComments();
+}
+
+void ScopePainter::DrawGraphComments() {
+    const int count = std::clamp(g_GraphCommentCount, 0, static_cast<int>(g_GraphComments.size()));
+    const gfx::Pen markPen{gfx::PenStyle::Solid, 1, Colour(kColorText)};
+    for (int i = 0; i < count; ++i) {
+        const GraphComment& comment = g_GraphComments[static_cast<size_t>(i)];
+        if (comment.value != g_DisplayMode) continue;
+        const int x = Trunc(comment.x), y = Trunc(comment.y);
+        m_dc.SelectPen(markPen);
+        m_dc.Ellipse({x - 4, y - 4, x + 4, y + 4}, 0, true);
+        if (!comment.flag) continue;
+        // The box is kept as four little-endian 32-bit values: left, top, right, bottom.
+        std::array<int32_t, 4> box{};
+        for (size_t k = 0; k < 4; ++k) {
+            uint32_t v = 0;
+            for (size_t b = 0; b < 4; ++b) v |= static_cast<uint32_t>(comment.placement[k * 4 + b]) << (8 * b);
+            box[k] = static_cast<int32_t>(v);
+        }
+        const int left = box[0], top = box[1], right = box[2], bottom = box[3];
+        m_dc.MoveTo(x, y);
+        m_dc.LineTo(left >= x - (right - left) / 2 ? left : right, (bottom - top) / 2 + y >= bottom ? bottom : top);
+        m_dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.SetTextColour(Colour(kColorText));
+        m_dc.SetTextAlign(gfx::TA_LEFT);
+        const std::string& text = comment.text;
+        int line = 0;
+        size_t from = 0;
+        for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', from)) {
+            const size_t end = feed > from && text[feed - 1] == '\r' ? feed - 1 : feed;
+            m_dc.TextOut(left + 1, top + line * g_TextMetrics.height, text.substr(from, end - from));
+            ++line;
+            from = feed + 1;
+        }
+        m_dc.TextOut(left + 1, top + line * g_TextMetrics.height, text.substr(from));
+        m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    }
 }

@@ -18,7 +18,6 @@ void ScopePainter::PaintChannelAVsB() {}
 void ScopePainter::PaintTitrationXY(bool) {}
 void ScopePainter::PaintChannelsAAndBOverlap(int, int, int, int, float, float) {}
 void ScopePainter::PaintChannelsAAndBSeparate(int, int, int, int, float, float) {}
-void ScopePainter::DrawGraphComments() {}
 void ScopePainter::DrawMeasurementOverlay() {}
 void ScopePainter::DrawAmplitudeStats(int, int) {}
 void ScopePainter::DrawMaxMinStats(int, int) {}

@@ -16,6 +16,7 @@
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
 #include "shell/globals_sensors.h"
+#include "shell/globals_texts.h"
 #include "shell/load_time_defaults.h"
 #include "shell/view_geometry.h"
 #include "support/recording_dc.h"
@@ -421,4 +422,32 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
             }
         }
     }
+}
+
+TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
+    g_DisplayMode = 2;
+    g_GraphCommentCount = 2;
+    GraphComment& shown = g_GraphComments[0];
+    shown.x = 300;
+    shown.y = 150;
+    shown.value = 2;
+    shown.flag = 1;
+    shown.text = "first\r\nsecond\r\nthird";
+    const int32_t box[4] = {320, 100, 400, 140};
+    for (size_t k = 0; k < 4; ++k)
+        for (size_t b = 0; b < 4; ++b)
+            shown.placement[k * 4 + b] = static_cast<unsigned char>((static_cast<uint32_t>(box[k]) >> (8 * b)) & 0xFF);
+    g_GraphComments[1].value = 3;  // another mode's comment is not drawn
+    g_GraphComments[1].x = 10;
+    g_GraphComments[1].y = 10;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    g_TextMetrics.height = 15;
+    painter.DrawGraphComments();
+    const auto& calls = m_dc.Calls();
+    EXPECT_TRUE(Contains(calls, "ellipse 296,146,304,154 hollow"));
+    EXPECT_FALSE(Contains(calls, "ellipse 6,6,14,14 hollow"));
+    EXPECT_TRUE(Contains(calls, "lineto 320,140"));  // leader to the box's lower left corner
+    EXPECT_TRUE(Contains(calls, "text 321,100 \"first\""));
+    EXPECT_TRUE(Contains(calls, "text 321,115 \"second\""));
+    EXPECT_TRUE(Contains(calls, "text 321,130 \"third\""));
 }
