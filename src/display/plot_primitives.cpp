@@ -65,17 +65,36 @@ int VisibleColumnLimit(const TraceSource& source, int count, int start, double s
     return std::min(count, static_cast<int>((source.acquired - start - 1) / step) - 1);
 }
 
+namespace {
+
+// The mean of a column's five stored sweeps, then the column's history moves on by one sweep.
+double AverageThroughHistory(float* history, int count, int column, double value) {
+    const size_t stride = static_cast<size_t>(count) + 1;
+    double sum = 0;
+    for (size_t r = 0; r < 5; ++r) sum += history[static_cast<size_t>(column) + r * stride];
+    for (size_t r = 0; r < 4; ++r)
+        history[static_cast<size_t>(column) + r * stride] = history[static_cast<size_t>(column) + (r + 1) * stride];
+    history[static_cast<size_t>(column) + 4 * stride] = static_cast<float>(value);
+    return sum / 5;
+}
+
+}  // namespace
+
 void PlotChannelTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const float* values, const TraceSource& source,
-                      int start, double step) {
-    const int last = VisibleColumnLimit(source, count, start, step);
+                      int start, double step, const SweepDisplay* sweep) {
+    if (sweep && !sweep->complete) return;
+    const int last = sweep ? count : VisibleColumnLimit(source, count, start, step);
     const double h = strip.halfHeight;
     const double off = (2 * h - 2) * strip.offsetFactor;
     const int yc = strip.y0 + strip.halfHeight;
-    const int cap = step > 0 ? std::clamp(static_cast<int>(count - 1 / step), 0, count) : count;
+    const int cap = sweep ? count : step > 0 ? std::clamp(static_cast<int>(count - 1 / step), 0, count) : count;
+    const bool averaged = sweep && sweep->averaging && sweep->history;
     double previous = 0;
     bool hasPrevious = false;
     for (int i = 0; i <= last; ++i) {
-        const double cv = Clamp(values[std::min(i, cap)] * strip.gain + off, h);
+        double u = values[std::min(i, cap)] * strip.gain + off;
+        if (averaged) u = AverageThroughHistory(sweep->history, count, i, u);
+        const double cv = Clamp(u, h);
         const int y = yc - static_cast<int>(cv);
         if (i == 0) {
             dc.MoveTo(strip.x0, y);
@@ -92,19 +111,38 @@ void PlotChannelTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const flo
 }
 
 void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const float* minimum, const float* maximum,
-                       const TraceSource& source, int start, double step) {
-    if (!source.Full() && step <= 0) return;
-    const int last = VisibleColumnLimit(source, count, start, step);
+                       const TraceSource& source, int start, double step, const SweepDisplay* sweep) {
+    if (sweep && !sweep->complete) return;
+    if (!sweep && !source.Full() && step <= 0) return;
+    const int last = sweep ? count : VisibleColumnLimit(source, count, start, step);
     const double h = strip.halfHeight;
     const double off = (2 * h - 2) * strip.offsetFactor;
     const int yc = strip.y0 + strip.halfHeight;
     const int edge = strip.halfHeight;
+    // The trigger channel, and every trace while sweeps are averaged, is drawn column by column from
+    // column 2 on, without the edge rule.
+    const bool triggerManner = sweep && (sweep->triggerTrace || sweep->averaging);
+    const bool averaged = sweep && sweep->averaging && sweep->triggerTrace && sweep->history && sweep->minimumHistory;
     int previousHi = 0, previousLo = 0;
     bool hasPrevious = false;
     for (int i = 0; i <= last; ++i) {
-        const int hi = static_cast<int>(Clamp(maximum[i] * strip.gain + off, h));
-        const int lo = static_cast<int>(Clamp(minimum[i] * strip.gain + off, h));
+        double uHi = maximum[i] * strip.gain + off, uLo = minimum[i] * strip.gain + off;
+        if (averaged) {
+            uHi = AverageThroughHistory(sweep->history, count, i, uHi);
+            uLo = AverageThroughHistory(sweep->minimumHistory, count, i, uLo);
+        }
+        const int hi = static_cast<int>(Clamp(uHi, h));
+        const int lo = static_cast<int>(Clamp(uLo, h));
         const int x = strip.x0 + i;
+        if (triggerManner) {
+            if (i < 2) {
+                dc.MoveTo(x, yc - hi);
+            } else {
+                dc.LineTo(x, yc - hi);
+                dc.LineTo(x, yc - lo);
+            }
+            continue;
+        }
         if (i == 0) {
             dc.MoveTo(x, yc - hi);
             dc.LineTo(x, yc - lo);

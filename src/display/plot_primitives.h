@@ -24,16 +24,27 @@ struct TraceStrip {
     double offsetFactor = 0;
 };
 
+// The logger oscilloscope's sweep display: traces are drawn whole, and only once a sweep is complete.
+struct SweepDisplay {
+    bool complete = false;       // the block count of the sweep has reached the sweep length
+    bool triggerTrace = false;   // the trace being drawn is the trigger source channel
+    bool averaging = false;      // averaging over the last five sweeps
+    // Five rows of count + 1 unclamped pixel values each (row r at index i + r x (count + 1)): the
+    // first for polylines and envelope maxima, the second for envelope minima; null when not averaged.
+    float* history = nullptr;
+    float* minimumHistory = nullptr;
+};
+
 // Fills minimum[i] and maximum[i] (i = 0..count) with the extremes of each column's samples.
 void DecimateForDisplay(double step, int count, float* minimum, float* maximum, const TraceSource& source, int start);
 // The last column a trace of a partly filled buffer may draw (-1: none).
 int VisibleColumnLimit(const TraceSource& source, int count, int start, double step);
 // Polyline of one value per column.
 void PlotChannelTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const float* values, const TraceSource& source,
-                      int start, double step);
+                      int start, double step, const SweepDisplay* sweep = nullptr);
 // Per-column minimum/maximum envelope.
 void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const float* minimum, const float* maximum,
-                       const TraceSource& source, int start, double step);
+                       const TraceSource& source, int start, double step, const SweepDisplay* sweep = nullptr);
 // A sample code of channel 1..6 as a physical value (0 while the channel has no scale).
 double RawToPhysical(double code, int channel);
 // Two-level logic trace of channel 1..6 over columns 0..lastColumn: 0.7 h above the centre line where

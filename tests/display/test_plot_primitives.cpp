@@ -265,3 +265,46 @@ TEST_F(PhysicalScales, WindowStatsSkipPlacesWithoutData) {
     EXPECT_EQ(empty.minimum, 0);
     EXPECT_EQ(empty.maximum, 0);
 }
+
+TEST(SweepDisplay, NothingBeforeTheSweepIsCompleteThenTheWholeTrace) {
+    std::vector<int16_t> codes(100, 0);
+    const TraceSource partial{codes, 100, 10};  // the fill limit does not apply to sweeps
+    std::vector<float> values(6, 0.0f);
+    testing_support::RecordingDc dc;
+    SweepDisplay sweep;
+    PlotChannelTrace(dc, TraceStrip{0, 0, 20, 1.0, 0}, 5, values.data(), partial, 0, 0.5, &sweep);
+    EXPECT_TRUE(dc.Calls().empty());
+    sweep.complete = true;
+    PlotChannelTrace(dc, TraceStrip{0, 0, 20, 1.0, 0}, 5, values.data(), partial, 0, 0.5, &sweep);
+    EXPECT_EQ(CountCalls(dc, "lineto"), 5);
+}
+
+TEST(SweepDisplay, TriggerChannelEnvelopeSkipsTheEdgeRule) {
+    std::vector<int16_t> codes(10, 0);
+    const std::vector<float> lo = {100, 100, 100, 100}, hi = {100, 100, 100, 100};  // held at the top
+    testing_support::RecordingDc dc;
+    SweepDisplay sweep;
+    sweep.complete = true;
+    sweep.triggerTrace = true;
+    PlotEnvelopeTrace(dc, TraceStrip{0, 0, 20, 1.0, 0}, 3, lo.data(), hi.data(), TraceSource{codes, 10, 10}, 0, 2,
+                      &sweep);
+    const std::vector<std::string> expected = {"moveto 0,0", "moveto 1,0", "lineto 2,0", "lineto 2,0",
+                                               "lineto 3,0", "lineto 3,0"};
+    EXPECT_EQ(dc.Calls(), expected);
+}
+
+TEST(SweepDisplay, AveragingDrawsTheMeanOfTheLastFiveSweeps) {
+    std::vector<int16_t> codes(10, 0);
+    std::vector<float> history(5 * 3, 0.0f);
+    for (int r = 0; r < 5; ++r) history[static_cast<size_t>(r * 3 + 1)] = 10.0f * (r + 1);  // column 1: 10..50
+    SweepDisplay sweep;
+    sweep.complete = true;
+    sweep.averaging = true;
+    sweep.history = history.data();
+    const std::vector<float> values = {0, 7, 0};
+    testing_support::RecordingDc dc;
+    PlotChannelTrace(dc, TraceStrip{0, 0, 100, 1.0, 0}, 2, values.data(), TraceSource{codes, 10, 10}, 0, 0.5, &sweep);
+    EXPECT_EQ(dc.Calls()[1], "lineto 1,70");  // the mean 30 before the update
+    EXPECT_EQ(history[1], 20.0f);             // rows moved down by one sweep
+    EXPECT_EQ(history[13], 7.0f);             // and the new value in row 4
+}
