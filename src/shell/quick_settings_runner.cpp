@@ -21,6 +21,8 @@ namespace {
 // Sections running now, outermost first; a QUICKSET back into one of them would never end.
 std::vector<int> g_RunningSections;
 constexpr size_t kMaxNesting = 16;
+// The text that stands in for jw.ini, when one is given.
+const std::string* g_FixedFileText = nullptr;
 
 struct Run {
     Run(QuickSettingsHost& runHost, int runNumber) : host(runHost), number(runNumber) {}
@@ -293,7 +295,9 @@ void RunSection(QuickSettingsHost& host, int number) {
 
     ChangeToInstallFolder();
     std::string text;
-    if (!platform::ReadWholeFile(InstallFolderPath() + "jw.ini", text)) {
+    if (g_FixedFileText) {
+        text = *g_FixedFileText;
+    } else if (!platform::ReadWholeFile(InstallFolderPath() + "jw.ini", text)) {
         platform::MessageBox("Quick Settings Initialization file not found! ", "Warning - ERROR CODE 006",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
@@ -325,3 +329,10 @@ void RunSection(QuickSettingsHost& host, int number) {
 }  // namespace
 
 void RunQuickSettingsSection(QuickSettingsHost& host, int number) { RunSection(host, number); }
+
+void RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText) {
+    const std::string* previous = g_FixedFileText;
+    g_FixedFileText = &fileText;
+    RunSection(host, number);
+    g_FixedFileText = previous;
+}
