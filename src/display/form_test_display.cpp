@@ -39,10 +39,12 @@ ScopeData DataOf(const DocumentData* document) { return document ? MakeScopeData
 
 }  // namespace
 
+const DocumentData* CFormTest::ScopeDocument() const { return GetDocument(); }
+
 void CFormTest::PaintScope(bool flush) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(m_pScopeDocument);
+    const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintScope();
     if (flush && m_pForm) {
@@ -54,7 +56,7 @@ void CFormTest::PaintScope(bool flush) {
 void CFormTest::DrawScopeIntoBackBuffer() {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(m_pScopeDocument);
+    const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintBackground();
     painter.PaintScope();
@@ -63,13 +65,13 @@ void CFormTest::DrawScopeIntoBackBuffer() {
 void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(m_pScopeDocument);
+    const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
 }
 
 int CFormTest::GetDisplaySampleCount() {
-    return m_pScopeDocument ? ::GetDisplaySampleCount(*m_pScopeDocument) : 0;
+    return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0;
 }
 
 void CFormTest::ApplyTimeBase(int stepFlag) {
@@ -137,7 +139,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
 void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(m_pScopeDocument);
+    const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     if (!g_LoggerOscMode) PaintScope(true);

@@ -145,8 +145,8 @@ public:
     int GetDisplaySampleCount();
     // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.
     void ChooseColor(uint32_t* colour, char tag);
-    // The document data whose channel buffers the painters draw; none until a document provides them.
-    const struct DocumentData* m_pScopeDocument = nullptr;
+    // The document data whose channel buffers the painters draw (none before the document exists).
+    const struct DocumentData* ScopeDocument() const;
     // Captured channel count and the rate and block values of the current input.
     void SetChannelCountForInput();
     // Checks the channel radio of g_ActiveChannel and unchecks the others.

@@ -2,6 +2,7 @@
 #include "shell/load_time_defaults.h"
 
 #include "acquisition/serial_box_probe.h"
+#include "display/globals_painters.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
@@ -15,4 +16,5 @@ void RestoreLoadTimeGlobals() {
     RestoreTextGlobals();
     RestoreDocumentGlobals();
     RestoreSerialBoxGlobals();
+    RestorePainterGlobals();
 }

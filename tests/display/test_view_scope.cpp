@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
-    DocumentData document;
+    DocumentData& document = *m_view->GetDocument();
     document.m_ChannelBufferBytes = 2 * 4000;
     document.m_ChannelData[0].assign(4000, 16000);  // a flat trace half way up
     g_InputType = 10;
@@ -77,7 +77,6 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     g_ChannelSensor[0] = 0;
     g_SensorMin[0] = -1;
     g_SensorMax[0] = 1;
-    m_view->m_pScopeDocument = &document;
     m_view->Repaint();
     CMemDC* buffer = m_view->BackBuffer();
     ASSERT_NE(buffer, nullptr);
@@ -102,7 +101,6 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     // Code 16000 of a -1..1 sensor at 0.2 per division: 16000 x 2 x (h - 2) / (0.2 x 1048544) pixels up.
     const int half = p.height / 2;
     EXPECT_EQ(traceRow, p.top + half - static_cast<int>(16000 * 2.0 * (p.height - 2) / (0.2 * 1048544)));
-    m_view->m_pScopeDocument = nullptr;
 }
 
 TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveChannel) {
