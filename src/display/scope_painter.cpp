@@ -47,18 +47,18 @@ bool UsbInput() { return g_LoggerFlags[14] != 0; }
 
 ScopeFonts MakeScopeFonts(int screenWidth) {
     const std::array<int, 13> heights = ScreenFontHeights(screenWidth);
-    struct Spec {
+    struct FontRow {
         int weight;
         const char* face;
         int escapement;
     };
-    static constexpr Spec kSpecs[kScopeFontCount] = {
+    static constexpr FontRow kFontRows[kScopeFontCount] = {
         {800, "Arial", 0}, {600, "Arial", 0}, {600, "Symbol", 0}, {600, "Arial", 0}, {600, "Symbol", 0},
         {400, "MS Sans Serif", 0}, {400, "Symbol", 0}, {600, "Arial", 0}, {600, "Arial", 0}, {600, "Arial", 0},
         {600, "Arial", 900}, {600, "Symbol", 900}, {600, "Arial", 0}};
     ScopeFonts fonts;
     for (size_t i = 0; i < fonts.size(); ++i)
-        fonts[i] = gfx::Font{heights[i], kSpecs[i].weight, kSpecs[i].face, kSpecs[i].escapement};
+        fonts[i] = gfx::Font{heights[i], kFontRows[i].weight, kFontRows[i].face, kFontRows[i].escapement};
     return fonts;
 }
 
