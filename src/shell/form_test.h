@@ -74,8 +74,30 @@ public:
     std::string m_strStartupFile;
     void OpenStartupFile();
     void PrintToDefaultPrinter();
-    // The silent save to a named file that the autosave uses.
+    // The silent save to a named file; false (and a message) when the file could not be written.
     bool SaveDocumentToPath(const std::string& path);
+
+    // --- File commands (application shell) ---
+    void OnFileOpen();
+    void OnFileSaveAs();
+    void OnOpenWithSettings();
+    void OnSaveWithSettings();
+    void OnSaveWithAllSoundcardSettings();
+    // The save questions: IDYES, IDNO or IDCANCEL (a save that did not complete counts as Cancel).
+    int AskSaveBufferedData();
+    int AskSaveBufferedDataOrCancel();
+    // The settings loaders; false (and a message) when nothing was loaded.
+    bool LoadQuickSettingsFile(const std::string& name);
+    bool LoadSettingsFromPath(const std::string& path);
+    void ReloadAnalysisBackup();
+    void RestoreLoggerChannelSetup();
+    void StoreViewInDocument();
+    void ApplyDocumentToView();
+    // Opens a data file without a dialog (the start-up file, a dropped file); false when nothing was loaded.
+    bool OpenDataFile(const std::string& path);
+    void OnAbout();
+    // Opens the troubleshooting assistant on a topic (1 to 9).
+    void OnAssistantTopic(int topic);
 
     // --- Shared acquisition state and reset (application shell) ---
     int MaxDurationIndex(int inputType);
@@ -194,6 +216,17 @@ private:
 
     void KillPollTimer() override { KillTimer(24); }
     void Sleep(int milliseconds) override;
+    // File commands' steps.
+    int AskSaveQuestion(bool withCancel);
+    void StopCaptureAndGenerator();
+    std::string AskFileName(bool forSaving, const std::string& proposed);
+    bool PrepareForOpening();
+    void ParkLoggerSetup();
+    bool ReadDataFile(const std::string& path, bool reportMissing);
+    void WaitForLoggerReply();
+    void RestoreTwoDecimals();
+    bool LoadSettingsFile(const std::string& path, bool startedByView);
+
     void SetUpFirstTime();
     void SetUpAgain();
     void SetUpDocumentRate();

@@ -20,12 +20,7 @@ private:
 };
 
 // --- Application shell: opening, saving, printing, the reset ---
-void CFormTest::OpenStartupFile() {
-    platform::MessageBox("Opening data files is not available yet: " + m_strStartupFile, "Vantiro",
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
-}
 void CFormTest::PrintToDefaultPrinter() {}
-bool CFormTest::SaveDocumentToPath(const std::string&) { return false; }
 
 // --- Acquisition: timers, the logger link, the soundcard ---
 void CFormTest::OnTimer(int) {}

@@ -5,8 +5,11 @@
 #include <wx/display.h>
 #include <wx/event.h>
 
+#include "platform/message_box.h"
 #include "shell/form_test.h"
+#include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
+#include "shell/vantiro_doc.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
@@ -15,11 +18,16 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     wxAcceleratorEntry entries[1];
     entries[0].Set(wxACCEL_CTRL, 'N', ID_FILE_NEW);
     SetAcceleratorTable(wxAcceleratorTable(1, entries));
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    SetSize(screen);
+    PlaceFullScreen();
     Maximize(true);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_APP_EXIT);
+    Bind(wxEVT_MOVE, &CMainFrame::OnMoveFrame, this);
+}
+
+void CMainFrame::PlaceFullScreen() {
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    SetSize(0, 0, screen.width, screen.height);
 }
 
 void CMainFrame::DestroyWithView() {
@@ -29,6 +37,54 @@ void CMainFrame::DestroyWithView() {
     Destroy();
 }
 
-void CMainFrame::OnClose(wxCloseEvent&) { DestroyWithView(); }
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    // Cancel, or a save that did not complete, keeps the window and the data.
+    if (m_pView && m_pView->AskSaveBufferedDataOrCancel() == platform::IDCANCEL && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    DestroyWithView();
+}
 
 void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
+
+void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
+    event.Skip();
+    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(true);
+}
+
+bool CMainFrame::RunViewCommand(int id) {
+    CFormTest* view = m_pView;
+    if (!view) return false;
+    id = CommandOfMenuItem(id);
+    if (const int topic = AssistantTopicOf(id)) {
+        view->OnAssistantTopic(topic);
+        return true;
+    }
+    switch (id) {
+        case ID_FILE_OPEN: view->OnFileOpen(); return true;
+        case ID_FILE_SAVE_AS: view->OnFileSaveAs(); return true;
+        case ID_OPEN_WITH_SETTINGS: view->OnOpenWithSettings(); return true;
+        case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
+        case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;
+        case ID_APP_ABOUT: view->OnAbout(); return true;
+        default: return false;
+    }
+}
+
+bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
+    CVantiroDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
+    if (!doc) return false;
+    switch (CommandOfMenuItem(event.GetId())) {
+        case ID_OPEN_WITH_SETTINGS: event.Check(doc->m_OpenWithSettings != 0); return true;
+        case ID_SAVE_WITH_SETTINGS: event.Check(doc->m_SaveWithSettings != 0); return true;
+        case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: event.Check(g_SaveAllSoundcard != 0); return true;
+        default: return false;
+    }
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MENU && RunViewCommand(event.GetId())) return true;
+    if (event.GetEventType() == wxEVT_UPDATE_UI && UpdateViewCommand(static_cast<wxUpdateUIEvent&>(event))) return true;
+    return wxDocParentFrame::TryBefore(event);
+}

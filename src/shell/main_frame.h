@@ -12,9 +12,18 @@ public:
     CFormTest* View() const { return m_pView; }
     // Runs the view's destroy handler and destroys the window, without any question.
     void DestroyWithView();
+    // Places the window at 0,0 with the screen's full size.
+    void PlaceFullScreen();
+
+protected:
+    // The view's file and help commands come before the document manager's own.
+    bool TryBefore(wxEvent& event) override;
 
 private:
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnMoveFrame(wxMoveEvent& event);
+    bool RunViewCommand(int id);
+    bool UpdateViewCommand(wxUpdateUIEvent& event);
     CFormTest* m_pView = nullptr;
 };

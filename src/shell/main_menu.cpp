@@ -3,19 +3,60 @@
 
 #include <wx/menu.h>
 
+int AssistantTopicOf(int commandId) {
+    switch (commandId) {
+        case ID_ASSIST_NO_SOUND: return 1;
+        case ID_ASSIST_SOFT_SOUND: return 2;
+        case ID_ASSIST_NO_WAVEFORM: return 3;
+        case ID_ASSIST_WEAK_WAVEFORM: return 4;
+        case ID_ASSIST_EMF_WAVEFORM: return 5;
+        case ID_ASSIST_CLIPPED_WAVEFORM: return 6;
+        case ID_ASSIST_NO_SERIAL_PORT: return 7;
+        case ID_ASSIST_BOX_NOISY: return 8;
+        case ID_ASSIST_BOX_NO_USB: return 9;
+        default: return 0;
+    }
+}
+
 wxMenuBar* CreateMainMenuBar() {
     auto* bar = new wxMenuBar;
     auto* file = new wxMenu;
     file->Append(ID_FILE_OPEN, "&Open... \tCtrl+O");
+    file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->AppendSeparator();
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
+
+    bar->Append(new wxMenu, "&Scope");
+    auto* fileOptions = new wxMenu;
+    fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
+    fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
+    fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS), "Save with All Soundcard Settings ");
+    auto* advanced = new wxMenu;
+    advanced->AppendSubMenu(fileOptions, "File Options");
+    auto* sensor = new wxMenu;
+    sensor->AppendSubMenu(advanced, "&Advanced");
+    bar->Append(sensor, "S&ensor");
     // The other menus are filled by the commands of their own features.
-    for (const char* title : {"&Scope", "S&ensor", "&Options", "&Quick Settings", "&Data Analysis", "&Tools",
-                              "&Help"}) {
-        bar->Append(new wxMenu, title);
-    }
+    for (const char* title : {"&Options", "&Quick Settings", "&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
+
+    auto* noSound = new wxMenu;
+    noSound->Append(MenuItemId(ID_ASSIST_NO_SOUND), "No Sound Heard");
+    noSound->Append(MenuItemId(ID_ASSIST_SOFT_SOUND), "Very Soft Sound Heard");
+    auto* noWaveform = new wxMenu;
+    noWaveform->Append(MenuItemId(ID_ASSIST_NO_WAVEFORM), "No Sound Waveform Displayed");
+    noWaveform->Append(MenuItemId(ID_ASSIST_WEAK_WAVEFORM), "Weak Sound Waveform Displayed");
+    auto* assistant = new wxMenu;
+    assistant->AppendSubMenu(noSound, "No Sound or Very Soft Sound Heard");
+    assistant->AppendSubMenu(noWaveform, "No or Weak Sound Waveform Displayed");
+    assistant->Append(MenuItemId(ID_ASSIST_EMF_WAVEFORM), "No or Weak E.M.F. Waveform Displayed");
+    assistant->Append(MenuItemId(ID_ASSIST_CLIPPED_WAVEFORM), "Clipped Sound Waveform Displayed");
+    auto* help = new wxMenu;
+    help->AppendSubMenu(assistant, "Vantiro Assistant");
+    help->AppendSeparator();
+    help->Append(MenuItemId(ID_APP_ABOUT), "&About Vantiro...");
+    bar->Append(help, "&Help");
     return bar;
 }

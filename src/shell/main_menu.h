@@ -5,13 +5,42 @@ class wxMenuBar;
 
 #include <wx/defs.h>
 
-// The framework's own commands (57600 new, 57601 open, 57606 print setup, 57665 exit on the old
-// system) take wx's stock ids: wx menus take no id above 32767.
+// The framework's own commands (57600 new, 57601 open, 57604 save as, 57606 print setup, 57665 exit
+// on the old system) take wx's stock ids: wx menus take no id above 32767.
 enum FrameworkCommandId {
     ID_FILE_NEW = wxID_NEW,
     ID_FILE_OPEN = wxID_OPEN,
+    ID_FILE_SAVE_AS = wxID_SAVEAS,
     ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,
     ID_APP_EXIT = wxID_EXIT,
 };
+
+// The program's own commands of the file and help menus.
+enum MainMenuCommandId {
+    ID_APP_ABOUT = 32793,
+    ID_OPEN_WITH_SETTINGS = 32864,
+    ID_SAVE_WITH_SETTINGS = 32865,
+    ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS = 33102,
+    ID_ASSIST_NO_SOUND = 32893,
+    ID_ASSIST_SOFT_SOUND = 32894,
+    ID_ASSIST_NO_WAVEFORM = 32895,
+    ID_ASSIST_WEAK_WAVEFORM = 32896,
+    ID_ASSIST_EMF_WAVEFORM = 32897,
+    ID_ASSIST_CLIPPED_WAVEFORM = 32923,
+    ID_ASSIST_NO_SERIAL_PORT = 32924,
+    ID_ASSIST_BOX_NOISY = 33087,
+    ID_ASSIST_BOX_NO_USB = 33086,
+};
+
+// The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
+// command id less 16384, and the frame turns it back before it runs the command.
+inline constexpr int kMenuIdShift = 16384;
+constexpr int MenuItemId(int command) { return command > 32767 ? command - kMenuIdShift : command; }
+constexpr int CommandOfMenuItem(int menuId) {
+    return menuId >= 32768 - kMenuIdShift && menuId <= 32767 ? menuId + kMenuIdShift : menuId;
+}
+
+// The assistant topic a help command opens; 0 for any other command.
+int AssistantTopicOf(int commandId);
 
 wxMenuBar* CreateMainMenuBar();

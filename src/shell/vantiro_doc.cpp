@@ -15,10 +15,8 @@ bool CVantiroDoc::OnNewDocument() {
 }
 
 bool CVantiroDoc::OnOpenDocument(const wxString& file) {
-    // Files reach the document through the view's own opening code.
+    // Files (a dropped file, the framework's open) reach the document through the view's own opening code.
     auto* view = wxDynamicCast(GetFirstView(), CFormTest);
     if (!view) return false;
-    view->m_strStartupFile = platform::FromWx(file);
-    view->OpenStartupFile();
-    return true;
+    return view->OpenDataFile(platform::FromWx(file));
 }

@@ -1,0 +1,45 @@
+// The About box and the help menu's assistant commands.
+#include "shell/about_dialog.h"
+
+#include <climits>
+#include <unistd.h>
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "platform/wx_services.h"
+#include "shell/form_test.h"
+#include "shell/install_folder.h"
+
+int g_AssistantTopic = 0;
+
+void OpenAssistantWindow(wxWindow*) {}
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Vantiro") {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Vantiro Version 6.0"), 0, wxALL, 10);
+    m_pFolder = new wxStaticText(this, IDC_FOLDER_TEXT, "");
+    sizer->Add(m_pFolder, 0, wxLEFT | wxRIGHT, 10);
+    sizer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxALL, 10);
+    SetSizer(sizer);
+    OnInitDialog();
+    sizer->SetSizeHints(this);
+}
+
+bool CAboutDlg::OnInitDialog() {
+    ChangeToInstallFolder();
+    char current[PATH_MAX];
+    std::string text = getcwd(current, sizeof current) ? std::string(current).substr(0, 260) : "Unknown Directory!";
+    m_pFolder->SetLabel(platform::ToWx(text));
+    return true;
+}
+
+void CFormTest::OnAbout() {
+    CAboutDlg dialog(GetFrame());
+    dialog.ShowModal();
+}
+
+void CFormTest::OnAssistantTopic(int topic) {
+    g_AssistantTopic = topic;
+    OpenAssistantWindow(GetFrame());
+}

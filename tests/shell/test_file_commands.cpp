@@ -1,0 +1,248 @@
+// The file commands on real windows: Save As and Open through their dialogs, the replace and close
+// questions, the silent saves and the settings loaders.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/testing.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "display/globals_painters.h"
+#include "platform/user_folders.h"
+#include "platform/wx_services.h"
+#include "shell/about_dialog.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/install_folder.h"
+#include "shell/load_time_defaults.h"
+#include "shell/main_frame.h"
+#include "shell/main_menu.h"
+#include "shell/vantiro_app.h"
+#include "shell/vantiro_doc.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestoreFileStateGlobals();
+        platform::InstallWxServices();
+        // After the services, so the recorder answers the boxes.
+        m_recorder = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDYES);
+        platform::EnsureProgramFolder(5);
+        m_manager = new CVantiroDocManager;
+        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
+                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
+        m_frame = new CMainFrame(m_manager, "Vantiro");
+        wxTheApp->SetTopWindow(m_frame);
+        ASSERT_TRUE(m_manager->CreateNewDocument());
+        m_view = m_manager->View();
+        ASSERT_NE(m_view, nullptr);
+        m_frame->SetView(m_view);
+        // Soundcard input: no logger link in these tests unless a test asks for it.
+        g_LoggerFlags[14] = 0;
+        g_InputType = 0;
+    }
+    void TearDown() override {
+        if (m_frame) m_frame->DestroyWithView();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        delete m_manager;
+        RestoreLoadTimeGlobals();
+        RestoreFileStateGlobals();
+    }
+    std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
+    void SaveAs(const std::string& path) {
+        wxTEST_DIALOG(m_view->OnFileSaveAs(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
+    }
+
+    testing_support::IsolatedHome m_home;
+    testing_support::TempFolder m_folder;
+    std::unique_ptr<testing_support::MessageBoxRecorder> m_recorder;
+    CVantiroDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CFormTest* m_view = nullptr;
+};
+
+TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
+    g_DisplayMode = 14;
+    g_GeneratorFrequency[0] = 523;
+    g_PrintTexts[0] = "Tuning fork";
+    g_UnsavedData = 1;
+    const std::string path = PathOf("fork");  // typed without an extension
+    SaveAs(path);
+    ASSERT_TRUE(fs::exists(path + ".vq6"));
+    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(g_LastSaveFolder, m_folder.Path().string() + "/");
+
+    g_DisplayMode = 2;
+    g_GeneratorFrequency[0] = 100;
+    g_PrintTexts[0].clear();
+    wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path + ".vq6")));
+    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_EQ(g_GeneratorFrequency[0], 523);
+    EXPECT_EQ(g_ScopeTitle, "Tuning fork");
+    EXPECT_EQ(g_LastOpenFolder, m_folder.Path().string() + "/");
+    EXPECT_TRUE(m_recorder->Boxes().empty());
+}
+
+TEST_F(FileCommandsTest, ReplacingALargerFileLeavesNoOldBytes) {
+    const std::string path = PathOf("old.vq6");
+    { std::ofstream(path) << std::string(20'000'000, 'x'); }
+    SaveAs(path);
+    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
+    EXPECT_EQ(m_recorder->Boxes()[0].text, "Do you want to replace the existing " + path + "?");
+    EXPECT_EQ(m_recorder->Boxes()[0].caption, "Vantiro");
+    EXPECT_LT(fs::file_size(path), 20'000'000u);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("xxxxxxxx"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SaveThatCannotWriteKeepsTheDataUnsaved) {
+    { std::ofstream(PathOf("plain")) << "a file"; }
+    g_UnsavedData = 1;
+    SaveAs(PathOf("plain") + "/inside.vq6");
+    EXPECT_EQ(g_UnsavedData, 1);
+    ASSERT_FALSE(m_recorder->Boxes().empty());
+    EXPECT_NE(m_recorder->Boxes().back().text.find("could not be saved"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
+    struct Case {
+        int unsaved;
+        int answer;
+        bool dialogSaves;  // the Save As dialog is answered with a path (else cancelled)
+        int result;
+        int unsavedAfter;
+        size_t boxes;
+    } cases[] = {
+        {0, platform::IDYES, false, platform::IDNO, 0, 0},
+        {1, platform::IDNO, false, platform::IDNO, 0, 1},
+        {1, platform::IDCANCEL, false, platform::IDCANCEL, 1, 1},
+        {1, platform::IDYES, false, platform::IDCANCEL, 1, 1},
+        {1, platform::IDYES, true, platform::IDYES, 0, 1},
+    };
+    for (const Case& c : cases) {
+        testing_support::MessageBoxRecorder boxes(c.answer);
+        g_UnsavedData = c.unsaved;
+        int result = 0;
+        if (c.answer == platform::IDYES && c.unsaved) {
+            if (c.dialogSaves) {
+                wxTEST_DIALOG(result = m_view->AskSaveBufferedDataOrCancel(),
+                              wxExpectModal<wxFileDialog>(platform::ToWx(PathOf("answer.vq6"))));
+            } else {
+                wxTEST_DIALOG(result = m_view->AskSaveBufferedDataOrCancel(), wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
+            }
+        } else {
+            result = m_view->AskSaveBufferedDataOrCancel();
+        }
+        EXPECT_EQ(result, c.result) << c.unsaved << " " << c.answer;
+        EXPECT_EQ(g_UnsavedData, c.unsavedAfter) << c.unsaved << " " << c.answer;
+        ASSERT_EQ(boxes.Boxes().size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes.Boxes()[0].text, "Some data are detected in the buffer! Do you want to save the data first?");
+            EXPECT_EQ(boxes.Boxes()[0].caption, "Save Data");
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, ClosingWithUnsavedDataAndCancelKeepsTheWindow) {
+    testing_support::MessageBoxRecorder boxes(platform::IDCANCEL);
+    g_UnsavedData = 1;
+    EXPECT_FALSE(m_frame->Close());
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_FALSE(m_frame->IsBeingDeleted());
+    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_FALSE(m_view->Destroyed());
+    boxes.SetAnswer(platform::IDNO);
+    EXPECT_TRUE(m_frame->Close());
+    EXPECT_EQ(m_frame->View(), nullptr);  // the view is gone and the window goes
+    EXPECT_EQ(g_UnsavedData, 0);
+    m_frame = nullptr;
+}
+
+TEST_F(FileCommandsTest, SilentSaveThatCannotWriteSaysSo) {
+    { std::ofstream(PathOf("plain")) << "a file"; }
+    EXPECT_FALSE(m_view->SaveDocumentToPath(PathOf("plain") + "/zt_autosave.vq6"));
+    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
+    EXPECT_NE(m_recorder->Boxes()[0].text.find("zt_autosave.vq6"), std::string::npos);
+    EXPECT_TRUE(m_view->SaveDocumentToPath(PathOf("ok.vq6")));
+    EXPECT_TRUE(fs::exists(PathOf("ok.vq6")));
+}
+
+TEST_F(FileCommandsTest, KyrsetIsWrittenOnlyBeforeTheFirstOpenInUsbInput) {
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("a.vq6")));
+    fs::current_path(m_folder.Path());
+    g_LoggerFlags[14] = 1;
+    g_KyrsetSaved = 0;
+    EXPECT_TRUE(m_view->OpenDataFile(PathOf("a.vq6")));
+    EXPECT_TRUE(fs::exists(m_folder.Path() / "kyrset.vq6"));
+    fs::remove(m_folder.Path() / "kyrset.vq6");
+    g_LoggerFlags[14] = 1;
+    m_view->OpenDataFile(PathOf("a.vq6"));
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "kyrset.vq6"));
+}
+
+TEST_F(FileCommandsTest, MissingAndDamagedFilesGetTheirOwnMessages) {
+    EXPECT_FALSE(m_view->OpenDataFile(PathOf("none.vq6")));
+    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
+    EXPECT_EQ(m_recorder->Boxes()[0].text, "File not found!");
+    EXPECT_EQ(m_recorder->Boxes()[0].caption, "File Not Found - " + PathOf("none.vq6"));
+
+    { std::ofstream(PathOf("short.vq6")) << "abc"; }
+    g_DisplayMode = 2;
+    EXPECT_FALSE(m_view->OpenDataFile(PathOf("short.vq6")));
+    ASSERT_EQ(m_recorder->Boxes().size(), 2u);
+    EXPECT_NE(m_recorder->Boxes()[1].text.find("short.vq6"), std::string::npos);
+    EXPECT_NE(m_recorder->Boxes()[1].text, "File not found!");
+    EXPECT_EQ(g_DisplayMode, 2);
+}
+
+TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
+    g_ScopeTitle = "before";
+    g_LoggerFlags[13] = 1;
+    EXPECT_FALSE(m_view->LoadQuickSettingsFile("zt_da_00.vq6"));
+    EXPECT_EQ(g_ScopeTitle, "before");  // nothing at all during an import
+    g_LoggerFlags[13] = 0;
+    EXPECT_FALSE(m_view->LoadQuickSettingsFile("no_such_setup.vq6"));
+    EXPECT_EQ(g_ScopeTitle, "");
+    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
+    EXPECT_NE(m_recorder->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
+
+    g_DisplayMode = 14;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
+    g_DisplayMode = 2;
+    m_view->ReloadAnalysisBackup();
+    EXPECT_EQ(g_DisplayMode, 14);
+}
+
+TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
+    m_frame->SetSize(10, 10, 300, 200);
+    m_frame->PlaceFullScreen();
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_EQ(m_frame->GetSize(), screen.GetSize());
+    for (auto [id, topic] : {std::pair{ID_ASSIST_NO_SOUND, 1}, {ID_ASSIST_CLIPPED_WAVEFORM, 6},
+                             {ID_ASSIST_BOX_NOISY, 8}, {ID_ASSIST_BOX_NO_USB, 9}}) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(id));
+        m_frame->ProcessWindowEvent(event);
+        EXPECT_EQ(g_AssistantTopic, topic);
+    }
+    wxCommandEvent toggle(wxEVT_MENU, MenuItemId(ID_SAVE_WITH_SETTINGS));
+    m_frame->ProcessWindowEvent(toggle);
+    EXPECT_EQ(m_view->GetDocument()->m_SaveWithSettings, 0);
+}
+
+}  // namespace
