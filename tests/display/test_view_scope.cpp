@@ -77,6 +77,8 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     g_ChannelSensor[0] = 0;
     g_SensorMin[0] = -1;
     g_SensorMax[0] = 1;
+    // The set-up left the logger input's steps; a change of input is always followed by this.
+    m_view->UpdateScaleControls(g_DisplayMode);
     m_view->Repaint();
     CMemDC* buffer = m_view->BackBuffer();
     ASSERT_NE(buffer, nullptr);
@@ -112,6 +114,8 @@ TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveCh
     EXPECT_EQ(g_ChannelTimeSpan[0], 50);
     EXPECT_EQ(g_ChannelTimeSpan[5], 50);
 
+    g_InputType = 10;  // a soundcard input: every channel has the steps 0.2 down to 0.005
+    g_LoggerFlags[14] = 0;
     g_ActiveChannel = 1;
     g_ChannelAmpCode[1] = 1600;
     m_view->UpdateScaleControls(g_DisplayMode);

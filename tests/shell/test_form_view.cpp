@@ -7,6 +7,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "display/globals_painters.h"
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/channel_calibration.h"
@@ -81,7 +82,12 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_TRUE(c.Radio(IDC_AUTO_RADIO)->GetValue());
     EXPECT_FALSE(c.Button(IDC_SET_TRIGGER_BUTTON)->IsEnabled());
     EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
-    EXPECT_FLOAT_EQ(m_view->m_fAmpPerDiv, 0.2f);
+    // The closing reset shows the logger input's steps: channel 1 on "None Selected" (-1 to 1, a range
+    // of 2) starts at 0.15 per division, not the 0.2 that the form was first given.
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(g_ChannelSensor[0], 0);
+    EXPECT_FLOAT_EQ(m_view->m_fAmpPerDiv, 0.15f);
+    EXPECT_FLOAT_EQ(g_ChannelAmpDivTable[0][0], 0.15f);
     EXPECT_DOUBLE_EQ(m_view->m_AmpPerDivSteps[5][5], 0.005);
     EXPECT_DOUBLE_EQ(m_view->m_TimePerDivSteps[9], 0.05);
 
