@@ -63,7 +63,7 @@ void ApplyTimeBaseStep(int step, bool centreOnBar, double sampleCount) {
     for (size_t c = 0; c < 6; ++c) {
         const TimeBaseChange change = ComputeTimeBaseChange(span, full, g_ChannelPrevTimeSpan[c], g_ChannelScrollPos[c],
                                                             sampleCount, centreOnBar, g_PositionBarRange);
-        g_ChannelTimeSpan[c] = static_cast<int>(span);
+        g_ChannelTimeSpan[c] = static_cast<float>(span);
         g_ChannelStartSample[c] = change.start;
         g_ChannelScrollPos[c] = change.scrollPos;
     }

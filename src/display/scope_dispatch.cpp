@@ -21,7 +21,7 @@ gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<siz
 std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
-float Span(int channel) { return static_cast<float>(g_ChannelTimeSpan[static_cast<size_t>(channel - 1)]); }
+float Span(int channel) { return g_ChannelTimeSpan[static_cast<size_t>(channel - 1)]; }
 float Start(int channel) { return g_ChannelStartSample[static_cast<size_t>(channel - 1)]; }
 
 // The logger oscilloscope's sweep counter comes with its painter; until then every block refreshes.

@@ -308,8 +308,8 @@ void CFormTest::SetUpFirstTime() {
     SetUpChannelSensors();
     for (int ch = 0; ch < 6; ++ch) {
         g_ChannelAmpCode[ch] = g_AmpDivSteps[0];
-        g_ChannelTimeSpan[ch] = static_cast<int>(g_TimeBaseSteps[0]);
-        g_ChannelTimeSpanAlt[ch] = static_cast<int>(g_TimeBaseSteps[0]);
+        g_ChannelTimeSpan[ch] = static_cast<float>(g_TimeBaseSteps[0]);
+        g_ChannelTimeSpanAlt[ch] = static_cast<float>(g_TimeBaseSteps[0]);
     }
     c.Button(IDC_SET_TRIGGER_BUTTON)->Disable();
     g_DisplayMode = 2;

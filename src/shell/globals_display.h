@@ -29,8 +29,8 @@ extern std::array<ColorRef, 2> g_MeterTraceColors;     // copies of the extra an
 extern std::array<double, 10> g_TimeBaseSteps;  // ms spans; a twentieth of each is the per-division value
 extern const std::array<int, 6> g_AmpDivSteps;  // divided by 8000 they give the amp/div steps
 
-extern std::array<int, 6> g_ChannelTimeSpan;     // per channel, first set
-extern std::array<int, 6> g_ChannelTimeSpanAlt;  // per channel, second set
+extern std::array<float, 6> g_ChannelTimeSpan;     // per channel span (ms or s), first set
+extern std::array<float, 6> g_ChannelTimeSpanAlt;  // per channel span, second set
 extern std::array<int, 6> g_ChannelAmpCode;      // per channel amplitude value (1600 to 40)
 extern std::array<int, 6> g_ChannelScrollPos;    // per channel horizontal position (0 to 10000)
 extern int g_PositionBarRange;                   // horizontal-position range

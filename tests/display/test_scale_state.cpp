@@ -215,3 +215,11 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
     SetChannelCountForInput();
     EXPECT_EQ(g_BlocksPerSample, 2);
 }
+
+TEST_F(ScaleStateTest, FineSpansOfLongRecordsKeepTheirFraction) {
+    // A 10-second record's presets are in seconds: the finest spans are below one.
+    g_TimeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    ApplyTimeBaseStep(5, false, 24000);
+    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], 0.2f);
+    EXPECT_EQ(FindScaleStep(g_ChannelTimeSpan[0], g_TimeBaseSteps.data(), 10), 5);
+}

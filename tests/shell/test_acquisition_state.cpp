@@ -202,10 +202,10 @@ TEST_F(AcquisitionStateTest, ChannelOnesSpanSpreadsOnlyWhenItIsAPreset) {
     RecordingHost host;
     g_ChannelTimeSpan = {600, 1, 2, 3, 4, 5};
     LoadTimeBasePresets(host, 9);  // 1200, 600, 200, ...
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<int, 6>{600, 600, 600, 600, 600, 600}));
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
     g_ChannelTimeSpan = {7, 1, 2, 3, 4, 5};
     LoadTimeBasePresets(host, 9);
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<int, 6>{7, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {

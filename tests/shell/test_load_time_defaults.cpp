@@ -25,7 +25,7 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(g_SliderMax, 80);
     EXPECT_EQ(g_PositionBarRange, 10000);
     EXPECT_EQ(g_ChannelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<int, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
     EXPECT_EQ(g_ChannelTimeSpanAlt, g_ChannelTimeSpan);
     EXPECT_EQ(g_ChannelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
     EXPECT_EQ(g_DropCounterEnabled, 1);
