@@ -5,6 +5,7 @@
 #include <wx/docview.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/stattext.h>
 #include <wx/testing.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "shell/about_dialog.h"
+#include "shell/data_file_format.h"
 #include "shell/form_test.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
@@ -243,6 +245,42 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
     wxCommandEvent toggle(wxEVT_MENU, MenuItemId(ID_SAVE_WITH_SETTINGS));
     m_frame->ProcessWindowEvent(toggle);
     EXPECT_EQ(m_view->GetDocument()->m_SaveWithSettings, 0);
+}
+
+TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
+    ChangeToInstallFolder();
+    const fs::path autosave = fs::current_path() / "zt_autosave.vq6";
+    fs::remove(autosave);
+    g_DisplayMode = 14;
+    m_frame->DestroyWithView();
+    m_frame = nullptr;
+    ASSERT_TRUE(fs::exists(autosave));
+    DocumentData loaded;
+    g_DisplayMode = 2;
+    std::string message;
+    ASSERT_TRUE(LoadDocumentFile(loaded, autosave, &message)) << message;
+    EXPECT_EQ(loaded.m_DisplayMode, 14);
+}
+
+TEST_F(FileCommandsTest, LoggerChannelSetupFollowsTheSensors) {
+    g_ChannelSensor = {305, 12, 0, 0, 40, 0};
+    m_view->RestoreLoggerChannelSetup();
+    EXPECT_EQ(g_AcqSettings[1], 1);
+    EXPECT_EQ(g_AcqSettings[2], 1);
+    EXPECT_EQ(g_AcqSettings[3], 0);
+    EXPECT_EQ(g_AcqSettings[4], 0);
+    EXPECT_EQ(g_AcqSettings[5], 1);
+    EXPECT_EQ(g_LoggerEnabledCount, 3);
+    EXPECT_EQ(g_LoggerHighestChannel, 5);
+    const int mask = m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load();
+    EXPECT_EQ(mask & 0x17, 0x13);  // channels 1, 2 and 5; channel 4 keeps its bit
+}
+
+TEST_F(FileCommandsTest, AboutBoxShowsTheProgramFolder) {
+    CAboutDlg about(m_frame);
+    std::string folder = InstallFolderPath();
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    EXPECT_EQ(platform::FromWx(about.FolderText()->GetLabel()), folder);
 }
 
 }  // namespace
