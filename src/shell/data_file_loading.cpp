@@ -94,7 +94,9 @@ std::string CheckLoadedSettings(const DocumentSettings& s) {
         if (!InRange(v, 0, 6)) return "its A/B view channel " + std::to_string(v) + " does not exist.";
     if (!InRange(s.m_FitState.termCount, 0, kMaxFitTerms)) return "it holds too many fit terms.";
     if (!InRange(s.m_CommentCount, 0, kMaxGraphComments)) return "it holds too many graph comments.";
-    if (IsLoggerFamilyCode(s.m_FormatCode) && !InRange(s.m_LoggerState.samplingRate, 0, 200000))
+    // The logger block's rate becomes the sampling rate: a file without manual sampling must carry one.
+    if (IsLoggerFamilyCode(s.m_FormatCode) && !s.m_ManualSampling[0] && s.m_OpenWithSettings &&
+        !InRange(s.m_LoggerState.samplingRate, 1, 200000))
         return "its logger sampling rate is out of range.";
     if (s.m_ManualSampling[1] < 0) return "its manual point count is negative.";
     return {};
