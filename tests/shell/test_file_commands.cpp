@@ -247,6 +247,36 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
     EXPECT_EQ(m_view->GetDocument()->m_SaveWithSettings, 0);
 }
 
+TEST_F(FileCommandsTest, DroppedFileOpensThroughTheDocument) {
+    g_DisplayMode = 14;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("dropped.vq6")));
+    g_DisplayMode = 2;
+    ASSERT_NE(m_manager->CreateDocument(platform::ToWx(PathOf("dropped.vq6")), wxDOC_SILENT), nullptr);
+    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_EQ(m_manager->View(), m_view);  // the one view is kept
+}
+
+TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSettings) {
+    CVantiroDoc* doc = m_view->GetDocument();
+    g_DisplayMode = 14;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("setup.vq6")));
+    // A file saved without settings is read with "Open with Settings" off: the file does not say which.
+    doc->m_SaveWithSettings = 0;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("bare.vq6")));
+    g_DisplayMode = 2;
+    g_UnsavedData = 1;
+    doc->m_CaptureRunning = 1;
+    doc->m_OpenWithSettings = 0;
+    EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("bare.vq6")));
+    EXPECT_EQ(doc->m_CaptureRunning, 0);
+    EXPECT_EQ(g_DisplayMode, 2);  // the view keeps its settings
+    EXPECT_EQ(g_UnsavedData, 0);  // a prepared set-up replaces the data without a question
+    doc->m_OpenWithSettings = 1;
+    EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("setup.vq6")));
+    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_TRUE(m_recorder->Boxes().empty());
+}
+
 TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
     ChangeToInstallFolder();
     const fs::path autosave = fs::current_path() / "zt_autosave.vq6";
