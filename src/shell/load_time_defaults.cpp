@@ -6,6 +6,7 @@
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
 #include "shell/globals_sensors.h"
 #include "shell/globals_texts.h"
 
@@ -15,6 +16,7 @@ void RestoreLoadTimeGlobals() {
     RestoreSensorGlobals();
     RestoreTextGlobals();
     RestoreDocumentGlobals();
+    RestoreFileStateGlobals();
     RestoreSerialBoxGlobals();
     RestorePainterGlobals();
 }
