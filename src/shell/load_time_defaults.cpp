@@ -3,10 +3,12 @@
 
 #include "acquisition/serial_box_probe.h"
 #include "display/globals_painters.h"
+#include "sensors/globals_sensor_files.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
 #include "shell/globals_file_state.h"
+#include "shell/globals_quick_settings.h"
 #include "shell/globals_sensors.h"
 #include "shell/globals_texts.h"
 
@@ -19,4 +21,6 @@ void RestoreLoadTimeGlobals() {
     RestoreFileStateGlobals();
     RestoreSerialBoxGlobals();
     RestorePainterGlobals();
+    RestoreSensorFileGlobals();
+    RestoreQuickSettingsGlobals();
 }

@@ -60,7 +60,7 @@ void CFormTest::LoadQuickSettingsSection(int section) {
         void UpdateScaleControls(int displayMode) override { m_View.UpdateScaleControls(displayMode); }
         void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
         void ResetScopeAnimation() override { m_View.StartButtonAnimation(171); }
-        void LoadQuickSettingsFile(const std::string&) override {}
+        void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return g_AcqSettings[9]; }
         void LookUpChannelSensorSlots() override {}
 
