@@ -41,9 +41,11 @@ TEST(PreviewFrameTest, BarButtonsCarryTheCaptions) {
     auto* close = wxDynamicCast(frame->Bar()->FindWindow(wxID_PREVIEW_CLOSE), wxButton);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->GetLabel(), "&Close");
-    frame->Destroy();
+    // Closing (not just destroying) lets the preview frame release what it made for its modality.
+    frame->Close(true);
     parent->Destroy();
     wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
 }
 
 TEST(PreviewFrameTest, PageModeCaptionNamesTheOtherMode) {
