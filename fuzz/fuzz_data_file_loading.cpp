@@ -4,28 +4,13 @@
 #include <string_view>
 
 #include "shell/data_file_loading.h"
+#include "support/quiet_acquisition_host.h"
 #include "shell/globals_file_state.h"
 #include "shell/load_time_defaults.h"
 
 namespace {
 
-class QuietAcquisition : public AcquisitionHost {
-public:
-    void MakeInstallFolderCurrent() override {}
-    void OnScopeOnOff() override {}
-    void ClearFitResults() override {}
-    bool ExitDataAnalysis() override { return true; }
-    void ClearPhotogateMotion() override {}
-    void ClearDropCounter() override {}
-    void ClearChannelReadouts() override {}
-    void OnClearMeasurements() override {}
-    void Repaint() override {}
-    void RestartLoggerPollTimer(int) override {}
-    void ShowSamplingRadios(bool) override {}
-    void WriteTimeBaseControls() override {}
-    void UpdateScaleControls(int) override {}
-    int LoggerViewRate() override { return 0; }
-};
+using QuietAcquisition = testing_support::QuietAcquisitionHost;
 
 class QuietView : public FileStateHost {
 public:

@@ -26,40 +26,11 @@
 #include "shell/vantiro_doc.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "support/view_fixture.h"
 
 namespace {
 
-class ViewScopeTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
-        platform::InstallWxServices();
-        platform::EnsureProgramFolder(5);
-        m_manager = new CVantiroDocManager;
-        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
-                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
-        m_frame = new CMainFrame(m_manager, "Vantiro");
-        wxTheApp->SetTopWindow(m_frame);
-        ASSERT_TRUE(m_manager->CreateNewDocument());
-        m_view = dynamic_cast<CFormTest*>(m_manager->GetCurrentView());
-        ASSERT_NE(m_view, nullptr);
-    }
-    void TearDown() override {
-        if (m_frame) m_frame->DestroyWithView();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        delete m_manager;
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
-    }
-
-    testing_support::IsolatedHome m_home;
-    testing_support::MessageBoxRecorder m_boxes;
-    CVantiroDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CFormTest* m_view = nullptr;
-};
+using ViewScopeTest = testing_support::ViewFixture;
 
 }  // namespace
 

@@ -30,52 +30,26 @@
 #include "shell/vantiro_doc.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "support/view_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileCommandsTest : public ::testing::Test {
+class FileCommandsTest : public testing_support::ViewFixture {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreFileStateGlobals();
-        platform::InstallWxServices();
-        // After the services, so the recorder answers the boxes.
-        m_recorder = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDYES);
-        platform::EnsureProgramFolder(5);
-        m_manager = new CVantiroDocManager;
-        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
-                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
-        m_frame = new CMainFrame(m_manager, "Vantiro");
-        wxTheApp->SetTopWindow(m_frame);
-        ASSERT_TRUE(m_manager->CreateNewDocument());
-        m_view = m_manager->View();
-        ASSERT_NE(m_view, nullptr);
-        m_frame->SetView(m_view);
+        SetUpView(platform::IDYES);
         // Soundcard input: no logger link in these tests unless a test asks for it.
         g_LoggerFlags[14] = 0;
         g_InputType = 0;
-    }
-    void TearDown() override {
-        if (m_frame) m_frame->DestroyWithView();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        delete m_manager;
-        RestoreLoadTimeGlobals();
-        RestoreFileStateGlobals();
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
     void SaveAs(const std::string& path) {
         wxTEST_DIALOG(m_view->OnFileSaveAs(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
     }
 
-    testing_support::IsolatedHome m_home;
     testing_support::TempFolder m_folder;
-    std::unique_ptr<testing_support::MessageBoxRecorder> m_recorder;
-    CVantiroDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CFormTest* m_view = nullptr;
 };
 
 TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
@@ -97,16 +71,16 @@ TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
     EXPECT_EQ(g_GeneratorFrequency[0], 523);
     EXPECT_EQ(g_ScopeTitle, "Tuning fork");
     EXPECT_EQ(g_LastOpenFolder, m_folder.Path().string() + "/");
-    EXPECT_TRUE(m_recorder->Boxes().empty());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
 TEST_F(FileCommandsTest, ReplacingALargerFileLeavesNoOldBytes) {
     const std::string path = PathOf("old.vq6");
     { std::ofstream(path) << std::string(20'000'000, 'x'); }
     SaveAs(path);
-    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
-    EXPECT_EQ(m_recorder->Boxes()[0].text, "Do you want to replace the existing " + path + "?");
-    EXPECT_EQ(m_recorder->Boxes()[0].caption, "Vantiro");
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "Do you want to replace the existing " + path + "?");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Vantiro");
     EXPECT_LT(fs::file_size(path), 20'000'000u);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -118,8 +92,8 @@ TEST_F(FileCommandsTest, SaveThatCannotWriteKeepsTheDataUnsaved) {
     g_UnsavedData = 1;
     SaveAs(PathOf("plain") + "/inside.vq6");
     EXPECT_EQ(g_UnsavedData, 1);
-    ASSERT_FALSE(m_recorder->Boxes().empty());
-    EXPECT_NE(m_recorder->Boxes().back().text.find("could not be saved"), std::string::npos);
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_NE(m_boxes->Boxes().back().text.find("could not be saved"), std::string::npos);
 }
 
 TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
@@ -179,8 +153,8 @@ TEST_F(FileCommandsTest, ClosingWithUnsavedDataAndCancelKeepsTheWindow) {
 TEST_F(FileCommandsTest, SilentSaveThatCannotWriteSaysSo) {
     { std::ofstream(PathOf("plain")) << "a file"; }
     EXPECT_FALSE(m_view->SaveDocumentToPath(PathOf("plain") + "/zt_autosave.vq6"));
-    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
-    EXPECT_NE(m_recorder->Boxes()[0].text.find("zt_autosave.vq6"), std::string::npos);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("zt_autosave.vq6"), std::string::npos);
     EXPECT_TRUE(m_view->SaveDocumentToPath(PathOf("ok.vq6")));
     EXPECT_TRUE(fs::exists(PathOf("ok.vq6")));
 }
@@ -200,16 +174,16 @@ TEST_F(FileCommandsTest, KyrsetIsWrittenOnlyBeforeTheFirstOpenInUsbInput) {
 
 TEST_F(FileCommandsTest, MissingAndDamagedFilesGetTheirOwnMessages) {
     EXPECT_FALSE(m_view->OpenDataFile(PathOf("none.vq6")));
-    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
-    EXPECT_EQ(m_recorder->Boxes()[0].text, "File not found!");
-    EXPECT_EQ(m_recorder->Boxes()[0].caption, "File Not Found - " + PathOf("none.vq6"));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "File not found!");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "File Not Found - " + PathOf("none.vq6"));
 
     { std::ofstream(PathOf("short.vq6")) << "abc"; }
     g_DisplayMode = 2;
     EXPECT_FALSE(m_view->OpenDataFile(PathOf("short.vq6")));
-    ASSERT_EQ(m_recorder->Boxes().size(), 2u);
-    EXPECT_NE(m_recorder->Boxes()[1].text.find("short.vq6"), std::string::npos);
-    EXPECT_NE(m_recorder->Boxes()[1].text, "File not found!");
+    ASSERT_EQ(m_boxes->Boxes().size(), 2u);
+    EXPECT_NE(m_boxes->Boxes()[1].text.find("short.vq6"), std::string::npos);
+    EXPECT_NE(m_boxes->Boxes()[1].text, "File not found!");
     EXPECT_EQ(g_DisplayMode, 2);
 }
 
@@ -221,8 +195,8 @@ TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
     g_LoggerFlags[13] = 0;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("no_such_setup.vq6"));
     EXPECT_EQ(g_ScopeTitle, "");
-    ASSERT_EQ(m_recorder->Boxes().size(), 1u);
-    EXPECT_NE(m_recorder->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
 
     g_DisplayMode = 14;
     ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
@@ -274,7 +248,7 @@ TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSett
     doc->m_OpenWithSettings = 1;
     EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("setup.vq6")));
     EXPECT_EQ(g_DisplayMode, 14);
-    EXPECT_TRUE(m_recorder->Boxes().empty());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
 TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {

@@ -21,41 +21,14 @@
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
 #include "support/message_box_recorder.h"
+#include "support/view_fixture.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FormViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RestoreLoadTimeGlobals();
-        platform::InstallWxServices();
-        platform::EnsureProgramFolder(5);
-        m_manager = new CVantiroDocManager;
-        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
-                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
-        m_frame = new CMainFrame(m_manager, "Vantiro");
-        wxTheApp->SetTopWindow(m_frame);
-        ASSERT_TRUE(m_manager->CreateNewDocument());
-        m_view = m_manager->View();
-        ASSERT_NE(m_view, nullptr);
-    }
-    void TearDown() override {
-        if (m_frame) m_frame->DestroyWithView();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        delete m_manager;
-        RestoreLoadTimeGlobals();
-    }
-
-    testing_support::IsolatedHome m_home;
-    testing_support::MessageBoxRecorder m_boxes;
-    CVantiroDocManager* m_manager = nullptr;
-    CMainFrame* m_frame = nullptr;
-    CFormTest* m_view = nullptr;
-};
+using FormViewTest = testing_support::ViewFixture;
 
 TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_TRUE(m_view->SetUpDone());
@@ -114,7 +87,7 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_EQ(g_DataFolder, (m_home.Root() / "home" / "Documents" / "Kelvary" / "Vantiro_v60").string());
     EXPECT_TRUE(fs::is_directory(g_DataFolder));
     EXPECT_EQ(fs::current_path(), m_home.Root() / "data" / "vantiro" / "Vantiro_v60");
-    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_frame->GetTitle(), "Untitled - Vantiro version 6.0");
 }
 

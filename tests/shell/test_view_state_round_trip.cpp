@@ -9,6 +9,7 @@
 #include "display/globals_painters.h"
 #include "shell/data_file_format.h"
 #include "shell/data_file_loading.h"
+#include "support/quiet_acquisition_host.h"
 #include "shell/format_codes.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
@@ -24,23 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FakeAcquisitionHost : public AcquisitionHost {
-public:
-    void MakeInstallFolderCurrent() override {}
-    void OnScopeOnOff() override {}
-    void ClearFitResults() override {}
-    bool ExitDataAnalysis() override { return true; }
-    void ClearPhotogateMotion() override {}
-    void ClearDropCounter() override {}
-    void ClearChannelReadouts() override {}
-    void OnClearMeasurements() override {}
-    void Repaint() override {}
-    void RestartLoggerPollTimer(int) override {}
-    void ShowSamplingRadios(bool) override {}
-    void WriteTimeBaseControls() override {}
-    void UpdateScaleControls(int) override {}
-    int LoggerViewRate() override { return 0; }
-};
+using FakeAcquisitionHost = testing_support::QuietAcquisitionHost;
 
 class FakeFileHost : public FileStateHost {
 public:

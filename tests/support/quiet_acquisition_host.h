@@ -1,0 +1,26 @@
+// An acquisition host that answers every request of the shared reset and does nothing else.
+#pragma once
+
+#include "shell/acquisition_state.h"
+
+namespace testing_support {
+
+class QuietAcquisitionHost : public AcquisitionHost {
+public:
+    void MakeInstallFolderCurrent() override {}
+    void OnScopeOnOff() override {}
+    void ClearFitResults() override {}
+    bool ExitDataAnalysis() override { return true; }
+    void ClearPhotogateMotion() override {}
+    void ClearDropCounter() override {}
+    void ClearChannelReadouts() override {}
+    void OnClearMeasurements() override {}
+    void Repaint() override {}
+    void RestartLoggerPollTimer(int) override {}
+    void ShowSamplingRadios(bool) override {}
+    void WriteTimeBaseControls() override {}
+    void UpdateScaleControls(int) override {}
+    int LoggerViewRate() override { return 0; }
+};
+
+}  // namespace testing_support
