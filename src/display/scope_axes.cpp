@@ -151,14 +151,8 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
         m_dc.TextOut(x, Trunc(bottom - i * height / 8.0) - 8, AxisNumber(low + i * 2 * s));
 }
 
-void ScopePainter::DrawStripYAxis(int x, int border) {
-    int upper = 1, lower = 2;
-    if (g_DisplayMode == 65) {
-        upper = g_ChannelA;
-        lower = g_ChannelB;
-    } else if (g_DisplayMode == 53) {
-        lower = 5;
-    }
+// Clears the column left of the plot and sets the text colours the strip axes write with.
+void ScopePainter::PrepareStripAxisColumn() {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int a = g_TextMetrics.averageWidth;
@@ -168,6 +162,18 @@ void ScopePainter::DrawStripYAxis(int x, int border) {
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
     m_dc.SetTextColour(Colour(kColorText));
+}
+
+void ScopePainter::DrawStripYAxis(int x, int border) {
+    int upper = 1, lower = 2;
+    if (g_DisplayMode == 65) {
+        upper = g_ChannelA;
+        lower = g_ChannelB;
+    } else if (g_DisplayMode == 53) {
+        lower = 5;
+    }
+    PrepareStripAxisColumn();
+    const int height = g_PlotRect.height, top = g_PlotRect.top;
     const int strips[2][2] = {{upper, border}, {lower, top + height}};
     for (const auto& [channel, stripBottom] : strips) {
         m_dc.SelectFont(m_fonts[kFontText]);
@@ -179,15 +185,8 @@ void ScopePainter::DrawStripYAxis(int x, int border) {
 }
 
 void ScopePainter::DrawStripYAxis3(int x, int border) {
-    m_dc.SelectFont(m_fonts[kFontText]);
-    MeasureText();
-    const int a = g_TextMetrics.averageWidth;
-    const int height = g_PlotRect.height, top = g_PlotRect.top;
-    const gfx::Colour background = Colour(kColorBackground);
-    m_dc.FillSolidRect({g_PlotRect.left - 10 * a, top, g_PlotRect.left, top + height}, background);
-    m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    m_dc.SetBackgroundColour(background);
-    m_dc.SetTextColour(Colour(kColorText));
+    PrepareStripAxisColumn();
+    const int height = g_PlotRect.height;
     const double third = height / 3.0;
     for (int channel = 1; channel <= 3; ++channel) {
         m_dc.SelectFont(m_fonts[kFontText]);

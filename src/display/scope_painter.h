@@ -69,6 +69,7 @@ public:
     void DrawHalfTimeAxis(float start, int x, int y, int width, int height, float span);
     void DrawXYAxis(int channel, int x, int y);
     void DrawYAxis(int x, int bottom, int channel);
+    void PrepareStripAxisColumn();
     void DrawStripYAxis(int x, int border);
     void DrawStripYAxis3(int x, int border);
 
