@@ -1,0 +1,14 @@
+// The program's one IIR filter routine, run block by block with the previous block as history.
+#pragma once
+
+#include <span>
+
+// Direct-form IIR over one block: output[i] = b[0] x[i] + sum_k (b[k] x[i-k] - a[k] y[i-k]) for k = 1..m-1,
+// where x and y before the block come from the ends of previousInputs and previousOutputs. a[0] is taken
+// as 1. All four arrays hold `length` entries and length must be at least coefficientCount - 1.
+void FilterSignal(const double* b, const double* a, const double* previousInputs, const double* previousOutputs,
+                  const double* input, double* output, int coefficientCount, int length);
+
+// The same over spans; the histories must be as long as the input.
+void FilterSignal(std::span<const double> b, std::span<const double> a, std::span<const double> previousInputs,
+                  std::span<const double> previousOutputs, std::span<const double> input, std::span<double> output);
