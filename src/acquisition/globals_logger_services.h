@@ -1,0 +1,19 @@
+// Shared state of the small logger services: sensor-set version, channel sensor slots, zeroing, type 99.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+extern int g_ActiveSensorSetVersion;  // the sensor-set version last accepted from the logger; 0 none
+extern int g_LastVersionReplyType;    // the logger type code of the last version report
+// Index of the sensor of logger channels 1 to 5 (index 0 to 4) within its group; 0: no sensor. The
+// group goes to g_ChannelGroupIndex.
+extern std::array<int, 5> g_ChannelSensorIndex;
+// Zeroing armed on channels 1 to 5 (index 0 to 4); the state words are g_ZeroState.
+extern std::array<int, 5> g_ZeroArmed;
+// The logger reported type 99; written by the reply decoder, read by the conversion on the same thread
+// and by the dialogs.
+extern std::atomic<int> g_LoggerType99;
+
+// Restores every global above to its load-time value.
+void RestoreLoggerServiceGlobals();

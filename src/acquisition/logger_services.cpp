@@ -1,0 +1,210 @@
+// Small services of the logger side: values of sample codes, sensor-set reports, sensor slots, load-list
+// packets, zeroing and the padding of loaded buffers.
+#include "acquisition/logger_services.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "acquisition/globals_logger_services.h"
+#include "display/globals_painters.h"
+#include "platform/message_box.h"
+#include "sensors/sensor_file_paths.h"
+#include "sensors/sensor_files.h"
+#include "sensors/system_file.h"
+#include "shell/document_data.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+
+double RawToPhysical(int16_t code, int channel) {
+    if (channel < 1 || channel > static_cast<int>(g_ChannelScale.size())) return 0;
+    const auto i = static_cast<size_t>(channel - 1);
+    if (g_ChannelScale[i] == 0) return 0;
+    return (code - g_ChannelOffset[i]) / g_ChannelScale[i];
+}
+
+bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
+
+void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(); }
+void SensorSetVersionHost::LoadSensorList(int sensorSet) { ::LoadSensorList(sensorSet); }
+void SensorSetVersionHost::LoadSystemFile(int sensorSet) { ::LoadSystemFile(sensorSet); }
+
+namespace {
+
+std::string UnsupportedSensorSetText(int version) {
+    std::string text = kUnsupportedSensorSetText;
+    text.replace(text.find("%d"), 2, std::to_string(version));
+    return text;
+}
+
+bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int version, uint8_t& reloaded) {
+    // Version 0 is checked first: before any set was accepted it would otherwise "confirm" set 0.
+    if (version == 0) return false;
+    if (version == g_ActiveSensorSetVersion) {
+        host.SetViewSensorSet(version);
+        return false;
+    }
+    // Only a shipped set's number goes into a folder path.
+    if (!IsAcceptedSensorSet(version)) {
+        platform::MessageBox(UnsupportedSensorSetText(version), "Vantiro", platform::MB_OK);
+        return false;
+    }
+    g_ActiveSensorSetVersion = version;
+    g_SensorSetNumber = version;
+    host.FindSensorFilePaths();
+    host.LoadSensorList(version);
+    host.LoadSystemFile(version);
+    host.LoadAutoIdTable(version);
+    host.SetViewSensorSet(version);
+    g_LastVersionReplyType = loggerType;
+    reloaded = 1;
+    return true;
+}
+
+bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, uint8_t& reloaded, int& done) {
+    if (version > 44 && version != host.ViewSensorSet()) {
+        host.SetViewSensorSet(kFallbackSensorSet);
+        g_SensorSetNumber = kFallbackSensorSet;
+        host.FindSensorFilePaths();
+    }
+    const auto readFallbackSet = [&] {
+        host.LoadAutoIdTable(kFallbackSensorSet);
+        host.LoadSystemFile(kFallbackSensorSet);
+        host.LoadSensorList(kFallbackSensorSet);
+        g_LastVersionReplyType = 99;
+    };
+    if (flag != 0 && reloaded == 0) {
+        host.PostSensorSetMessage();
+        readFallbackSet();
+        done = 1;
+        reloaded = 1;
+        return true;
+    }
+    if (flag == 0 && done != 1) {
+        host.SendAutoIdSelect();
+        readFallbackSet();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, int version, uint8_t& reloaded,
+                        int& done) {
+    if (loggerType != g_LastVersionReplyType) {
+        reloaded = 0;
+        g_LastVersionReplyType = loggerType;
+    }
+    switch (loggerType) {
+    case 1:
+    case 2:
+    case 3:
+    case 6: return OnStandardLoggerVersion(host, loggerType, version, reloaded);
+    case 99: return OnType99LoggerVersion(host, flag, version, reloaded, done);
+    default: return false;
+    }
+}
+
+void LookUpChannelSensorSlots() {
+    constexpr int kChannels = 5;
+    std::array<bool, kChannels> found{};
+    for (size_t c = 0; c < kChannels; ++c) {
+        const int code = g_ChannelSensor[c];
+        if (code == 0) {
+            g_ChannelSensorIndex[c] = 0;
+            found[c] = true;
+        } else if (code > 650) {
+            found[c] = true;  // processed-data pseudo-sensors have no slot
+        }
+    }
+    const auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); };
+    for (int group = 1; group <= 12 && !allFound(); ++group) {
+        for (int index = 1; index <= 299; ++index) {
+            const int slotCode = g_SensorCodeBySlot[static_cast<size_t>(group * 300 + index)];
+            for (size_t c = 0; c < kChannels; ++c) {
+                const int code = g_ChannelSensor[c];
+                if (code == 0 || code > 650 || code != slotCode) continue;
+                g_ChannelGroupIndex[c] = group;
+                g_ChannelSensorIndex[c] = index;
+                found[c] = true;
+            }
+            if (allFound()) break;
+        }
+    }
+}
+
+LoggerCommandFrame BuildOutputPacket(const AutoIdLoadList& list, int sequence) {
+    constexpr int kValuesPerPacket = 20;
+    const int total = std::min(4 * std::max(list.count, 0), static_cast<int>(list.values.size()));
+    std::vector<uint16_t> words;
+    for (int k = 0; k < kValuesPerPacket; ++k) {
+        const int64_t at = int64_t{kValuesPerPacket} * sequence + k;
+        if (at < 0 || at >= total) break;
+        words.push_back(static_cast<uint16_t>(list.values[static_cast<size_t>(at)]));
+    }
+    return BuildLoadListPacket(static_cast<uint8_t>(sequence), words);
+}
+
+bool SendOutputPacket(OutputPacketState& state, OutputPacketHost& host) {
+    if (!state.active) return false;
+    const int total = std::min(4 * std::max(state.list.count, 0), static_cast<int>(state.list.values.size()));
+    const LoggerCommandFrame frame = BuildOutputPacket(state.list, state.sequence);
+    state.valuesSent = std::min(total, state.valuesSent + 20);
+    ++state.sequence;
+    const bool written = host.WriteFrame(frame, 1000);
+    if (state.valuesSent >= total) {
+        host.ClearLoadListFlags();
+        state.list = AutoIdLoadList{};
+        state.active = false;
+        host.Sleep(500);
+    }
+    return written;
+}
+
+namespace {
+
+void StartScopeForZeroing(ZeroingHost& host) {
+    if (g_ManualSampling) host.LeaveManualSampling();
+    host.OnScopeOnOff();
+    host.SetTimer(kZeroingTimerId, kZeroingTimerMs);
+}
+
+}  // namespace
+
+void ZeroChannel(ZeroingHost& host, int channel) {
+    if (channel < 1 || channel > static_cast<int>(g_ZeroArmed.size())) return;
+    const auto i = static_cast<size_t>(channel - 1);
+    host.SetZeroingChannel(channel);
+    if (g_ZeroArmed[i]) {
+        g_ZeroArmed[i] = 0;
+        return;
+    }
+    if (!host.CaptureRunning()) StartScopeForZeroing(host);
+    g_ZeroArmed[i] = 1;
+    g_ZeroState[i] = 0;
+}
+
+void ZeroChannels(ZeroingHost& host, const std::array<int, 4>& results) {
+    const bool any = std::any_of(results.begin(), results.end(), [](int r) { return r != 0; });
+    if (any && !host.CaptureRunning()) StartScopeForZeroing(host);
+    for (size_t c = 0; c < results.size(); ++c) {
+        g_ZeroArmed[c] = results[c];
+        g_ZeroState[c] = 0;
+    }
+}
+
+void PadChannelBufferStarts(DocumentSamples& samples, int displaySampleCount, int acquiredSampleCount,
+                            int displayedChannels) {
+    const int64_t gap = int64_t{displaySampleCount} - acquiredSampleCount;
+    if (gap <= 0) return;
+    const int channels = std::min(displayedChannels, static_cast<int>(samples.m_ChannelData.size()));
+    for (int c = 1; c <= channels; ++c) {
+        if (g_ChannelSensor[static_cast<size_t>(c - 1)] == 0) continue;
+        auto& buffer = samples.m_ChannelData[static_cast<size_t>(c - 1)];
+        // A buffer shorter than the screen has no oldest sample where the count says.
+        if (gap >= static_cast<int64_t>(buffer.size())) continue;
+        std::fill(buffer.begin(), buffer.begin() + gap, buffer[static_cast<size_t>(gap)]);
+    }
+}
