@@ -27,8 +27,8 @@ HumFilterCoefficients DesignButterworthHighPass(double cutoffHz, double sampleRa
     // Denominator: the product of (1 - p z^-1); conjugate pairs leave real coefficients.
     std::array<Complex, kHumFilterCoefficientCount> denominator{};
     denominator[0] = 1.0;
-    for (int k = 0; k < n; ++k) {
-        for (int j = k + 1; j > 0; --j) denominator[static_cast<size_t>(j)] -= poles[static_cast<size_t>(k)] * denominator[static_cast<size_t>(j - 1)];
+    for (size_t k = 0; k < poles.size(); ++k) {
+        for (size_t j = k + 1; j > 0; --j) denominator[j] -= poles[k] * denominator[j - 1];
     }
 
     HumFilterCoefficients result;

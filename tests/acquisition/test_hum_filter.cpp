@@ -77,8 +77,9 @@ std::vector<int16_t> Tones(int count, int start, double rate, double humAmplitud
     std::vector<int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const double t = (start + i) / rate;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(
-            humAmplitude * std::sin(2 * std::numbers::pi * 50 * t) + toneAmplitude * std::sin(2 * std::numbers::pi * 1000 * t)));
+        const double value = humAmplitude * std::sin(2 * std::numbers::pi * 50 * t) +
+                             toneAmplitude * std::sin(2 * std::numbers::pi * 1000 * t);
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(value));
     }
     return samples;
 }
