@@ -80,6 +80,7 @@ public:
     // --- File commands (application shell) ---
     void OnFileOpen();
     void OnFileSaveAs();
+    void OnSaveForPrinting();
     void OnOpenWithSettings();
     void OnSaveWithSettings();
     void OnSaveWithAllSoundcardSettings();
