@@ -11,6 +11,11 @@ void LoggerLink::AllocateBlockArrays() {
     }
 }
 
+std::span<int16_t> LoggerLink::BlockHalf(int half, int channel) {
+    if (half < 0 || half > 1 || channel < 1 || channel > 5) return {};
+    return m_BlockArrays[static_cast<size_t>(half * 5 + channel - 1)];
+}
+
 bool LoggerLink::StartReader(std::function<void()> loop) {
     if (m_ReaderThread.joinable()) return false;
     m_ReaderRunning.store(true, std::memory_order_release);
@@ -33,11 +38,8 @@ void LoggerLink::ShutDown(LoggerLinkHost& host, int loggerVariant, int loggerOsc
         host.EndLoggerStream();
         host.KillPollTimer();
     }
-    if (m_CaptureFile) {
-        std::fclose(m_CaptureFile);
-        m_CaptureFile = nullptr;
-    }
-    for (auto& block : m_BlockArrays) std::vector<uint8_t>().swap(block);
+    m_Recording.StopAndCloseUploadFile();
+    for (auto& block : m_BlockArrays) std::vector<int16_t>().swap(block);
     host.FreeLoggerBuffers();
     if (loggerVariant == 5) {
         host.SendLoggerCloseCommand();
