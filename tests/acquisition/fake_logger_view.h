@@ -1,0 +1,229 @@
+// A stand-in for the view under the logger link control and the timer handler, with a simulated box behind the pipe driver.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "acquisition/globals_logger_control.h"
+#include "acquisition/logger_heartbeat.h"
+#include "acquisition/logger_link_control.h"
+#include "acquisition/logger_port_choice.h"
+#include "display/globals_painters.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "support/message_box_recorder.h"
+#include "support/simulated_logger.h"
+#include "support/temp_folder.h"
+
+namespace testing_support {
+
+// Records what the link control and the timer handler ask of the view, in order, as short words.
+class FakeLoggerView : public LoggerLinkControlHost, public LoggerHeartbeatHost {
+public:
+    FakeLoggerView() : registry(folder.Path() / "registry") {}
+
+    // --- LoggerLinkControlHost ---
+    void SetTimer(int id, int milliseconds) override {
+        clock.SetTimer(id, milliseconds);
+        Log("SetTimer " + std::to_string(id) + " " + std::to_string(milliseconds));
+    }
+    void KillTimer(int id) override {
+        clock.KillTimer(id);
+        Log("KillTimer " + std::to_string(id));
+    }
+    void Sleep(int milliseconds) override {
+        slept += milliseconds;
+        Log("Sleep " + std::to_string(milliseconds));
+        if (onSleep) onSleep();
+    }
+    platform::Registry SettingsRegistry() override { return registry; }
+    std::optional<std::string> AskLoggerPort() override {
+        Log("AskLoggerPort");
+        return portAnswer;
+    }
+    std::unique_ptr<CFTDIUSBIF> MakeTransport(const std::string& deviceName, int loggerVariant) override {
+        Log("MakeTransport " + deviceName);
+        madeDeviceName = deviceName;
+        auto pipes = std::make_unique<SimulatedUsbPipeDriver>(box);
+        return std::make_unique<CFTDIUSBIF>(deviceName, MainProgramUsbOptions(loggerVariant), std::move(pipes),
+                                            MakeLibFtdiDriver("libno-such-ftdi.so.9"));
+    }
+    void RefreshForm() override { ++refreshes; }
+    void EnableControl(int id, bool enabled) override { enabledControls[id] = enabled; }
+    void SetControlChecked(int id, bool checked) override { checkedControls[id] = checked; }
+    bool IsControlChecked(int id) override { return checkedControls[id]; }
+    void PlayScopeAnimation() override { Log("PlayScopeAnimation"); }
+    void StopScopeAnimation() override { Log("StopScopeAnimation"); }
+    bool CaptureRunning() override { return captureRunning; }
+    void SetCaptureRunning(bool running) override { captureRunning = running; }
+    void UseDefaultLimits() override { Log("UseDefaultLimits"); }
+    void SetDocumentDuration(int seconds) override { documentDuration = seconds; }
+    void ClearAllData() override { Log("ClearAllData"); }
+    void LoadTimeBasePresets(int index) override { Log("LoadTimeBasePresets " + std::to_string(index)); }
+    void ApplyTimeBase(int stepFlag) override { Log("ApplyTimeBase " + std::to_string(stepFlag)); }
+    void OnSetTrigger() override { Log("OnSetTrigger"); }
+    void OnQlinkerKslMini() override { Log("OnQlinkerKslMini"); }
+    void OnSamplingAuto() override {
+        Log("OnSamplingAuto");
+        g_ManualSampling = 0;
+        checkedControls[kAutoRadioControl] = true;
+        checkedControls[kManualRadioControl] = false;
+    }
+    // The allocator's own refusal of a manual start that is not armed, as the stream code shows it.
+    bool AllocateLoggerBuffers() override {
+        Log("AllocateLoggerBuffers");
+        if (g_ManualSampling && !g_StartArmed) {
+            platform::MessageBox("Double keystroke encountered!", "Vantiro");
+            return false;
+        }
+        return allocationSucceeds;
+    }
+    void FreeLoggerBuffers() override { Log("FreeLoggerBuffers"); }
+    void ResetSampleStore() override { Log("ResetSampleStore"); }
+    void ResetDecimation() override { Log("ResetDecimation"); }
+    LoggerSetupRequest SetupRequest() override { return {}; }
+    LoggerTriggerSettings TriggerSettings() override { return {}; }
+    bool LoadAutoIdLoadList() override {
+        Log("LoadAutoIdLoadList");
+        return autoIdListLoads;
+    }
+
+    // --- LoggerHeartbeatHost ---
+    void ShowCameraFrame() override { Log("ShowCameraFrame"); }
+    void RunBoxCalibrationStep() override { Log("RunBoxCalibrationStep"); }
+    void RunCalibrationPointStep(int id) override { Log("RunCalibrationPointStep " + std::to_string(id)); }
+    void SaveSystemFileStep() override { Log("SaveSystemFileStep"); }
+    void AfterSensorChangeStep() override { Log("AfterSensorChangeStep"); }
+    bool SaveDocumentToPath(const std::string& path) override {
+        Log("SaveDocumentToPath " + path);
+        return true;
+    }
+    ZeroingOutcome TakeZeroingOutcome() override { return zeroing; }
+    bool ScopeRunning() override { return captureRunning; }
+    void OnScopeOnOff() override {
+        Log("OnScopeOnOff");
+        captureRunning = !captureRunning;
+    }
+    void OnSensorSetVersion(int loggerType, int atConnection, int sensorSet) override {
+        Log("OnSensorSetVersion " + std::to_string(loggerType) + " " + std::to_string(atConnection) + " " +
+            std::to_string(sensorSet));
+    }
+    bool OpenUploadFile(std::string& path) override {
+        Log("OpenUploadFile");
+        if (!uploadFileOpens) return false;
+        path = (folder.Path() / "upload.raw").string();
+        return true;
+    }
+    void StartRecordingThread() override { Log("StartRecordingThread"); }
+    void RunDropCounterSetup(int channel) override {
+        Log("RunDropCounterSetup " + std::to_string(channel));
+        g_DisplayMode = 40;
+    }
+    void DropLinkState() override { Log("DropLinkState"); }
+    bool AllocateAcquisitionBuffers(int maxIndex, int index) override {
+        Log("AllocateAcquisitionBuffers " + std::to_string(maxIndex) + " " + std::to_string(index));
+        return true;
+    }
+    void Repaint() override { Log("Repaint"); }
+    void DrawBanner(const std::string& text) override { banners.push_back(text); }
+    void DrawStatusLine(const std::string& text) override { statusLines.push_back(text); }
+    void ShowBackBuffer() override {}
+    void PaintScope() override {}
+    int PlotWidth() override { return plotWidth; }
+    void ErasePlaybackCursor(int x) override { Log("Erase " + std::to_string(x)); }
+    void DrawPlaybackCursor(int x) override { Log("Draw " + std::to_string(x)); }
+
+    // --- What a test looks at ---
+    void Log(const std::string& call) { calls.push_back(call); }
+    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    // Index of the first call, or -1.
+    int IndexOf(const std::string& call) const {
+        const auto found = std::find(calls.begin(), calls.end(), call);
+        return found == calls.end() ? -1 : static_cast<int>(found - calls.begin());
+    }
+    // Command codes of the frames the box received, in order.
+    std::vector<int> Commands() const {
+        std::vector<int> codes;
+        for (const auto& frame : box.ReceivedFrames())
+            if (frame.size() > 2) codes.push_back(frame[2]);
+        return codes;
+    }
+
+    TempFolder folder;
+    platform::Registry registry;
+    SimulatedLogger box;
+    ManualTimerClock clock;
+    MessageBoxRecorder boxes;
+    std::vector<std::string> calls;
+    std::vector<std::string> banners;
+    std::vector<std::string> statusLines;
+    std::map<int, bool> enabledControls;
+    std::map<int, bool> checkedControls;
+    std::optional<std::string> portAnswer;
+    std::string madeDeviceName;
+    ZeroingOutcome zeroing;
+    bool captureRunning = false;
+    bool allocationSucceeds = true;
+    bool autoIdListLoads = true;
+    bool uploadFileOpens = true;
+    int documentDuration = 0;
+    int refreshes = 0;
+    int slept = 0;
+    int plotWidth = 1000;
+    std::function<void()> onSleep;
+};
+
+// The view's link objects around a fake view: the pipe transport reaches the simulated box, the HID
+// driver finds no device unless told to.
+struct LoggerLinkRig {
+    explicit LoggerLinkRig(int variant = 5)
+        : hidDriver(new SimulatedHidDriver(view.box)),
+          hidLink(std::unique_ptr<HidDriver>(hidDriver)),
+          control(state, hidLink, transport, view, variant),
+          heartbeat(control, view) {
+        hidDriver->present = false;
+    }
+
+    // The transport made and connected as the set-up makes it, without the set-up's other steps.
+    void Connect() {
+        transport = view.MakeTransport(kLoggerUsbDescription, control.Variant());
+        transport->LoadDriver(false);
+        state.m_LinkConnected = transport->Connect(false) == 0;
+    }
+    void Tick(int id) { heartbeat.OnTimer(id); }
+
+    FakeLoggerView view;
+    LoggerLinkState state;
+    SimulatedHidDriver* hidDriver;
+    CHidLink hidLink;
+    std::unique_ptr<CFTDIUSBIF> transport;
+    LoggerLinkControl control;
+    LoggerHeartbeat heartbeat;
+};
+
+// The globals the link touches at their load-time values, in USB input at 100 Hz.
+inline void RestoreLoggerTestGlobals() {
+    RestoreLoggerControlGlobals();
+    RestoreAcquisitionGlobals();
+    RestoreDocumentGlobals();
+    RestoreFileStateGlobals();
+    g_LoggerVariant = 5;
+    g_LoggerFlags.fill(0);
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 100;
+    g_AcqSettings[10] = 3;
+    g_LoggerOscMode = 0;
+    g_TimeBaseIndex = 2;
+    g_DisplayMode = 2;
+    g_ShowGrid = 1;
+    g_ChannelSensor.fill(0);
+}
+
+}  // namespace testing_support
