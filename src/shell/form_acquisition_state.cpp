@@ -48,9 +48,8 @@ void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
 
 int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
-// Features that come later: the scope switch, fits, analysis mode, the photogate and drop-counter
+// Features that come later: fits, analysis mode, the photogate and drop-counter
 // tools, and the measurements have no state to clear yet.
-void CFormTest::OnScopeOnOff() {}
 void CFormTest::ClearFitResults() {}
 bool CFormTest::ExitDataAnalysis() { return true; }
 void CFormTest::ClearPhotogateMotion() {}

@@ -50,6 +50,7 @@ FormControls::FormControls(wxWindow* parent)
     genButtons->Add(indicator1, wxSizerFlags().CentreVertical().Border(wxLEFT, 4));
     genButtons->Add(indicator2, wxSizerFlags().CentreVertical().Border(wxLEFT, 2));
     generator->Add(genButtons, wxSizerFlags().Expand());
+    generator->Add(Label(gbox, "Generator\nON/OFF", IDC_GENERATOR_CAPTION), wxSizerFlags().Border(wxTOP, 2));
     auto* genRadios = Row();
     genRadios->Add(new wxRadioButton(gbox, IDC_GENERATOR_RADIO1, "1", wxDefaultPosition, wxDefaultSize, wxRB_GROUP),
                    centred);
@@ -81,6 +82,7 @@ FormControls::FormControls(wxWindow* parent)
     auto* scope = new wxStaticBoxSizer(wxVERTICAL, this, "Scope");
     wxWindow* sbox = scope->GetStaticBox();
     scope->Add(new wxButton(sbox, IDC_SCOPE_BUTTON, "SCOPE"), wxSizerFlags().Expand());
+    scope->Add(Label(sbox, "Scope\nON/OFF", IDC_SCOPE_CAPTION), wxSizerFlags().Border(wxTOP, 2));
     auto* scopeRadios = Row();
     const std::pair<int, const char*> radios[] = {{IDC_CHANNEL_RADIO1, "1"}, {IDC_CHANNEL_RADIO2, "2"},
                                                   {IDC_CHANNEL_RADIO3, "3"}, {IDC_CHANNEL_RADIO4, "4"},

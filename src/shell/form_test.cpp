@@ -16,6 +16,7 @@
 #include "shell/globals_display.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"
+#include "shell/view_logger_wiring.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
 
@@ -61,7 +62,9 @@ CFormTest::CFormTest() : m_Timers([this](int id) { OnTimer(id); }) {
 }
 
 CFormTest::~CFormTest() {
-    // The destructor closes the link objects whatever branch the destroy handler took.
+    // The destructor closes the link objects whatever branch the destroy handler took; a reader
+    // waiting for this thread gives up first.
+    if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
     m_Link.StopReader();
     m_Link.m_HidLink.Close();
     m_Link.m_RunState.Reset();
@@ -81,12 +84,28 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
     sizer->AddStretchSpacer(1);
     panel->SetSizer(sizer);
     panel->SetOnSize([this] { OnSize(); });
+    BindSwitches();
     frame->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
         event.Skip();
         OnMove();
     });
     frame->Layout();
     return true;
+}
+
+void CFormTest::BindSwitches() {
+    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnScopeOnOff(); }, IDC_SCOPE_BUTTON);
+    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGeneratorOnOff(); }, IDC_GENERATOR_BUTTON);
+    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnManual(); }, IDC_MANUAL_RADIO);
+    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnSamplingAuto(); }, IDC_AUTO_RADIO);
+    m_pForm->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOsc(); }, IDC_OSC_CHECK);
+    // The caption texts under the two big buttons act as the buttons.
+    for (const auto& [id, handler] : {std::pair<int, void (CFormTest::*)()>{IDC_SCOPE_CAPTION, &CFormTest::OnScopeOnOffText},
+                                      {IDC_GENERATOR_CAPTION, &CFormTest::OnGeneratorOnOffText}}) {
+        if (wxWindow* caption = m_pForm->FindWindow(id)) {
+            caption->Bind(wxEVT_LEFT_UP, [this, handler](wxMouseEvent&) { (this->*handler)(); });
+        }
+    }
 }
 
 bool CFormTest::OnClose(bool) {
@@ -133,6 +152,7 @@ void CFormTest::OnDestroy() {
     m_bDestroyed = true;
     // A worker waiting for the UI thread must not hold up the joins below.
     platform::ShutDownWxServices();
+    if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
     if (g_LoggerFlags[14] == 0) {
         SaveDocumentToPath(g_LoggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
         if (m_TemporarySensorFlag) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 
 #include "acquisition/logger_link.h"
 #include "shell/acquisition_state.h"
+#include "shell/scope_switch_rules.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
 
 class CMemDC;
 class CVantiroDoc;
+class ViewLoggerWiring;
 class FormControls;
 class wxFrame;
 
@@ -118,7 +121,38 @@ public:
     void SetTimer(int id, int milliseconds) { m_Timers.SetTimer(id, milliseconds); }
     void KillTimer(int id) { m_Timers.KillTimer(id); }
     void OnTimer(int id);
+    bool TimerRunning(int id) const { return m_Timers.IsRunning(id); }
     void OnInitUsbInterface();
+    // The logger objects wired to this view (none before the link set-up).
+    ViewLoggerWiring* LoggerWiring() { return m_pLoggerWiring.get(); }
+    // Radio 1133 "Manual" and check box 1261 "Osc".
+    void OnManual();
+    void OnOsc();
+    // Window messages WM_USER+1 (a logger block is ready) and 0x81D2 (logger channel set-up).
+    void OnBlockReadyMessage();
+    void OnLoggerSetupMessage();
+    // The Zero commands: one channel 1 to 3, or the four choices of the zeroing dialog.
+    void ZeroChannel(int channel);
+    void ZeroChannels(const std::array<int, 4>& choices);
+    bool TakeZeroingSwitchedToAuto();
+    // The link's requests that run on the user-interface thread.
+    bool ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet);
+    void SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished);
+    void FillRecordedFileList(int count);
+    void SendAutoIdSelect();
+    void SendOutputPacket();
+    int AskSensorRange(int channel, int group, int index);
+    // Link texts on the back buffer: the banner in red over the plot, a status line in yellow under it.
+    void DrawLinkText(const std::string& text, bool banner);
+    void ShowBackBuffer();
+    void DrawPlaybackCursor(int x, bool draw);
+    // Steps of the timers whose features come with their own subsystems.
+    void OnSetTrigger();
+    void RunBoxCalibrationStep();
+    void RunCalibrationPointStep(int timerId);
+    void AfterSensorChangeStep();
+    void RunDropCounterSetup(int channel);
+    void ProcessSoundcardBlock();
     // The reader thread's loop: runs until m_ReaderRunning is cleared.
     void LoggerReceiveThreadProc();
     void EndLoggerStream() override;
@@ -129,6 +163,47 @@ public:
     int m_LoggerViewRate = 0;  // the logger's sampling rate while a recorded-data import runs
     std::array<int, 5> m_ChannelSensorCode{};
     std::array<int, 4> m_LoggerSetupValues{};
+
+    // --- Scope and generator switches (acquisition) ---
+    // Starts or stops the scope for every input; every part of the program that starts or stops it calls this.
+    void OnScopeOnOff() override;
+    void OnScopeOnOffText();
+    void OnGeneratorOnOff();
+    void OnGeneratorOnOffText();
+    static constexpr int kScopeAnimationClip = 171;
+    static constexpr int kGeneratorAnimationClip = 172;
+    bool CaptureRunning() const;
+    // The SCOPE or GENERO button: an endless animation, or stopped on its first frame.
+    void SetButtonAnimation(int clip, bool playing);
+    // Unless the document keeps fixed limits, its default full-scale limits become current.
+    void ApplyDefaultFullScale(CVantiroDoc& doc);
+    bool ScopeAnimationPlaying() const { return m_ScopeAnimationPlaying; }
+    bool GeneratorAnimationPlaying() const { return m_GeneratorAnimationPlaying; }
+    int LastLoggerChannel() const { return m_LastLoggerChannel; }
+    std::string m_ScopeStatusText;
+    // Features the switches start whose own work comes with their subsystems.
+    void ToggleLoggerScopeManual();
+    void ToggleLoggerStream();
+    void SendStatusRequest();
+    void ResetFirstBlockFlags();
+    void ResetDrawnHalf();
+    void ResetStorePassCounter(bool slowRate);
+    void StartSoundCapture(const WaveFormat& format);
+    void ResetSoundCapture();
+    void StopSoundCapture();
+    void StartGenerator(const WaveFormat& format);
+    void StopGenerator();
+    bool GeneratorFading();
+    bool GeneratorFadeOutRunning();
+    bool PlaybackSounding();
+    bool FullDuplexSoundcard();
+    void ReadHarmonicsPanel();
+    void StopAlarmSound();
+    void SetAlarmFlagFile(const std::string& name, int value);
+    void StartCameraTimer();
+    // Edges of the logic sensor on channel 1 or 2.
+    int FindPhotogateEdges(int channel);
+    void OnVelocityAccelerationExperiments();
 
     // --- Soundcard, mixer and gain tuning (acquisition) ---
     void CheckFullDuplex();
@@ -203,7 +278,6 @@ public:
 private:
     // What the shared reset asks of the view.
     void MakeInstallFolderCurrent() override;
-    void OnScopeOnOff() override;
     void ClearFitResults() override;
     bool ExitDataAnalysis() override;
     void ClearPhotogateMotion() override;
@@ -228,6 +302,13 @@ private:
     void RestoreTwoDecimals();
     bool LoadSettingsFile(const std::string& path, bool startedByView);
 
+    // The scope switch's branches and steps.
+    void OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link);
+    void OnSoundScopeOnOff(CVantiroDoc& doc);
+    void RebuildLoggerChannelTable(LoggerLinkState& link, const std::array<bool, kLoggerChannels>& vanished);
+    void EnableOscBox(bool enable);
+
+    void BindSwitches();
     void SetUpFirstTime();
     void SetUpAgain();
     void SetUpDocumentRate();
@@ -244,8 +325,16 @@ private:
     std::unique_ptr<CMemDC> m_pBackBuffer;
     platform::ViewTimers m_Timers;
     LoggerLink m_Link;
+    std::unique_ptr<ViewLoggerWiring> m_pLoggerWiring;
+    bool m_ZeroingSwitchedToAuto = false;
     std::array<gfx::Font, 13> m_Fonts{};
     std::vector<gfx::Pen> m_Pens;
+    bool m_ScopeAnimationPlaying = false;
+    bool m_GeneratorAnimationPlaying = false;
+    bool m_PhotogateTwoGates = true;  // a second gate is expected on channel 2
+    int m_LastLoggerChannel = 0;
+    // Channels 1 to 4 the last information reply found gone; written by the reader thread.
+    std::array<std::atomic<bool>, 4> m_ChannelVanished{};
     bool m_bSetUpDone = false;
     bool m_bDestroyed = false;
 

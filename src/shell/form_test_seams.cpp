@@ -1,6 +1,5 @@
 // View operations whose own features come later: each keeps the state the view's set-up and
 // shut-down rely on, and nothing more.
-#include <thread>
 #include <wx/window.h>
 
 #include "platform/message_box.h"
@@ -23,16 +22,6 @@ private:
 void CFormTest::PrintToDefaultPrinter() {}
 
 // --- Acquisition: timers, the logger link, the soundcard ---
-void CFormTest::OnTimer(int) {}
-void CFormTest::OnInitUsbInterface() {}
-void CFormTest::LoggerReceiveThreadProc() {
-    while (m_Link.m_ReaderRunning.load(std::memory_order_acquire)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-void CFormTest::EndLoggerStream() { m_Link.m_StreamRunning.store(false, std::memory_order_release); }
-void CFormTest::FreeLoggerBuffers() {}
-void CFormTest::SendLoggerCloseCommand() {}
 void CFormTest::CheckFullDuplex() {}
 void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
@@ -42,9 +31,37 @@ int CFormTest::CountWaveInputDevices() { return 0; }
 void CFormTest::ResetChannelCalibration(int) {}
 void CFormTest::RestoreSerialBoxLines() {}
 void CFormTest::CloseSerialBoxPort(int) {}
-void CFormTest::OnQlinkerKslMini() {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
     if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
 }
+
+// --- What the scope and generator switches start ---
+void CFormTest::ResetFirstBlockFlags() {}
+void CFormTest::StartSoundCapture(const WaveFormat&) {}
+void CFormTest::ResetSoundCapture() {}
+void CFormTest::StopSoundCapture() {}
+void CFormTest::StartGenerator(const WaveFormat&) {}
+void CFormTest::StopGenerator() {}
+bool CFormTest::GeneratorFading() { return false; }
+bool CFormTest::GeneratorFadeOutRunning() { return false; }
+bool CFormTest::PlaybackSounding() { return false; }
+bool CFormTest::FullDuplexSoundcard() { return false; }
+void CFormTest::ReadHarmonicsPanel() {}
+void CFormTest::StopAlarmSound() {}
+void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
+void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
+int CFormTest::FindPhotogateEdges(int) { return 0; }
+void CFormTest::OnVelocityAccelerationExperiments() {}
+
+// --- Steps of the timers and the link whose features come with their own subsystems ---
+void CFormTest::OnQlinkerKslMini() {}
+void CFormTest::OnSetTrigger() {}
+void CFormTest::RunBoxCalibrationStep() {}
+void CFormTest::RunCalibrationPointStep(int) {}
+void CFormTest::AfterSensorChangeStep() {}
+void CFormTest::RunDropCounterSetup(int) {}
+void CFormTest::ProcessSoundcardBlock() {}
+int CFormTest::AskSensorRange(int, int, int) { return 0; }
+void CFormTest::DrawPlaybackCursor(int, bool) {}

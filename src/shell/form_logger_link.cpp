@@ -1,0 +1,202 @@
+// The view's side of the logger link: set-up, timers, reader thread, window messages, zeroing and link texts.
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/radiobut.h>
+#include <wx/window.h>
+
+#include "acquisition/globals_logger_control.h"
+#include "acquisition/globals_logger_services.h"
+#include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_services.h"
+#include "display/mem_dc.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+#include "shell/vantiro_doc.h"
+#include "shell/view_logger_wiring.h"
+
+void CFormTest::OnInitUsbInterface() {
+    if (m_pLoggerWiring) return;
+    m_pLoggerWiring = std::make_unique<ViewLoggerWiring>(*this, g_LoggerVariant);
+    m_pLoggerWiring->Control().OnInitUsbInterface();
+    m_pLoggerWiring->SyncStreamSwitches();
+}
+
+void CFormTest::OnTimer(int id) {
+    if (m_bDestroyed || !m_pLoggerWiring) return;
+    m_pLoggerWiring->Heartbeat().OnTimer(id);
+    // The heartbeat may have switched to the HID link or changed the stream's settings.
+    if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
+}
+
+void CFormTest::LoggerReceiveThreadProc() {
+    if (m_pLoggerWiring) {
+        m_pLoggerWiring->RunReaderLoop();
+        return;
+    }
+    while (m_Link.m_ReaderRunning.load(std::memory_order_acquire)) Sleep(10);
+}
+
+void CFormTest::EndLoggerStream() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Control().EndLoggerStream();
+    m_Link.m_StreamRunning.store(false, std::memory_order_release);
+}
+
+void CFormTest::FreeLoggerBuffers() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Stream().FreeLoggerBuffers();
+}
+
+void CFormTest::SendLoggerCloseCommand() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Control().Sender().SendLoggerCloseCommand();
+}
+
+void CFormTest::ToggleLoggerScopeManual() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Control().ToggleLoggerScopeManual();
+}
+
+void CFormTest::ToggleLoggerStream() {
+    if (!m_pLoggerWiring) return;
+    m_pLoggerWiring->SyncStreamSwitches();
+    m_pLoggerWiring->Control().ToggleLoggerStream();
+    m_pLoggerWiring->SyncStreamSwitches();
+}
+
+void CFormTest::SendStatusRequest() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Control().SendStatusRequest();
+}
+
+void CFormTest::OnManual() {
+    if (m_pLoggerWiring) m_pLoggerWiring->Control().OnManual();
+}
+
+void CFormTest::OnOsc() {
+    if (!m_pLoggerWiring) return;
+    m_pLoggerWiring->Control().OnOsc();
+    m_pLoggerWiring->SyncStreamSwitches();
+}
+
+void CFormTest::ResetDrawnHalf() {
+    // Only while no stream runs: the reader starts on the first half and the view has drawn the second.
+    g_LoggerHalf.store(0, std::memory_order_release);
+    g_DrawnHalf.store(2, std::memory_order_release);
+    if (m_pLoggerWiring) m_pLoggerWiring->Stream().RequestRunReset();
+}
+
+void CFormTest::ResetStorePassCounter(bool slowRate) {
+    g_SweepBlockCount.store(0, std::memory_order_release);
+    if (slowRate) g_BlocksPerSample = 1;
+    if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
+}
+
+void CFormTest::OnBlockReadyMessage() {
+    if (m_pLoggerWiring) m_pLoggerWiring->OnBlockReady();
+}
+
+void CFormTest::OnLoggerSetupMessage() {
+    if (m_pLoggerWiring) m_pLoggerWiring->OnLoggerSetupRequested();
+}
+
+namespace {
+
+// The Zero commands' requests of the view.
+class ViewZeroingHost : public ZeroingHost {
+public:
+    explicit ViewZeroingHost(CFormTest& view, bool& switchedToAuto) : m_View(view), m_SwitchedToAuto(switchedToAuto) {}
+    bool CaptureRunning() override { return m_View.CaptureRunning(); }
+    void LeaveManualSampling() override {
+        m_View.OnSamplingAuto();
+        m_SwitchedToAuto = true;
+    }
+    void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
+    void SetTimer(int id, int milliseconds) override { m_View.SetTimer(id, milliseconds); }
+    void SetZeroingChannel(int) override {}
+
+private:
+    CFormTest& m_View;
+    bool& m_SwitchedToAuto;
+};
+
+}  // namespace
+
+void CFormTest::ZeroChannel(int channel) {
+    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto);
+    ::ZeroChannel(host, channel);
+}
+
+void CFormTest::ZeroChannels(const std::array<int, 4>& choices) {
+    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto);
+    ::ZeroChannels(host, choices);
+}
+
+bool CFormTest::TakeZeroingSwitchedToAuto() { return std::exchange(m_ZeroingSwitchedToAuto, false); }
+
+namespace {
+
+// The sensor-set report's requests of the view.
+class ViewSensorSetHost : public SensorSetVersionHost {
+public:
+    explicit ViewSensorSetHost(CFormTest& view) : m_View(view) {}
+    int ViewSensorSet() override { return m_View.m_nSensorSet; }
+    void SetViewSensorSet(int sensorSet) override {
+        m_View.m_nSensorSet = sensorSet;
+        m_View.Link().m_LinkState.m_nSensorSet.store(sensorSet, std::memory_order_release);
+    }
+    void LoadAutoIdTable(int sensorSet) override { m_View.LoadAutoIdTable(sensorSet); }
+    void PostSensorSetMessage() override {}  // message 0x468 has no handler in this program
+    void SendAutoIdSelect() override { m_View.SendAutoIdSelect(); }
+
+private:
+    CFormTest& m_View;
+};
+
+uint8_t g_SensorSetReloaded = 0;
+int g_SensorSetDone = 0;
+
+}  // namespace
+
+bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
+    ViewSensorSetHost host(*this);
+    return ::OnSensorSetVersion(host, loggerType, atConnection, sensorSet, g_SensorSetReloaded, g_SensorSetDone);
+}
+
+void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {
+    if (channel < 1 || channel > 4) return;
+    const int ch = channel - 1;
+    g_ChannelGroupChoice[ch] = group;
+    g_ChannelSlotChoice[ch] = index;
+    g_ChannelSensor[ch] = sensorCode;
+    m_ChannelSensorCode[ch] = sensorCode;
+    m_ChannelVanished[ch].store(vanished, std::memory_order_release);
+}
+
+void CFormTest::FillRecordedFileList(int count) {
+    if (!m_pControls) return;
+    wxComboBox* combo = m_pControls->Combo(IDC_FILE_COMBO);
+    combo->Clear();
+    combo->Append("None");
+    for (int i = 1; i <= count; ++i) combo->Append(wxString::Format("%d", i));
+    combo->SetSelection(0);
+}
+
+void CFormTest::SendAutoIdSelect() {}
+void CFormTest::SendOutputPacket() {}
+
+void CFormTest::DrawLinkText(const std::string& text, bool banner) {
+    if (!m_pBackBuffer) return;
+    gfx::Dc& dc = m_pBackBuffer->Dc();
+    dc.SelectFont(m_Fonts[1]);
+    dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    dc.SetBackgroundColour(g_ScopeColors[kColorBackground]);
+    dc.SetTextColour(banner ? gfx::Rgb(255, 0, 0) : gfx::Rgb(255, 255, 0));
+    dc.SetTextAlign(0);
+    const int x = g_PlotRect.left + 10;
+    const int y = banner ? g_PlotRect.top + 10 : g_PlotRect.top + g_PlotRect.height + 4;
+    dc.TextOut(x, y, text);
+}
+
+void CFormTest::ShowBackBuffer() {
+    if (m_pForm) m_pForm->Refresh(false);
+}

@@ -1,0 +1,278 @@
+// The SCOPE and GENERO switches of the form: start and stop of acquisition and of the signal generator.
+#include <chrono>
+#include <thread>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_control.h"
+#include "acquisition/logger_heartbeat.h"
+#include "display/globals_painters.h"
+#include "platform/message_box.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_display.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_scope_switch.h"
+#include "shell/globals_sensors.h"
+#include "shell/scope_switch_rules.h"
+#include "shell/vantiro_doc.h"
+
+namespace {
+
+constexpr int kLogicSensorCode = 83;
+constexpr int kScopeClip = CFormTest::kScopeAnimationClip;
+constexpr int kGeneratorClip = CFormTest::kGeneratorAnimationClip;
+
+bool UsbInput() { return g_LoggerFlags[14] != 0; }
+bool ImportRunning() { return g_LoggerFlags[13] == 1; }
+int RateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kLoggerRateIndexCount - 1); }
+
+}  // namespace
+
+void CFormTest::OnScopeOnOffText() { OnScopeOnOff(); }
+void CFormTest::OnGeneratorOnOffText() { OnGeneratorOnOff(); }
+
+bool CFormTest::CaptureRunning() const {
+    const CVantiroDoc* doc = GetDocument();
+    return doc && doc->m_CaptureRunning != 0;
+}
+
+void CFormTest::SetButtonAnimation(int clip, bool playing) {
+    (clip == kScopeClip ? m_ScopeAnimationPlaying : m_GeneratorAnimationPlaying) = playing;
+    // Stopped animations show their first frame; still buttons are redrawn in their new state.
+    if (g_AnimatedButtons) StartButtonAnimation(clip);
+    else DrawScopeButtonState();
+}
+
+void CFormTest::EnableOscBox(bool enable) {
+    if (m_pControls) m_pControls->Check(IDC_OSC_CHECK)->Enable(enable);
+}
+
+void CFormTest::ApplyDefaultFullScale(CVantiroDoc& doc) {
+    // No document keeps fixed limits yet: the defaults of the document become current.
+    for (size_t i = 0; i < doc.m_FullScale.size(); ++i) doc.m_FullScale[i] = doc.m_SavedFullScale[i];
+}
+
+void CFormTest::OnScopeOnOff() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc || m_bDestroyed) return;
+    if (g_ManualSampling && UsbInput()) {
+        ToggleLoggerScopeManual();
+        m_Link.m_RunState.ToggleRunning();
+        return;
+    }
+    if (ImportRunning()) return;
+    if (g_AnalysisMode && !ExitDataAnalysis()) return;
+    ResetFirstBlockFlags();
+
+    LoggerLinkState& link = m_Link.m_LinkState;
+    if (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed) {
+        if (UsbInput() && !g_LoggerOscMode) {
+            if (g_ScopeRestartPending || g_ImportReplacedSetup) {
+                LoadQuickSettingsFile(g_LoggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
+                g_ScopeRestartPending = 0;
+                g_ImportReplacedSetup = 0;
+            }
+            SendStatusRequest();
+            g_KyrsetSaved = 0;
+            g_ImportReplacedSetup = 0;
+            g_DataTransformed = 0;
+        } else if (g_LoggerOscMode && g_ImportReplacedSetup) {
+            if (UsbInput()) OnQlinkerKslMini();
+            g_ImportReplacedSetup = 0;
+        }
+    }
+    if (UsbInput() && g_AutoStop) {
+        g_TimedRunActive = 1;
+        SetTimer(27, LoggerAutoStopPeriodMs(g_MonitorDuration));
+    } else if (!UsbInput()) {
+        g_UnsavedData = 1;
+    }
+    g_StoppedByLogger = 0;
+    g_LoggerStopSeen = 0;
+
+    if (UsbInput()) {
+        OnLoggerScopeOnOff(*doc, link);
+        return;
+    }
+    OnSoundScopeOnOff(*doc);
+}
+
+void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
+    m_ScopeStatusText.clear();
+    const bool connected = link.m_LinkConnected.load(std::memory_order_acquire);
+    if (doc.m_CaptureRunning) {
+        m_Link.m_RunState.ToggleRunning();
+        g_UnsavedData = 1;
+        doc.m_CaptureRunning = 0;
+        SetButtonAnimation(kScopeClip, false);
+        EnableOscBox(true);
+        if (g_PhotogateCheck == 1 && g_ChannelSensor[0] == kLogicSensorCode) {
+            const int second = g_ChannelSensor[1] == kLogicSensorCode ? FindPhotogateEdges(2) : -1;
+            g_PhotogateResult = PhotogateCheckResult(FindPhotogateEdges(1), second, m_PhotogateTwoGates);
+        }
+    } else {
+        ResetDrawnHalf();
+        // A refused start leaves the run state as it was, so the next start is counted once.
+        if (!connected) {
+            platform::MessageBox("Logger is not connected.", "Vantiro", platform::MB_OK);
+            return;
+        }
+        std::array<bool, kLoggerChannels> vanished{};
+        for (int ch = 0; ch < 4; ++ch) vanished[ch] = m_ChannelVanished[ch].load(std::memory_order_acquire);
+        if (NoLoggerSensorSelected(g_LoggerVariant, m_ChannelSensorCode, vanished)) {
+            platform::MessageBox("You have not selected any sensor.", "Vantiro", platform::MB_OK);
+            return;
+        }
+        m_Link.m_RunState.ToggleRunning();
+        ApplyDefaultFullScale(doc);
+        m_Link.m_RunState.SetTiming(g_AcqSettings[9], g_MonitorDuration);
+        std::array<uint8_t, 4> enables{};
+        for (int ch = 0; ch < 4; ++ch) enables[ch] = m_ChannelSensorCode[ch] != 0 ? 1 : 0;
+        m_Link.m_RunState.SetChannelEnables(enables);
+        SetButtonAnimation(kScopeClip, true);
+        doc.m_CaptureRunning = 1;
+        EnableOscBox(false);
+        RebuildLoggerChannelTable(link, vanished);
+    }
+
+    if (connected) {
+        if (!g_LoggerOscMode) {
+            ToggleLoggerStream();
+        } else if (g_OscStreamRunning.load(std::memory_order_acquire)) {
+            g_OscStreamRunning.store(0, std::memory_order_release);
+            g_LoggerFlags[12] = 0;
+            link.m_StreamStopped.store(true, std::memory_order_release);
+            g_FrameCounter.store(g_FrameCountLimit[RateIndex()], std::memory_order_release);
+        } else {
+            ResetStorePassCounter(g_AcqSettings[9] <= 1);
+            g_SetupBeforeStart = 1;
+            link.m_StreamIdle.store(true, std::memory_order_release);
+            g_OscStreamRunning.store(1, std::memory_order_release);
+            g_ReArmRequest.store(1, std::memory_order_release);
+            g_AutoStop = 0;
+            Sleep(50);
+            SetTimer(29, OscReArmPeriodMs(RateIndex()));
+            link.m_StreamStopped.store(false, std::memory_order_release);
+        }
+    }
+
+    if (g_PhotogateCheck == 1) {
+        if (g_PhotogateResult == 1) OnVelocityAccelerationExperiments();
+        else if (g_PhotogateResult == 2) platform::MessageBox("Wrong measurements!", "Vantiro", platform::MB_OK);
+        g_PhotogateResult = 0;
+    }
+}
+
+void CFormTest::RebuildLoggerChannelTable(LoggerLinkState& link, const std::array<bool, kLoggerChannels>& vanished) {
+    LoggerChannelTableInput input;
+    input.sensorCodes = m_ChannelSensorCode;
+    input.vanished = vanished;
+    input.internalTemperatureOn = link.m_InternalTemperatureOn.load(std::memory_order_acquire);
+    const LoggerChannelTable table =
+        BuildLoggerChannelTable(input, [this](int code) { return SensorIdToGroupCode(code); });
+    for (int ch = 0; ch < kLoggerChannels; ++ch) {
+        if (table.reset[ch]) {
+            g_ChannelGroupChoice[ch] = 1;
+            g_ChannelSlotChoice[ch] = 0;
+            m_ChannelSensorCode[ch] = 0;
+        }
+        link.m_ChannelEnabled[ch].store(table.enabled[ch], std::memory_order_release);
+        if (ch < 4) link.m_ChannelSensorCode[ch].store(table.enabled[ch] ? m_ChannelSensorCode[ch] : 0);
+        link.m_ChannelSetup.codes[ch].store(table.loggerCodes[ch], std::memory_order_release);
+    }
+    m_LastLoggerChannel = table.lastChannel;
+    m_ActiveChannelCount = table.activeCount;
+    link.m_ActiveChannelCount.store(table.activeCount, std::memory_order_release);
+    link.m_ChannelSetup.channelMask.store(table.mask, std::memory_order_release);
+}
+
+void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
+    if (g_DisplayMode == 21 || g_DisplayMode == 22) Repaint();
+    if (g_AnalysisMode && !ExitDataAnalysis()) return;
+    g_ProcessedDataFlags[0] = 0;
+    if (m_pControls && m_pControls->Radio(IDC_AUTO_RADIO)->GetValue() && g_ManualSampling) {
+        platform::MessageBox("You are in <Input My Own Data> Mode. Please select a sensor before turning on the Scope.",
+                             "Turn On Scope", platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    if (doc.m_CaptureRunning) {
+        SetAlarmFlagFile("high.alm", 0);
+        SetAlarmFlagFile("low.alm", 0);
+        doc.m_CaptureRunning = 0;
+        KillTimer(19);
+        StopAlarmSound();
+        SetButtonAnimation(kScopeClip, false);
+        if (g_InputType == 21) KillTimer(2);
+        else if (g_InputType != 20) StopSoundCapture();
+        return;
+    }
+    g_ProcessedDataFlags.fill(0);
+    if (doc.m_ProcessedValid) {
+        doc.m_ProcessedValid = 0;
+        doc.m_AnalysisTexts.equations[0].clear();
+        doc.m_AnalysisTexts.equations[1].clear();
+    }
+    SetButtonAnimation(kScopeClip, true);
+    if (g_InputType == 20) {
+        // No camera exists on this platform: the video input only runs its capture flag.
+        doc.m_CaptureRunning = 1;
+        return;
+    }
+    if (g_InputType == 21) {
+        StartCameraTimer();
+        doc.m_CaptureRunning = 1;
+        return;
+    }
+    if (g_InputType == 1 || g_InputType == 30) {
+        for (auto& row : g_ChannelStatistics) row.fill(0.0);
+    }
+    g_DecimationCounter = 9999;
+    if ((g_DisplayMode == 21 || g_DisplayMode == 22) && g_ShowGrid) Repaint();
+    doc.m_CaptureRunning = 1;
+    if (g_AutoStop) SetTimer(19, SoundAutoStopPeriodMs(g_MonitorDuration));
+    ApplyDefaultFullScale(doc);
+    StartSoundCapture(m_WaveInFormat);
+}
+
+void CFormTest::OnGeneratorOnOff() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc || m_bDestroyed) return;
+    if (g_AnalysisMode && !ExitDataAnalysis()) return;
+    if (GeneratorFadeOutRunning()) return;
+    if (!g_WaveformMode) ReadHarmonicsPanel();
+    if (PlaybackSounding()) {
+        platform::MessageBox("System is playing sound.\nPlease wait till sound playback is completed !",
+                             "Vantiro Warning - ERROR CODE 001", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    bool openedCapture = false;
+    if (FullDuplexSoundcard() && !doc->m_CaptureRunning) {
+        openedCapture = true;
+        g_DuplexCaptureOpened = 1;
+        if (!UsbInput()) {
+            doc->m_CaptureRunning = 1;
+            StartSoundCapture(m_WaveInFormat);
+            ResetSoundCapture();
+        }
+    }
+    if (doc->m_GeneratorRunning || GeneratorFading()) {
+        doc->m_GeneratorRunning = false;
+        SetButtonAnimation(kGeneratorClip, false);
+        StopGenerator();
+    } else {
+        doc->m_GeneratorRunning = true;
+        SetButtonAnimation(kGeneratorClip, true);
+        StartGenerator(m_WaveOutFormat);
+    }
+    if (openedCapture) {
+        g_DuplexCaptureOpened = 0;
+        if (!UsbInput()) {
+            doc->m_CaptureRunning = 0;
+            StopSoundCapture();
+        }
+    }
+}
