@@ -9,7 +9,6 @@ std::array<int, kLoggerRateIndexCount> g_FrameCountLimit;
 int g_ScopeRestartPending;
 int g_TimedRunActive;
 int g_SensorListLoadEnabled;
-int g_AnimatedButtons;
 int g_DuplexCaptureOpened;
 int g_PhotogateCheck;
 int g_PhotogateResult;
@@ -32,7 +31,6 @@ void RestoreLoggerControlGlobals() {
     g_ScopeRestartPending = 0;
     g_TimedRunActive = 0;
     g_SensorListLoadEnabled = 1;
-    g_AnimatedButtons = 1;
     g_DuplexCaptureOpened = 0;
     g_PhotogateCheck = 0;
     g_PhotogateResult = 0;

@@ -21,7 +21,6 @@ extern int g_TimedRunActive;                 // a logger run with auto-stop is u
 extern int g_SensorListLoadEnabled;          // command 33243 is offered
 
 // The scope switch's own flags.
-extern int g_AnimatedButtons;       // the SCOPE and GENERO buttons are animations
 extern int g_DuplexCaptureOpened;   // the generator switch opened the wave input and must close it
 extern int g_PhotogateCheck;        // check the logic-sensor edges of channels 1 and 2 after a logger stop
 extern int g_PhotogateResult;       // 1 good, 2 wrong
