@@ -301,6 +301,17 @@ TEST(SensorRateFilterTest, ReadingsBetweenThresholdsKeepTheLevel) {
     EXPECT_DOUBLE_EQ(state.minuteRate.elapsed[0], 0.0);
 }
 
+TEST(SensorRateFilterTest, UnarmedSlotRemembersAHighLevel) {
+    RateFilterState state;
+    const double period = 1.0 / kRate;
+    TrackMinuteRate(state, 0, 100, period, true);   // low, but not armed: remembered as high
+    TrackMinuteRate(state, 0, 200, period, false);  // keeps that high and arms
+    EXPECT_EQ(state.minuteRate.armed[0], 1);
+    TrackMinuteRate(state, 0, 100, period, false);
+    TrackMinuteRate(state, 0, 400, period, false);
+    EXPECT_DOUBLE_EQ(state.minuteRate.rate[0], std::min(200.0, 60.0 / (4 * period)) * 10.0);
+}
+
 TEST(SensorRateFilterTest, SecondRateBeyondSixteenBitsSaturates) {
     SensorRateFilter filter = FilterFor(606);
     filter.SetTiming(1e6, 1);
