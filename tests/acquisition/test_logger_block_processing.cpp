@@ -1,0 +1,476 @@
+// Tests of the logger block processing in the view: copy, readings, photogate, drops, equalization,
+// zeroing, inversion, averaging, calibration points, screen padding and manual readings.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acquisition/box_block_filter.h"
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_services.h"
+#include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_block_processing.h"
+#include "acquisition/logger_services.h"
+#include "display/globals_painters.h"
+#include "sensors/channel_calibration.h"
+#include "sensors/globals_sensor_files.h"
+#include "shell/acquisition_state.h"
+#include "shell/document_data.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+#include "shell/load_time_defaults.h"
+
+namespace {
+
+class RecordingBlockHost : public LoggerBlockHost {
+public:
+    bool CaptureRunning() override { return captureRunning; }
+    void OnScopeOnOff() override {
+        ++scopeToggles;
+        captureRunning = !captureRunning;
+    }
+    void RemoveEcgNoise(int channel, std::span<int16_t>, int) override { ecgChannels.push_back(channel); }
+    void SmoothSlowSensor(int channel, std::span<int16_t>, int) override { slowChannels.push_back(channel); }
+    void CheckAlarms(std::span<const int16_t> block) override { alarmBlocks.emplace_back(block.begin(), block.end()); }
+    void ComputePhotogateMotion() override { ++photogateRuns; }
+    void SaveSystemFile() override { ++systemFileSaves; }
+    double SensorUnitFactor(int) override { return unitFactor; }
+    bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
+        lastRequest = request;
+        ++dialogRuns;
+        values = typedValues;
+        return true;
+    }
+
+    bool captureRunning = false;
+    int scopeToggles = 0;
+    std::vector<int> ecgChannels;
+    std::vector<int> slowChannels;
+    std::vector<std::vector<int16_t>> alarmBlocks;
+    int photogateRuns = 0;
+    int systemFileSaves = 0;
+    double unitFactor = 1.0;
+    int dialogRuns = 0;
+    InputDataRequest lastRequest;
+    std::array<double, kLoggerBlockChannels> typedValues{};
+};
+
+constexpr int kScreen = 100;  // one second at 100 samples per second
+constexpr int kBlock = 20;
+
+class LoggerBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreAll();
+        g_InputType = 30;
+        g_LoggerFlags[14] = 1;
+        g_AcqSettings[9] = 100;
+        g_AcqSettings[10] = 3;
+        document.m_Duration = 1;
+        g_BoxBlockSamples = kBlock;
+        g_SampleCount = kScreen;
+        for (auto& buffer : document.m_ChannelData) buffer.assign(kScreen, 0);
+    }
+    void TearDown() override { RestoreAll(); }
+    static void RestoreAll() {
+        RestoreLoadTimeGlobals();
+        RestoreBufferCycleGlobals();
+        RestoreLoggerStreamGlobals();
+        RestoreLoggerServiceGlobals();
+    }
+
+    // Puts a sensor with its range and unit on channel 1 to 5.
+    static void SetSensor(int channel, int code, double minimum, double maximum, const std::string& unit = "V") {
+        g_ChannelSensor[static_cast<size_t>(channel - 1)] = code;
+        g_SensorMin[static_cast<size_t>(code)] = minimum;
+        g_SensorMax[static_cast<size_t>(code)] = maximum;
+        g_SensorUnit[static_cast<size_t>(code)] = unit;
+    }
+    // Writes the channel's codes into the half the reader is not filling (g_LoggerHalf 0: the second).
+    void SetBlock(int channel, const std::vector<int16_t>& codes) {
+        std::vector<uint8_t>& array = arrays[static_cast<size_t>(5 + channel - 1)];
+        std::memcpy(array.data(), codes.data(), codes.size() * 2);
+    }
+    void SetBlock(int channel, int16_t code) { SetBlock(channel, std::vector<int16_t>(kBlock, code)); }
+    void Run() {
+        input.completedHalf = CompletedLoggerHalf(arrays, g_LoggerHalf.load());
+        ProcessLoggerBlock(document, boxState, input, host);
+    }
+    std::vector<int16_t> NewestBlock(int channel) const {
+        const auto& buffer = document.m_ChannelData[static_cast<size_t>(channel - 1)];
+        return {buffer.end() - kBlock, buffer.end()};
+    }
+
+    DocumentData document;
+    BoxBlockState boxState;
+    LoggerBlockInput input;
+    RecordingBlockHost host;
+    std::vector<std::vector<uint8_t>> arrays = std::vector<std::vector<uint8_t>>(10, std::vector<uint8_t>(20000));
+};
+
+TEST_F(LoggerBlockTest, CompletedHalfIsTheOneTheReaderIsNotFilling) {
+    for (int half : {0, 1}) {
+        const auto views = CompletedLoggerHalf(arrays, half);
+        for (size_t c = 0; c < 5; ++c) EXPECT_EQ(views[c].data(), arrays[(half == 0 ? 5 : 0) + c].data());
+    }
+}
+
+TEST_F(LoggerBlockTest, NewestBlockEndsTheScreenAfterTheHistoryMovesLeft) {
+    SetSensor(1, 10, 0, 100);
+    for (int i = 0; i < kScreen; ++i) document.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    std::vector<int16_t> codes;
+    for (int i = 0; i < kBlock; ++i) codes.push_back(static_cast<int16_t>(1000 + i));
+    SetBlock(1, codes);
+    Run();
+    const auto& buffer = document.m_ChannelData[0];
+    EXPECT_EQ(buffer[0], 20);
+    EXPECT_EQ(buffer[kScreen - kBlock - 1], 99);
+    EXPECT_EQ(NewestBlock(1), codes);
+    ASSERT_EQ(host.alarmBlocks.size(), 1u);
+    EXPECT_EQ(host.alarmBlocks[0], codes);
+}
+
+TEST_F(LoggerBlockTest, ReadingIsTheSensorClampedValueOfTheTruncatedBlockMean) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> codes;
+        double reading;
+    };
+    std::vector<int16_t> nearlyMinusOne(kBlock, -1);
+    nearlyMinusOne[0] = 0;  // mean -0.95 truncates to 0, not -1
+    const std::vector<Case> cases = {
+        {"truncated toward zero", nearlyMinusOne, 32767.0 / (65534.0 / 100.0)},
+        {"below the range", std::vector<int16_t>(kBlock, -32768), 0.0},
+        {"top of the range", std::vector<int16_t>(kBlock, 32767), 100.0},
+    };
+    SetSensor(1, 10, 0, 100);
+    for (const Case& c : cases) {
+        SetBlock(1, c.codes);
+        Run();
+        EXPECT_NEAR(g_ChannelReading[0], c.reading, 1e-9) << c.name;
+        for (double sub : g_ChannelSubReadings[0]) EXPECT_EQ(sub, g_ChannelReading[0]) << c.name;
+    }
+}
+
+TEST_F(LoggerBlockTest, PhotogateChannelShowsOnlyTwoLevels) {
+    SetSensor(2, kPhotogateSensor, 0, 5);
+    std::vector<int16_t> codes(kBlock, 12);
+    codes[0] = -5;
+    codes[1] = 0;
+    codes[2] = -32768;
+    codes[3] = 32767;
+    SetBlock(2, codes);
+    Run();
+    const std::vector<int16_t> block = NewestBlock(2);
+    EXPECT_EQ(block[0], -32765);
+    EXPECT_EQ(block[1], 32765);
+    EXPECT_EQ(block[2], -32765);
+    for (int16_t code : block) EXPECT_TRUE(code == 32765 || code == -32765);
+}
+
+TEST_F(LoggerBlockTest, ArmedChannelIsZeroedFromTheSecondBlockAfterArming) {
+    SetSensor(1, 10, -100, 100);  // offset 0: a zero mean code leaves the codes alone
+    g_ChannelCalibration[10].zeroable = 1;
+    g_ZeroArmed[0] = 1;
+    g_ZeroState[0] = 0;
+    const double scale = 65534.0 / 200.0;
+
+    SetBlock(1, 1000);
+    Run();
+    EXPECT_EQ(g_ZeroState[0], 1);
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
+    EXPECT_NEAR(g_ChannelReading[0], 1000 / scale, 1e-9);
+
+    Run();
+    EXPECT_EQ(g_ZeroState[0], 2);
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 0));
+    EXPECT_NEAR(g_ChannelReading[0], 0.0, 1e-9);
+
+    SetBlock(1, 1500);
+    Run();
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 500));
+    EXPECT_NEAR(g_ChannelReading[0], 500 / scale, 1e-9);
+}
+
+TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
+    SetSensor(1, 10, -100, 100);
+    g_ChannelCalibration[10].zeroable = 0;
+    g_ZeroArmed[0] = 1;
+    g_ZeroState[0] = 2;
+    g_ZeroMeanCode[0] = 700;
+    SetBlock(1, 1000);
+    Run();
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
+}
+
+TEST_F(LoggerBlockTest, InversionNegatesCodesAndReading) {
+    SetSensor(2, 11, -100, 100);
+    g_InvertChannel[1] = 1;
+    std::vector<int16_t> codes(kBlock, 3000);
+    codes[0] = -32768;
+    SetBlock(2, codes);
+    Run();
+    const std::vector<int16_t> block = NewestBlock(2);
+    EXPECT_EQ(block[0], 32767);
+    EXPECT_EQ(block[1], -3000);
+    EXPECT_LT(g_ChannelReading[1], 0);
+}
+
+TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
+    SetSensor(1, 10, -100, 100);
+    std::vector<int16_t> alternating;
+    for (int i = 0; i < kBlock; ++i) alternating.push_back(i % 2 ? 300 : 100);
+    SetBlock(1, alternating);
+    Run();  // smoothing off: arms the restart
+    EXPECT_EQ(NewestBlock(1), alternating);
+
+    g_ChannelSmoothing[0] = 1;
+    Run();
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 200));
+
+    SetBlock(1, 400);
+    Run();
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < kBlock; ++i) ramp.push_back(static_cast<int16_t>(200 + 200 * (i + 1) / kBlock));
+    EXPECT_EQ(NewestBlock(1), ramp);
+}
+
+TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
+    SetSensor(1, 100, 0, 10);
+    g_DropCounterMode = 1;
+    g_DropCounterSettings[1] = 0.5;  // volume per drop
+    std::vector<int16_t> codes(kBlock, -30000);
+    codes[0] = 0;       // above the code of 4.0: no drop
+    codes[3] = -20000;  // between the codes of 1.0 and 4.0: the drop goes on
+    codes[4] = 0;       // the drop has passed
+    SetBlock(1, codes);  // drops start at 1 and 5
+    Run();
+    EXPECT_EQ(g_DropCount, 2);
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(1.0, 1))));
+    EXPECT_DOUBLE_EQ(g_ChannelReading[0], 1.0);
+    for (double sub : g_ChannelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
+
+    SetBlock(1, -30000);  // the drop of the last block still passes
+    Run();
+    EXPECT_EQ(g_DropCount, 2);
+}
+
+TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
+    struct Case {
+        std::array<const char*, 3> units;  // nullptr: no sensor on the channel
+        std::array<bool, 3> taken;
+    };
+    const std::vector<Case> cases = {
+        {{"V", "V", "mV"}, {true, true, false}}, {{"V", "V", "V"}, {true, true, true}},
+        {{"V", "mV", "V"}, {true, false, true}}, {{"mV", "V", "V"}, {false, true, true}},
+        {{"V", "mV", "A"}, {false, false, false}}, {{"V", "V", nullptr}, {true, true, false}},
+    };
+    const std::array<int16_t, 3> codes = {3277, 6553, 9830};
+    for (const Case& c : cases) {
+        SetUp();
+        g_EqualizationOn = 1;
+        std::array<double, 3> before{};
+        const double scale = 65534.0 / 200.0;
+        double takenSum = 0;
+        int takenCount = 0;
+        for (int ch = 1; ch <= 3; ++ch) {
+            const size_t i = static_cast<size_t>(ch - 1);
+            if (c.units[i]) SetSensor(ch, 20 + ch, -100, 100, c.units[i]);
+            SetBlock(ch, codes[i]);
+            before[i] = codes[i] / scale;
+            if (c.taken[i]) {
+                takenSum += before[i];
+                ++takenCount;
+            }
+        }
+        Run();
+        for (size_t i = 0; i < 3; ++i) {
+            if (!c.units[i]) continue;
+            const double expected = c.taken[i] ? takenSum / takenCount : before[i];
+            EXPECT_NEAR(g_ChannelReading[i], expected, 1e-9) << c.units[0] << c.units[1] << " channel " << i + 1;
+            EXPECT_NEAR(NewestBlock(static_cast<int>(i) + 1)[0], codes[i] - (before[i] - expected) * scale, 1.0);
+        }
+        EXPECT_EQ(g_EqualizationStarted, 1);
+    }
+}
+
+TEST_F(LoggerBlockTest, OnePointCalibrationSetsEveryPointAndShiftsTheOffset) {
+    SetSensor(1, 10, -100, 100);
+    g_ChannelCalibration[10].offset = 1.0;
+    g_CalibrationRequest = 2;
+    g_CalibrationKind = 1;
+    g_CalibrationMode = 2;
+    g_CalibrationReference = 25.0;
+    SetBlock(1, 6553);
+    Run();
+    const double reading = g_ChannelReading[0];
+    for (int record = 0; record <= 2; ++record) {
+        for (int point = 1; point <= 3; ++point) {
+            EXPECT_EQ(g_UserPoints[10].At(record, 1, point), 25.0);
+            EXPECT_EQ(g_UserPoints[10].At(record, 2, point), reading);
+        }
+    }
+    EXPECT_DOUBLE_EQ(g_ChannelCalibration[10].offset, 1.0 + 25.0 - reading);
+    EXPECT_EQ(host.systemFileSaves, 1);
+    EXPECT_EQ(g_CalibrationRequest, 0);
+    Run();
+    EXPECT_EQ(host.systemFileSaves, 1);
+}
+
+TEST_F(LoggerBlockTest, LaterCalibrationPointsRecomputeTheLine) {
+    struct Case {
+        const char* name;
+        int kind;
+        int categoryPoints;  // calibration points of the sensor's category
+        double earlierReading;
+        bool recomputed;
+    };
+    const Case cases[] = {
+        {"third point", 3, 0, 8.0, true},
+        {"second point, two-point category", 2, 2, 8.0, true},
+        {"second point, other category", 2, 3, 8.0, false},
+        {"same reading as the earlier point", 3, 0, -1.0, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        host.systemFileSaves = 0;
+        SetSensor(1, 10, -100, 100);
+        ChannelCalibration& calibration = g_ChannelCalibration[10];
+        calibration.gain = 2.0;
+        calibration.offset = 1.0;
+        calibration.sensorType = 5;
+        g_TypeCalibrationPoints[5] = c.categoryPoints;
+        host.unitFactor = 4.0;
+        SetBlock(1, 6553);
+        const double reading = 6553 / (65534.0 / 200.0);
+        const int earlierPoint = c.kind == 3 ? 2 : 1;
+        g_UserPoints[10].At(2, 1, earlierPoint) = 10.0;
+        g_UserPoints[10].At(2, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
+        g_CalibrationRequest = 2;
+        g_CalibrationKind = c.kind;
+        g_CalibrationReference = 30.0;
+        Run();
+        const double rp = g_UserPoints[10].At(2, 2, earlierPoint);
+        const double gain = c.recomputed ? (10.0 - 30.0) * 2.0 / (rp - reading) : 2.0;
+        const double offset = c.recomputed ? 10.0 - (rp - 1.0) * gain / 4.0 : 1.0;
+        EXPECT_NEAR(calibration.gain, gain, 1e-9) << c.name;
+        EXPECT_NEAR(calibration.offset, offset, 1e-9) << c.name;
+        EXPECT_EQ(g_UserPoints[10].At(2, 1, 3), 30.0) << c.name;
+        EXPECT_EQ(host.systemFileSaves, 1) << c.name;
+    }
+}
+
+TEST_F(LoggerBlockTest, FirstBlockOfAScreenPadsTheOlderSamples) {
+    g_SampleCount = 0;
+    for (int ch = 1; ch <= 5; ++ch) SetBlock(ch, static_cast<int16_t>(100 * ch));
+    Run();
+    EXPECT_EQ(g_ViewChanged, 1);
+    for (size_t c = 0; c < 5; ++c) {
+        EXPECT_EQ(document.m_ChannelData[c], std::vector<int16_t>(kScreen, static_cast<int16_t>(100 * (c + 1))));
+    }
+}
+
+TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
+    g_ManualSampling = 1;
+    g_ManualPointCount = 2;
+    host.captureRunning = true;
+    SetSensor(1, 10, -100, 100);
+    SetSensor(2, 11, -100, 100, "mV");
+    SetSensor(3, 12, -100, 100, "A");
+    UpdateChannelScales();
+    g_ChannelOffset[1] = 50;
+    g_ZeroArmed[1] = 1;
+    g_ZeroMeanCode[1] = 500;
+    g_ManualKeyedChannel[2] = 1;
+    host.typedValues[2] = 7.5;
+    input.manualCodes = {1000, 2000, 3000, 4000, 5000};
+    Run();
+    EXPECT_EQ(host.scopeToggles, 1);
+    EXPECT_EQ(document.m_ChannelData[0][2], 1000);
+    EXPECT_EQ(document.m_ChannelData[1][2], 2000 - 500 + 50);
+    EXPECT_EQ(document.m_ChannelData[3][2], 4000);
+    EXPECT_EQ(host.dialogRuns, 1);
+    EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(1550, 2), 1e-9);
+    EXPECT_EQ(host.lastRequest.units, (std::array<std::string, 3>{"V", "mV", "A"}));
+    EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(7.5, 3));
+    EXPECT_NEAR(g_ChannelReading[2], 7.5, 0.01);
+    EXPECT_EQ(g_ChannelSubReadings[2][5], g_ChannelReading[2]);
+    EXPECT_NEAR(g_ChannelReading[1], RawToPhysical(1550, 2), 1e-9);
+    EXPECT_EQ(g_ManualPointCount, 3);
+}
+
+TEST_F(LoggerBlockTest, BlockSeamsRunForTheirSensorsAndRates) {
+    struct Case {
+        const char* name;
+        int sensor;
+        int channel;
+        int rate;
+        int ecgRemoval;
+        std::vector<int> ecg;
+        std::vector<int> slow;
+    };
+    const std::vector<Case> cases = {
+        {"ECG at 1000/s", kEcgSensor, 2, 1000, 1, {2}, {}},
+        {"ECG removal off", kEcgSensor, 2, 1000, 0, {}, {}},
+        {"ECG at 100/s", kEcgSensor, 2, 100, 1, {}, {}},
+        {"slow sensor at 10/s", 79, 4, 10, 0, {}, {4}},
+        {"slow sensor on channel 5", 596, 5, 10, 0, {}, {}},
+        {"slow sensor at 100/s", 596, 1, 100, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        host = RecordingBlockHost{};
+        g_AcqSettings[9] = c.rate;
+        g_EcgNoiseRemoval = c.ecgRemoval;
+        SetSensor(c.channel, c.sensor, -10, 10);
+        Run();
+        EXPECT_EQ(host.ecgChannels, c.ecg) << c.name;
+        EXPECT_EQ(host.slowChannels, c.slow) << c.name;
+        EXPECT_EQ(g_RunBlockCount, 1) << c.name;
+    }
+}
+
+TEST_F(LoggerBlockTest, ScreenLongerThanTheBuffersWritesTheBlockAtTheirEnd) {
+    document.m_Duration = 100;  // 10000 samples behind the screen, buffers of 100
+    SetSensor(1, 10, -100, 100);
+    SetBlock(1, 1234);
+    Run();
+    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1234));
+}
+
+TEST_F(LoggerBlockTest, BlockWithoutNewSamplesLeavesTheReadings) {
+    g_BoxBlockSamples = 0;
+    g_BlocksPerSample = 3;
+    g_DecimationCounter = 0;
+    SetSensor(1, 10, -100, 100);
+    g_ChannelReading[0] = 42;
+    SetBlock(1, 1234);
+    Run();
+    EXPECT_EQ(g_BlockSamples, 0);
+    EXPECT_EQ(g_ChannelReading[0], 42);
+    EXPECT_EQ(document.m_ChannelData[0], std::vector<int16_t>(kScreen, 0));
+}
+
+TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
+    g_LoggerFlags[14] = 0;
+    std::vector<int16_t> frames(2 * kBoxBufferSamples);
+    for (int f = 0; f < kBoxBufferSamples; ++f) {
+        frames[2 * f] = static_cast<int16_t>(f % 1000);
+        frames[2 * f + 1] = -7;
+    }
+    std::vector<uint8_t> bytes(frames.size() * 2);
+    std::memcpy(bytes.data(), frames.data(), bytes.size());
+    input.captureBuffer = bytes;
+    g_HumFilterLevel = 2;
+    Run();
+    // Only the first half of the box buffer goes through the filter.
+    EXPECT_EQ(boxState.boxBuffer[9000], 0);
+    EXPECT_EQ(boxState.boxBuffer[9001], 1);
+    EXPECT_EQ(boxState.boxBuffer[kBoxBufferSamples - 1], (kBoxBufferSamples - 1) % 1000);
+    EXPECT_EQ(g_HumFilterLevel, 0);
+}
+
+}  // namespace
