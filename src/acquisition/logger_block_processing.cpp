@@ -8,6 +8,7 @@
 #include "acquisition/box_block_filter.h"
 #include "acquisition/globals_buffer_cycle.h"
 #include "acquisition/globals_logger_services.h"
+#include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
 #include "display/globals_painters.h"
 #include "display/scale_state.h"
@@ -288,11 +289,13 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
 
 }  // namespace
 
-std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(
-    std::span<const std::vector<uint8_t>> blockArrays, int loggerHalf) {
+std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(LoggerLink& link, int loggerHalf) {
     std::array<std::span<const uint8_t>, kLoggerBlockChannels> half{};
-    const size_t first = (loggerHalf == 0 ? 1 : 0) * kChannels;
-    for (size_t c = 0; c < kChannels && first + c < blockArrays.size(); ++c) half[c] = blockArrays[first + c];
+    const int completed = loggerHalf == 0 ? 1 : 0;
+    for (size_t c = 0; c < kChannels; ++c) {
+        const std::span<const int16_t> codes = link.BlockHalf(completed, static_cast<int>(c) + 1);
+        half[c] = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(codes.data()), codes.size_bytes());
+    }
     return half;
 }
 

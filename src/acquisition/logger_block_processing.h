@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class LoggerLink;
 struct BoxBlockState;
 struct DocumentData;
 struct DocumentSettings;
@@ -58,9 +59,9 @@ public:
     virtual bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) = 0;
 };
 
-// The five arrays of the half (0 or 1) the reader is not filling while it fills loggerHalf.
-std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(
-    std::span<const std::vector<uint8_t>> blockArrays, int loggerHalf);
+// The bytes of the five block arrays of the half the reader is not filling while it fills loggerHalf
+// (0 or 1); empty spans while the arrays are not allocated.
+std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(LoggerLink& link, int loggerHalf);
 
 // Samples behind the screen in USB input mode, where the newest block of each channel ends.
 int LoggerScreenLength(const DocumentSettings& document);

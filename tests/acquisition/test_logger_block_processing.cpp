@@ -11,6 +11,7 @@
 #include "acquisition/globals_logger_services.h"
 #include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_block_processing.h"
+#include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
 #include "display/globals_painters.h"
 #include "sensors/channel_calibration.h"
@@ -72,6 +73,7 @@ protected:
         document.m_Duration = 1;
         g_BoxBlockSamples = kBlock;
         g_SampleCount = kScreen;
+        link.AllocateBlockArrays();
         for (auto& buffer : document.m_ChannelData) buffer.assign(kScreen, 0);
     }
     void TearDown() override { RestoreAll(); }
@@ -91,12 +93,11 @@ protected:
     }
     // Writes the channel's codes into the half the reader is not filling (g_LoggerHalf 0: the second).
     void SetBlock(int channel, const std::vector<int16_t>& codes) {
-        std::vector<uint8_t>& array = arrays[static_cast<size_t>(5 + channel - 1)];
-        std::memcpy(array.data(), codes.data(), codes.size() * 2);
+        std::copy(codes.begin(), codes.end(), link.BlockHalf(1, channel).begin());
     }
     void SetBlock(int channel, int16_t code) { SetBlock(channel, std::vector<int16_t>(kBlock, code)); }
     void Run() {
-        input.completedHalf = CompletedLoggerHalf(arrays, g_LoggerHalf.load());
+        input.completedHalf = CompletedLoggerHalf(link, g_LoggerHalf.load());
         ProcessLoggerBlock(document, boxState, input, host);
     }
     std::vector<int16_t> NewestBlock(int channel) const {
@@ -108,13 +109,17 @@ protected:
     BoxBlockState boxState;
     LoggerBlockInput input;
     RecordingBlockHost host;
-    std::vector<std::vector<uint8_t>> arrays = std::vector<std::vector<uint8_t>>(10, std::vector<uint8_t>(20000));
+    LoggerLink link;
 };
 
 TEST_F(LoggerBlockTest, CompletedHalfIsTheOneTheReaderIsNotFilling) {
     for (int half : {0, 1}) {
-        const auto views = CompletedLoggerHalf(arrays, half);
-        for (size_t c = 0; c < 5; ++c) EXPECT_EQ(views[c].data(), arrays[(half == 0 ? 5 : 0) + c].data());
+        const auto views = CompletedLoggerHalf(link, half);
+        for (int ch = 1; ch <= 5; ++ch) {
+            const std::span<int16_t> array = link.BlockHalf(half == 0 ? 1 : 0, ch);
+            EXPECT_EQ(views[static_cast<size_t>(ch - 1)].data(), reinterpret_cast<const uint8_t*>(array.data()));
+            EXPECT_EQ(views[static_cast<size_t>(ch - 1)].size(), array.size_bytes());
+        }
     }
 }
 
