@@ -1,0 +1,161 @@
+// Soundcard input blocks: the capture block into channel buffers and readings, hum removal and zeroing.
+#include "acquisition/soundcard_blocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_services.h"
+#include "acquisition/hum_filter.h"
+#include "acquisition/logger_services.h"
+#include "shell/document_data.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+
+bool IsSoundcardInput(int inputType) {
+    return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;
+}
+
+namespace {
+
+constexpr size_t kSubReadingCount = 6;
+constexpr size_t kBlockReadingEntry = 5;
+
+int16_t ClampedCode(double value) { return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0)); }
+
+// Scrolls the channel left by the block and copies one side (0 left, 1 right) of it onto the end. A
+// buffer shorter than the block keeps the block's newest samples.
+void ScrollIn(std::vector<int16_t>& channel, std::span<const int16_t> stereoBlock, size_t side) {
+    const size_t frames = stereoBlock.size() / 2;
+    const size_t kept = std::min(frames, channel.size());
+    if (kept < channel.size()) std::copy(channel.begin() + static_cast<long>(kept), channel.end(), channel.begin());
+    const size_t offset = channel.size() - kept;
+    const size_t skipped = frames - kept;
+    for (size_t i = 0; i < kept; ++i) channel[offset + i] = stereoBlock[2 * (skipped + i) + side];
+}
+
+// Peak-to-peak of one side of the block as a reading code. A swing above 32767 stays at full scale
+// rather than wrapping to a negative reading.
+int16_t PeakToPeakCode(std::span<const int16_t> stereoBlock, size_t side) {
+    const size_t frames = stereoBlock.size() / 2;
+    double maximum = stereoBlock[side], minimum = stereoBlock[side];
+    for (size_t i = 1; i < frames; ++i) {
+        const double sample = stereoBlock[2 * i + side];
+        maximum = std::max(maximum, sample);
+        minimum = std::min(minimum, sample);
+    }
+    return ClampedCode(std::trunc(maximum - minimum));
+}
+
+// Stores a manual reading; a count beyond the buffer takes no further readings.
+bool StoreManualReading(std::vector<int16_t>& channel, int16_t code) {
+    if (g_ManualPointCount < 0 || static_cast<size_t>(g_ManualPointCount) >= channel.size()) return false;
+    channel[static_cast<size_t>(g_ManualPointCount)] = code;
+    return true;
+}
+
+void SetBlockReading(size_t channel, double value) {
+    g_ChannelReading[channel] = value;
+    g_ChannelSubReadings[channel][kBlockReadingEntry] = value;
+}
+
+// Channel 1's scale and offset from the range of sensor code 0; an empty range keeps the scale.
+void SetSensorInputScale() {
+    const double minimum = g_SensorMin[0];
+    const double maximum = g_SensorMax[0];
+    if (maximum != minimum) g_ChannelScale[0] = 65534.0 / (maximum - minimum);
+    g_ChannelOffset[0] = -32767.0 - minimum * g_ChannelScale[0];
+}
+
+void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
+    const size_t frames = stereoBlock.size() / 2;
+    ScrollIn(doc.m_ChannelData[0], stereoBlock, 0);
+    int largest = std::abs(static_cast<int>(stereoBlock[0]));
+    int smallest = largest;
+    for (size_t i = 1; i < frames; ++i) {
+        const int magnitude = std::abs(static_cast<int>(stereoBlock[2 * i]));
+        largest = std::max(largest, magnitude);
+        smallest = std::min(smallest, magnitude);
+    }
+    SetSensorInputScale();
+    SetBlockReading(0, RawToPhysical(stereoBlock[2 * (frames - 1)], 1));
+    // A magnitude of 32768 stands at the code's limit.
+    host.CheckAlarms(RawToPhysical(static_cast<int16_t>(std::min(largest, 32767)), 1),
+                     RawToPhysical(static_cast<int16_t>(std::min(smallest, 32767)), 1));
+}
+
+void SensorManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+    const int16_t code = PeakToPeakCode(stereoBlock, 0);
+    if (StoreManualReading(doc.m_ChannelData[0], code)) ++g_ManualPointCount;
+    SetBlockReading(0, RawToPhysical(code, 1));
+    SetBlockReading(1, 0.0);
+    SetBlockReading(2, 0.0);
+}
+
+void LineStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+    const size_t frames = stereoBlock.size() / 2;
+    ScrollIn(doc.m_ChannelData[0], stereoBlock, 0);
+    ScrollIn(doc.m_ChannelData[1], stereoBlock, 1);
+    // Six readings a block, one every 1/30 s of a fifth-of-a-second block.
+    const size_t step = frames / kSubReadingCount;
+    for (size_t k = 0; k < kSubReadingCount; ++k) {
+        const size_t frame = k * step;
+        g_ChannelSubReadings[0][k] = RawToPhysical(stereoBlock[2 * frame], 1);
+        g_ChannelSubReadings[1][k] = RawToPhysical(stereoBlock[2 * frame + 1], 2);
+    }
+}
+
+void LineManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+    const int16_t left = PeakToPeakCode(stereoBlock, 0);
+    const int16_t right = PeakToPeakCode(stereoBlock, 1);
+    const bool stored = StoreManualReading(doc.m_ChannelData[0], left);
+    StoreManualReading(doc.m_ChannelData[1], right);
+    SetBlockReading(0, RawToPhysical(left, 1));
+    SetBlockReading(1, RawToPhysical(right, 2));
+    SetBlockReading(2, 0.0);
+    if (stored) ++g_ManualPointCount;
+}
+
+}  // namespace
+
+void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int16_t> stereoBlock,
+                           SoundcardBlockHost& host) {
+    if (!IsSoundcardInput(inputType) || stereoBlock.size() < 2) return;
+    const bool sensorInput = inputType == 0 || inputType == 1 || inputType == 4;
+    if (sensorInput) {
+        if (g_ManualSampling)
+            SensorManual(doc, stereoBlock);
+        else
+            SensorStreaming(doc, stereoBlock, host);
+    } else {
+        if (g_ManualSampling)
+            LineManual(doc, stereoBlock);
+        else
+            LineStreaming(doc, stereoBlock);
+    }
+}
+
+void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int blockFrames, int captureRate) {
+    if (g_ManualSampling || blockFrames <= 0) return;
+    std::vector<int16_t>& channel = doc.m_ChannelData[0];
+    const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());
+    if (count == 0) return;
+    const std::span<int16_t> newest(channel.data() + channel.size() - count, count);
+
+    if (!g_LoggerFlags[14] && g_HumFilterLevel >= 1 && g_HumFilterLevel <= 3)
+        ApplyHumFilter(g_HumFilterLevel, captureRate, humState, newest);
+
+    if (!g_ZeroArmed[0]) return;
+    if (g_ZeroState[0] == 1) {
+        g_ZeroState[0] = 2;
+        g_ZeroMeanCode[0] = std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
+    } else if (g_ZeroState[0] == 0) {
+        g_ZeroState[0] = 1;  // the first block after arming only waits
+    }
+    for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - g_ZeroMeanCode[0]));
+}

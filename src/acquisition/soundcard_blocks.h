@@ -1,0 +1,32 @@
+// Soundcard input blocks: the capture block into channel buffers and readings, hum removal and zeroing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+struct DocumentData;
+struct HumFilterState;
+
+// What the block processing asks of the view.
+class SoundcardBlockHost {
+public:
+    virtual ~SoundcardBlockHost() = default;
+    // The alarm check of the sensor inputs with the block's high and low value in channel 1's unit.
+    virtual void CheckAlarms(double highValue, double lowValue) = 0;
+};
+
+// True for the inputs whose blocks come from the soundcard: sound sensor (0), induced E.M.F. sensor
+// (1), stethoscope (4), line input (10) and generator direct (11).
+bool IsSoundcardInput(int inputType);
+
+// The buffer cycle's block step for a soundcard input: the interleaved stereo block (left, right) goes
+// into the document's channel buffers and the readings, in the streaming form or, with manual sampling,
+// as one peak-to-peak reading at g_ManualPointCount. The sensor inputs (0, 1, 4) use the left channel
+// only, the line and generator-direct inputs (10, 11) both. Other input types are left alone.
+void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int16_t> stereoBlock,
+                           SoundcardBlockHost& host);
+
+// The buffer cycle's step for the sound sensor and the stethoscope (inputs 0 and 4): hum removal at
+// g_HumFilterLevel (USB input off) and then channel 1's zeroing, both on its newest `blockFrames`
+// samples. Manual sampling keeps its readings as taken.
+void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int blockFrames, int captureRate);

@@ -1,0 +1,290 @@
+// Tests of the soundcard block processing: streaming and manual forms per input, readings, hum removal, zeroing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_services.h"
+#include "acquisition/hum_filter.h"
+#include "acquisition/soundcard_blocks.h"
+#include "shell/document_data.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+
+namespace {
+
+constexpr int kFrames = 8820;
+constexpr double kRate = 44100;
+
+struct AlarmCall {
+    double high;
+    double low;
+};
+
+class RecordingBlockHost : public SoundcardBlockHost {
+public:
+    std::vector<AlarmCall> alarms;
+    void CheckAlarms(double high, double low) override { alarms.push_back({high, low}); }
+};
+
+// An interleaved stereo block whose sides come from two functions of the frame index.
+template <typename Left, typename Right>
+std::vector<int16_t> StereoBlock(Left left, Right right, int frames = kFrames) {
+    std::vector<int16_t> block(2 * static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        block[2 * static_cast<size_t>(i)] = static_cast<int16_t>(left(i));
+        block[2 * static_cast<size_t>(i) + 1] = static_cast<int16_t>(right(i));
+    }
+    return block;
+}
+
+auto Sine(double amplitude, double frequency) {
+    return [=](int i) { return std::lround(amplitude * std::sin(2 * std::numbers::pi * frequency * i / kRate)); };
+}
+auto Constant(int value) {
+    return [=](int) { return value; };
+}
+
+class SoundcardBlocksTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RestoreBufferCycleGlobals();
+        RestoreLoggerServiceGlobals();
+        g_ZeroState = {};
+        g_ManualSampling = 0;
+        g_ManualPointCount = 0;
+        g_HumFilterLevel = 0;
+        g_LoggerFlags = {};
+        // The soundcard's channel scales (code / 32767), and sensor code 0 spanning -1 .. 1, which the
+        // sensor inputs give channel 1: the same scale.
+        g_SensorMin[0] = -1.0;
+        g_SensorMax[0] = 1.0;
+        g_ChannelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0};
+        g_ChannelOffset = {};
+        for (size_t c = 0; c < 2; ++c) {
+            doc.m_ChannelData[c].resize(2 * kFrames + 5);
+            for (size_t i = 0; i < doc.m_ChannelData[c].size(); ++i)
+                doc.m_ChannelData[c][i] = static_cast<int16_t>(i % 1000 + 1000 * c);
+        }
+    }
+
+    std::vector<int16_t> Newest(size_t channel, size_t count = kFrames) const {
+        const auto& data = doc.m_ChannelData[channel];
+        return std::vector<int16_t>(data.end() - static_cast<long>(count), data.end());
+    }
+
+    DocumentData doc;
+    RecordingBlockHost host;
+};
+
+}  // namespace
+
+TEST_F(SoundcardBlocksTest, SensorStreamingScrollsChannelOneAndReadsTheLastSample) {
+    const std::vector<int16_t> before = doc.m_ChannelData[0];
+    const std::vector<int16_t> channel2 = doc.m_ChannelData[1];
+    const auto block = StereoBlock(Sine(10000, 1000), Constant(-5000));
+    for (int input : {0, 1, 4}) {
+        SCOPED_TRACE(input);
+        doc.m_ChannelData[0] = before;
+        ProcessSoundcardBlock(doc, input, block, host);
+        const auto& data = doc.m_ChannelData[0];
+        for (size_t i = 0; i + kFrames < before.size(); ++i) ASSERT_EQ(data[i], before[i + kFrames]);
+        const std::vector<int16_t> newest = Newest(0);
+        for (size_t i = 0; i < newest.size(); ++i) ASSERT_EQ(newest[i], block[2 * i]);
+        EXPECT_EQ(doc.m_ChannelData[1], channel2);  // the right side is not used
+        EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
+        EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
+        EXPECT_DOUBLE_EQ(g_ChannelReading[0], block[2 * (kFrames - 1)] / 32767.0);
+        EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][5], g_ChannelReading[0]);
+    }
+}
+
+TEST_F(SoundcardBlocksTest, OneKilohertzSineKeepsItsAmplitudeAndPeriod) {
+    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(10000, 1000), Constant(0)), host);
+    const std::vector<int16_t> newest = Newest(0);
+    int peak = 0, upwardCrossings = 0;
+    for (size_t i = 0; i < newest.size(); ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(newest[i])));
+        if (i > 0 && newest[i - 1] < 0 && newest[i] >= 0) ++upwardCrossings;
+    }
+    EXPECT_NEAR(peak, 10000, 1);
+    EXPECT_EQ(upwardCrossings, 199);  // 200 periods in 0.2 s, the first starts at sample 0
+    ASSERT_EQ(host.alarms.size(), 1u);
+    EXPECT_NEAR(host.alarms[0].high, 10000 / 32767.0, 1e-4);
+    EXPECT_NEAR(host.alarms[0].low, 0.0, 1e-9);
+}
+
+TEST_F(SoundcardBlocksTest, SilenceWithAnOffsetGivesEqualAlarmValues) {
+    ProcessSoundcardBlock(doc, 4, StereoBlock(Constant(-100), Constant(0)), host);
+    ASSERT_EQ(host.alarms.size(), 1u);
+    EXPECT_DOUBLE_EQ(host.alarms[0].high, 100 / 32767.0);
+    EXPECT_DOUBLE_EQ(host.alarms[0].low, 100 / 32767.0);
+}
+
+TEST_F(SoundcardBlocksTest, EmptySensorRangeKeepsTheScale) {
+    g_ChannelScale[0] = 5.0;
+    g_SensorMin[0] = 2.0;
+    g_SensorMax[0] = 2.0;
+    ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(50), Constant(0)), host);
+    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 5.0);
+    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], -32767.0 - 2.0 * 5.0);
+    EXPECT_TRUE(std::isfinite(g_ChannelReading[0]));
+}
+
+TEST_F(SoundcardBlocksTest, ManualSensorReadingIsThePeakToPeakWithoutWrapping) {
+    struct Case {
+        std::vector<int16_t> block;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {StereoBlock(Sine(1000, 1000), Constant(0)), 2000},
+        {StereoBlock(Sine(16383, 1000), Constant(0)), 32766},
+        {StereoBlock([](int i) { return i % 2 ? 30000 : -30000; }, Constant(0)), 32767},
+        {StereoBlock([](int i) { return i % 2 ? 32767 : -32768; }, Constant(0)), 32767},
+        {StereoBlock(Constant(-7), Constant(0)), 0},
+    };
+    g_ManualSampling = 1;
+    doc.m_ChannelData[0].assign(10, 0);
+    g_ChannelReading[1] = g_ChannelReading[2] = 9.0;
+    g_ChannelSubReadings[1][5] = g_ChannelSubReadings[2][5] = 9.0;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        ProcessSoundcardBlock(doc, 1, cases[k].block, host);
+        EXPECT_EQ(g_ManualPointCount, static_cast<int>(k) + 1);
+        EXPECT_EQ(doc.m_ChannelData[0][k], cases[k].code);
+        EXPECT_DOUBLE_EQ(g_ChannelReading[0], cases[k].code / 32767.0);
+        EXPECT_GE(g_ChannelReading[0], 0.0);
+        EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][5], g_ChannelReading[0]);
+    }
+    EXPECT_EQ(g_ChannelReading[1], 0.0);
+    EXPECT_EQ(g_ChannelReading[2], 0.0);
+    EXPECT_EQ(g_ChannelSubReadings[1][5], 0.0);
+    EXPECT_TRUE(host.alarms.empty());  // the alarm check runs on streaming blocks only
+}
+
+TEST_F(SoundcardBlocksTest, ManualReadingsStopAtTheEndOfTheBuffer) {
+    g_ManualSampling = 1;
+    doc.m_ChannelData[0].assign(2, 0);
+    doc.m_ChannelData[1].assign(2, 0);
+    g_ManualPointCount = 2;
+    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(1000, 1000), Constant(0)), host);
+    ProcessSoundcardBlock(doc, 10, StereoBlock(Sine(1000, 1000), Sine(500, 1000)), host);
+    EXPECT_EQ(g_ManualPointCount, 2);
+    EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(2, 0));
+    EXPECT_NEAR(g_ChannelReading[0], 2000 / 32767.0, 1e-9);  // the reading is still shown
+}
+
+TEST_F(SoundcardBlocksTest, LineInputStreamsBothSidesAndReadsSixTimesPerBlock) {
+    const auto block = StereoBlock(Sine(8000, 1000), Sine(4000, 250));
+    g_ChannelReading[0] = 7.0;
+    g_ChannelReading[1] = 8.0;
+    for (int input : {10, 11}) {
+        SCOPED_TRACE(input);
+        ProcessSoundcardBlock(doc, input, block, host);
+        const std::vector<int16_t> left = Newest(0), right = Newest(1);
+        for (size_t i = 0; i < left.size(); ++i) {
+            ASSERT_EQ(left[i], block[2 * i]);
+            ASSERT_EQ(right[i], block[2 * i + 1]);
+        }
+        for (size_t k = 0; k < 6; ++k) {
+            EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][k], block[2 * 1470 * k] / 32767.0) << k;
+            EXPECT_DOUBLE_EQ(g_ChannelSubReadings[1][k], block[2 * 1470 * k + 1] / 32767.0) << k;
+        }
+        EXPECT_EQ(g_ChannelReading[0], 7.0);
+        EXPECT_EQ(g_ChannelReading[1], 8.0);
+    }
+    EXPECT_TRUE(host.alarms.empty());
+}
+
+TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
+    g_ManualSampling = 1;
+    g_ManualPointCount = 3;
+    g_ChannelReading[2] = 4.0;
+    ProcessSoundcardBlock(doc, 11, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)), host);
+    EXPECT_EQ(g_ManualPointCount, 4);
+    EXPECT_EQ(doc.m_ChannelData[0][3], 2000);
+    EXPECT_EQ(doc.m_ChannelData[1][3], 6000);
+    EXPECT_DOUBLE_EQ(g_ChannelReading[0], 2000 / 32767.0);
+    EXPECT_DOUBLE_EQ(g_ChannelReading[1], 6000 / 32767.0);
+    EXPECT_DOUBLE_EQ(g_ChannelSubReadings[1][5], 6000 / 32767.0);
+    EXPECT_EQ(g_ChannelReading[2], 0.0);
+}
+
+TEST_F(SoundcardBlocksTest, OtherInputsAreLeftAlone) {
+    const std::vector<int16_t> before = doc.m_ChannelData[0];
+    ProcessSoundcardBlock(doc, 30, StereoBlock(Sine(1000, 1000), Constant(0)), host);
+    EXPECT_EQ(doc.m_ChannelData[0], before);
+    EXPECT_TRUE(host.alarms.empty());
+}
+
+TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
+    HumFilterState hum;
+    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(8000, 50), Constant(0)), host);
+    const std::vector<int16_t> captured = doc.m_ChannelData[0];
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);  // "Off"
+    EXPECT_EQ(doc.m_ChannelData[0], captured);
+
+    g_HumFilterLevel = 3;
+    g_LoggerFlags[14] = 1;  // USB input: no hum removal
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(doc.m_ChannelData[0], captured);
+
+    g_LoggerFlags[14] = 0;
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    const auto& data = doc.m_ChannelData[0];
+    for (size_t i = 0; i + kFrames < data.size(); ++i) ASSERT_EQ(data[i], captured[i]);
+    int peak = 0;
+    for (int16_t s : Newest(0, kFrames / 2)) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 100);  // 50 Hz of 8000 through the 300 Hz filter, once it has settled
+}
+
+TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
+    HumFilterState hum;
+    const auto block = StereoBlock([](int i) { return 500 + (i % 2 ? 20 : -20); }, Constant(0));
+    g_ZeroArmed[0] = 1;
+    ProcessSoundcardBlock(doc, 0, block, host);
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(g_ZeroState[0], 1);
+    EXPECT_EQ(Newest(0)[0], 480);  // the waiting block subtracts the earlier mean (none yet)
+
+    ProcessSoundcardBlock(doc, 0, block, host);
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(g_ZeroState[0], 2);
+    EXPECT_DOUBLE_EQ(g_ZeroMeanCode[0], 500.0);
+    EXPECT_EQ(Newest(0)[0], -20);
+    EXPECT_EQ(Newest(0)[1], 20);
+
+    // Cancel and arm again: the second zeroing takes a new mean.
+    g_ZeroArmed[0] = 0;
+    const auto raised = StereoBlock(Constant(-900), Constant(0));
+    ProcessSoundcardBlock(doc, 0, raised, host);
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(Newest(0)[0], -900);
+    g_ZeroArmed[0] = 1;
+    g_ZeroState[0] = 0;
+    for (int k = 0; k < 2; ++k) {
+        ProcessSoundcardBlock(doc, 0, raised, host);
+        ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    }
+    EXPECT_DOUBLE_EQ(g_ZeroMeanCode[0], -900.0);
+    EXPECT_EQ(Newest(0)[0], 0);
+}
+
+TEST_F(SoundcardBlocksTest, ZeroingClampsAndManualReadingsAreNotTouched) {
+    HumFilterState hum;
+    g_ZeroArmed[0] = 1;
+    g_ZeroState[0] = 2;
+    g_ZeroMeanCode[0] = -30000.0;
+    ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(20000), Constant(0)), host);
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(Newest(0)[0], 32767);
+
+    g_ManualSampling = 1;
+    doc.m_ChannelData[0].assign(40, 123);
+    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(40, 123));
+}
