@@ -53,9 +53,11 @@ class LoggerHeartbeatHost {
 public:
     virtual ~LoggerHeartbeatHost() = default;
 
-    virtual void ShowCameraFrame() = 0;                    // timer 2
-    virtual void RunBoxCalibrationStep() = 0;              // timer 11
-    virtual void RunCalibrationPointStep(int timerId) = 0;  // timers 12 to 14
+    virtual void ShowCameraFrame() = 0;  // timer 2
+    // Timers 11 and 12 to 14: the whole step, which does nothing while calibration is paused and
+    // otherwise kills its own timer.
+    virtual void RunBoxCalibrationStep() = 0;
+    virtual void RunCalibrationPointStep(int timerId) = 0;
     virtual void SaveSystemFileStep() = 0;                 // timer 16: writes kpx.ini, allows timer 16 again
     virtual void AfterSensorChangeStep() = 0;              // timer 17
     virtual bool SaveDocumentToPath(const std::string& path) = 0;

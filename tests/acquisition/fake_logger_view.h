@@ -52,8 +52,10 @@ public:
         Log("MakeTransport " + deviceName);
         madeDeviceName = deviceName;
         auto pipes = std::make_unique<SimulatedUsbPipeDriver>(box);
+        std::unique_ptr<FtdiDriver> ftdi = ftdiBox ? std::unique_ptr<FtdiDriver>(new SimulatedFtdiDriver(box, "KELVARY01"))
+                                                   : MakeLibFtdiDriver("libno-such-ftdi.so.9");
         return std::make_unique<CFTDIUSBIF>(deviceName, MainProgramUsbOptions(loggerVariant), std::move(pipes),
-                                            MakeLibFtdiDriver("libno-such-ftdi.so.9"));
+                                            std::move(ftdi));
     }
     void RefreshForm() override { ++refreshes; }
     void EnableControl(int id, bool enabled) override { enabledControls[id] = enabled; }
@@ -169,6 +171,7 @@ public:
     std::optional<std::string> portAnswer;
     std::string madeDeviceName;
     ZeroingOutcome zeroing;
+    bool ftdiBox = false;  // the box answers behind the FTDI driver rather than the pipes
     bool captureRunning = false;
     bool allocationSucceeds = true;
     bool autoIdListLoads = true;

@@ -198,6 +198,20 @@ TEST_F(LinkControlTest, ManualStreamEndReArmsTheNextStart) {
     EXPECT_EQ(rig.view.calls[static_cast<size_t>(freed - 1)], "StopScopeAnimation");
 }
 
+TEST_F(LinkControlTest, ManualStartOfVariant0GoesOutTwice) {
+    LoggerLinkRig rig(0);
+    rig.view.ftdiBox = true;
+    rig.control.OnInitUsbInterface();
+    ASSERT_TRUE(rig.state.m_LinkConnected);
+    rig.control.OnManual();
+
+    rig.control.ToggleLoggerStreamManual();
+
+    EXPECT_EQ(rig.view.Commands(), (Codes{kCommandStatusRequest, kCommandTrigger, kCommandSetup, kCommandStart,
+                                          kCommandTrigger, kCommandSetup, kCommandStart}));
+    EXPECT_TRUE(rig.view.Called("Sleep 50"));
+}
+
 TEST_F(LinkControlTest, ManualScopeSwitchDropsAParkedSetUpAndChoosesManual) {
     LoggerLinkRig rig;
     rig.Connect();
