@@ -12,6 +12,7 @@
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/globals_acquisition.h"
+#include "shell/globals_buttons.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
 #include "shell/globals_file_state.h"

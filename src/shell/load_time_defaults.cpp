@@ -9,6 +9,7 @@
 #include "display/globals_painters.h"
 #include "sensors/globals_sensor_files.h"
 #include "shell/globals_acquisition.h"
+#include "shell/globals_buttons.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
 #include "shell/globals_file_state.h"
@@ -33,4 +34,5 @@ void RestoreLoadTimeGlobals() {
     RestoreLoggerStreamGlobals();
     RestoreBufferCycleGlobals();
     RestoreScopeSwitchGlobals();
+    RestoreButtonGlobals();
 }

@@ -1,0 +1,7 @@
+// State of the form's two big animated buttons, SCOPE and GENERO.
+#pragma once
+
+extern int g_AnimatedButtons;  // the SCOPE and GENERO buttons are shown as animations
+
+// Restores every global above to its load-time value.
+void RestoreButtonGlobals();
