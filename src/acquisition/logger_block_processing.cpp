@@ -311,8 +311,10 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
                         LoggerBlockHost& host) {
     const bool usbInput = g_LoggerFlags[kUsbInputFlag] != 0;
     if (!usbInput) {
-        const size_t frames = std::min<size_t>(boxState.boxBuffer.size(), input.captureBuffer.size() / 4);
-        for (size_t f = 0; f < frames; ++f) std::memcpy(&boxState.boxBuffer[f], &input.captureBuffer[4 * f], 2);
+        std::span<const uint8_t> capture = input.captureBuffer;
+        if (capture.empty() && g_CaptureHeader != nullptr) capture = g_CaptureHeader->data;
+        const size_t frames = std::min<size_t>(boxState.boxBuffer.size(), capture.size() / 4);
+        for (size_t f = 0; f < frames; ++f) std::memcpy(&boxState.boxBuffer[f], &capture[4 * f], 2);
     }
     FilterCaptureBlock(boxState.boxBuffer, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, boxState);
     if (!(usbInput && g_ManualSampling)) {

@@ -23,7 +23,8 @@ struct LoggerBlockInput {
     // The half of the logger block arrays the reader thread is not filling: per channel 1 to 5 the bytes
     // of its 16-bit codes (see CompletedLoggerHalf).
     std::array<std::span<const uint8_t>, kLoggerBlockChannels> completedHalf{};
-    // The current capture buffer (interleaved stereo 16-bit) when the sensor box is on the soundcard.
+    // The current capture buffer (interleaved stereo 16-bit) when the sensor box is on the soundcard;
+    // empty: the buffer of g_CaptureHeader.
     std::span<const uint8_t> captureBuffer;
     // The latest code of each channel in manual sampling (g_LoggerManualCodes).
     std::array<int16_t, kLoggerBlockChannels> manualCodes{};

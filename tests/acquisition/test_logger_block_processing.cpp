@@ -466,9 +466,10 @@ TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
         frames[2 * f] = static_cast<int16_t>(f % 1000);
         frames[2 * f + 1] = -7;
     }
-    std::vector<uint8_t> bytes(frames.size() * 2);
-    std::memcpy(bytes.data(), frames.data(), bytes.size());
-    input.captureBuffer = bytes;
+    WaveBuffer& capture = document.m_WaveInBuffers[1];
+    capture.data.resize(frames.size() * 2);
+    std::memcpy(capture.data.data(), frames.data(), capture.data.size());
+    g_CaptureHeader = &capture;
     g_HumFilterLevel = 2;
     Run();
     // Only the first half of the box buffer goes through the filter.
