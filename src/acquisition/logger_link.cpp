@@ -7,7 +7,7 @@ LoggerLink::~LoggerLink() { StopReader(); }
 
 void LoggerLink::AllocateBlockArrays() {
     for (auto& block : m_BlockArrays) {
-        if (block.empty()) block.assign(kLoggerBlockBytes, 0);
+        if (block.empty()) block.assign(kLoggerBlockSamples, 0);
     }
 }
 

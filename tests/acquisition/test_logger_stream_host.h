@@ -1,0 +1,123 @@
+// A recording stream host and a link with its parser, shared by the logger stream tests.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_link.h"
+#include "acquisition/logger_reply_parser.h"
+#include "acquisition/logger_stream.h"
+
+namespace logger_stream_testing {
+
+using Bytes = std::vector<uint8_t>;
+using ChannelValues = std::vector<std::pair<int, int>>;
+
+// Converts by identity and records every conversion, so a test sees which channel got which raw value.
+class RecordingStreamHost : public LoggerStreamHost {
+public:
+    ChannelValues converted;  // channel, raw value
+    std::vector<std::string> messages;
+    std::atomic<int> posts{0};
+    std::atomic<int> sends{0};
+    int runCount = 0;
+    int digitalChannel = 0;  // IsDigitalChannel answers 1 for this channel
+    std::set<int> failingAllocations;
+    std::function<void()> onPost;
+    std::function<void()> onSend;
+    // Called at each handover poll in place of a real 20 ms sleep (when set).
+    std::function<void(int)> onSleep;
+    std::atomic<int> handoverSleeps{0};
+    bool record = true;
+
+    int ConvertSensorValue(double raw, int, int channel) override {
+        if (record) converted.emplace_back(channel, static_cast<int>(raw));
+        return static_cast<int>(raw);
+    }
+    int IsDigitalChannel(int channel) override { return channel != 0 && channel == digitalChannel ? 1 : 0; }
+    int LoggerRunCount() override { return runCount; }
+    void PostBlockReady() override {
+        ++posts;
+        if (onPost) onPost();
+    }
+    void SendBlockReady(const std::atomic<bool>&) override {
+        ++sends;
+        if (onSend) onSend();
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void Sleep(int milliseconds) override {
+        if (milliseconds == 20) ++handoverSleeps;
+        if (onSleep) {
+            onSleep(milliseconds);
+        } else {
+            LoggerStreamHost::Sleep(milliseconds);
+        }
+    }
+    bool AllocateSamples(std::vector<uint16_t>& array, size_t count, int which) override {
+        if (failingAllocations.count(which) != 0) return false;
+        return LoggerStreamHost::AllocateSamples(array, count, which);
+    }
+};
+
+// The parser's hooks go to the stream, as the view wires them.
+class StreamReplyHost : public LoggerReplyHost {
+public:
+    explicit StreamReplyHost(LoggerStream& stream) : m_Stream(stream) {}
+    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
+    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
+
+private:
+    LoggerStream& m_Stream;
+};
+
+// A link with its block arrays, the stream over it and a parser that feeds the stream.
+struct StreamRig {
+    LoggerLink link;
+    RecordingStreamHost host;
+    LoggerStream stream{link, host};
+    StreamReplyHost replyHost{stream};
+    LoggerReplyParser parser{link.m_LinkState, link.m_ReceiveRing, replyHost};
+
+    StreamRig() {
+        RestoreLoggerStreamGlobals();
+        link.AllocateBlockArrays();
+        link.m_ReaderRunning = true;
+    }
+    ~StreamRig() {
+        link.m_ReaderRunning = false;
+        RestoreLoggerStreamGlobals();
+    }
+
+    // Channels 1 to 5 enabled in the link state (the information reply's doing).
+    void EnableChannels(std::initializer_list<int> channels) {
+        for (int c : channels) link.m_LinkState.m_ChannelEnabled[static_cast<size_t>(c - 1)] = true;
+        link.m_LinkState.m_ActiveChannelCount = static_cast<int>(channels.size());
+    }
+    // One 2-byte sample straight into the store, as the decoder leaves it in the side buffer.
+    void Store(int channelBits, int value, int argument = 0) {
+        link.m_ReceiveRing.side[0] = static_cast<uint8_t>(channelBits << 4 | (value >> 8 & 0x0F));
+        link.m_ReceiveRing.side[1] = static_cast<uint8_t>(value & 0xFF);
+        stream.StoreLoggerSample(link.m_ReceiveRing, argument);
+    }
+    std::vector<int16_t> Half(int half, int channel, size_t count) {
+        const std::span<int16_t> codes = link.BlockHalf(half, channel);
+        return {codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(std::min(count, codes.size()))};
+    }
+};
+
+// A stream frame (length byte 0) of a channel-data payload, as the box sends it.
+inline Bytes StreamFrame(const Bytes& payload) { return LoggerReplyFrame::Stream(payload).bytes; }
+// A channel-data reply whose length byte is given.
+inline Bytes ChannelReply(uint8_t length, const Bytes& payload) {
+    Bytes frame = {0xAA, length, 0x01};
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    frame.push_back(0x55);
+    return frame;
+}
+
+}  // namespace logger_stream_testing

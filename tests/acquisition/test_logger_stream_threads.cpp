@@ -1,0 +1,129 @@
+// The reader thread streaming from the simulated box into the block halves while a slow view stand-in draws them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "support/simulated_logger.h"
+#include "test_logger_stream_host.h"
+
+namespace {
+
+using namespace logger_stream_testing;
+using namespace std::chrono_literals;
+using testing_support::SimulatedLogger;
+
+constexpr int kSamplesPerBlock = 50;   // per channel
+constexpr int kSamplesPerFrame = 250;  // per channel: five blocks per frame
+constexpr int kFrames = 6;
+constexpr int kBlocks = kFrames * kSamplesPerFrame / kSamplesPerBlock;
+
+// Channels 1 and 2 in turn; every sample of block b of channel c carries 100 b + c.
+Bytes FramePayload() {
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < kSamplesPerFrame; ++i) {
+        for (int channel = 1; channel <= 2; ++channel) samples.emplace_back(channel, 100 * (i / kSamplesPerBlock) + channel);
+    }
+    return testing_support::AnalogSamples(samples);
+}
+
+std::unique_ptr<CFTDIUSBIF> ConnectedTransport(SimulatedLogger& box, bool ftdi) {
+    std::unique_ptr<CFTDIUSBIF> transport;
+    if (ftdi) {
+        transport = std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(1), nullptr,
+                                                 std::make_unique<testing_support::SimulatedFtdiDriver>(box, "KELVARY02"));
+    } else {
+        transport = std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
+                                                 std::make_unique<testing_support::SimulatedUsbPipeDriver>(box), nullptr);
+    }
+    transport->LoadDriver(ftdi);
+    EXPECT_EQ(transport->Connect(ftdi), 0);
+    return transport;
+}
+
+// A running stream: the box, the link with its transport, and the reader thread.
+struct LiveStream {
+    SimulatedLogger box;
+    StreamRig rig;
+
+    LiveStream(int variant, bool ftdi) {
+        box.streamPayload = FramePayload();
+        box.framesPerStart = kFrames;
+        rig.link.m_pTransport = ConnectedTransport(box, ftdi);
+        rig.host.record = false;
+        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+        s.loggerVariant = variant;
+        s.loggingRuns = true;
+        s.rateIndex = 4;
+        s.samplingRate = 1000;
+        s.channelCount = 2;
+        s.samplesPerBlock = kSamplesPerBlock;
+        rig.EnableChannels({1, 2});
+        rig.link.m_LinkState.m_SamplesPerFrame = kSamplesPerFrame;
+        rig.link.StartReader([this] { rig.stream.RunLoggerReceiveLoop(rig.parser); });
+        box.ReceiveFromHost(BuildStartStopFrame(kCommandStart).bytes);
+    }
+    ~LiveStream() { rig.link.StopReader(); }
+};
+
+TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
+    struct Case {
+        const char* name;
+        int variant;
+        bool ftdi;
+    };
+    for (const Case& c : {Case{"Microchip transport, data mode 0", 5, false}, Case{"FTDI transport", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        LiveStream live(c.variant, c.ftdi);
+        RecordingStreamHost& host = live.rig.host;
+
+        // The view stand-in: draws the half of each block it hears of, slowly, then reports it drawn.
+        int handled = 0;
+        int wrongHalves = 0;
+        int damagedBlocks = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
+            if (host.posts.load() <= handled) {
+                std::this_thread::sleep_for(1ms);
+                continue;
+            }
+            const int half = handled % 2;
+            if (1 - g_LoggerHalf.load() != half) ++wrongHalves;
+            for (int channel = 1; channel <= 2; ++channel) {
+                const int16_t expected = static_cast<int16_t>(100 * (handled % 5) + channel);
+                const std::vector<int16_t> codes = live.rig.Half(half, channel, kSamplesPerBlock);
+                for (int16_t code : codes) {
+                    if (code != expected) {
+                        ++damagedBlocks;
+                        break;
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * (handled % 4)));
+            g_DrawnHalf = half + 1;
+            ++handled;
+        }
+        EXPECT_EQ(handled, kBlocks);
+        EXPECT_EQ(host.posts.load(), kBlocks);
+        EXPECT_EQ(wrongHalves, 0);
+        EXPECT_EQ(damagedBlocks, 0);
+        EXPECT_GT(host.handoverSleeps.load(), 0);  // the reader did wait for the view
+        EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
+    }
+}
+
+TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {
+    LiveStream live(5, false);
+    // The view never draws: the reader hands over the first block and then waits for the view.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (live.rig.host.handoverSleeps.load() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GE(live.rig.host.handoverSleeps.load(), 2);
+    live.rig.link.StopReader();
+    EXPECT_TRUE(live.rig.link.m_ReaderFinished.load());
+    EXPECT_EQ(live.rig.host.posts.load(), 1);
+}
+
+}  // namespace
