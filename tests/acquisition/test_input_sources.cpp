@@ -1,0 +1,278 @@
+// Tests of the channel quantity names, the input resets and the input-source commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "acquisition/globals_sound_input.h"
+#include "acquisition/input_sources.h"
+#include "platform/message_box.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_sensors.h"
+
+namespace {
+
+class QuantityNameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        g_ChannelSensor = {};
+        g_SensorName[60] = "Temperature Sensor";
+        g_SensorName[133] = "CO2 Gas Sensor";
+        g_SensorName[55] = "Light Sensor";
+    }
+    void TearDown() override {
+        g_ChannelSensor = {};
+        g_InputType = 0;
+    }
+};
+
+}  // namespace
+
+TEST(SensorQuantityWord, TableAndFallbacks) {
+    const std::pair<int, const char*> cases[] = {
+        {0, ""},           {51, "Current"},       {52, "Current"},           {53, "ECG Signal"},
+        {60, "Temperature"}, {660, "Temperature"}, {61, "Voltage"},           {83, "Voltage"},
+        {139, "Voltage"},  {72, "Rel. Humidity"}, {98, "Heart Beat Signal"}, {313, "Volume"},
+        {414, "Distance"}, {587, "Height"},       {420, "Infra Red"},         {270, "Sound Intensity"},
+        {50, "Amplitude"}, {84, "Amplitude"},     {661, "Amplitude"},         {700, "Amplitude"},
+        {-3, "Amplitude"}, {3899, "Amplitude"},
+    };
+    for (const auto& [code, word] : cases) EXPECT_EQ(SensorQuantityWord(code), word) << "code " << code;
+}
+
+TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
+    struct Case {
+        int input;
+        int channel;
+        int sensor;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "Sound Signal "},       {0, 2, 0, "Sound Signal "},  {0, 3, 0, " "},
+        {0, 2, 60, "Temperature "},       {1, 1, 0, "Voltage "},       {1, 2, 0, " "},
+        {4, 1, 60, "Heart Beat Signal "}, {4, 2, 60, " "},             {10, 1, 60, "Amplitude "},
+        {11, 2, 0, "Amplitude "},         {10, 3, 60, " "},            {30, 1, 60, "Temperature "},
+        {30, 2, 700, "Amplitude "},       {30, 3, 0, " "},
+    };
+    for (const Case& c : cases) {
+        g_InputType = c.input;
+        g_ChannelSensor = {};
+        g_ChannelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
+        EXPECT_EQ(GetChannelQuantityName(c.channel), c.name) << "input " << c.input << " channel " << c.channel;
+    }
+}
+
+TEST_F(QuantityNameTest, LogicSensorOnChannelOneNamesThePhotogateChannels) {
+    g_InputType = 30;
+    g_ChannelSensor = {83, 133, 60, 648, 649, 55};
+    EXPECT_EQ(GetChannelQuantityName(1), "Voltage ");
+    EXPECT_EQ(GetChannelQuantityName(4), "Temperature Sensor ");  // channel 3's sensor
+    EXPECT_EQ(GetChannelQuantityName(5), "CO2 Gas Sensor ");      // channel 2's sensor
+    EXPECT_EQ(GetChannelQuantityName(6), "Amplitude ");
+    EXPECT_EQ(GetChannelQuantityName(2), "Amplitude ");
+}
+
+namespace {
+
+class RecordingResetHost : public InputResetHost {
+public:
+    std::vector<std::string> calls;
+    int shownMaximum = 0, shownFrequency = 0;
+    void ReleaseCamera() override { calls.push_back("ReleaseCamera"); }
+    void ShowGeneratorFrequencyRange(int maximum, int frequency) override {
+        calls.push_back("ShowGeneratorFrequencyRange");
+        shownMaximum = maximum;
+        shownFrequency = frequency;
+    }
+    void ResetChannelTimeScalesAndPositions() override { calls.push_back("ResetChannelTimeScalesAndPositions"); }
+};
+
+}  // namespace
+
+TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
+    RestoreAcquisitionGlobals();
+    g_GeneratorFrequency = {500, 120};
+    g_ChannelSensor = {60, 61, 62, 63, 64, 65};
+    RecordingResetHost host;
+    ReleaseFrameGrabber(host);
+    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{150, 120}));
+    EXPECT_EQ(g_GeneratorMaxFrequency, 150);
+    EXPECT_EQ(host.shownMaximum, 150);
+    EXPECT_EQ(host.shownFrequency, 150);
+    EXPECT_EQ(g_CameraInput, 0);
+    EXPECT_EQ(g_ChannelSensor[0], 60);  // the box keeps its sensors
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ShowGeneratorFrequencyRange",
+                                                   "ResetChannelTimeScalesAndPositions"}));
+
+    RecordingResetHost back;
+    ResetScopeInputState(back);
+    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 120}));
+    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(back.shownMaximum, 22000);
+    EXPECT_EQ(back.shownFrequency, 500);
+    EXPECT_EQ(g_CameraInput, 1);
+    EXPECT_EQ(g_ChannelSensor, (std::array<int, 6>{}));
+    RestoreAcquisitionGlobals();
+}
+
+TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
+    RestoreAcquisitionGlobals();
+    g_LoggerFlags[14] = 1;
+    g_GeneratorMaxFrequency = 22000;
+    g_GeneratorFrequency = {500, 3000};
+    RecordingResetHost host;
+    ReleaseFrameGrabber(host);
+    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 3000}));
+    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ResetChannelTimeScalesAndPositions"}));
+    RestoreAcquisitionGlobals();
+}
+
+namespace {
+
+class RecordingSourceHost : public InputSourceHost {
+public:
+    int answer = platform::IDNO;
+    bool scopeRunning = false;
+    bool importPending = false;
+    std::vector<std::string> calls;
+    std::array<double, 6> steps{};
+
+    int AskSaveBufferedData() override {
+        calls.push_back("AskSave");
+        return answer;
+    }
+    bool IsScopeRunning() override { return scopeRunning; }
+    void OnScopeOnOff() override {
+        calls.push_back("OnScopeOnOff");
+        scopeRunning = !scopeRunning;
+    }
+    bool RemoteImportPending() override { return importPending; }
+    void CancelRemoteImport() override {
+        calls.push_back("CancelRemoteImport");
+        importPending = false;
+    }
+    void LoadQuickSettingsSection(int section) override {
+        calls.push_back("Section " + std::to_string(section) + " usb " + std::to_string(g_LoggerFlags[14]) +
+                        " switched " + std::to_string(g_SwitchedToUsb));
+    }
+    void OnViewChannel1Only() override { calls.push_back("ViewChannel1Only"); }
+    void OnViewChannel1And2Overlap() override { calls.push_back("ViewChannel1And2Overlap"); }
+    void SetTimePerDivisionSteps(const std::array<double, 6>& values) override {
+        calls.push_back("TimePerDivision");
+        steps = values;
+    }
+    void Repaint() override { calls.push_back("Repaint"); }
+};
+
+class InputSourceCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RestoreAcquisitionGlobals();
+        RestoreSoundInputGlobals();
+        g_ChannelCount = 3;
+        g_InputType = 30;
+        g_LoggerFlags[12] = 1;
+        g_LoggerFlags[13] = 1;
+        g_LoggerFlags[14] = 1;
+        g_SwitchedToUsb = 1;
+    }
+    void TearDown() override {
+        RestoreAcquisitionGlobals();
+        RestoreSoundInputGlobals();
+    }
+    RecordingSourceHost host;
+};
+
+}  // namespace
+
+TEST_F(InputSourceCommandTest, CancelAtTheSaveQuestionChangesNothing) {
+    host.answer = platform::IDCANCEL;
+    host.scopeRunning = true;
+    EXPECT_FALSE(OnSoundSensor(host));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"AskSave"});
+    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(g_InputType, 30);
+}
+
+TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
+    host.scopeRunning = true;
+    host.importPending = true;
+    EXPECT_TRUE(OnSoundSensor(host));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport",
+                                                   "Section 80 usb 0 switched 0", "ViewChannel1Only",
+                                                   "TimePerDivision", "Repaint"}));
+    EXPECT_EQ(g_ChannelCount, 1);
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(g_InputType, 0);
+    const std::array<double, 6> expected = {0.125, 0.0625, 0.025, 0.0125, 0.00625, 0.0025};
+    for (size_t k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(host.steps[k], expected[k]);
+}
+
+TEST_F(InputSourceCommandTest, EachCommandRunsItsSectionAndView) {
+    struct Case {
+        InputSource source;
+        int channelCount;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {InputSource::InducedEmfSensor,
+         1,
+         {"Section 81 usb 0 switched 0", "ViewChannel1Only", "TimePerDivision", "Repaint"}},
+        {InputSource::Stethoscope,
+         1,
+         {"Section 84 usb 0 switched 0", "ViewChannel1Only", "TimePerDivision", "Repaint"}},
+        {InputSource::LineInput, 2, {"Section 90 usb 0 switched 0", "ViewChannel1And2Overlap", "Repaint"}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        host.calls.clear();
+        EXPECT_TRUE(RunInputSourceCommand(c.source, host));
+        std::vector<std::string> expected{"AskSave"};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(host.calls, expected);
+        EXPECT_EQ(g_ChannelCount, c.channelCount);
+        EXPECT_EQ(g_LoggerFlags[12], 0);
+        EXPECT_EQ(g_InputType, 30);  // the sections set the input type
+    }
+}
+
+TEST_F(InputSourceCommandTest, GeneratorDirectClearsOnlyUsbInput) {
+    EXPECT_TRUE(OnGeneratorDirect(host));
+    EXPECT_EQ(host.calls.back(), "Repaint");
+    EXPECT_EQ(host.calls[1], "Section 91 usb 0 switched 1");
+    EXPECT_EQ(g_ChannelCount, 2);
+    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(g_LoggerFlags[13], 1);
+    EXPECT_EQ(g_SwitchedToUsb, 1);
+}
+
+TEST_F(InputSourceCommandTest, SwitchToUsbRestoresTheKeptRateOnlyFromASoundcardInput) {
+    g_LoggerFlags = {};
+    g_InputType = 0;
+    g_AcqSettings[9] = 22050;
+    g_InputSetupRate = 1000;
+    EXPECT_TRUE(OnSwitchToUsbInput(host));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "Section 30 usb 0 switched 1"}));
+    EXPECT_EQ(g_AcqSettings[9], 1000);
+    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(g_ChannelCount, 3);
+
+    // Already in USB input: the flag is cleared and the rate stays.
+    host.calls.clear();
+    g_AcqSettings[9] = 500;
+    EXPECT_TRUE(OnSwitchToUsbInput(host));
+    EXPECT_EQ(g_SwitchedToUsb, 0);
+    EXPECT_EQ(g_AcqSettings[9], 500);
+
+    // No rate kept yet: the current rate stays rather than becoming 0.
+    g_LoggerFlags[14] = 0;
+    g_InputSetupRate = 0;
+    EXPECT_TRUE(OnSwitchToUsbInput(host));
+    EXPECT_EQ(g_AcqSettings[9], 500);
+    EXPECT_EQ(g_SwitchedToUsb, 1);
+}
