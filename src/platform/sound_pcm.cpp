@@ -446,7 +446,11 @@ WaveResult OpenStream(std::unique_ptr<WaveStream>& stream, const SoundDevice& de
     stream.reset();
     const AlsaApi& alsa = Alsa();
     if (!alsa.Ok()) return Failure(kWaveNoLibrary, alsa.loadError);
-    if (!FormatIsValid(format)) return Failure(kWaveBadFormat, WaveErrorText(kWaveBadFormat));
+    if (!FormatIsValid(format)) {
+        return Failure(kWaveBadFormat, "The sound device does not take " + std::to_string(format.bitsPerSample) +
+                                           "-bit samples in " + std::to_string(format.channels) + " channels at " +
+                                           std::to_string(format.samplesPerSecond) + " samples per second.");
+    }
 
     const char* what = capture ? "sound input" : "sound output";
     const std::string deviceName = device.pcmName.empty() ? std::string("default") : device.pcmName;

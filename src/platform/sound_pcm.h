@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -41,6 +42,12 @@ struct WaveHeader {
     WaveHeader& operator=(const WaveHeader&) = delete;
 };
 
+// A header with the bytes it is to point at: one buffer of a wave buffer set.
+struct WaveSlot {
+    WaveHeader* header = nullptr;
+    std::span<uint8_t> bytes;
+};
+
 // Where a device is: an ALSA PCM name ("default" is the system's choice). With localConfiguration
 // (ALSA configuration text) the name is looked up in that text alone, so a test can define its own PCM.
 struct SoundDevice {
@@ -51,12 +58,12 @@ struct SoundDevice {
 // Codes of failures found here rather than by ALSA (ALSA's own are negative error numbers).
 enum WaveErrorCode : int {
     kWaveOk = 0,
-    kWaveNoLibrary = 6,       // libasound could not be loaded
-    kWaveNotOpen = 5,         // the device is not open
-    kWaveBadParameter = 11,   // a header without data, or a call from the device's own callback
-    kWaveBadFormat = 32,      // the device does not take the format
-    kWaveStillQueued = 33,    // the header is queued on the device
-    kWaveUnprepared = 34,     // the header has not been prepared
+    kWaveNoLibrary = 6,      // libasound could not be loaded
+    kWaveNotOpen = 5,        // the device is not open
+    kWaveBadParameter = 11,  // a header without data, or a call from the device's own callback
+    kWaveBadFormat = 32,     // the device does not take the format
+    kWaveStillQueued = 33,   // the header is queued on the device
+    kWaveUnprepared = 34,    // the header has not been prepared
 };
 
 // The result of a device call: 0 or an error code with the text the "System Error" boxes show.

@@ -1,6 +1,4 @@
 // Tests of the ALSA wave input and output, end to end through ALSA's file plugin.
-#include "platform/sound_pcm.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound_pcm.h"
 #include "platform/user_folders.h"
 #include "support/temp_folder.h"
 
@@ -29,8 +28,8 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 // A PCM named "test" that reads capture from `infile` and writes playback to `outfile`, both raw.
 SoundDevice FilePcm(const std::filesystem::path& infile, const std::filesystem::path& outfile) {
-    std::string config = "pcm.test {\n type file\n slave.pcm { type null }\n format \"raw\"\n file \"" +
-                         outfile.string() + "\"\n";
+    std::string config =
+        "pcm.test {\n type file\n slave.pcm { type null }\n format \"raw\"\n file \"" + outfile.string() + "\"\n";
     if (!infile.empty()) config += " infile \"" + infile.string() + "\"\n";
     config += "}\n";
     return SoundDevice{"test", config};
@@ -84,8 +83,9 @@ struct Buffer {
 TEST(SoundPcm, CaptureDeliversTheFileInOrderAcrossRequeuedBuffers) {
     testing_support::TempFolder folder;
     const auto raw = folder.Path() / "tone.raw";
-    platform::RunAndCapture({"sox", "-D", "-n", "-r", "8000", "-c", "2", "-b", "16", "-e", "signed-integer", "-t",
-                             "raw", raw.string(), "synth", "0.5", "sine", "441", "sine", "1000"});
+    platform::RunAndCapture(
+        {"sox", "-D",  "-n",         "-r",    "8000", "-c",   "2",   "-b",   "16",  "-e", "signed-integer",
+         "-t",  "raw", raw.string(), "synth", "0.5",  "sine", "441", "sine", "1000"});
     const std::string expected = ReadBytes(raw);
     if (expected.size() != 16000) GTEST_SKIP() << "sox is not installed";
 
@@ -170,7 +170,8 @@ TEST(SoundPcm, UnknownDeviceIsAnErrorWithAlsasText) {
 
 TEST(SoundPcm, MalformedLocalConfigurationIsAnError) {
     platform::WaveOutput output;
-    platform::WaveResult result = output.Open(SoundDevice{"test", "pcm.test { type file "}, platform::StereoPcm16(8000));
+    platform::WaveResult result =
+        output.Open(SoundDevice{"test", "pcm.test { type file "}, platform::StereoPcm16(8000));
     EXPECT_FALSE(result.Ok());
     EXPECT_FALSE(result.text.empty());
 }
