@@ -322,5 +322,4 @@ void RunEmfCalibration(DocumentData& doc, std::span<const int16_t> stereoBlock, 
     std::vector<int16_t> left(stereoBlock.size() / 2);
     for (size_t i = 0; i < left.size(); ++i) left[i] = stereoBlock[2 * i];
     ProcessEmfBlock(left, sampleRate, doc, host);
-    g_HumFilterLevel = 0;
 }

@@ -70,8 +70,7 @@ void ResetEmfDemodulator();
 // readout, and ends a requested calibration on its second block.
 void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentData& doc, EmfHost& host);
 
-// The buffer cycle's E.M.F. step: demodulates the left samples of the interleaved stereo capture
-// block, then turns hum removal off (the sensor's tone lies far above any hum).
+// The buffer cycle's E.M.F. step: demodulates the left samples of the interleaved stereo capture block.
 void RunEmfCalibration(DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host);
 
 // Peak readout of display mode 30 over the final block (entries 0, 63, 126, ...): the extreme that

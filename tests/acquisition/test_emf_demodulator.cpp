@@ -249,6 +249,23 @@ TEST_F(EmfDemodulatorTest, ZeroSlopeAndEmptyArraysDoNotFail) {
     for (int16_t s : samples) ASSERT_EQ(s, 0);
 }
 
+TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
+    ToneSource right;
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<int16_t> left = tone.Next(6258.0 - 2438.0);
+        const std::vector<int16_t> other = right.Next(12000.0);
+        std::vector<int16_t> stereo(2 * left.size());
+        for (size_t i = 0; i < left.size(); ++i) {
+            stereo[2 * i] = left[i];
+            stereo[2 * i + 1] = other[i];
+        }
+        RunEmfCalibration(doc, stereo, kRate, host);
+    }
+    EXPECT_NEAR(g_EmfValue, 0.5, 0.005);
+    EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0),
+                16383.0, 40.0);
+}
+
 TEST(EmfPeakReadout, TakesTheEarlierExtremeOrTheLargerCarry) {
     struct Case {
         std::vector<double> block;
