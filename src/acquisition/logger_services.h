@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "acquisition/logger_frames.h"
 #include "sensors/globals_sensor_files.h"
@@ -49,7 +48,8 @@ bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, in
 // Fills g_ChannelGroupIndex and g_ChannelSensorIndex of channels 1 to 5 from g_ChannelSensor.
 void LookUpChannelSensorSlots();
 
-// The load list streamed to the logger in packets, and where the streaming stands.
+// The load list streamed to the logger in packets, and where the streaming stands. Whoever reads the
+// list starts the streaming with sequence and valuesSent 0 and active set.
 struct OutputPacketState {
     AutoIdLoadList list;
     int sequence = 0;    // the next packet's number
