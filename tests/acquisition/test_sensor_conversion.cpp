@@ -312,6 +312,21 @@ TEST(SensorRateFilterTest, UnarmedSlotRemembersAHighLevel) {
     EXPECT_DOUBLE_EQ(state.minuteRate.rate[0], std::min(200.0, 60.0 / (4 * period)) * 10.0);
 }
 
+TEST(SensorRateFilterTest, FirstReadingOfASlotRestartsItsFamilyOnEverySlot) {
+    SensorRateFilter filter;
+    filter.SetChannelEnables({1, 1, 1, 0});
+    filter.SetChannelSensor(0, 607, 0);
+    filter.SetChannelSensor(1, 607, 0);
+    filter.SetChannelSensor(2, 606, 0);
+    filter.SetTiming(kRate, 60);
+    filter.Process(0, 400);
+    filter.Process(2, 3000);
+    ASSERT_EQ(filter.RateState().minuteRate.armed[0], 1);
+    filter.Process(1, 100);  // slot 1's first reading
+    EXPECT_EQ(filter.RateState().minuteRate.armed[0], 0);
+    EXPECT_EQ(filter.RateState().secondRate.armed[2], 1);  // the other family is left alone
+}
+
 TEST(SensorRateFilterTest, SecondRateBeyondSixteenBitsSaturates) {
     SensorRateFilter filter = FilterFor(606);
     filter.SetTiming(1e6, 1);
