@@ -234,8 +234,16 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     // The history's tail opens the next block's history, as long as the next block's window needs it
     // (the first block may have changed the window).
     const size_t nextHistoryLength = 5 * static_cast<size_t>(stage.length);
-    std::copy_n(history.begin() + static_cast<long>(historyLength + n - nextHistoryLength), nextHistoryLength,
-                history.begin());
+    const size_t kept = std::min(nextHistoryLength, historyLength + n);
+    const size_t silent = nextHistoryLength - kept;
+    if (silent == 0) {
+        std::copy_n(history.begin() + static_cast<long>(historyLength + n - kept), kept, history.begin());
+    } else {
+        // A short block cannot fill a longer window's history: its start stays silent.
+        std::copy_backward(history.begin(), history.begin() + static_cast<long>(kept),
+                           history.begin() + static_cast<long>(nextHistoryLength));
+        std::fill_n(history.begin(), silent, 0.0);
+    }
 
     std::vector<double>& finalBlock = arrays[kFinal];
     if (!g_EmfFirstBlockDone) {

@@ -169,6 +169,14 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 6258.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, -2438.0);
     EXPECT_EQ(doc.m_WorkArea.stages[0].length, 126);
+
+    // Short blocks switching from the high band's short history to the low band's longer one.
+    Run(12000.0, 1);
+    ResetEmfDemodulator();
+    Run(5000.0, 1, 100);
+    EXPECT_EQ(doc.m_WorkArea.stages[0].length, 126);
+    Run(6258.0, 40, 200);
+    EXPECT_NEAR(g_EmfFrequency, 6258.0, 5.0);
 }
 
 TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
