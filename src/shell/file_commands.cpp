@@ -1,4 +1,5 @@
-// The view's file commands: Open, Save, the silent save, the save questions and the settings loaders.
+// The view's file commands: Open, Save, Save for Printing, the silent save, the save questions and the
+// settings loaders.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <wx/window.h>
 
 #include "display/globals_painters.h"
+#include "display/title_dialog.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/data_file_format.h"
@@ -16,6 +18,7 @@
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/globals_acquisition.h"
+#include "shell/globals_buttons.h"
 #include "shell/globals_display.h"
 #include "shell/globals_document.h"
 #include "shell/globals_file_state.h"
@@ -200,6 +203,12 @@ void CFormTest::OnFileSaveAs() {
     g_UnsavedData = 0;
 }
 
+void CFormTest::OnSaveForPrinting() {
+    EditPrintParticulars(GetFrame(), g_PrintTexts, g_ScopeTitle);
+    if (SetUpDone()) DoDataExchange(false);
+    OnFileSaveAs();
+}
+
 void CFormTest::OnOpenWithSettings() {
     if (CVantiroDoc* doc = GetDocument()) doc->m_OpenWithSettings = !doc->m_OpenWithSettings;
 }
@@ -348,7 +357,10 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     const LoadReport report = LoadDataFile(*doc, *this, path, [this, doc] {
         if (doc->m_CaptureRunning) {
             doc->m_CaptureRunning = 0;
-            StartButtonAnimation(171);
+            if (g_AnimatedButtons) {
+                StartButtonAnimation(171);
+                if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+            }
         }
     });
     if (report.outcome != LoadOutcome::Loaded) {

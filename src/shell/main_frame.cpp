@@ -2,6 +2,7 @@
 #include "shell/main_frame.h"
 
 #include <wx/accel.h>
+#include <wx/cshelp.h>
 #include <wx/display.h>
 #include <wx/event.h>
 
@@ -23,6 +24,9 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, ID_APP_EXIT);
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveFrame, this);
+    for (int id : {ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
+        Bind(wxEVT_MENU, &CMainFrame::OnHelpCommand, this, id);
+    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_EMPTY_COMMAND);
 }
 
 void CMainFrame::PlaceFullScreen() {
@@ -53,6 +57,22 @@ void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
     if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(true);
 }
 
+void CMainFrame::OnHelpCommand(wxCommandEvent& event) {
+    if (event.GetId() == ID_CONTEXT_HELP) {
+        // Waits for a click and asks the clicked window for its help.
+        wxContextHelp contextHelp(this);
+        return;
+    }
+    // Help asks the window with the focus; the finder and the default help ask the main window.
+    wxWindow* window = this;
+    if (event.GetId() == ID_HELP) {
+        if (wxWindow* focus = wxWindow::FindFocus()) window = focus;
+    }
+    wxHelpEvent help(wxEVT_HELP, window->GetId(), wxDefaultPosition, wxHelpEvent::Origin_Keyboard);
+    help.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(help);
+}
+
 bool CMainFrame::RunViewCommand(int id) {
     CFormTest* view = m_pView;
     if (!view) return false;
@@ -64,6 +84,7 @@ bool CMainFrame::RunViewCommand(int id) {
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_FILE_SAVE_AS: view->OnFileSaveAs(); return true;
+        case ID_SAVE_FOR_PRINTING: view->OnSaveForPrinting(); return true;
         case ID_OPEN_WITH_SETTINGS: view->OnOpenWithSettings(); return true;
         case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;

@@ -23,6 +23,8 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnMoveFrame(wxMoveEvent& event);
+    // The framework's help commands, through wx's help events and its context-help mode.
+    void OnHelpCommand(wxCommandEvent& event);
     bool RunViewCommand(int id);
     bool UpdateViewCommand(wxUpdateUIEvent& event);
     CFormTest* m_pView = nullptr;

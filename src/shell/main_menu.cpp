@@ -23,6 +23,7 @@ wxMenuBar* CreateMainMenuBar() {
     auto* file = new wxMenu;
     file->Append(ID_FILE_OPEN, "&Open... \tCtrl+O");
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
+    file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();

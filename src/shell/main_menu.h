@@ -15,9 +15,22 @@ enum FrameworkCommandId {
     ID_APP_EXIT = wxID_EXIT,
 };
 
+// The framework's help commands (57667 help finder, 57670 help, 57669 context help, 57671 default
+// help on the old system). No menu item or key sends them; the frame still answers them.
+enum FrameworkHelpCommandId {
+    ID_HELP_FINDER = wxID_HELP_CONTENTS,
+    ID_HELP = wxID_HELP,
+    ID_CONTEXT_HELP = wxID_HELP_CONTEXT,
+    ID_DEFAULT_HELP = wxID_HELP_INDEX,
+};
+
+// A command the frame takes and does nothing with.
+inline constexpr int ID_EMPTY_COMMAND = 1000;
+
 // The program's own commands of the file and help menus.
 enum MainMenuCommandId {
     ID_APP_ABOUT = 32793,
+    ID_SAVE_FOR_PRINTING = 33288,
     ID_OPEN_WITH_SETTINGS = 32864,
     ID_SAVE_WITH_SETTINGS = 32865,
     ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS = 33102,

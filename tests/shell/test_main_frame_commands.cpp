@@ -1,0 +1,121 @@
+// The main frame's Save for Printing item, its help commands and command 1000, and the SCOPE button
+// reset of the settings loaders.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/cshelp.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/testing.h>
+
+#include <string>
+#include <vector>
+
+#include "display/globals_painters.h"
+#include "display/title_dialog.h"
+#include "shell/form_controls.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_buttons.h"
+#include "shell/globals_file_state.h"
+#include "shell/main_menu.h"
+#include "support/temp_folder.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+// Records which window each help request was for.
+class RecordingHelpProvider : public wxHelpProvider {
+public:
+    wxString GetHelp(const wxWindowBase*) override { return {}; }
+    bool ShowHelpAtPoint(wxWindowBase* window, const wxPoint&, wxHelpEvent::Origin) override {
+        asked.push_back(window);
+        return true;
+    }
+    std::vector<wxWindowBase*> asked;
+};
+
+class MainFrameCommandsTest : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        SetUpView(platform::IDYES);
+        g_LoggerFlags[14] = 0;
+        g_InputType = 0;
+        m_frame->Show();
+    }
+    void TearDown() override {
+        delete wxHelpProvider::Set(nullptr);
+        if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+        g_AnimatedButtons = 1;
+        TearDownView();
+    }
+    bool Send(int menuItemId) {
+        wxCommandEvent event(wxEVT_MENU, menuItemId);
+        return m_frame->ProcessWindowEvent(event);
+    }
+
+    testing_support::TempFolder m_folder;
+};
+
+TEST_F(MainFrameCommandsTest, SaveForPrintingFollowsSaveInTheFileMenu) {
+    wxMenu* file = m_frame->GetMenuBar()->GetMenu(0);
+    const int saveAt = file->GetMenuItems().IndexOf(file->FindItem(ID_FILE_SAVE_AS));
+    wxMenuItem* item = file->FindItemByPosition(static_cast<size_t>(saveAt) + 1);
+    EXPECT_EQ(item->GetItemLabel(), "Save for Printing");
+    EXPECT_EQ(CommandOfMenuItem(item->GetId()), ID_SAVE_FOR_PRINTING);
+
+    // The item opens the particulars, refreshes the form from the view's values and asks for a file.
+    m_view->m_nOscCheck = 1;
+    m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(false);
+    g_PrintTexts = {};
+    g_ScopeTitle = "Spring";
+    wxTEST_DIALOG(Send(item->GetId()), wxExpectDismissableModal<CTitleDlg>(wxID_OK),
+                  wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(g_PrintTexts[0], "Spring");
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->GetValue());
+}
+
+TEST_F(MainFrameCommandsTest, HelpCommandsAskTheHelpProvider) {
+    auto* provider = new RecordingHelpProvider;
+    delete wxHelpProvider::Set(provider);
+    wxWindow* focused = m_view->Controls().Check(IDC_OSC_CHECK);
+    focused->SetFocus();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_EQ(wxWindow::FindFocus(), focused);
+    struct Case {
+        int id;
+        wxWindowBase* asked;
+    } cases[] = {{ID_HELP, focused}, {ID_HELP_FINDER, m_frame}, {ID_DEFAULT_HELP, m_frame}};
+    for (const Case& c : cases) {
+        provider->asked.clear();
+        EXPECT_TRUE(Send(c.id)) << c.id;
+        ASSERT_EQ(provider->asked.size(), 1u) << c.id;
+        EXPECT_EQ(provider->asked[0], c.asked) << c.id;
+    }
+}
+
+TEST_F(MainFrameCommandsTest, CommandThousandIsTakenAndDoesNothing) {
+    g_UnsavedData = 1;
+    EXPECT_TRUE(Send(ID_EMPTY_COMMAND));
+    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_TRUE(m_frame->IsShown());
+}
+
+TEST_F(MainFrameCommandsTest, SettingsLoadDuringCaptureReleasesTheMouseOnlyWithAnimatedButtons) {
+    const std::string path = (m_folder.Path() / "setup.vq6").string();
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+    wxWindow* form = m_view->FormWindow();
+    ASSERT_NE(form, nullptr);
+    for (int animated : {0, 1}) {
+        g_AnimatedButtons = animated;
+        m_view->GetDocument()->m_CaptureRunning = 1;
+        form->CaptureMouse();
+        ASSERT_EQ(wxWindow::GetCapture(), form);
+        EXPECT_TRUE(m_view->LoadSettingsFromPath(path));
+        EXPECT_EQ(m_view->GetDocument()->m_CaptureRunning, 0);
+        EXPECT_EQ(wxWindow::GetCapture() == form, animated == 0) << "animated " << animated;
+        if (wxWindow::GetCapture()) form->ReleaseMouse();
+    }
+}
+
+}  // namespace
