@@ -1,0 +1,109 @@
+// Decoding and converting a logger channel-data stream into the block halves, as a ratio to the logger's fastest rate.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_link.h"
+#include "acquisition/logger_reply_parser.h"
+#include "acquisition/logger_stream.h"
+#include "acquisition/sensor_conversion.h"
+#include "sensors/channel_calibration.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_sensors.h"
+
+namespace {
+
+constexpr double kFastestLoggerRate = 32000;  // samples per second, rate index 11 of the delivered logger
+constexpr size_t kDeviceRead = 4096;          // what the reader asks of the bulk pipe per read
+constexpr int kChannels = 4;
+constexpr int kSamplesPerFrame = 1000;  // per channel
+constexpr int kSensorCode = 578;
+
+// Stream frames of four channels in data mode 0.
+std::vector<uint8_t> ChannelDataStream(int frames) {
+    std::vector<uint8_t> payload;
+    for (int sample = 0; sample < kSamplesPerFrame * kChannels; ++sample) {
+        payload.push_back(static_cast<uint8_t>((sample % kChannels + 1) << 4 | (sample >> 4 & 0x0F)));
+        payload.push_back(static_cast<uint8_t>(sample * 37));
+    }
+    const std::vector<uint8_t> frame = LoggerReplyFrame::Stream(payload).bytes;
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < frames; ++i) stream.insert(stream.end(), frame.begin(), frame.end());
+    return stream;
+}
+
+// Converts through the sensor's calibration; the view stand-in draws each block at once.
+class BenchHost : public LoggerStreamHost {
+public:
+    SensorConversionContext context;
+    int ConvertSensorValue(double raw, int sensorCode, int channel) override {
+        return ::ConvertSensorValue(raw, sensorCode, channel, context);
+    }
+    void PostBlockReady() override { g_DrawnHalf.store(2 - g_LoggerHalf.load()); }
+    void SendBlockReady(const std::atomic<bool>&) override {}
+    void ShowMessage(const std::string&) override {}
+};
+
+class ParserHost : public LoggerReplyHost {
+public:
+    explicit ParserHost(LoggerStream& stream) : m_Stream(stream) {}
+    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
+    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
+
+private:
+    LoggerStream& m_Stream;
+};
+
+void SetUpTemperatureSensor() {
+    ChannelCalibration& calibration = g_ChannelCalibration[kSensorCode];
+    calibration.kind = 0;
+    calibration.coefficients = {-40.0, 33.0, 0.5, 0, 0, 0, 0};
+    g_SensorMin[kSensorCode] = -40;
+    g_SensorMax[kSensorCode] = 125;
+    for (size_t channel = 1; channel <= 5; ++channel) {
+        g_ChannelScale[channel] = 100.0;
+        g_ChannelOffset[channel] = 0.0;
+    }
+}
+
+void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
+    RestoreLoggerStreamGlobals();
+    SetUpTemperatureSensor();
+    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    s.loggingRuns = true;
+    s.rateIndex = 11;
+    s.samplingRate = kFastestLoggerRate;
+    s.channelCount = kChannels;
+    s.samplesPerBlock = 500;
+    for (size_t c = 0; c < kChannels; ++c) {
+        s.channelSensor[c] = kSensorCode;
+        s.channelEnabled[c] = true;
+    }
+
+    LoggerLink link;
+    link.AllocateBlockArrays();
+    link.m_ReaderRunning = true;
+    BenchHost host;
+    LoggerStream stream(link, host);
+    ParserHost parserHost(stream);
+    LoggerReplyParser parser(link.m_LinkState, link.m_ReceiveRing, parserHost);
+    for (size_t c = 0; c < kChannels; ++c) link.m_LinkState.m_ChannelEnabled[c] = true;
+    link.m_LinkState.m_ActiveChannelCount = kChannels;
+    link.m_LinkState.m_SamplesPerFrame = kSamplesPerFrame;
+
+    const std::vector<uint8_t> bytes = ChannelDataStream(20);
+    for (auto _ : state) {
+        for (size_t at = 0; at < bytes.size(); at += kDeviceRead) {
+            parser.Feed({bytes.data() + at, std::min(kDeviceRead, bytes.size() - at)});
+        }
+    }
+    const double samples = static_cast<double>(stream.SampleCounter());
+    state.SetItemsProcessed(static_cast<int64_t>(samples));
+    state.counters["ratio_to_32000_sps"] = benchmark::Counter(samples / kFastestLoggerRate, benchmark::Counter::kIsRate);
+    link.m_ReaderRunning = false;
+    RestoreLoggerStreamGlobals();
+}
+BENCHMARK(BM_LoggerStreamDecodeAndConvert);
+
+}  // namespace
