@@ -150,7 +150,8 @@ void TakeEqualizationOffsets() {
     if (carrying < 2) return;
     auto sameUnit = [&](size_t a, size_t b) {
         return carries[a] && carries[b] &&
-               g_SensorUnit[static_cast<size_t>(ChannelSensor(a))] == g_SensorUnit[static_cast<size_t>(ChannelSensor(b))];
+               g_SensorUnit[static_cast<size_t>(ChannelSensor(a))] ==
+                   g_SensorUnit[static_cast<size_t>(ChannelSensor(b))];
     };
     std::vector<size_t> taken;
     if (sameUnit(0, 1) && sameUnit(0, 2)) {
@@ -267,7 +268,8 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
         store(c, code);
     }
     takeReadings();
-    const bool anyKeyed = std::any_of(g_ManualKeyedChannel.begin(), g_ManualKeyedChannel.end(), [](int k) { return k != 0; });
+    const bool anyKeyed =
+        std::any_of(g_ManualKeyedChannel.begin(), g_ManualKeyedChannel.end(), [](int k) { return k != 0; });
     if (anyKeyed) {
         InputDataRequest request;
         for (size_t c = 0; c < kChannels; ++c) request.measured[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
@@ -279,7 +281,8 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
         std::array<double, kChannels> typed{};
         if (host.RunInputDataDialog(request, typed)) {
             for (size_t c = 0; c < kChannels; ++c) {
-                if (g_ManualKeyedChannel[c]) store(c, static_cast<int16_t>(ValueToSampleCode(typed[c], static_cast<int>(c) + 1)));
+                if (g_ManualKeyedChannel[c])
+                    store(c, static_cast<int16_t>(ValueToSampleCode(typed[c], static_cast<int>(c) + 1)));
             }
             takeReadings();
         }
@@ -319,7 +322,8 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
     FilterCaptureBlock(boxState.boxBuffer, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, boxState);
     if (!(usbInput && g_ManualSampling)) {
         for (size_t c = 0; c < kChannels; ++c) {
-            if (ChannelSensor(c) > 0) ScrollChannelBlock(document, ChannelSensor(c), static_cast<int>(c) + 1, input.systemFileSavePending);
+            if (ChannelSensor(c) > 0)
+                ScrollChannelBlock(document, ChannelSensor(c), static_cast<int>(c) + 1, input.systemFileSavePending);
         }
     }
     const int blockLength = g_BlockSamples;
@@ -346,8 +350,8 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
                 host.RemoveEcgNoise(channel, blocks[c].screen, static_cast<int>(length));
             }
             if (c == 0) ++g_RunBlockCount;
-            if (std::find(kSlowSensors.begin(), kSlowSensors.end(), sensor) != kSlowSensors.end() && SamplingRate() == 10 &&
-                channel <= 4) {
+            if (std::find(kSlowSensors.begin(), kSlowSensors.end(), sensor) != kSlowSensors.end() &&
+                SamplingRate() == 10 && channel <= 4) {
                 host.SmoothSlowSensor(channel, blocks[c].screen, static_cast<int>(length));
             }
             if (length > 0) {

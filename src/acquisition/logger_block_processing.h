@@ -57,7 +57,8 @@ public:
     // The sensor's unit factor of the calibration formulas.
     virtual double SensorUnitFactor(int sensorCode) = 0;
     // The modal "Input data" dialog; true with the typed value of every keyed channel in values.
-    virtual bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) = 0;
+    virtual bool RunInputDataDialog(const InputDataRequest& request,
+                                    std::array<double, kLoggerBlockChannels>& values) = 0;
 };
 
 // The bytes of the five block arrays of the half the reader is not filling while it fills loggerHalf

@@ -44,7 +44,8 @@ std::vector<double> ReferenceHighPass(const std::vector<double>& x) {
 TEST_F(BoxBlockFilterTest, FiltersBlockByBlockAsOneContinuousSignal) {
     constexpr int kFiltered = 32;
     std::vector<double> signal;
-    for (int i = 0; i < 2 * kFiltered; ++i) signal.push_back(std::trunc(8000.0 * std::sin(i * 0.9) + 3000.0 * ((i / 5) % 2)));
+    for (int i = 0; i < 2 * kFiltered; ++i)
+        signal.push_back(std::trunc(8000.0 * std::sin(i * 0.9) + 3000.0 * ((i / 5) % 2)));
     const std::vector<double> expected = ReferenceHighPass(signal);
 
     BoxBlockState state;

@@ -138,7 +138,8 @@ TEST_F(BufferCycleTest, RequeueComesBeforeOrAfterProcessingOrNeverByBoxControlMo
         Capture(0);
         std::vector<std::string> seen;
         for (const std::string& entry : host.log) {
-            if (entry == "soundcard block" || entry.starts_with("prepare") || entry.starts_with("queue")) seen.push_back(entry);
+            if (entry == "soundcard block" || entry.starts_with("prepare") || entry.starts_with("queue"))
+                seen.push_back(entry);
         }
         EXPECT_EQ(seen, c.expected) << "mode " << c.mode;
     }

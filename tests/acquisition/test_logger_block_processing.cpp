@@ -39,7 +39,8 @@ public:
     void ComputePhotogateMotion() override { ++photogateRuns; }
     void SaveSystemFile() override { ++systemFileSaves; }
     double SensorUnitFactor(int) override { return unitFactor; }
-    bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
+    bool RunInputDataDialog(const InputDataRequest& request,
+                            std::array<double, kLoggerBlockChannels>& values) override {
         lastRequest = request;
         ++dialogRuns;
         values = typedValues;
