@@ -111,6 +111,8 @@ public:
     virtual bool LoadAutoIdLoadList() = 0;
 };
 
+// Runs on the user-interface thread: it reads and writes the view's plain globals and sets timers. A
+// reader-thread caller (the end of an upload, the end of an oscilloscope frame) goes through that thread.
 class LoggerLinkControl {
 public:
     // The longest wait of command 33243 for a pending reply, in 10 ms steps.
