@@ -244,6 +244,18 @@ TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
     EXPECT_EQ(NewestBlock(1), ramp);
 }
 
+TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
+    // Below five samples a second a block brings one sample and the logger block length is 0.
+    g_BoxBlockSamples = 0;
+    g_BlocksPerSample = 1;
+    SetSensor(1, 10, -100, 100);
+    g_ChannelSmoothing[0] = 1;
+    g_BlockAveragingPrevMean[0] = 100;
+    SetBlock(1, 300);
+    Run();
+    EXPECT_EQ(document.m_ChannelData[0].back(), 300);
+}
+
 TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
     SetSensor(1, 100, 0, 10);
     g_DropCounterMode = 1;
@@ -406,6 +418,15 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     EXPECT_EQ(g_ChannelSubReadings[2][5], g_ChannelReading[2]);
     EXPECT_NEAR(g_ChannelReading[1], RawToPhysical(1550, 2), 1e-9);
     EXPECT_EQ(g_ManualPointCount, 3);
+}
+
+TEST_F(LoggerBlockTest, ManualReadingBeyondTheBuffersIsCountedButNotStored) {
+    g_ManualSampling = 1;
+    g_ManualPointCount = kScreen;
+    input.manualCodes = {1000, 2000, 3000, 4000, 5000};
+    Run();
+    EXPECT_EQ(g_ManualPointCount, kScreen + 1);
+    for (const auto& buffer : document.m_ChannelData) EXPECT_EQ(buffer, std::vector<int16_t>(kScreen, 0));
 }
 
 TEST_F(LoggerBlockTest, BlockSeamsRunForTheirSensorsAndRates) {
