@@ -39,7 +39,7 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_EQ(m_view->m_nSensorSet, 50);
     EXPECT_TRUE(m_view->Link().ReaderStarted());
     EXPECT_TRUE(m_view->Link().BlockArraysAllocated());
-    EXPECT_EQ(m_view->Link().BlockArrays()[9].size(), kLoggerBlockBytes);
+    EXPECT_EQ(m_view->Link().BlockArrays()[9].size(), kLoggerBlockSamples);
 
     // Rate-dependent generator limits and the control column.
     EXPECT_EQ(g_GeneratorMaxFrequency, 22000);

@@ -1,0 +1,134 @@
+// The view with the simulated logger on a pseudo-terminal: link, logging, blocks in the document, stop, unplug and replug.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+
+#include "acquisition/globals_logger_control.h"
+#include "acquisition/logger_heartbeat.h"
+#include "acquisition/logger_frames.h"
+#include "acquisition/sensor_conversion.h"
+#include "acquisition/serial_port.h"
+#include "shell/acquisition_state.h"
+#include "shell/form_controls.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_sensors.h"
+#include "shell/vantiro_doc.h"
+#include "shell/view_logger_wiring.h"
+#include "support/simulated_logger.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using testing_support::SimulatedLogger;
+using testing_support::SimulatedSerialBox;
+
+constexpr int kVoltageGroup = 2;
+constexpr int kVoltageIndex = 1;  // sensor 61, -10 to 10 V
+
+class LoggerViewEndToEnd : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        m_box.channels[0] = {kVoltageGroup, kVoltageIndex};
+        m_box.samplesPerFrame = 100;
+        m_serial = std::make_unique<SimulatedSerialBox>(m_box, m_folder.Path() / "logger-tty");
+        setenv(kLoggerSerialPortVariable, m_serial->LinkPath().c_str(), 1);
+        SetUpView();
+    }
+    void TearDown() override {
+        TearDownView();
+        unsetenv(kLoggerSerialPortVariable);
+        m_serial.reset();
+    }
+
+    // Runs the UI thread's queued work (posted and sent messages) until the condition holds.
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            wxTheApp->ProcessPendingEvents();
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // One tick of a view timer, then the work it caused.
+    void Tick(int id) {
+        m_view->OnTimer(id);
+        wxTheApp->ProcessPendingEvents();
+    }
+    LoggerLinkState& Link() { return m_view->Link().m_LinkState; }
+    ViewLoggerWiring& Wiring() { return *m_view->LoggerWiring(); }
+
+    // Ticks the poll timer until the link is up and the information reply has been applied.
+    bool BringLinkUp() {
+        // The first information reply may only switch the program to the logger's sensor set; a
+        // later one assigns the channels.
+        for (int tick = 0; tick < 40; ++tick) {
+            Tick(kLoggerPollTimer);
+            if (PumpUntil([&] { return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0; }, 150)) return true;
+        }
+        return false;
+    }
+
+    testing_support::TempFolder m_folder;
+    SimulatedLogger m_box;
+    std::unique_ptr<SimulatedSerialBox> m_serial;
+};
+
+TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
+    ASSERT_NE(m_view->LoggerWiring(), nullptr);
+    EXPECT_FALSE(Link().m_LinkConnected);
+    ASSERT_TRUE(BringLinkUp());
+    EXPECT_EQ(m_view->m_ChannelSensorCode[0], 61);
+    EXPECT_EQ(g_ChannelSensor[0], 61);
+
+    Tick(kBannerBlinkTimer);
+    EXPECT_EQ(Link().m_LoggerStatusText.Get(), kKslConnectedText);
+    EXPECT_EQ(Wiring().m_LastStatusLine, std::string(8, ' ') + kKslConnectedText);
+}
+
+TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
+    ASSERT_TRUE(BringLinkUp());
+    g_AcqSettings[9] = 100;
+    g_AcqSettings[10] = 3;
+    constexpr int kRaw = 3072;
+    const std::vector<std::pair<int, int>> samples(100, {1, kRaw});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 2;
+    });
+
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_TRUE(m_view->ScopeAnimationPlaying());
+    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(m_view->m_ActiveChannelCount, 1);
+    EXPECT_EQ(Link().m_ChannelSetup.channelMask, 1);
+    EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    // Two frames of 100 samples are ten blocks of a fifth of a second; the one-second screen holds the
+    // last five, every sample converted by channel 1's sensor.
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 10; }));
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    EXPECT_EQ(channel1.size(), 100u);
+    EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 100) << "expected code " << expected;
+    EXPECT_GT(expected, -32767);  // inside the sensor's range, not a clamped code
+    EXPECT_LT(expected, 32767);
+
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_FALSE(m_view->ScopeAnimationPlaying());
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
+}
+
+}  // namespace
