@@ -131,4 +131,42 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
 }
 
+TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) {
+    ASSERT_TRUE(BringLinkUp());
+    g_AcqSettings[9] = 100;
+    g_AcqSettings[10] = 3;
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_view->CaptureRunning());
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+
+    m_serial->Unplug();
+    // The reader finds the terminal gone; the next tick of any timer notices it.
+    ASSERT_TRUE(PumpUntil([&] { return !m_view->Link().m_HidLink.IsOpen(); }));
+    Tick(kCursorHoldTimer);
+    EXPECT_FALSE(Link().m_LinkConnected);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+
+    const std::string disconnected = kKslDisconnectedText;
+    std::vector<std::string> banners;
+    for (int tick = 0; tick < 4; ++tick) {
+        Tick(kBannerBlinkTimer);
+        banners.push_back(Wiring().m_LastBanner);
+    }
+    EXPECT_EQ(std::count(banners.begin(), banners.end(), disconnected), 2);
+    EXPECT_EQ(std::count(banners.begin(), banners.end(), std::string(disconnected.size(), ' ')), 2);
+    EXPECT_NE(banners[0], banners[1]);
+
+    m_serial->Replug();
+    Tick(kLoggerPollTimer);
+    EXPECT_TRUE(Link().m_LinkConnected);
+    Tick(kBannerBlinkTimer);
+    EXPECT_EQ(Link().m_LoggerStatusText.Get(), kKslConnectedText);
+    EXPECT_EQ(Wiring().m_LastBanner, std::string(22, ' '));
+    // The link answers again: a status request gets its reply.
+    const int requests = m_box.CountOf(kCommandStatusRequest);
+    Tick(kLoggerPollTimer);
+    EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
+}
+
 }  // namespace
