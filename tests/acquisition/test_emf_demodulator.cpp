@@ -1,6 +1,7 @@
 // Tests of the induced E.M.F. demodulator on synthetic tones: values, smoothing, bands, zeroing, calibration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -83,7 +84,8 @@ protected:
     std::vector<int16_t> Run(double frequency, int blocks, int length = kBlock) {
         for (int k = 0; k < blocks; ++k) ProcessEmfBlock(tone.Next(frequency, length), kRate, doc, host);
         const auto& channel = doc.m_ChannelData[0];
-        return std::vector<int16_t>(channel.end() - length, channel.end());
+        const long count = std::min(static_cast<long>(length), static_cast<long>(channel.size()));
+        return std::vector<int16_t>(channel.end() - count, channel.end());
     }
 
     static double Mean(const std::vector<int16_t>& samples, size_t from) {
