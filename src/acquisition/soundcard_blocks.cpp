@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -19,6 +20,14 @@
 
 bool IsSoundcardInput(int inputType) {
     return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;
+}
+
+std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer) {
+    size_t bytes = buffer.data.size();
+    if (buffer.bytesRecorded > 0) bytes = std::min(bytes, static_cast<size_t>(buffer.bytesRecorded));
+    std::vector<int16_t> samples(bytes / 4 * 2);
+    if (!samples.empty()) std::memcpy(samples.data(), buffer.data.data(), samples.size() * sizeof(int16_t));
+    return samples;
 }
 
 namespace {

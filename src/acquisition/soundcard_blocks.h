@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 struct DocumentData;
 struct HumFilterState;
+struct WaveBuffer;
 
 // What the block processing asks of the view.
 class SoundcardBlockHost {
@@ -18,6 +20,10 @@ public:
 // True for the inputs whose blocks come from the soundcard: sound sensor (0), induced E.M.F. sensor
 // (1), stethoscope (4), line input (10) and generator direct (11).
 bool IsSoundcardInput(int inputType);
+
+// The 16-bit samples of a capture buffer: its recorded bytes, or all of them when none are counted,
+// in whole stereo frames.
+std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer);
 
 // The buffer cycle's block step for a soundcard input: the interleaved stereo block (left, right) goes
 // into the document's channel buffers and the readings, in the streaming form or, with manual sampling,

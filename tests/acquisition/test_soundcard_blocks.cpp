@@ -288,3 +288,14 @@ TEST_F(SoundcardBlocksTest, ZeroingClampsAndManualReadingsAreNotTouched) {
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(40, 123));
 }
+
+TEST(CaptureBlockSamples, TakesWholeRecordedFrames) {
+    WaveBuffer buffer;
+    buffer.data = {0x01, 0x00, 0xFF, 0xFF, 0x10, 0x27, 0xF0, 0xD8, 0x05, 0x00};
+    EXPECT_EQ(CaptureBlockSamples(buffer), (std::vector<int16_t>{1, -1, 10000, -10000}));
+    buffer.bytesRecorded = 7;  // one whole frame and a part
+    EXPECT_EQ(CaptureBlockSamples(buffer), (std::vector<int16_t>{1, -1}));
+    buffer.bytesRecorded = 400;  // more than the buffer holds
+    EXPECT_EQ(CaptureBlockSamples(buffer).size(), 4u);
+    EXPECT_TRUE(CaptureBlockSamples(WaveBuffer{}).empty());
+}
