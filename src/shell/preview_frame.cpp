@@ -95,10 +95,10 @@ bool CLangPrintPreview::PaintPage(wxPreviewCanvas* canvas, wxDC& dc) {
 const wxBitmap& CLangPrintPreview::PageBitmap(int page, const wxSize& size) {
     for (const RenderedPage& rendered : m_rendered)
         if (rendered.page == page && rendered.bitmap.GetSize() == size) return rendered.bitmap;
-    // A new size (the window or the page range changed) makes the kept pages useless.
-    if (m_rendered.size() >= kRenderedPagesKept ||
-        std::any_of(m_rendered.begin(), m_rendered.end(), [&](const RenderedPage& r) { return r.bitmap.GetSize() != size; }))
-        m_rendered.clear();
+    // A new size (the window changed) makes the kept pages useless.
+    const bool resized = std::any_of(m_rendered.begin(), m_rendered.end(),
+                                     [&](const RenderedPage& r) { return r.bitmap.GetSize() != size; });
+    if (resized || m_rendered.size() >= kRenderedPagesKept) m_rendered.clear();
     RenderedPage rendered{page, wxBitmap(size)};
     wxPrintout* printout = GetPrintout();
     if (rendered.bitmap.IsOk() && printout) {
