@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -118,8 +119,16 @@ public:
     int SamplesPerSweep(int rate);
 
     // --- Timers and the logger link (acquisition) ---
-    void SetTimer(int id, int milliseconds) { m_Timers.SetTimer(id, milliseconds); }
+    void SetTimer(int id, int milliseconds) {
+        m_TimerPeriods[id] = milliseconds;
+        m_Timers.SetTimer(id, milliseconds);
+    }
     void KillTimer(int id) { m_Timers.KillTimer(id); }
+    // The period a running timer was last set with; 0 when it does not run.
+    int TimerPeriod(int id) const {
+        const auto found = m_TimerPeriods.find(id);
+        return found != m_TimerPeriods.end() && m_Timers.IsRunning(id) ? found->second : 0;
+    }
     void OnTimer(int id);
     bool TimerRunning(int id) const { return m_Timers.IsRunning(id); }
     void OnInitUsbInterface();
@@ -324,6 +333,7 @@ private:
     FormControls* m_pControls = nullptr;
     std::unique_ptr<CMemDC> m_pBackBuffer;
     platform::ViewTimers m_Timers;
+    std::map<int, int> m_TimerPeriods;
     LoggerLink m_Link;
     std::unique_ptr<ViewLoggerWiring> m_pLoggerWiring;
     bool m_ZeroingSwitchedToAuto = false;

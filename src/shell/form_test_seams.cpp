@@ -2,6 +2,7 @@
 // shut-down rely on, and nothing more.
 #include <wx/window.h>
 
+#include "acquisition/globals_buffer_cycle.h"
 #include "platform/message_box.h"
 #include "shell/form_test.h"
 #include "shell/globals_acquisition.h"
@@ -46,7 +47,7 @@ void CFormTest::StartGenerator(const WaveFormat&) {}
 void CFormTest::StopGenerator() {}
 bool CFormTest::GeneratorFading() { return false; }
 bool CFormTest::GeneratorFadeOutRunning() { return false; }
-bool CFormTest::PlaybackSounding() { return false; }
+bool CFormTest::PlaybackSounding() { return g_SoundPlaybackActive != 0; }
 bool CFormTest::FullDuplexSoundcard() { return false; }
 void CFormTest::ReadHarmonicsPanel() {}
 void CFormTest::StopAlarmSound() {}

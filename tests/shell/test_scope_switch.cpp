@@ -1,0 +1,166 @@
+// The SCOPE and GENERO switches of the view: refusals, auto-stop timers, the oscilloscope re-arm and the soundcard inputs.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_control.h"
+#include "shell/form_controls.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_sensors.h"
+#include "shell/vantiro_doc.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using ScopeSwitchTest = testing_support::ViewFixture;
+
+int RunCount(CFormTest& view) {
+    int count = 0;
+    view.Link().m_RunState.GetRunCount(&count);
+    return count;
+}
+
+std::vector<std::string> BoxTexts(const testing_support::MessageBoxRecorder& boxes) {
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
+TEST_F(ScopeSwitchTest, APressDuringARecordedDataImportChangesNothing) {
+    g_LoggerFlags[13] = 1;
+    g_AutoStop = 1;
+    g_UnsavedData = 0;
+    const int runs = RunCount(*m_view);
+    const size_t boxes = m_boxes->Boxes().size();
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(RunCount(*m_view), runs);
+    EXPECT_EQ(m_view->TimerPeriod(27), 0);
+    EXPECT_EQ(g_TimedRunActive, 0);
+    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(m_boxes->Boxes().size(), boxes);
+}
+
+TEST_F(ScopeSwitchTest, ALoggerStartIsRefusedWithoutLinkOrSensorAndLeavesTheStateAsItWas) {
+    const int runs = RunCount(*m_view);
+    ASSERT_FALSE(m_view->Link().m_LinkState.m_LinkConnected);
+    m_view->m_ChannelSensorCode[0] = 61;
+    m_view->OnScopeOnOff();
+    m_view->Link().m_LinkState.m_LinkConnected = true;
+    m_view->m_ChannelSensorCode.fill(0);
+    m_view->m_ChannelSensorCode[4] = 61;  // channel 5 alone is no sensor of a run
+    m_view->OnScopeOnOff();
+    m_view->Link().m_LinkState.m_LinkConnected = false;
+
+    EXPECT_EQ(BoxTexts(*m_boxes), (std::vector<std::string>{"Logger is not connected.", "You have not selected any sensor."}));
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_FALSE(m_view->ScopeAnimationPlaying());
+    EXPECT_EQ(RunCount(*m_view), runs);
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+}
+
+TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {
+    struct Case {
+        double duration;
+        int period;
+    };
+    // Short runs take the logger's clock ratio: 5 x 24000 / 22.05 + 400, cut to whole milliseconds.
+    const Case cases[] = {{5, 5842}, {60, 60400}, {10, 11284}};
+    for (const Case& c : cases) {
+        g_AutoStop = 1;
+        g_TimedRunActive = 0;
+        g_MonitorDuration = c.duration;
+        m_view->OnScopeOnOff();  // refused for want of a link, after the timer was set
+        EXPECT_EQ(m_view->TimerPeriod(27), c.period) << c.duration;
+        EXPECT_EQ(g_TimedRunActive, 1);
+    }
+}
+
+TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrationChannels) {
+    LoggerLinkState& link = m_view->Link().m_LinkState;
+    link.m_LinkConnected = true;
+    g_LoggerOscMode = 1;
+    g_AutoStop = 1;
+    g_AcqSettings[10] = 7;
+    m_view->m_ChannelSensorCode = {648, 61, 0, 0, 0};
+
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_TRUE(m_view->ScopeAnimationPlaying());
+    EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    EXPECT_EQ(m_view->TimerPeriod(29), 300);
+    EXPECT_EQ(g_OscStreamRunning, 1);
+    EXPECT_EQ(g_ReArmRequest, 1);
+    EXPECT_EQ(g_SetupBeforeStart, 1);
+    EXPECT_EQ(g_AutoStop, 0);
+    EXPECT_TRUE(link.m_StreamIdle);
+    EXPECT_FALSE(link.m_StreamStopped);
+    // Channel 1's calibration sensor leaves it disabled though it has a code; channel 2 is the run's.
+    EXPECT_FALSE(link.m_ChannelEnabled[0]);
+    EXPECT_TRUE(link.m_ChannelEnabled[1]);
+    EXPECT_EQ(link.m_ChannelSetup.channelMask, 0b10);
+    EXPECT_EQ(m_view->m_ActiveChannelCount, 1);
+    EXPECT_EQ(m_view->LastLoggerChannel(), 2);
+    EXPECT_EQ(m_view->m_ChannelSensorCode[0], 648);
+
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_TRUE(link.m_StreamStopped);
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(g_FrameCounter, g_FrameCountLimit[7]);
+    link.m_LinkConnected = false;
+}
+
+TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal) {
+    g_LoggerFlags[14] = 0;
+    g_InputType = 0;
+    g_AutoStop = 1;
+    g_MonitorDuration = 2;
+    g_UnsavedData = 0;
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(m_view->TimerPeriod(19), 2400);
+    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(g_DecimationCounter, 9999);
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(m_view->TimerPeriod(19), 0);
+
+    // The camera input runs on timer 2 alone.
+    g_AutoStop = 0;
+    g_InputType = 21;
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(m_view->TimerPeriod(2), 100);
+    m_view->OnScopeOnOff();
+    EXPECT_EQ(m_view->TimerPeriod(2), 0);
+
+    // Auto checked while manual sampling is set: the scope stays off.
+    g_InputType = 0;
+    g_ManualSampling = 1;
+    m_view->Controls().Radio(IDC_AUTO_RADIO)->SetValue(true);
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Turn On Scope");
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              "You are in <Input My Own Data> Mode. Please select a sensor before turning on the Scope.");
+}
+
+TEST_F(ScopeSwitchTest, GeneratorRefusesWhilePlaybackSounds) {
+    g_SoundPlaybackActive = 1;
+    m_view->OnGeneratorOnOff();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Vantiro Warning - ERROR CODE 001");
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "System is playing sound.\nPlease wait till sound playback is completed !");
+}
+
+}  // namespace
