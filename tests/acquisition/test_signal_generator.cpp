@@ -589,4 +589,25 @@ TEST(Playback, StartsAtTheShownDataAndStopsAtTheEndOfTheBuffer) {
     EXPECT_EQ(boxes.Boxes()[0].caption, "System Error S18");
 }
 
+TEST(Playback, ARateTheDeviceCannotPlayIsExplainedInTheBox) {
+    testing_support::MessageBoxRecorder boxes;
+    // Like the system's default device: a rate converter in front of a fixed-rate card.
+    const platform::SoundDevice converter{"test", "pcm.test { type plug slave { pcm { type null } rate 44100 } }\n"};
+    std::vector<int16_t> channel(100, 1000);
+    platform::WaveOutput output;
+    SoundPlayback playback;
+    PlaybackRequest request;
+    request.channel = CapturedChannel{channel, 100, 100, 0};
+    request.inputType = 30;
+    request.loggerSamplingRate = 30;
+    request.viewRate = 30;
+    request.timeBaseIndex = 3;
+    EXPECT_FALSE(PlayCapturedChannel(output, converter, {}, request, playback));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "System Error S18");
+    EXPECT_NE(boxes.Boxes()[0].text.find("cannot play at 30 samples per second"), std::string::npos)
+        << boxes.Boxes()[0].text;
+    EXPECT_FALSE(output.IsOpen());
+}
+
 }  // namespace

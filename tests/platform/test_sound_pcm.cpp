@@ -208,6 +208,23 @@ TEST(SoundPcm, ResetReturnsEveryQueuedBufferThroughTheCallback) {
     EXPECT_FALSE(first.header.flags.load() & platform::WHDR_INQUEUE);
 }
 
+TEST(SoundPcm, StopReturnsOnlyTheBufferBeingFilled) {
+    Returns returns;
+    platform::WaveInput input;
+    ASSERT_TRUE(input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback()).Ok());
+    Buffer first(400), second(400);
+    for (Buffer* buffer : {&first, &second}) {
+        ASSERT_TRUE(input.PrepareHeader(buffer->header).Ok());
+        ASSERT_TRUE(input.AddBuffer(buffer->header).Ok());
+    }
+    ASSERT_TRUE(input.Stop().Ok());
+    ASSERT_EQ(returns.Count(), 1u);
+    EXPECT_EQ(returns.Headers()[0], &first.header);
+    EXPECT_TRUE(second.header.flags.load() & platform::WHDR_INQUEUE);
+    ASSERT_TRUE(input.Reset().Ok());
+    EXPECT_EQ(returns.Count(), 2u);
+}
+
 TEST(SoundPcm, HeaderRulesAreErrorsNotCrashes) {
     platform::WaveOutput output;
     Buffer buffer(400);
