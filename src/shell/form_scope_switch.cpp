@@ -20,6 +20,7 @@
 #include "shell/globals_sensors.h"
 #include "shell/scope_switch_rules.h"
 #include "shell/vantiro_doc.h"
+#include "shell/view_logger_wiring.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void CFormTest::OnScopeOnOff() {
 
     if (UsbInput()) {
         OnLoggerScopeOnOff(*doc, link);
+        if (ViewLoggerWiring* wiring = LoggerWiring()) wiring->SyncStreamSwitches();
         return;
     }
     OnSoundScopeOnOff(*doc);

@@ -462,6 +462,8 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     s.channelCount.store(enabledCount);
     s.samplesPerBlock.store(g_BoxBlockSamples);
     m_View.Link().m_HidPath.store(m_Control.m_HidLinkActive.load());
+    // The destroy handler ends a stream that is still logging.
+    m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }
 
 void ViewLoggerWiring::RunReaderLoop() { m_Stream.RunLoggerReceiveLoop(m_Parser); }

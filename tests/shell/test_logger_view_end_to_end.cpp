@@ -169,4 +169,20 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
     EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
 }
 
+TEST_F(LoggerViewEndToEnd, ClosingWhileTheReaderWaitsForTheViewEndsPromptly) {
+    ASSERT_TRUE(BringLinkUp());
+    // A changed sensor makes the next information reply ask the view (on this thread) to save first.
+    m_box.Configure([](SimulatedLogger& box) { box.channels[0] = {kVoltageGroup, kVoltageIndex + 1}; });
+    const int requests = m_box.CountOf(kCommandStatusRequest);
+    for (int tick = 0; tick < 3 && m_box.CountOf(kCommandStatusRequest) == requests; ++tick) m_view->OnTimer(kLoggerPollTimer);
+    ASSERT_GT(m_box.CountOf(kCommandStatusRequest), requests);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const auto start = std::chrono::steady_clock::now();
+    TearDownView();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // The shut-down still said goodbye to the logger.
+    EXPECT_EQ(m_box.CountOf(kCommandClose), 1);
+}
+
 }  // namespace
