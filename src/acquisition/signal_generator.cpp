@@ -262,6 +262,19 @@ void ResetGeneratorSettings(GeneratorSettings& settings) {
     settings.selectedChannel = 0;
 }
 
+void SetGeneratorMode(GeneratorSettings& settings, GeneratorMode mode) {
+    settings.waveformMode = mode == GeneratorMode::Waveform ? 1 : 0;
+    settings.harmonicsMode = mode == GeneratorMode::Harmonics ? 1 : 0;
+    settings.thirdMode = mode == GeneratorMode::Third ? 1 : 0;
+}
+
+void ApplyGeneratorSetup(GeneratorSettings& settings, bool pulse, int frequency, int loudnessPercent) {
+    settings.waveform[0] = pulse ? 1 : 0;
+    settings.frequency[0] = frequency;
+    settings.amplitudeStep[0] = GeneratorAmplitudeStep(loudnessPercent);
+    settings.amplitude[0] = GeneratorAmplitudeOfStep(settings.amplitudeStep[0]);
+}
+
 void SetGeneratorHarmonics(GeneratorSettings& settings, int fundamental, const std::array<int, 6>& amplitudes) {
     for (size_t k = 0; k < 6; ++k) settings.harmonicFrequency[k] = fundamental * static_cast<int>(k + 1);
     settings.harmonicAmplitude = amplitudes;

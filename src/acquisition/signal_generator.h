@@ -64,6 +64,14 @@ int SetGeneratorFrequency(GeneratorSettings& settings, int requested);
 // The reset command: full amplitude on both channels, sines at 500 and 504 Hz, channel 1 selected.
 void ResetGeneratorSettings(GeneratorSettings& settings);
 
+// The generator that is active; exactly one of the three mode flags is set.
+enum class GeneratorMode { Waveform, Harmonics, Third };
+void SetGeneratorMode(GeneratorSettings& settings, GeneratorMode mode);
+
+// The control panel's generator set-up: channel 1 takes the tone or pulse, its frequency and the
+// loudness percent (as the amplitude edit takes it).
+void ApplyGeneratorSetup(GeneratorSettings& settings, bool pulse, int frequency, int loudnessPercent);
+
 // The harmonics panel's values: the fundamental and the amplitudes of partials 1 to 6.
 void SetGeneratorHarmonics(GeneratorSettings& settings, int fundamental, const std::array<int, 6>& amplitudes);
 

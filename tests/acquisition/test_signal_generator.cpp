@@ -12,6 +12,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "acquisition/signal_generator.h"
@@ -109,6 +110,27 @@ TEST(GeneratorControls, ResetGivesFullSinesAt500And504Hz) {
     EXPECT_EQ(settings.waveform, (std::array<int, 2>{0, 0}));
     EXPECT_EQ(settings.amplitude, (std::array<float, 2>{65535.0f, 65535.0f}));
     EXPECT_EQ(settings.selectedChannel, 0);
+}
+
+TEST(GeneratorControls, ModesAndTheSetUpDialogsChoice) {
+    GeneratorSettings settings;
+    SetGeneratorMode(settings, GeneratorMode::Third);
+    EXPECT_EQ(std::make_tuple(settings.waveformMode, settings.harmonicsMode, settings.thirdMode),
+              std::make_tuple(0, 0, 1));
+    SetGeneratorMode(settings, GeneratorMode::Harmonics);
+    EXPECT_EQ(std::make_tuple(settings.waveformMode, settings.harmonicsMode, settings.thirdMode),
+              std::make_tuple(0, 1, 0));
+    SetGeneratorMode(settings, GeneratorMode::Waveform);
+    EXPECT_EQ(std::make_tuple(settings.waveformMode, settings.harmonicsMode, settings.thirdMode),
+              std::make_tuple(1, 0, 0));
+
+    settings.selectedChannel = 1;  // the set-up always sets channel 1
+    ApplyGeneratorSetup(settings, true, 3000, 37);
+    EXPECT_EQ(settings.waveform[0], 1);
+    EXPECT_EQ(settings.frequency[0], 3000);
+    EXPECT_EQ(settings.amplitudeStep[0], 7);
+    EXPECT_EQ(settings.amplitude[0], 22937.0f);
+    EXPECT_EQ(settings.amplitude[1], 0.0f);
 }
 
 // Every sample of the first fill and the refills lies on one continuous sine that starts at the
