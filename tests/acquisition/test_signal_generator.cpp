@@ -312,6 +312,15 @@ TEST(GeneratorSynthesis, FadedRefillFadesSinesOutAndKeepsPulses) {
         ASSERT_EQ(faded[2 * i + 1], static_cast<int16_t>(i)) << "the pulse channel keeps its content";
     }
     EXPECT_EQ(settings.phase, plainSettings.phase);
+
+    // In harmonics mode the whole tone fades out the same way.
+    GeneratorSettings harmonics;
+    SetGeneratorMode(harmonics, GeneratorMode::Harmonics);
+    SetGeneratorHarmonics(harmonics, 200, {100, 50, 0, 0, 0, 0});
+    Frames tone(frames * 2);
+    SynthesizeGeneratorFadedRefill(harmonics, rate, tone);
+    EXPECT_NE(tone[2 * 10], 0);
+    for (size_t i = static_cast<size_t>(ramp); i < frames; ++i) ASSERT_EQ(tone[2 * i], 0) << "frame " << i;
 }
 
 // --- The generator, the capture start, the duplex check and the playback on ALSA file PCMs ---
