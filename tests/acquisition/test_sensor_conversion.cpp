@@ -103,7 +103,7 @@ TEST_F(SensorConversion, EdgeTable) {
         {"unknown kind leaves volts", 100, 9, -10, 10, 0, 0, 1, 0, {}, 5, false, 0, 2048, kHalfScale},
         {"above the range gives max", 100, 9, 0, 1, 0, 0, 1, 0, {}, 5, false, 0, 4095, 1.0},
         {"below the range gives min", 100, 9, 3, 4, 0, 0, 1, 0, {}, 5, false, 0, 0, 3.0},
-        {"undefined logarithm stays within nothing", 100, 3, -1e6, 1e6, 0, 0, 1, 0, {0, 1, 4.0}, 5, true, 0, 0,
+        {"logarithm of a negative number is undefined", 100, 3, -1e6, 1e6, 0, 0, 1, 0, {0, 1, 4.0}, 5, true, 0, 0,
          std::nan("")},
     };
     for (const ConversionCase& c : cases) {
