@@ -17,6 +17,7 @@
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "shell/view_sound_io.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
 
@@ -56,7 +57,10 @@ private:
 
 }  // namespace
 
-CFormTest::CFormTest() : m_Timers([this](int id) { OnTimer(id); }) {
+CFormTest::CFormTest()
+    : m_Timers([this](int id) { OnTimer(id); }),
+      m_pSound(std::make_unique<ViewSoundIo>([this](int buffer, uint32_t bytes) { OnCaptureBufferFilled(buffer, bytes); },
+                                             [this](int buffer, uint32_t) { OnOutputBufferPlayed(buffer); })) {
     m_WaveOutFormat = StereoPcmFormat(44100);
     m_WaveInFormat = StereoPcmFormat(44100);
 }

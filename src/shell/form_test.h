@@ -19,6 +19,8 @@
 class CMemDC;
 class CVantiroDoc;
 class ViewLoggerWiring;
+class ViewSoundIo;
+struct WaveBuffer;
 class FormControls;
 class wxFrame;
 
@@ -161,7 +163,18 @@ public:
     void RunCalibrationPointStep(int timerId);
     void AfterSensorChangeStep();
     void RunDropCounterSetup(int channel);
+
+    // --- The soundcard in the buffer cycle (acquisition) ---
     void ProcessSoundcardBlock();
+    void RemoveHumAndZeroChannel1();
+    void RunEmfCalibrationStep();
+    // Re-queue of a filled capture buffer of the document: the device's text, empty on success.
+    std::string PrepareCaptureBuffer(WaveBuffer& buffer);
+    std::string QueueCaptureBuffer(WaveBuffer& buffer);
+    void RefillGenerator(int buffer, bool faded);
+    // Resets and closes the generator's output; a running fade-out ends with it.
+    void CloseGeneratorOutput();
+    ViewSoundIo& SoundIo() { return *m_pSound; }
     // The reader thread's loop: runs until m_ReaderRunning is cleared.
     void LoggerReceiveThreadProc();
     void EndLoggerStream() override;
@@ -216,6 +229,8 @@ public:
 
     // --- Soundcard, mixer and gain tuning (acquisition) ---
     void CheckFullDuplex();
+    // The duplex check itself: records and plays at once on the view's sound device.
+    void RunFullDuplexCheck();
     void LoadGainTuningSettings();
     void SaveAutoGainParameters();
     int CountWaveInputDevices();
@@ -336,6 +351,10 @@ private:
     std::map<int, int> m_TimerPeriods;
     LoggerLink m_Link;
     std::unique_ptr<ViewLoggerWiring> m_pLoggerWiring;
+    std::unique_ptr<ViewSoundIo> m_pSound;
+    // A filled capture buffer or a played output buffer, as the devices hand them back.
+    void OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded);
+    void OnOutputBufferPlayed(int buffer);
     bool m_ZeroingSwitchedToAuto = false;
     std::array<gfx::Font, 13> m_Fonts{};
     std::vector<gfx::Pen> m_Pens;

@@ -2,7 +2,6 @@
 // shut-down rely on, and nothing more.
 #include <wx/window.h>
 
-#include "acquisition/globals_buffer_cycle.h"
 #include "platform/message_box.h"
 #include "shell/form_test.h"
 #include "shell/globals_acquisition.h"
@@ -23,10 +22,8 @@ private:
 void CFormTest::PrintToDefaultPrinter() {}
 
 // --- Acquisition: timers, the logger link, the soundcard ---
-void CFormTest::CheckFullDuplex() {}
 void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
-int CFormTest::CountWaveInputDevices() { return 0; }
 
 // --- Sensors ---
 void CFormTest::ResetChannelCalibration(int) {}
@@ -39,16 +36,6 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ResetFirstBlockFlags() {}
-void CFormTest::StartSoundCapture(const WaveFormat&) {}
-void CFormTest::ResetSoundCapture() {}
-void CFormTest::StopSoundCapture() {}
-void CFormTest::StartGenerator(const WaveFormat&) {}
-void CFormTest::StopGenerator() {}
-bool CFormTest::GeneratorFading() { return false; }
-bool CFormTest::GeneratorFadeOutRunning() { return false; }
-bool CFormTest::PlaybackSounding() { return g_SoundPlaybackActive != 0; }
-bool CFormTest::FullDuplexSoundcard() { return false; }
 void CFormTest::ReadHarmonicsPanel() {}
 void CFormTest::StopAlarmSound() {}
 void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
@@ -63,6 +50,5 @@ void CFormTest::RunBoxCalibrationStep() {}
 void CFormTest::RunCalibrationPointStep(int) {}
 void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-void CFormTest::ProcessSoundcardBlock() {}
 int CFormTest::AskSensorRange(int, int, int) { return 0; }
 void CFormTest::DrawPlaybackCursor(int, bool) {}

@@ -346,16 +346,16 @@ class ViewLoggerWiring::CycleHost : public BufferCycleHost {
 public:
     CycleHost(ViewLoggerWiring& wiring, CFormTest& view) : m_Wiring(wiring), m_View(view) {}
 
-    std::string PrepareCaptureHeader(WaveBuffer&) override { return {}; }
-    std::string QueueCaptureHeader(WaveBuffer&) override { return {}; }
+    std::string PrepareCaptureHeader(WaveBuffer& header) override { return m_View.PrepareCaptureBuffer(header); }
+    std::string QueueCaptureHeader(WaveBuffer& header) override { return m_View.QueueCaptureBuffer(header); }
     void StopCaptureAfterError() override { m_View.StopSoundCapture(); }
 
     void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
     void ProcessSoundcardBlock() override { m_View.ProcessSoundcardBlock(); }
     void ProcessLoggerBlock() override { m_Wiring.ProcessLoggerBlock(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
-    void RunEmfCalibration() override {}
-    void RemoveHumAndZeroChannel1() override {}
+    void RunEmfCalibration() override { m_View.RunEmfCalibrationStep(); }
+    void RemoveHumAndZeroChannel1() override { m_View.RemoveHumAndZeroChannel1(); }
     std::string RunGainTuningSteps() override { return {}; }
     int GetDisplaySampleCount() override { return m_View.GetDisplaySampleCount(); }
 
@@ -367,10 +367,10 @@ public:
         CVantiroDoc* doc = m_View.GetDocument();
         return doc && doc->m_GeneratorRunning;
     }
-    void ResetAndCloseOutput() override { m_View.StopGenerator(); }
-    void FreePlaybackMemory() override {}
-    void RefillGeneratorBuffer(int) override {}
-    void RefillGeneratorBufferFaded(int) override {}
+    void ResetAndCloseOutput() override { m_View.CloseGeneratorOutput(); }
+    void FreePlaybackMemory() override {}  // the playback of a captured channel comes with its command
+    void RefillGeneratorBuffer(int buffer) override { m_View.RefillGenerator(buffer, false); }
+    void RefillGeneratorBufferFaded(int buffer) override { m_View.RefillGenerator(buffer, true); }
 
     void OnQlinkerKslMini() override { m_View.OnQlinkerKslMini(); }
 
@@ -485,6 +485,11 @@ void ViewLoggerWiring::OnBlockReady() {
     if (m_View.Destroyed()) return;
     if (BufferCycle* cycle = Cycle()) cycle->HandleMessage(kMessageBlockReady, nullptr);
     m_BlocksHandled.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void ViewLoggerWiring::HandleCycleMessage(unsigned message, const WaveBuffer* header) {
+    if (m_View.Destroyed()) return;
+    if (BufferCycle* cycle = Cycle()) cycle->HandleMessage(message, header);
 }
 
 void ViewLoggerWiring::OnLoggerSetupRequested() {

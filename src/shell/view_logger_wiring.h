@@ -17,6 +17,7 @@
 
 class CFormTest;
 struct DocumentData;
+struct WaveBuffer;
 
 // Owns the logger objects of one view and answers their hosts from the view. The reader thread only
 // reaches the view through the user-interface thread (Post, or Send while it waits).
@@ -35,6 +36,8 @@ public:
     // The view's window messages: WM_USER+1 (a block is ready) and 0x81D2 (logger channel set-up).
     void OnBlockReady();
     void OnLoggerSetupRequested();
+    // Any message of the buffer cycle (the soundcard's filled and played buffers among them).
+    void HandleCycleMessage(unsigned message, const WaveBuffer* header);
     // Copies the view's settings that the reader reads into its switches.
     void SyncStreamSwitches();
     // The reader loop (thread entry).

@@ -12,6 +12,7 @@
 #include "shell/globals_file_state.h"
 #include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
+#include "shell/view_sound_io.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -117,7 +118,11 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     link.m_LinkConnected = false;
 }
 
+// A sound device that takes every buffer: ALSA's null plugin.
+platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_null { type null }"}; }
+
 TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal) {
+    m_view->SoundIo().m_Device = NullSoundDevice();
     g_LoggerFlags[14] = 0;
     g_InputType = 0;
     g_AutoStop = 1;
@@ -128,7 +133,9 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     EXPECT_EQ(m_view->TimerPeriod(19), 2400);
     EXPECT_EQ(g_UnsavedData, 1);
     EXPECT_EQ(g_DecimationCounter, 9999);
+    EXPECT_TRUE(m_view->SoundIo().CaptureOpen());
     m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->SoundIo().CaptureOpen());
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->TimerPeriod(19), 0);
 

@@ -1,0 +1,177 @@
+// The view's soundcard: capture and generator on the wave devices, and the soundcard steps of the buffer cycle.
+#include <wx/window.h>
+
+#include "acquisition/buffer_cycle.h"
+#include "acquisition/emf_demodulator.h"
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/signal_generator.h"
+#include "acquisition/sound_playback.h"
+#include "acquisition/soundcard_blocks.h"
+#include "display/mem_dc.h"
+#include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
+#include "shell/globals_file_state.h"
+#include "shell/globals_scope_switch.h"
+#include "shell/vantiro_doc.h"
+#include "shell/view_logger_wiring.h"
+#include "shell/view_sound_io.h"
+
+namespace {
+
+platform::WaveFormat DeviceFormat(const WaveFormat& format) {
+    platform::WaveFormat device;
+    device.channels = format.channels;
+    device.samplesPerSecond = format.samplesPerSecond;
+    device.bitsPerSample = format.bitsPerSample;
+    return device;
+}
+
+int BufferIndex(const std::array<WaveBuffer, 2>& buffers, const WaveBuffer& buffer) {
+    if (&buffer == &buffers[0]) return 0;
+    if (&buffer == &buffers[1]) return 1;
+    return -1;
+}
+
+// What the soundcard block steps ask of the view.
+class ViewSoundcardHost : public SoundcardBlockHost, public EmfHost {
+public:
+    explicit ViewSoundcardHost(CFormTest& view) : m_View(view) {}
+    void CheckAlarms(double, double) override {}  // the alarms come with their own feature
+    bool IsScopeRunning() override { return m_View.CaptureRunning(); }
+    void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
+    void SaveAutoGainParameters() override { m_View.SaveAutoGainParameters(); }
+    void DrawPlotText(const std::string& text, double, double) override { m_View.DrawLinkText(text, false); }
+    void DrawCaptionText(const std::string& text, double, double) override { m_View.DrawLinkText(text, false); }
+
+private:
+    CFormTest& m_View;
+};
+
+std::vector<int16_t> CurrentCaptureSamples() {
+    return g_CaptureHeader ? CaptureBlockSamples(*g_CaptureHeader) : std::vector<int16_t>();
+}
+
+}  // namespace
+
+void CFormTest::OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc || m_bDestroyed || buffer < 0 || buffer > 1 || !m_pLoggerWiring) return;
+    WaveBuffer& filled = doc->m_WaveInBuffers[static_cast<size_t>(buffer)];
+    filled.bytesRecorded = static_cast<int>(std::min<size_t>(bytesRecorded, filled.data.size()));
+    filled.flags = 1;
+    m_pLoggerWiring->HandleCycleMessage(kMessageInputData, &filled);
+}
+
+void CFormTest::OnOutputBufferPlayed(int buffer) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc || m_bDestroyed || buffer < 0 || buffer > 1 || !m_pLoggerWiring) return;
+    m_pLoggerWiring->HandleCycleMessage(kMessageOutputDone, &doc->m_WaveOutBuffers[static_cast<size_t>(buffer)]);
+}
+
+void CFormTest::StartSoundCapture(const WaveFormat& format) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    if (!m_pSound->StartCapture(*doc, DeviceFormat(format))) {
+        // The device's box has been shown; a scope that cannot capture does not claim to run.
+        doc->m_CaptureRunning = 0;
+        KillTimer(19);
+        if (m_ScopeAnimationPlaying) SetButtonAnimation(kScopeAnimationClip, false);
+    }
+}
+
+void CFormTest::ResetSoundCapture() { m_pSound->ResetCapture(); }
+void CFormTest::StopSoundCapture() { m_pSound->StopCapture(); }
+
+std::string CFormTest::PrepareCaptureBuffer(WaveBuffer& buffer) {
+    CVantiroDoc* doc = GetDocument();
+    return doc ? m_pSound->PrepareCaptureBuffer(BufferIndex(doc->m_WaveInBuffers, buffer)) : std::string();
+}
+
+std::string CFormTest::QueueCaptureBuffer(WaveBuffer& buffer) {
+    CVantiroDoc* doc = GetDocument();
+    return doc ? m_pSound->QueueCaptureBuffer(BufferIndex(doc->m_WaveInBuffers, buffer)) : std::string();
+}
+
+void CFormTest::StartGenerator(const WaveFormat& format) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    GeneratorSettings& settings = m_pSound->m_Generator;
+    SetGeneratorSoundRate(settings, g_SoundRate);
+    for (size_t ch = 0; ch < 2; ++ch) {
+        settings.frequency[ch] = g_GeneratorFrequency[ch];
+        settings.waveform[ch] = g_GeneratorWaveform[ch];
+        settings.amplitudeStep[ch] = g_GeneratorAmplitude[ch];
+        settings.amplitude[ch] = GeneratorAmplitudeOfStep(g_GeneratorAmplitude[ch]);
+    }
+    settings.waveformMode = g_WaveformMode;
+    settings.fadeInOut = g_FadeOut;
+    const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, g_SoundRate);
+    g_GeneratorFadeOutPending = 0;
+    g_FadeOutRunning = 0;
+    if (m_pSound->StartGenerator(*doc, rate, DeviceFormat(format))) {
+        g_GeneratorOutputOpen = 1;
+        return;
+    }
+    // The device's box has been shown; the switch shows the generator off again.
+    doc->m_GeneratorRunning = false;
+    SetButtonAnimation(kGeneratorAnimationClip, false);
+}
+
+void CFormTest::StopGenerator() {
+    // Without an open output there is nothing to fade: a fade would wait for buffers that never return.
+    if (!g_FadeOut || !m_pSound->OutputOpen()) {
+        CloseGeneratorOutput();
+        return;
+    }
+    if (!g_GeneratorFadeOutPending) {
+        g_GeneratorFadeOutPending = 1;
+        g_FadeOutRunning = 1;
+    }
+}
+
+void CFormTest::CloseGeneratorOutput() {
+    m_pSound->ResetAndCloseOutput();
+    g_GeneratorOutputOpen = 0;
+    g_GeneratorFadeOutPending = 0;
+    g_FadeOutRunning = 0;
+}
+
+void CFormTest::RefillGenerator(int buffer, bool faded) { m_pSound->RefillGenerator(buffer, faded); }
+
+bool CFormTest::GeneratorFading() { return g_GeneratorFadeOutPending != 0; }
+bool CFormTest::GeneratorFadeOutRunning() { return g_FadeOutRunning != 0; }
+bool CFormTest::PlaybackSounding() { return g_SoundPlaybackActive != 0; }
+bool CFormTest::FullDuplexSoundcard() { return g_FullDuplex != 0; }
+
+void CFormTest::ResetFirstBlockFlags() { ResetEmfDemodulator(); }
+
+// The start-up duplex check opens both devices; it stays off until the test homes provide a sound
+// device, since without one every start would show the "System Error S21" box.
+void CFormTest::CheckFullDuplex() {}
+
+void CFormTest::RunFullDuplexCheck() {
+    g_FullDuplex = ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, g_SoundRate) == kFullDuplex ? 1 : 0;
+}
+
+int CFormTest::CountWaveInputDevices() { return platform::CountWaveInputDevices(); }
+
+void CFormTest::ProcessSoundcardBlock() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    ViewSoundcardHost host(*this);
+    ::ProcessSoundcardBlock(*doc, g_InputType, CurrentCaptureSamples(), host);
+}
+
+void CFormTest::RemoveHumAndZeroChannel1() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    const int frames = static_cast<int>(CurrentCaptureSamples().size() / 2);
+    ApplyHumRemovalAndZeroing(*doc, m_pSound->m_HumState, frames, doc->m_SoundRate);
+}
+
+void CFormTest::RunEmfCalibrationStep() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    ViewSoundcardHost host(*this);
+    ::RunEmfCalibration(*doc, CurrentCaptureSamples(), doc->m_SoundRate, host);
+}
