@@ -1,6 +1,11 @@
 // The SCOPE and GENERO switches of the view: refusals, auto-stop timers, the oscilloscope re-arm and the soundcard inputs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <wx/app.h>
+
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
@@ -10,6 +15,7 @@
 #include "shell/globals_acquisition.h"
 #include "shell/globals_document.h"
 #include "shell/globals_file_state.h"
+#include "shell/globals_scope_switch.h"
 #include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_sound_io.h"
@@ -168,6 +174,89 @@ TEST_F(ScopeSwitchTest, GeneratorRefusesWhilePlaybackSounds) {
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "Vantiro Warning - ERROR CODE 001");
     EXPECT_EQ(m_boxes->Boxes()[0].text, "System is playing sound.\nPlease wait till sound playback is completed !");
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        wxTheApp->ProcessPendingEvents();
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST_F(ScopeSwitchTest, GeneratorStartsAndStopsOnTheOutputDevice) {
+    m_view->SoundIo().m_Device = NullSoundDevice();
+    g_FadeOut = 0;
+    m_view->OnGeneratorOnOff();
+    EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_TRUE(m_view->GeneratorAnimationPlaying());
+    EXPECT_TRUE(m_view->SoundIo().OutputOpen());
+    EXPECT_EQ(g_GeneratorOutputOpen, 1);
+    // Played buffers come back through the buffer cycle and are synthesised on from the tone's phase.
+    const float phaseAfterStart = m_view->SoundIo().m_Generator.phase[0];
+    EXPECT_TRUE(PumpUntil([&] { return m_view->SoundIo().m_Generator.phase[0] != phaseAfterStart; }));
+
+    m_view->OnGeneratorOnOffText();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
+    EXPECT_FALSE(m_view->SoundIo().OutputOpen());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(ScopeSwitchTest, GeneratorFadeOutKeepsTheOutputOpenUntilTheFadeEnds) {
+    m_view->SoundIo().m_Device = NullSoundDevice();
+    g_FadeOut = 1;
+    m_view->OnGeneratorOnOff();
+    ASSERT_TRUE(m_view->SoundIo().OutputOpen());
+    m_view->OnGeneratorOnOff();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_TRUE(m_view->SoundIo().OutputOpen());
+    EXPECT_EQ(g_FadeOutRunning, 1);
+    // A press during the fade-out does nothing.
+    m_view->OnGeneratorOnOff();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_TRUE(PumpUntil([&] { return !m_view->SoundIo().OutputOpen(); }));
+    EXPECT_EQ(g_FadeOutRunning, 0);
+    m_view->OnGeneratorOnOff();
+    EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
+}
+
+TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
+    m_view->SoundIo().m_Device = {"vantiro_missing", "pcm.vantiro_other { type null }"};
+    g_FadeOut = 1;
+    m_view->OnGeneratorOnOff();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
+    // Nothing fades when nothing plays: the next press starts again instead of waiting.
+    EXPECT_EQ(g_FadeOutRunning, 0);
+
+    g_LoggerFlags[14] = 0;
+    g_InputType = 0;
+    g_AutoStop = 1;
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_FALSE(m_view->ScopeAnimationPlaying());
+    EXPECT_EQ(m_view->TimerPeriod(19), 0);
+    ASSERT_EQ(m_boxes->Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "System Error S11");
+    EXPECT_EQ(m_boxes->Boxes()[1].caption, "System Error S01");
+}
+
+TEST_F(ScopeSwitchTest, AFullDuplexCardCapturesWhileTheGeneratorSwitches) {
+    m_view->SoundIo().m_Device = NullSoundDevice();
+    g_FullDuplex = 1;
+    g_FadeOut = 0;
+    g_LoggerFlags[14] = 0;
+    m_view->OnGeneratorOnOff();
+    EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
+    // The input the switch opened for the output's sake is closed again, and the scope is not left on.
+    EXPECT_FALSE(m_view->SoundIo().CaptureOpen());
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_DuplexCaptureOpened, 0);
+    m_view->OnGeneratorOnOff();
+    EXPECT_FALSE(m_view->SoundIo().OutputOpen());
 }
 
 }  // namespace
