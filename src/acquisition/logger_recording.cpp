@@ -112,11 +112,11 @@ bool LoggerRecording::Start() {
 void LoggerRecording::Stop() {
     m_RecordingStop.store(true, std::memory_order_release);
     if (m_Thread.joinable()) m_Thread.join();
+    FlushRecordingRing();
 }
 
 void LoggerRecording::StopAndCloseUploadFile() {
     Stop();
-    FlushRecordingRing();
     CloseUploadFile();
 }
 

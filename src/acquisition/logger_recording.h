@@ -63,7 +63,8 @@ public:
 
     // Starts the recording thread (RecordingThreadProc); false when one runs already.
     bool Start();
-    // The end-of-upload handling: sets the stop flag and waits until the thread has finished.
+    // The end-of-upload handling: sets the stop flag, waits until the thread has finished and writes
+    // what arrived since its last write.
     void Stop();
     // Shut-down: stops the thread, writes what is left and closes the file.
     void StopAndCloseUploadFile();

@@ -91,12 +91,12 @@ TEST(LoggerRecording, TheRecordingThreadSavesEveryWordTheReaderPuts) {
         }
     });
     reader.join();
+    for (uint16_t w = 2000; w < 2010; ++w) ring.Put(w);  // the last words come just before the end
     recording.Stop();
     EXPECT_TRUE(recording.m_RecordingFinished.load());
-    recording.FlushRecordingRing();
     recording.CloseUploadFile();
     EXPECT_FALSE(recording.m_WriteFailed.load());
-    EXPECT_EQ(WordsOfFile(*path), Sequence(0, 1999));
+    EXPECT_EQ(WordsOfFile(*path), Sequence(0, 2009));
 }
 
 TEST(LoggerRecording, EachUploadGetsANewFileOfItsOwn) {
