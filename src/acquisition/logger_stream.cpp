@@ -251,7 +251,8 @@ void LoggerStream::DecodeAnalogSample(ReceiveRing& ring, LoggerLinkState& state)
         m_RotationChannel = 0;
     }
     const int channel = NextRotationChannel(state);
-    if (channel != 0) {
+    // During an upload the word goes to the recording ring even when no channel is enabled.
+    if (channel != 0 || Switches().uploadRuns.load(std::memory_order_acquire)) {
         StoreLoggerSample(ring, channel);
         m_SampleCounter.fetch_add(1, std::memory_order_relaxed);
     }

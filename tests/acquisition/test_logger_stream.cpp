@@ -411,6 +411,20 @@ TEST(LoggerStreamStore, DuringAnUploadOnlyTheRecordingRingChanges) {
     EXPECT_FALSE(ring.allWritten.load());
 }
 
+TEST(LoggerStreamStore, AnUploadKeepsEveryWordEvenWithNoChannelEnabled) {
+    StreamRig rig;
+    g_LoggerStreamSwitches.uploadRuns = true;
+    rig.link.m_ChannelBuffers.m_RingCapacity = 16;
+    ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
+    rig.link.m_LinkState.m_SamplesPerFrame = 3;
+    rig.link.m_LinkState.m_ActiveChannelCount = 1;
+    rig.parser.Feed(StreamFrame({0x12, 0x34, 0x80, 0x01, 0xC0, 0x02}));
+    const RecordingRing& ring = rig.link.m_ChannelBuffers.ring;
+    ASSERT_EQ(ring.writePosition.load(), 3u);
+    EXPECT_EQ((std::vector<uint16_t>(ring.words.begin(), ring.words.begin() + 3)),
+              (std::vector<uint16_t>{0x1234, 0x8001, 0xC002}));
+}
+
 TEST(LoggerStreamStore, ARunResetRestartsTheBlockCounters) {
     StreamRig rig;
     LoggerStreamSwitches& s = g_LoggerStreamSwitches;
