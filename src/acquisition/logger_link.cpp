@@ -3,6 +3,8 @@
 
 LoggerLink::LoggerLink() { m_RunState.Init(); }
 
+LoggerLink::LoggerLink(std::unique_ptr<HidDriver> hidDriver) : m_HidLink(std::move(hidDriver)) { m_RunState.Init(); }
+
 LoggerLink::~LoggerLink() { StopReader(); }
 
 void LoggerLink::AllocateBlockArrays() {

@@ -39,6 +39,8 @@ public:
 class LoggerLink {
 public:
     LoggerLink();
+    // With the HID library of the caller's choice (a simulated box in tests).
+    explicit LoggerLink(std::unique_ptr<HidDriver> hidDriver);
     ~LoggerLink();
     LoggerLink(const LoggerLink&) = delete;
     LoggerLink& operator=(const LoggerLink&) = delete;

@@ -12,6 +12,7 @@
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
+#include "acquisition/usb_driver_library.h"
 
 namespace logger_stream_testing {
 
@@ -77,17 +78,21 @@ private:
 
 // A link with its block arrays, the stream over it and a parser that feeds the stream.
 struct StreamRig {
+    StreamRig() : StreamRig(nullptr) {}
+    // With a HID library of the test's choice; none: the real one, loaded by name.
+    explicit StreamRig(std::unique_ptr<HidDriver> hidDriver)
+        : link(hidDriver ? std::move(hidDriver) : MakeHidApiDriver(kHidLibrary)) {
+        RestoreLoggerStreamGlobals();
+        link.AllocateBlockArrays();
+        link.m_ReaderRunning = true;
+    }
+
     LoggerLink link;
     RecordingStreamHost host;
     LoggerStream stream{link, host};
     StreamReplyHost replyHost{stream};
     LoggerReplyParser parser{link.m_LinkState, link.m_ReceiveRing, replyHost};
 
-    StreamRig() {
-        RestoreLoggerStreamGlobals();
-        link.AllocateBlockArrays();
-        link.m_ReaderRunning = true;
-    }
     ~StreamRig() {
         link.m_ReaderRunning = false;
         RestoreLoggerStreamGlobals();

@@ -42,15 +42,23 @@ std::unique_ptr<CFTDIUSBIF> ConnectedTransport(SimulatedLogger& box, bool ftdi) 
     return transport;
 }
 
+enum class Path { Microchip, Ftdi, Hid };
+
 // A running stream: the box, the link with its transport, and the reader thread.
 struct LiveStream {
     SimulatedLogger box;
     StreamRig rig;
 
-    LiveStream(int variant, bool ftdi) {
+    LiveStream(int variant, Path path)
+        : rig(path == Path::Hid ? std::make_unique<testing_support::SimulatedHidDriver>(box) : nullptr) {
         box.streamPayload = FramePayload();
         box.framesPerStart = kFrames;
-        rig.link.m_pTransport = ConnectedTransport(box, ftdi);
+        if (path == Path::Hid) {
+            EXPECT_TRUE(rig.link.m_HidLink.Open());
+            rig.link.m_HidPath = true;
+        } else {
+            rig.link.m_pTransport = ConnectedTransport(box, path == Path::Ftdi);
+        }
         rig.host.record = false;
         LoggerStreamSwitches& s = g_LoggerStreamSwitches;
         s.loggerVariant = variant;
@@ -71,11 +79,12 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
     struct Case {
         const char* name;
         int variant;
-        bool ftdi;
+        Path path;
     };
-    for (const Case& c : {Case{"Microchip transport, data mode 0", 5, false}, Case{"FTDI transport", 1, true}}) {
+    for (const Case& c : {Case{"Microchip transport, data mode 0", 5, Path::Microchip}, Case{"FTDI transport", 1, Path::Ftdi},
+                          Case{"HID link, 64-byte reports", 5, Path::Hid}}) {
         SCOPED_TRACE(c.name);
-        LiveStream live(c.variant, c.ftdi);
+        LiveStream live(c.variant, c.path);
         RecordingStreamHost& host = live.rig.host;
 
         // The view stand-in: draws the half of each block it hears of, slowly, then reports it drawn.
@@ -114,7 +123,7 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
 }
 
 TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {
-    LiveStream live(5, false);
+    LiveStream live(5, Path::Microchip);
     // The view never draws: the reader hands over the first block and then waits for the view.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (live.rig.host.handoverSleeps.load() < 2 && std::chrono::steady_clock::now() < deadline) {
