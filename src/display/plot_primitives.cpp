@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "acquisition/logger_services.h"
 #include "shell/acquisition_state.h"
 #include "shell/globals_acquisition.h"
 
@@ -162,12 +163,6 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
         previousLo = lo;
         hasPrevious = true;
     }
-}
-
-double RawToPhysical(double code, int channel) {
-    if (channel < 1 || channel > 6) return 0;
-    const size_t c = static_cast<size_t>(channel - 1);
-    return g_ChannelScale[c] == 0 ? 0.0 : (code - g_ChannelOffset[c]) / g_ChannelScale[c];
 }
 
 void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight,

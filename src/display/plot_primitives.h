@@ -45,8 +45,6 @@ void PlotChannelTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const flo
 // Per-column minimum/maximum envelope.
 void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const float* minimum, const float* maximum,
                        const TraceSource& source, int start, double step, const SweepDisplay* sweep = nullptr);
-// A sample code of channel 1..6 as a physical value (0 while the channel has no scale).
-double RawToPhysical(double code, int channel);
 // Two-level logic trace of channel 1..6 over columns 0..lastColumn: 0.7 h above the centre line where
 // the physical value reaches the threshold, 0.7 h below it elsewhere. Places count as buffer places.
 void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight,
