@@ -1,4 +1,6 @@
 // The view's side of the logger link: set-up, timers, reader thread, window messages, zeroing and link texts.
+#include <chrono>
+#include <thread>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
@@ -8,6 +10,7 @@
 #include "acquisition/globals_logger_services.h"
 #include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_services.h"
+#include "sensors/auto_id_files.h"
 #include "display/mem_dc.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
@@ -181,8 +184,48 @@ void CFormTest::FillRecordedFileList(int count) {
     combo->SetSelection(0);
 }
 
-void CFormTest::SendAutoIdSelect() {}
-void CFormTest::SendOutputPacket() {}
+namespace {
+
+// The sensor-list packets go out on the link that carries the other frames.
+class ViewOutputPacketHost : public OutputPacketHost {
+public:
+    explicit ViewOutputPacketHost(CFormTest& view) : m_View(view) {}
+    bool WriteFrame(const LoggerCommandFrame& frame, int timeoutMs) override {
+        ViewLoggerWiring* wiring = m_View.LoggerWiring();
+        if (!wiring) return false;
+        if (wiring->Control().m_HidLinkActive) return m_View.Link().m_HidLink.Write(frame.bytes.data(), frame.bytes.size());
+        CFTDIUSBIF* transport = wiring->Control().Transport();
+        return transport && transport->MpusbWrite(frame.bytes.data(), frame.bytes.size(), timeoutMs) == 1;
+    }
+    void ClearLoadListFlags() override {
+        m_View.Link().m_LinkState.m_SensorListLoadRunning = false;
+        m_View.m_OutputPackets.active = false;
+    }
+    void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+private:
+    CFormTest& m_View;
+};
+
+}  // namespace
+
+void CFormTest::SendAutoIdSelect() {
+    if (!m_pLoggerWiring) return;
+    m_pLoggerWiring->Control().Sender().SendAutoIdSelect([this]() -> std::optional<AutoIdLoadListInfo> {
+        m_OutputPackets = OutputPacketState{};
+        int sensorSet = m_nSensorSet;
+        if (::LoadAutoIdLoadList(sensorSet, m_OutputPackets.list) != 1 || m_OutputPackets.list.count <= 0) {
+            return std::nullopt;
+        }
+        m_OutputPackets.active = true;
+        return AutoIdLoadListInfo{m_nSensorSet, m_OutputPackets.list.count};
+    });
+}
+
+void CFormTest::SendOutputPacket() {
+    ViewOutputPacketHost host(*this);
+    ::SendOutputPacket(m_OutputPackets, host);
+}
 
 void CFormTest::DrawLinkText(const std::string& text, bool banner) {
     if (!m_pBackBuffer) return;

@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 
 #include "acquisition/logger_link.h"
+#include "acquisition/logger_services.h"
 #include "shell/acquisition_state.h"
 #include "shell/scope_switch_rules.h"
 #include "platform/gfx_dc.h"
@@ -152,6 +153,8 @@ public:
     void FillRecordedFileList(int count);
     void SendAutoIdSelect();
     void SendOutputPacket();
+    // The identification list being streamed to the logger in packets.
+    OutputPacketState m_OutputPackets;
     int AskSensorRange(int channel, int group, int index);
     // Link texts on the back buffer: the banner in red over the plot, a status line in yellow under it.
     void DrawLinkText(const std::string& text, bool banner);

@@ -74,6 +74,16 @@ protected:
         return false;
     }
 
+    // Waits until no reply is pending and no identification list is being sent (the link sends one
+    // when it switches to the logger's sensor set).
+    bool WaitForQuietLink() {
+        const bool quiet = PumpUntil([&] {
+            return !Link().m_ReplyPending && !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active;
+        });
+        PumpUntil([] { return false; }, 200);
+        return quiet;
+    }
+
     testing_support::TempFolder m_folder;
     SimulatedLogger m_box;
     std::unique_ptr<SimulatedSerialBox> m_serial;
@@ -169,12 +179,35 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
     EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
 }
 
+TEST_F(LoggerViewEndToEnd, TheIdentificationListGoesOutPacketByPacketAsTheLoggerAsks) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    const int packetsBefore = m_box.CountOf(kCommandLoadListPacket);
+    const int selectsBefore = m_box.CountOf(kCommandLoadList);
+    m_view->SendAutoIdSelect();
+    EXPECT_TRUE(m_box.WaitForCommand(kCommandLoadList, 2000));
+    EXPECT_EQ(m_box.CountOf(kCommandLoadList), selectsBefore + 1);
+    // The shipped list has 12 records of four values: three packets of twenty values.
+    EXPECT_TRUE(PumpUntil([&] { return !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active; }));
+    EXPECT_EQ(m_box.CountOf(kCommandLoadListPacket), packetsBefore + 3);
+    const auto frames = m_box.ReceivedFrames();
+    const auto select = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandLoadList; });
+    ASSERT_NE(select, frames.rend());
+    EXPECT_EQ((*select)[3], 50);
+    EXPECT_EQ((*select)[4], 12);
+}
+
 TEST_F(LoggerViewEndToEnd, ClosingWhileTheReaderWaitsForTheViewEndsPromptly) {
     ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
     // A changed sensor makes the next information reply ask the view (on this thread) to save first.
     m_box.Configure([](SimulatedLogger& box) { box.channels[0] = {kVoltageGroup, kVoltageIndex + 1}; });
     const int requests = m_box.CountOf(kCommandStatusRequest);
-    for (int tick = 0; tick < 3 && m_box.CountOf(kCommandStatusRequest) == requests; ++tick) m_view->OnTimer(kLoggerPollTimer);
+    m_view->OnTimer(kLoggerPollTimer);
+    // The request crosses the terminal; the view is not pumped, so the reply's questions wait for it.
+    for (int wait = 0; wait < 100 && m_box.CountOf(kCommandStatusRequest) == requests; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     ASSERT_GT(m_box.CountOf(kCommandStatusRequest), requests);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
