@@ -16,6 +16,7 @@
 #include "shell/acquisition_state.h"
 #include "shell/form_controls.h"
 #include "shell/globals_acquisition.h"
+#include "shell/globals_document.h"
 #include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
@@ -177,6 +178,45 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
     const int requests = m_box.CountOf(kCommandStatusRequest);
     Tick(kLoggerPollTimer);
     EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
+}
+
+TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    g_AcqSettings[9] = 100;
+    g_AcqSettings[10] = 3;
+    const std::vector<std::pair<int, int>> samples(100, {1, 2048});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 1;
+    });
+    m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(true);
+    m_view->OnOsc();
+    ASSERT_EQ(g_LoggerOscMode, 1);
+    m_view->ClearAllData();  // the buffers and block sizes of the new rate and mode
+    EXPECT_EQ(Link().m_SamplesPerFrame, 100);
+
+    m_view->OnScopeOnOff();
+    EXPECT_EQ(m_view->TimerPeriod(kOscReArmTimer), 1000);
+    EXPECT_EQ(m_box.CountOf(kCommandStart), 0);  // the timer arms the logger, not the switch
+    Tick(kOscReArmTimer);
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    // The sweep of 100 samples arrives as five blocks, each handed to the view while the reader waits.
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 5; }));
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(2048, 61, 1, context));
+    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    EXPECT_EQ(std::count(channel1.begin(), channel1.begin() + std::min<size_t>(100, channel1.size()), expected), 100);
+
+    // Off: the next tick stops the logger and ends the re-arm timer.
+    const int stops = m_box.CountOf(kCommandStop);
+    m_view->OnScopeOnOff();
+    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    Tick(kOscReArmTimer);
+    EXPECT_EQ(m_view->TimerPeriod(kOscReArmTimer), 0);
+    EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStop) > stops; }));
 }
 
 TEST_F(LoggerViewEndToEnd, TheIdentificationListGoesOutPacketByPacketAsTheLoggerAsks) {
