@@ -17,6 +17,7 @@
 #include "shell/form_controls.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_document.h"
+#include "shell/globals_file_state.h"
 #include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
@@ -139,6 +140,27 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     EXPECT_EQ(g_LoggerFlags[12], 0);
     EXPECT_EQ(g_UnsavedData, 1);
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
+}
+
+TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
+    ASSERT_TRUE(BringLinkUp());
+    g_AcqSettings[9] = 100;
+    g_AcqSettings[10] = 3;
+    g_AutoStop = 1;
+    g_MonitorDuration = 5;
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(m_view->TimerPeriod(kLoggerAutoStopTimer), 5842);
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+
+    const size_t boxes = m_boxes->Boxes().size();
+    Tick(kLoggerAutoStopTimer);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(m_view->TimerPeriod(kLoggerAutoStopTimer), 0);
+    ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_boxes->Boxes().back().text, kRunCompletedText);
     EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
 }
 
