@@ -71,6 +71,23 @@ TEST_F(ScopeSwitchTest, ALoggerStartIsRefusedWithoutLinkOrSensorAndLeavesTheStat
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
 }
 
+TEST_F(ScopeSwitchTest, ManualSamplingTogglesTheLoggerScopeAndCountsEachPress) {
+    m_view->Controls().Radio(IDC_MANUAL_RADIO)->SetValue(true);
+    m_view->OnManual();
+    ASSERT_EQ(g_ManualSampling, 1);
+    const int runs = RunCount(*m_view);
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(g_StartArmed, 0);  // the start used it up
+    EXPECT_EQ(RunCount(*m_view), runs + 1);
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(RunCount(*m_view), runs + 2);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
 TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {
     struct Case {
         double duration;
