@@ -5,6 +5,7 @@
 #include "acquisition/globals_logger_control.h"
 #include "acquisition/globals_logger_services.h"
 #include "acquisition/globals_logger_stream.h"
+#include "acquisition/globals_sound_input.h"
 #include "acquisition/serial_box_probe.h"
 #include "display/globals_painters.h"
 #include "sensors/globals_sensor_files.h"
@@ -35,4 +36,5 @@ void RestoreLoadTimeGlobals() {
     RestoreBufferCycleGlobals();
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
+    RestoreSoundInputGlobals();
 }

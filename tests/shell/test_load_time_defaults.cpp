@@ -1,8 +1,15 @@
 // The shared globals hold their load-time values, and one call restores them all.
 #include <gtest/gtest.h>
 
+#include "acquisition/globals_buffer_cycle.h"
+#include "acquisition/globals_logger_control.h"
+#include "acquisition/globals_logger_services.h"
+#include "acquisition/globals_logger_stream.h"
+#include "acquisition/globals_sound_input.h"
 #include "shell/globals_acquisition.h"
+#include "shell/globals_buttons.h"
 #include "shell/globals_display.h"
+#include "shell/globals_scope_switch.h"
 #include "shell/globals_sensors.h"
 #include "shell/globals_texts.h"
 #include "shell/load_time_defaults.h"
@@ -72,6 +79,30 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
     RestoreLoadTimeGlobals();
     CheckLoadTimeValues();
     EXPECT_EQ(g_LoggerFlags[14], 0);
+}
+
+TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
+    g_OscStreamRunning = 1;
+    g_FrameReceived = 1;
+    g_DecimationCounter = 0;
+    g_DrawnHalf = 1;
+    g_LoggerType99 = 1;
+    g_EmfFirstBlockDone = 1;
+    g_AnimatedButtons = 0;
+    g_LoggerStopSeen = 1;
+    g_FullDuplex = 1;
+    g_FadeOutRunning = 1;
+    RestoreLoadTimeGlobals();
+    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_EQ(g_FrameReceived, 0);
+    EXPECT_EQ(g_DecimationCounter, 9999);
+    EXPECT_EQ(g_DrawnHalf, 2);
+    EXPECT_EQ(g_LoggerType99, 0);
+    EXPECT_EQ(g_EmfFirstBlockDone, 0);
+    EXPECT_EQ(g_AnimatedButtons, 1);
+    EXPECT_EQ(g_LoggerStopSeen, 0);
+    EXPECT_EQ(g_FullDuplex, 0);
+    EXPECT_EQ(g_FadeOutRunning, 0);
 }
 
 TEST(LoadTimeDefaultsTest, LabelsByDurationIndex) {
