@@ -183,6 +183,36 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
               "You are in <Input My Own Data> Mode. Please select a sensor before turning on the Scope.");
 }
 
+TEST_F(ScopeSwitchTest, TheBigButtonsAndTheirCaptionsRunTheSwitches) {
+    m_view->SoundIo().m_Device = NullSoundDevice();
+    g_LoggerFlags[14] = 0;
+    g_InputType = 0;
+    g_FadeOut = 0;
+    wxWindow* form = m_view->FormWindow();
+    auto click = [&](int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(form->FindWindow(id));
+        form->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+    };
+    auto clickCaption = [&](int id) {
+        wxMouseEvent event(wxEVT_LEFT_UP);
+        event.SetEventObject(form->FindWindow(id));
+        form->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+    };
+    ASSERT_NE(form->FindWindow(IDC_SCOPE_CAPTION), nullptr);
+    EXPECT_EQ(form->FindWindow(IDC_SCOPE_CAPTION)->GetLabel(), "Scope\nON/OFF");
+    EXPECT_EQ(form->FindWindow(IDC_GENERATOR_CAPTION)->GetLabel(), "Generator\nON/OFF");
+
+    click(IDC_SCOPE_BUTTON);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    clickCaption(IDC_SCOPE_CAPTION);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    click(IDC_GENERATOR_BUTTON);
+    EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
+    clickCaption(IDC_GENERATOR_CAPTION);
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+}
+
 TEST_F(ScopeSwitchTest, GeneratorRefusesWhilePlaybackSounds) {
     g_SoundPlaybackActive = 1;
     m_view->OnGeneratorOnOff();
