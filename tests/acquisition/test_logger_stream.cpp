@@ -75,9 +75,7 @@ TEST(LoggerStreamDecoder, EachDataModeStoresItsSamplesAndEndsItsReply) {
         for (size_t k = 0; k < 4; ++k) s.logicChannels[k] = c.logicChannels[k];
         s.mixedAnalogChannel = c.mixedAnalogChannel;
         s.loggingRuns = true;
-        rig.EnableChannels({});
-        for (int channel : c.enabled) rig.link.m_LinkState.m_ChannelEnabled[static_cast<size_t>(channel - 1)] = true;
-        rig.link.m_LinkState.m_ActiveChannelCount = static_cast<int>(c.enabled.size());
+        rig.EnableChannels(c.enabled);
         rig.link.m_LinkState.m_SamplesPerFrame = c.samplesPerFrame;
 
         Bytes bytes = c.reply;
@@ -161,14 +159,9 @@ TEST(LoggerStreamDecoder, OtherVariantsStoreNothingOnceTheStreamHasEndedButStill
 // Three channels at 10 Hz, ten-fold oversampled: a block of 10 displayed samples per channel.
 TEST(LoggerStreamStore, OversampledBlockCompletesAfterAllItsSamplesAndAveragesEachTenWithTruncation) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.slowRateOversampling = 10;
-    s.samplingRate = 10;
-    s.rateIndex = 1;
-    s.channelCount = 3;
-    s.samplesPerBlock = 10;
-    for (int c = 0; c < 3; ++c) s.channelEnabled[static_cast<size_t>(c)] = true;
+    StreamRig::Logging(3, 10, 1, 10);
+    g_LoggerStreamSwitches.slowRateOversampling = 10;
+    for (int c = 0; c < 3; ++c) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c)] = true;
     ASSERT_EQ(rig.stream.BlockLength(), 300);
 
     const auto value = [](int channel, int i) { return 100 * channel + 7 * i + 5; };
@@ -195,14 +188,9 @@ TEST(LoggerStreamStore, OversampledBlockCompletesAfterAllItsSamplesAndAveragesEa
 
 TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedians) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 4;
-    s.samplingRate = 1000;
-    s.channelCount = 1;
-    s.samplesPerBlock = 1000;
-    s.channelCategory[0] = 6;
-    s.channelEnabled[0] = true;
+    StreamRig::Logging(1, 1000);
+    g_LoggerStreamSwitches.channelCategory[0] = 6;
+    g_LoggerStreamSwitches.channelEnabled[0] = true;
 
     // Segment k holds 100 samples of 100 x (k + 1), with one wild sample the median ignores.
     for (int i = 0; i < 1000; ++i) rig.Store(1, i % 100 == 50 ? 4000 : 100 * (i / 100 + 1));
@@ -227,14 +215,9 @@ TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedian
 
 TEST(LoggerStreamStore, CategorySixteenAtRateIndexTwoKeepsTenSegmentMediansAtTheStart) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 2;
-    s.samplingRate = 50;
-    s.channelCount = 1;
-    s.samplesPerBlock = 10;  // x 20: 200 samples, segments of 20, sub-means of 4
-    s.channelCategory[1] = 16;
-    s.channelEnabled[0] = true;
+    StreamRig::Logging(1, 10, 2, 50);  // x 20: 200 samples, segments of 20, sub-means of 4
+    g_LoggerStreamSwitches.channelCategory[1] = 16;
+    g_LoggerStreamSwitches.channelEnabled[0] = true;
     ASSERT_EQ(rig.stream.BlockLength(), 200);
     for (int i = 0; i < 200; ++i) rig.Store(1, i);
     ASSERT_EQ(rig.host.posts, 1);
@@ -246,12 +229,7 @@ TEST(LoggerStreamStore, CategorySixteenAtRateIndexTwoKeepsTenSegmentMediansAtThe
 
 TEST(LoggerStreamStore, ASampleOfChannelZeroCountsTowardTheBlockButLandsNowhere) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 4;
-    s.samplingRate = 1000;
-    s.channelCount = 1;
-    s.samplesPerBlock = 3;
+    StreamRig::Logging(1, 3);
     rig.Store(0, 0x777);
     rig.Store(1, 0x011);
     rig.Store(1, 0x022);
@@ -280,12 +258,7 @@ TEST(LoggerStreamStore, ADigitalChannelConvertsTheWhole16BitWord) {
 
 TEST(LoggerStreamStore, AChannelBringingMoreSamplesThanItsArrayHoldsNeverWritesPastIt) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 4;
-    s.samplingRate = 1000;
-    s.channelCount = 2;
-    s.samplesPerBlock = 10000;  // 20000 per block, all of them arriving on channel 1
+    StreamRig::Logging(2, 10000);  // 20000 per block, all of them arriving on channel 1
     for (int i = 0; i < 20000; ++i) rig.Store(1, i % 4096);
     EXPECT_EQ(rig.host.posts, 1);
     EXPECT_EQ(rig.stream.DroppedSamples(), 10000);
@@ -297,12 +270,7 @@ TEST(LoggerStreamStore, AChannelBringingMoreSamplesThanItsArrayHoldsNeverWritesP
 
 TEST(LoggerStreamStore, BlocksAlternateHalvesAndTheSweepCountWrapsAtTheBlocksPerScreen) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 4;
-    s.samplingRate = 1000;
-    s.channelCount = 1;
-    s.samplesPerBlock = 1;
+    StreamRig::Logging(1, 1);
     std::vector<int> halvesSeen;
     std::vector<int> sweeps;
     // The view draws the other half as soon as it hears of a block.
@@ -334,12 +302,7 @@ TEST(LoggerStreamStore, HandoverWaitsForTheViewAndLeavesTheWaitWhenTheViewStops)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StreamRig rig;
-        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-        s.loggingRuns = true;
-        s.rateIndex = 4;
-        s.samplingRate = 1000;
-        s.channelCount = 1;
-        s.samplesPerBlock = 2;
+        StreamRig::Logging(1, 2);
         rig.host.onSleep = [&](int ms) {
             if (ms == 20 && rig.host.handoverSleeps == 3) c.afterThreePolls(rig);
         };
@@ -359,14 +322,9 @@ TEST(LoggerStreamStore, HandoverWaitsForTheViewAndLeavesTheWaitWhenTheViewStops)
 
 TEST(LoggerStreamStore, OscilloscopeModeSendsTheBlockAndMarksThatDataArrived) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.oscMode = true;
-    s.oscRunning = true;
-    s.rateIndex = 16;
-    s.samplingRate = 100;
-    s.channelCount = 1;
-    s.samplesPerBlock = 1;
+    StreamRig::Logging(1, 1, 16, 100);
+    g_LoggerStreamSwitches.oscMode = true;
+    g_LoggerStreamSwitches.oscRunning = true;
     rig.Store(1, 5);
     EXPECT_TRUE(g_LoggerOscDataArrived.load());
     EXPECT_EQ(rig.host.sends, 1);
@@ -427,12 +385,7 @@ TEST(LoggerStreamStore, AnUploadKeepsEveryWordEvenWithNoChannelEnabled) {
 
 TEST(LoggerStreamStore, ARunResetRestartsTheBlockCounters) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggingRuns = true;
-    s.rateIndex = 4;
-    s.samplingRate = 1000;
-    s.channelCount = 1;
-    s.samplesPerBlock = 3;
+    StreamRig::Logging(1, 3);
     rig.Store(1, 1);
     rig.Store(1, 2);
     rig.stream.RequestRunReset();

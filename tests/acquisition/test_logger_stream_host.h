@@ -13,6 +13,7 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/usb_driver_library.h"
+#include "stream_reply_host.h"
 
 namespace logger_stream_testing {
 
@@ -65,17 +66,6 @@ public:
     }
 };
 
-// The parser's hooks go to the stream, as the view wires them.
-class StreamReplyHost : public LoggerReplyHost {
-public:
-    explicit StreamReplyHost(LoggerStream& stream) : m_Stream(stream) {}
-    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
-    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
-
-private:
-    LoggerStream& m_Stream;
-};
-
 // A link with its block arrays, the stream over it and a parser that feeds the stream.
 struct StreamRig {
     StreamRig() : StreamRig(nullptr) {}
@@ -98,8 +88,18 @@ struct StreamRig {
         RestoreLoggerStreamGlobals();
     }
 
+    // A logging run of channelCount channels in blocks of samplesPerBlock per channel, by default at rate
+    // index 4 (1000 samples per second).
+    static void Logging(int channelCount, int samplesPerBlock, int rateIndex = 4, double samplingRate = 1000) {
+        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+        s.loggingRuns = true;
+        s.rateIndex = rateIndex;
+        s.samplingRate = samplingRate;
+        s.channelCount = channelCount;
+        s.samplesPerBlock = samplesPerBlock;
+    }
     // Channels 1 to 5 enabled in the link state (the information reply's doing).
-    void EnableChannels(std::initializer_list<int> channels) {
+    void EnableChannels(const std::vector<int>& channels) {
         for (int c : channels) link.m_LinkState.m_ChannelEnabled[static_cast<size_t>(c - 1)] = true;
         link.m_LinkState.m_ActiveChannelCount = static_cast<int>(channels.size());
     }

@@ -60,13 +60,8 @@ struct LiveStream {
             rig.link.m_pTransport = ConnectedTransport(box, path == Path::Ftdi);
         }
         rig.host.record = false;
-        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-        s.loggerVariant = variant;
-        s.loggingRuns = true;
-        s.rateIndex = 4;
-        s.samplingRate = 1000;
-        s.channelCount = 2;
-        s.samplesPerBlock = kSamplesPerBlock;
+        g_LoggerStreamSwitches.loggerVariant = variant;
+        StreamRig::Logging(2, kSamplesPerBlock);
         rig.EnableChannels({1, 2});
         rig.link.m_LinkState.m_SamplesPerFrame = kSamplesPerFrame;
         rig.link.StartReader([this] { rig.stream.RunLoggerReceiveLoop(rig.parser); });
