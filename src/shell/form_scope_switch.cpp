@@ -1,6 +1,4 @@
 // The SCOPE and GENERO switches of the form: start and stop of acquisition and of the signal generator.
-#include <chrono>
-#include <thread>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 

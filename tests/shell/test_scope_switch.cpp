@@ -88,6 +88,31 @@ TEST_F(ScopeSwitchTest, ManualSamplingTogglesTheLoggerScopeAndCountsEachPress) {
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
+TEST_F(ScopeSwitchTest, AParkedLoggerSetUpIsTakenBackByTheNextPress) {
+    struct Case {
+        int oscMode;
+        int kyrsetSaved, importReplaced, transformed, restartPending;
+        int kyrsetAfter, importAfter, transformedAfter, restartAfter;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 1, 1, 1, 0, 0, 0, 0},  // the parked file is loaded back first
+        {1, 1, 1, 1, 0, 1, 0, 1, 0},  // oscilloscope mode takes back only the import's set-up
+    };
+    for (const Case& c : cases) {
+        g_LoggerOscMode = c.oscMode;
+        g_KyrsetSaved = c.kyrsetSaved;
+        g_ImportReplacedSetup = c.importReplaced;
+        g_DataTransformed = c.transformed;
+        g_ScopeRestartPending = c.restartPending;
+        m_view->OnScopeOnOff();
+        EXPECT_EQ(g_KyrsetSaved, c.kyrsetAfter);
+        EXPECT_EQ(g_ImportReplacedSetup, c.importAfter);
+        EXPECT_EQ(g_DataTransformed, c.transformedAfter);
+        EXPECT_EQ(g_ScopeRestartPending, c.restartAfter);
+    }
+}
+
 TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {
     struct Case {
         double duration;
