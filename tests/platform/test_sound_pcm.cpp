@@ -80,6 +80,16 @@ struct Buffer {
     }
 };
 
+// Prepares each buffer and queues it on the capture device, in order.
+testing::AssertionResult QueueBuffers(platform::WaveInput& input, std::initializer_list<Buffer*> buffers) {
+    for (Buffer* buffer : buffers) {
+        platform::WaveResult result = input.PrepareHeader(buffer->header);
+        if (result.Ok()) result = input.AddBuffer(buffer->header);
+        if (!result.Ok()) return testing::AssertionFailure() << result.text;
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(SoundPcm, CaptureDeliversTheFileInOrderAcrossRequeuedBuffers) {
     testing_support::TempFolder folder;
     const auto raw = folder.Path() / "tone.raw";
@@ -101,10 +111,7 @@ TEST(SoundPcm, CaptureDeliversTheFileInOrderAcrossRequeuedBuffers) {
     };
     ASSERT_TRUE(input.Open(FilePcm(raw, "/dev/null"), platform::StereoPcm16(8000), callback).Ok());
     Buffer first(1600), second(1600);
-    for (Buffer* buffer : {&first, &second}) {
-        ASSERT_TRUE(input.PrepareHeader(buffer->header).Ok());
-        ASSERT_TRUE(input.AddBuffer(buffer->header).Ok());
-    }
+    ASSERT_TRUE(QueueBuffers(input, {&first, &second}));
     ASSERT_TRUE(input.Start().Ok());
     ASSERT_TRUE(returns.WaitFor(4));
     ASSERT_TRUE(input.Reset().Ok());
@@ -188,10 +195,7 @@ TEST(SoundPcm, ResetReturnsEveryQueuedBufferThroughTheCallback) {
     platform::WaveInput input;
     ASSERT_TRUE(input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback()).Ok());
     Buffer first(400), second(400);
-    for (Buffer* buffer : {&first, &second}) {
-        ASSERT_TRUE(input.PrepareHeader(buffer->header).Ok());
-        ASSERT_TRUE(input.AddBuffer(buffer->header).Ok());
-    }
+    ASSERT_TRUE(QueueBuffers(input, {&first, &second}));
     ASSERT_TRUE(input.Reset().Ok());  // never started: nothing was filled
     ASSERT_EQ(returns.Count(), 2u);
     for (Buffer* buffer : {&first, &second}) {
@@ -213,10 +217,7 @@ TEST(SoundPcm, StopReturnsOnlyTheBufferBeingFilled) {
     platform::WaveInput input;
     ASSERT_TRUE(input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback()).Ok());
     Buffer first(400), second(400);
-    for (Buffer* buffer : {&first, &second}) {
-        ASSERT_TRUE(input.PrepareHeader(buffer->header).Ok());
-        ASSERT_TRUE(input.AddBuffer(buffer->header).Ok());
-    }
+    ASSERT_TRUE(QueueBuffers(input, {&first, &second}));
     ASSERT_TRUE(input.Stop().Ok());
     ASSERT_EQ(returns.Count(), 1u);
     EXPECT_EQ(returns.Headers()[0], &first.header);
