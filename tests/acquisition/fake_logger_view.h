@@ -200,6 +200,12 @@ struct LoggerLinkRig {
         transport->LoadDriver(false);
         state.m_LinkConnected = transport->Connect(false) == 0;
     }
+    // Connected with the oscilloscope on, its stream running or stopped.
+    void ConnectOscilloscope(bool streamRunning) {
+        Connect();
+        g_LoggerOscMode = 1;
+        g_OscStreamRunning = streamRunning ? 1 : 0;
+    }
     void Tick(int id) { heartbeat.OnTimer(id); }
 
     FakeLoggerView view;

@@ -326,9 +326,7 @@ TEST_F(HeartbeatTest, LoggerControlsFollowTheRunState) {
 
 TEST_F(HeartbeatTest, OscilloscopeIsReArmedOnlyWhenTheStreamIsIdle) {
     LoggerLinkRig rig;
-    rig.Connect();
-    g_LoggerOscMode = 1;
-    g_OscStreamRunning = 1;
+    rig.ConnectOscilloscope(true);
     rig.state.m_AcquisitionMode = 4;
     rig.state.m_StreamIdle = false;
     g_ReArmRequest = 1;
@@ -347,9 +345,7 @@ TEST_F(HeartbeatTest, OscilloscopeIsReArmedOnlyWhenTheStreamIsIdle) {
 
 TEST_F(HeartbeatTest, OscilloscopeWaitingForATriggerBlinksItsStatus) {
     LoggerLinkRig rig;
-    rig.Connect();
-    g_LoggerOscMode = 1;
-    g_OscStreamRunning = 1;
+    rig.ConnectOscilloscope(true);
     rig.state.m_ActiveChannelCount = 2;
 
     std::vector<std::string> shown;
@@ -367,9 +363,7 @@ TEST_F(HeartbeatTest, OscilloscopeWaitingForATriggerBlinksItsStatus) {
 
 TEST_F(HeartbeatTest, StoppedOscilloscopeStopsTheLoggerAndItsTimer) {
     LoggerLinkRig rig;
-    rig.Connect();
-    g_LoggerOscMode = 1;
-    g_OscStreamRunning = 0;
+    rig.ConnectOscilloscope(false);
     rig.view.SetTimer(kOscReArmTimer, 300);
 
     rig.Tick(kOscReArmTimer);

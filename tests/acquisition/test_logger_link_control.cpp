@@ -281,9 +281,7 @@ TEST_F(LinkControlTest, OscOffReturnsToLoggingAndAsksTheScopeSwitchToRestart) {
 
 TEST_F(LinkControlTest, OscReArmSendsTheWholeSequenceOnceThenTheStartAlone) {
     LoggerLinkRig rig;
-    rig.Connect();
-    g_LoggerOscMode = 1;
-    g_OscStreamRunning = 1;
+    rig.ConnectOscilloscope(true);
     rig.state.m_AcquisitionMode = 4;
     g_SetupBeforeStart = 1;
     rig.state.m_StreamIdle = true;
