@@ -190,12 +190,24 @@ TEST(SoundPcm, UnsupportedFormatIsRefusedBeforeTheDevice) {
     EXPECT_FALSE(output.IsOpen());
 }
 
-TEST(SoundPcm, ResetReturnsEveryQueuedBufferThroughTheCallback) {
+// A capture device on /dev/zero, not started, with two 400-byte buffers queued in order.
+struct QueuedCapture {
     Returns returns;
-    platform::WaveInput input;
-    ASSERT_TRUE(input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback()).Ok());
-    Buffer first(400), second(400);
-    ASSERT_TRUE(QueueBuffers(input, {&first, &second}));
+    Buffer first{400}, second{400};
+    platform::WaveInput input;  // closed before the buffers go
+
+    testing::AssertionResult Open() {
+        const platform::WaveResult opened =
+            input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback());
+        if (!opened.Ok()) return testing::AssertionFailure() << opened.text;
+        return QueueBuffers(input, {&first, &second});
+    }
+};
+
+TEST(SoundPcm, ResetReturnsEveryQueuedBufferThroughTheCallback) {
+    QueuedCapture capture;
+    ASSERT_TRUE(capture.Open());
+    auto& [returns, first, second, input] = capture;
     ASSERT_TRUE(input.Reset().Ok());  // never started: nothing was filled
     ASSERT_EQ(returns.Count(), 2u);
     for (Buffer* buffer : {&first, &second}) {
@@ -213,11 +225,9 @@ TEST(SoundPcm, ResetReturnsEveryQueuedBufferThroughTheCallback) {
 }
 
 TEST(SoundPcm, StopReturnsOnlyTheBufferBeingFilled) {
-    Returns returns;
-    platform::WaveInput input;
-    ASSERT_TRUE(input.Open(FilePcm("/dev/zero", "/dev/null"), platform::StereoPcm16(8000), returns.Callback()).Ok());
-    Buffer first(400), second(400);
-    ASSERT_TRUE(QueueBuffers(input, {&first, &second}));
+    QueuedCapture capture;
+    ASSERT_TRUE(capture.Open());
+    auto& [returns, first, second, input] = capture;
     ASSERT_TRUE(input.Stop().Ok());
     ASSERT_EQ(returns.Count(), 1u);
     EXPECT_EQ(returns.Headers()[0], &first.header);
