@@ -123,12 +123,16 @@ void LoggerLinkControl::BeginStream(bool manual) {
     m_Host.KillTimer(kLoggerPollTimer);
     g_LoggerFlags[kLoggingRunning] = 1;
     m_State.m_StreamStopped = false;
+    RestartReception();
+    if (!manual) m_Host.Sleep(100);
+}
+
+void LoggerLinkControl::RestartReception() {
     m_State.m_StreamEnded = false;
     m_Host.ResetSampleStore();
     g_FrameCounter = 0;
     RequestParserReset();
     PurgeFtdi();
-    if (!manual) m_Host.Sleep(100);
 }
 
 void LoggerLinkControl::ToggleLoggerStream() {
@@ -234,11 +238,7 @@ void LoggerLinkControl::StartLoggerAcquisition() {
     g_LoggerFlags[kImportRunning] = 0;
     g_LoggerFlags[kLoggingRunning] = 1;
     g_FrameReceived = 0;
-    m_State.m_StreamEnded = false;
-    m_Host.ResetSampleStore();
-    g_FrameCounter = 0;
-    RequestParserReset();
-    PurgeFtdi();
+    RestartReception();
     m_Host.ResetDecimation();
     if (!m_Host.AllocateLoggerBuffers()) return;
     if (g_SetupBeforeStart) {

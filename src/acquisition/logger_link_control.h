@@ -180,6 +180,8 @@ private:
     StartStopInputs CurrentStartStopInputs() const;
     // The start half of both toggles; manual leaves out the pauses.
     void BeginStream(bool manual);
+    // A new stream starts unended, on an empty sample store, a fresh parser and an empty FTDI queue.
+    void RestartReception();
 
     LoggerLinkState& m_State;
     CHidLink& m_HidLink;
