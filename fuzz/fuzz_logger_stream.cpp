@@ -6,6 +6,7 @@
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
+#include "acquisition/stream_reply_host.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ public:
 
 private:
     static void Draw() { g_DrawnHalf = 2 - g_LoggerHalf.load(); }
-};
-
-class StreamParserHost : public LoggerReplyHost {
-public:
-    explicit StreamParserHost(LoggerStream& stream) : m_Stream(stream) {}
-    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
-    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
-
-private:
-    LoggerStream& m_Stream;
 };
 
 void ResetLinkState(LoggerLinkState& state) {
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static LoggerLink link;
     static ImmediateViewHost host;
     static LoggerStream stream(link, host);
-    static StreamParserHost parserHost(stream);
+    static logger_stream_testing::StreamReplyHost parserHost(stream);
     static LoggerReplyParser parser(link.m_LinkState, link.m_ReceiveRing, parserHost);
     link.AllocateBlockArrays();
     link.m_ReaderRunning = true;

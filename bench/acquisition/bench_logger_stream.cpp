@@ -8,6 +8,7 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/sensor_conversion.h"
+#include "acquisition/stream_reply_host.h"
 #include "sensors/channel_calibration.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_sensors.h"
@@ -45,16 +46,6 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
-class ParserHost : public LoggerReplyHost {
-public:
-    explicit ParserHost(LoggerStream& stream) : m_Stream(stream) {}
-    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
-    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
-
-private:
-    LoggerStream& m_Stream;
-};
-
 void SetUpTemperatureSensor() {
     ChannelCalibration& calibration = g_ChannelCalibration[kSensorCode];
     calibration.kind = 0;
@@ -86,7 +77,7 @@ void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
     link.m_ReaderRunning = true;
     BenchHost host;
     LoggerStream stream(link, host);
-    ParserHost parserHost(stream);
+    logger_stream_testing::StreamReplyHost parserHost(stream);
     LoggerReplyParser parser(link.m_LinkState, link.m_ReceiveRing, parserHost);
     for (size_t c = 0; c < kChannels; ++c) link.m_LinkState.m_ChannelEnabled[c] = true;
     link.m_LinkState.m_ActiveChannelCount = kChannels;
