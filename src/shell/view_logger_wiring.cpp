@@ -35,7 +35,6 @@
 
 namespace {
 
-bool UsbInput() { return g_LoggerFlags[14] != 0; }
 int RateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1); }
 // The category (sensor type) of a sensor code; 0 outside the catalogue.
 int SensorCategory(int sensorCode) {
@@ -294,7 +293,10 @@ public:
         return set;
     }
     void SetSensorSetNumber(int sensorSet) override {
-        m_Wiring.RunOnUiThread([sensorSet] { g_SensorSetNumber = sensorSet; });
+        m_Wiring.RunOnUiThread([this, sensorSet] {
+            m_View.m_nSensorSet = sensorSet;
+            g_SensorSetNumber = sensorSet;
+        });
     }
     bool OnSensorSetVersion(int loggerType, int atConnection, int sensorSet) override {
         bool switched = false;

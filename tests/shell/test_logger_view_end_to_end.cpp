@@ -9,6 +9,7 @@
 #include <wx/checkbox.h>
 
 #include "acquisition/globals_logger_control.h"
+#include "acquisition/globals_logger_services.h"
 #include "acquisition/logger_heartbeat.h"
 #include "acquisition/logger_frames.h"
 #include "acquisition/sensor_conversion.h"
@@ -97,6 +98,9 @@ TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
     ASSERT_TRUE(BringLinkUp());
     EXPECT_EQ(m_view->m_ChannelSensorCode[0], 61);
     EXPECT_EQ(g_ChannelSensor[0], 61);
+    // The logger's sensor set became the program's before its channels were taken.
+    EXPECT_EQ(g_ActiveSensorSetVersion, 50);
+    EXPECT_EQ(m_view->m_nSensorSet, 50);
 
     Tick(kBannerBlinkTimer);
     EXPECT_EQ(Link().m_LoggerStatusText.Get(), kKslConnectedText);
