@@ -3,6 +3,7 @@
 
 #include "acquisition/globals_buffer_cycle.h"
 #include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "shell/document_data.h"
 #include "shell/globals_acquisition.h"
@@ -12,8 +13,6 @@
 #include "display/globals_painters.h"
 
 namespace {
-
-constexpr int kUsbInputFlag = 14;
 
 bool IsSoundcardBlockInput(int inputType) {
     return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;

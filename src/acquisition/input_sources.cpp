@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "acquisition/globals_sound_input.h"
+#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "shell/acquisition_state.h"
 #include "shell/globals_acquisition.h"
@@ -142,7 +143,7 @@ void SetGeneratorRange(InputResetHost& host, int maximum) {
 void ReleaseFrameGrabber(InputResetHost& host) {
     host.ReleaseCamera();
     g_CameraInput = 0;
-    if (!g_LoggerFlags[14]) {
+    if (!g_LoggerFlags[kUsbInputFlag]) {
         for (int& frequency : g_GeneratorFrequency) frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
         SetGeneratorRange(host, kBoxGeneratorMaxFrequency);
     }
@@ -181,15 +182,11 @@ std::array<double, 6> SoundTimePerDivisionSteps() {
 
 namespace {
 
-constexpr size_t kLoggingFlag = 12;
-constexpr size_t kImportFlag = 13;
-constexpr size_t kUsbInputFlag = 14;
-
 void LeaveUsbInput(bool allFlags) {
     g_LoggerFlags[kUsbInputFlag] = 0;
     if (!allFlags) return;
-    g_LoggerFlags[kLoggingFlag] = 0;
-    g_LoggerFlags[kImportFlag] = 0;
+    g_LoggerFlags[kLoggingRunningFlag] = 0;
+    g_LoggerFlags[kImportRunningFlag] = 0;
     g_SwitchedToUsb = 0;
 }
 
@@ -197,7 +194,7 @@ void LeaveUsbInput(bool allFlags) {
 
 bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
     if (host.AskSaveBufferedData() == platform::IDCANCEL) return false;
-    if (g_LoggerFlags[kLoggingFlag] && host.IsScopeRunning()) host.OnScopeOnOff();
+    if (g_LoggerFlags[kLoggingRunningFlag] && host.IsScopeRunning()) host.OnScopeOnOff();
     if (host.RemoteImportPending()) host.CancelRemoteImport();
 
     switch (source) {

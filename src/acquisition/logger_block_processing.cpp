@@ -8,6 +8,7 @@
 #include "acquisition/box_block_filter.h"
 #include "acquisition/globals_buffer_cycle.h"
 #include "acquisition/globals_logger_services.h"
+#include "acquisition/logger_flags.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
 #include "display/globals_painters.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kUploadFlag = 13;
-constexpr int kUsbInputFlag = 14;
 constexpr size_t kChannels = kLoggerBlockChannels;
 
 int16_t ClampCode(double value) {
@@ -304,7 +303,7 @@ std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(L
 
 int LoggerScreenLength(const DocumentSettings& document) {
     if (g_LoggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex())];
-    if (g_LoggerFlags[kUploadFlag] != 0 && g_MonitorDuration >= 11 && g_MonitorDuration < 86400) {
+    if (g_LoggerFlags[kImportRunningFlag] != 0 && g_MonitorDuration >= 11 && g_MonitorDuration < 86400) {
         return SamplingRate();
     }
     return static_cast<int>(document.m_Duration * g_AcqSettings[9]);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "acquisition/globals_logger_control.h"
+#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "shell/acquisition_state.h"
 #include "shell/globals_acquisition.h"
@@ -14,15 +15,12 @@
 
 namespace {
 
-constexpr int kLoggingRunning = 12;
-constexpr int kImportRunning = 13;
-constexpr int kUsbInputMode = 14;
 constexpr const char* kApplicationTitle = "Vantiro";
 
 // The playback cursor's factor by time-base index 0 to 5; 1 beyond.
 constexpr std::array<double, 6> kCursorFactors = {1.67, 1.54, 1.25, 1.099, 1.035, 1.017};
 
-bool InUsbInput() { return g_LoggerFlags[kUsbInputMode] != 0; }
+bool InUsbInput() { return g_LoggerFlags[kUsbInputFlag] != 0; }
 
 }  // namespace
 
@@ -112,7 +110,7 @@ void LoggerHeartbeat::RunTimerStep(int id) {
         FinishZeroing();
         break;
     case kLoggerAutoStopTimer:
-        if (g_LoggerFlags[kLoggingRunning] != 0 && g_TimedRunActive) {
+        if (g_LoggerFlags[kLoggingRunningFlag] != 0 && g_TimedRunActive) {
             m_Host.OnScopeOnOff();
             m_ViewHost.KillTimer(kLoggerAutoStopTimer);
             platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
@@ -164,7 +162,7 @@ void LoggerHeartbeat::FinishZeroing() {
 void LoggerHeartbeat::CheckLinkPresence() {
     if (m_State.m_LinkConnected) {
         std::string text;
-        if (g_LoggerFlags[kImportRunning] != 0) {
+        if (g_LoggerFlags[kImportRunningFlag] != 0) {
             text = kImportingText;
         } else if (m_Control.Variant() == 5) {
             text = m_State.m_TransferError ? kDataLossText : kKslConnectedText;
@@ -243,7 +241,7 @@ void LoggerHeartbeat::StartUpload() {
     // Without an open file the recording thread would write the upload nowhere: the upload does
     // not start, and the link goes back to its polls.
     if (!m_Host.OpenUploadFile(m_Control.m_UploadPath) || m_Control.m_UploadPath.empty()) {
-        g_LoggerFlags[kImportRunning] = 0;
+        g_LoggerFlags[kImportRunningFlag] = 0;
         m_ViewHost.SetTimer(kLoggerPollTimer, 1000);
         return;
     }
@@ -315,10 +313,10 @@ void LoggerHeartbeat::EnableLoggerControls() {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl,
                 kOscCheckControl},
                false);
-    } else if (g_LoggerFlags[kLoggingRunning] != 0) {
+    } else if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
         enable({kFileNumberComboControl}, false);
         if (g_OscStreamRunning) enable({kOscCheckControl}, false);
-        enable({kImportButtonControl}, g_LoggerFlags[kImportRunning] != 0);
+        enable({kImportButtonControl}, g_LoggerFlags[kImportRunningFlag] != 0);
     } else if (g_LoggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "acquisition/globals_logger_control.h"
+#include "acquisition/logger_flags.h"
 #include "acquisition/logger_port_choice.h"
 #include "display/globals_painters.h"
 #include "shell/acquisition_state.h"
@@ -13,10 +14,6 @@
 #include "shell/globals_file_state.h"
 
 namespace {
-
-constexpr int kLoggingRunning = 12;
-constexpr int kImportRunning = 13;
-constexpr int kUsbInputMode = 14;
 
 int CurrentRateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1); }
 
@@ -121,7 +118,7 @@ void LoggerLinkControl::SendStartSequence() {
 void LoggerLinkControl::BeginStream(bool manual) {
     m_Host.ClearAllData();
     m_Host.KillTimer(kLoggerPollTimer);
-    g_LoggerFlags[kLoggingRunning] = 1;
+    g_LoggerFlags[kLoggingRunningFlag] = 1;
     m_State.m_StreamStopped = false;
     RestartReception();
     if (!manual) m_Host.Sleep(100);
@@ -136,30 +133,30 @@ void LoggerLinkControl::RestartReception() {
 }
 
 void LoggerLinkControl::ToggleLoggerStream() {
-    g_LoggerFlags[kImportRunning] = 0;
-    if (g_LoggerFlags[kLoggingRunning] != 0) {
-        g_LoggerFlags[kLoggingRunning] = 0;
+    g_LoggerFlags[kImportRunningFlag] = 0;
+    if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
+        g_LoggerFlags[kLoggingRunningFlag] = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
         g_FrameCounter = g_FrameCountLimit[static_cast<size_t>(CurrentRateIndex())];
     } else {
         BeginStream(false);
     }
-    if (g_LoggerFlags[kLoggingRunning] != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
+    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
     if (m_SelectedFileNumber != 0) m_Host.EnableControl(kImportButtonControl, true);
     m_Host.RefreshForm();
 }
 
 void LoggerLinkControl::ToggleLoggerStreamManual() {
-    g_LoggerFlags[kImportRunning] = 0;
-    if (g_LoggerFlags[kLoggingRunning] != 0) {
-        g_LoggerFlags[kLoggingRunning] = 0;
+    g_LoggerFlags[kImportRunningFlag] = 0;
+    if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
+        g_LoggerFlags[kLoggingRunningFlag] = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
         g_FrameCounter = g_FrameCountLimit[static_cast<size_t>(CurrentRateIndex())];
     } else {
         BeginStream(true);
     }
-    if (g_LoggerFlags[kLoggingRunning] != 0 && m_Host.AllocateLoggerBuffers() && g_StartArmed != 0) {
+    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers() && g_StartArmed != 0) {
         SendStartSequence();
         if (m_Variant == 0) {
             m_Host.Sleep(50);
@@ -171,7 +168,7 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
 }
 
 void LoggerLinkControl::ToggleLoggerScopeManual() {
-    if (g_LoggerFlags[kUsbInputMode] != 0 && (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed)) {
+    if (g_LoggerFlags[kUsbInputFlag] != 0 && (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed)) {
         g_KyrsetSaved = 0;
         g_ImportReplacedSetup = 0;
         g_DataTransformed = 0;
@@ -235,8 +232,8 @@ void LoggerLinkControl::OnOsc() {
 }
 
 void LoggerLinkControl::StartLoggerAcquisition() {
-    g_LoggerFlags[kImportRunning] = 0;
-    g_LoggerFlags[kLoggingRunning] = 1;
+    g_LoggerFlags[kImportRunningFlag] = 0;
+    g_LoggerFlags[kLoggingRunningFlag] = 1;
     g_FrameReceived = 0;
     RestartReception();
     m_Host.ResetDecimation();

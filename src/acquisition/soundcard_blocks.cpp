@@ -11,6 +11,7 @@
 #include "acquisition/globals_buffer_cycle.h"
 #include "acquisition/globals_logger_services.h"
 #include "acquisition/hum_filter.h"
+#include "acquisition/logger_flags.h"
 #include "acquisition/logger_services.h"
 #include "shell/document_data.h"
 #include "shell/globals_acquisition.h"
@@ -156,7 +157,7 @@ void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int 
     if (count == 0) return;
     const std::span<int16_t> newest(channel.data() + channel.size() - count, count);
 
-    if (!g_LoggerFlags[14] && g_HumFilterLevel >= 1 && g_HumFilterLevel <= 3)
+    if (!g_LoggerFlags[kUsbInputFlag] && g_HumFilterLevel >= 1 && g_HumFilterLevel <= 3)
         ApplyHumFilter(g_HumFilterLevel, captureRate, humState, newest);
 
     if (!g_ZeroArmed[0]) return;
