@@ -11,6 +11,7 @@
 #include <iterator>
 #include <mutex>
 #include <numbers>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -52,6 +53,14 @@ std::vector<int> PlayedChannel(GeneratorSettings& settings, int rate, size_t fra
         append(block);
     }
     return samples;
+}
+
+// Every phase lies in [0, 2 pi), where single precision still resolves it.
+void ExpectWithinOneTurn(std::span<const float> phases) {
+    for (size_t i = 0; i < phases.size(); ++i) {
+        EXPECT_GE(phases[i], 0.0f) << "phase " << i;
+        EXPECT_LT(phases[i], static_cast<float>(kTwoPi)) << "phase " << i;
+    }
 }
 
 TEST(GeneratorControls, AmplitudePercentBecomesAStepAndAnAmplitude) {
@@ -152,10 +161,7 @@ TEST(GeneratorSynthesis, SineKeepsItsPhaseAcrossBufferSeams) {
             worst = std::max(worst, std::abs(samples[j] - expected));
         }
         EXPECT_LE(worst, 2) << c.frequency << " Hz at " << c.rate;
-        for (float phase : settings.phase) {
-            EXPECT_GE(phase, 0.0f);
-            EXPECT_LT(phase, static_cast<float>(kTwoPi));
-        }
+        ExpectWithinOneTurn(settings.phase);
     }
 }
 
@@ -186,10 +192,7 @@ TEST(GeneratorSynthesis, HarmonicsAreContinuousAndTheirPhasesStayBounded) {
     // Many refills keep the phases within one turn, where single precision still resolves them.
     Frames block(frames * 2);
     for (int r = 0; r < 3600 * 20; ++r) SynthesizeGeneratorRefill(settings, rate, std::span<int16_t>(block).first(2));
-    for (float phase : settings.harmonicPhase) {
-        EXPECT_GE(phase, 0.0f);
-        EXPECT_LT(phase, static_cast<float>(kTwoPi));
-    }
+    ExpectWithinOneTurn(settings.harmonicPhase);
 }
 
 TEST(GeneratorSynthesis, MonoMixesAsTheFrequenciesAndAmplitudesDecide) {
