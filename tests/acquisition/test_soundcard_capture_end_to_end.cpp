@@ -30,6 +30,7 @@
 #include "acquisition/soundcard_blocks.h"
 #include "display/globals_painters.h"
 #include "platform/sound_pcm.h"
+#include "support/file_pcm.h"
 #include "platform/user_folders.h"
 #include "shell/acquisition_state.h"
 #include "shell/document_data.h"
@@ -43,6 +44,9 @@
 
 namespace {
 
+using testing_support::FilePcm;
+using testing_support::ReadBytes;
+
 using platform::SoundDevice;
 using platform::WaveHeader;
 
@@ -50,20 +54,6 @@ constexpr int kRate = 44100;
 constexpr int kBlockFrames = 8820;   // 0.2 s
 constexpr int kHistoryFrames = kRate;  // one second of channel history: five blocks
 constexpr double kFullScale = 32767.0;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A PCM named "test" that captures from `infile` and plays into `outfile`, both raw.
-SoundDevice FilePcm(const std::filesystem::path& infile, const std::filesystem::path& outfile) {
-    std::string config =
-        "pcm.test {\n type file\n slave.pcm { type null }\n format \"raw\"\n file \"" + outfile.string() + "\"\n";
-    if (!infile.empty()) config += " infile \"" + infile.string() + "\"\n";
-    config += "}\n";
-    return SoundDevice{"test", config};
-}
 
 struct Tone {
     double hz = 0;

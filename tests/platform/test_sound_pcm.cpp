@@ -13,27 +13,17 @@
 #include <vector>
 
 #include "platform/sound_pcm.h"
+#include "support/file_pcm.h"
 #include "platform/user_folders.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testing_support::FilePcm;
+using testing_support::ReadBytes;
+
 using platform::SoundDevice;
 using platform::WaveHeader;
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A PCM named "test" that reads capture from `infile` and writes playback to `outfile`, both raw.
-SoundDevice FilePcm(const std::filesystem::path& infile, const std::filesystem::path& outfile) {
-    std::string config =
-        "pcm.test {\n type file\n slave.pcm { type null }\n format \"raw\"\n file \"" + outfile.string() + "\"\n";
-    if (!infile.empty()) config += " infile \"" + infile.string() + "\"\n";
-    config += "}\n";
-    return SoundDevice{"test", config};
-}
 
 // Collects the headers a device hands back, for the test thread to wait on.
 class Returns {
