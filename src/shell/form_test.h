@@ -166,6 +166,16 @@ public:
     void RunCalibrationPointStep(int timerId);
     void AfterSensorChangeStep();
     void RunDropCounterSetup(int channel);
+    // The reader thread's loop: runs until m_ReaderRunning is cleared.
+    void LoggerReceiveThreadProc();
+    void EndLoggerStream() override;
+    void FreeLoggerBuffers() override;
+    void SendLoggerCloseCommand() override;
+    LoggerLink& Link() { return m_Link; }
+    int m_ActiveChannelCount = 0;
+    int m_LoggerViewRate = 0;  // the logger's sampling rate while a recorded-data import runs
+    std::array<int, 5> m_ChannelSensorCode{};
+    std::array<int, 4> m_LoggerSetupValues{};
 
     // --- The soundcard in the buffer cycle (acquisition) ---
     void ProcessSoundcardBlock();
@@ -178,16 +188,6 @@ public:
     // Resets and closes the generator's output; a running fade-out ends with it.
     void CloseGeneratorOutput();
     ViewSoundIo& SoundIo() { return *m_pSound; }
-    // The reader thread's loop: runs until m_ReaderRunning is cleared.
-    void LoggerReceiveThreadProc();
-    void EndLoggerStream() override;
-    void FreeLoggerBuffers() override;
-    void SendLoggerCloseCommand() override;
-    LoggerLink& Link() { return m_Link; }
-    int m_ActiveChannelCount = 0;
-    int m_LoggerViewRate = 0;  // the logger's sampling rate while a recorded-data import runs
-    std::array<int, 5> m_ChannelSensorCode{};
-    std::array<int, 4> m_LoggerSetupValues{};
 
     // --- Scope and generator switches (acquisition) ---
     // Starts or stops the scope for every input; every part of the program that starts or stops it calls this.
@@ -206,7 +206,7 @@ public:
     bool GeneratorAnimationPlaying() const { return m_GeneratorAnimationPlaying; }
     int LastLoggerChannel() const { return m_LastLoggerChannel; }
     std::string m_ScopeStatusText;
-    // Features the switches start whose own work comes with their subsystems.
+    // What the switches start in the other parts of the view.
     void ToggleLoggerScopeManual();
     void ToggleLoggerStream();
     void SendStatusRequest();
