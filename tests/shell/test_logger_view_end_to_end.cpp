@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 #include <wx/app.h>
+#include <wx/thread.h>
 #include <wx/checkbox.h>
 
 #include "acquisition/globals_logger_control.h"
@@ -105,6 +106,30 @@ TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
     Tick(kBannerBlinkTimer);
     EXPECT_EQ(Link().m_LoggerStatusText.Get(), kKslConnectedText);
     EXPECT_EQ(Wiring().m_LastStatusLine, std::string(8, ' ') + kKslConnectedText);
+}
+
+TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTheReaderWaits) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    std::vector<std::pair<std::string, bool>> asked;
+    platform::MessageBoxHandler previous = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+        asked.emplace_back(request.text, wxIsMainThread());
+        return platform::IDNO;
+    });
+    g_UnsavedData = 1;
+    m_box.Configure([](SimulatedLogger& box) { box.channels[0] = {kVoltageGroup, kVoltageIndex + 1}; });  // sensor 62
+    Tick(kLoggerPollTimer);
+    const bool applied = PumpUntil(
+        [&] { return m_view->m_ChannelSensorCode[0] == 62 && m_view->Link().m_RunState.SensorCode(1) == 62; });
+    platform::SetMessageBoxHandler(std::move(previous));
+    ASSERT_TRUE(applied);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "Some data are detected in the buffer! Do you want to save the data first?");
+    EXPECT_TRUE(asked[0].second);
+    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(g_ChannelSensor[0], 62);
+    EXPECT_EQ(g_ChannelGroupChoice[0], kVoltageGroup);
+    EXPECT_EQ(g_ChannelSlotChoice[0], kVoltageIndex + 1);
 }
 
 TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
