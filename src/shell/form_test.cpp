@@ -89,9 +89,10 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
     panel->SetSizer(sizer);
     panel->SetOnSize([this] { OnSize(); });
     BindSwitches();
-    frame->Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+    // Through the frame: the frame outlives the view, and forgets it when the view goes.
+    frame->Bind(wxEVT_MOVE, [frame](wxMoveEvent& event) {
         event.Skip();
-        OnMove();
+        if (CFormTest* view = frame->View()) view->OnMove();
     });
     frame->Layout();
     return true;

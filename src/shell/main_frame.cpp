@@ -35,9 +35,12 @@ void CMainFrame::PlaceFullScreen() {
 }
 
 void CMainFrame::DestroyWithView() {
-    if (m_pView) m_pView->OnDestroy();
-    if (wxDocManager* manager = GetDocumentManager()) manager->Clear(true);
+    CFormTest* view = m_pView;
+    if (view) view->OnDestroy();
     m_pView = nullptr;
+    // The form's window goes before the view, so no late paint or size event reaches a deleted view.
+    if (view && view->FormWindow()) view->FormWindow()->Destroy();
+    if (wxDocManager* manager = GetDocumentManager()) manager->Clear(true);
     Destroy();
 }
 
