@@ -30,7 +30,7 @@ extern std::string g_BannerText;             // the status banner drawn over the
 extern int g_BlinkPhase;                     // phase of the blinking texts (timers 26 and 29)
 extern int g_BlinkCount;                     // ticks of timer 29's blank phase
 extern std::atomic<int> g_ReArmRequest;      // re-arm the oscilloscope stream at the next timer-29 tick
-extern std::atomic<int> g_FrameReceived;     // the sample store finished a triggered frame
+extern std::atomic<int> g_FrameReceived;     // a sample of the running oscilloscope sweep arrived (set by the reader)
 extern std::atomic<int> g_RepaintRequest;    // repaint the view at the next tick
 extern std::atomic<int> g_DropCounterCheck;  // check the drop-counter sensors at the next poll
 extern int g_InterfaceKind;                  // interface box of the older variants (1 = the LQ box)

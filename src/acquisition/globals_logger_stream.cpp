@@ -5,7 +5,6 @@ LoggerStreamSwitches g_LoggerStreamSwitches;
 std::atomic<int> g_LoggerHalf{0};
 std::atomic<int> g_DrawnHalf{2};
 std::atomic<int> g_SweepBlockCount{0};
-std::atomic<bool> g_LoggerOscDataArrived{false};
 std::array<std::atomic<int16_t>, 5> g_LoggerManualCodes{};
 std::array<double, 5> g_SlowSensorPrevMedian{};
 
@@ -32,7 +31,6 @@ void RestoreLoggerStreamGlobals() {
     g_LoggerHalf = 0;
     g_DrawnHalf = 2;
     g_SweepBlockCount = 0;
-    g_LoggerOscDataArrived = false;
     for (auto& v : g_LoggerManualCodes) v = 0;
     g_SlowSensorPrevMedian.fill(0.0);
 }

@@ -37,8 +37,6 @@ extern std::atomic<int> g_LoggerHalf;
 extern std::atomic<int> g_DrawnHalf;
 // Blocks handed over since the screen start; wraps at the blocks per screen of the rate.
 extern std::atomic<int> g_SweepBlockCount;
-// A sample arrived while the logger oscilloscope runs.
-extern std::atomic<bool> g_LoggerOscDataArrived;
 // Latest sample code per channel 1 to 5 in manual sampling.
 extern std::array<std::atomic<int16_t>, 5> g_LoggerManualCodes;
 // Last segment median of each channel 1 to 5 for the slow-sensor ramps (reader thread; kept between runs).

@@ -71,6 +71,7 @@ void LoggerReplyParser::Step(uint8_t byte, bool& consumed) {
     case kWaitType: {
         m_State.m_ReplyCode = byte;
         const int length = m_State.m_ReplyLength;
+        m_State.m_StreamFrame = byte == kReplyChannelData && length == 0;
         if (!m_Config.Handles(byte)) {
             // Skip the reply by its length so that its payload cannot pose as a frame start.
             m_State.m_ParserStatusText.Set(kStatusTypeError);
@@ -202,7 +203,9 @@ void LoggerReplyParser::TrailerByte(uint8_t byte) {
     if (good && m_State.m_ReplyCode == kReplyInformation) m_Host.SendAcknowledge();
     if (!good) m_State.m_ParserStatusText.Set(kStatusTransferError);
     m_State.m_TransferError = !good;
-    if (m_State.m_AcquisitionMode == 4 && !m_State.m_StreamIdle && m_State.m_ReplyLength == 0) {
+    // A stream frame counts its length down past 0 while its samples arrive, so its end is known by its kind.
+    const bool frameEnded = m_State.m_ReplyLength == 0 || m_State.m_StreamFrame;
+    if (m_State.m_AcquisitionMode == 4 && !m_State.m_StreamIdle && frameEnded) {
         m_State.m_StreamEnded = true;
         m_Host.StopLogger();
         m_Host.Sleep(50);

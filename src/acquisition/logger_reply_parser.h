@@ -86,6 +86,7 @@ struct LoggerLinkState {
     int m_ParserState = kWaitStart;
     int m_ReplyLength = 0;
     int m_ReplyCode = 0;
+    bool m_StreamFrame = false;  // the current reply is channel data whose length byte was 0
     int64_t m_PayloadCount = 0;
     int64_t m_SkipRemaining = 0;
     std::atomic<bool> m_ParserResetRequested{false};

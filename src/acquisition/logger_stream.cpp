@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "acquisition/globals_logger_control.h"
+
 namespace {
 
 constexpr size_t kMicrochipReadBytes = 4096;
@@ -403,7 +405,7 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
 
     const int blockLength = BlockLength();
     if (s.oscMode.load(std::memory_order_relaxed) && s.oscRunning.load(std::memory_order_relaxed)) {
-        g_LoggerOscDataArrived.store(true, std::memory_order_release);
+        g_FrameReceived.store(1, std::memory_order_release);
     }
 
     if (logging) {

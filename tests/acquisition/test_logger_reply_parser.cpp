@@ -341,6 +341,27 @@ TEST(LoggerReplyParser, OscilloscopeStreamEndStopsTheLogger) {
     EXPECT_TRUE(link.state.m_StreamIdle);
 }
 
+TEST(LoggerReplyParser, OscilloscopeSweepFrameEndsTheStreamWhenItsSamplesAreIn) {
+    Link link;
+    link.state.m_AcquisitionMode = 4;
+    link.state.m_StreamIdle = false;
+    link.state.m_SamplesPerFrame = 2;
+    link.state.m_ActiveChannelCount = 1;
+    link.parser.Feed(Bytes{0xAA, 0x00, 0x01, 0x11, 0x01, 0x12, 0x02, 0x55});
+    EXPECT_EQ(link.host.samples.size(), 2u);
+    EXPECT_EQ(link.host.log, (std::vector<std::string>{"stop", "free"}));
+    EXPECT_TRUE(link.state.m_StreamIdle);
+
+    // Outside the oscilloscope a sweep frame is just data.
+    Link monitoring;
+    monitoring.state.m_StreamIdle = false;
+    monitoring.state.m_SamplesPerFrame = 2;
+    monitoring.state.m_ActiveChannelCount = 1;
+    monitoring.parser.Feed(Bytes{0xAA, 0x00, 0x01, 0x11, 0x01, 0x12, 0x02, 0x55});
+    EXPECT_TRUE(monitoring.host.log.empty());
+    EXPECT_FALSE(monitoring.state.m_StreamIdle);
+}
+
 TEST(LoggerReplyParser, ResetAbandonsAHalfReadReply) {
     Link link;
     link.parser.Feed(Bytes{0xAA, 0x08, 0x07, 0x30});

@@ -3,6 +3,7 @@
 
 #include <numeric>
 
+#include "acquisition/globals_logger_control.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
 
@@ -326,7 +327,7 @@ TEST(LoggerStreamStore, OscilloscopeModeSendsTheBlockAndMarksThatDataArrived) {
     g_LoggerStreamSwitches.oscMode = true;
     g_LoggerStreamSwitches.oscRunning = true;
     rig.Store(1, 5);
-    EXPECT_TRUE(g_LoggerOscDataArrived.load());
+    EXPECT_EQ(g_FrameReceived.load(), 1);
     EXPECT_EQ(rig.host.sends, 1);
     EXPECT_EQ(rig.host.posts, 0);
 }

@@ -260,6 +260,14 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(std::count(channel1.begin(), channel1.begin() + std::min<size_t>(100, channel1.size()), expected), 100);
 
+    // The sweep's end leaves the stream idle; the next tick arms the logger for the next sweep.
+    ASSERT_TRUE(PumpUntil([&] { return Link().m_StreamIdle.load(); }));
+    const int blocks = Wiring().m_BlocksHandled;
+    const int starts = m_box.CountOf(kCommandStart);
+    Tick(kOscReArmTimer);
+    ASSERT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStart) > starts; }));
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= blocks + 5; }));
+
     // Off: the next tick stops the logger and ends the re-arm timer.
     const int stops = m_box.CountOf(kCommandStop);
     m_view->OnScopeOnOff();
