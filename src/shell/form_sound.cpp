@@ -147,7 +147,7 @@ void CFormTest::ResetFirstBlockFlags() { ResetEmfDemodulator(); }
 
 // The start-up duplex check opens both devices; it stays off until the test homes provide a sound
 // device, since without one every start would show the "System Error S21" box.
-void CFormTest::CheckFullDuplex() {}
+void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }
 
 void CFormTest::RunFullDuplexCheck() {
     g_FullDuplex = ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, g_SoundRate) == kFullDuplex ? 1 : 0;

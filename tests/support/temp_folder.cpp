@@ -42,6 +42,8 @@ IsolatedHome::IsolatedHome() : m_cwd(fs::current_path()) {
         ::setenv(kVariables[i], folder.c_str(), 1);
     }
     fs::create_directories(m_folder.Path() / "home" / "Documents");
+    // No test reaches a real sound card: ALSA's default device is the null device.
+    std::ofstream(m_folder.Path() / "home" / ".asoundrc") << "pcm.!default { type null }\n";
 }
 
 IsolatedHome::~IsolatedHome() {
