@@ -169,6 +169,11 @@ void CFormTest::OnViewChannel1Only() {
     g_ActiveChannel = 0;
     Repaint();
 }
+void CFormTest::OnViewChannel1And2Overlap() {
+    g_DisplayMode = 1;
+    if (g_ActiveChannel == 2) g_ActiveChannel = 0;  // CH3 is not shown: CH1 takes over
+    Repaint();
+}
 void CFormTest::RefreshGeneratorControls(int refreshRange) {
     const int channel = std::clamp(g_GeneratorChannel, 0, 1);
     if (refreshRange && m_pControls) {

@@ -259,6 +259,9 @@ public:
 
     // --- Quick settings (application shell) ---
     void LoadQuickSettingsSection(int section);
+    // The input-source commands of the Sensor menu (sound sensor, E.M.F., stethoscope, line, generator
+    // direct, back to USB input); false when the user cancelled at the save question.
+    bool OnInputSourceCommand(int commandId);
 
     // --- Scope display (display) ---
     // Draws the scope into the back buffer; with flush, copies it to the window in one transfer.
@@ -282,6 +285,7 @@ public:
     void DrawMeasurementMark(int x, int y);
     void LoadColorsAtStart();
     void OnViewChannel1Only();
+    void OnViewChannel1And2Overlap();
     void ApplyTimeBase(int stepFlag);
     void ApplyAmplitudeScale();
     void RefreshGeneratorControls(int pointerOption);

@@ -6,8 +6,10 @@
 #include <wx/display.h>
 #include <wx/event.h>
 
+#include "acquisition/input_sources.h"
 #include "platform/message_box.h"
 #include "shell/form_test.h"
+#include "shell/globals_acquisition.h"
 #include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
 #include "shell/vantiro_doc.h"
@@ -92,6 +94,11 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;
         case ID_APP_ABOUT: view->OnAbout(); return true;
+        case kCommandSoundSensor:
+        case kCommandInducedEmfSensor:
+        case kCommandStethoscope:
+        case kCommandLineInput:
+        case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
         default: return false;
     }
 }
@@ -103,6 +110,11 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case ID_OPEN_WITH_SETTINGS: event.Check(doc->m_OpenWithSettings != 0); return true;
         case ID_SAVE_WITH_SETTINGS: event.Check(doc->m_SaveWithSettings != 0); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: event.Check(g_SaveAllSoundcard != 0); return true;
+        case kCommandSoundSensor: event.Check(g_InputType == 0); return true;
+        case kCommandInducedEmfSensor: event.Check(g_InputType == 1); return true;
+        case kCommandStethoscope: event.Check(g_InputType == 4); return true;
+        case kCommandLineInput: event.Check(g_InputType == 10); return true;
+        case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
         default: return false;
     }
 }

@@ -3,6 +3,8 @@
 
 #include <wx/menu.h>
 
+#include "acquisition/input_sources.h"
+
 int AssistantTopicOf(int commandId) {
     switch (commandId) {
         case ID_ASSIST_NO_SOUND: return 1;
@@ -38,6 +40,14 @@ wxMenuBar* CreateMainMenuBar() {
     auto* advanced = new wxMenu;
     advanced->AppendSubMenu(fileOptions, "File Options");
     auto* sensor = new wxMenu;
+    sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
+    sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
+    sensor->AppendCheckItem(MenuItemId(kCommandStethoscope), "Stethoscope");
+    auto* otherSources = new wxMenu;
+    otherSources->AppendCheckItem(MenuItemId(kCommandLineInput), "Line Input");
+    otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
+    sensor->AppendSubMenu(otherSources, "Other Input Sources");
+    sensor->AppendSeparator();
     sensor->AppendSubMenu(advanced, "&Advanced");
     bar->Append(sensor, "S&ensor");
     // The other menus are filled by the commands of their own features.

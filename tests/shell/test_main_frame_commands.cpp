@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/input_sources.h"
 #include "display/globals_painters.h"
 #include "display/title_dialog.h"
 #include "shell/form_controls.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_buttons.h"
+#include "shell/globals_document.h"
 #include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
 #include "support/temp_folder.h"
@@ -115,6 +117,45 @@ TEST_F(MainFrameCommandsTest, SettingsLoadDuringCaptureReleasesTheMouseOnlyWithA
         EXPECT_EQ(m_view->GetDocument()->m_CaptureRunning, 0);
         EXPECT_EQ(wxWindow::GetCapture() == form, animated == 0) << "animated " << animated;
         if (wxWindow::GetCapture()) form->ReleaseMouse();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
+    wxMenu* sensor = m_frame->GetMenuBar()->GetMenu(static_cast<size_t>(m_frame->GetMenuBar()->FindMenu("Sensor")));
+    ASSERT_NE(sensor, nullptr);
+    struct Case {
+        int command;
+        const char* label;
+        int inputType;
+        int channelCount;
+    };
+    const Case cases[] = {
+        {kCommandLineInput, "Line Input", 10, 2},
+        {kCommandGeneratorDirect, "Generator Direct", 11, 2},
+        {kCommandStethoscope, "Stethoscope", 4, 1},
+        {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", 1, 1},
+        {kCommandSoundSensor, "Sound Sensor", 0, 1},
+    };
+    g_UnsavedData = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        wxMenuItem* item = sensor->FindItem(MenuItemId(c.command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabelText(), c.label);
+        ASSERT_TRUE(Send(item->GetId()));
+        EXPECT_EQ(g_InputType, c.inputType);
+        EXPECT_EQ(g_ChannelCount, c.channelCount);
+        EXPECT_EQ(g_LoggerFlags[14], 0);
+        // The item of the chosen input is the checked one.
+        for (const Case& other : cases) {
+            wxUpdateUIEvent update(MenuItemId(other.command));
+            m_frame->ProcessWindowEvent(update);
+            EXPECT_EQ(update.GetChecked(), other.command == c.command) << other.label;
+        }
     }
 }
 
