@@ -56,7 +56,7 @@ void RestoreFileStateGlobals() {
     g_HzVolt = 0;
     g_FadeOut = 0;
     g_AutoStop = 0;
-    g_RefreshHigh = 0;
+    g_RefreshHigh = 1;  // repaint on every buffer
     g_MeterValues = {};
     g_ZeroState = {};
     g_SaveAllSoundcard = 0;

@@ -6,7 +6,7 @@ int g_EmfDebugReadout;
 int g_EmfSmoother = 1;
 
 void RestoreQuickSettingsGlobals() {
-    g_RefreshLowDivider = 0;
+    g_RefreshLowDivider = 5;  // Low refresh paints one buffer in seven
     g_EmfDebugReadout = 0;
     g_EmfSmoother = 1;
 }

@@ -13,6 +13,7 @@
 #include "acquisition/globals_logger_control.h"
 #include "acquisition/globals_logger_services.h"
 #include "acquisition/globals_logger_stream.h"
+#include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
 #include "acquisition/sensor_conversion.h"
 #include "display/mem_dc.h"
@@ -177,7 +178,10 @@ public:
     bool OpenUploadFile(std::string& path) override {
         LoggerRecording& recording = m_View.Link().m_Recording;
         recording.CloseUploadFile();
-        const auto opened = recording.OpenUploadFile(platform::ProgramFolderPath(g_LoggerVariant));
+        // The user's own data folder; before the view has made it, the Documents folder.
+        const std::filesystem::path folder =
+            g_DataFolder.empty() ? platform::DocumentsFolder() : std::filesystem::path(g_DataFolder);
+        const auto opened = recording.OpenUploadFile(folder);
         if (!opened) return false;
         path = opened->string();
         return true;
@@ -292,7 +296,9 @@ public:
         m_Wiring.RunOnUiThread([&] { set = m_View.m_nSensorSet; });
         return set;
     }
+    // The number names a sensor-set folder: only an accepted set may become it.
     void SetSensorSetNumber(int sensorSet) override {
+        if (!IsAcceptedSensorSet(sensorSet)) return;
         m_Wiring.RunOnUiThread([this, sensorSet] {
             m_View.m_nSensorSet = sensorSet;
             g_SensorSetNumber = sensorSet;
