@@ -1,8 +1,10 @@
 // The view's side of the quick-settings runner and of the auto-identification table.
 #include <wx/dc.h>
+#include <wx/window.h>
 
 #include "sensors/auto_id_files.h"
 #include "shell/form_test.h"
+#include "shell/globals_buttons.h"
 #include "shell/globals_acquisition.h"
 #include "shell/globals_display.h"
 #include "shell/mixer_seams.h"
@@ -59,7 +61,12 @@ void CFormTest::LoadQuickSettingsSection(int section) {
         void RefreshGeneratorControls(int option) override { m_View.RefreshGeneratorControls(option); }
         void UpdateScaleControls(int displayMode) override { m_View.UpdateScaleControls(displayMode); }
         void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
-        void ResetScopeAnimation() override { m_View.StartButtonAnimation(171); }
+        // Only the animated buttons have a first frame to go back to; the mouse is released with it.
+        void ResetScopeAnimation() override {
+            if (!g_AnimatedButtons) return;
+            m_View.StartButtonAnimation(171);
+            if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+        }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return g_AcqSettings[9]; }
         void LookUpChannelSensorSlots() override {}
