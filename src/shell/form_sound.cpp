@@ -47,10 +47,6 @@ private:
     CFormTest& m_View;
 };
 
-std::vector<int16_t> CurrentCaptureSamples() {
-    return g_CaptureHeader ? CaptureBlockSamples(*g_CaptureHeader) : std::vector<int16_t>();
-}
-
 }  // namespace
 
 void CFormTest::OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded) {
@@ -59,6 +55,7 @@ void CFormTest::OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded) {
     WaveBuffer& filled = doc->m_WaveInBuffers[static_cast<size_t>(buffer)];
     filled.bytesRecorded = static_cast<int>(std::min<size_t>(bytesRecorded, filled.data.size()));
     filled.flags = 1;
+    m_pSound->m_CycleBlock = CaptureBlockSamples(filled);
     m_pLoggerWiring->HandleCycleMessage(kMessageInputData, &filled);
 }
 
@@ -145,8 +142,7 @@ bool CFormTest::FullDuplexSoundcard() { return g_FullDuplex != 0; }
 
 void CFormTest::ResetFirstBlockFlags() { ResetEmfDemodulator(); }
 
-// The start-up duplex check opens both devices; it stays off until the test homes provide a sound
-// device, since without one every start would show the "System Error S21" box.
+// The start-up duplex check opens both devices; without a sound device it shows "System Error S21".
 void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }
 
 void CFormTest::RunFullDuplexCheck() {
@@ -159,13 +155,13 @@ void CFormTest::ProcessSoundcardBlock() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::ProcessSoundcardBlock(*doc, g_InputType, CurrentCaptureSamples(), host);
+    ::ProcessSoundcardBlock(*doc, g_InputType, m_pSound->m_CycleBlock, host);
 }
 
 void CFormTest::RemoveHumAndZeroChannel1() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    const int frames = static_cast<int>(CurrentCaptureSamples().size() / 2);
+    const int frames = static_cast<int>(m_pSound->m_CycleBlock.size() / 2);
     ApplyHumRemovalAndZeroing(*doc, m_pSound->m_HumState, frames, doc->m_SoundRate);
 }
 
@@ -173,5 +169,5 @@ void CFormTest::RunEmfCalibrationStep() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::RunEmfCalibration(*doc, CurrentCaptureSamples(), doc->m_SoundRate, host);
+    ::RunEmfCalibration(*doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/hum_filter.h"
 #include "acquisition/signal_generator.h"
@@ -44,6 +45,9 @@ public:
     platform::SoundDevice m_Device;
     GeneratorSettings m_Generator;
     HumFilterState m_HumState;
+    // The samples of the capture buffer the cycle is working on, copied before the buffer goes back to
+    // the device, so a slow cycle never reads a buffer being refilled.
+    std::vector<int16_t> m_CycleBlock;
 
 private:
     platform::WaveCallback Forward(const std::array<platform::WaveHeader, 2>& headers, BufferHandler handler);
