@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages, builds and runs every test: the main build (all tests, GUI ones under Xvfb),
-# then the sanitizer build (ASan + UBSan), the ThreadSanitizer build of the window-free core, and the
-# fuzz targets for a short run each.
+# then the sanitizer build (ASan + UBSan), the ThreadSanitizer build of the threaded window-free code,
+# and the fuzz targets for a short run each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,7 +14,7 @@ run_ctest() {
   local log
   log=$(mktemp)
   set +e
-  ctest --test-dir "$1" --output-on-failure -j"$jobs" 2>&1 | tee "$log"
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   set -e
   local line
@@ -39,9 +39,14 @@ echo "== sanitizer build (ASan + UBSan)"
 VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 run_ctest build-asan || status=1
 
-echo "== ThreadSanitizer build (window-free core)"
-VANTIRO_BUILD_DIR=build-tsan scripts/build.sh -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
-run_ctest build-tsan || status=1
+# Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
+# hand-over, the firmware link's receive thread.
+echo "== ThreadSanitizer build (the threaded window-free code)"
+cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+threaded='(acquisition|platform|firmware_download)'
+mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_test_[a-z0-9_]+):.*/\\1/p" | sort -u)
+cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
+run_ctest build-tsan -R "^${threaded}_" || status=1
 
 echo "== fuzz targets"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-fuzz scripts/build.sh -DVANTIRO_FUZZ=ON -DVANTIRO_BUILD_GUI=OFF -DVANTIRO_BUILD_TESTS=OFF
