@@ -19,10 +19,11 @@ int CurrentRateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 
 
 }  // namespace
 
-LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink,
+LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
                                      std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host,
                                      int loggerVariant)
-    : m_State(state),
+    : m_HidLinkActive(hidLinkActive),
+      m_State(state),
       m_HidLink(hidLink),
       m_Transport(transport),
       m_Host(host),

@@ -119,8 +119,9 @@ public:
     static constexpr int kReplyWaitSteps = 200;
 
     // The link objects are the view's; the transport slot is filled by OnInitUsbInterface.
-    LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::unique_ptr<CFTDIUSBIF>& transport,
-                      LoggerLinkControlHost& host, int loggerVariant);
+    // hidLinkActive is the link's own flag, which the reader loop reads too.
+    LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
+                      std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host, int loggerVariant);
 
     // Chooses and connects the transport and arms the link timers; once, before the reader starts.
     void OnInitUsbInterface();
@@ -168,7 +169,7 @@ public:
     const std::string& DeviceName() const { return m_DeviceName; }
 
     // The HID link (or its serial fallback) carries the frames instead of the transport.
-    std::atomic<bool> m_HidLinkActive{false};
+    std::atomic<bool>& m_HidLinkActive;
     // The upload file; the opener of the upload step fills it.
     std::string m_UploadPath;
     int m_OscChecked = 0;

@@ -415,8 +415,8 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
       m_CycleHost(std::make_unique<CycleHost>(*this, view)),
       m_BlockHost(std::make_unique<BlockHost>(view)),
-      m_Control(view.Link().m_LinkState, view.Link().m_HidLink, view.Link().m_pTransport, *m_LinkControlHost,
-                loggerVariant),
+      m_Control(view.Link().m_LinkState, view.Link().m_HidLink, view.Link().m_HidPath, view.Link().m_pTransport,
+                *m_LinkControlHost, loggerVariant),
       m_Heartbeat(m_Control, *m_HeartbeatHost),
       m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}) {}
@@ -469,7 +469,6 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     }
     s.channelCount.store(enabledCount);
     s.samplesPerBlock.store(g_BoxBlockSamples);
-    m_View.Link().m_HidPath.store(m_Control.m_HidLinkActive.load());
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }
@@ -508,15 +507,10 @@ void ViewLoggerWiring::OnLoggerSetupRequested() {
 void ViewLoggerWiring::ProcessLoggerBlock() {
     DocumentData* document = Document();
     if (!document) return;
-    LoggerLink& link = m_View.Link();
-    const int filling = g_LoggerHalf.load(std::memory_order_acquire);
-    const int completed = filling == 0 ? 1 : 0;
     LoggerBlockInput input;
-    for (int ch = 1; ch <= kLoggerBlockChannels; ++ch) {
-        const std::span<int16_t> half = link.BlockHalf(completed, ch);
-        input.completedHalf[ch - 1] = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(half.data()), half.size_bytes());
+    input.completedHalf = CompletedLoggerHalf(m_View.Link(), g_LoggerHalf.load(std::memory_order_acquire));
+    for (int ch = 1; ch <= kLoggerBlockChannels; ++ch)
         input.manualCodes[ch - 1] = g_LoggerManualCodes[ch - 1].load(std::memory_order_acquire);
-    }
     input.systemFileSavePending = m_View.TimerRunning(kSystemFileTimer);
     ::ProcessLoggerBlock(*document, m_BoxState, input, *m_BlockHost);
 }

@@ -189,7 +189,7 @@ struct LoggerLinkRig {
     explicit LoggerLinkRig(int variant = 5)
         : hidDriver(new SimulatedHidDriver(view.box)),
           hidLink(std::unique_ptr<HidDriver>(hidDriver)),
-          control(state, hidLink, transport, view, variant),
+          control(state, hidLink, hidLinkActive, transport, view, variant),
           heartbeat(control, view) {
         hidDriver->present = false;
     }
@@ -212,6 +212,7 @@ struct LoggerLinkRig {
     LoggerLinkState state;
     SimulatedHidDriver* hidDriver;
     CHidLink hidLink;
+    std::atomic<bool> hidLinkActive{false};
     std::unique_ptr<CFTDIUSBIF> transport;
     LoggerLinkControl control;
     LoggerHeartbeat heartbeat;
