@@ -275,7 +275,7 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
     testing_support::MessageBoxRecorder boxes;
     testing_support::TempFolder folder;
     const Layout layouts[] = {
-        {kFormatSoundcard, 2009213, 10, 10, 441000},  // line input: samples in several runs
+        {kFormatSoundcard, 2009213, 10, 10, 270000},  // line input: samples in two pieces
         {kFormatSoundcard, 2009213, 0, 1, 44100},     // sound sensor: one run longer than the window
         {kFormat200922, 100, 30, 1, 90},              // logger extras, which go on at an end of file
         {kFormatLogger, 1000, 30, 5, 4000},
@@ -317,9 +317,13 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
             EXPECT_EQ(loaded, bytesMessage.empty());
             EXPECT_EQ(fileMessage, bytesMessage);
             EXPECT_EQ(boxes.Boxes().size() - boxesBefore - bytesBoxes, bytesBoxes);
-            EXPECT_EQ(DocumentToText(byFile, byFile), DocumentToText(byBytes, byBytes));
+            DocumentSamples none;
+            EXPECT_EQ(DocumentToText(byFile, none), DocumentToText(byBytes, none));
             for (size_t c = 0; c < byFile.m_ChannelData.size(); ++c)
-                EXPECT_EQ(byFile.m_ChannelData[c], byBytes.m_ChannelData[c]) << "channel " << c;
+                EXPECT_TRUE(byFile.m_ChannelData[c] == byBytes.m_ChannelData[c]) << "channel " << c + 1;
+            const auto further = byFile.FurtherBuffers();
+            for (size_t i = 0; i < further.size(); ++i)
+                EXPECT_TRUE(*further[i] == *byBytes.FurtherBuffers()[i]) << "further buffer " << i + 1;
         }
     }
 }
