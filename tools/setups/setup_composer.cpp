@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "setup_recordings.h"
-#include "shell/document_text.h"
-#include "shell/format_codes.h"
+#include "state/document_text.h"
+#include "state/format_codes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sensors/sensor_files.h"
-#include "shell/document_data.h"
+#include "state/document_data.h"
 
 // A source is "name = value" lines ('#' starts a comment):
 //   input = logger | sound | emf | line      the input the set-up uses (logger: the USB logger, 30)
