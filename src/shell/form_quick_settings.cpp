@@ -8,15 +8,8 @@
 #include "shell/quick_settings_catalogue.h"
 #include "shell/user_experiments_dialog.h"
 #include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_quick_settings.h"
-#include "state/globals_sensors.h"
 
 namespace {
-
-constexpr int kDropCounter = 100;
-constexpr int kTitrationDropCounter = 313;
 
 // The catalogue's steps on the view.
 class ViewStepsHost : public QuickSettingsCommandHost {
@@ -31,6 +24,10 @@ public:
         m_View.ShowSettingsFileBanner(title, saved);
     }
     void RunDropCounterSetup(int channel) override { m_View.RunDropCounterSetup(channel); }
+    bool SaveDocument(const std::string& name) override {
+        return m_View.SaveDocumentToPath(InstallFolderPath() + name);
+    }
+    void Repaint() override { m_View.Repaint(); }
 
 private:
     CFormTest& m_View;
@@ -59,39 +56,8 @@ void CFormTest::OnUserDefinedExperiments() {
     g_LoggerOscMode = 0;
     Cudexp dialog(GetFrame());
     if (dialog.ShowModal() != wxID_OK) return;
-    g_SampleCount = 0;
-    g_PrevToneFrequency = {};
-    g_EqualizationSums = {};
-    if (dialog.m_nLoad == 1) {
-        ChangeToInstallFolder();
-        const bool loaded = LoadQuickSettingsFile(dialog.m_strFileName);
-        OnClearAllData();
-        // A slot whose file did not load gets no banner naming it.
-        if (loaded) ShowSettingsFileBanner(dialog.m_strTitle, false);
-        const int displayMode = g_DisplayMode;
-        for (int channel = 1; channel <= 5; ++channel) {
-            const int sensor = g_ChannelSensor[static_cast<size_t>(channel - 1)];
-            if (sensor == kDropCounter || sensor == kTitrationDropCounter) {
-                RunDropCounterSetup(channel);
-                break;
-            }
-        }
-        g_DisplayMode = displayMode;
-        Repaint();
-        return;
-    }
-    // The slot keeps zeros for the latest read-outs of channels 1 to 3; the view keeps showing them.
-    std::array<std::array<double, 3>, 2> kept{};
-    for (size_t row = 0; row < 2; ++row)
-        for (size_t c = 0; c < 3; ++c) {
-            kept[row][c] = g_MeterValues[row][c];
-            g_MeterValues[row][c] = 0.0;
-        }
-    ChangeToInstallFolder();
-    const bool saved = SaveDocumentToPath(InstallFolderPath() + dialog.m_strFileName);
-    for (size_t row = 0; row < 2; ++row)
-        for (size_t c = 0; c < 3; ++c) g_MeterValues[row][c] = kept[row][c];
-    if (saved) ShowSettingsFileBanner(dialog.m_strTitle, true);
+    ViewStepsHost host(*this);
+    RunUserExperimentChoice(host, dialog.m_nLoad == 1, dialog.m_strFileName, dialog.m_strTitle);
 }
 
 void CFormTest::OnEModuleAssignments() {

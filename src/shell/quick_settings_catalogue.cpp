@@ -7,6 +7,8 @@
 
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
 #include "state/globals_quick_settings.h"
 
 namespace {
@@ -194,6 +196,8 @@ constexpr QuickSettingsRow kCatalogue[] = {
 };
 
 constexpr int kFirstMechanicsSession = 33278;
+constexpr int kDropCounter = 100;
+constexpr int kTitrationDropCounter = 313;
 
 }  // namespace
 
@@ -253,4 +257,39 @@ void RunMechanicsModuleSession(QuickSettingsCommandHost& host, int command, int 
     const std::string session = std::to_string(index + 1);
     RunQuickSettingsSteps(host, kStepL | kStepQ | kStepF | kStepC | kStepR | kStepB,
                           -1, "Mech_Ger" + session + (loggerVariant == 5 ? ".vq6" : ".vq3"), session);
+}
+
+void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const std::string& fileName,
+                             const std::string& title) {
+    g_SampleCount = 0;
+    g_PrevToneFrequency = {};
+    g_EqualizationSums = {};
+    host.MakeInstallFolderCurrent();
+    if (load) {
+        const bool loaded = host.LoadQuickSettingsFile(fileName);
+        host.OnClearAllData();
+        // A slot whose file did not load gets no banner naming it.
+        if (loaded) host.ShowSettingsFileBanner(title, false);
+        const int displayMode = g_DisplayMode;
+        for (int channel = 1; channel <= 5; ++channel) {
+            const int sensor = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+            if (sensor == kDropCounter || sensor == kTitrationDropCounter) {
+                host.RunDropCounterSetup(channel);
+                break;
+            }
+        }
+        g_DisplayMode = displayMode;
+        host.Repaint();
+        return;
+    }
+    std::array<std::array<double, 3>, 2> kept{};
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t c = 0; c < 3; ++c) {
+            kept[row][c] = g_MeterValues[row][c];
+            g_MeterValues[row][c] = 0.0;
+        }
+    const bool saved = host.SaveDocument(fileName);
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t c = 0; c < 3; ++c) g_MeterValues[row][c] = kept[row][c];
+    if (saved) host.ShowSettingsFileBanner(title, true);
 }

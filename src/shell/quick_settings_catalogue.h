@@ -65,6 +65,10 @@ public:
     virtual void OnClearAllData() = 0;
     virtual void ShowSettingsFileBanner(const std::string& title, bool saved) = 0;
     virtual void RunDropCounterSetup(int channel) = 0;
+    // Stores the view in the document and writes it to the install folder's file; false (after a
+    // message) when it could not be written.
+    virtual bool SaveDocument(const std::string& name) = 0;
+    virtual void Repaint() = 0;
 };
 
 // Runs steps in the fixed order L Q I S F C R B. A section or file that did not load leaves out only
@@ -79,3 +83,10 @@ bool RunQuickSettingsCommand(QuickSettingsCommandHost& host, int command, int lo
 // The DORVALEN range 33278 to 33287: session k = command - 33277 loads "Mech_Ger<k>" with the steps
 // L Q F C R B and the banner k. Other commands do nothing.
 void RunMechanicsModuleSession(QuickSettingsCommandHost& host, int command, int loggerVariant);
+
+// What "User Defined Experiments..." does with the slot chosen in its dialog. LOAD: the slot's file,
+// the reset of all data, the banner (only when the file loaded), and the drop-counter set-up of the
+// first channel 1-5 that carries a drop counter, with the file's display mode kept. SAVE: the slot's
+// file with zeros for the latest read-outs of channels 1 to 3, which the view keeps showing.
+void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const std::string& fileName,
+                             const std::string& title);
