@@ -138,6 +138,8 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
     }
     auto document = std::make_unique<DocumentData>();
     document->m_OpenWithSettings = current.m_OpenWithSettings;
+    // Files of the old format name no channel: theirs stay unused.
+    for (ChannelNameField& name : document->m_ChannelName) SetFixedText(name, kNoneSelected);
     // The reading sizes the document's buffers for the file, as the program's own loads do; the
     // sampling rate the preset sets is the view's and goes back afterwards.
     const float rate = g_SamplingRateF;
