@@ -3,6 +3,7 @@
 #include "shell/calc_archive.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/atomic_file.h"
 #include "state/globals_acquisition.h"
@@ -28,8 +29,13 @@ CalcArchive CaptureCalcArchive(const DocumentSamples& document, int displaySampl
     a.equations = g_CalcEquations;
     a.manual = g_ManualSampling;
     a.points = std::max(g_ManualPointCount, 0);
-    a.length = std::max(displaySampleCount, 0);
+    // The processed channels hold no more than their buffers: E and S never claim more, so the archive
+    // always reads back.
+    size_t held = document.m_ProcessedData[0].size();
+    for (const std::vector<int16_t>& buffer : document.m_ProcessedData) held = std::min(held, buffer.size());
+    a.length = std::clamp(displaySampleCount, 0, static_cast<int>(std::min<size_t>(held, INT32_MAX)));
     a.stored = std::clamp(g_SampleCount, 0, a.length);
+    if (a.manual != 0) a.points = static_cast<int>(std::min<size_t>(static_cast<size_t>(a.points), held));
     for (size_t c = 0; c < 3; ++c) {
         const int sensor = g_ChannelSensor[3 + c];
         const size_t entry = static_cast<size_t>(std::clamp(sensor, 0, kSensorCodeCount - 1));

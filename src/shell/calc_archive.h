@@ -31,7 +31,7 @@ struct CalcArchive {
 };
 
 // The archive of the current state: the globals, E = displaySampleCount, and the processed buffers.
-// S is kept within 0 and E, so the archive never claims more samples than it holds.
+// E, S and N are kept within what the processed buffers hold, so the archive always reads back.
 CalcArchive CaptureCalcArchive(const DocumentSamples& document, int displaySampleCount);
 
 // Writes the archive; reads one, checking E, S, N and the sensor codes against the document's

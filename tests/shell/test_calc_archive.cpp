@@ -92,6 +92,12 @@ TEST_F(CalcArchiveTest, ManualSamplingKeepsExactlyTwoNBytesFromTheStart) {
     EXPECT_EQ(document.m_ProcessedData[2][7], 0);
 }
 
+TEST_F(CalcArchiveTest, ADisplayLongerThanTheProcessedChannelsStillReadsBack) {
+    g_SampleCount = 400;
+    ASSERT_EQ(LoadBytes(Archive(500)), CalcArchiveLoad::Loaded);  // E and S are kept to the 100 samples held
+    EXPECT_EQ(document.m_ProcessedData[0][99], 1099);
+}
+
 TEST_F(CalcArchiveTest, HostileArchivesChangeNothing) {
     // Fields 5 to 8 (M, N, E, S) follow the flag and the three equations.
     const size_t counts = 4 + (1 + 5) + (1 + 7) + (1 + 8);
