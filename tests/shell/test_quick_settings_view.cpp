@@ -99,6 +99,11 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
             ASSERT_GE(shown.size(), file.m_ChannelData[0].size());
             EXPECT_TRUE(std::equal(file.m_ChannelData[0].begin(), file.m_ChannelData[0].end(),
                                    shown.end() - static_cast<std::ptrdiff_t>(file.m_ChannelData[0].size())));
+            // A soundcard recording is drawn with the range of "no sensor", which the load keeps.
+            if (file.InputType() != 30) {
+                EXPECT_EQ(g_SensorMin[0], -1.0);
+                EXPECT_EQ(g_SensorMax[0], 1.0);
+            }
         }
     }
 }
