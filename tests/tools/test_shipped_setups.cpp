@@ -190,6 +190,8 @@ TEST(SetupComposer, NamesOnlyWhatDiffersAndTakesTheRestFromTheCatalogue) {
     EXPECT_EQ(s.m_FormatCode, kFormatLogger);
     EXPECT_EQ(s.m_FormatParameter, 10);
     EXPECT_EQ(s.m_SampleCount, 300);
+    EXPECT_EQ(s.m_XScope1, 30);  // the widest time base of 30 s: the whole recording
+    EXPECT_EQ(s.m_ScaleState6.xScope, 30);
     EXPECT_EQ(s.m_ChannelSensor[1], 60);
     EXPECT_EQ(FixedText(s.m_ChannelName[1]), "Water");  // the source's field wins
     EXPECT_EQ(FixedText(s.m_ChannelUnit[1]), "\xB0" "C");

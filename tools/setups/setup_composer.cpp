@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "setup_recordings.h"
+#include "state/acquisition_state.h"
 #include "state/document_text.h"
 #include "state/format_codes.h"
 
@@ -112,6 +113,13 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
     const int64_t count = int64_t{rate} * settings.m_Duration;
     if (settings.m_Duration <= 0 || count > (int64_t{1} << 24)) return Fail(message, "m_Duration does not fit the rate");
     settings.m_DisplaySampleCount = settings.m_SampleCount = static_cast<int>(count);
+    // Every trace spans the whole recording: the widest time base of the duration's column.
+    const auto duration = std::find(kMonitorDurations.begin(), kMonitorDurations.end(), settings.m_Duration);
+    if (duration == kMonitorDurations.end()) return Fail(message, "m_Duration is not a duration the program offers");
+    const float span = static_cast<float>(kTimeBasePresets[0][static_cast<size_t>(duration - kMonitorDurations.begin())]);
+    settings.m_XScope1 = settings.m_XScope2 = settings.m_XScope3 = span;
+    for (ScopeScaleState& scale : settings.m_ScaleState4) scale.xScope = span;
+    settings.m_ScaleState6.xScope = span;
 
     std::istringstream codes(keys["sensors"]);
     int code = 0;

@@ -16,8 +16,8 @@
 //   recording = model key=value ...          data to look at (see setup_recordings.h)
 //   m_Field = value                          any field of the data-file tool's text, which wins over
 //                                            what the keys above derive
-// The document starts as a new one saves: scales at the full window, the generator and harmonics at
-// their start-up values, the grid shown and "Auto" sampling.
+// The document starts as a new one saves: the generator and harmonics at their start-up values, the
+// grid shown and "Auto" sampling; every trace spans the whole recording.
 bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& catalogue, DocumentSettings& settings,
                   DocumentSamples& samples, std::string* message);
 
