@@ -10,6 +10,7 @@
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/globals_logger_services.h"
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -309,7 +310,7 @@ void ScopePainter::DrawLegendLine() {
     m_dc.SelectFont(m_fonts[kFontText]);
     const bool analysis = g_AnalysisMode != 0;
     auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
-    const double spacing = g_LoggerModel99 ? 0.9 : 1.0;
+    const double spacing = g_LoggerType99.load(std::memory_order_acquire) ? 0.9 : 1.0;
     m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel1)));
     m_dc.TextOut(x0, y0, lines[0]);
     m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel2)));

@@ -14,6 +14,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 
 namespace {
@@ -48,7 +49,7 @@ void SetDuration(int index) {
 
 void OpeningStep(QuickSettingsHost& host) {
     host.ClearScopeTitle();
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     if (host.IsCaptureRunning()) host.OnScopeOnOff();
     host.ResetChannelPositions();
     for (int ch = 0; ch < 3; ++ch) g_MeterValues[1][ch] = 0.0;

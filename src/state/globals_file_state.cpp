@@ -17,7 +17,6 @@ int g_RefreshHigh;
 std::array<std::array<double, 5>, 2> g_MeterValues;
 std::array<int, 5> g_ZeroState;
 int g_SaveAllSoundcard;
-int g_LogicScopeView;
 int g_DataTransformed;
 std::array<std::string, 4> g_PrintTexts;
 int g_ProcessedViewMode;
@@ -60,7 +59,6 @@ void RestoreFileStateGlobals() {
     g_MeterValues = {};
     g_ZeroState = {};
     g_SaveAllSoundcard = 0;
-    g_LogicScopeView = 0;
     g_DataTransformed = 0;
     g_PrintTexts = {};
     g_ProcessedViewMode = 0;

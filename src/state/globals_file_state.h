@@ -23,7 +23,6 @@ extern int g_RefreshHigh;                   // "REF_HIGH"
 extern std::array<std::array<double, 5>, 2> g_MeterValues;  // meter values, then control-panel readouts
 extern std::array<int, 5> g_ZeroState;      // per-channel words of the zeroing and calibration commands
 extern int g_SaveAllSoundcard;              // "Save with All Soundcard Settings"
-extern int g_LogicScopeView;
 extern int g_DataTransformed;               // recorded logger data were transformed after an import
 extern std::array<std::string, 4> g_PrintTexts;  // print heading: title, name, class, comments
 extern int g_ProcessedViewMode;

@@ -21,7 +21,6 @@ int g_ThreeDEffect;
 int g_LogicScopeOn;
 int g_KinematicsGraphs;
 int g_Ch4Internal;
-int g_LoggerModel99;
 int g_ChannelA;
 int g_ChannelB;
 std::string g_ScopeTitle;
@@ -67,7 +66,6 @@ void RestorePainterGlobals() {
     g_LogicScopeOn = 0;
     g_KinematicsGraphs = 0;
     g_Ch4Internal = 0;
-    g_LoggerModel99 = 0;
     g_ChannelA = 2;
     g_ChannelB = 1;
     g_ScopeTitle.clear();

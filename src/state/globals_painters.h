@@ -25,10 +25,9 @@ extern int g_ThickTraces;              // "Thick" trace pens
 extern int g_NonLinearInterpolation;   // "Non-Linear" interpolation of a zoomed-in screen
 extern int g_AutoStatistics;           // automatic statistics readouts
 extern int g_ThreeDEffect;             // bevel frames with highlight and shadow
-extern int g_LogicScopeOn;
+extern int g_LogicScopeOn;              // mode 12 shows the logic scope; view commands and loads clear it
 extern int g_KinematicsGraphs;
 extern int g_Ch4Internal;              // logger channel 4 is the internal channel
-extern int g_LoggerModel99;            // tighter legend spacing
 extern int g_ChannelA;                 // the channel pair (1 to 6) of display modes 64 to 67
 extern int g_ChannelB;
 
