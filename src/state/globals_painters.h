@@ -54,6 +54,25 @@ extern std::string g_UnitDisplayText;  // the unit text after the last unit-font
 
 extern std::array<unsigned, 2> g_GeneratorAmplitudeCode;  // generator amplitudes as 16-bit sample amplitudes
 
+// The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
+// of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
+// crossings, in hertz, which "Statistics" and the sine fit share.
+extern float g_StatsPeakToPeak;
+extern std::array<float, 6> g_StatsAverage;
+extern float g_FrequencyEstimate;
+
+// The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
+extern int g_TriggerTrace;       // the trace being drawn is the trigger source channel
+extern int g_AveragedChannel;    // the trace being drawn, 1 to 5
+extern int g_SweepAveraging;     // traces averaged over five sweeps (no menu item switches it on)
+
+extern std::array<double, 6> g_LogicThreshold;  // per channel (n at n - 1): a logic trace is high from here on
+extern int g_ClearXYPending;     // the next X-Y paint clears the plot first
+extern std::array<float, 5> g_MeterDisplayValue;  // the values the meter panels last showed, channels 1 to 5
+// The two measurement lines of the X-Y views and the abscissa where the two-segment fit splits.
+extern int g_MeasurementLinesShown;
+extern double g_TwoSegmentSplit;
+
 // Character height and average character width of the font last measured.
 struct TextMetrics {
     int height = 0;
