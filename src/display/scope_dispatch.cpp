@@ -296,12 +296,13 @@ void ScopePainter::DispatchDisplayMode() {
                 DrawHalfTimeAxis(Start(1), x0 + w / 2, ybot, w / 2, h, Span(1));
                 DrawXCaption(Trunc(x0 + 0.75 * w), Trunc(ybot + 1.5 * S), xCaption);
             }
+            // The meter scale labels the panel's trace window, so it is written after the window is filled.
             if (mode == 30) {
-                DrawMeterYAxis3Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
                 PaintMeterPanel3Ch(p.left, p.top, w, h, true);
+                DrawMeterYAxis3Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
             } else {
-                DrawMeterYAxis4Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
                 PaintMeterPanel4Ch(p.left, p.top, w, h, false);
+                DrawMeterYAxis4Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
             }
             break;
         }
