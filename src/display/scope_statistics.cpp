@@ -144,10 +144,23 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     m_dc.TextOut(at.x1, at.yt, "Max-Min= ");
     // The extremes convert like the mean, so a range that is not symmetric about zero reads right.
     char text[64];
-    std::snprintf(text, sizeof text, "  Max=%.2f", scale.Value(e.maximum));
-    m_dc.TextOut(at.x1, y + 20, text);
-    std::snprintf(text, sizeof text, "  Min=%.2f", scale.Value(e.minimum));
-    m_dc.TextOut(at.x1, y + 40, text);
+    const double maximum = scale.Value(e.maximum), minimum = scale.Value(e.minimum);
+    // Traces overlapped in one plot have their readouts 20 or 27 pixels apart, where two lines below a
+    // readout would cover the next one: their extremes go on their own row, left of "Ave Amp=".
+    const bool stacked = m_family == TraceFamily::TwoTraces || m_family == TraceFamily::ThreeTraces ||
+                         m_family == TraceFamily::FourTraces || m_family == TraceFamily::LoggerOsc ||
+                         m_family == TraceFamily::AAndBOverlap;
+    std::snprintf(text, sizeof text, "Max=%.2f  Min=%.2f", maximum, minimum);
+    const int rowRight = at.x2 - m_dc.GetTextExtent("Ave Amp= ").cx - 10;
+    const int rowLeft = x + 65 + m_dc.GetTextExtent("0000 Hz ").cx;
+    if (stacked && rowRight - m_dc.GetTextExtent(text).cx >= rowLeft) {
+        m_dc.TextOut(rowRight, at.yt, text);
+    } else {
+        std::snprintf(text, sizeof text, "  Max=%.2f", maximum);
+        m_dc.TextOut(at.x1, y + 20, text);
+        std::snprintf(text, sizeof text, "  Min=%.2f", minimum);
+        m_dc.TextOut(at.x1, y + 40, text);
+    }
     m_dc.TextOut(at.x2, at.yt, "  Ave Amp=");
     m_dc.TextOut(at.x2, at.yt, "Ave Amp= ");
     SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);

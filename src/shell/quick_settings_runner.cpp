@@ -178,7 +178,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
         const bool thick = host.ThickPenOn();
         if (v != 0 && !thick) host.OnPlotPenThick();
         else if (v == 0 && thick) host.OnPlotPenStandard();
-    } else if (key == "D_HZVOLT") g_HzVolt = v == 1 ? 1 : 0;
+    } else if (key == "D_HZVOLT") g_AutoStatistics = v == 1 ? 1 : 0;
     else if (key == "SINC_INT") g_SincInt = 0;
     else if (key == "REF_HIGH") g_RefreshHigh = v;
     else if (key == "REFRESHL") g_RefreshLowDivider = v;

@@ -10,7 +10,6 @@ int g_SincInt;
 int g_MonoFlag;
 int g_HumFilterLevel;
 std::array<int, 7> g_HarmonicSettings;
-int g_HzVolt;
 int g_FadeOut;
 int g_AutoStop;
 int g_RefreshHigh;
@@ -52,7 +51,6 @@ void RestoreFileStateGlobals() {
     g_MonoFlag = 0;
     g_HumFilterLevel = 0;
     g_HarmonicSettings = {};
-    g_HzVolt = 0;
     g_FadeOut = 0;
     g_AutoStop = 0;
     g_RefreshHigh = 1;  // repaint on every buffer

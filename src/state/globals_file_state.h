@@ -16,7 +16,6 @@ extern int g_SincInt;                       // "SINC_INT"
 extern int g_MonoFlag;                      // "MONOFLAG"
 extern int g_HumFilterLevel;                // "HUMREMOV", 0 to 3
 extern std::array<int, 7> g_HarmonicSettings;  // "FundFreq", "HSlider1" .. "HSlider6"
-extern int g_HzVolt;                        // "D_HZVOLT"
 extern int g_FadeOut;                       // "FADE_OUT"
 extern int g_AutoStop;                      // stop at the end of the monitor duration
 extern int g_RefreshHigh;                   // "REF_HIGH"

@@ -23,7 +23,7 @@ extern int g_SeparateTimeBase;         // "Separate Time-Base for Each Channel"
 extern int g_ShowGrid;                 // "&Grid"
 extern int g_ThickTraces;              // "Thick" trace pens
 extern int g_NonLinearInterpolation;   // "Non-Linear" interpolation of a zoomed-in screen
-extern int g_AutoStatistics;           // automatic statistics readouts
+extern int g_AutoStatistics;           // automatic statistics readouts ("D_HZVOLT", kept in the data file)
 extern int g_ThreeDEffect;             // bevel frames with highlight and shadow
 extern int g_LogicScopeOn;              // mode 12 shows the logic scope; view commands and loads clear it
 extern int g_KinematicsGraphs;

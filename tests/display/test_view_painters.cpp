@@ -432,7 +432,7 @@ TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
 TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     g_InputType = 10;
     g_AutoStatistics = 1;
-    const int x0 = 200, y0 = 50, w = 400, h = 320;
+    const int x0 = 200, y0 = 50, w = 700, h = 320;
     struct Case {
         const char* name;
         float span;
@@ -448,21 +448,32 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
         painter.PaintOriginalAndProcessed(x0, y0, w, h, c.span, 2, 0);
         const auto& calls = m_dc.Calls();
         const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
+        // Overlapped traces write their extremes on their own row, left of "Ave Amp=" (x0 + w / 2 less
+        // its width and 10 pixels), so the rows 27 pixels apart stay readable.
+        const int extremesX = x0 + w / 2 - 9 * m_dc.charWidth - 10;
         for (int row : {0, 27}) {
             EXPECT_TRUE(Contains(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 3) + " \"Max-Min= \""));
-            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 20) + " \"  Max="),
+            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(extremesX) + "," + std::to_string(y0 + row + 3) + " \"Max="),
                       c.envelope ? 1 : 0);
+            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 20)), 0);
         }
     }
     // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
     g_DisplayMode = 2;
     ScopePainter(m_dc, m_fonts, m_data).PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
     EXPECT_NEAR(g_FrequencyEstimate, 0.02 / (2 * 3.14159265) * 2000, 0.1);
+    // A trace alone in its strip keeps its extremes on the two lines below its readout.
+    m_dc.Clear();
+    g_DisplayMode = 10;
+    ScopePainter(m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
+    const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20) + " \"  Max="), 1);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 40) + " \"  Min="), 1);
     // Mode 55 writes its rows 20 pixels apart.
     m_dc.Clear();
     g_DisplayMode = 55;
     ScopePainter(m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text 533,73 \"Max-Min= \""));
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
 }
 
 TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
