@@ -9,11 +9,13 @@
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "file_transfer/carryall_dialog.h"
 #include "file_transfer/transfer_texts.h"
+#include "platform/wx_services.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -65,15 +67,19 @@ protected:
         wxUIActionSimulator mouse;
         mouse.MouseMove(list->ClientToScreen(wxPoint(list->GetClientSize().x / 2, (y + bottom) / 2)));
         Settle(100);
+        const bool before = list->IsSelected(entry);
         mouse.MouseClick();
-        Settle();
+        // A click always changes the entry it lands on; on a busy machine it may take a while to arrive.
+        for (int i = 0; i < 30 && list->IsSelected(entry) == before; ++i) Settle(100);
+        Settle(100);
     }
     // The colour three quarters along the middle of a control, from a screenshot taken by another
-    // program: reading the screen from inside would make the toolkit repaint first.
+    // program while this one runs on untouched: reading the screen from inside, or disabling the
+    // windows meanwhile, would make the toolkit lay out and repaint first.
     wxColour ScreenColourOf(wxWindow* control) {
         const std::string file = (m_tree.Path() / "screen.png").string();
         const char* const command[] = {"import", "-window", "root", file.c_str(), nullptr};
-        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC), 0) << "no screenshot";
+        EXPECT_EQ(wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << "no screenshot";
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         const wxImage image(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
         const wxRect rect = control->GetScreenRect();
@@ -154,21 +160,39 @@ TEST_F(CarryallDialog, AFinishedSaveShowsAFullProgressBar) {
     m_dialog->Move(0, 0);
     Find<wxCheckBox>(IDC_SENSORS)->SetValue(true);
     auto* gauge = Find<wxGauge>(IDC_PROGRESS);
-    // As a user does it: the dialog runs, a click on its button saves, the screen is looked at.
+    // As a user does it: the dialog runs, Enter presses its default button, the notice before the copy
+    // is the real box and is answered with Enter, and once the copy is done the screen is looked at.
+    const platform::MessageBoxHandler recorder = platform::SetMessageBoxHandler(platform::ShowWxMessageBox);
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // The box stands while the progress is still 0; once the copy runs it is gone.
+        if (m_dialog->Logic().State().progress != 0) {
+            answer.Stop();
+            return;
+        }
+        // Without a window manager the keys go where the pointer is: on the box, centred on the dialog.
+        wxUIActionSimulator user;
+        user.MouseMove(m_dialog->GetScreenRect().GetPosition() + m_dialog->GetSize() / 2);
+        wxMilliSleep(200);
+        user.Char(WXK_RETURN);
+    });
     wxColour empty, after;
     m_dialog->CallAfter([&] {
         Settle();
         empty = ScreenColourOf(gauge);
-        wxUIActionSimulator mouse;
-        wxWindow* run = m_dialog->FindWindow(IDC_RUN);
-        mouse.MouseMove(run->GetScreenRect().GetPosition() + run->GetSize() / 2);
+        wxUIActionSimulator user;
+        user.MouseMove(m_dialog->GetScreenRect().GetPosition() + m_dialog->GetSize() / 2);
         Settle(100);
-        mouse.MouseClick();
+        answer.Start(1000);
+        user.Char(WXK_RETURN);
+        for (int i = 0; i < 50 && gauge->GetValue() != 100; ++i) Settle(100);
         Settle(500);
         after = ScreenColourOf(gauge);
+        answer.Stop();
         m_dialog->EndModal(wxID_CANCEL);
     });
     m_dialog->ShowModal();
+    platform::SetMessageBoxHandler(recorder);
 
     EXPECT_EQ(Read(documents / "sensors.txt"), "sensors");
     EXPECT_EQ(gauge->GetValue(), 100);
