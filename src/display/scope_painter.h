@@ -98,8 +98,6 @@ public:
     void DrawMeasurementOverlay();
     void DrawAmplitudeStats(int channel, int row);
     void DrawMaxMinStats(int channel, int row);
-    // The quantity a channel's sensor measures, as the Y captions name it.
-    std::string GetChannelQuantityName(int channel) const;
 
     // The pen of a channel's trace (1 to 6), the processed-data pen and the grid pen of the painter
     // that is drawing, on screen or on paper.
