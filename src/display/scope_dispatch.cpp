@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/scope_painter.h"
+#include "sensors/channel_quantity.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
@@ -86,7 +87,7 @@ void ScopePainter::PaintScope() {
     }
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
-        m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : GetChannelQuantityName(n);
+        m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
     const bool soundcard = g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 ||
                            g_InputType == 11;
     m_labels[4] = !soundcard && g_ChannelSensor[4] != 0 ? "Amplitude " : "";

@@ -124,8 +124,6 @@ public:
     void DrawNonlinearFit(int x0, int y0, int width, int height);
     void DrawLeastSquaresFit(int x0, int y0, int width, int height);
     void DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa);
-    // The quantity a channel's sensor measures, as the Y captions name it.
-    std::string GetChannelQuantityName(int channel) const;
 
     // The pen of a channel's trace (1 to 6), the processed-data pen and the grid pen of the painter
     // that is drawing, on screen or on paper.

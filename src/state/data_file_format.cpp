@@ -15,7 +15,6 @@
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "state/format_codes.h"
-#include "state/globals_sensors.h"
 #include "state/samples_per_sweep.h"
 
 using platform::ArchiveException;
@@ -365,12 +364,6 @@ void ReadFixedText(ArchiveReader& ar, std::array<char, N>& field) {
     field[N - 1] = 0;
 }
 
-void CheckSensor(ArchiveReader& ar, int code, int channel) {
-    if (code < 0 || code >= kSensorCodeCount)
-        ar.ThrowBadFormat("the sensor code " + std::to_string(code) + " of channel " + std::to_string(channel) +
-                          " is outside the sensor catalogue.");
-}
-
 void ReadCoreSettings(ArchiveReader& ar, DocumentSettings& s) {
     s.m_ActiveChannel = ar.ReadInt32();
     s.m_XScope1 = ar.ReadFloat();
@@ -393,10 +386,7 @@ void ReadExtendedSettings(ArchiveReader& ar, DocumentSettings& s) {
     s.m_YScope3 = ar.ReadInt32();
     s.m_ScrollP3 = ar.ReadInt32();
     for (int c = 0; c < 3; ++c) s.m_VerticalPos[c] = ar.ReadInt32();
-    for (int c = 0; c < 3; ++c) {
-        s.m_ChannelSensor[c] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
-    }
+    for (int c = 0; c < 3; ++c) s.m_ChannelSensor[c] = ar.ReadInt32();
     s.m_Duration = ar.ReadInt32();
     s.m_AnalysisMode = ar.ReadInt32();
     for (int i : kStoredDisplayOptions) s.m_DisplayOptions[i] = ar.ReadInt32();
@@ -449,7 +439,6 @@ void ReadLoggerExtras(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& s
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
         platform::MessageBox("eof exception", "Vantiro", platform::MB_OK);
     }
-    for (int c = 3; c < 5; ++c) CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
 }
 
 void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
@@ -596,7 +585,6 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
         s.m_ScaleState6.scrollPos = ar.ReadInt32();
         s.m_VerticalPos[5] = ar.ReadInt32();
         s.m_ChannelSensor[5] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[5], 6);
         s.m_ChannelMin[5] = ar.ReadDouble();
         s.m_ChannelMax[5] = ar.ReadDouble();
         ReadFixedText(ar, s.m_ChannelName[5]);

@@ -112,10 +112,10 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"X_Scope1", [] { g_XScope[0] = 250.0f; }, [] { return g_XScope[0] == 250.0f; }},
         {"Y_Scope2", [] { g_YScope[1] = 800; }, [] { return g_YScope[1] == 800; }},
         {"ScrollP3", [] { g_ScrollP[2] = 4321; }, [] { return g_ScrollP[2] == 4321; }},
-        {"generator waveform", [] { g_GeneratorWaveform[1] = 3; }, [] { return g_GeneratorWaveform[1] == 3; }},
+        {"generator waveform", [] { g_GeneratorWaveform[1] = 1; }, [] { return g_GeneratorWaveform[1] == 1; }},
         {"generator amplitude", [] { g_GeneratorAmplitude[0] = 17; }, [] { return g_GeneratorAmplitude[0] == 17; }},
         {"generator frequency", [] { g_GeneratorFrequency[1] = 440; }, [] { return g_GeneratorFrequency[1] == 440; }},
-        {"nChannel", [] { g_GeneratorChannel = 2; }, [] { return g_GeneratorChannel == 2; }},
+        {"nChannel", [] { g_GeneratorChannel = 1; }, [] { return g_GeneratorChannel == 1; }},
         {"MONOFLAG", [] { g_MonoFlag = 1; }, [] { return g_MonoFlag == 1; }},
         {"HUMREMOV", [] { g_HumFilterLevel = 3; }, [] { return g_HumFilterLevel == 3; }},
         {"HSlider4", [] { g_HarmonicSettings[4] = 77; }, [] { return g_HarmonicSettings[4] == 77; }},
@@ -282,37 +282,75 @@ TEST_F(RoundTripTest, MeasurementPointsFollowThePlotWidth) {
     EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
 }
 
-TEST_F(RoundTripTest, HostileFilesAreRefusedWithoutTouchingTheState) {
-    DocumentData good;
-    good.m_Duration = 1;
-    StoreViewInDocument(good, host);
-    struct Hostile {
+// A size that decides how much is read or allocated still refuses the file, and nothing changes.
+TEST_F(RoundTripTest, AnUnofferedDurationIsRefusedWithoutTouchingTheState) {
+    DocumentData bad;
+    bad.m_Duration = 7;
+    StoreViewInDocument(bad, host);
+    bad.m_Duration = 7;
+    ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr));
+    g_DisplayMode = 2;
+    g_InputType = 0;
+    g_ActiveChannel = 1;
+    DocumentData current;
+    current.m_ChannelData[0].assign(100, 7);
+    const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
+    EXPECT_EQ(r.outcome, LoadOutcome::Refused);
+    EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("7 s"), std::string::npos) << r.message;
+    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(g_ActiveChannel, 1);
+    EXPECT_EQ(current.m_ChannelData[0].size(), 100u);
+}
+
+// A value that only chooses a setting or a table entry is brought into its range: the file opens with
+// all its samples.
+TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
+    struct Field {
         const char* what;
         std::function<void(DocumentData&)> spoil;
-        LoadOutcome outcome;
-    } cases[] = {
-        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, LoadOutcome::Refused},
-        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, LoadOutcome::Refused},
-        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, LoadOutcome::Refused},
-        {"duration", [](DocumentData& d) { d.m_Duration = 7; }, LoadOutcome::Refused},
-        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, LoadOutcome::Refused},
+        std::function<int()> loaded;  // the global (or document value) after the load
+        int expected;
     };
-    for (const Hostile& h : cases) {
-        DocumentData bad = good;
-        h.spoil(bad);
-        ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr)) << h.what;
-        g_DisplayMode = 2;
-        g_InputType = 0;
-        g_ActiveChannel = 1;
-        DocumentData current;
-        current.m_ChannelData[0].assign(100, 7);
-        const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
-        EXPECT_EQ(r.outcome, h.outcome) << h.what;
-        EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
-        EXPECT_EQ(g_DisplayMode, 2) << h.what;
-        EXPECT_EQ(g_InputType, 0) << h.what;
-        EXPECT_EQ(g_ActiveChannel, 1) << h.what;
-        EXPECT_EQ(current.m_ChannelData[0].size(), 100u) << h.what;
+    DocumentData current;
+    const Field fields[] = {
+        {"generator amplitude", [](DocumentData& d) { d.m_GeneratorSettings[3] = 70; }, [] { return g_GeneratorAmplitude[0]; }, 20},
+        {"negative amplitude", [](DocumentData& d) { d.m_GeneratorSettings[4] = -3; }, [] { return g_GeneratorAmplitude[1]; }, 0},
+        {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; }, [] { return g_GeneratorWaveform[0]; }, 1},
+        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; }, [] { return g_GeneratorChannel; }, 1},
+        {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; }, [] { return g_HumFilterLevel; }, 3},
+        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return g_DisplayMode; }, 0},
+        {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; }, [] { return g_DisplayMode; }, 67},
+        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return g_InputType; }, 0},
+        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, [] { return g_ActiveChannel; }, 5},
+        {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; }, [&] { return current.m_ChannelSensor[0]; }, 0},
+        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, [] { return g_ChannelA; }, 6},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        SetUp();
+        DocumentData file;
+        file.m_Duration = 1;
+        StoreViewInDocument(file, host);
+        file.SetInputType(10);
+        file.m_DisplaySampleCount = 44100;
+        file.m_SampleCount = 3;
+        for (auto& channel : file.m_ChannelData) channel.assign(44100, 0);
+        file.m_ChannelData[0][44097] = 100;
+        file.m_ChannelData[0][44099] = -300;
+        f.spoil(file);
+        ASSERT_TRUE(SaveDocumentFile(file, folder.Path() / "odd.vq6", nullptr));
+
+        current = DocumentData{};
+        const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "odd.vq6");
+        ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
+        ApplyDocumentToView(current, host, true);
+        EXPECT_EQ(f.loaded(), f.expected);
+        const size_t display = static_cast<size_t>(current.m_DisplaySampleCount);
+        ASSERT_EQ(display, 44100u);
+        EXPECT_EQ(current.m_ChannelData[0][display - 3], 100);
+        EXPECT_EQ(current.m_ChannelData[0][display - 1], -300);
     }
 }
 
