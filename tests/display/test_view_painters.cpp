@@ -620,3 +620,48 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     Paint();
     EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 90));
 }
+
+// --- Bad input -----------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnlyWhatTheyHold) {
+    struct DataState {
+        int bufferSize, displayCount, acquired;
+        float start;
+    };
+    const DataState states[] = {
+        {0, 2000, 2000, 0}, {500, 2000, 2000, 0}, {2000, 2000, 300, 0}, {2000, 2000, 2000, 1e7f}, {2000, 2000, 2000, -50},
+    };
+    const int modes[] = {1, 2, 10, 11, 12, 21, 22, 30, 31, 32, 33, 55, 56, 57, 64, 65, 66, 67};
+    for (const DataState& state : states) {
+        for (int mode : modes) {
+            for (int variant = 0; variant < 2; ++variant) {
+                SetUp();
+                LoggerInput();
+                for (auto& buffer : m_buffers) buffer.resize(static_cast<size_t>(state.bufferSize), 1000);
+                Attach();
+                m_data.displaySampleCount = state.displayCount;
+                m_data.acquiredSampleCount = state.acquired;
+                g_ChannelStartSample.fill(state.start);
+                g_DisplayMode = mode;
+                g_AutoStatistics = 1;
+                g_LogicScopeOn = variant;
+                g_LoggerOscMode = variant;
+                g_SweepBlockCount = 5;
+                g_AcqSettings[10] = 4;
+                g_ChannelTimeSpan.fill(variant ? 50 : 1000);
+                UpdateChannelScales();
+                std::vector<std::string> calls = Paint();
+                const std::vector<std::string> again = PaintScopeOnly();
+                calls.insert(calls.end(), again.begin(), again.end());
+                // Whatever the buffers hold, every line stays within the plot and its frame.
+                const PlotRect& p = g_PlotRect;
+                for (const Segment& line : Segments(calls)) {
+                    EXPECT_TRUE(line.x2 >= p.left - 2 && line.x2 <= p.left + std::max(p.width, p.width16) + 2 &&
+                                line.y2 >= p.top - 2 && line.y2 <= p.top + p.height + 2)
+                        << "mode " << mode << " variant " << variant << ": " << line.x2 << "," << line.y2;
+                }
+            }
+        }
+    }
+    g_SweepBlockCount = 0;
+}
