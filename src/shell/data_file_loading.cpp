@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
 
@@ -215,6 +216,10 @@ LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, s
     };
     DataFileHeader header;
     DocumentSettings trial = document;
+    // The tail marker a file without an analysis block is read with: the program's own statistics text
+    // (empty after start-up), not the "2" that the last save put into the document.
+    const std::string heldMarker = document.m_AnalysisTexts.statistics[1];
+    trial.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
     try {
         header = ParseDataFileHeader(bytes, document.m_OpenWithSettings != 0);
         BringHeaderIntoRange(header);
@@ -240,9 +245,11 @@ LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, s
 
     if (beforeDocumentRead) beforeDocumentRead();
     ApplyDataFileHeader(header, trial, document, acquisition);
+    document.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
     try {
         LoadDocumentBytes(document, bytes, name);
     } catch (const ArchiveException& e) {
+        document.m_AnalysisTexts.statistics[1] = heldMarker;
         return refused(LoadOutcome::Damaged, e.what());
     }
     BringSettingsIntoRange(document);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
@@ -254,6 +255,12 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
         platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
+    // The opened file names the document, and the window's title with it.
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    const wxString name = platform::ToWx(ec ? path : full.string());
+    doc->SetTitle(wxFileNameFromPath(name));
+    doc->SetFilename(name, true);
     return true;
 }
 

@@ -638,11 +638,14 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     bool processedRead = false;
     if (HasCalculatorBlock(code)) processedRead = ReadCalculatorBlock(ar, s, samples);
 
+    // Tail values the marker asks for but the file does not hold end the read at the file's end: a
+    // file without an analysis block takes the marker the document held, which its writer may not have.
     const std::string& marker = s.m_AnalysisTexts.statistics[1];
-    if (marker == "1" || marker == "2") s.m_GeneratorModes[0] = ar.ReadInt32();
-    if (marker == "2") {
-        s.m_GeneratorModes[1] = ar.ReadInt32();
-        s.m_GeneratorModes[2] = ar.ReadInt32();
+    const int tailValues = marker == "2" ? 3 : marker == "1" ? 1 : 0;
+    try {
+        for (int i = 0; i < tailValues; ++i) s.m_GeneratorModes[static_cast<size_t>(i)] = ar.ReadInt32();
+    } catch (const ArchiveException& e) {
+        if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
     }
     return processedRead;
 }

@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
@@ -238,6 +239,59 @@ TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
     EXPECT_EQ(g_AcqSettings[2], 0);
     EXPECT_EQ(g_AcqSettings[3], 1);
     EXPECT_EQ(g_LoggerEnabledCount, 2);
+}
+
+// A replay file has no analysis block: its tail values follow the program's own statistics text, and
+// tail values that text asks for but the file lacks end the read without error.
+TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
+    auto replayFile = [&](const std::string& name, bool withTail) {
+        DocumentData d;
+        d.m_FormatCode = kFormatReplay;
+        d.m_FormatParameter = 100;
+        d.SetInputType(30);
+        d.m_Duration = 10;
+        d.m_DisplaySampleCount = 1000;
+        d.m_SampleCount = 1000;
+        d.m_LoggerState = {100, 0, 0, 1};
+        d.m_ChannelSensor = {305, 0, 0, 0, 0, 0};
+        for (auto& channel : d.m_ChannelData) channel.assign(1000, 0);
+        for (int i = 0; i < 1000; ++i) d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(20 * i - 20000);
+        d.m_AnalysisTexts.statistics[1] = withTail ? "2" : "";
+        d.m_GeneratorModes = {1, 1, 1, 0};
+        EXPECT_TRUE(SaveDocumentFile(d, folder.Path() / name, nullptr));
+        return folder.Path() / name;
+    };
+    const fs::path withTail = replayFile("tail.vq6", true), withoutTail = replayFile("plain.vq6", false);
+    struct Case {
+        const char* state;
+        const char* statisticsText;  // the program's second statistics text when the file is opened
+        const fs::path& file;
+        int firstTailValue;          // m_GeneratorModes[0] after the read (9: not read)
+    };
+    const Case cases[] = {
+        {"after start-up, without tail values", "", withoutTail, 9},
+        {"after start-up, with tail values", "", withTail, 9},
+        {"after a statistics run, with tail values", "2", withTail, 1},
+        {"after a statistics run, without tail values", "2", withoutTail, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetUp();
+        g_StatisticsTexts[1] = c.statisticsText;
+        // The document as a save leaves it (the logger set-up is parked in a file before an open).
+        DocumentData document;
+        StoreViewInDocument(document, host);
+        ASSERT_EQ(document.m_AnalysisTexts.statistics[1], "2");
+        document.m_GeneratorModes = {9, 9, 9, 9};
+        const LoadReport r = LoadDataFile(document, acquisition, c.file);
+        ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
+        EXPECT_EQ(document.m_GeneratorModes[0], c.firstTailValue);
+        const size_t last = static_cast<size_t>(document.m_DisplaySampleCount) - 1;
+        EXPECT_EQ(document.m_ChannelData[0][last], 20 * 999 - 20000);
+        ApplyDocumentToView(document, host, true);
+        EXPECT_EQ(g_FormatCode, kFormatReplay);
+        EXPECT_EQ(g_SampleCount, 1000);
+    }
 }
 
 TEST_F(RoundTripTest, OldFileRules) {
