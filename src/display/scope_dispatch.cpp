@@ -10,6 +10,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -420,17 +421,17 @@ void ScopePainter::DrawOverlayTexts() {
         MeasureText();
         const int t = g_TextMetrics.height;
         for (int k = 4; k <= 10; ++k)
-            WriteText(p.left + p.width / 2, p.top + k * t, g_StatisticsLines[static_cast<size_t>(k - 4)],
+            WriteText(p.left + p.width / 2, p.top + k * t, StatisticsLine(k - 3),
                       kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
     }
-    if (g_SelectionShown) {
+    if (g_MouseState.selectionSet) {
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
         const int bottom = p.top + p.height;
-        m_dc.MoveTo(g_SelectionLeft, p.top);
-        m_dc.LineTo(g_SelectionRight, p.top);
-        m_dc.LineTo(g_SelectionRight, bottom);
-        m_dc.LineTo(g_SelectionLeft, bottom);
-        m_dc.LineTo(g_SelectionLeft, p.top);
+        m_dc.MoveTo(g_MouseState.selectionLeft, p.top);
+        m_dc.LineTo(g_MouseState.selectionRight, p.top);
+        m_dc.LineTo(g_MouseState.selectionRight, bottom);
+        m_dc.LineTo(g_MouseState.selectionLeft, bottom);
+        m_dc.LineTo(g_MouseState.selectionLeft, p.top);
     }
     if (!g_ScopeTitle.empty()) DrawCaptionText(m_x0 + p.width / 2, Trunc(0.1 * g_DrawingArea.height), g_ScopeTitle);
     if (g_GraphCommentCount != 0) DrawGraphComments();
@@ -441,19 +442,12 @@ void ScopePainter::DrawGraphComments() {
     const gfx::Pen markPen{gfx::PenStyle::Solid, 1, Colour(kColorText)};
     for (int i = 0; i < count; ++i) {
         const GraphComment& comment = g_GraphComments[static_cast<size_t>(i)];
-        if (comment.value != g_DisplayMode) continue;
-        const int x = Trunc(comment.x), y = Trunc(comment.y);
+        if (comment.displayMode != g_DisplayMode) continue;
+        const int x = Trunc(comment.anchorX), y = Trunc(comment.anchorY);
         m_dc.SelectPen(markPen);
         m_dc.Ellipse({x - 4, y - 4, x + 4, y + 4}, 0, true);
-        if (!comment.flag) continue;
-        // The box is kept as four little-endian 32-bit values: left, top, right, bottom.
-        std::array<int32_t, 4> box{};
-        for (size_t k = 0; k < 4; ++k) {
-            uint32_t v = 0;
-            for (size_t b = 0; b < 4; ++b) v |= static_cast<uint32_t>(comment.placement[k * 4 + b]) << (8 * b);
-            box[k] = static_cast<int32_t>(v);
-        }
-        const int left = box[0], top = box[1], right = box[2], bottom = box[3];
+        if (!comment.visible) continue;
+        const int left = comment.box[0], top = comment.box[1], right = comment.box[2], bottom = comment.box[3];
         m_dc.MoveTo(x, y);
         m_dc.LineTo(left >= x - (right - left) / 2 ? left : right, (bottom - top) / 2 + y >= bottom ? bottom : top);
         m_dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);

@@ -14,6 +14,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
@@ -176,7 +177,7 @@ void ScopePainter::PaintMeterPanel3Ch(int left, int top, int width, int height, 
     }
     if (g_DisplayMode == 30) DrawMeterDials3Ch(g_MeterDisplayValue, right, top + 30, b, height / 2 - 18);
     DrawMeterReadings3Ch(g_MeterDisplayValue, left, top, b, height);
-    if (g_MeasurementComplete) DrawMeasurementOverlay();
+    if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
 void ScopePainter::PaintMeterPanel4Ch(int left, int top, int width, int height, bool valuesOnly) {
@@ -209,7 +210,7 @@ void ScopePainter::PaintMeterPanel4Ch(int left, int top, int width, int height, 
     }
     if (g_DisplayMode == 32) DrawMeterDials4Ch(g_MeterDisplayValue, right, top + 30, b, height / 2 - 18);
     DrawMeterReadings4Ch(g_MeterDisplayValue, left, top, b, height);
-    if (g_MeasurementComplete) DrawMeasurementOverlay();
+    if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
 void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int height, bool valuesOnly) {
@@ -254,7 +255,7 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
         }
     }
     DrawMeterReadingsLogger(g_MeterDisplayValue, left, top, b, height);
-    if (g_MeasurementComplete) DrawMeasurementOverlay();
+    if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
 // --- Digital readings ---------------------------------------------------------------------------------

@@ -39,9 +39,23 @@ inline constexpr gfx::Colour kAlarmRed = gfx::Rgb(255, 0, 0);
 inline constexpr gfx::Colour kBannerBlue = gfx::Rgb(0, 108, 206);
 inline constexpr gfx::Colour kCaptionBlue = gfx::Rgb(0, 64, 128);
 
+// What a painter asks of the view it paints for.
+class ScopeViewHooks {
+public:
+    virtual ~ScopeViewHooks() = default;
+    // The form shows g_ActiveChannel: its scale controls and its channel radio.
+    virtual void ShowActiveChannel() = 0;
+};
+
+// Where a point lies in the two-strip views: the upper or lower strip, or neither (the band of four
+// pixels around the middle, or outside).
+enum class MeasurementStrip { None, Upper, Lower };
+MeasurementStrip MeasurementStripOf(gfx::Point point);
+
 class ScopePainter {
 public:
     ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
+    void SetViewHooks(ScopeViewHooks* hooks) { m_hooks = hooks; }
     // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts;
     // the meter panels size their fonts in points at the printer's vertical resolution.
     void SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont, int printerDpiY = 600);
@@ -117,9 +131,22 @@ public:
                          double physicalMaximum, int channel, std::span<const float> minima,
                          std::span<const float> maxima, const TraceSource& raw, float span, int firstSample);
 
-    // Overlays that later work fills in (scope_seams.cpp).
+    // The marks and readouts of a complete two-point measurement, by display mode (after every paint).
     void DrawMeasurementOverlay();
-    void DrawTwoPointReadout(int x1, int y1, int x2, int y2, int y, gfx::Colour colour);
+    // The measurement readout lines, centred under the plot with their tops at y; each keeps its number
+    // in g_LastReadouts. The second point comes first. Channel indexes are 0 to 5.
+    void DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel);
+    void DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second, gfx::Point first,
+                                     int y, int factor, gfx::Colour colour, int channel);
+    void DrawValueDifferenceReadout3(double halfSpan, const std::string& unit, gfx::Point second, gfx::Point first,
+                                     int y, int factor, gfx::Colour colour, int channel);
+    void DrawValueDifferenceReadout(double halfSpan, const std::string& unit, gfx::Point second, gfx::Point first,
+                                    int y, int factor, gfx::Colour colour);
+    // X-Y coordinates of the first point (form 1) or of both (form 2), in views 21 and 22.
+    void DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form);
+    // A selection's time span and its reciprocal, kept as statistics lines 6 and 7.
+    void DrawTimeSpanReadout(float span, int left, int right, int y);
+    // Fit overlays that later work fills in (scope_seams.cpp).
     void DrawRegressionLine(int x0, int y0, int width, int height);
     void DrawNonlinearFit(int x0, int y0, int width, int height);
     void DrawLeastSquaresFit(int x0, int y0, int width, int height);
@@ -130,6 +157,8 @@ public:
     gfx::Pen ChannelPen(int channel) const;
     gfx::Pen ProcessedPen() const;
     gfx::Pen GridPen() const;
+    // The trace colour of channel index 0 to 5 as the readouts write it.
+    gfx::Colour ChannelColour(int index) const;
 
 private:
     enum class TraceFamily {
@@ -180,6 +209,7 @@ private:
     bool ChannelPresent(int channel) const;
     gfx::Font MeterFont(int which) const;  // 0 name, 1 value, 2 value Symbol, 3 label
     void DrawMeasurementMarks();
+    void WriteReadout(int x, int y, const std::string& text, gfx::Colour colour);
     void WriteText(int x, int y, const std::string& text, gfx::Colour colour, unsigned align, ScopeFontIndex font,
                    gfx::Colour background);
     void MeasureText();
@@ -204,4 +234,5 @@ private:
     bool m_printing = false;
     gfx::Font m_printFont, m_printSymbolFont;
     int m_printerDpiY = 600;
+    ScopeViewHooks* m_hooks = nullptr;
 };

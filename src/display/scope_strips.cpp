@@ -10,6 +10,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
@@ -107,7 +108,7 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
         const DrawnTrace drawn = DrawChannelTrace(k, buffer, ChannelPen(k), x0, top, width, half, gain, first, span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, k, x0, top, width, span);
     }
-    if (g_MeasurementComplete) DrawMeasurementOverlay();
+    if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
 // --- Mode 55: the logger oscilloscope ------------------------------------------------------------------
@@ -354,5 +355,5 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
                                                   OwnStart(channel, start), span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, top, width, span);
     }
-    if (g_MeasurementComplete) DrawMeasurementOverlay();
+    if (MeasurementComplete()) DrawMeasurementOverlay();
 }

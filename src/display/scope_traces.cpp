@@ -9,6 +9,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
@@ -180,9 +181,9 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
 }
 
 void ScopePainter::DrawMeasurementMarks() {
-    if (g_MeasurementComplete)
+    if (MeasurementComplete())
         DrawMeasurementOverlay();
-    else if (g_MeasurementCleared == 0)
+    else if (!MeasurementCleared())
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, g_MeasurementPoints[0],
                         g_MeasurementPoints[1]);
 }

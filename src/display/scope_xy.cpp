@@ -8,6 +8,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
@@ -154,13 +155,13 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         m_dc.TextOut(x0 + width + 25, y0 + height - 10, labelA);
     }
 
-    if (g_MeasurementComplete) {
+    if (MeasurementComplete()) {
         DrawMeasurementOverlay();
-    } else if (variant == XYVariant::OneVsTwo && g_MeasurementCleared == 0) {
+    } else if (variant == XYVariant::OneVsTwo && !MeasurementCleared()) {
         const int x1 = g_MeasurementPoints[0], y1 = g_MeasurementPoints[1];
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, x1, y1);
-        DrawTwoPointReadout(x1, y1, g_MeasurementPoints[2], g_MeasurementPoints[3],
-                            g_DrawingArea.menuHeight + 20 + g_DrawingArea.height / 5, Colour(kColorChannel1));
+        DrawTwoPointReadout({g_MeasurementPoints[2], g_MeasurementPoints[3]}, {x1, y1},
+                            g_DrawingArea.menuHeight + 20 + g_DrawingArea.height / 5, 1);
     }
     if (g_ProcessedDataFlags[0])
         DrawRegressionLine(x0, y0, width, height);
@@ -168,5 +169,5 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         DrawNonlinearFit(x0, y0, width, height);
     else if (g_ProcessedDataFlags[2])
         DrawLeastSquaresFit(x0, y0, width, height);
-    if (m_printing && g_MeasurementLinesShown) DrawTwoSegmentFit(x0, y0, width, height, g_TwoSegmentSplit);
+    if (m_printing && g_MouseState.heatLinesOn) DrawTwoSegmentFit(x0, y0, width, height, g_MouseState.splitValue);
 }

@@ -37,6 +37,19 @@ ScopeFonts FontsOf(const std::array<gfx::Font, 13>& viewFonts) {
 // The painters' data: the document's buffers, or none.
 ScopeData DataOf(const DocumentData* document) { return document ? MakeScopeData(*document) : ScopeData{}; }
 
+// What a painter asks of the view.
+class ViewHooks : public ScopeViewHooks {
+public:
+    explicit ViewHooks(CFormTest& view) : m_view(view) {}
+    void ShowActiveChannel() override {
+        m_view.UpdateScaleControls(g_DisplayMode);
+        m_view.SyncChannelRadios();
+    }
+
+private:
+    CFormTest& m_view;
+};
+
 }  // namespace
 
 const DocumentData* CFormTest::ScopeDocument() const { return GetDocument(); }
@@ -46,6 +59,8 @@ void CFormTest::PaintScope(bool flush) {
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    ViewHooks hooks(*this);
+    painter.SetViewHooks(&hooks);
     painter.PaintScope();
     if (flush && m_pForm) {
         wxClientDC target(m_pForm);
@@ -58,6 +73,8 @@ void CFormTest::DrawScopeIntoBackBuffer() {
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    ViewHooks hooks(*this);
+    painter.SetViewHooks(&hooks);
     painter.PaintBackground();
     painter.PaintScope();
 }

@@ -8,6 +8,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -244,9 +245,9 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         g_MeasurementPoints[1] = RescaleY(v.measurementPoints[1], v.plotRect);
         g_MeasurementPoints[2] = RescaleX(v.measurementPoints[2], v.plotRect, rounded);
         g_MeasurementPoints[3] = RescaleY(v.measurementPoints[3], v.plotRect);
-        g_SelectionShown = v.mouseState[0];
-        g_SelectionLeft = RescaleX(v.mouseState[1], v.plotRect, rounded);
-        g_SelectionRight = v.mouseState[2];
+        g_MouseState.selectionSet = v.mouseState[0] != 0 ? 1 : 0;
+        g_MouseState.selectionLeft = RescaleX(v.mouseState[1], v.plotRect, rounded);
+        g_MouseState.selectionRight = v.mouseState[2];
     }
     if (HasAnnotationBlock(code)) {
         g_ChannelA = d.m_ViewGeometry.abChannels[0];
@@ -259,7 +260,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         for (int i = 1; i <= count; ++i) g_FitTerms[static_cast<size_t>(i)] = d.m_FitState.terms[static_cast<size_t>(i - 1)];
         g_GraphCommentCount = std::clamp(d.m_CommentCount, 0, kMaxGraphComments);
         g_GraphComments = d.m_Comments;
-        for (GraphComment& c : g_GraphComments) c.flag = c.flag != 0 ? 1 : 0;
+        for (GraphComment& c : g_GraphComments) c.visible = c.visible != 0 ? 1 : 0;
     }
     if (g_DisplayMode == 21 || g_DisplayMode == 22 || g_DisplayMode == 66) host.RedrawFitOverlay();
     if (HasCalculatorBlock(code)) {

@@ -8,6 +8,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -126,7 +127,7 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
     ViewGeometryState& v = d.m_ViewGeometry;
     v.processedViewMode = g_ProcessedViewMode;
     for (size_t i = 0; i < 4; ++i) v.measurementPoints[i] = g_MeasurementPoints[i];
-    v.mouseState = {g_SelectionShown, g_SelectionLeft, g_SelectionRight};
+    v.mouseState = {g_MouseState.selectionSet, g_MouseState.selectionLeft, g_MouseState.selectionRight};
     v.plotRect = {g_PlotRect.left, g_PlotRect.top, g_PlotRect.width, g_PlotRect.height, g_PlotRect.width16};
     v.abChannels = {g_ChannelA, g_ChannelB};
     FitState& f = d.m_FitState;

@@ -165,12 +165,13 @@ void WriteAnnotationBlock(ArchiveWriter& ar, const DocumentSettings& s) {
     ar.WriteInt32(comments);
     for (int i = 0; i < comments; ++i) {
         const GraphComment& c = s.m_Comments[i];
-        ar.WriteDouble(c.x);
-        ar.WriteDouble(c.y);
+        ar.WriteDouble(c.anchorX);
+        ar.WriteDouble(c.anchorY);
         ar.WriteString(c.text);
-        ar.WriteInt32(c.flag);
-        ar.WriteInt32(c.value);
-        ar.WriteBytes(c.placement.data(), c.placement.size());
+        ar.WriteInt32(c.visible);
+        ar.WriteInt32(c.displayMode);
+        // The box travels as 16 bytes: four little-endian 32-bit values.
+        for (int32_t v : c.box) ar.WriteInt32(v);
     }
 }
 
@@ -536,12 +537,12 @@ void ReadAnnotationBlock(ArchiveReader& ar, DocumentSettings& s) {
     s.m_CommentCount = comments;
     for (int i = 0; i < comments; ++i) {
         GraphComment& c = s.m_Comments[i];
-        c.x = ar.ReadDouble();
-        c.y = ar.ReadDouble();
+        c.anchorX = ar.ReadDouble();
+        c.anchorY = ar.ReadDouble();
         c.text = ar.ReadString();
-        c.flag = ar.ReadInt32();
-        c.value = ar.ReadInt32();
-        ar.ReadBytes(c.placement.data(), c.placement.size());
+        c.visible = ar.ReadInt32();
+        c.displayMode = ar.ReadInt32();
+        for (int32_t& v : c.box) v = ar.ReadInt32();
     }
 }
 

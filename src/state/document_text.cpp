@@ -93,12 +93,12 @@ void ForEachField(DocumentSettings& s, Visit&& visit) {
     for (int i = 0; i < kMaxGraphComments; ++i) {
         GraphComment& c = s.m_Comments[static_cast<size_t>(i)];
         const std::string base = indexed("m_Comments", i + 1);
-        visit(base + ".x", c.x);
-        visit(base + ".y", c.y);
+        visit(base + ".x", c.anchorX);
+        visit(base + ".y", c.anchorY);
         visit(base + ".text", c.text);
-        visit(base + ".visible", c.flag);
-        visit(base + ".displayMode", c.value);
-        visit(base + ".box", c.placement);
+        visit(base + ".visible", c.visible);
+        visit(base + ".displayMode", c.displayMode);
+        visit(base + ".box", c.box);
     }
     visit("m_CalcState.archiveSaved", s.m_CalcState.archiveSaved);
     for (int i = 0; i < 3; ++i)

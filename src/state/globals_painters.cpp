@@ -35,12 +35,7 @@ int g_EmfCalibrationRunning;
 int g_FitResultShown;
 std::array<std::string, 2> g_FitResultLines;
 int g_StatisticsShown;
-std::array<std::string, 7> g_StatisticsLines;
-int g_SelectionShown;
-int g_SelectionLeft, g_SelectionRight;
 std::array<int, 4> g_MeasurementPoints;
-int g_MeasurementComplete;
-int g_MeasurementCleared;
 std::string g_UnitDisplayText;
 std::array<unsigned, 2> g_GeneratorAmplitudeCode;
 float g_StatsPeakToPeak;
@@ -52,8 +47,6 @@ int g_SweepAveraging;
 std::array<double, 6> g_LogicThreshold;
 int g_ClearXYPending;
 std::array<float, 5> g_MeterDisplayValue;
-int g_MeasurementLinesShown;
-double g_TwoSegmentSplit;
 TextMetrics g_TextMetrics;
 
 void RestorePainterGlobals() {
@@ -92,12 +85,7 @@ void RestorePainterGlobals() {
     g_FitResultShown = 0;
     g_FitResultLines = {};
     g_StatisticsShown = 0;
-    g_StatisticsLines = {};
-    g_SelectionShown = 0;
-    g_SelectionLeft = g_SelectionRight = 0;
     g_MeasurementPoints.fill(0);
-    g_MeasurementComplete = 0;
-    g_MeasurementCleared = 1;
     g_UnitDisplayText.clear();
     g_GeneratorAmplitudeCode = {0, 0};
     g_StatsPeakToPeak = 0;
@@ -109,8 +97,6 @@ void RestorePainterGlobals() {
     g_LogicThreshold.fill(2.5);
     g_ClearXYPending = 0;
     g_MeterDisplayValue.fill(0);
-    g_MeasurementLinesShown = 0;
-    g_TwoSegmentSplit = 0;
     g_TextMetrics = {};
 }
 

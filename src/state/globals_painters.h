@@ -44,12 +44,7 @@ extern int g_EmfCalibrationRunning;
 extern int g_FitResultShown;
 extern std::array<std::string, 2> g_FitResultLines;
 extern int g_StatisticsShown;
-extern std::array<std::string, 7> g_StatisticsLines;
-extern int g_SelectionShown;           // the mouse selection and its two x positions
-extern int g_SelectionLeft, g_SelectionRight;
 extern std::array<int, 4> g_MeasurementPoints;  // x1, y1, x2, y2 in back-buffer pixels
-extern int g_MeasurementComplete;      // both measurement points are placed
-extern int g_MeasurementCleared;       // no measurement point is placed
 extern std::string g_UnitDisplayText;  // the unit text after the last unit-font choice
 
 extern std::array<unsigned, 2> g_GeneratorAmplitudeCode;  // generator amplitudes as 16-bit sample amplitudes
@@ -69,9 +64,6 @@ extern int g_SweepAveraging;     // traces averaged over five sweeps (no menu it
 extern std::array<double, 6> g_LogicThreshold;  // per channel (n at n - 1): a logic trace is high from here on
 extern int g_ClearXYPending;     // the next X-Y paint clears the plot first
 extern std::array<float, 5> g_MeterDisplayValue;  // the values the meter panels last showed, channels 1 to 5
-// The two measurement lines of the X-Y views and the abscissa where the two-segment fit splits.
-extern int g_MeasurementLinesShown;
-extern double g_TwoSegmentSplit;
 
 // Character height and average character width of the font last measured.
 struct TextMetrics {

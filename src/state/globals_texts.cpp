@@ -16,6 +16,17 @@ std::string g_OpenSpecialMismatchMessage;
 std::array<std::string, kViewCaptionCount> g_ViewCaptions;
 std::array<std::string, 9> g_StatisticsTexts;
 
+int CommentLineBreaks(const std::string& text) {
+    int count = 0;
+    for (char c : text) count += c == '\n' ? 1 : 0;
+    return count;
+}
+
+std::string& StatisticsLine(int line) {
+    const int k = line < 1 ? 1 : line > 7 ? 7 : line;
+    return g_StatisticsTexts[static_cast<size_t>(k + 1)];
+}
+
 const std::array<const char*, 19> g_TimeUnitLabels = {
     "ms", "ms", "ms", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "min", "min", "min", "min"};
 const std::array<const char*, 19> g_DurationLabels = {

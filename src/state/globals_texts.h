@@ -2,18 +2,21 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// One comment written on the graph.
+// One comment written on the graph: a boxed text with a leader line to its anchor.
 struct GraphComment {
-    double x = 0;
-    double y = 0;
-    std::string text;
-    std::array<unsigned char, 16> placement{};
-    int flag = 0;
-    int value = 0;
+    double anchorX = 0;   // back-buffer pixels
+    double anchorY = 0;
+    std::string text;     // lines end in CR LF
+    std::array<int32_t, 4> box{};  // left, top, right, bottom in pixels (a file's 16 placement bytes)
+    int visible = 0;      // the box and its line are drawn
+    int displayMode = 0;  // the display mode it was made in and is drawn in
 };
+// The line feeds of a comment's text.
+int CommentLineBreaks(const std::string& text);
 
 extern std::array<std::string, 21> g_ExperimentTitles;  // user experiments 1 to 20 (entry 0 unused)
 extern std::array<GraphComment, 10> g_GraphComments;
@@ -29,7 +32,11 @@ extern std::string g_OpenSpecialTypeMessage;
 extern std::string g_OpenSpecialMismatchMessage;
 
 // Labels by duration index 0 to 18.
-extern std::array<std::string, 9> g_StatisticsTexts;  // written by the statistics command, kept in data files
+// The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
+// the seven lines drawn on the plot while the statistics are shown.
+extern std::array<std::string, 9> g_StatisticsTexts;
+// Statistics line 1 to 7 of the plot (lines 6 and 7: a selection's time span and its reciprocal).
+std::string& StatisticsLine(int line);
 
 extern const std::array<const char*, 19> g_TimeUnitLabels;   // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;   // "1 sec" ... "10 days"

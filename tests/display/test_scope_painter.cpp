@@ -446,18 +446,15 @@ TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
     g_DisplayMode = 2;
     g_GraphCommentCount = 2;
     GraphComment& shown = g_GraphComments[0];
-    shown.x = 300;
-    shown.y = 150;
-    shown.value = 2;
-    shown.flag = 1;
+    shown.anchorX = 300;
+    shown.anchorY = 150;
+    shown.displayMode = 2;
+    shown.visible = 1;
     shown.text = "first\r\nsecond\r\nthird";
-    const int32_t box[4] = {320, 100, 400, 140};
-    for (size_t k = 0; k < 4; ++k)
-        for (size_t b = 0; b < 4; ++b)
-            shown.placement[k * 4 + b] = static_cast<unsigned char>((static_cast<uint32_t>(box[k]) >> (8 * b)) & 0xFF);
-    g_GraphComments[1].value = 3;  // another mode's comment is not drawn
-    g_GraphComments[1].x = 10;
-    g_GraphComments[1].y = 10;
+    shown.box = {320, 100, 400, 140};
+    g_GraphComments[1].displayMode = 3;  // another mode's comment is not drawn
+    g_GraphComments[1].anchorX = 10;
+    g_GraphComments[1].anchorY = 10;
     ScopePainter painter(m_dc, m_fonts, m_data);
     g_TextMetrics.height = 15;
     painter.DrawGraphComments();

@@ -104,12 +104,12 @@ inline void Fill(DocumentData& d, const Layout& l) {
     d.m_CommentCount = 10;
     for (int i = 0; i < 10; ++i) {
         GraphComment& c = d.m_Comments[i];
-        c.x = i * 1.5;
-        c.y = -i * 2.25;
+        c.anchorX = i * 1.5;
+        c.anchorY = -i * 2.25;
         c.text = "comment " + std::to_string(i);
-        c.flag = i % 2;
-        c.value = 20 + i;
-        for (int b = 0; b < 16; ++b) c.placement[b] = static_cast<unsigned char>(i * 16 + b);
+        c.visible = i % 2;
+        c.displayMode = 20 + i;
+        c.box = {100 + i, 50 - i, 300 + i, -70000 + i};
     }
     d.m_CalcState.archiveSaved = 1;
     d.m_CalcState.equations = {"CH1*2", "CH2+CH1", "sqrt(CH3)"};

@@ -67,7 +67,7 @@ TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
             EXPECT_EQ(loaded.m_FitState.terms, source.m_FitState.terms);
             ASSERT_EQ(loaded.m_CommentCount, 10);
             EXPECT_EQ(loaded.m_Comments[9].text, "comment 9");
-            EXPECT_EQ(loaded.m_Comments[9].placement, source.m_Comments[9].placement);
+            EXPECT_EQ(loaded.m_Comments[9].box, source.m_Comments[9].box);
             EXPECT_EQ(loaded.m_CalcState.equations[2], "sqrt(CH3)");
             EXPECT_EQ(loaded.m_ProcessedData[2][last], source.m_ProcessedData[2][last]);
             EXPECT_EQ(loaded.m_CalcVariableY[last], source.m_CalcVariableY[last]);

@@ -1,0 +1,127 @@
+// The measurement overlay that ends every paint once both points are placed: the two crosses and the
+// readouts that suit the display mode, for the channel it shows or that is active.
+#include "display/scope_painter.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
+
+// The physical range of eight divisions (half the plot height) of channel 1..6.
+double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
+
+float TimeSpan(int channel) { return ValidChannel(channel) ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+
+std::string Unit(int channel) {
+    if (!ValidChannel(channel)) return "";
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+}
+
+// The channel shown by a single-channel view (0 for other modes).
+int SingleViewChannel(int mode) {
+    switch (mode) {
+        case 2: case 41: return 1;
+        case 3: case 42: return 2;
+        case 4: return 3;
+        case 5: case 51: return 4;
+        case 6: case 52: return 5;
+        case 7: return 6;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+gfx::Colour ScopePainter::ChannelColour(int index) const {
+    switch (index) {
+        case 0: return g_ScopeColors[kColorChannel1];
+        case 1: return g_ScopeColors[kColorChannel2];
+        case 2: return g_ScopeColors[kColorChannel3];
+        case 3: return g_ScopeColors[kColorExtraTrace];
+        case 4: return gfx::Rgb(220, 200, 170);
+        default: return gfx::Rgb(128, 128, 255);
+    }
+}
+
+MeasurementStrip MeasurementStripOf(gfx::Point point) {
+    const DrawingArea& a = g_DrawingArea;
+    const int T = Trunc(0.15 * a.height), L = Trunc(0.15 * a.width + a.left);
+    const int R = Trunc(g_PlotRect.width + 0.15 * a.width + a.left);
+    const int h2 = g_PlotRect.height / 2;
+    const int upperBottom = Trunc(h2 + 0.15 * a.height - 2);
+    const int lowerTop = Trunc(h2 + 0.15 * a.height + 2), lowerBottom = Trunc(g_PlotRect.height + 0.15 * a.height);
+    if (point.x < L || point.x >= R) return MeasurementStrip::None;
+    if (point.y >= T && point.y < upperBottom) return MeasurementStrip::Upper;
+    if (point.y >= lowerTop && point.y < lowerBottom) return MeasurementStrip::Lower;
+    return MeasurementStrip::None;
+}
+
+void ScopePainter::DrawMeasurementOverlay() {
+    const int mode = g_DisplayMode;
+    const gfx::Point p1{g_MeasurementPoints[0], g_MeasurementPoints[1]};
+    const gfx::Point p2{g_MeasurementPoints[2], g_MeasurementPoints[3]};
+    const int Y5 = g_DrawingArea.menuHeight + g_DrawingArea.height / 5;
+    const int Y6 = g_DrawingArea.menuHeight + g_DrawingArea.height / 6;
+    auto crosses = [&] {
+        const gfx::Pen pen{gfx::PenStyle::Solid, 1, g_ScopeColors[kColorText]};
+        DrawCrossMarker(m_dc, pen, p1.x, p1.y);
+        DrawCrossMarker(m_dc, pen, p2.x, p2.y);
+    };
+    auto vertical = [&](int channel, int y, int factor, bool withUnit) {
+        if (!ValidChannel(channel)) return;
+        DrawValueDifferenceReadout2(HalfSpan(channel), withUnit ? Unit(channel) : "", p2, p1, y, factor,
+                                    ChannelColour(channel - 1), channel - 1);
+    };
+
+    switch (mode) {
+        case 1: case 11: case 40: case 54: case 55: case 56: case 64:
+            crosses();
+            DrawPeriodReadout(TimeSpan(1), p2, p1, Y5 + 20, g_ActiveChannel);
+            if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5) vertical(g_ActiveChannel + 1, Y5 + 50, 1, true);
+            return;
+        case 21: case 22: case 66: case 67: {
+            crosses();
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
+            vertical(v, Y5 + 50, 1, true);
+            if (ValidChannel(h))
+                DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1), h - 1);
+            return;
+        }
+        case 10: case 53: case 65: {
+            crosses();
+            const MeasurementStrip s1 = MeasurementStripOf(p1), s2 = MeasurementStripOf(p2);
+            if (s1 != s2 || s1 == MeasurementStrip::None) return;
+            const bool upper = s1 == MeasurementStrip::Upper;
+            const int row = upper ? Y6 : Y6 + g_PlotRect.height / 2;
+            const int spanChannel = upper ? 1 : mode == 53 ? 5 : 2;
+            DrawPeriodReadout(TimeSpan(spanChannel), p2, p1, row, 0);
+            if (mode == 53) {
+                const int channel = upper ? 1 : 5;
+                DrawValueDifferenceReadout(HalfSpan(channel), "", p2, p1, row + 30, 2, ChannelColour(channel - 1));
+            } else if (mode == 65) {
+                vertical(upper ? g_ChannelA : g_ChannelB, row + 30, 2, false);
+            } else {
+                vertical(upper ? 1 : 2, row + 30, 2, false);
+            }
+            return;
+        }
+        default: break;
+    }
+    const int k = SingleViewChannel(mode);
+    if (k == 0) return;
+    // The form shows the measured channel, so a later command acts on it.
+    g_ActiveChannel = k - 1;
+    if (m_hooks) m_hooks->ShowActiveChannel();
+    crosses();
+    DrawPeriodReadout(TimeSpan(k), p2, p1, Y5, k - 1);
+    vertical(k, Y5 + 30, 1, true);
+}

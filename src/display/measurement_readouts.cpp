@@ -1,0 +1,166 @@
+// The measurement readout lines under the plot: time difference with its reciprocal or heart rate,
+// value differences, X-Y point coordinates and a selection's time span; each keeps its number.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "display/number_format.h"
+#include "display/scope_painter.h"
+#include "sensors/channel_quantity.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+
+namespace {
+
+// Sensor codes whose readouts show the rate line as well as the time line.
+constexpr int kRateSensors[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68, 69, 70, 71,
+                                82, 83, 89, 90, 91, 92, 93, 94, 97, 98, 572, 573, 575};
+
+int SensorOfIndex(int channelIndex) {
+    if (channelIndex < 0 || channelIndex > 5) return 0;
+    const int code = g_ChannelSensor[static_cast<size_t>(channelIndex)];
+    return code >= 0 && code < kSensorCodeCount ? code : 0;
+}
+
+bool SoundcardInput() {
+    return g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 || g_InputType == 11;
+}
+
+std::string ToResolution(double resolution, double value) {
+    std::string text;
+    FormatToResolution(resolution, value, text);
+    return text;
+}
+
+std::string SignificantDecimals(int digits, double value) {
+    std::string text;
+    FormatWithSignificantDecimals(digits, value, text);
+    return text;
+}
+
+std::string UnitOfChannel(int channel) {
+    if (channel < 1 || channel > 6) return "";
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+}
+
+// The reciprocal line of a time difference in time units: a heart rate or a frequency; empty for 0.
+std::string RateLine(float dt, bool heartRate) {
+    if (dt == 0) return "";
+    const double f = 1000.0 / (DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(dt));
+    if (heartRate) return "Heart Rate = " + SignificantDecimals(0, f * 60) + " per minute";
+    return "Time Reciprocal (1/t) = " + SignificantDecimals(3, f) + "Hz";
+}
+
+// The time between two columns, kept in single precision: rounded once from the exact product, so
+// 80 columns of a 4 s screen 400 wide are 0.8 s, not the float just below it.
+float TimeDifference(int columns, float span, int width) {
+    return static_cast<float>(std::abs(columns) * (static_cast<double>(span) / width));
+}
+
+std::string TimeLine(float dt) {
+    const double resolution = g_PlotRect.width > 0 ? g_ChannelTimeSpan[0] / g_PlotRect.width : 0;
+    return "Time Difference (t) = " + ToResolution(resolution, dt) + DurationUnitName(g_TimeBaseIndex);
+}
+
+}  // namespace
+
+void ScopePainter::WriteReadout(int x, int y, const std::string& text, gfx::Colour colour) {
+    WriteText(x, y, text, colour, gfx::TA_CENTER | gfx::TA_TOP, kFontText,
+              g_ScopeColors[kColorObservationScreen]);
+}
+
+void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel) {
+    const int W = g_PlotRect.width;
+    if (W <= 0) return;
+    const float dt = TimeDifference(second.x - first.x, span, W);
+    g_LastReadouts.timeDifference = dt;
+    const int sensor = SensorOfIndex(channel);
+    const bool heart = g_InputType == 4 || sensor == 53 || sensor == 98;
+    const int x = g_DrawingArea.left + g_DrawingArea.width / 2;
+    WriteReadout(x, y, TimeLine(dt), kHighlightYellow);
+    const bool rateShown =
+        SoundcardInput() || std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) != std::end(kRateSensors);
+    const std::string rate = RateLine(dt, heart);
+    if (rateShown && !rate.empty()) WriteReadout(x, y + 15, rate, kHighlightYellow);
+}
+
+void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second,
+                                               gfx::Point first, int y, int factor, gfx::Colour colour,
+                                               int channel) {
+    const int H = g_PlotRect.height;
+    if (H <= 0) return;
+    const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
+    g_LastReadouts.valueDifference = static_cast<float>(v);
+    const std::string text =
+        GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
+    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
+                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+}
+
+void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::string& unit, gfx::Point second,
+                                               gfx::Point first, int y, int factor, gfx::Colour colour,
+                                               int channel) {
+    const int W16 = g_PlotRect.width16;
+    if (W16 <= 0) return;
+    const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
+    g_LastReadouts.horizontalDifference = static_cast<float>(v);
+    const std::string text =
+        GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
+    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
+                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+}
+
+void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string& unit, gfx::Point second,
+                                              gfx::Point first, int y, int factor, gfx::Colour colour) {
+    const int H = g_PlotRect.height;
+    if (H <= 0) return;
+    const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
+    g_LastReadouts.valueDifference = static_cast<float>(v);
+    char number[64];
+    std::snprintf(number, sizeof number, "%.3f", v);
+    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, "Amplitude Difference =  " + std::string(number) + unit,
+                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+}
+
+void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form) {
+    if (g_DisplayMode != 21 && g_DisplayMode != 22) return;
+    const PlotRect& p = g_PlotRect;
+    if (p.width16 <= 0 || p.height <= 0) return;
+    const int h = g_DisplayMode == 22 ? 1 : 2, v = g_DisplayMode == 22 ? 2 : 1;
+    const double sh = 8 * ChannelAmpStepValue(h), sv = 8 * ChannelAmpStepValue(v);
+    const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
+    auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };
+    auto up = [&](int row) { return (p.height / 2 - row + p.top) / (p.height * 0.5) * sv + cv; };
+    g_LastReadouts.pointX1 = static_cast<float>(across(first.x));
+    g_LastReadouts.pointY1 = static_cast<float>(up(first.y));
+    g_LastReadouts.pointX2 = static_cast<float>(across(second.x));
+    g_LastReadouts.pointY2 = static_cast<float>(up(second.y));
+    const std::string uh = UnitOfChannel(h), uv = UnitOfChannel(v);
+    char text[256];
+    if (form == 1)
+        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s", g_LastReadouts.pointX1, uh.c_str(),
+                      g_LastReadouts.pointY1, uv.c_str());
+    else
+        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s",
+                      g_LastReadouts.pointX1, uh.c_str(), g_LastReadouts.pointY1, uv.c_str(), g_LastReadouts.pointX2,
+                      uh.c_str(), g_LastReadouts.pointY2, uv.c_str());
+    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y - 20, text, kHighlightYellow);
+}
+
+void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
+    const int W = g_PlotRect.width;
+    if (W <= 0) return;
+    const float dt = TimeDifference(left - right, span, W);
+    g_LastReadouts.timeDifference = dt;
+    StatisticsLine(6) = TimeLine(dt);
+    StatisticsLine(7) = RateLine(dt, false);
+    const int x = g_PlotRect.left + W / 2;
+    WriteReadout(x, y, StatisticsLine(6), kHighlightYellow);
+    WriteReadout(x, y + 15, StatisticsLine(7), kHighlightYellow);
+}

@@ -1,0 +1,299 @@
+// The measurement readouts and the overlay on a recording surface: the texts and numbers of each readout,
+// which readouts each display mode draws, for which channel and where.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/scope_painter.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+#include "support/recording_dc.h"
+
+namespace {
+
+std::string Hex(gfx::Colour c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", gfx::RedOf(c), gfx::GreenOf(c), gfx::BlueOf(c));
+    return buffer;
+}
+
+// Every text written, as "x,y text".
+std::vector<std::string> Texts(const std::vector<std::string>& calls) {
+    std::vector<std::string> texts;
+    for (const std::string& c : calls) {
+        if (c.rfind("text ", 0) != 0) continue;
+        const size_t quote = c.find('"');
+        texts.push_back(c.substr(5, quote - 6) + " " + c.substr(quote + 1, c.size() - quote - 2));
+    }
+    return texts;
+}
+
+// The text colour in force when `text` was written.
+std::string ColourOf(const std::vector<std::string>& calls, const std::string& text) {
+    std::string colour;
+    for (const std::string& c : calls) {
+        if (c.rfind("textcolour ", 0) == 0) colour = c.substr(11);
+        if (c.rfind("text ", 0) == 0 && c.find("\"" + text + "\"") != std::string::npos) return colour;
+    }
+    return "none";
+}
+
+class ReadoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        g_DrawingArea = {600, 500, 160, 20};
+        g_PlotRect = {250, 75, 400, 320, 400, 650};
+        g_SensorUnit[0] = "V";
+        g_SensorMin[0] = -1;
+        g_SensorMax[0] = 1;
+        // A voltage sensor on every channel: its quantity names the value lines.
+        g_SensorUnit[61] = "V";
+        g_SensorMin[61] = -1;
+        g_SensorMax[61] = 1;
+        g_ChannelSensor.fill(61);
+        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        g_ChannelAmpStep.fill(0);
+        g_ChannelTimeSpan.fill(1000);
+        g_TimeBaseIndex = 0;
+        g_InputType = 30;
+    }
+    void TearDown() override { RestoreLoadTimeGlobals(); }
+
+    std::vector<std::string> Draw(const std::function<void(ScopePainter&)>& draw) {
+        m_dc.Clear();
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        draw(painter);
+        return m_dc.Calls();
+    }
+
+    testing_support::RecordingDc m_dc;
+    ScopeFonts m_fonts = MakeScopeFonts(1024);
+    ScopeData m_data;
+    static constexpr int kCentre = 160 + 300;  // the drawing area's middle
+};
+
+TEST_F(ReadoutTest, PeriodReadoutTexts) {
+    struct Case {
+        const char* name;
+        int inputType, sensor, timeBaseIndex;
+        float span;
+        int dx;
+        std::vector<std::string> texts;
+        float timeDifference;
+    };
+    const std::vector<Case> cases = {
+        // 80 pixels of a 4 s screen 400 pixels wide: 0.8 s.
+        {"stethoscope", 4, 0, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"}, 0.8f},
+        {"rate sensor", 30, 51, 3, 4, 80,
+         {"460,100 Time Difference (t) = 0.800s", "460,115 Time Reciprocal (1/t) = 1.250Hz"}, 0.8f},
+        {"heart sensor on the logger", 30, 98, 3, 4, 80,
+         {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"}, 0.8f},
+        // A sensor outside the 27 codes shows the time line only.
+        {"temperature sensor", 30, 40, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s"}, 0.8f},
+        {"soundcard input", 0, 40, 0, 1000, 40,
+         {"460,100 Time Difference (t) = 100ms", "460,115 Time Reciprocal (1/t) = 10.000Hz"}, 100},
+        // Two points on one column: 0.000 and no rate line.
+        {"one column", 0, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
+    };
+    for (const Case& c : cases) {
+        g_InputType = c.inputType;
+        g_ChannelSensor[1] = c.sensor;
+        g_TimeBaseIndex = c.timeBaseIndex;
+        g_ChannelTimeSpan[0] = c.span;
+        const auto calls = Draw([&](ScopePainter& p) { p.DrawPeriodReadout(c.span, {300 + c.dx, 90}, {300, 200}, 100, 1); });
+        EXPECT_EQ(Texts(calls), c.texts) << c.name;
+        EXPECT_FLOAT_EQ(g_LastReadouts.timeDifference, c.timeDifference) << c.name;
+        EXPECT_EQ(ColourOf(calls, c.texts[0].substr(8)), "#ffff00") << c.name;
+    }
+}
+
+TEST_F(ReadoutTest, ValueDifferenceReadouts) {
+    // Two-strip factor 2: 10 pixels of a 320-pixel plot at 0.5 per division read 0.50.
+    g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    auto calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout2(4, "", {300, 110}, {320, 100}, 130, 2, gfx::Rgb(1, 2, 3), 1); });
+    ASSERT_EQ(Texts(calls).size(), 1u);
+    EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.50");
+    EXPECT_FLOAT_EQ(g_LastReadouts.valueDifference, 0.5f);
+    EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.50"), "#010203");
+
+    // In analysis mode the value line is yellow.
+    g_AnalysisMode = 1;
+    calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout2(1.6, "V", {300, 140}, {300, 100}, 130, 1, gfx::Rgb(1, 2, 3), 0); });
+    EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.400V");
+    EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.400V"), "#ffff00");
+    g_AnalysisMode = 0;
+
+    // The horizontal difference of an X-Y view counts over the plot width rounded to 16.
+    g_PlotRect.width16 = 384;
+    calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout3(1.6, "V", {300, 0}, {396, 0}, 90, 1, 0, 0); });
+    EXPECT_EQ(Texts(calls)[0], "460,90 Voltage Difference = 0.800V");
+    EXPECT_FLOAT_EQ(g_LastReadouts.horizontalDifference, 0.8f);
+
+    // The labelled form writes three decimals after two blanks.
+    calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout(4, "", {300, 110}, {320, 100}, 130, 2, 0); });
+    EXPECT_EQ(Texts(calls)[0], "460,130 Amplitude Difference =  0.500");
+}
+
+TEST_F(ReadoutTest, TwoPointReadoutForms) {
+    g_DisplayMode = 21;  // channel 2 across, channel 1 up
+    g_SensorUnit[7] = "N";
+    g_SensorMin[7] = 0;
+    g_SensorMax[7] = 10;
+    g_ChannelSensor[1] = 7;
+    g_ChannelAmpDivTable[1] = {0.5f, 0.25f, 0.1f, 0.05f, 0.025f, 0.01f};
+    // The plot's centre is the middle of each range; its right edge is 8 divisions further.
+    const gfx::Point first{250 + 200, 75 + 160};
+    const gfx::Point second{250 + 400, 75};
+    auto calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 1); });
+    EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V"});
+    calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); });
+    EXPECT_EQ(Texts(calls),
+              std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V , x2 = 9.000N , y2 = 1.600V"});
+    EXPECT_FLOAT_EQ(g_LastReadouts.pointX2, 9.0f);
+    EXPECT_FLOAT_EQ(g_LastReadouts.pointY2, 1.6f);
+    // Outside views 21 and 22 there is no coordinate line.
+    g_DisplayMode = 66;
+    EXPECT_TRUE(Texts(Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); })).empty());
+}
+
+TEST_F(ReadoutTest, TimeSpanReadoutKeepsStatisticsLinesSixAndSeven) {
+    g_ChannelTimeSpan[0] = 1000;
+    auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
+    EXPECT_EQ(StatisticsLine(6), "Time Difference (t) = 250ms");
+    EXPECT_EQ(StatisticsLine(7), "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(g_StatisticsTexts[7], StatisticsLine(6));
+    // Centred on the plot, not on the drawing area.
+    EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
+                                                      "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
+    Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 300, 300, 200); });
+    EXPECT_EQ(StatisticsLine(7), "");
+}
+
+TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
+    g_PlotRect = {};
+    const auto calls = Draw([](ScopePainter& p) {
+        p.DrawPeriodReadout(1000, {10, 10}, {0, 0}, 100, 0);
+        p.DrawValueDifferenceReadout2(1, "V", {10, 10}, {0, 0}, 100, 1, 0, 0);
+        p.DrawValueDifferenceReadout3(1, "V", {10, 10}, {0, 0}, 100, 1, 0, 0);
+        p.DrawTimeSpanReadout(1000, 0, 10, 100);
+    });
+    EXPECT_TRUE(Texts(calls).empty());
+}
+
+// --- The overlay ------------------------------------------------------------------------------------
+
+class RecordingHooks : public ScopeViewHooks {
+public:
+    void ShowActiveChannel() override { shown.push_back(g_ActiveChannel); }
+    std::vector<int> shown;
+};
+
+class OverlayTest : public ReadoutTest {
+protected:
+    std::vector<std::string> Overlay(gfx::Point first, gfx::Point second) {
+        g_MeasurementPoints = {first.x, first.y, second.x, second.y};
+        return Draw([&](ScopePainter& p) {
+            p.SetViewHooks(&m_hooks);
+            p.DrawMeasurementOverlay();
+        });
+    }
+    int Crosses(const std::vector<std::string>& calls) {
+        int n = 0;
+        for (const std::string& c : calls) n += c.rfind("moveto", 0) == 0;
+        return n / 2;
+    }
+    RecordingHooks m_hooks;
+    // Y5 and Y6 of this drawing area: menu height + height / 5 or / 6.
+    static constexpr int kY5 = 20 + 100, kY6 = 20 + 83;
+};
+
+TEST_F(OverlayTest, ModeFamilies) {
+    struct Case {
+        int mode;
+        int active;
+        std::vector<std::string> texts;
+    };
+    g_TimeBaseIndex = 0;
+    const std::vector<Case> cases = {
+        // Overlapped traces: the period at Y5 + 20, the active channel's value at Y5 + 50.
+        {1, 1, {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
+                "460,170 Voltage Difference = 0.20V"}},
+        {55, 3, {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
+                 "460,170 Voltage Difference = 0.20V"}},
+        // X-Y: no period; horizontal at Y5 + 20, vertical at Y5 + 50.
+        {21, 0, {"460,170 Voltage Difference = 0.20V", "460,140 Voltage Difference = 0.320V"}},
+        // Other modes draw nothing, not even crosses.
+        {30, 0, {}},
+        {12, 0, {}},
+    };
+    g_InputType = 0;
+    for (const Case& c : cases) {
+        g_DisplayMode = c.mode;
+        g_ActiveChannel = c.active;
+        const auto calls = Overlay({300, 100}, {340, 120});
+        EXPECT_EQ(Texts(calls), c.texts) << c.mode;
+        EXPECT_EQ(Crosses(calls), c.texts.empty() ? 0 : 2) << c.mode;
+    }
+    // Mode 55 with channel 4 active reads channel 4 in the extra-trace colour.
+    g_DisplayMode = 55;
+    g_ActiveChannel = 3;
+    EXPECT_EQ(ColourOf(Overlay({300, 100}, {340, 120}), "Voltage Difference = 0.20V"),
+              Hex(g_ScopeColors[kColorExtraTrace]));
+}
+
+TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
+    g_DisplayMode = 4;
+    g_ActiveChannel = 0;
+    const auto calls = Overlay({300, 100}, {340, 120});
+    EXPECT_EQ(g_ActiveChannel, 2);
+    EXPECT_EQ(m_hooks.shown, std::vector<int>{2});
+    EXPECT_EQ(Texts(calls)[0], "460,120 Time Difference (t) = 100ms");
+    EXPECT_EQ(Texts(calls).back(), "460,150 Voltage Difference = 0.20V");
+}
+
+TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
+    // Strips of this area: T = 75, the upper to 75 + 160 - 2, the lower from 75 + 160 + 2.
+    g_DisplayMode = 10;
+    g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    // Both in the lower strip, 50 pixels apart at 0.5 per division: 50 x 2 x 4 / 160 = 2.5.
+    auto calls = Overlay({300, 250}, {300, 300});
+    EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,263 Time Difference (t) = 0.000ms",
+                                                      "460,293 Voltage Difference = 2.50"}));
+    EXPECT_EQ(ColourOf(calls, "Voltage Difference = 2.50"), "#ff0000");
+    // Upper and lower: crosses only.
+    calls = Overlay({300, 100}, {300, 300});
+    EXPECT_TRUE(Texts(calls).empty());
+    EXPECT_EQ(Crosses(calls), 2);
+    // The band of four pixels around the middle belongs to neither strip.
+    for (int y : {75 + 158, 75 + 159, 75 + 160, 75 + 161}) {
+        EXPECT_EQ(MeasurementStripOf({300, y}), MeasurementStrip::None) << y;
+        EXPECT_TRUE(Texts(Overlay({300, y}, {300, y})).empty()) << y;
+    }
+    EXPECT_EQ(MeasurementStripOf({300, 75 + 157}), MeasurementStrip::Upper);
+    EXPECT_EQ(MeasurementStripOf({300, 75 + 162}), MeasurementStrip::Lower);
+    // Mode 53's upper strip: the labelled readout of channel 1.
+    g_DisplayMode = 53;
+    calls = Overlay({300, 100}, {300, 140});
+    EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,103 Time Difference (t) = 0.000ms",
+                                                      "460,133 Amplitude Difference =  0.800"}));
+}
+
+TEST_F(OverlayTest, ChannelOutsideOneToSixGetsNoReadout) {
+    g_DisplayMode = 66;
+    g_ChannelA = 2;
+    g_ChannelB = 7;
+    const auto calls = Overlay({300, 100}, {340, 120});
+    EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,140 Voltage Difference = 0.320V"});
+    EXPECT_EQ(Crosses(calls), 2);
+}
+
+}  // namespace
