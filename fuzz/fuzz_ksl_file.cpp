@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sensors/ksl_file.h"
+#include "state/ksl_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A small channel limit keeps a hostile rate x duration from asking for gigabytes.

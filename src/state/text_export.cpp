@@ -1,5 +1,5 @@
 // The comma-separated text export of the captured channels: its plan, its text and its atomic write.
-#include "sensors/text_export.h"
+#include "state/text_export.h"
 
 #include <algorithm>
 #include <charconv>

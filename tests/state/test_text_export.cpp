@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/atomic_file.h"
-#include "sensors/text_export.h"
+#include "state/text_export.h"
 #include "support/temp_folder.h"
 
 namespace {

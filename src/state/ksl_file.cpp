@@ -1,5 +1,5 @@
 // The KSL logger's recorded-data file: its layout, and a reader that checks the whole file before anything is used.
-#include "sensors/ksl_file.h"
+#include "state/ksl_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The KSL recorded-data file reader: the configuration table, the checks of every field, short and hostile files.
 #include <gtest/gtest.h>
 
-#include "sensors/ksl_file.h"
+#include "state/ksl_file.h"
 #include "support/temp_folder.h"
 
 namespace {
