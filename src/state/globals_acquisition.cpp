@@ -5,7 +5,7 @@
 
 int g_InputType;
 int g_LoggerVariant;
-std::array<int, 20> g_LoggerFlags;
+LoggerFlagBlock g_LoggerFlags;
 int g_AnalysisMode;
 std::array<double, 40> g_AcqSettings;
 int g_TimeBaseIndex;
