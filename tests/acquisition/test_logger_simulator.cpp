@@ -30,9 +30,7 @@ TEST(SimulatedLogger, AnswersEachCommand) {
         Bytes reply;
     };
     const Bytes info = LoggerReplyFrame::Make(kReplyInformation, box.InformationPayload()).bytes;
-    Bytes upload = LoggerReplyFrame::Stream(Bytes(512, 0x11)).bytes;
-    const Bytes rest = LoggerReplyFrame::Stream(Bytes(88, 0x11)).bytes;
-    upload.insert(upload.end(), rest.begin(), rest.end());
+    Bytes upload = LoggerReplyFrame::Stream(Bytes(600, 0x11)).bytes;
     upload.insert(upload.end(), {0xAA, 0x01, 0x09, 0x55});
     const Case cases[] = {
         {BuildStatusRequestFrame(), info},

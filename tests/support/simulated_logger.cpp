@@ -111,10 +111,8 @@ void SimulatedLogger::HandleFrame(const std::vector<uint8_t>& frame) {
         QueueLocked(LoggerReplyFrame::Make(kReplyUploadReady).bytes);
         break;
     case kCommandUploadData:
-        for (size_t at = 0; at < uploadPayload.size(); at += 512) {
-            const size_t n = std::min<size_t>(512, uploadPayload.size() - at);
-            QueueLocked(LoggerReplyFrame::Stream({uploadPayload.data() + at, n}).bytes);
-        }
+        // One stream frame: its length follows from the samples per frame and channels announced.
+        if (!uploadPayload.empty()) QueueLocked(LoggerReplyFrame::Stream(uploadPayload).bytes);
         QueueLocked(LoggerReplyFrame::Make(kReplyUploadEnd).bytes);
         break;
     case kCommandLoadList:
