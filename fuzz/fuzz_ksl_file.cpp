@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t c = 0; c < 4; ++c) {
         const size_t expected = r.present[c] ? static_cast<size_t>(r.storedSamples) : 0;
         if (r.readings[c].size() != expected) __builtin_trap();
+        if (r.readingsInFile[c] < 0 || static_cast<size_t>(r.readingsInFile[c]) > expected) __builtin_trap();
     }
     return 0;
 }

@@ -121,6 +121,7 @@ KslReadResult ReadKslBytes(std::span<const uint8_t> bytes, const KslLimits& limi
         readings.assign(static_cast<size_t>(r.storedSamples), 0);
         const size_t available = std::min(readings.size(), in.Remaining() / 2);
         for (size_t i = 0; i < available; ++i) readings[i] = in.Int16();
+        r.readingsInFile[c] = static_cast<int64_t>(available);
         r.missingReadings += static_cast<int64_t>(readings.size() - available);
     }
     KslReadResult result;

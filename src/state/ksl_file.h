@@ -39,6 +39,7 @@ struct KslRecording {
     int32_t storedSamples = 0;      // M: readings stored per channel
     // The M raw readings of each present channel; readings the file lacks are 0.
     std::array<std::vector<int16_t>, 4> readings;
+    std::array<int64_t, 4> readingsInFile{};  // how many of each channel's readings the file held
     int64_t missingReadings = 0;    // readings of all channels the file ends without
     int64_t TotalSamples() const { return static_cast<int64_t>(rate) * duration; }
 };

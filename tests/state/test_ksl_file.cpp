@@ -104,6 +104,7 @@ TEST(KslFile, AFileEndingWithinItsReadingsKeepsWhatIsThereAndCountsTheRest) {
     ASSERT_TRUE(result.recording) << result.error;
     EXPECT_EQ(result.recording->missingReadings, 3);
     EXPECT_EQ(result.recording->readings[1], (std::vector<int16_t>{200, 201, 0, 0, 0}));
+    EXPECT_EQ(result.recording->readingsInFile, (std::array<int64_t, 4>{5, 2, 0, 0}));
 }
 
 TEST(KslFile, EveryFieldIsCheckedAndNamed) {
