@@ -93,6 +93,8 @@ FormControls::FormControls(wxWindow* parent)
                          centred);
     }
     scope->Add(scopeRadios, wxSizerFlags().Border(wxTOP, 2));
+    scope->Add(new wxButton(sbox, IDC_PREFERENCE_BUTTON, " Preference \n (Duration) "),
+               wxSizerFlags().Expand().Border(wxTOP, 2));
     scope->Add(new wxComboBox(sbox, IDC_CHANNEL_COMBO, channels[0], wxDefaultPosition, wxDefaultSize, 2, channels,
                               wxCB_READONLY),
                wxSizerFlags().Expand().Border(wxTOP, 2));

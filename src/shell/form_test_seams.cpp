@@ -6,6 +6,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "shell/modeless_windows.h"
+#include "shell/option_dialog_seams.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 
@@ -30,6 +31,11 @@ void CFormTest::ResetChannelCalibration(int) {}
 void CFormTest::RestoreSerialBoxLines() {}
 void CFormTest::CloseSerialBoxPort(int) {}
 
+// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs, the
+// inversion dialog with the sensor set-up; until then the commands open nothing ---
+int RunInputSelectGuide(wxWindow*) { return wxID_CANCEL; }
+int RunInvertSensorsReadings(wxWindow*) { return wxID_CANCEL; }
+
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
     if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
@@ -45,7 +51,6 @@ void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 void CFormTest::OnQlinkerKslMini() {}
-void CFormTest::OnSetTrigger() {}
 void CFormTest::RunBoxCalibrationStep() {}
 void CFormTest::RunCalibrationPointStep(int) {}
 void CFormTest::AfterSensorChangeStep() {}

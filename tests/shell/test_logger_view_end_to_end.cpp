@@ -8,11 +8,13 @@
 #include <wx/app.h>
 #include <wx/thread.h>
 #include <wx/checkbox.h>
+#include <wx/testing.h>
 
 #include "acquisition/logger_frames.h"
 #include "acquisition/logger_heartbeat.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/serial_port.h"
+#include "acquisition/trigger_dialog.h"
 #include "shell/form_controls.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
@@ -242,7 +244,8 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
         box.framesPerStart = 1;
     });
     m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(true);
-    m_view->OnOsc();
+    // "Osc" opens the trigger dialog; closing it keeps the trigger as it was.
+    wxTEST_DIALOG(m_view->OnOsc(), wxExpectDismissableModal<CDialogTrgCtrl>(wxID_CANCEL));
     ASSERT_EQ(g_LoggerOscMode, 1);
     m_view->ClearAllData();  // the buffers and block sizes of the new rate and mode
     EXPECT_EQ(Link().m_SamplesPerFrame, 100);
