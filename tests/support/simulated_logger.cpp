@@ -108,7 +108,9 @@ void SimulatedLogger::HandleFrame(const std::vector<uint8_t>& frame) {
         m_Streaming = false;
         break;
     case kCommandUploadSetup:
+        // Ready, then what the recording holds: its channels, rate and samples per frame.
         QueueLocked(LoggerReplyFrame::Make(kReplyUploadReady).bytes);
+        QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
         break;
     case kCommandUploadData:
         // One stream frame: its length follows from the samples per frame and channels announced.
