@@ -1,6 +1,7 @@
 // The view's data-in and data-out commands and the preference: Export as text file, Open KSL File, Preference (Duration).
 #include <gtest/gtest.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/testing.h>
 
 #include <fstream>
@@ -11,9 +12,13 @@
 #include "analysis/export_file_dialog.h"
 #include "display/scope_options_dialog.h"
 #include "sensors/channel_codes.h"
+#include "sensors/install_folder.h"
+#include "shell/main_menu.h"
 #include "shell/view_logger_wiring.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_logger_services.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -266,6 +271,41 @@ TEST_F(FileExchangeCommands, ManualPreferenceGivesAChannelWithoutASensorOwnData)
     EXPECT_EQ(g_SensorMax[652], 5.0);
     EXPECT_EQ(g_PlotWithLines, 0);
     EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+}
+
+// The option commands, sent as the menu bar sends them.
+TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndStartTheUpdater) {
+    auto send = [this](int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        return m_frame->ProcessWindowEvent(event);
+    };
+    g_EcgNoiseRemoval = 0;
+    ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
+    EXPECT_EQ(g_EcgNoiseRemoval, 1);
+    wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(ID_NOISE_REMOVAL_ECG));
+    ASSERT_NE(item, nullptr);
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    m_frame->GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(item->IsChecked());
+    ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
+    EXPECT_EQ(g_EcgNoiseRemoval, 0);
+
+    g_ZeroArmed[0] = 1;
+    ASSERT_TRUE(send(ID_ZERO_CHANNEL1));  // a second press disarms
+    EXPECT_EQ(g_ZeroArmed[0], 0);
+
+    // The updater: a missing program is reported; an installed one starts by its path alone.
+    testing_support::RecordingProgramStarter starter;
+    const fs::path updater = fs::path(InstallFolderPath()) / "update";
+    fs::remove(updater);
+    ASSERT_TRUE(send(ID_UPDATE_SENSORS_LIST));
+    EXPECT_NE(m_boxes->Boxes().back().text.find("is not installed"), std::string::npos);
+    EXPECT_TRUE(starter.Started().empty());
+    { std::ofstream(updater) << "#!/bin/sh\n"; }
+    fs::permissions(updater, fs::perms::owner_all);
+    ASSERT_TRUE(send(ID_UPDATE_SENSORS_LIST));
+    ASSERT_EQ(starter.Started().size(), 1u);
+    EXPECT_EQ(starter.Started()[0], std::vector<std::string>{updater.string()});
 }
 
 }  // namespace

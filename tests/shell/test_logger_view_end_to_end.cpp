@@ -450,6 +450,17 @@ TEST_F(LoggerViewEndToEnd, SetTriggerSendsTheTriggerOnlyWithDone) {
     EXPECT_EQ(triggers[1], (std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0x82, 0x00, 0x55}));  // 100 %: level code 512
 }
 
+TEST_F(LoggerViewEndToEnd, MessageHexFourSixEightSendsTheIdentificationSelect) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    const int selects = m_box.CountOf(kCommandLoadList);
+    // A logger of type 99 reporting its set at connection: the report posts message 0x468.
+    m_view->ReportSensorSetVersion(99, 1, 50);
+    ASSERT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandLoadList) > selects; }));
+    EXPECT_FALSE(Link().m_SensorListLoadRunning.load());
+    EXPECT_FALSE(Link().m_ReplyPending.load());
+}
+
 TEST_F(LoggerViewEndToEnd, ClosingWhileTheReaderWaitsForTheViewEndsPromptly) {
     ASSERT_TRUE(BringLinkUp());
     ASSERT_TRUE(WaitForQuietLink());
