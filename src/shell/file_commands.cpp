@@ -88,7 +88,7 @@ public:
     void ReloadSensorCatalogue(int sensorSet) override { m_view.LoadAutoIdTable(sensorSet); }
     int DetectSerialBox() override { return g_serialBoxFound; }
     void RedrawFitOverlay() override {}
-    void SaveCalcSettings() override {}
+    void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     void DrawView() override {
         if (m_view.SetUpDone()) m_view.Repaint();
     }
