@@ -18,6 +18,7 @@
 #include "shell/vantiro_doc.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
@@ -67,6 +68,10 @@ void CFormTest::OnOpenKslFile() {
     m_ScopeStatusText = fs::path(path).stem().string();
     if (!ReadKslFile(path)) return;
     ApplyDocumentToView();
+    // The recording's time per division is its whole duration: every channel shows all of it.
+    m_fTimePerDiv = g_TimeBasePerDivision[0];
+    DoDataExchange(false);
+    ApplyTimeBase(0);
     if (m_pForm) m_pForm->Refresh(true);
     RestoreTwoDecimals();
 }

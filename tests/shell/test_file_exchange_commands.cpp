@@ -23,6 +23,7 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
@@ -179,6 +180,10 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
     EXPECT_EQ(g_DisplayMode, 4);
     EXPECT_EQ(d.m_Duration, 2);
     EXPECT_EQ(m_view->m_ScopeStatusText, "field-trip");
+    // The screen spans the whole recording.
+    EXPECT_EQ(m_view->GetDisplaySampleCount(), 20);
+    EXPECT_EQ(g_ChannelTimeSpan[2], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(g_ChannelStartSample[2], 0.0f);
     ASSERT_GE(d.m_ChannelData[2].size(), 20u);
     EXPECT_EQ(d.m_ChannelData[2][14], 0);
     // Full scale of 0 to 4095 over the sensor's -10 to 10 V: the first reading is the bottom, the last the top.
