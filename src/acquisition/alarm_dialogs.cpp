@@ -20,7 +20,7 @@
 #include "platform/message_box.h"
 #include "platform/wav_player.h"
 #include "platform/wx_services.h"
-#include "shell/install_folder.h"
+#include "sensors/install_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "shell/install_folder.h"
+#include "sensors/install_folder.h"
 
 namespace fs = std::filesystem;
 

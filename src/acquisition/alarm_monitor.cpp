@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "acquisition/globals_alarms.h"
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_services.h"
-#include "display/globals_painters.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_texts.h"
+#include "state/globals_alarms.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_texts.h"
 
 AlarmSide HighAlarm() {
     return AlarmSide{true,

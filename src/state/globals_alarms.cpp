@@ -1,5 +1,5 @@
 // Load-time values of the alarms' settings and run-time state.
-#include "acquisition/globals_alarms.h"
+#include "state/globals_alarms.h"
 
 int g_AlarmHighEnabled = 0, g_AlarmLowEnabled = 0;
 double g_AlarmHighThreshold = 0, g_AlarmLowThreshold = 0;
