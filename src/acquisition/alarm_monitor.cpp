@@ -2,7 +2,10 @@
 #include "acquisition/alarm_monitor.h"
 
 #include <algorithm>
+#include <ctime>
 
+#include "acquisition/alarm_files.h"
+#include "platform/wav_player.h"
 #include "state/globals_alarms.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_logger_services.h"
@@ -36,6 +39,30 @@ AlarmSide LowAlarm() {
                      g_AlarmLowSoundIndex,
                      "low.alm",
                      "alarm_low.log"};
+}
+
+FileAlarmHost::FileAlarmHost(platform::WavPlayer& player, std::function<void()> changeToInstallFolder)
+    : m_Player(player), m_ChangeToInstallFolder(std::move(changeToInstallFolder)) {}
+
+void FileAlarmHost::ChangeToInstallFolder() {
+    if (m_ChangeToInstallFolder) m_ChangeToInstallFolder();
+}
+
+bool FileAlarmHost::PlayAlarmSound(const std::string& name) {
+    if (name.empty()) {
+        m_Player.Stop();
+        return true;
+    }
+    return m_Player.Play(name);
+}
+
+void FileAlarmHost::SetAlarmFlagFile(bool on, const std::string& name) { ::SetAlarmFlagFile(on, name); }
+
+void FileAlarmHost::WriteAlarmLog(const std::string& name, double value, double threshold) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    ::WriteAlarmLog(name, AlarmLogLine(local, value, threshold), true);
 }
 
 std::string AlarmSoundFileName(const std::string& name) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,25 @@ public:
     virtual void SetAlarmFlagFile(bool on, const std::string& name) = 0;
     // Appends the alarm's activation line to its log.
     virtual void WriteAlarmLog(const std::string& name, double value, double threshold) = 0;
+};
+
+namespace platform {
+class WavPlayer;
+}
+
+// The program's own host: sounds through a sound-file player (an empty name stops the sound and
+// counts as started), flag files and logs by bare name in the current folder, stamped with the local time.
+class FileAlarmHost : public AlarmHost {
+public:
+    FileAlarmHost(platform::WavPlayer& player, std::function<void()> changeToInstallFolder);
+    void ChangeToInstallFolder() override;
+    bool PlayAlarmSound(const std::string& name) override;
+    void SetAlarmFlagFile(bool on, const std::string& name) override;
+    void WriteAlarmLog(const std::string& name, double value, double threshold) override;
+
+private:
+    platform::WavPlayer& m_Player;
+    std::function<void()> m_ChangeToInstallFolder;
 };
 
 // One alarm on the block's value: fires beyond the threshold (not at it), stays on while active, plays

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "state/globals_logger_smoothing.h"
+
 // Second-order Butterworth low-pass, 10 Hz at 1000 samples per second.
 inline constexpr std::array<double, 3> kEcgFilterB = {0.00094469184384, 0.00188938368768, 0.00094469184384};
 inline constexpr std::array<double, 3> kEcgFilterA = {1, -1.91119706743, 0.914975834801};
@@ -14,19 +16,9 @@ inline constexpr std::array<double, 5> kSlowSensorFilterB = {1.32937289e-05, 5.3
 inline constexpr std::array<double, 5> kSlowSensorFilterA = {1, -3.67172908916, 5.06799838673, -3.1159669252,
                                                              0.719910327292};
 
-// The longest block the ECG filter takes (1000 samples per second, a fifth of a second) and the
-// filter's delay that is taken back.
-inline constexpr int kEcgLongestBlock = 200;
+// The filter's delay that is taken back.
 inline constexpr int kEcgDelay = 20;
 inline constexpr int kEcgMostPeaks = 12;
-
-// The state the ECG filter keeps per channel from block to block.
-struct EcgChannelFilter {
-    // Entries 0 to L - 1: the previous block, L to 2L - 1: the current block, both unfiltered.
-    std::array<int16_t, 2 * kEcgLongestBlock> rawHistory{};
-    std::array<double, 3> lastInputs{};   // the previous block's last three inputs, oldest first
-    std::array<double, 3> lastOutputs{};  // and outputs
-};
 
 // An R wave found in the window of the two newest blocks: left trough, peak, right end.
 struct EcgPeak {
@@ -40,15 +32,6 @@ int FindEcgPeaks(std::span<const int16_t> window, std::array<EcgPeak, kEcgMostPe
 // the codes before it are the channel's earlier blocks. firstBlock is set by the run start: the
 // filter then starts from the block's first code (no transient), and it is cleared here.
 void RemoveEcgNoise(std::span<int16_t> screen, int blockLength, EcgChannelFilter& filter, int& firstBlock);
-
-// Previous inputs, previous outputs, inputs and outputs of the slow-sensor filter, six each.
-struct SlowSensorWindows {
-    std::array<double, 6> previousInputs{};
-    std::array<double, 6> previousOutputs{};
-    std::array<double, 6> inputs{};
-    std::array<double, 6> outputs{};
-    int16_t runFirstCode = 0;  // the first code of the run, taken at block 1
-};
 
 // The smoothing of a slow sensor (two new codes per block at 10 samples per second): blocks 1 to 5
 // of the run show the run's first code, then the low-pass filter runs on. runBlock counts the

@@ -11,6 +11,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
@@ -41,4 +42,5 @@ void RestoreLoadTimeGlobals() {
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
     RestoreAlarmGlobals();
+    RestoreLoggerSmoothingGlobals();
 }
