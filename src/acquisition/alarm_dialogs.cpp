@@ -70,6 +70,19 @@ bool ParseDialogInteger(const std::string& text, int& value) {
     return true;
 }
 
+namespace {
+
+// GTK's chooser may not have taken a name set before it was shown; its parts hold it then.
+std::string ChosenPath(const wxFileDialog& dialog) {
+    std::string path = platform::FromWx(dialog.GetPath());
+    if (path.empty() && !dialog.GetFilename().empty()) {
+        path = (fs::path(platform::FromWx(dialog.GetDirectory())) / platform::FromWx(dialog.GetFilename())).string();
+    }
+    return path;
+}
+
+}  // namespace
+
 std::string FormatDialogNumber(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.15g", value);
@@ -318,7 +331,8 @@ void Csounds::OnClearAll() { m_pSequence->Clear(); }
 void Csounds::OnLoadSequence() {
     wxFileDialog dialog(this, "Open", "", "", "Sequence of Sound (*.sqs)|*.sqs", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::string path = platform::FromWx(dialog.GetPath());
+    const std::string path = ChosenPath(dialog);
+    if (path.empty()) return;
     std::vector<std::string> names;
     if (!ReadSoundSequence(path, true, names)) {
         platform::MessageBox("The sequence file \"" + path + "\" cannot be read.", "Load Sequence",
@@ -331,7 +345,8 @@ void Csounds::OnLoadSequence() {
 void Csounds::OnSaveSequence() {
     wxFileDialog dialog(this, "Save As", "", "", "Sequence of Sound (*.sqs)|*.sqs", wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::string path = platform::FromWx(dialog.GetPath());
+    const std::string path = ChosenPath(dialog);
+    if (path.empty()) return;
     std::string error;
     if (!WriteSoundSequence(path, SequenceNames(), error)) {
         platform::MessageBox("The sequence cannot be saved as \"" + path + "\": " + error, "Save Sequence",
@@ -342,7 +357,8 @@ void Csounds::OnSaveSequence() {
 void Csounds::OnOtherSounds() {
     wxFileDialog dialog(this, "Open", "", "", "Wave File (*.wav)|*.wav", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const fs::path chosen = platform::FromWx(dialog.GetPath());
+    const fs::path chosen = ChosenPath(dialog);
+    if (chosen.empty()) return;
     ChangeToInstallFolder();
     std::error_code ec;
     std::string title, error;

@@ -39,18 +39,20 @@ std::vector<std::string> LoadAlarmSoundList(const fs::path& path) {
     std::vector<std::string> names;
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return names;
-    while (!std::feof(file.get())) names.push_back(ReadTextField(file.get()));
+    while (!std::feof(file.get()) && !std::ferror(file.get())) names.push_back(ReadTextField(file.get()));
+    // A file that cannot be read (a folder of that name) counts as one that cannot be opened.
+    if (std::ferror(file.get())) names.clear();
     return names;
 }
 
 bool ReadSoundSequence(const fs::path& path, bool keepEmpty, std::vector<std::string>& names) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
-    while (!std::feof(file.get())) {
+    while (!std::feof(file.get()) && !std::ferror(file.get())) {
         std::string name = ReadTextField(file.get());
         if (keepEmpty || !name.empty()) names.push_back(std::move(name));
     }
-    return true;
+    return !std::ferror(file.get());
 }
 
 std::string SoundSequenceText(const std::vector<std::string>& names) {

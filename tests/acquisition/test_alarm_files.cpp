@@ -59,9 +59,13 @@ TEST(AlarmFiles, SoundListsSplitAsTheFieldReaderSplits) {
         load.erase(load.begin());
         EXPECT_EQ(load, c.dialogLoad) << c.name;
     }
-    EXPECT_EQ(LoadAlarmSoundList(folder.Path() / "missing.sqs"), Names{});
-    Names none;
-    EXPECT_FALSE(ReadSoundSequence(folder.Path() / "missing.sqs", true, none));
+    // Missing, or a folder in its place: no names, and the reading ends.
+    fs::create_directory(folder.Path() / "folder.sqs");
+    for (const char* name : {"missing.sqs", "folder.sqs"}) {
+        EXPECT_EQ(LoadAlarmSoundList(folder.Path() / name), Names{}) << name;
+        Names none;
+        EXPECT_FALSE(ReadSoundSequence(folder.Path() / name, true, none)) << name;
+    }
 }
 
 TEST(AlarmFiles, SequencesAreWrittenWithoutAFinalLineEnd) {
