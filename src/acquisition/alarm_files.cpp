@@ -35,24 +35,25 @@ void SetAlarmFlagFile(bool on, const fs::path& path) {
     fs::remove(path, ec);
 }
 
+bool ReadSoundListFields(std::FILE* file, bool keepEmpty, std::vector<std::string>& names) {
+    while (!std::feof(file) && !std::ferror(file)) {
+        std::string name = ReadTextField(file);
+        if (keepEmpty || !name.empty()) names.push_back(std::move(name));
+    }
+    return !std::ferror(file);
+}
+
 std::vector<std::string> LoadAlarmSoundList(const fs::path& path) {
     std::vector<std::string> names;
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return names;
-    while (!std::feof(file.get()) && !std::ferror(file.get())) names.push_back(ReadTextField(file.get()));
     // A file that cannot be read (a folder of that name) counts as one that cannot be opened.
-    if (std::ferror(file.get())) names.clear();
+    if (!file || !ReadSoundListFields(file.get(), true, names)) names.clear();
     return names;
 }
 
 bool ReadSoundSequence(const fs::path& path, bool keepEmpty, std::vector<std::string>& names) {
     File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
-    while (!std::feof(file.get()) && !std::ferror(file.get())) {
-        std::string name = ReadTextField(file.get());
-        if (keepEmpty || !name.empty()) names.push_back(std::move(name));
-    }
-    return !std::ferror(file.get());
+    return file && ReadSoundListFields(file.get(), keepEmpty, names);
 }
 
 std::string SoundSequenceText(const std::vector<std::string>& names) {

@@ -1,6 +1,7 @@
 // The alarm's small files: flag files, sound lists (.sqs) and activation logs.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,9 @@ std::vector<std::string> LoadAlarmSoundList(const std::filesystem::path& path);
 // A sound list as the sound dialog reads it: the same fields, without the empty ones unless
 // keepEmpty. False when the file cannot be opened.
 bool ReadSoundSequence(const std::filesystem::path& path, bool keepEmpty, std::vector<std::string>& names);
+
+// The fields of an open sound list; false when it cannot be read.
+bool ReadSoundListFields(std::FILE* file, bool keepEmpty, std::vector<std::string>& names);
 
 // The file text of a sequence: the names separated by one "\n", none after the last.
 std::string SoundSequenceText(const std::vector<std::string>& names);
