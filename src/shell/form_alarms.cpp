@@ -1,4 +1,6 @@
 // The view's alarms: the check of each block, the flag files and sound lists, and the alarm settings command.
+#include <wx/window.h>
+
 #include "acquisition/alarm_dialogs.h"
 #include "acquisition/alarm_files.h"
 #include "acquisition/alarm_monitor.h"

@@ -1,4 +1,6 @@
 // The view's per-channel filters of logger blocks and its "Input data" dialog of manual sampling.
+#include <wx/window.h>
+
 #include "acquisition/generator_dialogs.h"
 #include "acquisition/logger_smoothing.h"
 #include "shell/form_test.h"

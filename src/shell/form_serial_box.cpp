@@ -1,4 +1,6 @@
 // The view's serial sensor box: the search over the serial ports, its release, and the two [qLinker] commands.
+#include <wx/window.h>
+
 #include "acquisition/serial_box_probe.h"
 #include "platform/deferred_termination.h"
 #include "shell/form_test.h"
