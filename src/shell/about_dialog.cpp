@@ -30,6 +30,11 @@ void OpenAssistantWindow(wxWindow* parent) {
     };
     g_pAssistant->Bind(wxEVT_BUTTON, close, wxID_CANCEL);
     g_pAssistant->Bind(wxEVT_CLOSE_WINDOW, close);
+    // The frame takes its children with it at shut-down.
+    g_pAssistant->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == g_pAssistant) g_pAssistant = nullptr;
+        event.Skip();
+    });
     g_pAssistant->Show();
 }
 

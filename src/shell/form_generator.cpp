@@ -40,8 +40,12 @@ void CFormTest::OnHarmonicsGenerator() {
     SetGeneratorModes(0, 1, 0);
     if (!g_pHarmonic) {
         g_pHarmonic = new CHarmonic(GetFrame());
-        auto close = [](wxCloseEvent&) { CloseHarmonicsPanel(); };
-        g_pHarmonic->Bind(wxEVT_CLOSE_WINDOW, close);
+        g_pHarmonic->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) { CloseHarmonicsPanel(); });
+        // The frame takes its children with it at shut-down.
+        g_pHarmonic->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == g_pHarmonic) g_pHarmonic = nullptr;
+            event.Skip();
+        });
     }
     g_pHarmonic->ShowSettings();
     g_pHarmonic->Show();

@@ -15,6 +15,7 @@
 
 #include "acquisition/alarm_dialogs.h"
 #include "acquisition/generator_dialogs.h"
+#include "acquisition/sound_assistant_dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/modeless_windows.h"
 #include "state/globals_acquisition.h"
@@ -220,6 +221,32 @@ TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
     EXPECT_EQ(m_view->m_nPlaybackVolumeMode, 1);
     EXPECT_EQ(g_SoundPlaybackActive, 0) << "closing the dialog stops the playback";
     EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes().front().text;
+}
+
+TEST_F(AlarmGeneratorCommandsTest, AHelpCommandReusesTheOpenAssistant) {
+    ASSERT_TRUE(Send(ID_ASSIST_NO_SOUND));
+    ASSERT_NE(g_pAssistant, nullptr);
+    CJWAssist* first = g_pAssistant;
+    first->OnNext();
+    EXPECT_EQ(first->Pages().Page(), 2);
+    ASSERT_TRUE(Send(ID_ASSIST_CLIPPED_WAVEFORM));
+    EXPECT_EQ(g_pAssistant, first) << "one assistant window";
+    EXPECT_EQ(first->Pages().Problem(), 6);
+    EXPECT_EQ(first->Pages().Page(), 1);
+    EXPECT_EQ(first->FindWindow(CJWAssist::IDC_PROBLEM)->GetLabel(), "CLIPPED SOUND WAVEFORM DISPLAYED");
+    // DONE closes it; the next Help command opens a new one.
+    Click(*first, wxID_CANCEL);
+    EXPECT_EQ(g_pAssistant, nullptr);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(Send(ID_ASSIST_NO_SERIAL_PORT));
+    ASSERT_NE(g_pAssistant, nullptr);
+    EXPECT_EQ(g_pAssistant->Pages().Problem(), 7);
+    // Left open, it goes with the frame, and so does the harmonics panel.
+    ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
+    ASSERT_NE(g_pHarmonic, nullptr);
+    TearDownView();
+    EXPECT_EQ(g_pAssistant, nullptr);
+    EXPECT_EQ(g_pHarmonic, nullptr);
 }
 
 TEST_F(AlarmGeneratorCommandsTest, SerialBoxReleaseNeverClosesAPortTheProgramDidNotOpen) {
