@@ -97,7 +97,7 @@ public:
     // As the quick-settings runner does: the box counts as present unless the probe is switched on.
     int DetectSerialBox() override { return m_view.SerialBoxProbeOn() ? (m_view.DetectSerialBox() ? 1 : 0) : 1; }
     void RedrawFitOverlay() override {}
-    void SaveCalcSettings() override {}
+    void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     void DrawView() override {
         if (m_view.SetUpDone()) m_view.Repaint();
     }

@@ -63,6 +63,8 @@ void CFormTest::DrawScopeIntoBackBuffer() {
 }
 
 void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
+    m_strSettingsBanner = (saved ? "All current settings saved in" : "Quick settings loaded from") + std::string("  < ") +
+                          fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());

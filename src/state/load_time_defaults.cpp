@@ -13,6 +13,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_open_special.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_scope_switch.h"
@@ -43,4 +44,5 @@ void RestoreLoadTimeGlobals() {
     RestoreSoundInputGlobals();
     RestoreAlarmGlobals();
     RestoreLoggerSmoothingGlobals();
+    RestoreOpenSpecialGlobals();
 }
