@@ -28,8 +28,6 @@ void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
 void CFormTest::ResetChannelCalibration(int) {}
-void CFormTest::RestoreSerialBoxLines() {}
-void CFormTest::CloseSerialBoxPort(int) {}
 
 // --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs, the
 // inversion dialog with the sensor set-up; until then the commands open nothing ---
@@ -42,9 +40,6 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ReadHarmonicsPanel() {}
-void CFormTest::StopAlarmSound() {}
-void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
@@ -56,4 +51,3 @@ void CFormTest::RunCalibrationPointStep(int) {}
 void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
 int CFormTest::AskSensorRange(int, int, int) { return 0; }
-void CFormTest::DrawPlaybackCursor(int, bool) {}

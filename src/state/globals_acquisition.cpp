@@ -30,7 +30,6 @@ std::array<double, 6> g_ChannelScale;
 std::array<double, 6> g_ChannelOffset;
 std::array<int, 6> g_ChannelSmoothing;
 std::array<double, 2> g_DropCounterSettings;
-int g_LoggerKindFlag;
 int g_DigitalTimer;
 std::string g_DataFolder;
 std::string g_InstallFolder;
@@ -65,7 +64,6 @@ void RestoreAcquisitionGlobals() {
     g_ChannelOffset.fill(0);
     g_ChannelSmoothing.fill(0);
     g_DropCounterSettings = {0, 0};
-    g_LoggerKindFlag = 0;
     g_DigitalTimer = 0;
     g_DataFolder.clear();
     g_InstallFolder.clear();
