@@ -6,6 +6,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "shell/modeless_windows.h"
+#include "shell/option_dialog_seams.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 
@@ -27,8 +28,11 @@ void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
 void CFormTest::ResetChannelCalibration(int) {}
-void CFormTest::RestoreSerialBoxLines() {}
-void CFormTest::CloseSerialBoxPort(int) {}
+
+// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs, the
+// inversion dialog with the sensor set-up; until then the commands open nothing ---
+int RunInputSelectGuide(wxWindow*) { return wxID_CANCEL; }
+int RunInvertSensorsReadings(wxWindow*) { return wxID_CANCEL; }
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -36,19 +40,14 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ReadHarmonicsPanel() {}
-void CFormTest::StopAlarmSound() {}
-void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 void CFormTest::OnQlinkerKslMini() {}
-void CFormTest::OnSetTrigger() {}
 void CFormTest::RunBoxCalibrationStep() {}
 void CFormTest::RunCalibrationPointStep(int) {}
 void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
 int CFormTest::AskSensorRange(int, int, int) { return 0; }
-void CFormTest::DrawPlaybackCursor(int, bool) {}

@@ -13,6 +13,7 @@
 #include "shell/quick_settings_catalogue.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
@@ -104,11 +105,29 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;
         case ID_APP_ABOUT: view->OnAbout(); return true;
+        case ID_OPEN_KSL_FILE: view->OnOpenKslFile(); return true;
+        case ID_EXPORT_AS_TEXT_FILE: view->OnExportAsTextFile(); return true;
+        case ID_IMPORT_REMOTE_LOGGING_FILE: view->OnImportRemoteLoggingFile(); return true;
+        case ID_INPUT_SELECT_HELP: view->OnInputSelectHelp(); return true;
+        case ID_ZERO_CHANNEL1: view->OnZeroChannel1(); return true;
+        case ID_NOISE_REMOVAL_ECG: view->OnNoiseRemovalEcg(); return true;
+        case ID_INVERT_SENSOR_READINGS: view->OnInvertSensorReadings(); return true;
+        case ID_UPDATE_SENSORS_LIST: view->OnUpdateSensorsList(); return true;
         case kCommandSoundSensor:
         case kCommandInducedEmfSensor:
         case kCommandStethoscope:
         case kCommandLineInput:
         case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
+        case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
+        case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
+        case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
+        case ID_RESET_GENERATOR: view->OnResetGenerator(); return true;
+        case ID_FADE_IN_OUT: view->OnFadeInOut(); return true;
+        case ID_LOUDSPEAKER_MONO: view->OnLoudspeakerMono(); return true;
+        case ID_LOUDSPEAKER_STEREO: view->OnLoudspeakerStereo(); return true;
+        case ID_PLAYBACK: view->OnPlayback(); return true;
+        case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
+        case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
         default: return false;
     }
 }
@@ -127,6 +146,11 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandStethoscope: event.Check(g_InputType == 4); return true;
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
+        case ID_NOISE_REMOVAL_ECG: event.Check(g_EcgNoiseRemoval != 0); return true;
+        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
+        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
+        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
+        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         default: return false;
     }
 }

@@ -29,6 +29,9 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
+    file->Append(MenuItemId(ID_OPEN_KSL_FILE), "Open KSL File...");
+    file->Append(MenuItemId(ID_EXPORT_AS_TEXT_FILE), "&Export as text file...");
+    file->AppendSeparator();
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
@@ -39,8 +42,21 @@ wxMenuBar* CreateMainMenuBar() {
     fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS), "Save with All Soundcard Settings ");
+    auto* generator = new wxMenu;
+    generator->Append(MenuItemId(ID_HARMONICS_GENERATOR), "Harmonics Generator");
+    generator->AppendCheckItem(MenuItemId(ID_WAVEFORM_GENERATOR), "Waveform Generator");
+    auto* loudspeaker = new wxMenu;
+    loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_MONO), "Mono");
+    loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_STEREO), "Stereo");
     auto* advanced = new wxMenu;
     advanced->AppendSubMenu(fileOptions, "File Options");
+    advanced->Append(MenuItemId(ID_INVERT_SENSOR_READINGS), "Invert Sensor Readings ...");
+    advanced->AppendCheckItem(MenuItemId(ID_NOISE_REMOVAL_ECG), "Noise Removal (ECG)");
+    advanced->Append(MenuItemId(ID_UPDATE_SENSORS_LIST), "Update Sensors List");
+    advanced->AppendSubMenu(generator, "Generator");
+    advanced->AppendSubMenu(loudspeaker, "Loudspeaker");
+    advanced->AppendCheckItem(MenuItemId(ID_FADE_IN_OUT), "Fade In/Out");
+    advanced->Append(MenuItemId(ID_PLAYBACK), "&Playback...");
     auto* sensor = new wxMenu;
     sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
@@ -49,11 +65,11 @@ wxMenuBar* CreateMainMenuBar() {
     otherSources->AppendCheckItem(MenuItemId(kCommandLineInput), "Line Input");
     otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
     sensor->AppendSubMenu(otherSources, "Other Input Sources");
-    sensor->AppendSeparator();
-    sensor->AppendSubMenu(advanced, "&Advanced");
     bar->Append(sensor, "S&ensor");
+    auto* options = new wxMenu;
+    options->AppendSubMenu(advanced, "Advanced");
+    bar->Append(options, "&Options");
     // The other menus are filled by the commands of their own features.
-    bar->Append(new wxMenu, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
     for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
 

@@ -44,6 +44,28 @@ enum MainMenuCommandId {
     ID_ASSIST_NO_SERIAL_PORT = 32924,
     ID_ASSIST_BOX_NOISY = 33087,
     ID_ASSIST_BOX_NO_USB = 33086,
+    ID_EXPORT_AS_TEXT_FILE = 33000,
+    ID_OPEN_KSL_FILE = 33256,
+    ID_IMPORT_REMOTE_LOGGING_FILE = 33235,  // no menu item
+    ID_INPUT_SELECT_HELP = 32795,           // no menu item
+    ID_ZERO_CHANNEL1 = 32778,               // in a greyed submenu: no menu item here
+    ID_NOISE_REMOVAL_ECG = 33323,
+    ID_INVERT_SENSOR_READINGS = 33338,
+    ID_UPDATE_SENSORS_LIST = 33124,
+};
+
+// The generator's and the playback's commands (Options > Advanced), and those without a menu item.
+enum GeneratorCommandId {
+    ID_HARMONICS_GENERATOR = 32813,
+    ID_WAVEFORM_GENERATOR = 32814,
+    ID_GENERATOR_THIRD_MODE = 33275,
+    ID_RESET_GENERATOR = 32796,
+    ID_FADE_IN_OUT = 32866,
+    ID_LOUDSPEAKER_MONO = 32819,
+    ID_LOUDSPEAKER_STEREO = 32820,
+    ID_PLAYBACK = 32833,
+    ID_REAPPLY_QLINKER_SETTINGS = 32829,
+    ID_REAPPLY_QLINKER_VIEW = 32854,
 };
 
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
