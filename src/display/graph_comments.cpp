@@ -1,0 +1,89 @@
+// The graph comments' table: which comment a right click names, and the box a comment's text needs.
+#include "display/graph_comments.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/globals_display.h"
+#include "state/globals_texts.h"
+
+namespace {
+
+int Count() { return std::clamp(g_GraphCommentCount, 0, static_cast<int>(g_GraphComments.size())); }
+
+bool NearAnchor(const GraphComment& c, gfx::Point p) {
+    return std::fabs(c.anchorX - p.x) <= 4 && std::fabs(c.anchorY - p.y) <= 4;
+}
+
+}  // namespace
+
+int FindCommentToEdit(gfx::Point p) {
+    for (int i = 0; i < Count(); ++i) {
+        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const bool inBox = p.x >= c.box[0] && p.x < c.box[2] && p.y >= c.box[1] && p.y < c.box[3];
+        if (NearAnchor(c, p) || inBox) return i;
+    }
+    return -1;
+}
+
+int FindCommentToToggle(gfx::Point p) {
+    for (int i = 0; i < Count(); ++i) {
+        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const bool inBox = p.x >= c.box[0] && p.x <= c.box[2] && p.y >= c.box[1] && p.y <= c.box[3];
+        if (inBox || NearAnchor(c, p)) return i;
+    }
+    return -1;
+}
+
+std::array<int32_t, 4> CommentBox(int left, int bottom, const std::string& text, int lineHeight, int charWidth) {
+    const int breaks = CommentLineBreaks(text);
+    int width = static_cast<int>(text.size());
+    if (breaks > 0) {
+        // The distance between successive line feeds, the first from the start; the text after the last
+        // line feed does not count.
+        width = 0;
+        long long previous = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\n') continue;
+            width = std::max(width, static_cast<int>(static_cast<long long>(i) - previous));
+            previous = static_cast<long long>(i);
+        }
+    }
+    return {left, bottom - (breaks + 1) * (lineHeight + 1), left + width * charWidth, bottom};
+}
+
+int AddComment(gfx::Point p, const std::string& text, int lineHeight, int charWidth) {
+    const int index = Count();
+    if (index >= static_cast<int>(g_GraphComments.size())) return -1;
+    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    c = GraphComment{};
+    c.anchorX = p.x;
+    c.anchorY = p.y;
+    c.box = {p.x + 25, 0, 0, p.y - 25};
+    c.visible = 1;
+    c.displayMode = g_DisplayMode;
+    g_GraphCommentCount = index + 1;
+    EditComment(index, text, lineHeight, charWidth);
+    return index;
+}
+
+void EditComment(int index, const std::string& text, int lineHeight, int charWidth) {
+    if (index < 0 || index >= Count()) return;
+    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    c.text = text;
+    c.box = CommentBox(c.box[0], c.box[3], text, lineHeight, charWidth);
+}
+
+void DeleteComment(int index) {
+    const int count = Count();
+    if (index < 0 || index >= count) return;
+    for (int i = index; i + 1 < count; ++i) g_GraphComments[static_cast<size_t>(i)] = g_GraphComments[static_cast<size_t>(i + 1)];
+    g_GraphComments[static_cast<size_t>(count - 1)] = GraphComment{};
+    g_GraphCommentCount = count - 1;
+}
+
+void ToggleComment(int index) {
+    if (index < 0 || index >= Count()) return;
+    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    c.visible = c.visible ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+// The graph comments' table: which comment a right click names, and the box a comment's text needs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx_dc.h"
+
+// The first comment whose anchor lies within 4 pixels of p or whose box holds p (right and bottom edges
+// outside), whatever its display mode; -1 when none.
+int FindCommentToEdit(gfx::Point p);
+// The same with every box edge inside, for Show/Hide.
+int FindCommentToToggle(gfx::Point p);
+// The box of a text whose box keeps its left and bottom edges: as wide as its longest line counted
+// between line feeds, one line height plus 1 per line high.
+std::array<int32_t, 4> CommentBox(int left, int bottom, const std::string& text, int lineHeight, int charWidth);
+// A new comment at p in the current display mode, its box's lower-left corner 25 pixels right of and
+// above p; -1 when the ten places are taken.
+int AddComment(gfx::Point p, const std::string& text, int lineHeight, int charWidth);
+void EditComment(int index, const std::string& text, int lineHeight, int charWidth);
+// Removes a comment; the later ones move down.
+void DeleteComment(int index);
+// Shows a hidden comment or hides a shown one.
+void ToggleComment(int index);

@@ -1,0 +1,381 @@
+// The mouse on the scope's plot: the press, the release with its measuring, selection, split-line and zoom
+// steps, the double-click, "Clear Measurements", the right click and the cursor choice.
+#include "display/graph_mouse.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+#include "display/scale_controls.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+bool InPlot(gfx::Point p) {
+    const PlotRect& r = g_PlotRect;
+    return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height;
+}
+
+bool InUpperStrip(gfx::Point p) {
+    const PlotRect& r = g_PlotRect;
+    return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height / 2;
+}
+bool InLowerStrip(gfx::Point p) {
+    const PlotRect& r = g_PlotRect;
+    return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top + r.height / 2 + 1 && p.y <= r.top + r.height;
+}
+
+bool InBox(const GraphComment& c, gfx::Point p) {
+    return p.x >= c.box[0] && p.x < c.box[2] && p.y >= c.box[1] && p.y < c.box[3];
+}
+bool NearAnchor(const GraphComment& c, gfx::Point p) {
+    return std::fabs(c.anchorX - p.x) <= 4 && std::fabs(c.anchorY - p.y) <= 4;
+}
+int CommentCount() { return std::clamp(g_GraphCommentCount, 0, static_cast<int>(g_GraphComments.size())); }
+
+bool IsXYView(int mode) { return mode == 21 || mode == 22 || mode == 66; }
+
+// Views whose pending first point is drawn again after a band's repaint.
+bool RedrawsFirstPointAfterBand(int mode) {
+    return (mode >= 1 && mode <= 7) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
+           (mode >= 51 && mode <= 56) || mode == 64 || mode == 65;
+}
+
+enum class Family { None, Overlap, Single, TwoStrip, Logger, XY };
+Family FamilyOf(int mode) {
+    switch (mode) {
+        case 1: case 11: case 40: case 56: case 64: return Family::Overlap;
+        case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: case 51: case 52: return Family::Single;
+        case 10: case 53: case 65: return Family::TwoStrip;
+        case 54: case 55: return Family::Logger;
+        case 21: case 22: case 66: return Family::XY;
+        default: return Family::None;
+    }
+}
+
+int SingleViewChannel(int mode) {
+    switch (mode) {
+        case 2: case 41: return 1;
+        case 3: case 42: return 2;
+        case 4: return 3;
+        case 5: case 51: return 4;
+        case 6: case 52: return 5;
+        default: return 6;
+    }
+}
+
+double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
+float Span(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+std::string Unit(int channel) {
+    if (channel < 1 || channel > 6) return "";
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+}
+
+}  // namespace
+
+PlotCursor ChooseCursor(gfx::Point p) {
+    const PlotRect& r = g_PlotRect;
+    auto inside = [&](int top, int bottom) { return p.x >= r.left && p.x < r.left + r.width + 1 && p.y >= top && p.y < bottom; };
+    const bool whole = inside(r.top, r.top + r.height + 1);
+    const bool upper = inside(r.top, r.top + r.height / 2 + 1);
+    const bool lower = inside(r.top + r.height / 2 + 1, r.top + r.height + 1);
+    if (g_MouseState.zoomInTool) return whole ? PlotCursor::ZoomIn : PlotCursor::Default;
+    if (g_MouseState.zoomOutTool) return whole ? PlotCursor::ZoomOut : PlotCursor::Default;
+    for (int i = 0; i < CommentCount(); ++i) {
+        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        if (InBox(c, p) || NearAnchor(c, p)) return PlotCursor::Default;
+    }
+    const MouseState& m = g_MouseState;
+    switch (g_DisplayMode) {
+        case 1: case 11:
+            if (!whole) return PlotCursor::Default;
+            return g_ActiveChannel == 0 ? PlotCursor::CrossCh1 : g_ActiveChannel == 1 ? PlotCursor::CrossCh2 : PlotCursor::CrossCh3;
+        case 54: case 55:
+        case 2: case 3: case 4: case 21: case 22: case 40: case 41: case 42: case 51: case 52:
+            return whole ? PlotCursor::Cross : PlotCursor::Default;
+        case 10: case 53: {
+            const bool first = m.nextIsFirst && m.firstPointStrip == 0 && whole;
+            const bool secondUpper = !m.nextIsFirst && m.firstPointStrip == 1 && upper;
+            const bool secondLower = !m.nextIsFirst && m.firstPointStrip == 2 && lower;
+            return first || secondUpper || secondLower ? PlotCursor::Cross : PlotCursor::Default;
+        }
+        default: return PlotCursor::Default;
+    }
+}
+
+void GraphMouse::DrawCross(gfx::Point point) {
+    if (gfx::Dc* dc = m_host.BackBuffer())
+        DrawCrossMarker(*dc, {gfx::PenStyle::Solid, 1, g_ScopeColors[kColorText]}, point.x, point.y);
+}
+
+void GraphMouse::DrawHint(const std::string& text) {
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (!dc) return;
+    const DrawingArea& a = g_DrawingArea;
+    dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
+    dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+    dc->SelectFont(m_host.Fonts()[kFontText]);
+    dc->SetTextColour(gfx::Rgb(188, 188, 188));
+    dc->SetTextAlign(gfx::TA_CENTER | gfx::TA_TOP);
+    dc->TextOut(a.left + a.width / 2, a.menuHeight + 15 + (3 * a.height) / 4, text);
+}
+
+void GraphMouse::OnLButtonDown(gfx::Point point) {
+    MouseState& m = g_MouseState;
+    m.buttonDown = 1;
+    m_drag.boxDrag = m_drag.anchorDrag = false;
+    if (!InPlot(point)) return;
+    m.downPoint = m.pressPoint = point;
+    // The last comment that matches wins, with only its own kind of drag.
+    for (int i = 0; i < CommentCount(); ++i) {
+        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        if (InBox(c, point)) {
+            m_drag = {true, false, i, m_drag.anchorStart, c.box};
+        } else if (NearAnchor(c, point)) {
+            m_drag = {false, true, i, {Trunc(c.anchorX), Trunc(c.anchorY)}, m_drag.boxStart};
+        }
+    }
+}
+
+void GraphMouse::OnLButtonUp(gfx::Point point) {
+    MouseState& m = g_MouseState;
+    const int mode = g_DisplayMode;
+    const PlotRect& p = g_PlotRect;
+    m.buttonDown = 0;
+    if (m_drag.boxDrag || m_drag.anchorDrag) return;
+
+    if (m.rubberBand) {
+        m.rubberBand = 0;
+        if (!m_host.CaptureRunning()) {
+            m_host.PaintScope(false);
+            if (!m.nextIsFirst && RedrawsFirstPointAfterBand(mode))
+                DrawCross({g_MeasurementPoints[0], g_MeasurementPoints[1]});
+        }
+        if (!IsXYView(mode) && InPlot(point)) {
+            if (gfx::Dc* dc = m_host.BackBuffer()) {
+                dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
+                dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+                dc->MoveTo(m.downPoint.x, p.top);
+                dc->LineTo(point.x, p.top);
+                dc->LineTo(point.x, p.top + p.height);
+                dc->LineTo(m.downPoint.x, p.top + p.height);
+                dc->LineTo(m.downPoint.x, p.top);
+            }
+            m.selectionLeft = std::min(m.downPoint.x, point.x);
+            m.selectionRight = std::max(m.downPoint.x, point.x);
+            m.selectionSet = 1;
+            return;
+        }
+    }
+
+    if (m.heatLinesOn) {
+        if (m.splitLinePlaced) {
+            DrawHint("Please RIGHT-CLICK to clear the lines...");
+        } else if (mode == 21 || mode == 22) {
+            m.splitLinePlaced = 1;
+            if (gfx::Dc* dc = m_host.BackBuffer()) {
+                dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+                dc->MoveTo(m.pressPoint.x, p.top);
+                dc->LineTo(m.pressPoint.x, p.top + p.height);
+            }
+            const int h = mode == 21 ? 2 : 1;
+            const double a = ChannelAmpStepValue(h);
+            const int code = std::clamp(g_ChannelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
+            const double mid = (g_SensorMin[static_cast<size_t>(code)] + g_SensorMax[static_cast<size_t>(code)]) * 0.5;
+            if (p.width16 > 0)
+                m.splitValue = mid + (-1 - 2 * GetChannelOffsetFactor(h)) * 8 * a +
+                               (static_cast<double>(point.x - p.left) / p.width16) * 16 * a;
+            if (gfx::Dc* dc = m_host.BackBuffer()) {
+                const ScopeData data = m_host.Data();
+                ScopePainter painter(*dc, m_host.Fonts(), data);
+                painter.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, m.splitValue);
+            }
+            return;
+        }
+    }
+
+    if (m.zoomInTool || m.zoomOutTool) {
+        Zoom(point);
+        return;
+    }
+    if (!m.armed) DrawHint("Please RIGHT-CLICK to clear the crosses...");
+    Measure(point);
+    m_host.BlitToScreen();
+}
+
+void GraphMouse::Measure(gfx::Point point) {
+    MouseState& m = g_MouseState;
+    const int mode = g_DisplayMode;
+    const Family family = FamilyOf(mode);
+    if (family == Family::None) return;
+    if (family == Family::Single) {
+        g_ActiveChannel = SingleViewChannel(mode) - 1;
+        m_host.ShowActiveChannel();
+    }
+    if (!m.armed) return;
+    const bool upper = InUpperStrip(point), lower = InLowerStrip(point);
+    const bool hit = family == Family::TwoStrip ? (upper || lower) : InPlot(point);
+    if (!hit) return;
+    const DrawingArea& a = g_DrawingArea;
+    if (m.nextIsFirst) {
+        DrawCross(point);
+        m.nextIsFirst = 0;
+        g_MeasurementPoints[0] = point.x;
+        g_MeasurementPoints[1] = point.y;
+        if (family == Family::TwoStrip) m.firstPointStrip = upper ? 1 : 2;
+        if (mode == 21 || mode == 22) {
+            if (gfx::Dc* dc = m_host.BackBuffer()) {
+                const ScopeData data = m_host.Data();
+                ScopePainter painter(*dc, m_host.Fonts(), data);
+                painter.DrawTwoPointReadout(point, point, a.menuHeight + 20 + a.height / 5, 1);
+            }
+        }
+        return;
+    }
+    if (family == Family::TwoStrip && (m.firstPointStrip == 1) != upper) return;
+    const gfx::Point first{g_MeasurementPoints[0], g_MeasurementPoints[1]};
+    const int statisticsBefore = g_StatisticsShown;
+    const bool statisticsRepaint = family == Family::Overlap || family == Family::Logger || family == Family::XY;
+    if (statisticsRepaint && g_StatisticsShown) {
+        g_StatisticsShown = 0;
+        m_host.PaintScope(false);
+        DrawCross(first);
+    }
+    DrawCross(point);
+    g_MeasurementPoints[2] = point.x;
+    g_MeasurementPoints[3] = point.y;
+    m.nextIsFirst = 1;
+    DrawSecondPointReadouts(mode, point, first, upper);
+    if (family == Family::TwoStrip) m.lastStrip = upper ? 1 : 0;
+    g_StatisticsShown = statisticsBefore;
+    m.measurementDone = 1;
+    m.armed = 0;
+}
+
+void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point first, bool upper) {
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (!dc) return;
+    const ScopeData data = m_host.Data();
+    ScopePainter painter(*dc, m_host.Fonts(), data);
+    const DrawingArea& a = g_DrawingArea;
+    const int at = a.menuHeight, y5 = at + a.height / 5, y6 = at + a.height / 6;
+    auto value = [&](int channel, int y, int factor, bool unit) {
+        if (channel < 1 || channel > 6) return;
+        painter.DrawValueDifferenceReadout2(HalfSpan(channel), unit ? Unit(channel) : "", second, first, y, factor,
+                                            painter.ChannelColour(channel - 1), channel - 1);
+    };
+    switch (FamilyOf(mode)) {
+        case Family::Overlap:
+            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, g_ActiveChannel);
+            value(g_ActiveChannel + 1, y5 + 50, 1, true);
+            break;
+        case Family::Single: {
+            const int k = SingleViewChannel(mode);
+            painter.DrawPeriodReadout(Span(k), second, first, y5, k - 1);
+            value(k, y5 + 30, 1, true);
+            break;
+        }
+        case Family::TwoStrip: {
+            const int row = upper ? y6 : y6 + g_PlotRect.height / 2;
+            const int lowerChannel = mode == 53 ? 5 : 2;
+            painter.DrawPeriodReadout(Span(upper ? 1 : lowerChannel), second, first, row, 0);
+            if (mode == 65)
+                value(upper ? g_ChannelA : g_ChannelB, row + 30, 2, false);
+            else
+                value(upper ? 1 : lowerChannel, row + 30, 2, false);
+            break;
+        }
+        case Family::Logger:
+            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, 0);
+            if (g_ActiveChannel >= 0 && g_ActiveChannel <= 4) value(g_ActiveChannel + 1, y5 + 50, 1, true);
+            break;
+        case Family::XY: {
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
+            value(v, y5 + 50, 1, true);
+            if (h >= 1 && h <= 6)
+                painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), second, first, y5 + 20, 1,
+                                                    painter.ChannelColour(h - 1), h - 1);
+            if (mode != 66) painter.DrawTwoPointReadout(second, first, y5 + 20, 2);
+            break;
+        }
+        case Family::None: break;
+    }
+}
+
+void GraphMouse::Zoom(gfx::Point point) {
+    const PlotRect& p = g_PlotRect;
+    if (point.x < p.left || point.x > p.left + p.width || p.width <= 0) return;
+    const bool in = g_MouseState.zoomInTool != 0;
+    // A time per division that is none of the presets (a stale edit) has no place to zoom from.
+    const int k = FindScaleStep(m_host.TimePerDivision(), g_TimeBasePerDivision.data(), 10);
+    if (k < 0) return;
+    if (in && (k > 8 || TimeBaseStepRefused(k + 1))) return;
+    if (!in && k < 1) return;
+    const ScopeData data = m_host.Data();
+    const double rate = data.storedSampleRate;
+    const double unit = DurationUnitMs(g_TimeBaseIndex);
+    const double duration = g_MonitorDuration;
+    if (!(rate > 0) || !(duration > 0)) return;
+    auto scrollOf = [&](int channel) {
+        const size_t c = static_cast<size_t>(channel - 1);
+        const double t = g_ChannelStartSample[c] / rate * 1000 / unit +
+                         static_cast<double>(point.x - p.left) / p.width * g_ChannelTimeSpan[0];
+        return std::clamp(Trunc(t * 10000 * unit / (duration * 1000)), 0, 10000);
+    };
+    if (g_SeparateTimeBase) {
+        for (int channel = 1; channel <= 6; ++channel) g_ChannelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
+        m_host.ShowPositionBar(g_ChannelScrollPos[static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5))]);
+    } else {
+        const int position = scrollOf(1);
+        g_ChannelScrollPos.fill(position);
+        m_host.ShowPositionBar(position);
+    }
+    const int next = in ? k + 1 : k - 1;
+    m_host.ShowTimeBaseStep(next);
+    g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[static_cast<size_t>(next)]);
+    m_host.ApplyTimeBase(true);
+}
+
+void GraphMouse::OnLButtonDblClk() {
+    if (g_MouseState.heatLinesOn) return;
+    g_MouseState.crossHairOn = !g_MouseState.crossHairOn;
+}
+
+void GraphMouse::OnRButtonDown(gfx::Point point) {
+    const PlotRect& p = g_PlotRect;
+    if (point.x > p.left && point.x < p.left + p.width && point.y > p.top && point.y < p.top + p.height)
+        g_RightClickPoint = point;
+}
+
+void GraphMouse::OnClearMeasurements() {
+    MouseState& m = g_MouseState;
+    ClearSelection();
+    m.splitLinePlaced = 0;
+    m.crossHairOn = 0;
+    g_ViewChanged = 1;
+    if (m.zoomInTool) {
+        m.zoomInTool = 0;
+        return;
+    }
+    if (m.zoomOutTool) {
+        m.zoomOutTool = 0;
+        return;
+    }
+    ResetMeasurementState();
+    m_host.DrawMeasurementMark(g_MeasurementPoints[0], g_MeasurementPoints[1]);
+    m_host.DrawMeasurementMark(g_MeasurementPoints[2], g_MeasurementPoints[3]);
+    if (g_Enlargement.enlarged) {
+        m_host.ReloadEnlargementBackup();
+        g_Enlargement.enlarged = 0;
+    }
+}

@@ -1,0 +1,453 @@
+// The mouse move over the form: the first-run check, comment drags, the selection band, the X-Y
+// cross-hair and split line, and the live coordinates under the plot with the sampled values.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "display/graph_mouse.h"
+#include "display/number_format.h"
+#include "sensors/channel_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+const std::string kBlankLine(51, ' ');
+
+bool IsXY(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
+
+int SensorOf(int channel) {
+    if (channel < 1 || channel > 6) return 0;
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    return code >= 0 && code < kSensorCodeCount ? code : 0;
+}
+const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+
+std::string ToResolution(double resolution, double value) {
+    std::string text;
+    FormatToResolution(resolution, value, text);
+    return text;
+}
+
+std::string Printf(const char* format, double value, const std::string& unit) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, value, unit.c_str());
+    return buffer;
+}
+
+// "%.<n>f %s" with n decimals.
+std::string Fixed(int decimals, double value, const std::string& unit, const char* tail) {
+    const std::string format = "%." + std::to_string(std::clamp(decimals, 0, 20)) + "f %s" + tail;
+    return Printf(format.c_str(), value, unit);
+}
+
+int DecimalsFor(double ratio) { return ratio > 0 && std::isfinite(ratio) ? std::max(0, static_cast<int>(std::ceil(std::log10(ratio)))) : 0; }
+
+// The geometry and scale of one channel as the coordinate lines read it.
+struct ChannelScale {
+    double start = 0, span = 0, halfSpan = 0, centre = 0;
+};
+ChannelScale ScaleOf(int channel) {
+    if (channel < 1 || channel > 6) return {};
+    const size_t c = static_cast<size_t>(channel - 1);
+    return {g_ChannelStartSample[c], g_ChannelTimeSpan[c], 8 * ChannelAmpStepValue(channel), ChannelCentreValue(channel)};
+}
+
+bool UsbLogger() { return g_InputType == 30; }
+bool InUse(int channel) { return SensorOf(channel) > 0; }
+
+gfx::Colour TraceColour(int channel) {
+    switch (channel) {
+        case 1: return g_ScopeColors[kColorChannel1];
+        case 2: return g_ScopeColors[kColorChannel2];
+        case 3: return g_ScopeColors[kColorChannel3];
+        case 4: return g_ScopeColors[kColorExtraTrace];
+        case 5: return gfx::Rgb(220, 200, 170);
+        default: return gfx::Rgb(128, 128, 255);
+    }
+}
+
+}  // namespace
+
+CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
+    CoordinateLines out;
+    out.lines.fill(kBlankLine);
+    const PlotRect& p = g_PlotRect;
+    const int mode = g_DisplayMode;
+    const int x = point.x, y = point.y;
+    if (p.width <= 0 || p.height <= 0) return out;
+    const std::string timeUnit = DurationUnitName(g_TimeBaseIndex);
+    const double unitMs = DurationUnitMs(g_TimeBaseIndex);
+    const double rate = data.storedSampleRate > 0 ? data.storedSampleRate : 0;
+    const bool manual = g_ManualSampling != 0;
+    const double r = (p.height / 2 - y + p.top) / (p.height * 0.5);
+    auto timeOf = [&](const ChannelScale& s) {
+        const double first = rate > 0 ? s.start / rate * 1000 / unitMs : 0;
+        return first + (x - p.left) * s.span / p.width;
+    };
+    auto remember = [&](int channel, double t) {
+        out.lineOneChannel = channel;
+        out.lineOneTime = t;
+    };
+
+    if (IsXY(mode)) {
+        if (x < p.left || x > p.left + p.width16 || y < p.top || y > p.top + p.height || p.width16 <= 0) return out;
+        const int h = mode == 22 ? 1 : mode == 21 ? 2 : g_ChannelA;
+        const int v = mode == 22 ? 2 : mode == 21 ? 1 : g_ChannelB;
+        const ChannelScale sh = ScaleOf(h), sv = ScaleOf(v);
+        const double across = ((x - p.width16 / 2 - p.left) / (p.width16 * 0.5)) * sh.halfSpan + sh.centre;
+        const double up = r * sv.halfSpan + sv.centre;
+        out.lines[0] = Printf("         (%.3f %s , ", across, h >= 1 && h <= 6 ? UnitOf(h) : "") +
+                       Printf("%.3f %s)          ", up, v >= 1 && v <= 6 ? UnitOf(v) : "");
+        return out;
+    }
+    if (x < p.left || x > p.left + p.width || y < p.top || y > p.top + p.height) return out;
+
+    // The standard line of channel k, its time written at the resolution of channel `resolutionOf`.
+    auto standard = [&](int k, int resolutionOf) {
+        const ChannelScale s = ScaleOf(k), rs = ScaleOf(resolutionOf);
+        const double t = timeOf(s);
+        const double v = r * s.halfSpan + s.centre;
+        const std::string time = manual ? " (" : "         (" + ToResolution(rs.span / p.width, t) + timeUnit + " , ";
+        return std::make_pair(time + ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(k) + ")          ", t);
+    };
+    auto threeDecimals = [&](int k) {
+        const ChannelScale s = ScaleOf(k);
+        const double t = timeOf(s);
+        const double v = r * s.halfSpan + s.centre;
+        const std::string time = manual ? " (" : Printf("         (%.3f %s , ", t, timeUnit);
+        return std::make_pair(time + Printf("%.3f %s)          ", v, UnitOf(k)), t);
+    };
+    // A line of a strip view: the value of the strip's channel with its own decimals.
+    auto strip = [&](int k, double v, bool resolutionValue, const std::string& timePart) {
+        const ChannelScale s = ScaleOf(k);
+        const std::string value = resolutionValue
+                                      ? ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(k) + ")          "
+                                      : Fixed(DecimalsFor(p.height / (2 * s.halfSpan)), v, UnitOf(k), ")          ");
+        return (manual ? std::string(" (") : timePart) + value;
+    };
+
+    switch (mode) {
+        case 2: case 41: case 3: case 42: case 4: case 5: case 6: case 7: {
+            const int k = mode == 2 || mode == 41 ? 1 : mode == 3 || mode == 42 ? 2 : mode - 1;
+            const auto [line, t] = standard(k, k);
+            out.lines[0] = line;
+            remember(k, t);
+            break;
+        }
+        case 1: case 11: case 40: case 56: {
+            const auto [line1, t1] = standard(1, 1);
+            out.lines[0] = line1;
+            remember(1, t1);
+            out.lines[1] = standard(2, 1).first;
+            if (mode == 11 || mode == 56) out.lines[2] = standard(3, 1).first;
+            if (mode == 56) out.lines[3] = standard(4, 1).first;
+            break;
+        }
+        case 51: case 52: case 54: case 55: {
+            const int k = mode == 51 ? 4 : mode == 52 ? 5 : g_ActiveChannel == 3 && mode == 55 ? 4 : g_ActiveChannel == 4 ? 5 : 0;
+            if (k == 0) break;
+            const auto [line, t] = threeDecimals(k);
+            out.lines[0] = line;
+            remember(k, t);
+            break;
+        }
+        case 10: case 44: {
+            const ChannelScale s1 = ScaleOf(1);
+            const double t = timeOf(s1);
+            const std::string time = Fixed(DecimalsFor(p.width / s1.span), t, timeUnit, " , ");
+            const bool upper = r >= 0;
+            const int k = upper ? 1 : 2;
+            const ChannelScale s = ScaleOf(k);
+            const double v = (upper ? r - 0.5 : r + 0.5) * 2 * s.halfSpan + s.centre;
+            out.lines[0] = strip(k, v, false, "         (" + time);
+            remember(1, t);
+            break;
+        }
+        case 12: {
+            const double t = timeOf(ScaleOf(1));
+            const int k = r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3;
+            const ChannelScale s = ScaleOf(k);
+            const double shifted = k == 1 ? r - 2.0 / 3 : k == 2 ? r : r + 2.0 / 3;
+            out.lines[0] = strip(k, shifted * 3 * s.halfSpan + s.centre, false, Printf("         (%.3f %s , ", t, timeUnit));
+            remember(1, t);
+            break;
+        }
+        case 64: case 65: {
+            auto pairLine = [&](int k, double v) {
+                const ChannelScale s = ScaleOf(k);
+                const double t = timeOf(s);
+                const std::string time = "         (" + ToResolution(s.span / p.width, t) + " " + timeUnit + " , ";
+                return std::make_pair(strip(k, v, true, time), t);
+            };
+            if (g_ChannelA < 1 || g_ChannelA > 6 || g_ChannelB < 1 || g_ChannelB > 6) break;
+            if (mode == 64) {
+                const ChannelScale a = ScaleOf(g_ChannelA), b = ScaleOf(g_ChannelB);
+                const auto [line, t] = pairLine(g_ChannelA, r * a.halfSpan + a.centre);
+                out.lines[0] = line;
+                remember(g_ChannelA, t);
+                out.lines[1] = pairLine(g_ChannelB, r * b.halfSpan + b.centre).first;
+            } else {
+                const bool upper = r >= 0;
+                const int k = upper ? g_ChannelA : g_ChannelB;
+                const ChannelScale s = ScaleOf(k);
+                const auto [line, t] = pairLine(k, (upper ? r - 0.5 : r + 0.5) * 2 * s.halfSpan + s.centre);
+                out.lines[0] = line;
+                remember(k, t);
+            }
+            break;
+        }
+        default: break;
+    }
+    return out;
+}
+
+bool GraphMouse::DragComment(gfx::Point point) {
+    if (!m_drag.boxDrag && !m_drag.anchorDrag) return false;
+    const PlotRect& p = g_PlotRect;
+    const MouseState& m = g_MouseState;
+    const int dx = point.x - m.downPoint.x, dy = point.y - m.downPoint.y;
+    if (m_drag.index >= 0 && m_drag.index < static_cast<int>(g_GraphComments.size())) {
+        GraphComment& c = g_GraphComments[static_cast<size_t>(m_drag.index)];
+        if (m_drag.boxDrag) {
+            const std::array<int32_t, 4> box = {m_drag.boxStart[0] + dx, m_drag.boxStart[1] + dy,
+                                                m_drag.boxStart[2] + dx, m_drag.boxStart[3] + dy};
+            if (box[0] > p.left && box[2] < p.left + p.width && box[1] > p.top && box[3] < p.top + p.height) c.box = box;
+        } else {
+            const int nx = m_drag.anchorStart.x + dx, ny = m_drag.anchorStart.y + dy;
+            if (p.left < nx - 4 && nx + 4 < p.left + p.width && p.top < ny - 4 && ny + 4 < p.top + p.height) {
+                c.anchorX = nx;
+                c.anchorY = ny;
+            }
+        }
+    }
+    m_host.PaintScope(true);
+    return true;
+}
+
+void GraphMouse::DrawBand(gfx::Point point) {
+    MouseState& m = g_MouseState;
+    const int mode = g_DisplayMode;
+    if (!m.rubberBand) {
+        m.selectionSet = 0;
+        m_host.PaintScope(false);
+        const bool redraw = (mode >= 1 && mode <= 4) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
+                            (mode >= 51 && mode <= 56);
+        if (!m.nextIsFirst && redraw) DrawCross({g_MeasurementPoints[0], g_MeasurementPoints[1]});
+    }
+    if (mode == 21 || mode == 22 || mode == 31 || mode == 57) return;
+    const PlotRect& p = g_PlotRect;
+    const bool inPlot = point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
+    if (!inPlot || (std::abs(point.x - m.downPoint.x) <= 2 && std::abs(point.y - m.downPoint.y) <= 2)) return;
+    m.rubberBand = 1;
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (dc) {
+        auto outline = [&](int right) {
+            dc->MoveTo(m.downPoint.x, p.top);
+            dc->LineTo(right, p.top);
+            dc->LineTo(right, p.top + p.height);
+            dc->LineTo(m.downPoint.x, p.top + p.height);
+            dc->LineTo(m.downPoint.x, p.top);
+        };
+        dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+        dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+        outline(m.pressPoint.x);
+        dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
+        outline(point.x);
+    }
+    m.pressPoint = point;
+}
+
+void GraphMouse::TrackXYLines(gfx::Point point) {
+    MouseState& m = g_MouseState;
+    const PlotRect& p = g_PlotRect;
+    const bool crossHair = m.crossHairOn != 0;
+    const bool splitLine = !crossHair && m.heatLinesOn && !m.splitLinePlaced;
+    if (!crossHair && !splitLine) return;
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (!dc) return;
+    dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+    dc->MoveTo(m.pressPoint.x, p.top);
+    dc->LineTo(m.pressPoint.x, p.top + p.height);
+    if (crossHair) {
+        dc->MoveTo(p.left, m.pressPoint.y);
+        dc->LineTo(p.left + p.width16, m.pressPoint.y);
+    }
+    if (!m_host.CaptureRunning()) {
+        const ScopeData data = m_host.Data();
+        ScopePainter painter(*dc, m_host.Fonts(), data);
+        const int mode = g_DisplayMode;
+        if (mode == 22) painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
+        else if (mode == 21) painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
+        else painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, g_ChannelA, g_ChannelB);
+    }
+    dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
+    dc->MoveTo(point.x, p.top);
+    dc->LineTo(point.x, p.top + p.height);
+    if (crossHair) {
+        dc->MoveTo(p.left, point.y);
+        dc->LineTo(p.left + p.width16, point.y);
+    }
+    m.pressPoint = point;
+}
+
+void GraphMouse::OnMouseMove(gfx::Point point) {
+    if (g_FirstMoveCheckPending) {
+        g_FirstMoveCheckPending = 0;
+        m_host.RunFirstMoveCheck();
+    }
+    const int mode = g_DisplayMode;
+    if (g_MouseState.buttonDown) {
+        if (DragComment(point)) return;
+        if (mode == 30) {
+            if (!g_MouseState.rubberBand) {
+                g_MouseState.selectionSet = 0;
+                m_host.PaintScope(false);
+            }
+            return;
+        }
+        DrawBand(point);
+    }
+    if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 53 || mode == 57) return;
+    const PlotRect& p = g_PlotRect;
+    if (IsXY(mode) && point.x >= p.left && point.x <= p.left + p.width16 && point.y >= p.top &&
+        point.y <= p.top + p.height)
+        TrackXYLines(point);
+    DrawCoordinates(point);
+    m_host.BlitToScreen();
+}
+
+void GraphMouse::DrawCoordinates(gfx::Point point) {
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (!dc) return;
+    const ScopeData data = m_host.Data();
+    const CoordinateLines readout = BuildCoordinateLines(point, data);
+    const auto& lines = readout.lines;
+    const DrawingArea& a = g_DrawingArea;
+    const PlotRect& p = g_PlotRect;
+    const int mode = g_DisplayMode;
+    const ScopeFonts& fonts = m_host.Fonts();
+    const int S = fonts[kFontCaption].height;
+    const int x = Trunc(a.left + 0.75 * a.width), y = Trunc(a.menuHeight + 0.85 * a.height);
+    const bool leftAligned = g_ManualSampling && !IsXY(mode);
+    const gfx::Colour background = g_ScopeColors[kColorBackground], text = g_ScopeColors[kColorText];
+    auto write = [&](int row, const std::string& line, gfx::Colour colour, bool alignLeft) {
+        dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
+        dc->SetBackgroundColour(background);
+        dc->SelectFont(fonts[kFontText]);
+        dc->SetTextColour(colour);
+        dc->SetTextAlign((alignLeft ? gfx::TA_LEFT : gfx::TA_CENTER) | gfx::TA_TOP);
+        dc->TextOut(x, y + row * S, line);
+    };
+    const int active = g_ActiveChannel + 1;
+    gfx::Colour first = text;
+    if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3) first = TraceColour(active);
+    if (mode == 51 || (mode == 55 && active == 4)) first = TraceColour(4);
+    if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(5);
+    write(0, lines[0], first, leftAligned);
+
+    if (!g_MouseState.showCoordinates) {
+        const std::string blank(57, ' ');
+        for (int row = 0; row < 3; ++row) write(row, blank, text, false);
+        const bool upper = (p.height / 2 - point.y + p.top) >= 0;
+        const double r = p.height > 0 ? (p.height / 2 - point.y + p.top) / (p.height * 0.5) : 0;
+        gfx::Colour one = TraceColour(1);
+        switch (mode) {
+            case 3: one = TraceColour(2); break;
+            case 4: one = TraceColour(3); break;
+            case 5: case 6: case 7: one = TraceColour(mode - 1); break;
+            case 10: one = TraceColour(upper ? 1 : 2); break;
+            case 12: one = TraceColour(r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
+            case 42: one = kHighlightYellow; break;
+            case 44: one = upper ? TraceColour(1) : kHighlightYellow; break;
+            case 64: one = TraceColour(g_ChannelA); break;
+            case 65: one = TraceColour(upper ? g_ChannelA : g_ChannelB); break;
+            default: break;
+        }
+        write(0, lines[0], one, leftAligned);
+        const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(2)
+                                : mode == 40                           ? kHighlightYellow
+                                : mode == 64                           ? TraceColour(g_ChannelB)
+                                                                       : one;
+        write(1, lines[1], two, leftAligned);
+        if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(3), leftAligned);
+        if (mode == 56) write(3, lines[3], TraceColour(4), leftAligned);
+        return;
+    }
+
+    // The active channel's line beside the cursor, over a fresh picture.
+    const int left = Trunc(a.left + 0.15 * a.width), top = Trunc(a.menuHeight + 0.1875 * a.height);
+    if (point.x >= left && point.x <= left + p.width + 6 && point.y >= top && point.y <= top + p.height + 11) {
+        m_host.PaintScope(false);
+        if (active >= 1 && active <= 4) {
+            dc->SelectFont(fonts[kFontText]);
+            const gfx::Size size = dc->GetTextExtent(lines[0]);
+            const int lx = point.x < left + p.width / 2 ? Trunc(point.x + 0.05 * size.cx) : Trunc(point.x - 1.2 * size.cx);
+            const int ly = point.y < Trunc(a.menuHeight + 0.15 * a.height) + (p.height + 6) / 2 ? point.y - 2 * size.cy
+                                                                                             : point.y - 5 * size.cy;
+            const bool traceColour = (mode == 1 || mode == 11 || mode == 56 || (mode == 40 && active != 3)) && active <= 3;
+            dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
+            dc->SetTextColour(traceColour ? TraceColour(active) : text);
+            dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
+            dc->TextOut(lx, ly, lines[static_cast<size_t>(active - 1)]);
+            dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
+        }
+    }
+    DrawSampledValues(readout, data);
+}
+
+void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeData& data) {
+    if (readout.lineOneChannel == 0) return;
+    gfx::Dc* dc = m_host.BackBuffer();
+    if (!dc) return;
+    const int mode = g_DisplayMode;
+    const PlotRect& p = g_PlotRect;
+    const DrawingArea& a = g_DrawingArea;
+    const ScopeFonts& fonts = m_host.Fonts();
+    const int S = fonts[kFontCaption].height;
+    const double unitMs = DurationUnitMs(g_TimeBaseIndex);
+    const double rate = data.storedSampleRate;
+    const std::string timeUnit = DurationUnitName(g_TimeBaseIndex);
+    const ChannelScale lineOne = ScaleOf(readout.lineOneChannel);
+    const double t0 = rate > 0 ? lineOne.start / rate * 1000 / unitMs : 0;
+    const int received = std::clamp(data.acquiredSampleCount, 0, std::max(0, data.displaySampleCount));
+    auto row = [&](int n, int rowIndex, bool plain) {
+        const size_t c = static_cast<size_t>(n - 1);
+        const std::span<const int16_t> buffer = data.channels[c];
+        if (p.width <= 0) return;
+        const double index = g_ChannelStartSample[c] + (readout.lineOneTime - t0) * unitMs * rate / 1000;
+        if (!std::isfinite(index) || index < 0 || index >= received) return;
+        long long place = static_cast<long long>(index);
+        if (received < data.displaySampleCount) place += data.displaySampleCount - received;
+        if (place < 0 || place >= static_cast<long long>(buffer.size())) return;
+        const double value = RawToPhysical(buffer[static_cast<size_t>(place)], n);
+        const double span = g_ChannelTimeSpan[c];
+        const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
+        const std::string text = prefix + Fixed(DecimalsFor(p.width / span), readout.lineOneTime, timeUnit, " , ").insert(0, " (") +
+                                 Fixed(g_SensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
+        dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
+        dc->SetBackgroundColour(g_ScopeColors[kColorBackground]);
+        dc->SelectFont(fonts[kFontText]);
+        dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : g_ScopeColors[kColorText]);
+        dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
+        dc->TextOut(Trunc(a.left + 0.6 * a.width), Trunc(a.menuHeight + 0.85 * a.height) + rowIndex * S, text);
+    };
+    const bool plain1 = mode == 40 || mode == 41 || mode == 44;
+    const bool shows1 = mode == 1 || mode == 2 || mode == 10 || mode == 11 || mode == 12 || mode == 56;
+    if (plain1 || (shows1 && !(UsbLogger() && !InUse(1)))) row(1, 0, plain1);
+    const bool plain2 = mode == 40 || mode == 42 || mode == 44;
+    const bool views2 = mode == 1 || mode == 3 || mode == 10 || mode == 11 || mode == 12 || plain2 || mode == 56;
+    const bool input2 = g_InputType == 10 || g_InputType == 11 || (UsbLogger() && InUse(2)) ||
+                        (mode == 40 && UsbLogger()) || mode == 42 || mode == 44;
+    if (views2 && input2) row(2, 1, plain2);
+    if (UsbLogger() && InUse(3) && (mode == 4 || mode == 11 || mode == 12 || mode == 56)) row(3, 2, false);
+    if (UsbLogger() && InUse(4) && (mode == 5 || mode == 56)) row(4, 3, false);
+}
