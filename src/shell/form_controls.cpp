@@ -65,7 +65,8 @@ FormControls::FormControls(wxWindow* parent)
                                   waveforms, wxCB_READONLY),
                    wxSizerFlags().Expand().Border(wxTOP, 2));
     auto* frequency = Row();
-    frequency->Add(new wxTextCtrl(gbox, IDC_FREQUENCY_EDIT, "", wxDefaultPosition, wxSize(70, -1)), centred);
+    frequency->Add(new wxTextCtrl(gbox, IDC_FREQUENCY_EDIT, "", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER),
+                   centred);
     frequency->Add(Label(gbox, "Hz  max"), centred);
     frequency->Add(Label(gbox, "", IDC_FREQUENCY_LIMIT_TEXT), centred);
     generator->Add(frequency, wxSizerFlags().Border(wxTOP, 2));
@@ -101,7 +102,7 @@ FormControls::FormControls(wxWindow* parent)
     auto* time = Row();
     time->Add(new wxTextCtrl(sbox, IDC_TIME_PER_DIV_EDIT, "", wxDefaultPosition, wxSize(60, -1)), centred);
     time->Add(new wxSpinButton(sbox, IDC_TIME_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL), centred);
-    time->Add(Label(sbox, "ms/div"), centred);
+    time->Add(Label(sbox, "ms/div", IDC_TIME_UNIT_CAPTION), centred);
     time->Add(new wxComboBox(sbox, IDC_TIME_PRESET_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr,
                              wxCB_READONLY),
               wxSizerFlags(1).CentreVertical());
@@ -174,6 +175,7 @@ wxScrollBar* FormControls::Scroll(int id) const { return dynamic_cast<wxScrollBa
 void FormControls::SetProgramScrollRange(int id, int minimum, int maximum) {
     ScrollRange& range = m_ranges[ScrollSlot(id)];
     range = {minimum, std::max(minimum, maximum)};
+    m_positions[ScrollSlot(id)] = range.minimum;
     if (wxScrollBar* bar = Scroll(id)) {
         const int span = range.maximum - range.minimum + 1;
         bar->SetScrollbar(0, 1, span, std::max(1, span / 10));
@@ -182,7 +184,29 @@ void FormControls::SetProgramScrollRange(int id, int minimum, int maximum) {
 
 void FormControls::SetProgramScrollPos(int id, int position) {
     const ScrollRange& range = m_ranges[ScrollSlot(id)];
-    if (wxScrollBar* bar = Scroll(id)) bar->SetThumbPosition(std::clamp(position, range.minimum, range.maximum) - range.minimum);
+    const int kept = std::clamp(position, range.minimum, range.maximum);
+    m_positions[ScrollSlot(id)] = kept;
+    if (wxScrollBar* bar = Scroll(id)) bar->SetThumbPosition(kept - range.minimum);
+}
+
+int FormControls::LastProgramScrollPos(int id) const { return m_positions[ScrollSlot(id)]; }
+
+void FormControls::EnableProgramScroll(int id, bool enable) {
+    if (wxScrollBar* bar = Scroll(id)) bar->Enable(enable);
+}
+
+bool FormControls::ProgramScrollEnabled(int id) const {
+    const wxScrollBar* bar = Scroll(id);
+    return bar && bar->IsEnabled();
+}
+
+void FormControls::SetSpinStep(int id, int step) {
+    if (wxSpinButton* spin = Spin(id)) spin->SetValue(spin->GetMax() - step);
+}
+
+int FormControls::SpinStepOfValue(int id, int value) const {
+    const wxSpinButton* spin = Spin(id);
+    return spin ? spin->GetMax() - value : value;
 }
 
 int FormControls::ProgramScrollPos(int id) const {

@@ -19,6 +19,7 @@ enum FormControlId {
     IDC_GENERATOR_CHANNEL_COMBO = 1016,
     IDC_FREQUENCY_SCROLL = 1018,
     IDC_CHANNEL_COMBO = 1021,
+    IDC_TIME_UNIT_CAPTION = 1023,
     IDC_TIME_PRESET_COMBO = 1022,
     IDC_AMP_PRESET_COMBO = 1024,
     IDC_UNIT_CAPTION = 1025,
@@ -60,6 +61,9 @@ enum FormControlId {
     IDC_CHANNEL_RADIO6 = 1301,
 };
 
+// The scroll code (0 to 7, 8 for any other) of a wx scroll event type.
+int ScrollCodeOf(wxEventType type);
+
 // A scroll bar that runs over [minimum, maximum] like the form's scroll bars always did.
 struct ScrollRange {
     int minimum = 0;
@@ -87,8 +91,19 @@ public:
     void SetProgramScrollPos(int id, int position);
     int ProgramScrollPos(int id) const;
     ScrollRange ProgramScrollRange(int id) const;
+    // The position the program last gave the bar: GTK moves a bar before it reports a line or page
+    // step, and the step counts from where the bar was.
+    int LastProgramScrollPos(int id) const;
+    void EnableProgramScroll(int id, bool enable);
+    bool ProgramScrollEnabled(int id) const;
+
+    // Spins 1093 and 1095 step a table index whose step 0 is the coarsest: the up arrow goes to the
+    // coarser step, so the spin's own value runs the other way.
+    void SetSpinStep(int id, int step);
+    int SpinStepOfValue(int id, int value) const;
 
 private:
     wxScrollBar* Scroll(int id) const;
     ScrollRange m_ranges[3];
+    int m_positions[3] = {0, 0, 0};
 };

@@ -100,6 +100,8 @@ void CFormTest::ApplyTimeBase(int stepFlag) {
     ApplyTimeBaseStep(step, stepFlag == 1, GetDisplaySampleCount());
     if (m_pControls) m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[0]);
     PaintScope(true);
+    // Only a part of the record on screen leaves something to position.
+    if (m_pControls) m_pControls->EnableProgramScroll(IDC_POSITION_SCROLL, step != 0);
 }
 
 void CFormTest::ApplyAmplitudeScale() {
@@ -112,7 +114,7 @@ void CFormTest::ApplyAmplitudeScale() {
     g_ChannelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(step)];
     g_ViewChanged = 1;
     SyncChannelRadios();
-    ShowChannelScrollBar(static_cast<int>(c) + 1);
+    SyncPositionBar(static_cast<int>(c) + 1);
     PaintScope(true);
 }
 
@@ -124,19 +126,23 @@ void CFormTest::UpdateScaleControls(int) {
     if (wxSlider* slider = controls.Slider(IDC_POSITION_SLIDER)) slider->SetValue(g_ChannelSliderPos[k]);
     const int step = std::clamp(g_ChannelAmpStep[k], 0, 5);
     m_fAmpPerDiv = g_ChannelAmpDivTable[k][static_cast<size_t>(step)];
-    if (wxSpinButton* spin = controls.Spin(IDC_AMP_SPIN)) spin->SetValue(step);
+    controls.SetSpinStep(IDC_AMP_SPIN, step);
     const std::string& unit = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
     const bool symbol = !unit.empty() && unit[0] == '<';
     g_UnitDisplayText = symbol ? unit.substr(1, 11) : unit;
     if (wxStaticText* label = controls.Text(IDC_UNIT_CAPTION))
         label->SetLabel(symbol ? platform::ToWx(gfx::SymbolTextToUtf8(g_UnitDisplayText))
                                : platform::ToWx(g_UnitDisplayText));
+    if (wxStaticText* label = controls.Text(IDC_TIME_UNIT_CAPTION))
+        label->SetLabel(TimeBaseUnitCaption(g_TimeBaseIndex));
     const int timeStep = FindScaleStep(g_ChannelTimeSpan[k], g_TimeBaseSteps.data(), 10);
     if (timeStep >= 0) {
-        if (wxSpinButton* spin = controls.Spin(IDC_TIME_SPIN)) spin->SetValue(timeStep);
+        controls.SetSpinStep(IDC_TIME_SPIN, timeStep);
         m_fTimePerDiv = g_TimeBasePerDivision[static_cast<size_t>(timeStep)];
         if (timeStep >= 1) controls.SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[k]);
     }
+    // The whole record on screen leaves nothing to position; a span that is no preset does.
+    controls.EnableProgramScroll(IDC_POSITION_SCROLL, timeStep != 0);
     DoDataExchange(false);
 }
 
@@ -175,12 +181,6 @@ void CFormTest::SyncChannelRadios() {
         if (wxRadioButton* radio = m_pControls->Radio(kRadios[i])) radio->SetValue(i == g_ActiveChannel);
 }
 
-void CFormTest::ShowChannelScrollBar(int channel) {
-    if (!m_pControls || channel < 1 || channel > 6) return;
-    const size_t c = static_cast<size_t>(channel - 1);
-    if (FindScaleStep(g_ChannelTimeSpan[c], g_TimeBaseSteps.data(), 1) == 0) return;  // the whole record
-    m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[c]);
-}
 
 // --- Scope-display members whose features come later ---
 void CFormTest::LoadColorsAtStart() {}
@@ -209,17 +209,18 @@ void CFormTest::RefreshGeneratorControls(int refreshRange) {
             limit->SetLabel(wxString::Format("%d", g_GeneratorMaxFrequency));
         controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, g_GeneratorFrequency[0]);
     }
-    // The generator channel's radio and its values in the form.
+    // The generator channel's radio loads its settings into the form.
     if (m_pControls) {
-        if (wxRadioButton* radio = m_pControls->Radio(IDC_GENERATOR_RADIO1)) radio->SetValue(channel == 0);
-        if (wxRadioButton* radio = m_pControls->Radio(IDC_GENERATOR_RADIO2)) radio->SetValue(channel == 1);
+        OnGeneratorChannel(channel);
+    } else {
+        m_nGeneratorFrequency = g_GeneratorFrequency[static_cast<size_t>(channel)];
+        m_nFrequencyScroll = g_GeneratorFrequency[static_cast<size_t>(channel)];
+        m_nAmplitudeScroll = g_GeneratorAmplitude[static_cast<size_t>(channel)];
+        m_nGeneratorAmplitude = g_GeneratorAmplitude[static_cast<size_t>(channel)] * 100 / 20;
     }
-    m_nGeneratorFrequency = g_GeneratorFrequency[static_cast<size_t>(channel)];
-    m_nFrequencyScroll = g_GeneratorFrequency[static_cast<size_t>(channel)];
-    m_nAmplitudeScroll = g_GeneratorAmplitude[static_cast<size_t>(channel)];
     for (size_t c = 0; c < 2; ++c)
         g_GeneratorAmplitudeCode[c] = static_cast<unsigned>(g_GeneratorAmplitude[c]) * 65535u / 20u;
-    DoDataExchange(false);
+    DrawGeneratorIndicators(g_GeneratorAmplitudeCode[0] != 0, g_GeneratorAmplitudeCode[1] != 0);
 }
 void CFormTest::DrawScopeButtonState() {}
 void CFormTest::StartButtonAnimation(int) {}

@@ -10,12 +10,15 @@
 
 #include "acquisition/mixer_control.h"
 #include "acquisition/serial_box_probe.h"
+#include "display/graph_mouse.h"
 #include "display/mem_dc.h"
+#include "sensors/system_file.h"
 #include "shell/form_controls.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "shell/view_sound_io.h"
+#include "state/globals_mouse.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 
@@ -90,6 +93,8 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
     panel->SetSizer(sizer);
     panel->SetOnSize([this] { OnSize(); });
     BindSwitches();
+    BindScaleControls();
+    BindGraphMouse();
     // Through the frame: the frame outlives the view, and forgets it when the view goes.
     frame->Bind(wxEVT_MOVE, [frame](wxMoveEvent& event) {
         event.Skip();
@@ -140,6 +145,11 @@ void CFormTest::OnDraw(wxDC* dc) {
 
 void CFormTest::Repaint() {
     if (!m_pBackBuffer) return;
+    // The installation left a backup of the sensor-set files: read the system file again first.
+    if (g_ReloadSystemFilePending) {
+        g_ReloadSystemFilePending = 0;
+        LoadSystemFile(m_nSensorSet);
+    }
     m_pBackBuffer->Clear(g_ScopeColors[kColorBackground]);
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(false);

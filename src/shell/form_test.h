@@ -19,6 +19,13 @@
 #include "state/acquisition_state.h"
 
 class CMemDC;
+class GraphMouse;
+class GraphMouseHost;
+class wxCursor;
+class wxImage;
+class wxMenu;
+class wxPoint;
+enum class PlotCursor;
 class ModemLineInterface;
 class CVantiroDoc;
 class ViewLoggerWiring;
@@ -375,8 +382,9 @@ public:
     void SetChannelCountForInput();
     // Checks the channel radio of g_ActiveChannel and unchecks the others.
     void SyncChannelRadios();
-    // Shows channel 1..6's horizontal position on the position bar.
-    void ShowChannelScrollBar(int channel);
+    // Shows channel 1..6's place on the horizontal-position bar; disables the bar when the channel shows
+    // the whole record (it never enables it).
+    void SyncPositionBar(int channel);
     // Draws the small black cross of a measurement point and repaints.
     void DrawMeasurementMark(int x, int y);
     void LoadColorsAtStart();
@@ -402,6 +410,51 @@ public:
     std::vector<std::vector<int32_t>> m_WidePointArrays;   // ten of 20 x plot width + 4
     int m_LoggerStepFactor = 1;
 
+    // --- Scale, position and generator controls (display) ---
+    void BindScaleControls();
+    // Spin 1093 and 1095 steps; false when the step is refused (the spin goes back).
+    bool OnTimeBaseSpin(int k);
+    bool OnAmplitudeSpin(int i);
+    // Bars 1013, 1018 and 1032 with their scroll codes; `thumb` is the thumb's position in program units.
+    void OnHScroll(int barId, int code, int thumb);
+    void OnSeparateTimeBase();               // 33121
+    void OnSelEndOkGeneratorChannel();       // box 1016
+    void OnSelEndOkWaveform();               // box 1028
+    void OnGeneratorChannel(int channel);    // radios 1079 and 1080
+    // Edit 1091: typing stores the frequency; Return or leaving the edit shows it as kept.
+    void OnChangeGeneratorFrequency(bool showClamped);
+    void OnSlider1CustomDraw();              // slider 1173
+    void DrawGeneratorIndicators(bool channel1On, bool channel2On);
+    void SyncRunningGenerator();
+
+    // --- The mouse on the graph, comments, Move To and display options (display) ---
+    void BindGraphMouse();
+    GraphMouse& Mouse();
+    // Shows the back buffer in the window at once.
+    void BlitBackBuffer();
+    void OnClearMeasurements() override;     // 33259
+    void OnShowGraphCoordinates();           // 33365
+    void OnZoomIn();                         // 33073
+    void OnZoomOut();                        // 33080
+    void OnCommentAddEdit();                 // 33271
+    void OnCommentShowHide();                // 33272
+    void OnMoveToMarkPoint();                // 33273
+    // channel 1 to 4, mode 0 by time or 1 by reading
+    void MoveCursorToTimePoint(int channel, int mode, float value);
+    // choice 0: a channel-1 reading; 1: a channel-2 reading
+    void MoveCursorToXYPoint(int choice, float value);
+    // A press and a release of the left button at the point, as the mouse gives them.
+    void ClickAt(gfx::Point point);
+    void OnContextMenu(const wxPoint& screen);
+    void OnAutoDisplayMultiScope();          // 33108
+    void OnAutoDisplayDigitalMeters();       // 33109
+    void OnPlotPenStandard();                // 32861
+    void OnPlotPenThick();                   // 32862
+    void OnRefreshRateHigh();                // 33140
+    void OnRefreshRateLow();                 // 33141
+    void OnInterpolationLinear();            // 32822
+    void OnInterpolationNonLinear();         // 32821
+
 private:
     // What the shared reset asks of the view.
     void MakeInstallFolderCurrent() override;
@@ -410,7 +463,6 @@ private:
     void ClearPhotogateMotion() override;
     void ClearDropCounter() override;
     void ClearChannelReadouts() override;
-    void OnClearMeasurements() override;
     void RestartLoggerPollTimer(int periodMs) override;
     void ShowSamplingRadios(bool autoSelected) override;
     void WriteTimeBaseControls() override;
@@ -455,6 +507,8 @@ private:
     LoggerLink m_Link;
     std::unique_ptr<ViewLoggerWiring> m_pLoggerWiring;
     std::unique_ptr<ViewSoundIo> m_pSound;
+    std::unique_ptr<GraphMouseHost> m_pGraphMouseHost;
+    std::unique_ptr<GraphMouse> m_pGraphMouse;
     // A filled capture buffer or a played output buffer, as the devices hand them back.
     void OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded);
     void OnOutputBufferPlayed(int buffer);
@@ -472,3 +526,9 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(CFormTest);
 };
+
+// The right-click menu of the graph (menu 302).
+wxMenu* CreateGraphShortcutMenu();
+// The plot's cursors: the picture (32 x 32, hot spot at 15, 15) and the cursor made from it.
+wxImage PlotCursorImage(PlotCursor kind);
+const wxCursor& PlotCursorOf(PlotCursor kind);

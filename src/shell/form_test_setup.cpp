@@ -23,6 +23,7 @@
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/view_geometry.h"
@@ -135,6 +136,7 @@ void CFormTest::SetUpGeometry() {
         ComputeViewGeometry(client.GetWidth(), client.GetHeight(), m_pControls->ColumnWidth(), menuHeight);
     g_DrawingArea = geometry.area;
     g_PlotRect = geometry.plot;
+    ClearSelection();
     const gfx::Rect bufferRect{geometry.area.left, geometry.area.menuHeight, geometry.area.left + geometry.area.width,
                                geometry.area.menuHeight + geometry.area.height};
     m_pBackBuffer = std::make_unique<CMemDC>(bufferRect, g_ScopeColors[kColorBackground]);

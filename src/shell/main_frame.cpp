@@ -128,6 +128,22 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_PLAYBACK: view->OnPlayback(); return true;
         case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
         case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
+        case ID_CLEAR_MEASUREMENTS: view->OnClearMeasurements(); return true;
+        case ID_SHOW_GRAPH_COORDINATES: view->OnShowGraphCoordinates(); return true;
+        case ID_MOVE_TO_MARK_POINT: view->OnMoveToMarkPoint(); return true;
+        case ID_ZOOM_IN: view->OnZoomIn(); return true;
+        case ID_ZOOM_OUT: view->OnZoomOut(); return true;
+        case ID_COMMENT_ADD_EDIT: view->OnCommentAddEdit(); return true;
+        case ID_COMMENT_SHOW_HIDE: view->OnCommentShowHide(); return true;
+        case ID_SEPARATE_TIME_BASE: view->OnSeparateTimeBase(); return true;
+        case ID_AUTO_DISPLAY_MULTISCOPE: view->OnAutoDisplayMultiScope(); return true;
+        case ID_AUTO_DISPLAY_DIGITAL_METERS: view->OnAutoDisplayDigitalMeters(); return true;
+        case ID_PLOT_PEN_STANDARD: view->OnPlotPenStandard(); return true;
+        case ID_PLOT_PEN_THICK: view->OnPlotPenThick(); return true;
+        case ID_REFRESH_RATE_HIGH: view->OnRefreshRateHigh(); return true;
+        case ID_REFRESH_RATE_LOW: view->OnRefreshRateLow(); return true;
+        case ID_INTERPOLATION_LINEAR: view->OnInterpolationLinear(); return true;
+        case ID_INTERPOLATION_NON_LINEAR: view->OnInterpolationNonLinear(); return true;
         default: return false;
     }
 }

@@ -66,12 +66,33 @@ wxMenuBar* CreateMainMenuBar() {
     otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
     sensor->AppendSubMenu(otherSources, "Other Input Sources");
     bar->Append(sensor, "S&ensor");
+    auto* autoDisplay = new wxMenu;
+    autoDisplay->Append(MenuItemId(ID_AUTO_DISPLAY_MULTISCOPE), "MultiScope");
+    autoDisplay->Append(MenuItemId(ID_AUTO_DISPLAY_DIGITAL_METERS), "Digital Meters");
+    advanced->AppendSubMenu(autoDisplay, "Auto Display Select");
+    auto* plotPen = new wxMenu;
+    plotPen->Append(MenuItemId(ID_PLOT_PEN_STANDARD), "Standard");
+    plotPen->Append(MenuItemId(ID_PLOT_PEN_THICK), "Thick");
+    advanced->AppendSubMenu(plotPen, "Plot Pen");
+    auto* refresh = new wxMenu;
+    refresh->Append(MenuItemId(ID_REFRESH_RATE_HIGH), "High");
+    refresh->Append(MenuItemId(ID_REFRESH_RATE_LOW), "Low");
+    advanced->AppendSubMenu(refresh, "Refresh Rate");
+    auto* interpolation = new wxMenu;
+    interpolation->Append(MenuItemId(ID_INTERPOLATION_LINEAR), "Linear");
+    interpolation->Append(MenuItemId(ID_INTERPOLATION_NON_LINEAR), "Non-Linear");
+    advanced->AppendSubMenu(interpolation, "Interpolation");
     auto* options = new wxMenu;
+    options->Append(MenuItemId(ID_SEPARATE_TIME_BASE), "Separate Time-Base for Each Channel");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
     // The other menus are filled by the commands of their own features.
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
-    for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
+    bar->Append(new wxMenu, "&Data Analysis");
+    auto* tools = new wxMenu;
+    tools->Append(MenuItemId(ID_ZOOM_IN), "Zoom In");
+    tools->Append(MenuItemId(ID_ZOOM_OUT), "Zoom Out");
+    bar->Append(tools, "&Tools");
 
     auto* noSound = new wxMenu;
     noSound->Append(MenuItemId(ID_ASSIST_NO_SOUND), "No Sound Heard");

@@ -68,6 +68,26 @@ enum GeneratorCommandId {
     ID_REAPPLY_QLINKER_VIEW = 32854,
 };
 
+// Measuring on the graph and the display options (Options, Tools and the graph's right-click menu).
+enum GraphCommandId {
+    ID_CLEAR_MEASUREMENTS = 33259,
+    ID_SHOW_GRAPH_COORDINATES = 33365,
+    ID_MOVE_TO_MARK_POINT = 33273,
+    ID_ZOOM_IN = 33073,
+    ID_ZOOM_OUT = 33080,
+    ID_COMMENT_ADD_EDIT = 33271,
+    ID_COMMENT_SHOW_HIDE = 33272,
+    ID_SEPARATE_TIME_BASE = 33121,
+    ID_AUTO_DISPLAY_MULTISCOPE = 33108,
+    ID_AUTO_DISPLAY_DIGITAL_METERS = 33109,
+    ID_PLOT_PEN_STANDARD = 32861,
+    ID_PLOT_PEN_THICK = 32862,
+    ID_REFRESH_RATE_HIGH = 33140,
+    ID_REFRESH_RATE_LOW = 33141,
+    ID_INTERPOLATION_LINEAR = 32822,
+    ID_INTERPOLATION_NON_LINEAR = 32821,
+};
+
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
 inline constexpr int kMenuIdShift = 16384;

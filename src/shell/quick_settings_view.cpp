@@ -10,6 +10,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
 #include "state/globals_display.h"
+#include "state/globals_painters.h"
 
 bool CFormTest::LoadQuickSettingsSection(int section) {
     // What the runner does to the view; operations that later features bring do nothing until then.
@@ -31,9 +32,9 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         bool DetectSerialBox() override { return m_View.DetectSerialBox(); }
         void RestoreSerialBoxLines() override { m_View.RestoreSerialBoxLines(); }
         void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(m_View.m_SerialBoxPortHandle); }
-        bool ThickPenOn() override { return false; }
-        void OnPlotPenThick() override {}
-        void OnPlotPenStandard() override {}
+        bool ThickPenOn() override { return g_ThickTraces != 0; }
+        void OnPlotPenThick() override { m_View.OnPlotPenThick(); }
+        void OnPlotPenStandard() override { m_View.OnPlotPenStandard(); }
         void OnWaveformGenerator() override { m_View.OnWaveformGenerator(); }
         void OnHarmonicsGenerator() override { m_View.OnHarmonicsGenerator(); }
         void SetOpenWithSettings(bool on) override {

@@ -1,0 +1,348 @@
+// The view's mouse on the graph, its right-click menu, the graph comments, Move To and the display
+// options of the Options and Tools menus: thin adapters over the window-free graph mouse.
+#include <wx/dcclient.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/window.h>
+
+#include "display/first_run_check.h"
+#include "display/graph_comments.h"
+#include "display/graph_mouse.h"
+#include "display/mem_dc.h"
+#include "display/move_to_dialogs.h"
+#include "display/move_to_point.h"
+#include "display/scope_data.h"
+#include "platform/desktop_open.h"
+#include "platform/message_box.h"
+#include "sensors/install_folder.h"
+#include "shell/comment_dialog.h"
+#include "shell/form_controls.h"
+#include "shell/form_test.h"
+#include "shell/main_menu.h"
+#include "shell/vantiro_doc.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_texts.h"
+
+namespace {
+
+constexpr int kCursorHoldTimer = 31;
+
+ScopeData DataOfView(const CFormTest& view) {
+    const DocumentData* document = view.ScopeDocument();
+    return document ? MakeScopeData(*document) : ScopeData{};
+}
+
+}  // namespace
+
+// What the graph mouse needs of the view.
+class ViewGraphMouseHost : public GraphMouseHost, public ScopeViewHooks {
+public:
+    explicit ViewGraphMouseHost(CFormTest& view) : m_view(view) {}
+    gfx::Dc* BackBuffer() override { return m_view.BackBuffer() ? &m_view.BackBuffer()->Dc() : nullptr; }
+    const ScopeFonts& Fonts() override {
+        std::copy(m_view.Fonts().begin(), m_view.Fonts().end(), m_fonts.begin());
+        return m_fonts;
+    }
+    ScopeData Data() override { return DataOfView(m_view); }
+    ScopeViewHooks* Hooks() override { return this; }
+    void PaintScope(bool blit) override { m_view.PaintScope(blit); }
+    void BlitToScreen() override { m_view.BlitBackBuffer(); }
+    bool CaptureRunning() override { return m_view.CaptureRunning(); }
+    void ShowActiveChannel() override {
+        m_view.UpdateScaleControls(g_DisplayMode);
+        m_view.SyncChannelRadios();
+    }
+    double TimePerDivision() override { return m_view.m_fTimePerDiv; }
+    void ShowTimeBaseStep(int k) override {
+        m_view.m_fTimePerDiv = g_TimeBasePerDivision[static_cast<size_t>(std::clamp(k, 0, 9))];
+        m_view.Controls().SetSpinStep(IDC_TIME_SPIN, k);
+        m_view.DoDataExchange(false);
+    }
+    void ShowPositionBar(int position) override { m_view.Controls().SetProgramScrollPos(IDC_POSITION_SCROLL, position); }
+    void ApplyTimeBase(bool centre) override { m_view.ApplyTimeBase(centre ? 1 : 0); }
+    void DrawMeasurementMark(int x, int y) override { m_view.DrawMeasurementMark(x, y); }
+    void ReloadEnlargementBackup() override {
+        m_view.LoadQuickSettingsFile(g_LoggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
+    }
+    void RunFirstMoveCheck() override {
+        FirstRunActions actions;
+        actions.askToViewReadme = [] {
+            return platform::MessageBox("You have successfully installed \nthe Vantiro software. \n\nYou may view the "
+                                        "readme file \nfor a procedure on performing a \nsimple check on the input and "
+                                        "output of \nyour system/software.",
+                                        "", platform::MB_YESNO) == platform::IDYES;
+        };
+        // A readme the desktop cannot open is not reported.
+        actions.openReadme = [](const std::filesystem::path& readme) { platform::OpenWithDefaultProgram(readme.string()); };
+        ::RunFirstMoveCheck(InstallFolderPath(), actions);
+    }
+
+private:
+    CFormTest& m_view;
+    ScopeFonts m_fonts{};
+};
+
+GraphMouse& CFormTest::Mouse() {
+    if (!m_pGraphMouse) {
+        m_pGraphMouseHost = std::make_unique<ViewGraphMouseHost>(*this);
+        m_pGraphMouse = std::make_unique<GraphMouse>(*m_pGraphMouseHost);
+    }
+    return *m_pGraphMouse;
+}
+
+void CFormTest::BlitBackBuffer() {
+    if (!m_pBackBuffer || !m_pForm) return;
+    wxClientDC target(m_pForm);
+    m_pBackBuffer->CopyTo(target);
+}
+
+void CFormTest::BindGraphMouse() {
+    auto at = [](const wxMouseEvent& event) { return gfx::Point{event.GetX(), event.GetY()}; };
+    m_pForm->Bind(wxEVT_LEFT_DOWN, [this, at](wxMouseEvent& event) {
+        event.Skip();
+        if (m_bSetUpDone) Mouse().OnLButtonDown(at(event));
+    });
+    m_pForm->Bind(wxEVT_LEFT_UP, [this, at](wxMouseEvent& event) {
+        event.Skip();
+        if (m_bSetUpDone) Mouse().OnLButtonUp(at(event));
+    });
+    m_pForm->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+        if (!m_bSetUpDone) return;
+        if (!g_MouseState.heatLinesOn) event.Skip();
+        Mouse().OnLButtonDblClk();
+    });
+    m_pForm->Bind(wxEVT_MOTION, [this, at](wxMouseEvent& event) {
+        event.Skip();
+        if (m_bSetUpDone) Mouse().OnMouseMove(at(event));
+    });
+    m_pForm->Bind(wxEVT_RIGHT_DOWN, [this, at](wxMouseEvent& event) {
+        event.Skip();
+        if (m_bSetUpDone) Mouse().OnRButtonDown(at(event));
+    });
+    m_pForm->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        if (!m_bSetUpDone) return;
+        const wxPoint screen = event.GetPosition();
+        OnContextMenu(screen == wxDefaultPosition ? wxGetMousePosition() : screen);
+    });
+    m_pForm->Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
+        const PlotCursor cursor = m_bSetUpDone ? ChooseCursor({event.GetX(), event.GetY()}) : PlotCursor::Default;
+        if (cursor == PlotCursor::Default) {
+            event.Skip();
+            return;
+        }
+        event.SetCursor(PlotCursorOf(cursor));
+    });
+}
+
+// --- The right-click menu -----------------------------------------------------------------------------
+
+wxMenu* CreateGraphShortcutMenu() {
+    auto item = [](wxMenu* menu, int command, const char* text) { menu->Append(MenuItemId(command), text); };
+    auto* menu = new wxMenu;
+    item(menu, ID_CLEAR_MEASUREMENTS, "Clear Measurements");
+    item(menu, ID_SHOW_GRAPH_COORDINATES, "Show Graph's Coordinates");
+    menu->AppendSeparator();
+    item(menu, 33128, "Best Y-Scale");
+    item(menu, 33133, "Best Y-Scale for Data Comparison");
+    item(menu, ID_MOVE_TO_MARK_POINT, "Move To and/or Mark a Specified Point");
+    item(menu, 33120, "Sensors Equalization");
+    item(menu, 33254, "&Zero");
+    item(menu, ID_ZOOM_IN, "Zoom In");
+    item(menu, ID_ZOOM_OUT, "Zoom Out");
+    menu->AppendSeparator();
+    auto* sensors = new wxMenu;
+    item(sensors, 32824, "Sound Sensor");
+    item(sensors, 32823, "Induced E.M.F. Sensor");
+    item(sensors, 33134, "Stethoscope");
+    item(sensors, 33234, "qLinker KSL/mini...");
+    auto* other = new wxMenu;
+    item(other, 32912, "Line Input");
+    item(other, 32917, "Generator Direct");
+    sensors->AppendSubMenu(other, "Other Input Sources");
+    menu->AppendSubMenu(sensors, "Sensors Selection...");
+    menu->AppendSeparator();
+    auto* scope = new wxMenu;
+    const std::pair<int, const char*> views[] = {
+        {32781, "View Channel 1 Only"},          {32782, "View Channel 2 Only"},
+        {32941, "View Channel 3 Only"},          {32775, "View Channel 1 && 2 (Overlap)"},
+        {32791, "View Channel 1 && 2 (Separate)"}, {33187, "View Channel 1 vs Channel 2"},
+        {32993, "View Channel 2 vs Channel 1"},  {32939, "View first 3 Channels (Overlap)"},
+        {32942, "View first 3 Channels (Separate)"}, {33268, "View Channel A vs Channel B"},
+        {33266, "View Channel A && B (Overlap)"}, {33147, "View Data Table"},
+        {33105, "View Digital Meters"},          {33023, "View Multi Scope"},
+        {33193, "Edit Scope Title..."}};
+    for (const auto& [command, text] : views) item(scope, command, text);
+    auto* processed = new wxMenu;
+    item(processed, 33267, "View Channel A && B (Separate)");
+    item(processed, 33263, "View Channel 4 Only (Processed Data)");
+    item(processed, 33264, "View Channel 5 Only (Processed Data)");
+    item(processed, 33265, "View Channel 6 Only (Processed Data)");
+    item(processed, 33194, "View Logic Scope");
+    scope->AppendSubMenu(processed, "")->Enable(false);
+    menu->AppendSubMenu(scope, "&Scope");
+    menu->AppendSeparator();
+    auto* comment = new wxMenu;
+    item(comment, ID_COMMENT_ADD_EDIT, "Add/Edit");
+    item(comment, ID_COMMENT_SHOW_HIDE, "Show/Hide");
+    menu->AppendSubMenu(comment, "Comment");
+    auto* further = new wxMenu;
+    item(further, 33435, "Restore Scope Settings");
+    further->Enable(MenuItemId(33435), false);
+    menu->AppendSubMenu(further, "")->Enable(false);
+    return menu;
+}
+
+void CFormTest::OnContextMenu(const wxPoint& screen) {
+    std::unique_ptr<wxMenu> menu(CreateGraphShortcutMenu());
+    // The chosen command reaches the frame like a menu-bar command.
+    m_pForm->PopupMenu(menu.get(), m_pForm->ScreenToClient(screen));
+}
+
+// --- Clear Measurements and the display options ---------------------------------------------------------
+
+void CFormTest::OnClearMeasurements() { Mouse().OnClearMeasurements(); }
+
+void CFormTest::OnShowGraphCoordinates() {
+    g_MouseState.showCoordinates = g_MouseState.showCoordinates ? 0 : 1;
+    PaintScope(true);
+}
+
+void CFormTest::OnZoomIn() {
+    if (g_MouseState.zoomInTool) {
+        g_MouseState.zoomInTool = 0;
+        return;
+    }
+    g_MouseState.zoomOutTool = 0;
+    g_MouseState.zoomInTool = 1;
+}
+
+void CFormTest::OnZoomOut() {
+    if (g_MouseState.zoomOutTool) {
+        g_MouseState.zoomOutTool = 0;
+        return;
+    }
+    g_MouseState.zoomInTool = 0;
+    g_MouseState.zoomOutTool = 1;
+}
+
+void CFormTest::OnAutoDisplayMultiScope() { g_AutoDisplaySelect = 0; }
+void CFormTest::OnAutoDisplayDigitalMeters() { g_AutoDisplaySelect = 1; }
+void CFormTest::OnPlotPenStandard() {
+    g_ThickTraces = 0;
+    Repaint();
+}
+void CFormTest::OnPlotPenThick() {
+    g_ThickTraces = 1;
+    Repaint();
+}
+// The next input buffer shows the change.
+void CFormTest::OnRefreshRateHigh() { g_RefreshHigh = 1; }
+void CFormTest::OnRefreshRateLow() { g_RefreshHigh = 0; }
+void CFormTest::OnInterpolationLinear() {
+    g_NonLinearInterpolation = 0;
+    PaintScope(true);
+}
+void CFormTest::OnInterpolationNonLinear() {
+    g_NonLinearInterpolation = 1;
+    PaintScope(true);
+}
+
+// --- Graph comments -----------------------------------------------------------------------------------
+
+void CFormTest::OnCommentAddEdit() {
+    if (!m_pBackBuffer) return;
+    gfx::Dc& dc = m_pBackBuffer->Dc();
+    dc.SelectFont(m_Fonts[kFontDialog]);
+    const int h = dc.GetTextExtent("Ag").cy, w = dc.GetTextExtent("x").cx;
+    const gfx::Point p = g_RightClickPoint;
+    const int index = FindCommentToEdit(p);
+    if (index < 0 && g_GraphCommentCount >= kMaxGraphComments) {
+        platform::MessageBox("The graph holds ten comments already: edit or delete one of them first.", "Vantiro",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    CCommentDlg dialog(GetFrame());
+    if (index >= 0) {
+        dialog.m_strComment = g_GraphComments[static_cast<size_t>(index)].text;
+        dialog.m_bDeleteAllowed = true;
+    }
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (dialog.m_nDeleteRequested && index >= 0) {
+        DeleteComment(index);
+        Repaint();
+        return;
+    }
+    if (index < 0)
+        AddComment(p, dialog.m_strComment, h, w);
+    else
+        EditComment(index, dialog.m_strComment, h, w);
+    PaintScope(true);
+}
+
+void CFormTest::OnCommentShowHide() {
+    const int index = FindCommentToToggle(g_RightClickPoint);
+    if (index < 0) return;
+    ToggleComment(index);
+    Repaint();
+}
+
+// --- Move To ------------------------------------------------------------------------------------------
+
+void CFormTest::OnMoveToMarkPoint() {
+    const ScopeData data = DataOfView(*this);
+    const WindowRangeOf rangeOf = [data](int channel) { return VisibleWindowRange(channel, data); };
+    auto markWanted = [] {
+        return platform::MessageBox("To mark the point on the graph?", "Decide the mark!", platform::MB_YESNO) ==
+               platform::IDYES;
+    };
+    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
+        ComputeXYVisibleRanges();
+        CPosCh1VSCh2 dialog(GetFrame(), rangeOf);
+        if (dialog.ShowModal() != wxID_OK || !markWanted()) return;
+        MoveCursorToXYPoint(g_XYMoveChannel, g_XYMoveValue);
+    } else {
+        g_MoveMode = 0;
+        CPosDblClk dialog(GetFrame(), rangeOf);
+        if (dialog.ShowModal() != wxID_OK) return;
+        g_MoveMode = dialog.m_nMode;
+        if (!markWanted()) return;
+        MoveCursorToTimePoint(g_MoveChannel + 1, g_MoveMode, g_MoveValue);
+    }
+    if (m_pForm) m_pForm->Update();
+}
+
+void CFormTest::MoveCursorToTimePoint(int channel, int mode, float value) {
+    const ScopeData data = DataOfView(*this);
+    const std::optional<gfx::Point> point = TimeViewPoint(channel, mode == 1, value, data);
+    if (!point) return;
+    ClickAt(*point);
+    SetTimer(kCursorHoldTimer, 2000);
+}
+
+void CFormTest::MoveCursorToXYPoint(int choice, float value) {
+    const ScopeData data = DataOfView(*this);
+    const std::optional<gfx::Point> point = XYViewPoint(choice, value, data);
+    if (!point) return;
+    g_MouseState.armed = 1;
+    g_MouseState.nextIsFirst = 1;
+    ClickAt(*point);
+}
+
+void CFormTest::ClickAt(gfx::Point point) {
+    if (!m_pForm) return;
+    // The pointer follows where the desktop lets a program move it (X11; not Wayland).
+    m_pForm->WarpPointer(point.x, point.y);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent click(type);
+        click.SetPosition(wxPoint(point.x, point.y));
+        click.SetLeftDown(type == wxEVT_LEFT_DOWN);
+        click.SetEventObject(m_pForm);
+        m_pForm->GetEventHandler()->ProcessEvent(click);
+    }
+}
