@@ -56,12 +56,12 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     const bool logger = IsLoggerFamilyCode(code);
     const bool newer = IsNewerCode(code, d.m_FormatParameter);
     g_ActiveChannel = d.m_ActiveChannel;
-    g_XScope[0] = d.m_XScope1;
-    g_XScope[1] = d.m_XScope2;
-    g_YScope[0] = d.m_YScope1;
-    g_YScope[1] = d.m_YScope2;
-    g_ScrollP[0] = d.m_ScrollP1;
-    g_ScrollP[1] = d.m_ScrollP2;
+    g_ChannelTimeSpan[0] = d.m_XScope1;
+    g_ChannelTimeSpan[1] = d.m_XScope2;
+    g_ChannelAmpCode[0] = d.m_YScope1;
+    g_ChannelAmpCode[1] = d.m_YScope2;
+    g_ChannelScrollPos[0] = d.m_ScrollP1;
+    g_ChannelScrollPos[1] = d.m_ScrollP2;
     g_DisplayMode = d.m_DisplayMode;
     g_GeneratorChannel = d.m_GeneratorSettings[0];
     g_GeneratorWaveform[0] = d.m_GeneratorSettings[1];
@@ -78,9 +78,9 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_LoggerOscMode = d.m_LoggerState.oscMode;
         g_LoggerFlags[13] = d.m_LoggerState.importRunning;
         for (size_t k = 0; k < 2; ++k) {
-            g_XScope[3 + k] = d.m_ScaleState4[k].xScope;
-            g_YScope[3 + k] = d.m_ScaleState4[k].yScope;
-            g_ScrollP[3 + k] = d.m_ScaleState4[k].scrollPos;
+            g_ChannelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
+            g_ChannelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
+            g_ChannelScrollPos[3 + k] = d.m_ScaleState4[k].scrollPos;
             g_ChannelSliderPos[3 + k] = d.m_VerticalPos[3 + k];
             g_ChannelSensor[3 + k] = d.m_ChannelSensor[3 + k];
         }
@@ -114,19 +114,19 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     }
 
     if (!newer) {
-        g_XScope[2] = d.m_XScope1;
-        g_YScope[2] = d.m_YScope1;
-        g_ScrollP[2] = d.m_ScrollP1;
+        g_ChannelTimeSpan[2] = d.m_XScope1;
+        g_ChannelAmpCode[2] = d.m_YScope1;
+        g_ChannelScrollPos[2] = d.m_ScrollP1;
         for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = 0;
         g_AnalysisMode = 0;
         d.m_Duration = 1;
         g_MonitorDuration = 1;
         g_TimeBaseIndex = 0;
     } else {
-        g_XScope[2] = d.m_XScope3;
-        g_YScope[2] = d.m_YScope3;
-        g_ScrollP[2] = d.m_ScrollP3;
-        g_SeparateTimeBase = (g_ScrollP[0] == g_ScrollP[1] && g_ScrollP[1] == g_ScrollP[2]) ? 0 : 1;
+        g_ChannelTimeSpan[2] = d.m_XScope3;
+        g_ChannelAmpCode[2] = d.m_YScope3;
+        g_ChannelScrollPos[2] = d.m_ScrollP3;
+        g_SeparateTimeBase = (g_ChannelScrollPos[0] == g_ChannelScrollPos[1] && g_ChannelScrollPos[1] == g_ChannelScrollPos[2]) ? 0 : 1;
         for (size_t c = 0; c < 3; ++c) {
             g_ChannelSensor[c] = d.m_ChannelSensor[c];
             g_ChannelSliderPos[c] = d.m_VerticalPos[c];
@@ -204,7 +204,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
     for (size_t k = 0; k < 5; ++k)
-        g_ChannelStartSample[k] = static_cast<float>(g_ScrollP[k] * n / (range * t) * (t - g_XScope[k]));
+        g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
     host.UpdateScaleControls(g_DisplayMode);
     host.SyncChannelRadios();
 }
@@ -222,7 +222,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
 
     g_MeterValues = {};
     g_ReadoutRefreshCounter = 9999;
-    std::copy_n(g_XScope.begin(), 3, g_SavedXScope.begin());
+    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
     if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ScaleRedraw = 1;
 
     g_PrintTexts[0] = d.m_PrintTexts[0];
@@ -265,9 +265,9 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     if (HasCalculatorBlock(code)) {
         g_CalcArchiveSaved = d.m_CalcState.archiveSaved;
         g_CalcEquations = d.m_CalcState.equations;
-        g_XScope[5] = d.m_ScaleState6.xScope;
-        g_YScope[5] = d.m_ScaleState6.yScope;
-        g_ScrollP[5] = d.m_ScaleState6.scrollPos;
+        g_ChannelTimeSpan[5] = d.m_ScaleState6.xScope;
+        g_ChannelAmpCode[5] = d.m_ScaleState6.yScope;
+        g_ChannelScrollPos[5] = d.m_ScaleState6.scrollPos;
         g_ChannelSliderPos[5] = d.m_VerticalPos[5];
         g_ChannelSensor[5] = d.m_ChannelSensor[5];
         g_SensorMin[Entry(g_ChannelSensor[5])] = d.m_ChannelMin[5];
