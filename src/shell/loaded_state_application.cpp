@@ -51,6 +51,44 @@ int RescaleY(int y, const std::array<int, 5>& saved) {
     return static_cast<int>(static_cast<double>(y - saved[1]) * g_PlotRect.height / saved[3] + g_PlotRect.top);
 }
 
+// A file may carry a time span that is none of the spans of its own duration (the table of another
+// record length): such a channel shows the whole record, as a span taken off the table does. Drawn as
+// it stands, a span beyond the record repeats the record across the screen.
+void KeepSpansOnTheTable(double barRange) {
+    for (size_t c = 0; c < g_ChannelTimeSpan.size(); ++c) {
+        const double span = g_ChannelTimeSpan[c];
+        const bool listed = std::any_of(g_TimeBaseSteps.begin(), g_TimeBaseSteps.end(), [span](double step) {
+            return std::fabs(step - span) <= 1e-6 * std::max(1.0, std::fabs(step));
+        });
+        if (!listed) {
+            g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
+            g_ChannelScrollPos[c] = static_cast<int>(barRange / 2);
+        }
+        g_ChannelScrollPos[c] = std::clamp(g_ChannelScrollPos[c], 0, static_cast<int>(barRange));
+        g_ChannelPrevTimeSpan[c] = g_ChannelTimeSpan[c];
+    }
+}
+
+// The window a loaded file's scroll position gives may lie past the samples the file carries (a record
+// that ends early, or a position from another record): it moves back until it ends on the last
+// sample, so that the loaded samples are on screen. Positions count from the oldest sample.
+void KeepWindowsOnTheData(double sampleCount, double fullSpan, double barRange) {
+    if (g_ManualSampling || sampleCount <= 0 || fullSpan <= 0) return;
+    const double data = std::min<double>(std::max(g_SampleCount, 0), sampleCount);
+    if (data <= 0) return;  // no samples to keep on screen
+    for (size_t k = 0; k < 5; ++k) {
+        const double span = g_ChannelTimeSpan[k];
+        const double window = span / fullSpan * sampleCount;
+        const double last = std::max(0.0, std::min(data - window, (fullSpan - span) / fullSpan * sampleCount));
+        if (g_ChannelStartSample[k] <= last) continue;
+        g_ChannelStartSample[k] = static_cast<float>(std::trunc(last));
+        g_ChannelScrollPos[k] = span < fullSpan ? static_cast<int>(std::floor(
+                                                      barRange / sampleCount * g_ChannelStartSample[k] * fullSpan /
+                                                          (fullSpan - span) + 0.5))
+                                                : static_cast<int>(barRange / 2);
+    }
+}
+
 void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     const float code = d.m_FormatCode;
     const bool logger = IsLoggerFamilyCode(code);
@@ -203,8 +241,10 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10) n = d.m_Duration * 22050.0;
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
+    KeepSpansOnTheTable(range);
     for (size_t k = 0; k < 5; ++k)
         g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+    KeepWindowsOnTheData(n, t, range);
     host.UpdateScaleControls(g_DisplayMode);
     host.SyncChannelRadios();
 }
