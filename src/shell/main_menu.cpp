@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "acquisition/input_sources.h"
+#include "shell/quick_settings_menu.h"
 
 int AssistantTopicOf(int commandId) {
     switch (commandId) {
@@ -24,6 +25,7 @@ wxMenuBar* CreateMainMenuBar() {
     auto* bar = new wxMenuBar;
     auto* file = new wxMenu;
     file->Append(ID_FILE_OPEN, "&Open... \tCtrl+O");
+    file->Append(MenuItemId(ID_OPEN_SPECIAL), "Open Special...");
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
@@ -51,7 +53,9 @@ wxMenuBar* CreateMainMenuBar() {
     sensor->AppendSubMenu(advanced, "&Advanced");
     bar->Append(sensor, "S&ensor");
     // The other menus are filled by the commands of their own features.
-    for (const char* title : {"&Options", "&Quick Settings", "&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
+    bar->Append(new wxMenu, "&Options");
+    bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
+    for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
 
     auto* noSound = new wxMenu;
     noSound->Append(MenuItemId(ID_ASSIST_NO_SOUND), "No Sound Heard");

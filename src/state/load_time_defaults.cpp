@@ -11,6 +11,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_open_special.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_scope_switch.h"
@@ -39,4 +40,5 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
+    RestoreOpenSpecialGlobals();
 }

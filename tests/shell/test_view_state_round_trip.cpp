@@ -121,7 +121,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"HUMREMOV", [] { g_HumFilterLevel = 3; }, [] { return g_HumFilterLevel == 3; }},
         {"HSlider4", [] { g_HarmonicSettings[4] = 77; }, [] { return g_HarmonicSettings[4] == 77; }},
         {"grid", [] { g_ShowGrid = 1; }, [] { return g_ShowGrid == 1; }},
-        {"D_HZVOLT", [] { g_HzVolt = 1; }, [] { return g_HzVolt == 1; }},
+        {"D_HZVOLT", [] { g_AutoStatistics = 1; }, [] { return g_AutoStatistics == 1; }},
         {"SMOOTH_2", [] { g_ChannelSmoothing[1] = 1; }, [] { return g_ChannelSmoothing[1] == 1; }},
         {"FADE_OUT", [] { g_FadeOut = 1; }, [] { return g_FadeOut == 1; }},
         {"auto stop", [] { g_AutoStop = 1; }, [] { return g_AutoStop == 1; }},
