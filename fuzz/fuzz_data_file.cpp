@@ -5,9 +5,9 @@
 
 #include "platform/archive.h"
 #include "platform/message_box.h"
-#include "shell/data_file_format.h"
-#include "shell/format_codes.h"
-#include "shell/reading_preset.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/reading_preset.h"
 
 namespace {
 

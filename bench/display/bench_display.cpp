@@ -8,14 +8,14 @@
 #include <numeric>
 #include <vector>
 
-#include "display/globals_painters.h"
 #include "display/scope_painter.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/load_time_defaults.h"
-#include "shell/view_geometry.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+#include "state/view_geometry.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "acquisition/globals_logger_control.h"
+#include "state/globals_logger_control.h"
 
 namespace {
 

@@ -9,16 +9,6 @@
 #include <chrono>
 #include <thread>
 
-int g_serialBoxFound = 0;
-int g_SerialBoxBase = 0;
-uint8_t g_SavedModemControl = 0;
-
-void RestoreSerialBoxGlobals() {
-    g_serialBoxFound = 0;
-    g_SerialBoxBase = 0;
-    g_SavedModemControl = 0;
-}
-
 std::string SerialDeviceOfUartBase(int uartBase) {
     for (int index = 0; index < 5; ++index) {
         if (kSerialBoxBases[index] == uartBase) return "/dev/ttyS" + std::to_string(index);

@@ -6,12 +6,7 @@
 #include <memory>
 #include <string>
 
-// What the rest of the program keeps of a found box.
-extern int g_serialBoxFound;          // 1 once a probe found the box
-extern int g_SerialBoxBase;           // the UART base it was found at
-extern uint8_t g_SavedModemControl;   // the modem-control byte before the probe changed it
-// Restores the three values above to their load-time values.
-void RestoreSerialBoxGlobals();
+#include "state/globals_serial_box.h"
 
 // The serial port's lines in the UART's register terms, in place of port I/O.
 class ModemLineInterface {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
-#include "shell/globals_display.h"
+#include "state/globals_display.h"
 
 std::string ColorSettingsText() {
     std::string text;

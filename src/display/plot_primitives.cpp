@@ -7,9 +7,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "acquisition/logger_services.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
+#include "sensors/channel_codes.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
 
 namespace {
 

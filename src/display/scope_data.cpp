@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "display/scale_state.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/scale_state.h"
 
 ScopeData MakeScopeData(const DocumentData& document) {
     ScopeData data;

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "display/globals_painters.h"
-#include "display/scale_state.h"
 #include "display/scope_painter.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "display/globals_painters.h"
-#include "display/scale_state.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
-#include "shell/view_geometry.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+#include "state/view_geometry.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/globals_acquisition.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_sensors.h"
 
 void ScopePainter::PaintMeterPanel3Ch(bool) {}
 void ScopePainter::PaintMeterPanel4Ch(bool) {}

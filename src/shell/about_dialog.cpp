@@ -8,8 +8,8 @@
 #include <wx/stattext.h>
 
 #include "platform/wx_services.h"
+#include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/install_folder.h"
 
 int g_AssistantTopic = 0;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/acquisition_state.h"
-#include "shell/document_data.h"
 #include "shell/file_state_host.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
 
 // The settings of a file's header that decide the sizes of the acquisition buffers.
 struct DataFileHeader {

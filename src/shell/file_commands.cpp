@@ -9,23 +9,23 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "display/globals_painters.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
-#include "shell/data_file_format.h"
+#include "sensors/install_folder.h"
 #include "shell/data_file_loading.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/install_folder.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_state_capture.h"
+#include "state/data_file_format.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
 
 namespace fs = std::filesystem;
 

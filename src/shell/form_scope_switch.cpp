@@ -2,23 +2,23 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_control.h"
 #include "acquisition/logger_heartbeat.h"
-#include "display/globals_painters.h"
 #include "platform/message_box.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_scope_switch.h"
-#include "shell/globals_sensors.h"
 #include "shell/scope_switch_rules.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
+#include "state/globals_scope_switch.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 
 #include "acquisition/buffer_cycle.h"
 #include "acquisition/emf_demodulator.h"
-#include "acquisition/globals_buffer_cycle.h"
 #include "acquisition/signal_generator.h"
 #include "acquisition/sound_playback.h"
 #include "acquisition/soundcard_blocks.h"
 #include "display/mem_dc.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_scope_switch.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "shell/view_sound_io.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_file_state.h"
+#include "state/globals_scope_switch.h"
 
 namespace {
 

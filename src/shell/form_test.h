@@ -12,10 +12,10 @@
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
-#include "shell/acquisition_state.h"
-#include "shell/scope_switch_rules.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
+#include "shell/scope_switch_rules.h"
+#include "state/acquisition_state.h"
 
 class CMemDC;
 class CVantiroDoc;

@@ -3,11 +3,11 @@
 #include <wx/window.h>
 
 #include "platform/message_box.h"
+#include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/install_folder.h"
 #include "shell/modeless_windows.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
 
 // The modeless "View Data" window object; its window is made when first shown.
 class Ctableview {

@@ -9,10 +9,10 @@
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_file_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {

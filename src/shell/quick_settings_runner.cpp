@@ -7,14 +7,14 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
-#include "shell/install_folder.h"
+#include "sensors/install_folder.h"
 #include "shell/quick_settings_file.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_quick_settings.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "sensors/auto_id_files.h"
 #include "shell/form_test.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
 #include "shell/mixer_seams.h"
 #include "shell/quick_settings_runner.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
 
 void CFormTest::LoadQuickSettingsSection(int section) {
     // What the runner does to the view; operations that later features bring do nothing until then.

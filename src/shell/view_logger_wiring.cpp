@@ -9,10 +9,6 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_control.h"
-#include "acquisition/globals_logger_services.h"
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
 #include "acquisition/sensor_conversion.h"
@@ -22,17 +18,21 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/auto_id_files.h"
-#include "sensors/channel_calibration.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
-#include "shell/acquisition_state.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

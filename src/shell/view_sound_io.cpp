@@ -3,7 +3,7 @@
 
 #include "acquisition/sound_playback.h"
 #include "platform/ui_thread.h"
-#include "shell/document_data.h"
+#include "state/document_data.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "display/globals_painters.h"
-#include "shell/format_codes.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 
 void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {
     SaveMixerSourceSelection(1);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "display/plot_primitives.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_sensors.h"
-#include "shell/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
 #include "support/recording_dc.h"
 #include "support/temp_folder.h"
 

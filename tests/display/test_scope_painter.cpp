@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "display/globals_painters.h"
 #include "display/scope_painter.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
-#include "shell/load_time_defaults.h"
-#include "shell/view_geometry.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+#include "state/view_geometry.h"
 #include "support/recording_dc.h"
 
 namespace {
 
-const std::filesystem::path kGoldenFolder = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenFolder = std::filesystem::path(VANTIRO_TESTS_DIR) / "display" / "golden";
 
 bool Contains(const std::vector<std::string>& calls, const std::string& call) {
     for (const auto& c : calls)

@@ -6,19 +6,19 @@
 #include <functional>
 #include <map>
 
-#include "display/globals_painters.h"
-#include "shell/data_file_format.h"
 #include "shell/data_file_loading.h"
-#include "support/quiet_acquisition_host.h"
-#include "shell/format_codes.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/load_time_defaults.h"
 #include "shell/view_state_capture.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/quiet_acquisition_host.h"
 #include "support/temp_folder.h"
 
 namespace {
