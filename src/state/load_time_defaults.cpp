@@ -4,6 +4,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -11,6 +12,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_scope_switch.h"
@@ -39,4 +41,6 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
+    RestoreCalibrationGlobals();
+    RestoreOwnSensorGlobals();
 }
