@@ -1,6 +1,8 @@
 // The help paragraphs of the sensor dialogs: sensor groups, own sensors and calibration by sensor category.
 #include "sensors/sensor_help_texts.h"
 
+#include <algorithm>
+
 namespace {
 
 struct CategoryHelp {
@@ -200,3 +202,31 @@ std::string CalibrationHelpText(int category, int calibrationMode) {
     }
     return "";
 }
+
+CalibrationStepText CalibrationStepTexts(int calibrationMode, int point, const std::string& sensorName, int channel) {
+    static constexpr const char* kOrdinals[] = {"First", "Second", "Third"};
+    CalibrationStepText text;
+    const std::string connect = "1. Please connect the " + sensorName + " to Channel " + std::to_string(channel) +
+                                " of the qLinker as shown in the diagram below.\n";
+    const bool multiPoint = calibrationMode == 3;
+    if (!multiPoint) {
+        text.title = "One-Point Calibration - " + sensorName;
+    } else if (point == 1) {
+        text.title = "Two or Three-Point Calibration ( First Point - " + sensorName + " )";
+    } else if (point == 2) {
+        text.title = "Two or Three-Point Calibration ( Second Point - " + sensorName + " )";
+    } else if (point == 3) {
+        text.title = "Two or Three-Point Calibration (Third Point - " + sensorName + " )";
+    }
+    if (multiPoint && point >= 1 && point <= 3) {
+        text.instructions = connect + "2. Please click <Calibration Information> button and follow the instructions for " +
+                            kOrdinals[point - 1] + " Point Calibration.\n3.Click <OK> to start calibration.";
+    } else {
+        text.instructions = connect +
+                            "2. Please click <Calibration Information> button and follow the instructions.\n3.Click "
+                            "<OK> to start calibration.";
+    }
+    return text;
+}
+
+int CalibrationPointTimer(int point) { return 11 + std::clamp(point, 1, 3); }

@@ -325,10 +325,10 @@ TEST_F(LoggerBlockTest, OnePointCalibrationSetsEveryPointAndShiftsTheOffset) {
     SetBlock(1, 6553);
     Run();
     const double reading = g_ChannelReading[0];
-    for (int record = 0; record <= 2; ++record) {
+    for (int kind = 1; kind <= 3; ++kind) {
         for (int point = 1; point <= 3; ++point) {
-            EXPECT_EQ(g_UserPoints[10].At(record, 1, point), 25.0);
-            EXPECT_EQ(g_UserPoints[10].At(record, 2, point), reading);
+            EXPECT_EQ(g_UserPoints[10].At(kind, 1, point), 25.0);
+            EXPECT_EQ(g_UserPoints[10].At(kind, 2, point), reading);
         }
     }
     EXPECT_DOUBLE_EQ(g_ChannelCalibration[10].offset, 1.0 + 25.0 - reading);
@@ -365,18 +365,18 @@ TEST_F(LoggerBlockTest, LaterCalibrationPointsRecomputeTheLine) {
         SetBlock(1, 6553);
         const double reading = 6553 / (65534.0 / 200.0);
         const int earlierPoint = c.kind == 3 ? 2 : 1;
-        g_UserPoints[10].At(2, 1, earlierPoint) = 10.0;
-        g_UserPoints[10].At(2, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
+        g_UserPoints[10].At(3, 1, earlierPoint) = 10.0;
+        g_UserPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
         g_CalibrationRequest = 2;
         g_CalibrationKind = c.kind;
         g_CalibrationReference = 30.0;
         Run();
-        const double rp = g_UserPoints[10].At(2, 2, earlierPoint);
+        const double rp = g_UserPoints[10].At(3, 2, earlierPoint);
         const double gain = c.recomputed ? (10.0 - 30.0) * 2.0 / (rp - reading) : 2.0;
         const double offset = c.recomputed ? 10.0 - (rp - 1.0) * gain / 4.0 : 1.0;
         EXPECT_NEAR(calibration.gain, gain, 1e-9) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-9) << c.name;
-        EXPECT_EQ(g_UserPoints[10].At(2, 1, 3), 30.0) << c.name;
+        EXPECT_EQ(g_UserPoints[10].At(3, 1, 3), 30.0) << c.name;
         EXPECT_EQ(host.systemFileSaves, 1) << c.name;
     }
 }

@@ -23,6 +23,8 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
+#include "shell/sensor_setup_dialogs.h"
+#include "support/modal_dialog_answerer.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
 
@@ -42,8 +44,12 @@ protected:
         m_serial = std::make_unique<SimulatedSerialBox>(m_box, m_folder.Path() / "logger-tty");
         setenv(kLoggerSerialPortVariable, m_serial->LinkPath().c_str(), 1);
         SetUpView();
+        // The channel set-up that a changed sensor brings up is confirmed as the logger reported it.
+        m_setupAnswer = std::make_unique<testing_support::ModalDialogAnswerer>(
+            testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
     }
     void TearDown() override {
+        m_setupAnswer.reset();
         TearDownView();
         unsetenv(kLoggerSerialPortVariable);
         m_serial.reset();
@@ -70,10 +76,14 @@ protected:
     // Ticks the poll timer until the link is up and the information reply has been applied.
     bool BringLinkUp() {
         // The first information reply may only switch the program to the logger's sensor set; a
-        // later one assigns the channels.
+        // later one assigns the channels, and the channel set-up it brings up sends their record.
         for (int tick = 0; tick < 40; ++tick) {
             Tick(kLoggerPollTimer);
-            if (PumpUntil([&] { return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0; }, 150)) return true;
+            if (PumpUntil([&] {
+                    return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0 && Link().m_SetupUnacknowledged;
+                }, 150)) {
+                return true;
+            }
         }
         return false;
     }
@@ -81,8 +91,14 @@ protected:
     // Waits until no reply is pending and no identification list is being sent (the link sends one
     // when it switches to the logger's sensor set).
     bool WaitForQuietLink() {
+        // The channel set-up's record goes out on the next polls, until the logger acknowledges it.
+        for (int tick = 0; tick < 20 && Link().m_SetupUnacknowledged; ++tick) {
+            Tick(kLoggerPollTimer);
+            PumpUntil([&] { return !Link().m_ReplyPending; }, 500);
+        }
         const bool quiet = PumpUntil([&] {
-            return !Link().m_ReplyPending && !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active;
+            return !Link().m_ReplyPending && !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active &&
+                   !Link().m_SetupUnacknowledged;
         });
         PumpUntil([] { return false; }, 200);
         return quiet;
@@ -91,6 +107,7 @@ protected:
     testing_support::TempFolder m_folder;
     SimulatedLogger m_box;
     std::unique_ptr<SimulatedSerialBox> m_serial;
+    std::unique_ptr<testing_support::ModalDialogAnswerer> m_setupAnswer;
 };
 
 TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
