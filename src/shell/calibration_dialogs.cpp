@@ -383,8 +383,15 @@ CGaintuning::CGaintuning(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro
     SetSizer(sizer);
 
     // Escape is the hidden button's command: it is noted, and the dialog stays.
-    SetEscapeId(IDC_MANUAL_BUTTON);
+    SetEscapeId(wxID_NONE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_nResult = kResultManual; }, IDC_MANUAL_BUTTON);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) {
+            m_nResult = kResultManual;
+            return;
+        }
+        event.Skip();
+    });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         m_nResult = kResultConfirmed;
         EndModal(wxID_OK);

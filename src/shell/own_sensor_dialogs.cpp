@@ -64,7 +64,9 @@ bool ReadSensorDialogFile(const std::string& path, const std::string& caption, s
 }
 
 bool TakeSensorText(wxTextCtrl* edit, const char* what, std::string& bytes) {
-    const wxScopedCharBuffer utf8 = edit->GetValue().utf8_str();
+    // The buffer points into the string's own conversion: the string must outlive it.
+    const wxString value = edit->GetValue();
+    const wxScopedCharBuffer utf8 = value.utf8_str();
     const std::string problem = SensorTextProblem(std::string_view(utf8.data(), utf8.length()), what);
     if (!problem.empty()) {
         Refuse(edit, problem);
@@ -155,7 +157,8 @@ void Ccustomclass::RenameLine(int line) {
     edit.m_strText = g_GroupNames.names[static_cast<size_t>(group)];
     if (edit.ShowModal() != wxID_OK) return;
     // The edit's own text: a character outside Windows-1252 must be refused, not turned into '?'.
-    const wxScopedCharBuffer utf8 = edit.Edit()->GetValue().utf8_str();
+    const wxString value = edit.Edit()->GetValue();
+    const wxScopedCharBuffer utf8 = value.utf8_str();
     const std::string problem = SensorTextProblem(std::string_view(utf8.data(), utf8.length()), "group name");
     if (!problem.empty()) {
         Warn(problem, "Change Group Name");
