@@ -52,9 +52,11 @@ constexpr const char* kBoxNeedsCalibrationText =
     "The qLinker needs to be calibrated before use!\n\nDo you want to calibrate the qLinker now?\n\n(If you are not "
     "sure, select <Yes>.)";
 
+// Position 0 is "None Selected" in every group: the undefined own sensors the list keeps at slot 0 of
+// group 0 are no sensor of a channel.
 int SlotCode(int group, int position) {
     const int slot = group * 300 + position;
-    return group >= 0 && position >= 0 && position < 300 && slot < kSensorCodeCount ? g_SensorCodeBySlot[slot] : 0;
+    return group >= 0 && position > 0 && position < 300 && slot < kSensorCodeCount ? g_SensorCodeBySlot[slot] : 0;
 }
 
 int SensorTypeOf(int code) {
@@ -153,8 +155,8 @@ void CFormTest::OnQlinker() {
         return;
     }
     // The first box set-up of the run measures the box's reference before the sensors take over.
-    g_DisplayMode = kModeDigitalMeters;
     SaveChannelSensors();
+    g_DisplayMode = kModeDigitalMeters;
     for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = kBoxCalibrationSensor;
     g_ReferenceMeasurement = 1;
     g_ReferenceReadingTaken = 0;
