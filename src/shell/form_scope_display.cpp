@@ -63,6 +63,8 @@ void CFormTest::DrawScopeIntoBackBuffer() {
 }
 
 void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
+    m_strSettingsBanner = (saved ? "All current settings saved in" : "Quick settings loaded from") + std::string("  < ") +
+                          fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
@@ -141,6 +143,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     if (dialog.ShowModal() != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     *colour = gfx::Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
+    if (colour == &g_ScopeColors[kColorObservationScreen]) g_ChosenObservationScreenColor = *colour;
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);

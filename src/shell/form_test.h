@@ -105,6 +105,12 @@ public:
     void ApplyDocumentToView();
     // Opens a data file without a dialog (the start-up file, a dropped file); false when nothing was loaded.
     bool OpenDataFile(const std::string& path);
+    // "Open Special...": one channel of each of up to four files, shown together as graphs 1-4.
+    void OnOpenSpecial();
+    // The calculator archive zt_calc.dat of the install folder: written (a failure is reported) and read back
+    // into the processed channels (a missing or damaged archive is reported and changes nothing).
+    void SaveCalcSettings();
+    void LoadCalcSettings();
     void OnAbout();
     // Opens the troubleshooting assistant on a topic (1 to 9).
     void OnAssistantTopic(int topic);
@@ -287,7 +293,15 @@ public:
     std::string m_LastCaption;
 
     // --- Quick settings (application shell) ---
-    void LoadQuickSettingsSection(int section);
+    // Runs a section of jw.ini; false when jw.ini or the section could not be run.
+    bool LoadQuickSettingsSection(int section);
+    // The Quick Settings menu's prepared set-ups: a catalogue row, the DORVALEN range (33278-33287),
+    // the user's own experiments (33077) and the e Module chooser (33082).
+    void OnQuickSettingsCommand(int commandId);
+    void OnMechanicsModuleSession(int commandId);
+    void LoadModuleSession(std::string fileName, std::string title);
+    void OnUserDefinedExperiments();
+    void OnEModuleAssignments();
     // The input-source commands of the Sensor menu (sound sensor, E.M.F., stethoscope, line, generator
     // direct, back to USB input); false when the user cancelled at the save question.
     bool OnInputSourceCommand(int commandId);
@@ -298,6 +312,7 @@ public:
     // The whole picture into the back buffer: background, plot clearing and the scope.
     void DrawScopeIntoBackBuffer();
     void ShowSettingsFileBanner(const std::string& fileName, bool saved);
+    std::string m_strSettingsBanner;  // the settings-file banner last written
     // Samples behind the whole screen for the current input (0 without document data).
     int GetDisplaySampleCount();
     // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.

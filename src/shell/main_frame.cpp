@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
+#include "shell/quick_settings_catalogue.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -88,8 +89,17 @@ bool CMainFrame::RunViewCommand(int id) {
         view->OnAssistantTopic(topic);
         return true;
     }
+    if (const QuickSettingsRow* row = FindQuickSettingsRow(id)) {
+        switch (row->handler) {
+            case QuickSettingsRow::Handler::Row: view->OnQuickSettingsCommand(id); return true;
+            case QuickSettingsRow::Handler::MechanicsSession: view->OnMechanicsModuleSession(id); return true;
+            case QuickSettingsRow::Handler::UserExperiments: view->OnUserDefinedExperiments(); return true;
+            case QuickSettingsRow::Handler::EModule: view->OnEModuleAssignments(); return true;
+        }
+    }
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
+        case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
         case ID_FILE_SAVE_AS: view->OnFileSaveAs(); return true;
         case ID_SAVE_FOR_PRINTING: view->OnSaveForPrinting(); return true;
         case ID_OPEN_WITH_SETTINGS: view->OnOpenWithSettings(); return true;
@@ -118,6 +128,8 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
     CVantiroDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
     if (!doc) return false;
     switch (CommandOfMenuItem(event.GetId())) {
+        // No handler serves the KITE module's Session 14 item.
+        case kKiteSession14Command: event.Enable(false); return true;
         case ID_OPEN_WITH_SETTINGS: event.Check(doc->m_OpenWithSettings != 0); return true;
         case ID_SAVE_WITH_SETTINGS: event.Check(doc->m_SaveWithSettings != 0); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: event.Check(g_SaveAllSoundcard != 0); return true;

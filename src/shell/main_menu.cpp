@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "acquisition/input_sources.h"
+#include "shell/quick_settings_menu.h"
 
 int AssistantTopicOf(int commandId) {
     switch (commandId) {
@@ -24,6 +25,7 @@ wxMenuBar* CreateMainMenuBar() {
     auto* bar = new wxMenuBar;
     auto* file = new wxMenu;
     file->Append(ID_FILE_OPEN, "&Open... \tCtrl+O");
+    file->Append(MenuItemId(ID_OPEN_SPECIAL), "Open Special...");
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
@@ -54,8 +56,9 @@ wxMenuBar* CreateMainMenuBar() {
     auto* options = new wxMenu;
     options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
     bar->Append(options, "&Options");
+    bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
     // The other menus are filled by the commands of their own features.
-    for (const char* title : {"&Quick Settings", "&Data Analysis"}) bar->Append(new wxMenu, title);
+    bar->Append(new wxMenu, "&Data Analysis");
     auto* tools = new wxMenu;
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
     tools->Append(MenuItemId(ID_ZERO), "&Zero");

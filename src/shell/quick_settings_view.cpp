@@ -11,7 +11,7 @@
 #include "state/globals_buttons.h"
 #include "state/globals_display.h"
 
-void CFormTest::LoadQuickSettingsSection(int section) {
+bool CFormTest::LoadQuickSettingsSection(int section) {
     // What the runner does to the view; operations that later features bring do nothing until then.
     class ViewHost : public QuickSettingsHost {
     public:
@@ -75,7 +75,7 @@ void CFormTest::LoadQuickSettingsSection(int section) {
         CFormTest& m_View;
     };
     ViewHost host(*this);
-    RunQuickSettingsSection(host, section);
+    return RunQuickSettingsSection(host, section);
 }
 
 void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(sensorSet); }

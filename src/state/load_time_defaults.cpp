@@ -12,6 +12,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_open_special.h"
 #include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
@@ -41,6 +42,7 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
+    RestoreOpenSpecialGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
 }

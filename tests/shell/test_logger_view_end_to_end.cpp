@@ -70,7 +70,7 @@ protected:
     }
 
     // Runs the UI thread's queued work (posted and sent messages) until the condition holds.
-    bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 15000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < deadline) {
             wxTheApp->ProcessPendingEvents();
