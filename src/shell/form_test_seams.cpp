@@ -26,8 +26,6 @@ void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
-void CFormTest::RestoreSerialBoxLines() {}
-void CFormTest::CloseSerialBoxPort(int) {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -35,9 +33,6 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ReadHarmonicsPanel() {}
-void CFormTest::StopAlarmSound() {}
-void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
@@ -45,4 +40,3 @@ void CFormTest::OnVelocityAccelerationExperiments() {}
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 void CFormTest::OnSetTrigger() {}
 void CFormTest::RunDropCounterSetup(int) {}
-void CFormTest::DrawPlaybackCursor(int, bool) {}

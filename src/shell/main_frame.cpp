@@ -120,6 +120,16 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_ZERO_CHANNEL3: view->OnZeroChannel3(); return true;
         case ID_SENSORS_EQUALIZATION: view->OnSensorsEqualization(); return true;
         case ID_SENSOR_FILE_LANGUAGE: view->OnSensorFileLanguage(); return true;
+        case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
+        case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
+        case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
+        case ID_RESET_GENERATOR: view->OnResetGenerator(); return true;
+        case ID_FADE_IN_OUT: view->OnFadeInOut(); return true;
+        case ID_LOUDSPEAKER_MONO: view->OnLoudspeakerMono(); return true;
+        case ID_LOUDSPEAKER_STEREO: view->OnLoudspeakerStereo(); return true;
+        case ID_PLAYBACK: view->OnPlayback(); return true;
+        case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
+        case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
         default: return false;
     }
 }
@@ -146,6 +156,10 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case ID_SENSORS_EQUALIZATION: event.Check(g_EqualizationOn != 0); return true;
         case ID_ZERO_CHANNEL2: event.Check(g_ZeroArmed[1] != 0); return true;
         case ID_ZERO_CHANNEL3: event.Check(g_ZeroArmed[2] != 0); return true;
+        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
+        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
+        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
+        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         default: return false;
     }
 }

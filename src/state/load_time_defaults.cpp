@@ -2,6 +2,7 @@
 #include "state/load_time_defaults.h"
 
 #include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
 #include "state/globals_calibration.h"
@@ -11,6 +12,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_open_special.h"
 #include "state/globals_own_sensors.h"
@@ -42,6 +44,8 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
+    RestoreAlarmGlobals();
+    RestoreLoggerSmoothingGlobals();
     RestoreOpenSpecialGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
