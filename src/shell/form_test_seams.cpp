@@ -27,12 +27,10 @@ void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
-void CFormTest::ResetChannelCalibration(int) {}
 
-// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs, the
-// inversion dialog with the sensor set-up; until then the commands open nothing ---
+// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs; until
+// then the command opens nothing ---
 int RunInputSelectGuide(wxWindow*) { return wxID_CANCEL; }
-int RunInvertSensorsReadings(wxWindow*) { return wxID_CANCEL; }
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -45,9 +43,4 @@ int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnQlinkerKslMini() {}
-void CFormTest::RunBoxCalibrationStep() {}
-void CFormTest::RunCalibrationPointStep(int) {}
-void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-int CFormTest::AskSensorRange(int, int, int) { return 0; }

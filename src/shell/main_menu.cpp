@@ -61,6 +61,7 @@ wxMenuBar* CreateMainMenuBar() {
     sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandStethoscope), "Stethoscope");
+    sensor->AppendCheckItem(MenuItemId(ID_QLINKER_KSL_MINI), "qLinker KSL/mini...");
     auto* otherSources = new wxMenu;
     otherSources->AppendCheckItem(MenuItemId(kCommandLineInput), "Line Input");
     otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
@@ -83,13 +84,16 @@ wxMenuBar* CreateMainMenuBar() {
     interpolation->Append(MenuItemId(ID_INTERPOLATION_NON_LINEAR), "Non-Linear");
     advanced->AppendSubMenu(interpolation, "Interpolation");
     auto* options = new wxMenu;
+    options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
     options->Append(MenuItemId(ID_SEPARATE_TIME_BASE), "Separate Time-Base for Each Channel");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
-    // The other menus are filled by the commands of their own features.
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
+    // The other menus are filled by the commands of their own features.
     bar->Append(new wxMenu, "&Data Analysis");
     auto* tools = new wxMenu;
+    tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
+    tools->Append(MenuItemId(ID_ZERO), "&Zero");
     tools->Append(MenuItemId(ID_ZOOM_IN), "Zoom In");
     tools->Append(MenuItemId(ID_ZOOM_OUT), "Zoom Out");
     bar->Append(tools, "&Tools");
