@@ -184,7 +184,8 @@ wxMenu* CreateGraphShortcutMenu() {
     item(processed, 33264, "View Channel 5 Only (Processed Data)");
     item(processed, 33265, "View Channel 6 Only (Processed Data)");
     item(processed, 33194, "View Logic Scope");
-    scope->AppendSubMenu(processed, "")->Enable(false);
+    // GTK takes no empty label: the nameless sub-menus are a blank.
+    scope->AppendSubMenu(processed, " ")->Enable(false);
     menu->AppendSubMenu(scope, "&Scope");
     menu->AppendSeparator();
     auto* comment = new wxMenu;
@@ -192,9 +193,14 @@ wxMenu* CreateGraphShortcutMenu() {
     item(comment, ID_COMMENT_SHOW_HIDE, "Show/Hide");
     menu->AppendSubMenu(comment, "Comment");
     auto* further = new wxMenu;
-    item(further, 33435, "Restore Scope Settings");
+    const std::pair<int, const char*> furtherItems[] = {
+        {33266, "View Channel A && B (Overlap)"}, {33267, "View Channel A && B (Separate)"},
+        {33263, "View Channel 4 Only (Processed Data)"}, {33264, "View Channel 5 Only (Processed Data)"},
+        {33265, "View Channel 6 Only (Processed Data)"}, {33365, "Show Graph's Coordinates"},
+        {33270, "Function Calculator"}, {33435, "Restore Scope Settings"}};
+    for (const auto& [command, text] : furtherItems) item(further, command, text);
     further->Enable(MenuItemId(33435), false);
-    menu->AppendSubMenu(further, "")->Enable(false);
+    menu->AppendSubMenu(further, " ")->Enable(false);
     return menu;
 }
 
