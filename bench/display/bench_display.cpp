@@ -9,10 +9,12 @@
 #include <numeric>
 #include <vector>
 
+#include "display/graph_mouse.h"
 #include "display/scope_painter.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/globals_mouse.h"
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -163,5 +165,66 @@ void BM_ModeRepaint(benchmark::State& state) {
     state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases)) - 1)->Unit(benchmark::kMillisecond);
+
+// A mouse move over the plot with "Show Graph's Coordinates" on (the view's full repaint plus the
+// coordinate lines), as a ratio to one repaint in the same run; three channels overlapped.
+class BenchMouseHost : public GraphMouseHost {
+public:
+    BenchMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data) : m_dc(dc), m_fonts(fonts), m_data(data) {}
+    gfx::Dc* BackBuffer() override { return &m_dc; }
+    const ScopeFonts& Fonts() override { return m_fonts; }
+    ScopeData Data() override { return m_data; }
+    ScopeViewHooks* Hooks() override { return nullptr; }
+    void PaintScope(bool) override {
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.PaintBackground();
+        painter.PaintScope();
+    }
+    void BlitToScreen() override {}
+    bool CaptureRunning() override { return false; }
+    void ShowActiveChannel() override {}
+    double TimePerDivision() override { return 50; }
+    void ShowTimeBaseStep(int) override {}
+    void ShowPositionBar(int) override {}
+    void ApplyTimeBase(bool) override {}
+    void DrawMeasurementMark(int, int) override {}
+    void ReloadEnlargementBackup() override {}
+    void RunFirstMoveCheck() override {}
+
+private:
+    gfx::Dc& m_dc;
+    const ScopeFonts& m_fonts;
+    const ScopeData& m_data;
+};
+
+void BM_MouseMoveWithCoordinates(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    g_DisplayMode = 11;
+    UpdateChannelScales();
+    RestoreMouseGlobals();
+    g_FirstMoveCheckPending = 0;
+    g_MouseState.showCoordinates = 1;
+    const ScopeFonts fonts = MakeScopeFonts(1280);
+    CountingDc dc;
+    BenchMouseHost host(dc, fonts, f.data);
+    GraphMouse mouse(host);
+    const PlotRect& p = g_PlotRect;
+    double moveSeconds = 0, paintSeconds = 0;
+    int x = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        host.PaintScope(false);
+        auto t1 = std::chrono::steady_clock::now();
+        mouse.OnMouseMove({p.left + 1 + (x++ % (p.width - 2)), p.top + p.height / 3});
+        auto t2 = std::chrono::steady_clock::now();
+        paintSeconds += std::chrono::duration<double>(t1 - t0).count();
+        moveSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(dc.calls);
+    RestoreMouseGlobals();
+    state.counters["ratio_to_repaint"] = moveSeconds / paintSeconds;
+    state.counters["move_ms"] = 1000 * moveSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MouseMoveWithCoordinates)->Unit(benchmark::kMillisecond);
 
 }  // namespace
