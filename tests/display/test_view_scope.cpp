@@ -44,6 +44,7 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     g_SamplingRateF = 4000;
     g_DisplayMode = 2;
     g_ShowGrid = 0;
+    g_ThickTraces = 0;  // the start-up quick settings may choose the thick pen
     g_ChannelCount = 1;
     g_ChannelSensor[0] = 0;
     g_SensorMin[0] = -1;
