@@ -4,7 +4,6 @@
 # and the fuzz targets for a short run each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 jobs=$(nproc)
 passed=0
 failed=0
@@ -30,27 +29,59 @@ run_ctest() {
   return "$status"
 }
 
-status=0
-echo "== main build"
-VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON
-run_ctest build || status=1
+# Each pass's build and test times, printed again at the end.
+times=()
+pass_start=0
+start_pass() {
+  echo "== $1"
+  pass_name=$1
+  pass_start=$SECONDS
+}
+# Records the time since the pass (or its last step) started under the given step name.
+end_step() {
+  local took=$((SECONDS - pass_start))
+  times+=("$(printf '%-45s %-6s %5d s' "$pass_name" "$1" "$took")")
+  echo "-- $pass_name: $1 took ${took} s"
+  pass_start=$SECONDS
+}
 
-echo "== sanitizer build (ASan + UBSan)"
+status=0
+all_start=$SECONDS
+start_pass "packages"
+scripts/install-deps.sh
+end_step install
+
+start_pass "main build"
+VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON
+end_step build
+run_ctest build || status=1
+end_step tests
+
+start_pass "sanitizer build (ASan + UBSan)"
 VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+end_step build
 run_ctest build-asan || status=1
+end_step tests
 
 # Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
 # hand-over, the firmware link's receive thread.
-echo "== ThreadSanitizer build (the threaded window-free code)"
+start_pass "ThreadSanitizer build (the threaded window-free code)"
 cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 threaded='(acquisition|platform|firmware_download)'
 mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_test_[a-z0-9_]+):.*/\\1/p" | sort -u)
 cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
+end_step build
 run_ctest build-tsan -R "^${threaded}_" || status=1
+end_step tests
 
-echo "== fuzz targets"
+start_pass "fuzz targets"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-fuzz scripts/build.sh -DVANTIRO_FUZZ=ON -DVANTIRO_BUILD_GUI=OFF -DVANTIRO_BUILD_TESTS=OFF
+end_step build
 if scripts/run-fuzzers.sh build-fuzz; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+end_step run
 
+echo "== times"
+printf '%s\n' "${times[@]}"
+echo "all passes: $((SECONDS - all_start)) s"
 echo "tests: $passed passed, $failed failed"
 exit "$status"
