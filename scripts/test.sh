@@ -68,10 +68,10 @@ end_step tests
 start_pass "ThreadSanitizer build (the threaded window-free code)"
 cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 threaded='(acquisition|platform|firmware_download)'
-mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_test_[a-z0-9_]+):.*/\\1/p" | sort -u)
+mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_tests):.*/\\1/p" | sort -u)
 cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
 end_step build
-run_ctest build-tsan -R "^${threaded}_" || status=1
+run_ctest build-tsan -R "^${threaded}\\." || status=1
 end_step tests
 
 start_pass "fuzz targets"
