@@ -19,13 +19,12 @@ include(GoogleTest)
 
 # Compile settings of every test-only target. The tests' own code is built at -O0: it need not be fast
 # and builds in a good deal less time, while the code it tests keeps the build's flags. Their
-# precompiled headers need ccache's leave to be cached, and tests find their fixtures beside __FILE__,
-# which a ccache base_dir would make relative.
+# precompiled headers need ccache's leave to be cached.
 function(vantiro_test_target_settings target)
   target_compile_options(${target} PRIVATE -O0)
   if(CCACHE_PROGRAM)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
-      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_BASEDIR=;${CCACHE_PROGRAM}")
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
   endif()
 endfunction()
 

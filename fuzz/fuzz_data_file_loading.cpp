@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "shell/data_file_loading.h"
+#include "state/globals_file_state.h"
+#include "state/load_time_defaults.h"
 #include "support/quiet_acquisition_host.h"
-#include "shell/globals_file_state.h"
-#include "shell/load_time_defaults.h"
 
 namespace {
 

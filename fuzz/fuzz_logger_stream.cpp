@@ -2,11 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/stream_reply_host.h"
+#include "state/globals_logger_stream.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 
 #include <vector>
 
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/stream_reply_host.h"
-#include "sensors/channel_calibration.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

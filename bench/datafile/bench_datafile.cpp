@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/atomic_file.h"
-#include "shell/data_file_format.h"
-#include "shell/format_codes.h"
-#include "shell/reading_preset.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/reading_preset.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/globals_buffer_cycle.h"
 #include "analysis/digital_filter.h"
-#include "display/scale_state.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
 
 namespace {
 

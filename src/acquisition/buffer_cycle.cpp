@@ -1,16 +1,16 @@
 // The view's buffer cycle: filled capture buffers and logger blocks, returned output buffers, the set-up guard.
 #include "acquisition/buffer_cycle.h"
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
-#include "display/globals_painters.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
 
 namespace {
 

@@ -1,16 +1,8 @@
-// Input sources: channel quantity names, the input resets and the six input-source commands over a host.
+// Input sources: the input resets and the six input-source commands over a host.
 #pragma once
 
 #include <array>
 #include <string>
-
-// The measured quantity of a catalogue sensor code ("Temperature", "Voltage", ...): "" for code 0,
-// "Amplitude" for every code without a quantity of its own.
-std::string SensorQuantityWord(int sensorCode);
-
-// The quantity of channel 1 to 6 from the input type and the channel's sensor, followed by one blank
-// (for example "Sound Signal ").
-std::string GetChannelQuantityName(int channel);
 
 // What the input resets ask of the view.
 class InputResetHost {

@@ -6,21 +6,21 @@
 #include <cstring>
 
 #include "acquisition/box_block_filter.h"
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_services.h"
 #include "acquisition/logger_flags.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
-#include "display/globals_painters.h"
-#include "display/scale_state.h"
-#include "sensors/channel_calibration.h"
-#include "sensors/globals_sensor_files.h"
-#include "shell/acquisition_state.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "acquisition/globals_logger_control.h"
 #include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
 
 namespace {
 

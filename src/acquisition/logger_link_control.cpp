@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
-#include "acquisition/globals_logger_control.h"
 #include "acquisition/logger_flags.h"
 #include "acquisition/logger_port_choice.h"
-#include "display/globals_painters.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
 
 namespace {
 

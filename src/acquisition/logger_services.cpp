@@ -6,24 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/globals_logger_services.h"
-#include "display/globals_painters.h"
 #include "platform/message_box.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-
-double RawToPhysical(int16_t code, int channel) {
-    if (channel < 1 || channel > static_cast<int>(g_ChannelScale.size())) return 0;
-    const auto i = static_cast<size_t>(channel - 1);
-    if (g_ChannelScale[i] == 0) return 0;
-    return (code - g_ChannelOffset[i]) / g_ChannelScale[i];
-}
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
 

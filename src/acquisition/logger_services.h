@@ -1,18 +1,15 @@
-// Small services of the logger side: sample codes back to values, the sensor-set version report, channel
-// sensor slots, the load-list packets, the Zero commands and the padding of loaded channel buffers.
+// Small services of the logger side: the sensor-set version report, channel sensor slots, the load-list
+// packets, the Zero commands and the padding of loaded channel buffers.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "acquisition/logger_frames.h"
-#include "sensors/globals_sensor_files.h"
+#include "sensors/channel_codes.h"
+#include "state/globals_sensor_files.h"
 
 struct DocumentSamples;
-
-// The physical value of a sample code on channel 1 to 6; 0 when the channel's scale is 0 or the channel
-// lies outside 1 to 6.
-double RawToPhysical(int16_t code, int channel);
 
 // Text of the box shown for a sensor-set version the program does not know.
 inline constexpr const char* kUnsupportedSensorSetText =

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
+#include "state/globals_logger_stream.h"
 
 // The window message of a complete block (WM_USER+1).
 inline constexpr int kBlockReadyMessage = 0x0401;

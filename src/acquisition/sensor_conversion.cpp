@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "sensors/channel_calibration.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "display/globals_painters.h"
-#include "display/scale_state.h"
 #include "display/scope_painter.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/scale_state.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "display/scale_state.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/scale_state.h"
 
 ScopeData MakeScopeData(const DocumentData& document) {
     ScopeData data;
@@ -16,5 +16,6 @@ ScopeData MakeScopeData(const DocumentData& document) {
     data.acquiredSampleCount = g_SampleCount;
     data.storedSampleRate = g_SamplingRateF > 0 ? g_SamplingRateF : document.m_SoundRate;
     data.capturedChannelCount = std::max(g_ChannelCount, 1);
+    data.captureRunning = document.m_CaptureRunning != 0;
     return data;
 }

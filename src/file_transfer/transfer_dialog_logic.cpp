@@ -8,8 +8,8 @@
 #include "platform/message_box.h"
 #include "platform/registry.h"
 #include "platform/text_encoding.h"
+#include "platform/user_data_folder.h"
 #include "platform/user_folders.h"
-#include "shell/user_data_folder.h"
 
 namespace file_transfer {
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
-#include "shell/install_folder.h"
 
 using namespace sensor_text;
 

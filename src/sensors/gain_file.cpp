@@ -6,8 +6,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
-#include "shell/install_folder.h"
 
 namespace {
 bool IsRealField(int number) { return number == 9 || number == 10 || (number >= 24 && number <= 26); }

@@ -1,7 +1,7 @@
 // Translating between sensor codes and the group codes the logger box uses for catalogue slots.
 #include "sensors/sensor_codes.h"
 
-#include "shell/globals_sensors.h"
+#include "state/globals_sensors.h"
 
 int SensorIdToGroupCode(int sensorCode) {
     int result = 0;

@@ -6,14 +6,11 @@
 #include <filesystem>
 
 #include "platform/user_folders.h"
-#include "sensors/globals_sensor_files.h"
-#include "shell/globals_acquisition.h"
-#include "shell/install_folder.h"
+#include "sensors/install_folder.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_sensor_files.h"
 
 namespace fs = std::filesystem;
-
-std::string g_ClassFilePath;
-std::string g_SensorsFilePath;
 
 namespace {
 

@@ -3,8 +3,7 @@
 
 #include <string>
 
-extern std::string g_ClassFilePath;    // class.txt of the default program folder
-extern std::string g_SensorsFilePath;  // sensors.txt of the default sensor set
+#include "state/globals_sensor_files.h"
 
 // Fills g_InstallFolder (ending with a separator) with the default program folder of this build
 // variant, the class.txt path in it and the sensors.txt path of the default set (50 unless another

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sensors/globals_sensor_files.h"
 #include "sensors/system_file.h"
+#include "state/globals_sensor_files.h"
 
 // One line of sensors.txt.
 struct SensorRecord {

@@ -6,11 +6,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
-#include "sensors/channel_calibration.h"
-#include "sensors/globals_sensor_files.h"
+#include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
-#include "shell/install_folder.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensor_files.h"
 
 using namespace sensor_text;
 

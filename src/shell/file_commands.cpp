@@ -6,26 +6,27 @@
 #include <thread>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "display/globals_painters.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
-#include "shell/data_file_format.h"
+#include "sensors/install_folder.h"
 #include "shell/data_file_loading.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/install_folder.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_state_capture.h"
+#include "state/data_file_format.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
 
 namespace fs = std::filesystem;
 
@@ -43,9 +44,8 @@ std::string FolderOf(const std::string& path) {
     return text;
 }
 
-// What loading and saving ask of the view, over the form's controls and the view's commands. The
-// generator commands, the catalogue reload and the serial-box probe belong to later features; here
-// they keep the flags the file carries.
+// What loading and saving ask of the view, over the form's controls and the view's commands. Before
+// the view's set-up the generator commands only keep the modes the file carries.
 class FormFileStateHost : public FileStateHost {
 public:
     explicit FormFileStateHost(CFormTest& view) : m_view(view) {}
@@ -68,9 +68,18 @@ public:
     void ControlsFromVariables() override {
         if (m_view.SetUpDone()) m_view.DoDataExchange(false);
     }
-    void OnWaveformGenerator() override { g_WaveformMode = 1; }
-    void OnHarmonicsGenerator() override { g_WaveformMode = 0; }
-    void OnGeneratorThirdMode() override {}
+    void OnWaveformGenerator() override {
+        if (m_view.SetUpDone()) m_view.OnWaveformGenerator();
+        else g_WaveformMode = 1;
+    }
+    void OnHarmonicsGenerator() override {
+        if (m_view.SetUpDone()) m_view.OnHarmonicsGenerator();
+        else g_WaveformMode = 0;
+    }
+    void OnGeneratorThirdMode() override {
+        if (m_view.SetUpDone()) m_view.OnGeneratorThirdMode();
+        else g_WaveformMode = 0;
+    }
     void OnPlotPenThick() override { g_ThickTraces = 1; }
     void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
@@ -86,9 +95,10 @@ public:
         if (m_view.SetUpDone()) m_view.SyncChannelRadios();
     }
     void ReloadSensorCatalogue(int sensorSet) override { m_view.LoadAutoIdTable(sensorSet); }
-    int DetectSerialBox() override { return g_serialBoxFound; }
+    // As the quick-settings runner does: the box counts as present unless the probe is switched on.
+    int DetectSerialBox() override { return m_view.SerialBoxProbeOn() ? (m_view.DetectSerialBox() ? 1 : 0) : 1; }
     void RedrawFitOverlay() override {}
-    void SaveCalcSettings() override {}
+    void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     void DrawView() override {
         if (m_view.SetUpDone()) m_view.Repaint();
     }
@@ -222,7 +232,7 @@ bool CFormTest::PrepareForOpening() {
         platform::MessageBox("Please stop importing file before opening any files.", "Vantiro", platform::MB_OK);
         return false;
     }
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return false;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
@@ -254,6 +264,12 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
         platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
+    // The opened file names the document, and the window's title with it.
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    const wxString name = platform::ToWx(ec ? path : full.string());
+    doc->SetTitle(wxFileNameFromPath(name));
+    doc->SetFilename(name, true);
     return true;
 }
 
@@ -341,7 +357,7 @@ void CFormTest::RestoreLoggerChannelSetup() {
 
 bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     if (g_LoggerFlags[13]) return false;
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     g_ScopeTitle.clear();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {

@@ -1,13 +1,13 @@
 // The view's members for the shared acquisition state and reset, and what the reset asks of the view.
 #include <wx/radiobut.h>
 
+#include "sensors/install_folder.h"
 #include "sensors/sensor_codes.h"
-#include "shell/acquisition_state.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/install_folder.h"
-#include "shell/samples_per_sweep.h"
 #include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/samples_per_sweep.h"
 
 int CFormTest::MaxDurationIndex(int inputType) { return ::MaxDurationIndex(inputType); }
 

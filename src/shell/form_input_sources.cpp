@@ -6,8 +6,8 @@
 #include "acquisition/input_sources.h"
 #include "acquisition/logger_flags.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
 #include "shell/view_logger_wiring.h"
+#include "state/globals_acquisition.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "acquisition/globals_logger_control.h"
-#include "acquisition/globals_logger_services.h"
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_services.h"
-#include "sensors/auto_id_files.h"
 #include "display/mem_dc.h"
+#include "sensors/auto_id_files.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_sensors.h"
 
 void CFormTest::OnInitUsbInterface() {
     if (m_pLoggerWiring) return;

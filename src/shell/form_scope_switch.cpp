@@ -2,23 +2,24 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_control.h"
 #include "acquisition/logger_heartbeat.h"
-#include "display/globals_painters.h"
 #include "platform/message_box.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_scope_switch.h"
-#include "shell/globals_sensors.h"
 #include "shell/scope_switch_rules.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
+#include "state/globals_scope_switch.h"
+#include "state/globals_sensors.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void CFormTest::OnScopeOnOff() {
     if (ImportRunning()) return;
     if (g_AnalysisMode && !ExitDataAnalysis()) return;
     ResetFirstBlockFlags();
+    ResetAlarmsForScopeSwitch();
 
     LoggerLinkState& link = m_Link.m_LinkState;
     if (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed) {
@@ -148,6 +150,8 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
             g_LoggerFlags[12] = 0;
             link.m_StreamStopped.store(true, std::memory_order_release);
             g_FrameCounter.store(g_FrameCountLimit[RateIndex()], std::memory_order_release);
+            // The last sweep stays on screen: the painters take it as complete.
+            g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(RateIndex())], std::memory_order_release);
         } else {
             ResetStorePassCounter(g_AcqSettings[9] <= 1);
             g_SetupBeforeStart = 1;

@@ -12,12 +12,12 @@
 #include "acquisition/serial_box_probe.h"
 #include "display/mem_dc.h"
 #include "shell/form_controls.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "shell/view_sound_io.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
 

@@ -12,19 +12,20 @@
 #include "acquisition/mixer_control.h"
 #include "display/mem_dc.h"
 #include "platform/message_box.h"
+#include "platform/user_data_folder.h"
 #include "platform/user_folders.h"
-#include "sensors/channel_calibration.h"
+#include "sensors/install_folder.h"
 #include "sensors/sensor_files.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
-#include "shell/install_folder.h"
-#include "shell/user_data_folder.h"
 #include "shell/vantiro_doc.h"
-#include "shell/view_geometry.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/view_geometry.h"
 
 namespace {
 
@@ -251,9 +252,9 @@ void CFormTest::SetUpFirstTime() {
     }
     if (g_LoggerVariant == 5) {
         m_LoggerSetupValues.fill(0);
-        g_LoggerKindFlag = 0;
+        g_LoggerType99.store(0, std::memory_order_release);
     } else {
-        g_LoggerKindFlag = 1;
+        g_LoggerType99.store(1, std::memory_order_release);
     }
     LoadSystemFile(m_nSensorSet);
     if (g_SystemFileVersion != g_SensorListVersion) {

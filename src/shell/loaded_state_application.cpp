@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/globals_painters.h"
 #include "shell/data_file_loading.h"
-#include "shell/format_codes.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
-#include "shell/reading_preset.h"
-#include "shell/samples_per_sweep.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/reading_preset.h"
+#include "state/samples_per_sweep.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_MonitorDuration = d.m_Duration;
         g_TimeBaseIndex = DurationIndexOf(d.m_Duration, g_TimeBaseIndex);
         g_ShowGrid = d.m_DisplayOptions[0];
-        g_HzVolt = d.m_DisplayOptions[1];
+        g_AutoStatistics = d.m_DisplayOptions[1];
         for (size_t c = 0; c < 3; ++c) g_ChannelSmoothing[c] = d.m_DisplayOptions[2 + c];
         g_FadeOut = d.m_DisplayOptions[7];
         g_AutoStop = d.m_DisplayOptions[9];
@@ -270,8 +270,12 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         g_ScrollP[5] = d.m_ScaleState6.scrollPos;
         g_ChannelSliderPos[5] = d.m_VerticalPos[5];
         g_ChannelSensor[5] = d.m_ChannelSensor[5];
-        g_SensorMin[Entry(g_ChannelSensor[5])] = d.m_ChannelMin[5];
-        g_SensorMax[Entry(g_ChannelSensor[5])] = d.m_ChannelMax[5];
+        // A soundcard file keeps no channel-6 range; nor may it take away the range of "no sensor",
+        // which the soundcard traces are drawn with.
+        if (g_ChannelSensor[5] != 0) {
+            g_SensorMin[Entry(g_ChannelSensor[5])] = d.m_ChannelMin[5];
+            g_SensorMax[Entry(g_ChannelSensor[5])] = d.m_ChannelMax[5];
+        }
         RestoreNameAndUnit(d, 5);
         host.UpdateScaleControls(g_DisplayMode);
         g_CalculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;

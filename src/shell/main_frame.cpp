@@ -9,10 +9,11 @@
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
+#include "shell/quick_settings_catalogue.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_file_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
@@ -86,8 +87,17 @@ bool CMainFrame::RunViewCommand(int id) {
         view->OnAssistantTopic(topic);
         return true;
     }
+    if (const QuickSettingsRow* row = FindQuickSettingsRow(id)) {
+        switch (row->handler) {
+            case QuickSettingsRow::Handler::Row: view->OnQuickSettingsCommand(id); return true;
+            case QuickSettingsRow::Handler::MechanicsSession: view->OnMechanicsModuleSession(id); return true;
+            case QuickSettingsRow::Handler::UserExperiments: view->OnUserDefinedExperiments(); return true;
+            case QuickSettingsRow::Handler::EModule: view->OnEModuleAssignments(); return true;
+        }
+    }
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
+        case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
         case ID_FILE_SAVE_AS: view->OnFileSaveAs(); return true;
         case ID_SAVE_FOR_PRINTING: view->OnSaveForPrinting(); return true;
         case ID_OPEN_WITH_SETTINGS: view->OnOpenWithSettings(); return true;
@@ -99,6 +109,16 @@ bool CMainFrame::RunViewCommand(int id) {
         case kCommandStethoscope:
         case kCommandLineInput:
         case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
+        case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
+        case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
+        case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
+        case ID_RESET_GENERATOR: view->OnResetGenerator(); return true;
+        case ID_FADE_IN_OUT: view->OnFadeInOut(); return true;
+        case ID_LOUDSPEAKER_MONO: view->OnLoudspeakerMono(); return true;
+        case ID_LOUDSPEAKER_STEREO: view->OnLoudspeakerStereo(); return true;
+        case ID_PLAYBACK: view->OnPlayback(); return true;
+        case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
+        case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
         default: return false;
     }
 }
@@ -107,6 +127,8 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
     CVantiroDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
     if (!doc) return false;
     switch (CommandOfMenuItem(event.GetId())) {
+        // No handler serves the KITE module's Session 14 item.
+        case kKiteSession14Command: event.Enable(false); return true;
         case ID_OPEN_WITH_SETTINGS: event.Check(doc->m_OpenWithSettings != 0); return true;
         case ID_SAVE_WITH_SETTINGS: event.Check(doc->m_SaveWithSettings != 0); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: event.Check(g_SaveAllSoundcard != 0); return true;
@@ -115,6 +137,10 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandStethoscope: event.Check(g_InputType == 4); return true;
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
+        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
+        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
+        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
+        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         default: return false;
     }
 }

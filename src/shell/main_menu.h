@@ -31,6 +31,7 @@ inline constexpr int ID_EMPTY_COMMAND = 1000;
 enum MainMenuCommandId {
     ID_APP_ABOUT = 32793,
     ID_SAVE_FOR_PRINTING = 33288,
+    ID_OPEN_SPECIAL = 33093,
     ID_OPEN_WITH_SETTINGS = 32864,
     ID_SAVE_WITH_SETTINGS = 32865,
     ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS = 33102,
@@ -43,6 +44,20 @@ enum MainMenuCommandId {
     ID_ASSIST_NO_SERIAL_PORT = 32924,
     ID_ASSIST_BOX_NOISY = 33087,
     ID_ASSIST_BOX_NO_USB = 33086,
+};
+
+// The generator's and the playback's commands (Options > Advanced), and those without a menu item.
+enum GeneratorCommandId {
+    ID_HARMONICS_GENERATOR = 32813,
+    ID_WAVEFORM_GENERATOR = 32814,
+    ID_GENERATOR_THIRD_MODE = 33275,
+    ID_RESET_GENERATOR = 32796,
+    ID_FADE_IN_OUT = 32866,
+    ID_LOUDSPEAKER_MONO = 32819,
+    ID_LOUDSPEAKER_STEREO = 32820,
+    ID_PLAYBACK = 32833,
+    ID_REAPPLY_QLINKER_SETTINGS = 32829,
+    ID_REAPPLY_QLINKER_VIEW = 32854,
 };
 
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the

@@ -7,14 +7,15 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
-#include "shell/acquisition_state.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
-#include "shell/install_folder.h"
+#include "sensors/install_folder.h"
 #include "shell/quick_settings_file.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void SetDuration(int index) {
 
 void OpeningStep(QuickSettingsHost& host) {
     host.ClearScopeTitle();
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     if (host.IsCaptureRunning()) host.OnScopeOnOff();
     host.ResetChannelPositions();
     for (int ch = 0; ch < 3; ++ch) g_MeterValues[1][ch] = 0.0;
@@ -141,7 +142,7 @@ void Selection(QuickSettingsHost& host, const std::string& destination, const st
     if (!host.SelectMixerSource(destination, line, value != 0)) host.SetMixerLineMute(destination, line, value != 1);
 }
 
-void RunSection(QuickSettingsHost& host, int number);
+bool RunSection(QuickSettingsHost& host, int number);
 
 // Applies one key whose separator has been read.
 void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
@@ -177,7 +178,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
         const bool thick = host.ThickPenOn();
         if (v != 0 && !thick) host.OnPlotPenThick();
         else if (v == 0 && thick) host.OnPlotPenStandard();
-    } else if (key == "D_HZVOLT") g_HzVolt = v == 1 ? 1 : 0;
+    } else if (key == "D_HZVOLT") g_AutoStatistics = v == 1 ? 1 : 0;
     else if (key == "SINC_INT") g_SincInt = 0;
     else if (key == "REF_HIGH") g_RefreshHigh = v;
     else if (key == "REFRESHL") g_RefreshLowDivider = v;
@@ -279,7 +280,7 @@ void ClosingStep(Run& run) {
     host.LookUpChannelSensorSlots();
 }
 
-void RunSection(QuickSettingsHost& host, int number) {
+bool RunSection(QuickSettingsHost& host, int number) {
     const std::string header = QuickSettingsSectionHeader(number);
     if (!header.empty() && (std::find(g_RunningSections.begin(), g_RunningSections.end(), number) !=
                                 g_RunningSections.end() ||
@@ -287,11 +288,11 @@ void RunSection(QuickSettingsHost& host, int number) {
         platform::MessageBox("The quick settings section " + header +
                                  " is run again from within itself (key QUICKSET in jw.ini); the repeat was skipped.",
                              "Warning - jw.ini", platform::MB_OK | platform::MB_ICONWARNING);
-        return;
+        return false;
     }
     Run run(host, number);
     OpeningStep(host);
-    if (!Prepare(run)) return;
+    if (!Prepare(run)) return false;
 
     ChangeToInstallFolder();
     std::string text;
@@ -300,7 +301,7 @@ void RunSection(QuickSettingsHost& host, int number) {
     } else if (!platform::ReadWholeFile(InstallFolderPath() + "jw.ini", text)) {
         platform::MessageBox("Quick Settings Initialization file not found! ", "Warning - ERROR CODE 006",
                              platform::MB_OK | platform::MB_ICONWARNING);
-        return;
+        return false;
     }
     g_RunningSections.push_back(number);
     QuickSettingsTokens tokens(std::move(text));
@@ -324,15 +325,17 @@ void RunSection(QuickSettingsHost& host, int number) {
     }
     g_RunningSections.pop_back();
     ClosingStep(run);
+    return found;
 }
 
 }  // namespace
 
-void RunQuickSettingsSection(QuickSettingsHost& host, int number) { RunSection(host, number); }
+bool RunQuickSettingsSection(QuickSettingsHost& host, int number) { return RunSection(host, number); }
 
-void RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText) {
+bool RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText) {
     const std::string* previous = g_FixedFileText;
     g_FixedFileText = &fileText;
-    RunSection(host, number);
+    const bool found = RunSection(host, number);
     g_FixedFileText = previous;
+    return found;
 }

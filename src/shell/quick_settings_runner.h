@@ -54,7 +54,9 @@ public:
 };
 
 // Runs the section of an experiment number from jw.ini of the install folder. A "QUICKSET" chain
-// that comes back to a section already running is cut there with a message.
-void RunQuickSettingsSection(QuickSettingsHost& host, int number);
+// that comes back to a section already running is cut there with a message. True when the section
+// was found and its keys applied; false when the number has no section, jw.ini is missing or the file
+// does not hold the section.
+bool RunQuickSettingsSection(QuickSettingsHost& host, int number);
 // The same on a given text in place of the file, for this run and the runs it starts.
-void RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText);
+bool RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText);

@@ -4,14 +4,14 @@
 
 #include "sensors/auto_id_files.h"
 #include "shell/form_test.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
 #include "shell/mixer_seams.h"
 #include "shell/quick_settings_runner.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
 
-void CFormTest::LoadQuickSettingsSection(int section) {
+bool CFormTest::LoadQuickSettingsSection(int section) {
     // What the runner does to the view; operations that later features bring do nothing until then.
     class ViewHost : public QuickSettingsHost {
     public:
@@ -27,15 +27,15 @@ void CFormTest::LoadQuickSettingsSection(int section) {
         void ReleaseFrameGrabber() override {}
         bool SwitchedFromUsb() override { return false; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
-        bool SerialBoxProbeOn() override { return false; }
-        bool DetectSerialBox() override { return false; }
+        bool SerialBoxProbeOn() override { return m_View.SerialBoxProbeOn(); }
+        bool DetectSerialBox() override { return m_View.DetectSerialBox(); }
         void RestoreSerialBoxLines() override { m_View.RestoreSerialBoxLines(); }
-        void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(0); }
+        void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(m_View.m_SerialBoxPortHandle); }
         bool ThickPenOn() override { return false; }
         void OnPlotPenThick() override {}
         void OnPlotPenStandard() override {}
-        void OnWaveformGenerator() override {}
-        void OnHarmonicsGenerator() override {}
+        void OnWaveformGenerator() override { m_View.OnWaveformGenerator(); }
+        void OnHarmonicsGenerator() override { m_View.OnHarmonicsGenerator(); }
         void SetOpenWithSettings(bool on) override {
             if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_OpenWithSettings = on ? 1 : 0;
         }
@@ -75,7 +75,7 @@ void CFormTest::LoadQuickSettingsSection(int section) {
         CFormTest& m_View;
     };
     ViewHost host(*this);
-    RunQuickSettingsSection(host, section);
+    return RunQuickSettingsSection(host, section);
 }
 
 void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(sensorSet); }

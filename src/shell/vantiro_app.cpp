@@ -14,11 +14,11 @@
 #include "platform/wx_services.h"
 #include "shell/file_type_registration.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
 #include "shell/main_frame.h"
 #include "shell/main_menu.h"
 #include "shell/startup_sequence.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
 
 wxDocument* CVantiroDocManager::CreateDocument(const wxString& path, long flags) {
     CVantiroDoc* document = Document();

@@ -3,7 +3,7 @@
 
 #include <wx/docview.h>
 
-#include "shell/document_data.h"
+#include "state/document_data.h"
 
 class CVantiroDoc : public wxDocument, public DocumentData {
 public:

@@ -9,10 +9,6 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_control.h"
-#include "acquisition/globals_logger_services.h"
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
 #include "acquisition/sensor_conversion.h"
@@ -22,17 +18,21 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/auto_id_files.h"
-#include "sensors/channel_calibration.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
-#include "shell/acquisition_state.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_sensors.h"
 
 namespace {
 
@@ -376,7 +376,7 @@ public:
         return doc && doc->m_GeneratorRunning;
     }
     void ResetAndCloseOutput() override { m_View.CloseGeneratorOutput(); }
-    void FreePlaybackMemory() override {}  // the playback of a captured channel comes with its command
+    void FreePlaybackMemory() override { m_View.FreePlaybackMemory(); }
     void RefillGeneratorBuffer(int buffer) override { m_View.RefillGenerator(buffer, false); }
     void RefillGeneratorBufferFaded(int buffer) override { m_View.RefillGenerator(buffer, true); }
 
@@ -394,13 +394,19 @@ public:
 
     bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
-    void RemoveEcgNoise(int, std::span<int16_t>, int) override {}
-    void SmoothSlowSensor(int, std::span<int16_t>, int) override {}
-    void CheckAlarms(std::span<const int16_t>) override {}
+    void RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) override {
+        m_View.RemoveEcgNoise(channel, screen, blockLength);
+    }
+    void SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength) override {
+        m_View.SmoothSlowSensor(channel, screen, blockLength);
+    }
+    void CheckAlarms(std::span<const int16_t> block) override { m_View.CheckLoggerAlarms(block); }
     void ComputePhotogateMotion() override {}
     void SaveSystemFile() override { ::SaveSystemFile(); }
     double SensorUnitFactor(int) override { return 1.0; }
-    bool RunInputDataDialog(const InputDataRequest&, std::array<double, kLoggerBlockChannels>&) override { return false; }
+    bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
+        return m_View.RunInputDataDialog(request.measured, request.units, values);
+    }
 
 private:
     CFormTest& m_View;

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "display/globals_painters.h"
-#include "shell/format_codes.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 
 void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {
     SaveMixerSourceSelection(1);
@@ -85,7 +85,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_MixerLevels = mixer;
     // Entries 5 and 6 (smoothing of channels 4 and 5) keep the values of the file last loaded.
     d.m_DisplayOptions[0] = g_ShowGrid;
-    d.m_DisplayOptions[1] = g_HzVolt;
+    d.m_DisplayOptions[1] = g_AutoStatistics;
     for (size_t c = 0; c < 3; ++c) d.m_DisplayOptions[2 + c] = g_ChannelSmoothing[c];
     d.m_DisplayOptions[7] = g_FadeOut;
     d.m_DisplayOptions[8] = host.AutoRadioSelected() ? 1 : 0;

@@ -1,8 +1,8 @@
 // Copying the global state, the view's controls and the mixer into the document before it is written.
 #pragma once
 
-#include "shell/document_data.h"
 #include "shell/file_state_host.h"
+#include "state/document_data.h"
 
 // The format code and parameter a file written now carries.
 struct SavedFormat {

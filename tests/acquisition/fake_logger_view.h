@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/globals_logger_control.h"
 #include "acquisition/logger_heartbeat.h"
 #include "acquisition/logger_link_control.h"
 #include "acquisition/logger_port_choice.h"
-#include "display/globals_painters.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
 #include "support/message_box_recorder.h"
 #include "support/simulated_logger.h"
 #include "support/temp_folder.h"

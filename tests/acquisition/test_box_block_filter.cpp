@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "acquisition/box_block_filter.h"
-#include "acquisition/globals_buffer_cycle.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/load_time_defaults.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
 
 namespace {
 

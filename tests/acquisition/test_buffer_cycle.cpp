@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "acquisition/buffer_cycle.h"
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_stream.h"
-#include "display/globals_painters.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
+#include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
-#include "shell/load_time_defaults.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "acquisition/emf_demodulator.h"
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_services.h"
-#include "acquisition/globals_sound_input.h"
-#include "display/globals_painters.h"
-#include "shell/document_data.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
+#include "state/document_data.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
+#include "state/globals_sound_input.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "acquisition/logger_frames.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

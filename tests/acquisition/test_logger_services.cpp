@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/globals_logger_services.h"
 #include "acquisition/logger_services.h"
-#include "display/globals_painters.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
 #include "support/message_box_recorder.h"
-#include "sensors/globals_sensor_files.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "acquisition/globals_logger_control.h"
+#include "state/globals_logger_control.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
 

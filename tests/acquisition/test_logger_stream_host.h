@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "acquisition/globals_logger_stream.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/usb_driver_library.h"
+#include "state/globals_logger_stream.h"
 #include "stream_reply_host.h"
 
 namespace logger_stream_testing {

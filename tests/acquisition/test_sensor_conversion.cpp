@@ -8,9 +8,9 @@
 #include "acquisition/logger_run_state.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/sensor_rate_filter.h"
-#include "sensors/channel_calibration.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

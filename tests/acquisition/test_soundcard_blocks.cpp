@@ -5,15 +5,15 @@
 #include <numbers>
 #include <vector>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_services.h"
 #include "acquisition/hum_filter.h"
 #include "acquisition/soundcard_blocks.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "display/color_settings.h"
-#include "shell/globals_display.h"
-#include "shell/load_time_defaults.h"
+#include "state/globals_display.h"
+#include "state/load_time_defaults.h"
 #include "support/temp_folder.h"
 
 TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {

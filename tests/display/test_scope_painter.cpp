@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "display/globals_painters.h"
 #include "display/scope_painter.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_sensors.h"
-#include "shell/globals_texts.h"
-#include "shell/load_time_defaults.h"
-#include "shell/view_geometry.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+#include "state/view_geometry.h"
 #include "support/recording_dc.h"
 
 namespace {
 
-const std::filesystem::path kGoldenFolder = std::filesystem::path(__FILE__).parent_path() / "golden";
+const std::filesystem::path kGoldenFolder = std::filesystem::path(VANTIRO_TESTS_DIR) / "display" / "golden";
 
 bool Contains(const std::vector<std::string>& calls, const std::string& call) {
     for (const auto& c : calls)
@@ -355,6 +355,24 @@ TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
                                                 "align 0", "text 120,200 \"(V)\""};
     const std::vector<std::string> tailY(m_dc.Calls().end() - 5, m_dc.Calls().end());
     EXPECT_EQ(tailY, expectedY);
+}
+
+// The value axis names the quantity the channel's sensor measures, not the sensor.
+TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
+    struct Case {
+        int sensor;
+        const char* caption;
+    };
+    const Case cases[] = {{0, " "}, {60, "Temperature "}, {40, "Amplitude "}};
+    g_DisplayMode = 2;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    for (const Case& c : cases) {
+        g_ChannelSensor[0] = c.sensor;
+        const auto calls = Paint();
+        EXPECT_TRUE(Contains(calls, std::string("text 136,177 \"") + c.caption + "\"")) << "sensor " << c.sensor;
+        EXPECT_FALSE(Contains(calls, "text 136,177 \"None Selected \""));
+    }
 }
 
 TEST_F(ScopePainterTest, GoldenPrintedPainters) {

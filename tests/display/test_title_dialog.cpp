@@ -12,14 +12,14 @@
 #include <functional>
 #include <string>
 
-#include "display/globals_painters.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
-#include "shell/data_file_format.h"
-#include "shell/document_data.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_file_state.h"
+#include "state/data_file_format.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"

@@ -9,10 +9,10 @@
 
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
-#include "sensors/channel_calibration.h"
-#include "sensors/globals_sensor_files.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
 #include "support/temp_folder.h"
 
 class SensorFilesTest : public ::testing::Test {

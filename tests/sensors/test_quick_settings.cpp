@@ -1,12 +1,12 @@
 // The jw.ini token reader and the section runner with its keys.
 #include "sensor_files_fixture.h"
 
-#include "shell/acquisition_state.h"
-#include "shell/globals_display.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_quick_settings.h"
 #include "shell/quick_settings_file.h"
 #include "shell/quick_settings_runner.h"
+#include "state/acquisition_state.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
+#include "state/globals_quick_settings.h"
 #include "support/message_box_recorder.h"
 
 namespace {

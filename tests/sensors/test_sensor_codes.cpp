@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sensors/sensor_codes.h"
-#include "shell/globals_sensors.h"
+#include "state/globals_sensors.h"
 
 namespace {
 

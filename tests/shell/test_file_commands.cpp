@@ -10,24 +10,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
-#include "display/globals_painters.h"
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
+#include "sensors/install_folder.h"
 #include "shell/about_dialog.h"
-#include "shell/data_file_format.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/install_folder.h"
-#include "shell/load_time_defaults.h"
 #include "shell/main_frame.h"
 #include "shell/main_menu.h"
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
+#include "state/data_file_format.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
@@ -228,6 +229,43 @@ TEST_F(FileCommandsTest, DroppedFileOpensThroughTheDocument) {
     ASSERT_NE(m_manager->CreateDocument(platform::ToWx(PathOf("dropped.vq6")), wxDOC_SILENT), nullptr);
     EXPECT_EQ(g_DisplayMode, 14);
     EXPECT_EQ(m_manager->View(), m_view);  // the one view is kept
+}
+
+// The window's title names the opened file, however it was opened; a refused file leaves it as it was.
+TEST_F(FileCommandsTest, TheWindowTitleNamesTheOpenedFile) {
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("good.vq6")));
+    { std::ofstream(PathOf("refused.vq6"), std::ios::binary) << "not a data file"; }
+    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), "Untitled - Vantiro version 6.0");
+    m_view->OpenDataFile(PathOf("refused.vq6"));
+    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), "Untitled - Vantiro version 6.0");
+
+    struct Route {
+        const char* how;
+        std::function<void(const std::string&)> open;
+    };
+    const Route routes[] = {
+        {"command line",
+         [this](const std::string& path) {
+             m_view->m_strStartupFile = path;
+             m_view->OpenStartupFile();
+         }},
+        {"File > Open",
+         [this](const std::string& path) {
+             wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
+         }},
+        {"dropped or from the recent files",
+         [this](const std::string& path) { m_manager->CreateDocument(platform::ToWx(path), wxDOC_SILENT); }},
+    };
+    int n = 0;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.how);
+        const std::string name = "run" + std::to_string(++n) + ".vq6";
+        fs::copy_file(PathOf("good.vq6"), PathOf(name));
+        route.open(PathOf(name));
+        EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), name + " - Vantiro version 6.0");
+        route.open(PathOf("refused.vq6"));
+        EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), name + " - Vantiro version 6.0");
+    }
 }
 
 TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSettings) {

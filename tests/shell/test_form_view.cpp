@@ -7,22 +7,22 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include "display/globals_painters.h"
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
-#include "sensors/channel_calibration.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_display.h"
-#include "shell/globals_sensors.h"
-#include "shell/load_time_defaults.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
-#include "support/view_fixture.h"
 #include "support/temp_folder.h"
+#include "support/view_fixture.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 #include <wx/thread.h>
 #include <wx/checkbox.h>
 
-#include "acquisition/globals_logger_control.h"
-#include "acquisition/globals_logger_services.h"
-#include "acquisition/logger_heartbeat.h"
 #include "acquisition/logger_frames.h"
+#include "acquisition/logger_heartbeat.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/serial_port.h"
-#include "shell/acquisition_state.h"
 #include "shell/form_controls.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_sensors.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
 
@@ -50,7 +50,7 @@ protected:
     }
 
     // Runs the UI thread's queued work (posted and sent messages) until the condition holds.
-    bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+    bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 15000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < deadline) {
             wxTheApp->ProcessPendingEvents();

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "acquisition/input_sources.h"
-#include "display/globals_painters.h"
 #include "display/title_dialog.h"
 #include "shell/form_controls.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_buttons.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
 #include "shell/main_menu.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 

@@ -9,16 +9,16 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
-#include "acquisition/globals_buffer_cycle.h"
-#include "acquisition/globals_logger_control.h"
 #include "shell/form_controls.h"
-#include "shell/globals_acquisition.h"
-#include "shell/globals_document.h"
-#include "shell/globals_file_state.h"
-#include "shell/globals_scope_switch.h"
-#include "shell/globals_sensors.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_sound_io.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_scope_switch.h"
+#include "state/globals_sensors.h"
 #include "support/view_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // An acquisition host that answers every request of the shared reset and does nothing else.
 #pragma once
 
-#include "shell/acquisition_state.h"
+#include "state/acquisition_state.h"
 
 namespace testing_support {
 

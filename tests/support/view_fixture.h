@@ -10,10 +10,10 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "shell/form_test.h"
-#include "shell/load_time_defaults.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
+#include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 

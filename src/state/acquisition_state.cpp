@@ -1,0 +1,408 @@
+// The shared acquisition state: duration and time-base tables, channel buffers, scales, and the reset.
+#include "state/acquisition_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/message_box.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+
+// clang-format off
+const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets = {{
+    {1000, 2000, 5000, 10,    30,    60,    120, 300, 600, 1200, 1800, 3600, 7200, 18000, 36000, 1440, 2880, 7200, 14400},
+    {500,  1000, 2000, 5,     10,    30,    50,  150, 300, 600,  900,  2000, 3600, 7200,  18000, 500,  1000, 3600, 7200},
+    {200,  200,  1000, 2,     2,     10,    20,  50,  100, 200,  300,  1000, 2000, 3600,  7200,  200,  500,  2000, 3600},
+    {100,  100,  200,  1,     1,     2,     10,  10,  20,  50,   100,  200,  1000, 2000,  3600,  100,  200,  1000, 2000},
+    {50,   50,   100,  0.2,   0.2,   1,     5,   5,   10,  20,   20,   100,  200,  1000,  2000,  20,   100,  200,  1000},
+    {20,   20,   20,   0.1,   0.1,   0.2,   2,   2,   5,   10,   10,   20,   100,  200,   1000,  10,   20,   100,  200},
+    {10,   10,   10,   0.02,  0.02,  0.1,   1,   1,   2,   5,    5,    10,   20,   100,   200,   2,    10,   20,   100},
+    {5,    5,    5,    0.01,  0.01,  0.02,  0.5, 0.5, 1,   2,    2,    2,    10,   20,    100,   1,    2,    10,   20},
+    {2,    2,    2,    0.002, 0.002, 0.01,  0.2, 0.2, 0.2, 1,    1,    1,    2,    10,    20,    0.5,  1,    2,    10},
+    {1,    1,    1,    0.001, 0.001, 0.001, 0.1, 0.1, 0.1, 0.2,  0.2,  0.5,  1,    2,     5,     0.2,  0.5,  1,    2},
+}};
+
+// Rate indexes 15 (160000/s) and 16 (200000/s) both sweep 20 ms; their short spans continue the
+// 1-2-5 steps so that every step of the spin gives a shorter span.
+const std::array<std::array<double, kRateIndexCount>, 10> kOscTimeBasePresets = {{
+    {1000, 1000, 1000, 1000, 1000, 500, 500, 250, 250, 250, 100, 100, 50,   50,   20,   20,   20},
+    {500,  500,  500,  500,  500,  200, 200, 100, 100, 100, 50,  50,  20,   20,   10,   10,   10},
+    {200,  200,  200,  200,  200,  100, 100, 50,  50,  50,  20,  20,  10,   10,   5,    5,    5},
+    {100,  100,  100,  100,  100,  50,  50,  20,  20,  20,  10,  10,  5,    5,    2,    2,    2},
+    {50,   50,   50,   50,   50,   20,  20,  10,  10,  10,  5,   5,   2,    2,    1,    1,    1},
+    {20,   20,   20,   20,   20,   10,  10,  5,   5,   5,   2,   2,   1,    1,    0.5,  0.5,  0.5},
+    {10,   10,   10,   10,   10,   5,   5,   2,   2,   2,   1,   1,   0.5,  0.5,  0.2,  0.25, 0.25},
+    {5,    5,    5,    5,    5,    2,   2,   1,   1,   1,   0.5, 0.5, 0.2,  0.2,  0.1,  0.1,  0.1},
+    {2,    2,    2,    2,    2,    1,   1,   0.5, 0.5, 0.5, 0.2, 0.2, 0.1,  0.1,  0.02, 0.05, 0.05},
+    {1,    1,    1,    1,    1,    0.5, 0.5, 0.2, 0.2, 0.2, 0.1, 0.1, 0.02, 0.02, 0.02, 0.02, 0.02},
+}};
+// clang-format on
+
+int MaxDurationIndex(int inputType) {
+    switch (inputType) {
+        case 0:
+        case 1:
+        case 4: return 5;
+        case 10:
+        case 11: return 4;
+        default: return 18;
+    }
+}
+
+namespace {
+
+// A rate from a file may be anything; counts derived from it saturate instead of overflowing.
+int ToInt(double v) {
+    if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
+    return v < 2147483647.0 ? static_cast<int>(v) : INT32_MAX;
+}
+int64_t ToInt64(double v) {
+    if (!(v > -9.2e18)) return v != v ? 0 : -static_cast<int64_t>(9.2e18);
+    return v < 9.2e18 ? static_cast<int64_t>(v) : static_cast<int64_t>(9.2e18);
+}
+
+// The sensor box cannot run these block sizes; it takes the nearest it can.
+int BoxBlockSize(int samples) {
+    switch (samples) {
+        case 73: return 70;
+        case 24: return 21;
+        case 12: return 10;
+        case 367: return 315;
+        default: return samples;
+    }
+}
+
+}  // namespace
+
+AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
+    AcquisitionBufferPlan plan;
+    plan.durationIndex = std::clamp(std::min(in.maxIndex, in.index), 0, kDurationCount - 1);
+    plan.duration = kMonitorDurations[static_cast<size_t>(plan.durationIndex)];
+    const int64_t d = plan.duration;
+    plan.rate = in.rate;
+
+    switch (in.inputType) {
+        case 0:
+        case 1:
+        case 4:
+        case 10:
+        case 11: {
+            const bool twoChannels = in.inputType == 10 || in.inputType == 11;
+            plan.allocates = true;
+            plan.soundRate = 44100;
+            plan.channelBufferBytes = 88200 * d;
+            plan.bufferBytes = 88200 * d;
+            plan.channelCount = twoChannels ? 2 : 1;
+            plan.samplingRateF = 44100.0f;
+            plan.blockSamples = static_cast<int>(44100 / 5.0);
+            return plan;
+        }
+        case 30: break;
+        default: return plan;
+    }
+
+    plan.allocates = true;
+    double r = in.usbInput ? in.rate : 22050.0;
+    plan.soundRate = ToInt(2 * r);
+    if (d <= 10) {
+        plan.channelBufferBytes = ToInt64(4 * r * static_cast<double>(d));
+        plan.bufferBytes = ToInt64(2 * r * static_cast<double>(d));
+        plan.samplingRateF = static_cast<float>(r);
+        plan.blockSamples = ToInt(r / 5.0);
+        plan.boxBlockSamples = plan.blockSamples;
+        if (in.oscMode) {
+            const int sweep = kSweepLengths[static_cast<size_t>(std::clamp(in.rateIndex, 0, kRateIndexCount - 1))];
+            plan.bufferBytes = 2 * int64_t{sweep};
+            plan.blockSamples = sweep / 5;
+            plan.boxBlockSamples = plan.blockSamples;
+        }
+    } else if (in.usbInput) {
+        plan.channelBufferBytes = ToInt64(4 * r * static_cast<double>(d));
+        plan.bufferBytes = ToInt64(2 * r * static_cast<double>(d));
+        plan.samplingRateF = static_cast<float>(r);
+        plan.blockSamples = ToInt(r / 5.0);
+        plan.boxBlockSamples = plan.blockSamples;
+        plan.blocksPerSample = r > 0 ? ToInt(5.0 / r) : 0;
+    } else {
+        plan.bufferBytes = 441000;
+        plan.channelBufferBytes = ToInt64(40 * r);
+        const int samples = static_cast<int>(2 * r / static_cast<double>(d));
+        plan.blockSamples = samples;
+        const int boxSamples = BoxBlockSize(samples);
+        plan.boxBlockSamples = boxSamples;
+        plan.blocksPerSample = static_cast<int>(static_cast<double>(d) / (2 * r)) + 1;
+        plan.samplingRateF = boxSamples != 0 ? 5.0f * static_cast<float>(boxSamples)
+                                             : static_cast<float>(5.0 / *plan.blocksPerSample);
+    }
+    if (in.importRunning) {
+        r = in.viewLoggerRate;
+        plan.blockSamples = ToInt(r) / 5;
+        plan.boxBlockSamples = plan.blockSamples;
+        plan.samplingRateF = static_cast<float>(r);
+        plan.bufferBytes = ToInt64(2 * static_cast<double>(d) * r);
+        plan.displaySampleCount = ToInt(static_cast<double>(d) * r);
+    }
+    if (r == 1.0) {
+        plan.boxBlockSamples = 1;
+        plan.bufferBytes = 2 * d;
+    }
+    plan.rate = r;
+    plan.loggerBufferBytes = plan.bufferBytes;
+    plan.channelCount = 3;
+    if (in.usbInput) {
+        if (in.loggerVariant == 1 || in.loggerVariant == 5) plan.channelCount = 5;
+        if (in.loggerVariant == 3) plan.channelCount = 9;
+    }
+    return plan;
+}
+
+namespace {
+
+int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Frees the channel set that g_ChannelCount names, then the five further buffers.
+void FreeChannelSet(DocumentData& document) {
+    auto release = [](std::vector<int16_t>& buffer) { std::vector<int16_t>().swap(buffer); };
+    const int count = g_ChannelCount;
+    const int channels = count == 1 ? 1 : count == 2 ? 2 : count == 3 ? 3 : (count == 5 || count == 9) ? 5 : 0;
+    for (int c = 0; c < channels; ++c) release(document.m_ChannelData[static_cast<size_t>(c)]);
+    if (count == 9)
+        for (auto& buffer : document.m_ExtraChannelData) release(buffer);
+    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) release(*buffer);
+}
+
+void ReleaseEverySampleBuffer(DocumentData& document) {
+    for (auto& buffer : document.m_ChannelData) std::vector<int16_t>().swap(buffer);
+    for (auto& buffer : document.m_ExtraChannelData) std::vector<int16_t>().swap(buffer);
+    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) std::vector<int16_t>().swap(*buffer);
+}
+
+}  // namespace
+
+bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index) {
+    if (g_ManualSampling) OnSamplingAuto(host);
+    g_SecondChannelFromFile = 0;
+
+    AcquisitionInputs in;
+    in.inputType = g_InputType;
+    in.maxIndex = maxIndex;
+    in.index = index;
+    in.rate = g_AcqSettings[9];
+    in.rateIndex = ToInt(g_AcqSettings[10]);
+    in.usbInput = g_LoggerFlags[14] != 0;
+    in.oscMode = g_LoggerOscMode != 0;
+    in.importRunning = g_LoggerFlags[13] != 0;
+    in.loggerVariant = g_LoggerVariant;
+    if (in.inputType == 30 && in.importRunning) in.viewLoggerRate = host.LoggerViewRate();
+    const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(in);
+
+    g_TimeBaseIndex = plan.durationIndex;
+    g_MonitorDuration = plan.duration;
+    FreeChannelSet(document);
+    document.m_Duration = plan.duration;
+
+    bool ok = true;
+    if (plan.allocates) {
+        if (in.inputType == 30) g_AcqSettings[9] = plan.rate;
+        g_SoundRate = plan.soundRate;
+        g_SoundRateF = static_cast<float>(plan.soundRate);
+        if (plan.channelBufferBytes) document.m_ChannelBufferBytes = SaturateToInt(*plan.channelBufferBytes);
+        if (plan.loggerBufferBytes) document.m_LoggerBufferBytes = SaturateToInt(*plan.loggerBufferBytes);
+        if (plan.displaySampleCount) document.m_DisplaySampleCount = *plan.displaySampleCount;
+        g_SamplingRateF = plan.samplingRateF;
+        g_BlockSamples = plan.blockSamples;
+        if (plan.boxBlockSamples) g_BoxBlockSamples = *plan.boxBlockSamples;
+        if (plan.blocksPerSample) g_BlocksPerSample = *plan.blocksPerSample;
+        g_ChannelCount = plan.channelCount;
+
+        const int channels = std::min(plan.channelCount, 5);
+        for (int c = 0; c < channels && ok; ++c)
+            ok = AllocateSampleBuffer(document.m_ChannelData[static_cast<size_t>(c)], plan.bufferBytes);
+        if (plan.channelCount == 9)
+            for (auto& buffer : document.m_ExtraChannelData) ok = ok && AllocateSampleBuffer(buffer, plan.bufferBytes);
+        for (std::vector<int16_t>* buffer : document.FurtherBuffers())
+            ok = ok && AllocateSampleBuffer(*buffer, plan.bufferBytes);
+        if (!ok) {
+            // No buffer rather than a part of them: the sizes say there is nothing to draw.
+            ReleaseEverySampleBuffer(document);
+            document.m_ChannelBufferBytes = 0;
+            document.m_LoggerBufferBytes = 0;
+            document.m_DisplaySampleCount = 0;
+            platform::MessageBox("Memory allocation error", "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        }
+    }
+
+    for (auto& row : g_ChannelStatistics) row.fill(0.0);
+    LoadTimeBasePresets(host, g_TimeBaseIndex);
+    host.UpdateScaleControls(g_DisplayMode);
+    return ok;
+}
+
+void LoadTimeBasePresets(AcquisitionHost& host, int index) {
+    const bool osc = g_LoggerOscMode != 0;
+    const int column = osc ? std::clamp(ToInt(g_AcqSettings[10]), 0, kRateIndexCount - 1)
+                           : std::clamp(index, 0, kDurationCount - 1);
+    for (size_t k = 0; k < 10; ++k) {
+        const double span = osc ? kOscTimeBasePresets[k][static_cast<size_t>(column)]
+                                : kTimeBasePresets[k][static_cast<size_t>(column)];
+        g_TimeBaseSteps[k] = span;
+        g_TimeBasePerDivision[k] = static_cast<float>(span / 20);
+    }
+    host.WriteTimeBaseControls();
+    const double first = g_ChannelTimeSpan[0];
+    if (std::find(g_TimeBaseSteps.begin(), g_TimeBaseSteps.end(), first) != g_TimeBaseSteps.end()) {
+        for (size_t c = 1; c < g_ChannelTimeSpan.size(); ++c) g_ChannelTimeSpan[c] = g_ChannelTimeSpan[0];
+    }
+}
+
+void OnSamplingAuto(AcquisitionHost& host) {
+    if (g_ManualSampling) host.RestartLoggerPollTimer(250);
+    g_ManualSampling = 0;
+    host.ShowSamplingRadios(true);
+}
+
+void ClearAllData(DocumentData& document, AcquisitionHost& host) {
+    host.MakeInstallFolderCurrent();
+    if (g_LoggerFlags[14] != 0 && g_ManualSampling) return;
+    OnClearAllData(document, host);
+}
+
+void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
+    if (g_StoppedByLogger) {
+        g_StoppedByLogger = 0;
+        host.OnScopeOnOff();
+        host.OnScopeOnOff();
+    }
+    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
+        host.ClearFitResults();
+        g_ProcessedDataFlags.fill(0);
+    }
+    if (g_AnalysisMode != 0 && !host.ExitDataAnalysis()) return;
+    g_UnsavedData = 0;
+    if (g_ChannelSensor[0] == 83) host.ClearPhotogateMotion();
+    if (g_DropCounterEnabled) host.ClearDropCounter();
+    g_SampleCount = 0;
+    host.ClearChannelReadouts();
+    g_PaintersRestart = 1;
+
+    if (g_ManualSampling) {
+        const int channels = g_InputType <= 4 ? 1 : g_InputType <= 11 ? 2 : g_InputType == 30 ? 5 : 0;
+        for (int c = 0; c < channels; ++c) {
+            std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
+            const size_t points = std::min(buffer.size(), static_cast<size_t>(std::max(g_ManualPointCount, 0)) + 1);
+            std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(points), int16_t{0});
+        }
+        g_ManualPointCount = 0;
+    } else {
+        AllocateAcquisitionBuffers(document, host, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    }
+    host.OnClearMeasurements();
+    host.Repaint();
+}
+
+namespace {
+
+int SensorOf(int row) {
+    const int code = g_ChannelSensor[static_cast<size_t>(row - 1)];
+    return code >= 0 && code < kSensorCodeCount ? code : 0;
+}
+
+}  // namespace
+
+void UpdateChannelScales() {
+    const bool sensorRanges =
+        g_InputType == 30 || g_AnalysisMode != 0 || g_KinematicsGraphMode != 0 || g_EnergyGraphMode != 0;
+    for (int row = 1; row <= 6; ++row) {
+        const size_t i = static_cast<size_t>(row - 1);
+        if (sensorRanges) {
+            const int s = SensorOf(row);
+            const double min = g_SensorMin[static_cast<size_t>(s)];
+            const double max = g_SensorMax[static_cast<size_t>(s)];
+            if (max != min) g_ChannelScale[i] = 65534.0 / (max - min);
+            g_ChannelOffset[i] = -32767.0 - min * g_ChannelScale[i];
+        } else {
+            g_ChannelScale[i] = 32767.0;
+            g_ChannelOffset[i] = 0.0;
+        }
+        if (g_InstantFrequencyShown) {
+            g_ChannelScale[i] = 32767.0;
+            g_ChannelOffset[i] = 0.0;
+        }
+    }
+}
+
+int ValueToSampleCode(double value, int row) {
+    if (row < 1 || row > 6) return 0;
+    const size_t i = static_cast<size_t>(row - 1);
+    const double x = value * g_ChannelScale[i] + g_ChannelOffset[i];
+    if (x > 32767.0) return 32767;
+    if (x < -32767.0) return -32767;
+    if (std::isnan(x)) return 0;
+    return static_cast<int>(x);
+}
+
+void MakeChannelRangeSymmetric(int row) {
+    if (row < 1 || row > 6) return;
+    const size_t s = static_cast<size_t>(SensorOf(row));
+    double a = g_SensorMin[s];
+    double b = g_SensorMax[s];
+    if (a < b) {
+        double m = 0.0;
+        if (!(a < 0 && b > 0)) {
+            const double k = -std::trunc(std::log10((b - a) * 0.125));
+            const double scale = std::pow(10.0, k);
+            m = std::trunc((a + b) * 0.5 * scale) / scale;
+        }
+        if (b - m > m - a)
+            a = m - (b - m);
+        else
+            b = m + (m - a);
+        if (a < b) {
+            g_SensorMin[s] = a;
+            g_SensorMax[s] = b;
+            return;
+        }
+    }
+    g_SensorMin[s] = a - 4;
+    g_SensorMax[s] = b + 4;
+}
+
+std::string GetChannelName(int channel) {
+    auto sensorName = [](int c) { return g_SensorName[static_cast<size_t>(SensorOf(c))]; };
+    std::string name;
+    switch (channel) {
+        case 1:
+            switch (g_InputType) {
+                case 0: name = g_ViewCaptions[kCaptionSoundSensor]; break;
+                case 1: name = g_ViewCaptions[kCaptionInducedEmf]; break;
+                case 4: name = g_ViewCaptions[kCaptionStethoscope]; break;
+                case 10: name = g_ViewCaptions[kCaptionLineInput]; break;
+                case 11: name = g_ViewCaptions[kCaptionGeneratorDirect]; break;
+                case 30: name = sensorName(1); break;
+                default: break;
+            }
+            break;
+        case 2:
+            if (g_AnalysisMode != 0 || g_SecondChannelFromFile) {
+                name = sensorName(2);
+            } else {
+                switch (g_InputType) {
+                    case 10: name = g_ViewCaptions[kCaptionLineInput]; break;
+                    case 11: name = g_ViewCaptions[kCaptionGeneratorDirect]; break;
+                    case 30: name = sensorName(2); break;
+                    default: break;
+                }
+            }
+            break;
+        case 3:
+        case 4:
+        case 5:
+            if (g_InputType == 30) name = sensorName(channel);
+            break;
+        default: break;
+    }
+    return name.empty() ? "None Selected" : name;
+}

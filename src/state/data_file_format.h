@@ -1,0 +1,37 @@
+// Reading and writing the data/settings file: the document's serialized form.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/archive.h"
+#include "state/document_data.h"
+
+// Thrown when the document's own counts do not fit its buffers, so it cannot be written.
+class DataFileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the document in the layout its format code and flags select. Also sets m_ChannelBufferBytes
+// and m_LoggerBufferBytes to what a file of that code implies (the buffers stay as they are).
+void WriteDocument(platform::ArchiveWriter& archive, DocumentSettings& settings, const DocumentSamples& samples);
+
+// Reads a file into the settings and samples. The settings must hold what the reader starts from: the
+// document's flags, sizes and (for a file without a settings block) its format code. Sample buffers are
+// allocated here. A short file throws ArchiveException(EndOfFile); counts that do not fit the document
+// throw ArchiveException(BadFormat) naming the file. Returns true when the processed buffers were read.
+bool ReadDocument(platform::ArchiveReader& archive, DocumentSettings& settings, DocumentSamples& samples);
+
+// Reads bytes into the document through a fresh copy of its settings; the document changes only when the
+// whole file was read. Throws ArchiveException (the message names the file) and leaves it untouched.
+void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name);
+
+// Loads a file; false with a message for the user when it cannot be read (the document is untouched).
+bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message);
+
+// Writes the document to a temporary file beside path and renames it over path when complete; false
+// with a message when it cannot (the previous file is untouched).
+bool SaveDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message);

@@ -1,0 +1,72 @@
+// Load-time values of the buffer cycle's shared state.
+#include "state/globals_buffer_cycle.h"
+
+WaveBuffer* g_CaptureHeader;
+int g_BoxControlMode;
+int g_RefreshCounter;
+int g_RunFirstBuffer;
+int g_RepaintPending;
+int g_LoggerSetupBusy;
+int g_SoundPlaybackActive;
+int g_GeneratorFadeOutPending;
+int g_OutputBuffersAfterFade;
+int g_GeneratorOutputOpen;
+int g_GeneratorBurstPhase;
+int g_DecimationCounter = 9999;
+std::array<double, 5> g_ChannelReading;
+std::array<std::array<double, 6>, 5> g_ChannelSubReadings;
+std::array<double, 5> g_ZeroMeanCode;
+std::array<double, 5> g_ZeroReading;
+int g_RunBlockCount;
+int g_EcgNoiseRemoval;
+int g_DropCounterMode;
+int g_DropCount;
+int g_DropInProgress;
+int g_EqualizationOn;
+int g_EqualizationStarted;
+std::array<double, 5> g_EqualizationOffset;
+std::array<int, 4> g_InvertChannel;
+std::array<int, 5> g_BlockAveragingRestart;
+std::array<double, 5> g_BlockAveragingPrevMean;
+int g_PhotogateTiming;
+std::array<int, 5> g_ManualKeyedChannel;
+int g_CalibrationRequest;
+int g_CalibrationKind;
+int g_CalibrationMode;
+double g_CalibrationReference;
+
+void RestoreBufferCycleGlobals() {
+    g_CaptureHeader = nullptr;
+    g_BoxControlMode = 0;
+    g_RefreshCounter = 0;
+    g_RunFirstBuffer = 0;
+    g_RepaintPending = 0;
+    g_LoggerSetupBusy = 0;
+    g_SoundPlaybackActive = 0;
+    g_GeneratorFadeOutPending = 0;
+    g_OutputBuffersAfterFade = 0;
+    g_GeneratorOutputOpen = 0;
+    g_GeneratorBurstPhase = 0;
+    g_DecimationCounter = 9999;
+    g_ChannelReading = {};
+    g_ChannelSubReadings = {};
+    g_ZeroMeanCode = {};
+    g_ZeroReading = {};
+    g_RunBlockCount = 0;
+    g_EcgNoiseRemoval = 0;
+    g_DropCounterMode = 0;
+    g_DropCount = 0;
+    g_DropInProgress = 0;
+    g_EqualizationOn = 0;
+    g_EqualizationStarted = 0;
+    g_EqualizationOffset = {};
+    g_InvertChannel = {};
+    g_BlockAveragingRestart = {};
+    g_BlockAveragingPrevMean = {};
+    g_PhotogateTiming = 0;
+    g_ManualKeyedChannel = {};
+    g_CalibrationRequest = 0;
+    g_CalibrationKind = 0;
+    g_CalibrationMode = 0;
+    g_CalibrationReference = 0;
+}

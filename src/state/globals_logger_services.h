@@ -1,0 +1,20 @@
+// Shared state of the small logger services: sensor-set version, channel sensor slots, zeroing, type 99.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+extern int g_ActiveSensorSetVersion;  // the sensor-set version last accepted from the logger; 0 none
+extern int g_LastVersionReplyType;    // the logger type code of the last version report
+// Index of the sensor of logger channels 1 to 5 (index 0 to 4) within its group; 0: no sensor. The
+// group goes to g_ChannelGroupIndex.
+extern std::array<int, 5> g_ChannelSensorIndex;
+// Zeroing armed on channels 1 to 5 (index 0 to 4); the state words are g_ZeroState.
+extern std::array<int, 5> g_ZeroArmed;
+// The logger is of kind 99: set at view set-up (1 outside the delivered build variant), then by the
+// information reply (1 for type 99, 0 for types 2 and 3); read by the conversion on the reader thread,
+// by the dialogs and by the legend and meter painters.
+extern std::atomic<int> g_LoggerType99;
+
+// Restores every global above to its load-time value.
+void RestoreLoggerServiceGlobals();

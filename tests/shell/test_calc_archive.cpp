@@ -1,0 +1,155 @@
+// The calculator archive zt_calc.dat: what it keeps, how it reads back, and archives that must change
+// nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/archive.h"
+#include "platform/atomic_file.h"
+#include "shell/calc_archive.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CalcArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
+        for (size_t c = 0; c < 3; ++c)
+            for (size_t i = 0; i < 100; ++i) document.m_ProcessedData[c][i] = static_cast<int16_t>(1000 * (c + 1) + i);
+        g_CalcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
+        g_ChannelSensor[3] = 661;
+        g_ChannelSensor[4] = 662;
+        g_ChannelSensor[5] = 663;
+        g_SensorMin[661] = -5;
+        g_SensorMax[661] = 5;
+        g_ChannelScale = {1, 2, 3, 4, 5, 6};
+        g_ChannelOffset = {-1, -2, -3, -4, -5, -6};
+        g_SampleCount = 30;
+    }
+    void TearDown() override { RestoreLoadTimeGlobals(); }
+
+    std::string Archive(int display) {
+        platform::ArchiveWriter ar;
+        SerializeCalcSettings(ar, CaptureCalcArchive(document, display));
+        return ar.Bytes();
+    }
+    CalcArchiveLoad LoadBytes(const std::string& bytes, std::string* message = nullptr) {
+        folder.Write("zt_calc.dat", bytes);
+        return LoadCalcSettings(document, folder.Path(), message);
+    }
+
+    DocumentSamples document;
+    testing_support::TempFolder folder;
+};
+
+TEST_F(CalcArchiveTest, TheFirstSaveKeepsTheFlagAsItWasAndThenSetsIt) {
+    std::string error;
+    ASSERT_TRUE(SaveCalcSettings(document, 80, folder.Path(), &error)) << error;
+    EXPECT_EQ(g_CalcArchiveSaved, 1);
+    // The archive holds the flag of the moment of writing: loading it turns the reloads off again.
+    ASSERT_EQ(LoadCalcSettings(document, folder.Path(), nullptr), CalcArchiveLoad::Loaded);
+    EXPECT_EQ(g_CalcArchiveSaved, 0);
+}
+
+TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
+    const std::string bytes = Archive(80);
+    // 4 + 3 strings + 4 ints + 3 x (int + 4 doubles) + 3 x 30 samples.
+    EXPECT_EQ(bytes.size(), 4u + (1 + 5) + (1 + 7) + (1 + 8) + 16 + 3 * 36 + 3 * 60);
+    const std::vector<int16_t> before = document.m_ProcessedData[1];
+    for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
+    g_CalcEquations = {};
+    g_ChannelSensor[4] = 0;
+    g_ChannelScale[4] = 0;
+    ASSERT_EQ(LoadBytes(bytes), CalcArchiveLoad::Loaded);
+    EXPECT_EQ(g_CalcEquations[2], "sin(CH3)");
+    EXPECT_EQ(g_ChannelSensor[4], 662);
+    EXPECT_EQ(g_ChannelScale[4], 5);
+    EXPECT_EQ(g_SensorMax[661], 5);
+    // Samples 50 to 79 come back to their places; the rest stays as it was.
+    for (size_t i = 0; i < 100; ++i) EXPECT_EQ(document.m_ProcessedData[1][i], i >= 50 && i < 80 ? before[i] : 0) << i;
+}
+
+TEST_F(CalcArchiveTest, ManualSamplingKeepsExactlyTwoNBytesFromTheStart) {
+    g_ManualPointCount = 7;
+    const std::string automatic = Archive(80);
+    g_ManualSampling = 1;
+    const std::string manual = Archive(80);
+    EXPECT_EQ(automatic.size() - manual.size(), 3u * 2 * (30 - 7));
+    for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
+    ASSERT_EQ(LoadBytes(manual), CalcArchiveLoad::Loaded);
+    EXPECT_EQ(document.m_ProcessedData[2][6], 3006);
+    EXPECT_EQ(document.m_ProcessedData[2][7], 0);
+}
+
+TEST_F(CalcArchiveTest, ADisplayLongerThanTheProcessedChannelsStillReadsBack) {
+    g_SampleCount = 400;
+    ASSERT_EQ(LoadBytes(Archive(500)), CalcArchiveLoad::Loaded);  // E and S are kept to the 100 samples held
+    EXPECT_EQ(document.m_ProcessedData[0][99], 1099);
+}
+
+TEST_F(CalcArchiveTest, HostileArchivesChangeNothing) {
+    // Fields 5 to 8 (M, N, E, S) follow the flag and the three equations.
+    const size_t counts = 4 + (1 + 5) + (1 + 7) + (1 + 8);
+    auto withCounts = [&](int m, int n, int e, int s) {
+        std::string bytes = Archive(80);
+        platform::ArchiveWriter ar;
+        for (int v : {m, n, e, s}) ar.WriteInt32(v);
+        return bytes.replace(counts, 16, ar.Bytes());
+    };
+    auto withSensor = [&](int code) {
+        std::string bytes = Archive(80);
+        platform::ArchiveWriter ar;
+        ar.WriteInt32(code);
+        return bytes.replace(counts + 16 + 36, 4, ar.Bytes());
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"cut in its samples", Archive(80).substr(0, Archive(80).size() - 1)},
+        {"cut in its counts", Archive(80).substr(0, counts + 3)},
+        {"S above E", withCounts(0, 0, 40, 50)},
+        {"E beyond the buffers", withCounts(0, 0, 101, 30)},
+        {"negative S", withCounts(0, 0, 80, -1)},
+        {"N beyond the buffers", withCounts(1, 101, 80, 30)},
+        {"negative N", withCounts(1, -4, 80, 30)},
+        {"a sensor beyond the tables", withSensor(3900)},
+        {"a negative sensor", withSensor(-1)},
+    };
+    const DocumentSamples kept = document;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message;
+        EXPECT_EQ(LoadBytes(c.bytes, &message), CalcArchiveLoad::Damaged);
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(document.m_ProcessedData, kept.m_ProcessedData);
+        EXPECT_EQ(g_ChannelSensor[4], 662);
+        EXPECT_EQ(g_CalcEquations[0], "CH1*2");
+        EXPECT_EQ(g_ChannelScale[3], 4);
+    }
+}
+
+TEST_F(CalcArchiveTest, AMissingArchiveIsSaidAndAFailedSaveLeavesTheFlag) {
+    std::string message;
+    EXPECT_EQ(LoadCalcSettings(document, folder.Path(), &message), CalcArchiveLoad::Missing);
+    EXPECT_EQ(message, (folder.Path() / "zt_calc.dat").string());
+    // A folder that is a file cannot take the archive (ENOTDIR, whoever runs the test).
+    const fs::path notAFolder = folder.Write("plain", "x");
+    std::string error;
+    EXPECT_FALSE(SaveCalcSettings(document, 80, notAFolder, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(g_CalcArchiveSaved, 0);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Open Special on real windows: the graph dialog's Browse chain and messages, the channel dialog,
+// and the command placing the chosen channels, on fixtures written with the data-file tool.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "display/select_channel_dialog.h"
+#include "platform/archive.h"
+#include "platform/atomic_file.h"
+#include "platform/wx_services.h"
+#include "shell/open_special_dialog.h"
+#include "shell/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_open_special.h"
+#include "state/globals_sensors.h"
+#include "support/temp_folder.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(VANTIRO_TESTS_DIR) / "shell" / "fixtures" / "open_special";
+
+void Click(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+wxExpectModal<wxFileDialog> Pick(const fs::path& path) { return wxExpectModal<wxFileDialog>(path.string()); }
+
+// Answers the channel dialog with a channel, keeping what it was given.
+class ChooseChannel : public wxExpectModalBase<Cselectch> {
+public:
+    explicit ChooseChannel(int channel, int result = wxID_OK) : m_channel(channel), m_result(result) {}
+    mutable std::array<std::string, 4> m_names;
+    mutable int m_duration = -1;
+
+protected:
+    int OnInvoked(Cselectch* dialog) const override {
+        m_names = dialog->m_strChannelNames;
+        m_duration = dialog->m_nDuration;
+        dialog->m_nSelectedChannel = m_channel;
+        return m_result;
+    }
+
+private:
+    int m_channel;
+    int m_result;
+};
+
+// Answers the graph dialog after choosing its graphs' files through their Browse buttons.
+class ChooseGraphs : public wxExpectModalBase<Copensp> {
+public:
+    explicit ChooseGraphs(int graphs) : m_graphs(graphs) {}
+
+protected:
+    int OnInvoked(Copensp* dialog) const override {
+        for (int k = 1; k <= m_graphs; ++k) Click(dialog->Browse(k));
+        return wxID_OK;
+    }
+
+private:
+    int m_graphs;
+};
+
+// A file of the oldest format: one second of 22050 sample pairs, channel 1 first in each pair.
+std::string OldFormatFile(const std::function<int16_t(int)>& value) {
+    platform::ArchiveWriter ar;
+    ar.WriteFloat(65535);
+    ar.WriteFloat(65535);
+    for (int i = 0; i < 17; ++i) ar.WriteInt32(i == 0 ? 0 : (i == 7 ? 2 : 0));  // core settings up to the reserved word
+    ar.WriteInt32(1638);
+    ar.WriteFloat(1638);
+    for (int v : {0, 0, 0, 0, 0}) ar.WriteInt32(v);  // SINC_INT .. input type 0 (sound sensor)
+    for (int i = 0; i < 8; ++i) ar.WriteInt32(0);    // harmonics and the input line's level
+    for (int i = 0; i < 4; ++i) ar.WriteInt32(50);   // mixer levels
+    for (int i = 0; i < 44100; ++i) ar.WriteInt16(value(i));
+    ar.WriteUInt8(0);
+    for (int i = 0; i < 4; ++i) ar.WriteString("");
+    return ar.Bytes();
+}
+
+class OpenSpecialTest : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        for (const char* name : {"logger_3000", "logger_2000", "logger_three", "sound_5s", "sound_10s"})
+            fs::copy_file(kFixtures / (std::string(name) + ".vq6"), Path(name));
+    }
+    fs::path Path(const std::string& name) const { return m_files.Path() / (name + ".vq6"); }
+    std::string Label(Copensp& dialog, int graph) { return platform::FromWx(dialog.LabelEdit(graph)->GetValue()); }
+
+    testing_support::TempFolder m_files;
+};
+
+TEST_F(OpenSpecialTest, AFileWithOneChannelIsTakenWithoutAsking) {
+    Copensp dialog(m_frame, *m_view->GetDocument());
+    EXPECT_EQ(dialog.GetTitle(), "Open Special...");
+    EXPECT_FALSE(dialog.Browse(2)->IsEnabled());
+    wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(Path("logger_3000")));
+    EXPECT_EQ(dialog.m_nChannel[0], 1);
+    EXPECT_EQ(platform::FromWx(dialog.FileEdit(1)->GetValue()), "logger_3000.vq6");
+    EXPECT_EQ(Label(dialog, 1), "Ch1: Temperature (-10 to 110\xB0" "C)");
+    EXPECT_TRUE(dialog.Browse(2)->IsEnabled());
+}
+
+TEST_F(OpenSpecialTest, AFileWithSeveralChannelsAsksWhichOne) {
+    Copensp dialog(m_frame, *m_view->GetDocument());
+    ChooseChannel second(2);
+    wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(Path("logger_three")), second);
+    EXPECT_EQ(second.m_duration, 30);
+    EXPECT_EQ(second.m_names[2], "Light Intensity (0 to 1000 lux");
+    EXPECT_EQ(second.m_names[3], "None Selected");
+    EXPECT_EQ(dialog.m_nChannel[0], 2);
+    EXPECT_EQ(Label(dialog, 1), "Ch2: Voltage (-10 to 10 V)");
+
+    Copensp cancelled(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(cancelled.Browse(1)), Pick(Path("logger_three")), ChooseChannel(3, wxID_CANCEL));
+    EXPECT_EQ(cancelled.m_nChannel[0], 0);
+    EXPECT_FALSE(cancelled.Browse(2)->IsEnabled());
+}
+
+TEST_F(OpenSpecialTest, RecordingsOfAnotherLengthAreRefused) {
+    Copensp dialog(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(Path("sound_5s")));
+    wxTEST_DIALOG(Click(dialog.Browse(2)), Pick(Path("sound_10s")));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text,
+              "The data selected has either an incompatible recording duration or sensor type with that of the "
+              "previously selected one.");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Open Special...");
+    EXPECT_EQ(dialog.m_nChannel[1], 0);
+    EXPECT_TRUE(dialog.FileEdit(2)->GetValue().empty());
+    EXPECT_FALSE(dialog.Browse(3)->IsEnabled());
+}
+
+TEST_F(OpenSpecialTest, LoggerRecordingsCompareFourAtATimeSoundcardOnesTwo) {
+    Copensp logger(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(logger.Browse(1)), Pick(Path("logger_3000")));
+    wxTEST_DIALOG(Click(logger.Browse(2)), Pick(Path("logger_2000")));
+    EXPECT_TRUE(logger.Browse(3)->IsEnabled());
+
+    Copensp sound(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(sound.Browse(1)), Pick(Path("sound_5s")));
+    wxTEST_DIALOG(Click(sound.Browse(2)), Pick(Path("sound_5s")));
+    EXPECT_EQ(sound.m_nChannel[1], 1);
+    EXPECT_FALSE(sound.Browse(3)->IsEnabled());
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(OpenSpecialTest, AnUnreadableFileIsRefusedNamingIt) {
+    const fs::path damaged = m_files.Write("damaged.vq6", "not a data file at all");
+    Copensp dialog(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(damaged));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("damaged.vq6"), std::string::npos) << m_boxes->Boxes()[0].text;
+    EXPECT_EQ(dialog.m_nChannel[0], 0);
+    EXPECT_FALSE(dialog.Browse(2)->IsEnabled());
+}
+
+TEST_F(OpenSpecialTest, GraphsOfThreeAndTwoThousandSamplesEndTogether) {
+    // Watch the files: they must be opened for reading only.
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, m_files.Path().c_str(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_MODIFY), 0);
+
+    wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(2), Pick(Path("logger_3000")), Pick(Path("logger_2000")));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(g_SampleCount, 2000);
+    EXPECT_EQ(g_OpenSpecialData, 1);
+    EXPECT_EQ(g_ChannelSensor[0], 60);
+    EXPECT_EQ(g_ChannelSensor[1], 61);
+    EXPECT_EQ(g_InputType, 30);
+    const DocumentData& doc = *m_view->GetDocument();
+    ASSERT_GE(doc.m_ChannelData[0].size(), 3000u);
+    ASSERT_GE(doc.m_ChannelData[1].size(), 3000u);
+    // The first 2000 samples of each recording fill the end of the 3000-sample display.
+    for (int i = 0; i < 2000; i += 97) {
+        EXPECT_EQ(doc.m_ChannelData[0][static_cast<size_t>(1000 + i)], (i * 7) % 20000 - 10000) << i;
+        EXPECT_EQ(doc.m_ChannelData[1][static_cast<size_t>(1000 + i)], 5000 + i) << i;
+    }
+
+    char events[4096];
+    bool closedUnwritten = false, written = false;
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;) {
+        for (char* p = events; p < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            closedUnwritten |= (event->mask & IN_CLOSE_NOWRITE) != 0;
+            written |= (event->mask & (IN_CLOSE_WRITE | IN_MODIFY)) != 0;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_TRUE(closedUnwritten);
+    EXPECT_FALSE(written);
+}
+
+TEST_F(OpenSpecialTest, AnOldFormatRecordingIsDoubledToOneSecond) {
+    // Channel 1's words are the even ones; every old sample i lands at 2i, the mean of i and i+1 between.
+    auto value = [](int word) { return static_cast<int16_t>(word % 2 ? -1 : (word / 2 * 13) % 16000 - 8000); };
+    const fs::path old = m_files.Write("old.vq6", OldFormatFile(value));
+    wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(old));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(g_InputType, 0);
+    const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
+    ASSERT_GE(channel.size(), 44100u);
+    EXPECT_EQ(g_SampleCount, 44100);
+    auto old_sample = [&](int i) { return static_cast<int>(value(2 * i)); };
+    for (int i = 2; i < 22049; i += 101) {
+        EXPECT_EQ(channel[static_cast<size_t>(2 * i)], old_sample(i)) << i;
+        EXPECT_EQ(channel[static_cast<size_t>(2 * i + 1)], (old_sample(i) + old_sample(i + 1)) / 2) << i;
+    }
+}
+
+TEST(SelectChannelDialog, ShowsTheDurationAndStartsOnChannelOne) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{30, "Data Duration = 30 sec"},   {31, "Data Duration = 0 min"},    {1800, "Data Duration = 30 min"},
+                 {1801, "Data Duration = 0 hour"}, {36000, "Data Duration = 10 hour"}, {36001, "Data Duration = 0 day"},
+                 {86400, "Data Duration = 1 day"}, {864000, "Data Duration = 10 day"}};
+    for (const auto& c : cases) EXPECT_EQ(DataDurationText(c.seconds), c.text) << c.seconds;
+
+    Cselectch dialog(nullptr);
+    dialog.m_nDuration = 1200;
+    dialog.m_strChannelNames = {"Temperature", "Voltage", "None Selected", "None Selected"};
+    dialog.m_nSelectedChannel = 3;
+    wxTheApp->CallAfter([&dialog] {
+        EXPECT_TRUE(dialog.Radio(1)->GetValue());
+        EXPECT_EQ(static_cast<wxTextCtrl*>(dialog.FindWindow(Cselectch::IDC_DURATION_TEXT))->GetValue(),
+                  "Data Duration = 20 min");
+        dialog.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(dialog.m_nSelectedChannel, 1);  // OK without touching a radio
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The Quick Settings menu in the real view: the menu built from the catalogue, and every command run
+// end to end on the shipped set-ups of a program folder seeded from data/.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "sensors/install_folder.h"
+#include "shell/main_menu.h"
+#include "shell/quick_settings_catalogue.h"
+#include "shell/vantiro_doc.h"
+#include "state/data_file_format.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every item below a menu, depth first, in their order.
+void ForEachItem(wxMenu* menu, const std::function<void(wxMenuItem*)>& visit) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            ForEachItem(item->GetSubMenu(), visit);
+        } else if (!item->IsSeparator()) {
+            visit(item);
+        }
+    }
+}
+
+std::string Unescaped(std::string text) {
+    for (size_t at; (at = text.find("&&")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+class QuickSettingsViewTest : public testing_support::ViewFixture {
+protected:
+    void RunCommand(int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        m_frame->ProcessWindowEvent(event);
+    }
+};
+
+TEST_F(QuickSettingsViewTest, TheMenuHoldsTheCatalogueInOrder) {
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    const int index = bar->FindMenu("Quick Settings");
+    ASSERT_NE(index, wxNOT_FOUND);
+    std::vector<const QuickSettingsRow*> rows;
+    for (const QuickSettingsRow& row : QuickSettingsCatalogue())
+        if (row.item) rows.push_back(&row);
+    size_t next = 0;
+    bool session14Seen = false;
+    ForEachItem(bar->GetMenu(static_cast<size_t>(index)), [&](wxMenuItem* item) {
+        if (CommandOfMenuItem(item->GetId()) == kKiteSession14Command) {
+            session14Seen = true;
+            EXPECT_FALSE(item->IsEnabled());
+            EXPECT_EQ(item->GetItemLabelText(), kKiteSession14Item);
+            return;
+        }
+        ASSERT_LT(next, rows.size());
+        EXPECT_EQ(CommandOfMenuItem(item->GetId()), rows[next]->command);
+        EXPECT_EQ(item->GetItemLabelText().ToStdString(), Unescaped(rows[next]->item));
+        ++next;
+    });
+    EXPECT_EQ(next, 145u);
+    EXPECT_TRUE(session14Seen);
+    EXPECT_NE(bar->FindItem(MenuItemId(ID_OPEN_SPECIAL)), nullptr);
+}
+
+TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
+    const fs::path folder = InstallFolderPath();
+    for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
+        if (row.handler != QuickSettingsRow::Handler::Row && row.handler != QuickSettingsRow::Handler::MechanicsSession)
+            continue;
+        SCOPED_TRACE(row.command);
+        m_view->m_strSettingsBanner.clear();
+        RunCommand(row.command);
+        EXPECT_TRUE(m_boxes->Boxes().empty()) << (m_boxes->Boxes().empty() ? "" : m_boxes->Boxes()[0].text);
+        m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
+        EXPECT_EQ(m_view->m_strSettingsBanner,
+                  row.title ? "Quick settings loaded from  < " + std::string(row.title) + " >" : std::string());
+        if (!(row.steps & kStepF)) continue;
+
+        // The view took the file's input and sensors; its data were cleared or kept as the row says.
+        DocumentData file;
+        std::string message;
+        ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message)) << message;
+        EXPECT_EQ(g_InputType, file.InputType());
+        for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelSensor[c], file.m_ChannelSensor[c]) << "channel " << c + 1;
+        if (row.steps & kStepC) {
+            EXPECT_EQ(g_SampleCount, 0);
+        } else {
+            EXPECT_EQ(g_SampleCount, file.m_SampleCount);
+            const std::vector<int16_t>& shown = m_view->GetDocument()->m_ChannelData[0];
+            ASSERT_GE(shown.size(), file.m_ChannelData[0].size());
+            EXPECT_TRUE(std::equal(file.m_ChannelData[0].begin(), file.m_ChannelData[0].end(),
+                                   shown.end() - static_cast<std::ptrdiff_t>(file.m_ChannelData[0].size())));
+            // A soundcard recording is drawn with the range of "no sensor", which the load keeps.
+            if (file.InputType() != 30) {
+                EXPECT_EQ(g_SensorMin[0], -1.0);
+                EXPECT_EQ(g_SensorMax[0], 1.0);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// The shared acquisition state: buffer sizes by input and duration, scales, symmetric ranges, the reset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+#include "support/message_box_recorder.h"
+
+namespace {
+
+class RecordingHost : public AcquisitionHost {
+public:
+    std::vector<std::string> calls;
+    bool leaveAnalysis = true;
+    int viewRate = 0;
+
+    void MakeInstallFolderCurrent() override { calls.push_back("install folder"); }
+    void OnScopeOnOff() override { calls.push_back("scope"); }
+    void ClearFitResults() override { calls.push_back("fit results"); }
+    bool ExitDataAnalysis() override {
+        calls.push_back("exit analysis");
+        if (leaveAnalysis) g_AnalysisMode = 0;
+        return leaveAnalysis;
+    }
+    void ClearPhotogateMotion() override { calls.push_back("photogate"); }
+    void ClearDropCounter() override { calls.push_back("drop counter"); }
+    void ClearChannelReadouts() override { calls.push_back("readouts"); }
+    void OnClearMeasurements() override { calls.push_back("measurements"); }
+    void Repaint() override { calls.push_back("repaint"); }
+    void RestartLoggerPollTimer(int periodMs) override { calls.push_back("poll timer " + std::to_string(periodMs)); }
+    void ShowSamplingRadios(bool autoSelected) override { calls.push_back(autoSelected ? "auto" : "manual"); }
+    void WriteTimeBaseControls() override { calls.push_back("time-base controls"); }
+    void UpdateScaleControls(int displayMode) override { calls.push_back("scales " + std::to_string(displayMode)); }
+    int LoggerViewRate() override { return viewRate; }
+};
+
+class AcquisitionStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestoreDocumentGlobals();
+    }
+    void TearDown() override {
+        RestoreLoadTimeGlobals();
+        RestoreDocumentGlobals();
+    }
+};
+
+TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
+    struct Case {
+        const char* what;
+        int inputType, index;
+        double rate;
+        bool usb, osc;
+        int rateIndex;
+        int duration;
+        int64_t bufferBytes;
+        int channelCount;
+        int blockSamples, boxBlockSamples;  // -1: not set
+        float samplingRate;
+    };
+    const Case cases[] = {
+        {"sound sensor clamps index 10 to 60 s", 0, 10, 0, false, false, 0, 60, 5292000, 1, 8820, -1, 44100},
+        {"line input clamps to 30 s", 10, 18, 0, false, false, 0, 30, 2646000, 2, 8820, -1, 44100},
+        {"sensor box 10 s", 30, 3, 24000, false, false, 0, 10, 441000, 3, 4410, 4410, 22050},
+        {"sensor box 120 s", 30, 6, 24000, false, false, 0, 120, 441000, 3, 367, 315, 1575},
+        {"sensor box 600 s", 30, 8, 24000, false, false, 0, 600, 441000, 3, 73, 70, 350},
+        {"sensor box 1800 s", 30, 10, 24000, false, false, 0, 1800, 441000, 3, 24, 21, 105},
+        {"sensor box 3600 s", 30, 11, 24000, false, false, 0, 3600, 441000, 3, 12, 10, 50},
+        {"sensor box 1 day: fewer than one a block", 30, 15, 24000, false, false, 0, 86400, 441000, 3, 0, 0, 2.5f},
+        {"logger 1000/s 5 s", 30, 2, 1000, true, false, 4, 5, 10000, 5, 200, 200, 1000},
+        {"logger oscilloscope 4000/s", 30, 0, 4000, true, true, 5, 1, 8000, 5, 800, 800, 4000},
+        {"logger 10/s for 2 hours", 30, 12, 10, true, false, 1, 7200, 144000, 5, 2, 2, 10},
+        {"logger 1/s for 10 days", 30, 18, 1, true, false, 0, 864000, 1728000, 5, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcquisitionInputs in;
+        in.inputType = c.inputType;
+        in.maxIndex = MaxDurationIndex(c.inputType);
+        in.index = c.index;
+        in.rate = c.rate;
+        in.usbInput = c.usb;
+        in.oscMode = c.osc;
+        in.rateIndex = c.rateIndex;
+        const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(in);
+        EXPECT_EQ(plan.duration, c.duration);
+        EXPECT_EQ(plan.bufferBytes, c.bufferBytes);
+        EXPECT_EQ(plan.channelCount, c.channelCount);
+        EXPECT_EQ(plan.blockSamples, c.blockSamples);
+        EXPECT_EQ(plan.boxBlockSamples.value_or(-1), c.boxBlockSamples);
+        EXPECT_FLOAT_EQ(plan.samplingRateF, c.samplingRate);
+    }
+}
+
+TEST_F(AcquisitionStateTest, MaxDurationIndexByInput) {
+    const std::pair<int, int> cases[] = {{0, 5}, {1, 5}, {4, 5}, {10, 4}, {11, 4}, {30, 18}, {20, 18}, {21, 18}};
+    for (auto [input, expected] : cases) EXPECT_EQ(MaxDurationIndex(input), expected) << input;
+}
+
+TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
+    RecordingHost host;
+    DocumentData document;
+    g_InputType = 0;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(0), 10));
+    EXPECT_EQ(g_TimeBaseIndex, 5);
+    EXPECT_EQ(g_MonitorDuration, 60);
+    EXPECT_EQ(document.m_Duration, 60);
+    EXPECT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
+    EXPECT_EQ(document.m_CalcVariableY.size(), 5292000u / 2);
+    EXPECT_EQ(document.m_ChannelBufferBytes, 5292000);
+    EXPECT_EQ(g_ChannelCount, 1);
+
+    // The next allocation frees exactly the set the last one made.
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 1000;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
+    EXPECT_EQ(g_ChannelCount, 5);
+    for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel.size(), 5000u);
+    EXPECT_EQ(document.m_LoggerBufferBytes, 10000);
+    EXPECT_EQ(g_SoundRate, 2000);
+
+    g_LoggerVariant = 3;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
+    EXPECT_EQ(g_ChannelCount, 9);
+    EXPECT_EQ(document.m_ExtraChannelData[3].size(), 5000u);
+    EXPECT_EQ(host.calls.back(), "scales 1");
+}
+
+TEST_F(AcquisitionStateTest, OutsideUsbInputTheSensorBoxRunsAt22050) {
+    RecordingHost host;
+    DocumentData document;
+    g_InputType = 30;
+    g_AcqSettings[9] = 1000;
+    AllocateAcquisitionBuffers(document, host, 18, 1);
+    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 22050 * 2);
+    EXPECT_EQ(g_ChannelCount, 3);
+}
+
+TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRate) {
+    RecordingHost host;
+    host.viewRate = 50;
+    DocumentData document;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_LoggerFlags[13] = 1;
+    g_AcqSettings[9] = 1000;
+    AllocateAcquisitionBuffers(document, host, 18, 4);
+    EXPECT_EQ(g_AcqSettings[9], 50);
+    EXPECT_EQ(document.m_DisplaySampleCount, 30 * 50);
+    EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 30 * 50);
+    EXPECT_EQ(g_BlockSamples, 10);
+}
+
+TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHidden) {
+    testing_support::MessageBoxRecorder boxes;
+    RecordingHost host;
+    DocumentData document;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 200000;
+    EXPECT_FALSE(AllocateAcquisitionBuffers(document, host, 18, 18));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "Memory allocation error");
+    for (const auto& channel : document.m_ChannelData) EXPECT_TRUE(channel.empty());
+    EXPECT_EQ(document.m_LoggerBufferBytes, 0);
+    EXPECT_EQ(document.m_DisplaySampleCount, 0);
+}
+
+TEST_F(AcquisitionStateTest, TimeBasePresetTables) {
+    RecordingHost host;
+    LoadTimeBasePresets(host, 3);
+    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{10, 5, 2, 1, 0.2, 0.1, 0.02, 0.01, 0.002, 0.001}));
+    EXPECT_FLOAT_EQ(g_TimeBasePerDivision[4], 0.01f);
+    LoadTimeBasePresets(host, 15);
+    EXPECT_EQ(g_TimeBaseSteps[0], 1440);
+    EXPECT_EQ(g_TimeBaseSteps[9], 0.2);
+
+    // Oscilloscope mode takes the rate index; indexes 15 and 16 shorten at every step.
+    g_LoggerOscMode = 1;
+    for (int rateIndex : {15, 16}) {
+        g_AcqSettings[10] = rateIndex;
+        LoadTimeBasePresets(host, 18);
+        EXPECT_EQ(g_TimeBaseSteps[0], 20);
+        for (int k = 1; k < 10; ++k) EXPECT_LT(g_TimeBaseSteps[k], g_TimeBaseSteps[k - 1]) << rateIndex << " " << k;
+    }
+    g_AcqSettings[10] = 7;
+    LoadTimeBasePresets(host, 0);
+    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{250, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2}));
+}
+
+TEST_F(AcquisitionStateTest, ChannelOnesSpanSpreadsOnlyWhenItIsAPreset) {
+    RecordingHost host;
+    g_ChannelTimeSpan = {600, 1, 2, 3, 4, 5};
+    LoadTimeBasePresets(host, 9);  // 1200, 600, 200, ...
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
+    g_ChannelTimeSpan = {7, 1, 2, 3, 4, 5};
+    LoadTimeBasePresets(host, 9);
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
+    struct Case {
+        double min, max, expectedMin, expectedMax;
+    };
+    const Case cases[] = {
+        {-3, 7, -7, 7}, {2, 3, 1, 3}, {0.1, 0.2, 0, 0.2}, {20, 100, 20, 100}, {5, 5, 1, 9}, {9, 1, 5, 5},
+        {-8, -2, -8, -2}, {0, 10, 0, 10},
+    };
+    for (const Case& c : cases) {
+        g_ChannelSensor[1] = 42;
+        g_SensorMin[42] = c.min;
+        g_SensorMax[42] = c.max;
+        MakeChannelRangeSymmetric(2);
+        EXPECT_DOUBLE_EQ(g_SensorMin[42], c.expectedMin) << c.min << " to " << c.max;
+        EXPECT_DOUBLE_EQ(g_SensorMax[42], c.expectedMax) << c.min << " to " << c.max;
+    }
+}
+
+TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
+    g_InputType = 30;
+    g_ChannelSensor = {5, 6, 0, 0, 0, 0};
+    g_SensorMin[5] = -10;
+    g_SensorMax[5] = 10;
+    g_SensorMin[6] = 0;
+    g_SensorMax[6] = 0;
+    g_ChannelScale[1] = 3.0;
+    UpdateChannelScales();
+    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 3276.7);
+    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
+    EXPECT_DOUBLE_EQ(g_ChannelScale[1], 3.0);  // an empty range keeps the previous scale
+    EXPECT_DOUBLE_EQ(g_ChannelOffset[1], -32767.0);
+
+    const std::pair<double, int> codes[] = {{10.0, 32767}, {10.1, 32767}, {1e300, 32767}, {-11, -32767},
+                                            {0.00031, 1}, {-0.00031, -1}, {5.0, 16383}};
+    for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(value, 1), code) << value;
+
+    g_InputType = 10;
+    UpdateChannelScales();
+    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
+    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
+    g_InputType = 30;
+    g_InstantFrequencyShown = 1;
+    UpdateChannelScales();
+    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
+}
+
+TEST_F(AcquisitionStateTest, ChannelNames) {
+    AssignViewCaptions();
+    g_SensorName[7] = "Light";
+    g_ChannelSensor = {7, 7, 7, 0, 7, 0};
+    struct Case {
+        int inputType, channel, analysis;
+        std::string name;
+    };
+    const Case cases[] = {
+        {0, 1, 0, "Sound Sensor"}, {10, 2, 0, "Line Input"}, {0, 2, 0, "None Selected"}, {0, 2, 1, "Light"},
+        {30, 3, 0, "Light"}, {30, 4, 0, "None Selected"}, {10, 5, 0, "None Selected"}, {30, 9, 0, "None Selected"},
+    };
+    for (const Case& c : cases) {
+        g_InputType = c.inputType;
+        g_AnalysisMode = c.analysis;
+        EXPECT_EQ(GetChannelName(c.channel), c.name) << c.inputType << " " << c.channel;
+    }
+}
+
+TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallFolderCurrent) {
+    RecordingHost host;
+    DocumentData document;
+    g_LoggerFlags[14] = 1;
+    g_ManualSampling = 1;
+    g_ManualPointCount = 3;
+    g_UnsavedData = 1;
+    ClearAllData(document, host);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"install folder"});
+    EXPECT_EQ(g_ManualPointCount, 3);
+    EXPECT_EQ(g_UnsavedData, 1);
+}
+
+TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) {
+    RecordingHost host;
+    DocumentData document;
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    g_ManualSampling = 1;
+    g_ManualPointCount = 2;
+    for (auto& channel : document.m_ChannelData) channel = {5, 6, 7, 8};
+    OnClearAllData(document, host);
+    for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel, (std::vector<int16_t>{0, 0, 0, 8}));
+    EXPECT_EQ(g_ManualPointCount, 0);
+    EXPECT_EQ(host.calls.back(), "repaint");
+}
+
+TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
+    RecordingHost host;
+    DocumentData document;
+    g_InputType = 10;
+    g_TimeBaseIndex = 18;
+    g_StoppedByLogger = 1;
+    g_ProcessedDataFlags = {0, 1, 0};
+    g_AnalysisMode = 1;
+    g_ChannelSensor[0] = 83;
+    g_UnsavedData = 1;
+    g_SampleCount = 99;
+    g_PaintersRestart = 0;
+    ClearAllData(document, host);
+    const std::vector<std::string> expected = {
+        "install folder", "scope", "scope", "fit results", "exit analysis", "photogate", "drop counter", "readouts",
+        "time-base controls", "scales 1", "measurements", "repaint"};
+    EXPECT_EQ(host.calls, expected);
+    EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(g_StoppedByLogger, 0);
+    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(g_SampleCount, 0);
+    EXPECT_EQ(g_PaintersRestart, 1);
+    EXPECT_EQ(g_TimeBaseIndex, 4);
+    EXPECT_EQ(document.m_ChannelData[1].size(), 30u * 44100);
+}
+
+TEST_F(AcquisitionStateTest, RefusingToLeaveAnalysisClearsNothing) {
+    RecordingHost host;
+    host.leaveAnalysis = false;
+    DocumentData document;
+    g_AnalysisMode = 1;
+    g_UnsavedData = 1;
+    ClearAllData(document, host);
+    EXPECT_EQ(host.calls.back(), "exit analysis");
+    EXPECT_EQ(g_UnsavedData, 1);
+}
+
+TEST_F(AcquisitionStateTest, AutoSamplingRestartsThePollOnlyWhenLeavingManual) {
+    RecordingHost host;
+    g_ManualSampling = 1;
+    OnSamplingAuto(host);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"poll timer 250", "auto"}));
+    EXPECT_EQ(g_ManualSampling, 0);
+    host.calls.clear();
+    OnSamplingAuto(host);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"auto"});
+}
+
+}  // namespace

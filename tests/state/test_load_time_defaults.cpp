@@ -1,0 +1,118 @@
+// The shared globals hold their load-time values, and one call restores them all.
+#include <gtest/gtest.h>
+
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_scope_switch.h"
+#include "state/globals_sensors.h"
+#include "state/globals_sound_input.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+
+namespace {
+
+void CheckLoadTimeValues() {
+    EXPECT_EQ(g_DisplayMode, 1);
+    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(g_LoggerVariant, 5);
+    EXPECT_EQ(g_AcqSettings[9], 24000);
+    EXPECT_EQ(g_AcqSettings[10], 10);
+    EXPECT_EQ(g_TimeBaseIndex, 0);
+    EXPECT_EQ(g_MonitorDuration, 1.0);
+    EXPECT_EQ(g_SoundRate, 44100);
+    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
+    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 500}));
+    EXPECT_EQ(g_WaveformMode, 1);
+    EXPECT_EQ(g_SliderMin, -80);
+    EXPECT_EQ(g_SliderMax, 80);
+    EXPECT_EQ(g_PositionBarRange, 10000);
+    EXPECT_EQ(g_ChannelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
+    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(g_ChannelTimeSpanAlt, g_ChannelTimeSpan);
+    EXPECT_EQ(g_ChannelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
+    EXPECT_EQ(g_DropCounterEnabled, 1);
+    EXPECT_EQ(g_PaintersRestart, 1);
+    EXPECT_EQ(g_PlotWithPoints, 1);
+    EXPECT_EQ(g_PlotWithLines, 1);
+    EXPECT_EQ(g_GainTuningLimit, 70);
+    EXPECT_EQ(g_InputSetupRate, 24000);
+    EXPECT_EQ(g_FontHeightBold, 14);
+    EXPECT_EQ(g_FontHeightLarge, 25);
+    EXPECT_EQ(g_FontHeightHuge, 15);
+    EXPECT_EQ(g_LabelFontHeight, 10);
+    EXPECT_EQ(g_FontHeightCaption, 10);
+    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
+    EXPECT_EQ(g_AmpDivSteps, (std::array<int, 6>{1600, 800, 400, 160, 80, 40}));
+    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(g_ScopeColors[kColorGrid], MakeRgb(108, 108, 108));
+    EXPECT_EQ(g_ScopeColors[kColorChannel2], MakeRgb(255, 0, 0));
+    EXPECT_EQ(g_ScopeColors[kColorXY21], MakeRgb(255, 128, 64));
+    EXPECT_EQ(g_ScopeColors[kColorExtraTrace], MakeRgb(255, 150, 60));
+    EXPECT_EQ(g_ScopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
+    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
+    EXPECT_EQ(g_MeterPanelColor, MakeRgb(0, 80, 150));
+    EXPECT_EQ(g_MeterTraceColors, (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
+    EXPECT_EQ(g_ScopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
+    EXPECT_EQ(g_HighLabel, "HIGH");
+    EXPECT_EQ(g_ToneCaptionText, "500 Hz Tone");
+    EXPECT_TRUE(g_SensorName[578].empty());
+    EXPECT_TRUE(g_DataFolder.empty());
+    EXPECT_EQ(g_GraphComments[9].text, "");
+}
+
+TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeValues(); }
+
+TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
+    g_DisplayMode = 2;
+    g_LoggerFlags[14] = 1;
+    g_ScopeColors[kColorBackground] = 0;
+    g_ChannelScrollPos[3] = 1;
+    g_SensorName[578] = "Temperature";
+    g_GraphComments[9].text = "note";
+    g_DataFolder = "/x";
+    g_HighLabel = "x";
+    RestoreLoadTimeGlobals();
+    CheckLoadTimeValues();
+    EXPECT_EQ(g_LoggerFlags[14], 0);
+}
+
+TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
+    g_OscStreamRunning = 1;
+    g_FrameReceived = 1;
+    g_DecimationCounter = 0;
+    g_DrawnHalf = 1;
+    g_LoggerType99 = 1;
+    g_EmfFirstBlockDone = 1;
+    g_AnimatedButtons = 0;
+    g_LoggerStopSeen = 1;
+    g_FullDuplex = 1;
+    g_FadeOutRunning = 1;
+    RestoreLoadTimeGlobals();
+    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_EQ(g_FrameReceived, 0);
+    EXPECT_EQ(g_DecimationCounter, 9999);
+    EXPECT_EQ(g_DrawnHalf, 2);
+    EXPECT_EQ(g_LoggerType99, 0);
+    EXPECT_EQ(g_EmfFirstBlockDone, 0);
+    EXPECT_EQ(g_AnimatedButtons, 1);
+    EXPECT_EQ(g_LoggerStopSeen, 0);
+    EXPECT_EQ(g_FullDuplex, 0);
+    EXPECT_EQ(g_FadeOutRunning, 0);
+}
+
+TEST(LoadTimeDefaultsTest, LabelsByDurationIndex) {
+    EXPECT_STREQ(g_TimeUnitLabels[2], "ms");
+    EXPECT_STREQ(g_TimeUnitLabels[3], "s");
+    EXPECT_STREQ(g_TimeUnitLabels[14], "s");
+    EXPECT_STREQ(g_TimeUnitLabels[15], "min");
+    EXPECT_STREQ(g_DurationLabels[0], "1 sec");
+    EXPECT_STREQ(g_DurationLabels[11], "1 hour");
+    EXPECT_STREQ(g_DurationLabels[18], "10 days");
+}
+
+}  // namespace

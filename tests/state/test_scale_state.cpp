@@ -1,0 +1,225 @@
+// Scale state of the channels: step lookup, time-base changes, amp/div tables, offsets and sample counts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+#include "state/scale_state.h"
+
+namespace {
+
+class ScaleStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+    }
+    void TearDown() override {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScaleStateTest, StepIsFoundFromAValueReadBackAsText) {
+    const std::array<float, 10> perDiv = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
+    // The edit box shows a float; reading it back as a double never equals the float exactly.
+    EXPECT_EQ(FindScaleStep(std::stod("0.1"), perDiv.data(), 10), 8);
+    EXPECT_EQ(FindScaleStep(1000.0 / 20 / 1000 * 1000 / 20, perDiv.data(), 10), 4);
+    EXPECT_EQ(FindScaleStep(0.3, perDiv.data(), 10), -1);
+    const std::array<float, 6> amp = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    EXPECT_EQ(FindScaleStep(std::stod("0.005"), amp.data(), 6), 5);
+}
+
+TEST_F(ScaleStateTest, TimeBaseChangeKeepsTheMiddleAndClampsAtTheEnd) {
+    struct Case {
+        double span, full, previous;
+        int bar;
+        bool centreOnBar;
+        float start;
+        int scrollPos;
+    };
+    const Case cases[] = {
+        {1000, 1000, 500, 3000, false, 0, 5000},      // whole duration: start 0, bar in the middle
+        {500, 1000, 1000, 0, false, 250, 5000},       // the middle of the old view stays in the middle
+        {500, 1000, 1000, 10000, true, 500, 10000},   // past the end: clamped to (F - S) / F x N
+        {200, 1000, 500, 0, false, 150, 1875},
+        {500, 1000, 1000, 0, true, 0, 0},             // before the start: 0
+    };
+    for (const Case& c : cases) {
+        const TimeBaseChange change = ComputeTimeBaseChange(c.span, c.full, c.previous, c.bar, 1000, c.centreOnBar);
+        EXPECT_FLOAT_EQ(change.start, c.start) << c.span << " from " << c.previous;
+        EXPECT_EQ(change.scrollPos, c.scrollPos) << c.span << " from " << c.previous;
+    }
+}
+
+TEST_F(ScaleStateTest, ApplyingAStepSetsAllChannelsAndRemembersTheSpan) {
+    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    ApplyTimeBaseStep(1, false, 44100);
+    for (size_t c = 0; c < 6; ++c) {
+        EXPECT_EQ(g_ChannelTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(g_ChannelPrevTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(g_ChannelStartSample[c], 11025);
+    }
+    ApplyTimeBaseStep(0, false, 44100);
+    EXPECT_FLOAT_EQ(g_ChannelStartSample[0], 0);
+    EXPECT_EQ(g_ChannelScrollPos[0], 5000);
+}
+
+TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
+    struct Case {
+        double range;
+        std::array<double, 6> steps;
+    };
+    const Case cases[] = {
+        {5, {0.5, 0.25, 0.125, 0.05, 0.025, 0.0125}},
+        {100, {10, 5, 2.5, 1, 0.5, 0.25}},
+        {1, {0.1, 0.05, 0.025, 0.01, 0.005, 0.0025}},
+        {140, {10, 5, 2.5, 1, 0.5, 0.25}},
+        {4000, {500, 250, 125, 50, 25, 12.5}},
+        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
+        {-3, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
+    };
+    g_InputType = 30;
+    for (const Case& c : cases) {
+        g_ChannelSensor[0] = 40;
+        g_SensorMin[40] = 0;
+        g_SensorMax[40] = c.range;
+        RebuildAmpDivTables();
+        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(g_ChannelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
+    }
+}
+
+TEST_F(ScaleStateTest, SoundcardInputsUseTheDefaultStepsAndUnknownCodesKeepTheirIndex) {
+    g_InputType = 10;
+    g_ChannelSensor[1] = 40;
+    g_SensorMax[40] = 100;
+    g_ChannelAmpCode[1] = 160;
+    g_ChannelAmpStep[2] = 4;
+    g_ChannelAmpCode[2] = 123;
+    RebuildAmpDivTables();
+    EXPECT_FLOAT_EQ(g_ChannelAmpDivTable[1][0], 0.2f);
+    EXPECT_EQ(g_ChannelAmpStep[1], 3);
+    EXPECT_EQ(g_ChannelAmpStep[2], 4);
+}
+
+TEST_F(ScaleStateTest, OffsetFactor) {
+    RebuildAmpDivTables();
+    g_ChannelSliderPos[0] = 40;
+    g_ChannelAmpStep[0] = 5;  // 40 against 1600
+    EXPECT_NEAR(GetChannelOffsetFactor(1), 10.0, 1e-6);
+    g_ChannelAmpStep[0] = 0;
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.25);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(0), 0.0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(7), 0.0);
+    g_ChannelAmpDivTable[0].fill(0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.0);
+}
+
+TEST_F(ScaleStateTest, DisplaySampleCountByInput) {
+    DocumentSettings document;
+    document.m_ChannelBufferBytes = 2 * 44100;
+    document.m_LoggerBufferBytes = 30000;
+    document.m_Duration = 10;
+    EXPECT_EQ(GetDisplaySampleCount(document), 44100);  // soundcard: half the byte size
+
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 1000;
+    g_AcqSettings[10] = 5;
+    EXPECT_EQ(GetDisplaySampleCount(document), 10000);
+    g_LoggerOscMode = 1;
+    EXPECT_EQ(GetDisplaySampleCount(document), 4000);
+    g_LoggerFlags[13] = 1;
+    EXPECT_EQ(GetDisplaySampleCount(document), 15000);
+
+    g_LoggerFlags = {};
+    g_LoggerOscMode = 0;
+    document.m_Duration = 60;
+    g_SamplingRateF = 3675;
+    EXPECT_EQ(GetDisplaySampleCount(document), 220500);
+
+    g_ManualSampling = 1;
+    g_ManualPointCount = 7;
+    EXPECT_EQ(GetDisplaySampleCount(document), 7);
+    EXPECT_EQ(g_SampleCount, 7);
+}
+
+TEST_F(ScaleStateTest, AnalysisOfImportedDataLeavesTheBufferSizeAlone) {
+    DocumentSettings document;
+    document.m_LoggerBufferBytes = 1000;  // 500 samples allocated
+    document.m_Duration = 10;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_LoggerFlags[13] = 1;
+    g_AnalysisMode = 1;
+    g_AcqSettings[9] = 2000;
+    EXPECT_EQ(GetDisplaySampleCount(document), 500);  // never more than the buffer holds
+    EXPECT_EQ(document.m_LoggerBufferBytes, 1000);
+    g_AcqSettings[9] = 100;
+    EXPECT_EQ(GetDisplaySampleCount(document), 100);
+}
+
+TEST_F(ScaleStateTest, UnitTextsByDurationIndex) {
+    EXPECT_EQ(TimeBaseUnitCaption(2), "ms/div");
+    EXPECT_EQ(TimeBaseUnitCaption(3), "s/div");
+    EXPECT_EQ(TimeBaseUnitCaption(14), "s/div");
+    EXPECT_EQ(TimeBaseUnitCaption(15), "min/div");
+    EXPECT_EQ(DurationUnitMs(15), 60000);
+}
+
+TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
+    struct Case {
+        int input;
+        bool usb;
+        double duration;
+        double rate;
+        int channels;
+        float storedRate;
+        int blockSamples;
+        int boxBlockSamples;
+    };
+    const Case cases[] = {
+        {0, false, 1, 0, 1, 44100, 8820, -1},
+        {10, false, 1, 0, 2, 44100, 8820, -1},
+        {30, false, 10, 0, 3, 22050, 4410, 4410},
+        {30, false, 60, 0, 3, 3675, 735, 735},
+        {30, false, 1696, 0, 3, 125, 26, 25},  // 44100 / 1696 = 26 stores 25 a block
+        {30, false, 86400, 0, 3, 2.5f, 0, 0},
+        {30, true, 10, 1000, 5, 1000, 200, 200},
+    };
+    for (const Case& c : cases) {
+        RestoreLoadTimeGlobals();
+        g_BoxBlockSamples = -1;
+        g_InputType = c.input;
+        g_LoggerFlags[14] = c.usb ? 1 : 0;
+        g_MonitorDuration = c.duration;
+        g_AcqSettings[9] = c.rate;
+        SetChannelCountForInput();
+        EXPECT_EQ(g_ChannelCount, c.channels) << c.input << " " << c.duration;
+        EXPECT_FLOAT_EQ(g_SamplingRateF, c.storedRate) << c.input << " " << c.duration;
+        EXPECT_EQ(g_BlockSamples, c.blockSamples) << c.input << " " << c.duration;
+        EXPECT_EQ(g_BoxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
+    }
+    EXPECT_EQ(g_LoggerVariant, 5);
+    g_MonitorDuration = 86400;
+    g_LoggerFlags[14] = 0;
+    SetChannelCountForInput();
+    EXPECT_EQ(g_BlocksPerSample, 2);
+}
+
+TEST_F(ScaleStateTest, FineSpansOfLongRecordsKeepTheirFraction) {
+    // A 10-second record's presets are in seconds: the finest spans are below one.
+    g_TimeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    ApplyTimeBaseStep(5, false, 24000);
+    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], 0.2f);
+    EXPECT_EQ(FindScaleStep(g_ChannelTimeSpan[0], g_TimeBaseSteps.data(), 10), 5);
+}
