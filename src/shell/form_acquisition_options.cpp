@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <wx/window.h>
 
+#include "acquisition/sound_assistant_dialogs.h"
 #include "acquisition/trigger_dialog.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
@@ -31,7 +32,11 @@ void CFormTest::OnSetTrigger() {
     ClearAllData();
 }
 
-void CFormTest::OnInputSelectHelp() { RunInputSelectGuide(GetFrame()); }
+// The recording-input guide with three empty texts.
+void CFormTest::OnInputSelectHelp() {
+    CInputSelectDlg dialog(GetFrame(), GuideTexts{});
+    dialog.ShowModal();
+}
 
 void CFormTest::OnInvertSensorReadings() { RunInvertSensorsReadings(GetFrame()); }
 

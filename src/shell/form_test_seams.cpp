@@ -29,9 +29,7 @@ void CFormTest::SaveAutoGainParameters() {}
 // --- Sensors ---
 void CFormTest::ResetChannelCalibration(int) {}
 
-// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs, the
-// inversion dialog with the sensor set-up; until then the commands open nothing ---
-int RunInputSelectGuide(wxWindow*) { return wxID_CANCEL; }
+// --- The inversion dialog of command 33338 comes with the sensor set-up; until then it opens nothing ---
 int RunInvertSensorsReadings(wxWindow*) { return wxID_CANCEL; }
 
 // --- Data tables ---
