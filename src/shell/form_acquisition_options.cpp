@@ -9,7 +9,7 @@
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/option_dialog_seams.h"
+#include "shell/calibration_dialogs.h"
 #include "shell/view_logger_wiring.h"
 #include "state/globals_buffer_cycle.h"
 

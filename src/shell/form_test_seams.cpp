@@ -6,7 +6,6 @@
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "shell/modeless_windows.h"
-#include "shell/option_dialog_seams.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 
@@ -27,10 +26,6 @@ void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
-void CFormTest::ResetChannelCalibration(int) {}
-
-// --- The inversion dialog of command 33338 comes with the sensor set-up; until then it opens nothing ---
-int RunInvertSensorsReadings(wxWindow*) { return wxID_CANCEL; }
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -43,9 +38,4 @@ int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnQlinkerKslMini() {}
-void CFormTest::RunBoxCalibrationStep() {}
-void CFormTest::RunCalibrationPointStep(int) {}
-void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-int CFormTest::AskSensorRange(int, int, int) { return 0; }

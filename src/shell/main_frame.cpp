@@ -15,6 +15,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
@@ -118,6 +119,15 @@ bool CMainFrame::RunViewCommand(int id) {
         case kCommandStethoscope:
         case kCommandLineInput:
         case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
+        case ID_QLINKER: view->OnQlinker(); return true;
+        case ID_QLINKER_KSL_MINI: view->OnQlinkerKslMini(); return true;
+        case ID_CALIBRATION_SENSORS: view->OnCalibrationSensors(); return true;
+        case ID_CALIBRATE_EMF_SENSOR: view->OnCalibrateEmfSensor(); return true;
+        case ID_ZERO: view->OnZero(); return true;
+        case ID_ZERO_CHANNEL2: view->OnZeroChannel2(); return true;
+        case ID_ZERO_CHANNEL3: view->OnZeroChannel3(); return true;
+        case ID_SENSORS_EQUALIZATION: view->OnSensorsEqualization(); return true;
+        case ID_SENSOR_FILE_LANGUAGE: view->OnSensorFileLanguage(); return true;
         case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
         case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
         case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
@@ -147,6 +157,15 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
         case ID_NOISE_REMOVAL_ECG: event.Check(g_EcgNoiseRemoval != 0); return true;
+        case ID_ZERO_CHANNEL1: event.Check(g_ZeroArmed[0] != 0); return true;
+        case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
+        case ID_QLINKER:
+            event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);
+            event.Enable(false);
+            return true;
+        case ID_SENSORS_EQUALIZATION: event.Check(g_EqualizationOn != 0); return true;
+        case ID_ZERO_CHANNEL2: event.Check(g_ZeroArmed[1] != 0); return true;
+        case ID_ZERO_CHANNEL3: event.Check(g_ZeroArmed[2] != 0); return true;
         case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
         case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
         case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;

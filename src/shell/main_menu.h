@@ -54,6 +54,19 @@ enum MainMenuCommandId {
     ID_UPDATE_SENSORS_LIST = 33124,
 };
 
+// The sensor set-ups, calibrations and zeroing.
+enum SensorCommandId {
+    ID_QLINKER = 33070,
+    ID_QLINKER_KSL_MINI = 33234,
+    ID_CALIBRATION_SENSORS = 33072,
+    ID_CALIBRATE_EMF_SENSOR = 32934,
+    ID_ZERO = 33254,
+    ID_ZERO_CHANNEL2 = 33084,
+    ID_ZERO_CHANNEL3 = 33085,
+    ID_SENSORS_EQUALIZATION = 33120,
+    ID_SENSOR_FILE_LANGUAGE = 33111,
+};
+
 // The generator's and the playback's commands (Options > Advanced), and those without a menu item.
 enum GeneratorCommandId {
     ID_HARMONICS_GENERATOR = 32813,
