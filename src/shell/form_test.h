@@ -170,9 +170,42 @@ public:
     void DrawLinkText(const std::string& text, bool banner);
     void ShowBackBuffer();
     void DrawPlaybackCursor(int x, bool draw);
+    // The "Trigger Control" dialog (command 1274): with DONE the trigger goes to the logger and the data are cleared.
+    void OnSetTrigger();
+    int m_TriggerLevel = 50;   // percent of full scale
+    int m_TriggerSlope = 1;    // 1 positive, 0 negative
+    int m_TriggerSource = 0;   // channel 1 to 3 as 0 to 2
+    // The small acquisition options: 32795 the recording-input guide, 33338 the inversion dialog,
+    // 33323 ECG noise removal, 33124 the sensor-list updater, 32778 zeroing channel 1.
+    void OnInputSelectHelp();
+    void OnInvertSensorReadings();
+    void OnNoiseRemovalEcg();
+    void OnUpdateSensorsList();
+    void OnZeroChannel1();
+    // Remote-log upload and replay: button 1223 "Import" and command 33235.
+    void OnImport();
+    void OnImportRemoteLoggingFile();
+    // The "File No." combo (1176): the chosen file while the logger is connected and stopped.
+    void OnRemoteFileNumber();
+    // The replay's view steps on the user-interface thread: the set-up at the recorded rate (returns
+    // the samples per channel of a block), its end, and the end of an import without a replay.
+    int PrepareReplayView(int recordedRate);
+    void FinishReplayView();
+    void EndImport();
+    // "Import" and the "File No." combo enabled again.
+    void EnableImportControls();
+    // The recorded-file controls of the form shown, the combo listing "None" and files 1 to 9.
+    void ShowRecordedFileControls();
+    int m_ReplayRememberedRate = 0;
+    // "Open KSL File..." (33256) and "&Export as text file..." (33000).
+    void OnOpenKslFile();
+    bool ReadKslFile(const std::string& path);
+    void OnExportAsTextFile();
+    // " Preference \n (Duration) " (1061) and window message 0x468.
+    void OnPreferenceDuration();
+    void OnPushAutoIdList();
     // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17), and those whose
     // features come with their own subsystems.
-    void OnSetTrigger();
     void RunBoxCalibrationStep();
     void RunCalibrationPointStep(int timerId);
     void AfterSensorChangeStep();

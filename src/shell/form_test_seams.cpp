@@ -38,5 +38,4 @@ int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnSetTrigger() {}
 void CFormTest::RunDropCounterSetup(int) {}

@@ -29,6 +29,9 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
+    file->Append(MenuItemId(ID_OPEN_KSL_FILE), "Open KSL File...");
+    file->Append(MenuItemId(ID_EXPORT_AS_TEXT_FILE), "&Export as text file...");
+    file->AppendSeparator();
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
@@ -47,6 +50,9 @@ wxMenuBar* CreateMainMenuBar() {
     loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_STEREO), "Stereo");
     auto* advanced = new wxMenu;
     advanced->AppendSubMenu(fileOptions, "File Options");
+    advanced->Append(MenuItemId(ID_INVERT_SENSOR_READINGS), "Invert Sensor Readings ...");
+    advanced->AppendCheckItem(MenuItemId(ID_NOISE_REMOVAL_ECG), "Noise Removal (ECG)");
+    advanced->Append(MenuItemId(ID_UPDATE_SENSORS_LIST), "Update Sensors List");
     advanced->AppendSubMenu(generator, "Generator");
     advanced->AppendSubMenu(loudspeaker, "Loudspeaker");
     advanced->AppendCheckItem(MenuItemId(ID_FADE_IN_OUT), "Fade In/Out");
