@@ -132,6 +132,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     if (dialog.ShowModal() != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     *colour = gfx::Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
+    if (colour == &g_ScopeColors[kColorObservationScreen]) g_ChosenObservationScreenColor = *colour;
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);

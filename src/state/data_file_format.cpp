@@ -13,7 +13,6 @@
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "state/format_codes.h"
-#include "state/globals_sensors.h"
 #include "state/samples_per_sweep.h"
 
 using platform::ArchiveException;
@@ -352,12 +351,6 @@ void ReadFixedText(ArchiveReader& ar, std::array<char, N>& field) {
     field[N - 1] = 0;
 }
 
-void CheckSensor(ArchiveReader& ar, int code, int channel) {
-    if (code < 0 || code >= kSensorCodeCount)
-        ar.ThrowBadFormat("the sensor code " + std::to_string(code) + " of channel " + std::to_string(channel) +
-                          " is outside the sensor catalogue.");
-}
-
 void ReadCoreSettings(ArchiveReader& ar, DocumentSettings& s) {
     s.m_ActiveChannel = ar.ReadInt32();
     s.m_XScope1 = ar.ReadFloat();
@@ -380,10 +373,7 @@ void ReadExtendedSettings(ArchiveReader& ar, DocumentSettings& s) {
     s.m_YScope3 = ar.ReadInt32();
     s.m_ScrollP3 = ar.ReadInt32();
     for (int c = 0; c < 3; ++c) s.m_VerticalPos[c] = ar.ReadInt32();
-    for (int c = 0; c < 3; ++c) {
-        s.m_ChannelSensor[c] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
-    }
+    for (int c = 0; c < 3; ++c) s.m_ChannelSensor[c] = ar.ReadInt32();
     s.m_Duration = ar.ReadInt32();
     s.m_AnalysisMode = ar.ReadInt32();
     for (int i : kStoredDisplayOptions) s.m_DisplayOptions[i] = ar.ReadInt32();
@@ -436,7 +426,6 @@ void ReadLoggerExtras(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& s
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
         platform::MessageBox("eof exception", "Vantiro", platform::MB_OK);
     }
-    for (int c = 3; c < 5; ++c) CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
 }
 
 void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
@@ -583,7 +572,6 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
         s.m_ScaleState6.scrollPos = ar.ReadInt32();
         s.m_VerticalPos[5] = ar.ReadInt32();
         s.m_ChannelSensor[5] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[5], 6);
         s.m_ChannelMin[5] = ar.ReadDouble();
         s.m_ChannelMax[5] = ar.ReadDouble();
         ReadFixedText(ar, s.m_ChannelName[5]);
@@ -637,11 +625,14 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     bool processedRead = false;
     if (HasCalculatorBlock(code)) processedRead = ReadCalculatorBlock(ar, s, samples);
 
+    // Tail values the marker asks for but the file does not hold end the read at the file's end: a
+    // file without an analysis block takes the marker the document held, which its writer may not have.
     const std::string& marker = s.m_AnalysisTexts.statistics[1];
-    if (marker == "1" || marker == "2") s.m_GeneratorModes[0] = ar.ReadInt32();
-    if (marker == "2") {
-        s.m_GeneratorModes[1] = ar.ReadInt32();
-        s.m_GeneratorModes[2] = ar.ReadInt32();
+    const int tailValues = marker == "2" ? 3 : marker == "1" ? 1 : 0;
+    try {
+        for (int i = 0; i < tailValues; ++i) s.m_GeneratorModes[static_cast<size_t>(i)] = ar.ReadInt32();
+    } catch (const ArchiveException& e) {
+        if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
     }
     return processedRead;
 }

@@ -260,7 +260,9 @@ TEST_F(DataFileFormatTest, AFailedLoadLeavesTheDocumentAsItWas) {
     Fill(document, {kFormatSoundcard, 2009213, 10, 1, 5});
     const std::string before = DocumentToText(document, document);
     const auto channelBefore = document.m_ChannelData[0];
-    for (size_t cut : {size_t{3}, size_t{200}, bytes.size() / 2, bytes.size() - 1}) {
+    // The last value before the three tail values is cut short (tail values that are missing only end
+    // the read).
+    for (size_t cut : {size_t{3}, size_t{200}, bytes.size() / 2, bytes.size() - 13}) {
         SCOPED_TRACE(cut);
         EXPECT_THROW(LoadDocumentBytes(document, std::string_view(bytes).substr(0, cut), "x.vq6"),
                      platform::ArchiveException);
