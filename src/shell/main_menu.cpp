@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "acquisition/input_sources.h"
+#include "shell/analysis_menu.h"
 #include "shell/quick_settings_menu.h"
 
 int AssistantTopicOf(int commandId) {
@@ -55,7 +56,8 @@ wxMenuBar* CreateMainMenuBar() {
     // The other menus are filled by the commands of their own features.
     bar->Append(new wxMenu, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
-    for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
+    bar->Append(CreateDataAnalysisMenu(), "&Data Analysis");
+    bar->Append(new wxMenu, "&Tools");
 
     auto* noSound = new wxMenu;
     noSound->Append(MenuItemId(ID_ASSIST_NO_SOUND), "No Sound Heard");

@@ -2,6 +2,7 @@
 #include "state/load_time_defaults.h"
 
 #include "state/globals_acquisition.h"
+#include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
 #include "state/globals_channel_calibration.h"
@@ -41,4 +42,5 @@ void RestoreLoadTimeGlobals() {
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
     RestoreOpenSpecialGlobals();
+    RestoreAnalysisGlobals();
 }

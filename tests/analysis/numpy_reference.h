@@ -51,6 +51,23 @@ inline Arrays RunReference(const std::string& operation, const Arrays& inputs) {
     return result;
 }
 
+// Runs one operation over several cases at once (one interpreter start): case k's arrays are named
+// "name#k" in the script's files.
+inline std::vector<Arrays> RunReferenceCases(const std::string& operation, const std::vector<Arrays>& cases) {
+    Arrays inputs;
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (const auto& [name, values] : cases[k]) inputs[name + "#" + std::to_string(k)] = values;
+    const Arrays outputs = RunReference(operation, inputs);
+    std::vector<Arrays> results(cases.size());
+    for (const auto& [name, values] : outputs) {
+        const size_t hash = name.rfind('#');
+        if (hash == std::string::npos) continue;
+        const size_t k = std::stoul(name.substr(hash + 1));
+        if (k < results.size()) results[k][name.substr(0, hash)] = values;
+    }
+    return results;
+}
+
 // Every value within `relative` of the reference's largest magnitude (values near zero of a signed
 // series are compared on the series' own scale).
 inline void ExpectClose(const std::vector<double>& actual, const std::vector<double>& expected, double relative,

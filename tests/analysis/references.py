@@ -2,7 +2,8 @@
 """Reference values of the analysis numerics from numpy and scipy.
 
 Usage: references.py OPERATION INPUT OUTPUT
-INPUT and OUTPUT hold one named array a line: the name, then the values (text, full precision).
+INPUT and OUTPUT hold one named array a line: the name, then the values (text, full precision). Names
+ending in "#k" form case k: the operation runs once per case and its results carry the same suffix.
 """
 import sys
 
@@ -105,6 +106,18 @@ def tables(a):
 OPERATIONS = {"transforms": transforms, "window_slope": window_slope, "savgol": savgol, "filters": filters,
               "integral": integral, "tables": tables}
 
+def run_cases(operation, arrays):
+    cases = {}
+    for name, values in arrays.items():
+        base, _, case = name.partition("#")
+        cases.setdefault(case, {})[base] = values
+    results = {}
+    for case, inputs in cases.items():
+        for name, values in OPERATIONS[operation](inputs).items():
+            results[name + ("#" + case if case else "")] = values
+    return results
+
+
 if __name__ == "__main__":
     operation, source, target = sys.argv[1:4]
-    write(target, OPERATIONS[operation](read(source)))
+    write(target, run_cases(operation, read(source)))

@@ -45,12 +45,14 @@ TEST(SlidingWindowSlope, AgreesWithPolyfitOverEachWindow) {
     // data starting late in the buffer, and one-sample windows.
     const Case cases[] = {{400, 0, 1, 2, 0.01}, {403, 0, 7, 2, 0.002}, {350, 37, 5, 1, 0.05},
                           {300, 12, 9, 4, 1.0}, {40, 0, 6, 0, 0.1}};
-    for (const Case& c : cases) {
+    std::vector<Arrays> inputs;
+    for (const Case& c : cases)
+        inputs.push_back({{"v", Wave(c.count, c.dt)}, {"params", {double(c.step), double(c.half), c.dt, double(c.first)}}});
+    const std::vector<Arrays> refs = analysis_tests::RunReferenceCases("window_slope", inputs);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(testing::Message() << "step " << c.step << " half " << c.half << " first " << c.first);
-        const std::vector<double> v = Wave(c.count, c.dt);
-        const Arrays ref = RunReference("window_slope", {{"v", v}, {"params", {double(c.step), double(c.half), c.dt,
-                                                                                 double(c.first)}}});
-        ExpectClose(Slope(v, c.first, c.step, c.half, c.dt), ref.at("d"), 1e-9, "slope");
+        ExpectClose(Slope(inputs[k].at("v"), c.first, c.step, c.half, c.dt), refs[k].at("d"), 1e-9, "slope");
     }
 }
 
@@ -91,16 +93,20 @@ TEST(KinematicDerivative, FilteredMethodsAreTheGradientOfTheZeroPhaseResult) {
                           {AccelerationMethod::RateFilter, LowPassForRate(735), 735},
                           {AccelerationMethod::RateFilter, LowPassForRate(1000), 1000}};
     const int n = 1500;
-    for (const Case& c : cases) {
+    std::vector<Arrays> inputs;
+    for (const Case& c : cases)
+        inputs.push_back({{"b", {c.table.b.begin(), c.table.b.end()}},
+                          {"a", {c.table.a.begin(), c.table.a.end()}},
+                          {"x", Wave(n, 1 / c.rate * 40)},
+                          {"tail", {1000}},
+                          {"dt", {1 / c.rate}}});
+    const std::vector<Arrays> refs = analysis_tests::RunReferenceCases("filters", inputs);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const Arrays& ref = refs[k];
         SCOPED_TRACE(c.rate);
-        std::vector<double> X = Wave(n, 1 / c.rate * 40);
-        const std::vector<double> selected = X;
+        std::vector<double> X = inputs[k].at("x");
         X.resize(n + 1000, X.back());
-        const Arrays ref = RunReference("filters", {{"b", {c.table.b.begin(), c.table.b.end()}},
-                                                    {"a", {c.table.a.begin(), c.table.a.end()}},
-                                                    {"x", selected},
-                                                    {"tail", {1000}},
-                                                    {"dt", {1 / c.rate}}});
         // The three-point derivative itself is np.gradient.
         ExpectClose(ThreePointDerivative(ref.at("zero_phase"), 1 / c.rate), ref.at("derivative"), 1e-9, "gradient");
         // The whole step: its differences of the filtered values (r dt) agree on the signal's own scale.

@@ -79,11 +79,14 @@ TEST(ZeroPhaseFilter, AgreesWithLfilterFromTheSteadyStateThenBackwardFromRest) {
     std::vector<double> x(3000);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = 2.5 + std::sin(0.013 * i) + 0.3 * std::sin(0.9 * i + 0.2) + (i > 1700 ? 0.8 : 0.0);
-    for (const Case& c : cases) {
+    std::vector<Arrays> inputs;
+    for (const Case& c : cases)
+        inputs.push_back({{"b", Of(c.table.b)}, {"a", Of(c.table.a)}, {"x", x}, {"tail", {double(c.tail)}}, {"dt", {1.0}}});
+    const std::vector<Arrays> refs = analysis_tests::RunReferenceCases("filters", inputs);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const Arrays& ref = refs[k];
         SCOPED_TRACE(c.name);
-        const Arrays ref =
-            RunReference("filters", {{"b", Of(c.table.b)}, {"a", Of(c.table.a)}, {"x", x}, {"tail", {double(c.tail)}},
-                                     {"dt", {1.0}}});
         ExpectClose(FilterZeroPhase(c.table.b, c.table.a, x, c.tail), ref.at("zero_phase"), 1e-9, "zero phase");
         std::vector<double> zeros(x.size(), 0.0), y(x.size());
         FilterSignal(c.table.b, c.table.a, zeros, zeros, x, y);
