@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <span>
 
 #include "analysis/calculus.h"
 #include "analysis/statistics.h"
@@ -66,7 +67,7 @@ double SecondsPerSample() { return g_ManualSampling ? 1.0 : 1.0 / static_cast<do
 bool RateUsable() { return g_ManualSampling || (g_SamplingRateF > 0 && std::isfinite(g_SamplingRateF)); }
 
 // Codes of a buffer over count samples; samples past the buffer repeat its last code.
-int16_t CodeAt(const std::vector<int16_t>& buffer, long long i) {
+int16_t CodeAt(std::span<const int16_t> buffer, long long i) {
     if (buffer.empty()) return 0;
     return buffer[static_cast<size_t>(std::clamp<long long>(i, 0, static_cast<long long>(buffer.size()) - 1))];
 }
@@ -87,7 +88,7 @@ bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sou
     const int source = sourceRow >= 1 && sourceRow <= 3 ? sourceRow : 1;
     const int destination = destinationRow >= 1 && destinationRow <= 3 ? destinationRow : 1;
     const int count = Count(host);
-    const std::vector<double> values = RowValues(ChannelBuffer(document, source), source, 0, static_cast<size_t>(count));
+    const WorkArray values = RowValues(ChannelBuffer(document, source), source, 0, static_cast<size_t>(count));
     const auto squares = TransformValues(TransformKind::Square, values);
     const ValueRange range = squares ? RecentRange(*squares, g_SampleCount) : ValueRange{};
     if (!squares || !Finite(range)) {
@@ -126,7 +127,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     const TransformSpec& spec = TransformOf(kind);
     const int sourceRow = state == 1 ? 1 : 2;
     const int count = Count(host);
-    const std::vector<double> values =
+    const WorkArray values =
         RowValues(ChannelBuffer(document, sourceRow), sourceRow, 0, static_cast<size_t>(count));
     const auto results = TransformValues(kind, values);
     const ValueRange data = results ? RecentRange(*results, g_SampleCount) : ValueRange{};
@@ -172,7 +173,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
 
 void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth) {
     const int count = Count(host);
-    const std::vector<double> v = RowValues(ChannelBuffer(document, 1), 1, 0, static_cast<size_t>(count));
+    const WorkArray v = RowValues(ChannelBuffer(document, 1), 1, 0, static_cast<size_t>(count));
     g_BounceSlopes.assign(static_cast<size_t>(count), 0.0);
     SlidingWindowSlope(v, count - g_SampleCount, step, halfWidth, SecondsPerSample(), g_BounceSlopes);
     g_ChannelSensor[1] = kProcessedSensor;
@@ -189,9 +190,9 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     const int sourceRow = chained ? 2 : 1;
     const std::vector<int16_t>& source =
         chained ? (g_DiffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2)) : ChannelBuffer(document, 1);
-    const std::vector<double> v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
+    const WorkArray v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
     const int first = count - g_SampleCount;
-    std::vector<double> d(static_cast<size_t>(count), 0.0);
+    WorkArray d(static_cast<size_t>(count), 0.0);
     SlidingWindowSlope(v, first, step, halfWidth, dt, d);
     const int kind = SensorKind(SensorOfRow(sourceRow));
     if (g_BouncingMotion && (kind == 13 || kind == 16)) CorrectBounces(g_BounceSlopes, v, first, !chained, dt, d);
@@ -300,12 +301,12 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     const SampleSpan selection = KinematicSelection(host.SelectionLeft(), host.SelectionRight(), count);
     const int n = selection.Size();
     const double rate = g_SamplingRateF;
-    std::optional<std::vector<double>> r;
+    std::optional<WorkArray> r;
     const int kind2 = SensorKind(SensorOfRow(2));
     if (n >= 2 && RateUsable()) {
         const std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
         const double scale = g_ChannelScale[1], offset = g_ChannelOffset[1];
-        std::vector<double> X(static_cast<size_t>(n) + 1000);
+        WorkArray X(static_cast<size_t>(n) + 1000);
         for (size_t i = 0; i < X.size(); ++i) {
             const long long index = std::min<long long>(selection.start + static_cast<long long>(i), count - 1);
             X[i] = scale == 0 ? 0 : (CodeAt(channel2, index) - offset) / scale;
@@ -361,9 +362,9 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     }
     const bool chained = state == 2;
     const int sourceRow = chained ? 2 : 1;
-    const std::vector<double> v = RowValues(ChannelBuffer(document, sourceRow), sourceRow,
-                                            static_cast<size_t>(selection.start), static_cast<size_t>(n));
-    const std::vector<double> I = RunningTrapezoid(v, SecondsPerSample());
+    const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow,
+                                  static_cast<size_t>(selection.start), static_cast<size_t>(n));
+    const WorkArray I = RunningTrapezoid(v, SecondsPerSample());
     const ValueRange range = RecentRange(I, g_SampleCount);
     if (!Finite(range)) {
         RefuseAfterEntry(host, state, "Data Analysis - Integration", kTooLarge);
@@ -430,9 +431,8 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
 
     std::vector<int16_t>& source = ChannelBuffer(document, sourceRow);
     std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
-    const std::vector<int16_t> sourceCodes(source);  // channel 2 may be its own source
-    const std::vector<double> V = RowValues(sourceCodes, sourceRow, static_cast<size_t>(selection.start),
-                                            static_cast<size_t>(n));
+    const WorkCodes sourceCodes(source.begin(), source.end());  // channel 2 may be its own source
+    const WorkArray V = RowValues(sourceCodes, sourceRow, static_cast<size_t>(selection.start), static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const size_t at = static_cast<size_t>(selection.start + i);
         if (at < channel2.size()) channel2[at] = CodeAt(sourceCodes, selection.start + i);
@@ -502,12 +502,12 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
 
     const std::vector<int16_t>& channel1 = ChannelBuffer(document, 1);
-    std::vector<int16_t> raw(static_cast<size_t>(count));
+    WorkCodes raw(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) raw[static_cast<size_t>(i)] = CodeAt(channel1, i);
-    const std::vector<int16_t> filtered = BandPassCodes(raw);
+    const WorkCodes filtered = BandPassCodes(raw);
     host.Pause(50);
     const double scale = g_ChannelScale[0], offset = g_ChannelOffset[0];
-    std::vector<float> values(filtered.size());
+    WorkFloats values(filtered.size());
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = scale == 0 ? 0.0f : static_cast<float>((filtered[i] - offset) / scale);
     const double msPerSample = 1000.0 / DurationUnitMs(g_TimeBaseIndex) * g_MonitorDuration / count;
@@ -520,7 +520,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
     std::vector<int16_t> codes(out.size());
     for (size_t j = 0; j < out.size(); ++j) codes[j] = static_cast<int16_t>(FrequencyToSample(out[j], 2, F));
-    const std::vector<int16_t> trace = RampedTrace(codes, count);
+    const WorkCodes trace = RampedTrace(codes, count);
     std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
     std::copy_n(trace.begin(), std::min(trace.size(), channel2.size()), channel2.begin());
 

@@ -75,8 +75,8 @@ int SensorKind(int sensor) {
     return sensor >= 0 && sensor < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensor)].sensorType : 0;
 }
 
-std::vector<double> RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count) {
-    std::vector<double> values(count, 0.0);
+WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count) {
+    WorkArray values(count, 0.0);
     if (codes.empty()) return values;
     const double scale = g_ChannelScale[Index(row)], offset = g_ChannelOffset[Index(row)];
     if (scale == 0) return values;
@@ -232,6 +232,7 @@ bool ExitDataAnalysis(AnalysisHost& host) {
     }
     g_ZeroArmed = armed;
     g_ZeroState = states;
+    work_memory::Release();  // the analysis session's arrays
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/work_memory.h"
+
 struct DocumentData;
 
 // The pseudo-sensors the analysis writes: the processed channel and the kinematics acceleration.
@@ -81,7 +83,7 @@ int SensorKind(int sensor);
 
 // The values of codes [start, start + count) of a buffer with channel row's scale, as RawToPhysical
 // reads them; positions past the buffer read as its last code.
-std::vector<double> RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count);
+WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count);
 // Writes the codes of values with channel row's scale into buffer [start, start + values.size()),
 // within the buffer.
 void WriteRowCodes(std::vector<int16_t>& buffer, int row, size_t start, std::span<const double> values);

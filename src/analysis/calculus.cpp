@@ -92,9 +92,9 @@ void CorrectBounces(std::span<const double> S, std::span<const double> v, int fi
     }
 }
 
-std::vector<double> ThreePointDerivative(std::span<const double> F, double dt) {
+WorkArray ThreePointDerivative(std::span<const double> F, double dt) {
     const size_t n = F.size();
-    std::vector<double> r(n, 0.0);
+    WorkArray r(n, 0.0);
     if (n < 3) return r;
     r[0] = (2 * F[1] - 1.5 * F[0] - 0.5 * F[2]) / dt;
     for (size_t i = 1; i + 1 < n; ++i) r[i] = (F[i + 1] - F[i - 1]) / (2 * dt);
@@ -102,9 +102,9 @@ std::vector<double> ThreePointDerivative(std::span<const double> F, double dt) {
     return r;
 }
 
-std::vector<double> ForwardDifferences(std::span<const double> X, double dt) {
+WorkArray ForwardDifferences(std::span<const double> X, double dt) {
     const size_t n = X.size();
-    std::vector<double> r(n, 0.0);
+    WorkArray r(n, 0.0);
     if (n < 2) return r;
     for (size_t i = 0; i + 1 < n; ++i) r[i] = (X[i + 1] - X[i]) / dt;
     r[n - 1] = (X[n - 1] - X[n - 2]) / dt;
@@ -138,14 +138,14 @@ double DecimationStep(double rate, int sensorKind) {
     return std::trunc(rate / 5);
 }
 
-std::optional<std::vector<double>> DecimatedDerivative(std::span<const double> X, double rate, int sensorKind) {
+std::optional<WorkArray> DecimatedDerivative(std::span<const double> X, double rate, int sensorKind) {
     const double M = DecimationStep(rate, sensorKind);
     const size_t N = X.size();
     if (!(M >= 1) || !(rate > 0)) return std::nullopt;
     const long long P = static_cast<long long>(std::trunc(static_cast<double>(N) / M));
     if (P < 2) return std::nullopt;
     std::vector<size_t> p(static_cast<size_t>(P));
-    std::vector<double> values(static_cast<size_t>(P));
+    WorkArray values(static_cast<size_t>(P));
     for (long long j = 0; j < P; ++j) {
         p[static_cast<size_t>(j)] = static_cast<size_t>(std::trunc(static_cast<double>(j) * M));
         values[static_cast<size_t>(j)] = X[p[static_cast<size_t>(j)]];
@@ -156,7 +156,7 @@ std::optional<std::vector<double>> DecimatedDerivative(std::span<const double> X
         values = FilterZeroPhase(t.b, t.a, values, 50);
     }
     const double D = M / rate;
-    std::vector<double> r(N, 0.0);
+    WorkArray r(N, 0.0);
     for (long long j = 0; j + 1 < P; ++j)
         r[p[static_cast<size_t>(j)]] = (values[static_cast<size_t>(j + 1)] - values[static_cast<size_t>(j)]) / D;
     r[p[static_cast<size_t>(P - 1)]] = (values[static_cast<size_t>(P - 1)] - values[static_cast<size_t>(P - 2)]) / D;
@@ -174,12 +174,12 @@ std::optional<std::vector<double>> DecimatedDerivative(std::span<const double> X
     return r;
 }
 
-std::optional<std::vector<double>> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
+std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
                                                        double rate, int sensorKind) {
     if (n < 2 || static_cast<size_t>(n) > X.size()) return std::nullopt;
     const double dt = 1 / rate;
     if (method == AccelerationMethod::Decimated) {
-        std::optional<std::vector<double>> r = DecimatedDerivative(X, rate, sensorKind);
+        std::optional<WorkArray> r = DecimatedDerivative(X, rate, sensorKind);
         if (r) r->resize(static_cast<size_t>(n));
         return r;
     }
@@ -193,8 +193,8 @@ std::optional<std::vector<double>> KinematicDerivative(std::span<const double> X
     return ThreePointDerivative(FilterZeroPhase(table.b, table.a, selected, 1000), dt);
 }
 
-std::vector<double> RunningTrapezoid(std::span<const double> v, double dt) {
-    std::vector<double> I(v.size(), 0.0);
+WorkArray RunningTrapezoid(std::span<const double> v, double dt) {
+    WorkArray I(v.size(), 0.0);
     for (size_t i = 1; i < v.size(); ++i) I[i] = I[i - 1] + (v[i - 1] + v[i]) * dt * 0.5;
     return I;
 }

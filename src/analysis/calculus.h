@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/work_memory.h"
+
 // The sliding-window slope of v into d (both count long). Window centres lie every `step` samples from
 // `first` on (step 0 is taken as 1); a window holds the samples lo, lo + step, ... below hi, with
 // lo = max(first, u - halfWidth step) and hi = min(count, u + (halfWidth + 1) step), and its slope is the
@@ -25,10 +27,10 @@ void CorrectBounces(std::span<const double> S, std::span<const double> v, int fi
                     std::span<double> d);
 
 // The three-point derivative of F (at least three values), second order at both ends.
-std::vector<double> ThreePointDerivative(std::span<const double> F, double dt);
+WorkArray ThreePointDerivative(std::span<const double> F, double dt);
 // Forward differences (X[i + 1] - X[i]) / dt, the last value repeating the last difference; dt 1 gives
 // the plain differences of manual sampling. At least two values.
-std::vector<double> ForwardDifferences(std::span<const double> X, double dt);
+WorkArray ForwardDifferences(std::span<const double> X, double dt);
 
 // How the acceleration step differentiates, chosen by sampling mode, input, sensor kind and rate.
 enum class AccelerationMethod {
@@ -48,16 +50,16 @@ double DecimationStep(double rate, int sensorKind);
 // differences over their time step, held (kind 13) or ramped (kind 16) in between; kind-16 data at 50
 // samples per second or more are smoothed first with the first-order table. Nothing when fewer than two
 // points fit.
-std::optional<std::vector<double>> DecimatedDerivative(std::span<const double> X, double rate, int sensorKind);
+std::optional<WorkArray> DecimatedDerivative(std::span<const double> X, double rate, int sensorKind);
 
 // The acceleration of the n selected values: X holds them followed by the padding the filters need
 // (n + 1000 values, the last repeated). The result holds n values; nothing when n < 2 or when the
 // decimated derivative has fewer than two points.
-std::optional<std::vector<double>> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
+std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
                                                        double rate, int sensorKind);
 
 // The running trapezoid: I[0] = 0, I[i] = I[i - 1] + (v[i - 1] + v[i]) dt / 2.
-std::vector<double> RunningTrapezoid(std::span<const double> v, double dt);
+WorkArray RunningTrapezoid(std::span<const double> v, double dt);
 
 // Arguments of the sliding-window differentiation: window step and half-width.
 struct SlopeWindow {

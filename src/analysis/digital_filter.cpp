@@ -50,15 +50,24 @@ void FilterSignal(std::span<const double> b, std::span<const double> a, std::spa
                  static_cast<int>(m), static_cast<int>(length));
 }
 
-std::vector<double> FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x,
+void FilterWithHistory(std::span<const double> b, std::span<const double> a, std::span<const double> inputsBefore,
+                       std::span<const double> outputsBefore, std::span<const double> input, std::span<double> output) {
+    const size_t m = std::min(b.size(), a.size());
+    if (m == 0 || inputsBefore.size() + 1 < m || outputsBefore.size() + 1 < m || output.size() < input.size()) return;
+    FilterRun(b.data(), a.data(), static_cast<int>(m), inputsBefore.data() + (inputsBefore.size() - (m - 1)),
+              outputsBefore.data() + (outputsBefore.size() - (m - 1)), input.data(), output.data(),
+              static_cast<int>(input.size()));
+}
+
+WorkArray FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x,
                                     int tail) {
     const int m = static_cast<int>(std::min(b.size(), a.size()));
     if (x.empty() || m < 2) return {};
     const size_t n = x.size();
     const size_t total = n + static_cast<size_t>(std::max(tail, 0));
-    std::vector<double> input(total, x[n - 1]);
+    WorkArray input(total, x[n - 1]);
     std::copy(x.begin(), x.end(), input.begin());
-    std::vector<double> output(total, 0.0);
+    WorkArray output(total, 0.0);
     // The forward pass starts in the steady state of the first value.
     const std::vector<double> steady(static_cast<size_t>(m - 1), x[0]);
     FilterRun(b.data(), a.data(), m, steady.data(), steady.data(), input.data(), output.data(),
@@ -66,7 +75,7 @@ std::vector<double> FilterZeroPhase(std::span<const double> b, std::span<const d
     std::reverse_copy(output.begin(), output.end(), input.begin());
     const std::vector<double> rest(static_cast<size_t>(m - 1), 0.0);
     FilterRun(b.data(), a.data(), m, rest.data(), rest.data(), input.data(), output.data(), static_cast<int>(total));
-    std::vector<double> result(n);
+    WorkArray result(n);
     for (size_t i = 0; i < n; ++i) result[i] = output[total - 1 - i];
     return result;
 }

@@ -66,15 +66,15 @@ std::optional<float> MeanCrossingFrequency(std::span<const double> values, doubl
     return static_cast<float>(crossings - 1) / (2.0f * span);
 }
 
-std::vector<int16_t> BandPassCodes(std::span<const int16_t> codes) {
+WorkCodes BandPassCodes(std::span<const int16_t> codes) {
     const FilterTable band = InstantFrequencyBandPass();
     const size_t m = static_cast<size_t>(band.Count());
-    if (codes.size() + 1 < m) return std::vector<int16_t>(codes.size(), 0);
-    const std::vector<double> input(codes.begin(), codes.end());
-    const std::vector<double> rest(input.size(), 0.0);
-    std::vector<double> output(input.size());
-    FilterSignal(band.b, band.a, rest, rest, input, output);
-    std::vector<int16_t> filtered(input.size());
+    if (codes.size() + 1 < m) return WorkCodes(codes.size(), 0);
+    const WorkArray input(codes.begin(), codes.end());
+    const std::vector<double> rest(m - 1, 0.0);  // from rest
+    WorkArray output(input.size());
+    FilterWithHistory(band.b, band.a, rest, rest, input, output);
+    WorkCodes filtered(input.size());
     for (size_t i = 0; i < output.size(); ++i) {
         const float y = static_cast<float>(output[i]);
         filtered[i] = y > 32767.0f ? int16_t{32767} : y < -32767.0f ? int16_t{-32767}
@@ -153,14 +153,14 @@ int16_t FrequencyToCode(double frequency, double generatorFrequency, ValueRange 
     return static_cast<int16_t>(std::trunc(code));
 }
 
-std::vector<int16_t> RampedTrace(std::span<const int16_t> windowCodes, int count) {
+WorkCodes RampedTrace(std::span<const int16_t> windowCodes, int count) {
     const long long points = static_cast<long long>(windowCodes.size());
-    if (count <= 0 || points == 0) return std::vector<int16_t>(static_cast<size_t>(std::max(count, 0)), 0);
-    std::vector<int16_t> trace(static_cast<size_t>(count), 0);
+    if (count <= 0 || points == 0) return WorkCodes(static_cast<size_t>(std::max(count, 0)), 0);
+    WorkCodes trace(static_cast<size_t>(count), 0);
     const double S = static_cast<double>(count) / static_cast<double>(points);
     const long long L = static_cast<long long>(std::trunc(S)) - 1;
     // Fewer samples than windows: no segment fits, the trace stays at the first window.
-    if (L < 0) return std::vector<int16_t>(static_cast<size_t>(count), windowCodes[0]);
+    if (L < 0) return WorkCodes(static_cast<size_t>(count), windowCodes[0]);
     double next = windowCodes[0], current = 0;
     long long j = 0, r = 0;
     for (long long i = 0; i < count; ++i) {

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "analysis/work_memory.h"
+
 struct ValueRange {
     double minimum = 0;
     double maximum = 0;
@@ -32,7 +34,7 @@ std::optional<float> MeanCrossingFrequency(std::span<const double> values, doubl
 
 // The raw codes of a tone through the 4500..5500 Hz band-pass, from rest; each result in single
 // precision, truncated to a code and clamped to +-32767.
-std::vector<int16_t> BandPassCodes(std::span<const int16_t> codes);
+WorkCodes BandPassCodes(std::span<const int16_t> codes);
 
 // The frequency of each 50 ms window of a tone (in Hz) from its upward zero crossings: the mean of the
 // window's crossing frequencies without its last one. values are the band-passed samples (their sign is
@@ -51,4 +53,4 @@ int16_t FrequencyToCode(double frequency, double generatorFrequency, ValueRange 
 
 // The processed trace of the window codes over count samples: each window's code every trunc(count / P)
 // samples, ramped toward the next window's code in between; the first segment is flat at the first code.
-std::vector<int16_t> RampedTrace(std::span<const int16_t> windowCodes, int count);
+WorkCodes RampedTrace(std::span<const int16_t> windowCodes, int count);

@@ -79,13 +79,41 @@ double ApplyTransform(TransformKind kind, double x) {
     return x;
 }
 
-std::optional<std::vector<double>> TransformValues(TransformKind kind, std::span<const double> values) {
-    std::vector<double> out(values.size());
+namespace {
+
+template <typename Refuses, typename Function>
+std::optional<WorkArray> Each(std::span<const double> values, Refuses refuses, Function f) {
+    WorkArray out(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
-        if (TransformRefuses(kind, values[i])) return std::nullopt;
-        out[i] = ApplyTransform(kind, values[i]);
+        if (refuses(values[i])) return std::nullopt;
+        out[i] = f(values[i]);
     }
     return out;
+}
+
+constexpr auto kNever = [](double) { return false; };
+
+}  // namespace
+
+std::optional<WorkArray> TransformValues(TransformKind kind, std::span<const double> values) {
+    // One loop per function, so that none tests the kind at every sample.
+    auto refuses = [kind](double x) { return TransformRefuses(kind, x); };
+    switch (kind) {
+        case K::Absolute: return Each(values, kNever, [](double x) { return std::fabs(x); });
+        case K::Arccosine: return Each(values, refuses, [](double x) { return std::acos(x); });
+        case K::Arcsine: return Each(values, refuses, [](double x) { return std::asin(x); });
+        case K::Arctangent: return Each(values, kNever, [](double x) { return std::atan(x); });
+        case K::Cosine: return Each(values, kNever, [](double x) { return std::cos(x); });
+        case K::Exponent: return Each(values, [](double x) { return x > 90; }, [](double x) { return std::exp(x); });
+        case K::Inverse: return Each(values, refuses, [](double x) { return 1 / x; });
+        case K::Logarithm: return Each(values, refuses, [](double x) { return std::log(x); });
+        case K::Logarithm10: return Each(values, refuses, [](double x) { return std::log10(x); });
+        case K::Sine: return Each(values, kNever, [](double x) { return std::sin(x); });
+        case K::Square: return Each(values, refuses, [](double x) { return x * x; });
+        case K::SquareRoot: return Each(values, [](double x) { return x < 0; }, [](double x) { return std::sqrt(x); });
+        case K::Tangent: return Each(values, kNever, [](double x) { return std::tan(x); });
+    }
+    return std::nullopt;
 }
 
 std::string TransformTitle(TransformKind kind, bool chained, const std::string& previousTitle) {

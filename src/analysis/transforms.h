@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/work_memory.h"
+
 enum class TransformKind {
     Absolute, Arccosine, Arcsine, Arctangent, Cosine, Exponent, Inverse, Logarithm, Logarithm10, Sine, Square,
     SquareRoot, Tangent,
@@ -42,7 +44,7 @@ bool TransformRefuses(TransformKind kind, double x);
 double ApplyTransform(TransformKind kind, double x);
 
 // The results of every value, or nothing as soon as one value is refused.
-std::optional<std::vector<double>> TransformValues(TransformKind kind, std::span<const double> values);
+std::optional<WorkArray> TransformValues(TransformKind kind, std::span<const double> values);
 
 // The processed channel's title after the transform: "word(Original Data)" on a first operation,
 // "word( previous )" when chained. Square titles with the source's name instead.

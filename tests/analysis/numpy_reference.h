@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,7 +71,7 @@ inline std::vector<Arrays> RunReferenceCases(const std::string& operation, const
 
 // Every value within `relative` of the reference's largest magnitude (values near zero of a signed
 // series are compared on the series' own scale).
-inline void ExpectClose(const std::vector<double>& actual, const std::vector<double>& expected, double relative,
+inline void ExpectClose(std::span<const double> actual, const std::vector<double>& expected, double relative,
                         const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     double scale = 0;
@@ -84,8 +85,14 @@ inline void ExpectClose(const std::vector<double>& actual, const std::vector<dou
 
 namespace analysis_tests {
 
+// A work array as a plain vector, for comparisons.
+template <typename T, typename A>
+std::vector<T> Plain(const std::vector<T, A>& values) {
+    return {values.begin(), values.end()};
+}
+
 // Every value within `relative` of its own reference value.
-inline void ExpectEachClose(const std::vector<double>& actual, const std::vector<double>& expected, double relative,
+inline void ExpectEachClose(std::span<const double> actual, const std::vector<double>& expected, double relative,
                             const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (size_t i = 0; i < actual.size(); ++i)

@@ -112,7 +112,7 @@ TEST(KinematicDerivative, FilteredMethodsAreTheGradientOfTheZeroPhaseResult) {
         // The whole step: its differences of the filtered values (r dt) agree on the signal's own scale.
         const auto r = KinematicDerivative(X, n, c.method, c.rate, 0);
         ASSERT_TRUE(r);
-        std::vector<double> steps(*r), refSteps(ref.at("derivative"));
+        std::vector<double> steps(r->begin(), r->end()), refSteps(ref.at("derivative"));
         for (double& v : steps) v /= c.rate;
         for (double& v : refSteps) v /= c.rate;
         for (size_t i = 0; i < steps.size(); ++i) ASSERT_NEAR(steps[i], refSteps[i], 1e-9 * 2.7) << i;
@@ -126,11 +126,12 @@ TEST(KinematicDerivative, ShortSelectionsAndDifferences) {
                                  AccelerationMethod::ForwardDifferences}) {
         const auto r = KinematicDerivative(X, 2, m, 10, 0);
         ASSERT_TRUE(r);
-        EXPECT_EQ(*r, (std::vector<double>{30, 30}));
+        EXPECT_EQ(analysis_tests::Plain(*r), (std::vector<double>{30, 30}));
     }
     // Manual sampling: plain differences, no division.
-    EXPECT_EQ(*KinematicDerivative(X, 2, AccelerationMethod::PointDifferences, 10, 0), (std::vector<double>{3, 3}));
-    EXPECT_EQ(*KinematicDerivative(X, 4, AccelerationMethod::ForwardDifferences, 2, 0),
+    EXPECT_EQ(analysis_tests::Plain(*KinematicDerivative(X, 2, AccelerationMethod::PointDifferences, 10, 0)),
+              (std::vector<double>{3, 3}));
+    EXPECT_EQ(analysis_tests::Plain(*KinematicDerivative(X, 4, AccelerationMethod::ForwardDifferences, 2, 0)),
               (std::vector<double>{6, 0, 0, 0}));
     EXPECT_FALSE(KinematicDerivative(X, 1, AccelerationMethod::SoundFilter, 10, 0));
     EXPECT_FALSE(KinematicDerivative(X, 0, AccelerationMethod::PointDifferences, 10, 0));

@@ -105,7 +105,7 @@ TEST(ZeroPhaseFilter, AConstantComesOutTimesTheSquaredGainAndAPeakStaysInPlace) 
     const FilterTable sound = SoundInputLowPass();
     std::vector<double> bump(801);
     for (int i = 0; i <= 800; ++i) bump[static_cast<size_t>(i)] = std::exp(-((i - 400.0) / 60) * ((i - 400.0) / 60));
-    const std::vector<double> f = FilterZeroPhase(sound.b, sound.a, bump, 1000);
+    const WorkArray f = FilterZeroPhase(sound.b, sound.a, bump, 1000);
     EXPECT_EQ(std::max_element(f.begin(), f.end()) - f.begin(), 400);
 }
 

@@ -25,7 +25,7 @@ std::vector<int16_t> Tone(const std::vector<double>& frequencies, double seconds
 }
 
 std::vector<double> Windows(const std::vector<int16_t>& codes, double seconds, double F) {
-    const std::vector<int16_t> filtered = BandPassCodes(codes);
+    const WorkCodes filtered = BandPassCodes(codes);
     std::vector<float> values(filtered.size());
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(filtered[i] / 32767.0);
     return WindowFrequencies(values, 1000 * seconds / codes.size(), seconds, F);
@@ -138,11 +138,11 @@ TEST(InstantaneousFrequency, FrequencyCodesAreClamped) {
 
 TEST(InstantaneousFrequency, TheTraceRampsFromWindowToWindow) {
     const std::vector<int16_t> codes = {100, 200, -300, 50};
-    const std::vector<int16_t> trace = RampedTrace(codes, 20);  // 5 samples a window, segment end every 5th
+    const std::vector<int16_t> trace = analysis_tests::Plain(RampedTrace(codes, 20));  // 5 samples a window, segment end every 5th
     const std::vector<int16_t> expected = {100, 100, 100, 100, 100,  // flat at the first code
                                            100, 120, 140, 160, 200,  // towards 200
                                            200, 100, 0, -100, -300,  // towards -300
                                            -300, -230, -160, -90, 50};
     EXPECT_EQ(trace, expected);
-    EXPECT_EQ(RampedTrace(codes, 3), std::vector<int16_t>(3, 100));
+    EXPECT_EQ(analysis_tests::Plain(RampedTrace(codes, 3)), std::vector<int16_t>(3, 100));
 }

@@ -192,7 +192,7 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
         const int count = Count();
         Command(c.command);
         ASSERT_EQ(g_AnalysisMode, 1);
-        const std::vector<double> v = RowValues(Channel(1), 1, 0, static_cast<size_t>(count));
+        const WorkArray v = RowValues(Channel(1), 1, 0, static_cast<size_t>(count));
         std::vector<double> d(v.size());
         SlidingWindowSlope(v, 0, c.step, c.half, 1 / 22050.0, d);
         for (int i = 0; i < count; i += 97) ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
@@ -231,7 +231,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     EXPECT_TRUE(fs::exists(InstallFolderPath() + "zt_calc.dat"));
 
     // The next differentiation reads the CH4 copy: outside the first selection it differentiates zeros.
-    const std::vector<double> copy = RowValues(ch4, 2, 0, static_cast<size_t>(count));
+    const WorkArray copy = RowValues(ch4, 2, 0, static_cast<size_t>(count));
     std::vector<double> d(copy.size());
     SlidingWindowSlope(copy, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
@@ -242,7 +242,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     // Any other analysis command in between makes the next one read channel 2 again.
     Command(kCommandStatistics);
     EXPECT_EQ(g_DiffSourceIsCopy, 0);
-    const std::vector<double> second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
+    const WorkArray second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
     SlidingWindowSlope(second, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
     for (int i = 0; i < count; i += 53) ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
@@ -276,7 +276,7 @@ TEST_F(AnalysisViewTest, TheAccelerationStepFollowsInputAndKind) {
         WholeSecondAcross();
         g_SelectionShown = 0;
         const int count = Count();
-        std::vector<double> X = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
+        WorkArray X = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
         X.resize(static_cast<size_t>(count) + 1000, X.back());
         const auto r = KinematicDerivative(X, count, c.method, g_SamplingRateF, c.kind);
         ASSERT_TRUE(r);
@@ -323,7 +323,7 @@ TEST_F(AnalysisViewTest, IntegrationOfAConstantOverHalfASecond) {
     EXPECT_EQ(g_SensorUnit[kProcessedSensor], "V*s");
     EXPECT_EQ(g_DisplayMode, 40);
     // Inside the data the integral runs from 0; before them channel 2 holds its first code.
-    const std::vector<double> I = RunningTrapezoid(std::vector<double>(22050, 1.0), 1 / 44100.0);
+    const WorkArray I = RunningTrapezoid(std::vector<double>(22050, 1.0), 1 / 44100.0);
     EXPECT_EQ(Channel(2)[0], Code(0, 2));
     EXPECT_EQ(Channel(2)[22050], Code(0, 2));
     EXPECT_EQ(Channel(2)[22050 + 4410], Code(I[4410], 2));
@@ -367,7 +367,7 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     Command(kCommandStatistics);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(g_StatisticsShown, 1);
-    const std::vector<double> v = RowValues(Channel(1), 1, 0, 44100);
+    const WorkArray v = RowValues(Channel(1), 1, 0, 44100);
     const SelectionStatistics s = ComputeStatistics(v, 44100);
     char mean[64];
     std::snprintf(mean, sizeof mean, "Mean = %.3f V", s.mean);
