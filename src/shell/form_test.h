@@ -5,6 +5,7 @@
 #include <map>
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +16,13 @@
 #include "acquisition/logger_services.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensor_files.h"
 #include "shell/scope_switch_rules.h"
 #include "state/acquisition_state.h"
 
 class CMemDC;
+class ModemLineInterface;
 class CVantiroDoc;
 class ViewLoggerWiring;
 class ViewSoundIo;
@@ -167,7 +171,8 @@ public:
     void DrawLinkText(const std::string& text, bool banner);
     void ShowBackBuffer();
     void DrawPlaybackCursor(int x, bool draw);
-    // Steps of the timers whose features come with their own subsystems.
+    // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17), and those whose
+    // features come with their own subsystems.
     void OnSetTrigger();
     void RunBoxCalibrationStep();
     void RunCalibrationPointStep(int timerId);
@@ -229,8 +234,10 @@ public:
     bool GeneratorFadeOutRunning();
     bool PlaybackSounding();
     bool FullDuplexSoundcard();
+    // Takes the harmonics panel's fundamental and amplitudes (g_HarmonicSettings) into the generator.
     void ReadHarmonicsPanel();
     void StopAlarmSound();
+    // Value 1 creates the flag file when missing, 0 deletes it.
     void SetAlarmFlagFile(const std::string& name, int value);
     void StartCameraTimer();
     // Edges of the logic sensor on channel 1 or 2.
@@ -249,6 +256,42 @@ public:
     int m_nWaveInDevices = 0;
     int m_nWaveInDevice = -1;   // the wave mapper
     int m_nWaveOutDevice = -1;
+
+    // --- Alarms (acquisition) ---
+    // The alarm check of a soundcard block (its high and low value) and of channel 1's logger block.
+    void CheckSoundcardAlarms(double highValue, double lowValue);
+    void CheckLoggerAlarms(std::span<const int16_t> block);
+    // which not 0: "alarm1.sqs" into g_AlarmHighSounds; 0: "alarm2.sqs" into g_AlarmLowSounds.
+    void LoadAlarmSoundList(int which);
+    // The control panel's ALARM button: the "Alarm Settings" dialog.
+    void OnAlarmSettings();
+    // A scope switch starts the alarms afresh: no alarm active, first sounds, no flag files.
+    void ResetAlarmsForScopeSwitch();
+
+    // --- Generator, playback and their dialogs (acquisition) ---
+    void OnHarmonicsGenerator();   // 32813
+    void OnWaveformGenerator();    // 32814
+    void OnGeneratorThirdMode();   // 33275
+    void OnResetGenerator();       // 32796
+    void OnFadeInOut();            // 32866
+    void OnLoudspeakerMono();      // 32819
+    void OnLoudspeakerStereo();    // 32820
+    void OnPlayback();             // 32833
+    // The control panel's "Generator" button.
+    void RunGeneratorSetup();
+    void FreePlaybackMemory();
+    // Plays channel 1 to 4 through the generator's output; false when nothing plays.
+    bool PlayChannel(int channel, bool normalise);
+    std::string m_strGeneratorTone = "1000 Hz Tone";  // the tone "Generator Settings" last chose
+    int m_nPlaybackChannel = 1;     // the channel and volume mode "Playback Options" last played
+    int m_nPlaybackVolumeMode = 0;
+
+    // --- Logger block filters and manual readings (acquisition) ---
+    void RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength);
+    void SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength);
+    // The "Input data" dialog of manual sampling; true with the typed values.
+    bool RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,
+                            std::array<double, 5>& values);
 
     // --- Data tables (analysis) ---
     void CreateDataViewer();
@@ -305,12 +348,46 @@ public:
     int m_nSensorSet = 0;
     void LoadAutoIdTable(int sensorSet);
     void ResetChannelCalibration(int sensorCode);
+    // The serial sensor box: found (true) or not; released with its lines restored, or its port left plain.
+    bool DetectSerialBox();
+    // The serial-box probe switch of the gain-tuning file (field 31); off as shipped.
+    bool SerialBoxProbeOn();
     void RestoreSerialBoxLines();
     void CloseSerialBoxPort(int portHandle);
-    void OnQlinkerKslMini();
+    // Commands 32829 and 32854: the [qLinker] set-up again, the second also rebuilding the scale controls.
+    void OnReapplyQlinkerSettings();
+    void OnReapplyQlinkerView();
     int m_TemporarySensorFlag = 0;
     int m_TemporarySensorCode = 0;
-    int m_SerialBoxPortHandle = -1;
+    int m_SerialBoxPortHandle = -1;  // the found box's port, kept open
+    std::unique_ptr<ModemLineInterface> m_pSerialBoxLines;
+
+    // --- Sensor set-up, calibration, zeroing and identification (acquisition) ---
+    // "qLinker ..." (33070): the sensor box on the soundcard.
+    void OnQlinker();
+    // "qLinker KSL/mini..." (33234), message 0x81D2 and, without its dialog, the calibration command.
+    void OnQlinkerKslMini();
+    // Keeps channels 1 to 5's sensors for after a calibration, and runs section 30.
+    void SaveChannelSensors();
+    void RestoreSensorSelection();
+    void PromptCalibration();
+    bool SensorNeedsCalibration(int sensorCode, int channel);
+    // "Calibration - Sensors..." (33072).
+    void OnCalibrationSensors();
+    // Shows the instruction of a calibration point and starts its measuring timer.
+    void ShowCalibrationStep(int channel, int point, int sensorCode);
+    void OnCalibrateEmfSensor();
+    void OnZero();
+    void OnZeroChannel2();
+    void OnZeroChannel3();
+    void OnSensorsEqualization();
+    void OnSensorFileLanguage();
+    // The block processing's save of kpx.ini: held back while a calibration can still be cancelled.
+    void SaveSystemFileFromBlock();
+    bool CalibrationActive() const { return m_CalibrationActive; }
+    // Draws a caption over the plot in the banner font; the last one drawn is kept for tests.
+    void DrawCaptionText(int x, int y, const std::string& text);
+    std::string m_LastCaption;
 
     // --- Quick settings (application shell) ---
     // Runs a section of jw.ini; false when jw.ini or the section could not be run.
@@ -436,6 +513,21 @@ private:
     std::array<std::atomic<bool>, 4> m_ChannelVanished{};
     bool m_bSetUpDone = false;
     bool m_bDestroyed = false;
+
+    // The sensor calibration in progress: what a Cancel puts back.
+    void ResetChannelMeasurementState(int firstChannel, int lastChannel);
+    void ApplyLoggerSetup(const std::array<int, 5>& groups, const std::array<int, 5>& positions,
+                          const std::array<int, 4>& options, bool fromCalibration);
+    void EndSensorCalibration(bool cancelled, int timerId);
+    void StoreBoxCalibration();
+    bool m_CalibrationActive = false;
+    bool m_CalibrationSavePending = false;
+    int m_CalibrationWaitTicks = 0;
+    int m_CalibratedSensor = 0;
+    ChannelCalibration m_CalibrationBackup{};
+    CalibrationPoints m_PointsBackup{};
+    std::array<int, 5> m_SavedGroupChoice{};
+    std::array<int, 5> m_SavedSlotChoice{};
 
     wxDECLARE_DYNAMIC_CLASS(CFormTest);
 };

@@ -32,9 +32,6 @@ void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
-void CFormTest::ResetChannelCalibration(int) {}
-void CFormTest::RestoreSerialBoxLines() {}
-void CFormTest::CloseSerialBoxPort(int) {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -42,22 +39,13 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ReadHarmonicsPanel() {}
-void CFormTest::StopAlarmSound() {}
-void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnQlinkerKslMini() {}
 void CFormTest::OnSetTrigger() {}
-void CFormTest::RunBoxCalibrationStep() {}
-void CFormTest::RunCalibrationPointStep(int) {}
-void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-int CFormTest::AskSensorRange(int, int, int) { return 0; }
-void CFormTest::DrawPlaybackCursor(int, bool) {}
 
 // --- What the analysis needs of the graph's measurements and of the scope menu ---
 // The mouse selection of the time axis; the measurement commands keep its edges.

@@ -2,17 +2,21 @@
 #include "state/load_time_defaults.h"
 
 #include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
 #include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_open_special.h"
+#include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_scope_switch.h"
@@ -41,6 +45,10 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
+    RestoreAlarmGlobals();
+    RestoreLoggerSmoothingGlobals();
     RestoreOpenSpecialGlobals();
+    RestoreCalibrationGlobals();
+    RestoreOwnSensorGlobals();
     RestoreAnalysisGlobals();
 }
