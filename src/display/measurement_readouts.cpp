@@ -153,14 +153,19 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
     WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y - 20, text, kHighlightYellow);
 }
 
-void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
+bool WriteTimeSpanTexts(float span, int left, int right) {
     const int W = g_PlotRect.width;
-    if (W <= 0) return;
+    if (W <= 0) return false;
     const float dt = TimeDifference(left - right, span, W);
     g_LastReadouts.timeDifference = dt;
-    StatisticsLine(6) = TimeLine(dt);
-    StatisticsLine(7) = RateLine(dt, false);
-    const int x = g_PlotRect.left + W / 2;
-    WriteReadout(x, y, StatisticsLine(6), kHighlightYellow);
-    WriteReadout(x, y + 15, StatisticsLine(7), kHighlightYellow);
+    StatisticsLine(5) = TimeLine(dt);
+    StatisticsLine(6) = RateLine(dt, false);
+    return true;
+}
+
+void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
+    if (!WriteTimeSpanTexts(span, left, right)) return;
+    const int x = g_PlotRect.left + g_PlotRect.width / 2;
+    WriteReadout(x, y, StatisticsLine(5), kHighlightYellow);
+    WriteReadout(x, y + 15, StatisticsLine(6), kHighlightYellow);
 }

@@ -52,6 +52,10 @@ public:
 enum class MeasurementStrip { None, Upper, Lower };
 MeasurementStrip MeasurementStripOf(gfx::Point point);
 
+// The texts of a selection's time span (columns left..right of a screen `span` wide): statistics lines 5
+// and 6, and the time difference kept in g_LastReadouts; false without a plot width.
+bool WriteTimeSpanTexts(float span, int left, int right);
+
 class ScopePainter {
 public:
     ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
@@ -149,6 +153,8 @@ public:
     // X-Y coordinates of the first point (form 1) or of both (form 2), in views 21 and 22.
     void DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form);
     // A selection's time span and its reciprocal, kept as statistics lines 6 and 7.
+    // The time span of the columns left..right with its reciprocal: written as statistics lines 5 and 6
+    // and drawn at y.
     void DrawTimeSpanReadout(float span, int left, int right, int y);
     // Fit overlays that later work fills in (scope_seams.cpp).
     void DrawRegressionLine(int x0, int y0, int width, int height);

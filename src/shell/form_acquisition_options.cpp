@@ -3,12 +3,13 @@
 #include <unistd.h>
 #include <wx/window.h>
 
+#include "acquisition/sound_assistant_dialogs.h"
 #include "acquisition/trigger_dialog.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/option_dialog_seams.h"
+#include "shell/calibration_dialogs.h"
 #include "shell/view_logger_wiring.h"
 #include "state/globals_buffer_cycle.h"
 
@@ -31,7 +32,11 @@ void CFormTest::OnSetTrigger() {
     ClearAllData();
 }
 
-void CFormTest::OnInputSelectHelp() { RunInputSelectGuide(GetFrame()); }
+// The recording-input guide with three empty texts.
+void CFormTest::OnInputSelectHelp() {
+    CInputSelectDlg dialog(GetFrame(), GuideTexts{});
+    dialog.ShowModal();
+}
 
 void CFormTest::OnInvertSensorReadings() { RunInvertSensorsReadings(GetFrame()); }
 

@@ -140,6 +140,29 @@ void CFormTest::BindGraphMouse() {
     });
 }
 
+// --- The selection, as the analysis commands take it ---------------------------------------------------
+
+std::pair<int, int> CFormTest::SelectionEdges() {
+    const PlotRect& p = g_PlotRect;
+    const MouseState& m = g_MouseState;
+    if (m.selectionSet && m.selectionLeft < m.selectionRight && m.selectionLeft >= p.left &&
+        m.selectionRight <= p.left + p.width)
+        return {m.selectionLeft, m.selectionRight};
+    return {p.left, p.left + p.width};
+}
+
+void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
+    if (!m_pBackBuffer) {
+        WriteTimeSpanTexts(span, left, right);
+        return;
+    }
+    const ScopeData data = DataOfView(*this);
+    ScopeFonts fonts{};
+    std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
+    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    painter.DrawTimeSpanReadout(span, left, right, y);
+}
+
 // --- The right-click menu -----------------------------------------------------------------------------
 
 wxMenu* CreateGraphShortcutMenu() {

@@ -2,13 +2,18 @@
 // shut-down rely on, and nothing more.
 #include <wx/window.h>
 
+#include <cmath>
+
+#include "display/number_format.h"
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "shell/modeless_windows.h"
-#include "shell/option_dialog_seams.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/globals_painters.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
 
 // The modeless "View Data" window object; its window is made when first shown.
 class Ctableview {
@@ -28,10 +33,6 @@ void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
 
-// --- Dialogs of the option commands: the input guide comes with the sound assistant's dialogs; until
-// then the command opens nothing ---
-int RunInputSelectGuide(wxWindow*) { return wxID_CANCEL; }
-
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
     if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
@@ -44,3 +45,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 void CFormTest::RunDropCounterSetup(int) {}
+
+// --- What the analysis needs of the graph's measurements and of the scope menu ---
+
+void CFormTest::OnBestYScaleForDataComparison() {}

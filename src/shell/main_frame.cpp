@@ -8,6 +8,7 @@
 
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
+#include "shell/analysis_menu.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "shell/quick_settings_catalogue.h"
@@ -97,6 +98,7 @@ bool CMainFrame::RunViewCommand(int id) {
             case QuickSettingsRow::Handler::EModule: view->OnEModuleAssignments(); return true;
         }
     }
+    if (RunAnalysisCommand(*view, id)) return true;
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
@@ -173,6 +175,7 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
         case ID_NOISE_REMOVAL_ECG: event.Check(g_EcgNoiseRemoval != 0); return true;
+        case ID_ZERO_CHANNEL1: event.Check(g_ZeroArmed[0] != 0); return true;
         case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
         case ID_QLINKER:
             event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);

@@ -165,17 +165,17 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
     EXPECT_TRUE(Texts(Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); })).empty());
 }
 
-TEST_F(ReadoutTest, TimeSpanReadoutKeepsStatisticsLinesSixAndSeven) {
+TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
     g_ChannelTimeSpan[0] = 1000;
     auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
-    EXPECT_EQ(StatisticsLine(6), "Time Difference (t) = 250ms");
-    EXPECT_EQ(StatisticsLine(7), "Time Reciprocal (1/t) = 4.000Hz");
-    EXPECT_EQ(g_StatisticsTexts[7], StatisticsLine(6));
+    EXPECT_EQ(StatisticsLine(5), "Time Difference (t) = 250ms");
+    EXPECT_EQ(StatisticsLine(6), "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(g_StatisticsTexts[6], StatisticsLine(5)) << "the data file's slots 6 and 7";
     // Centred on the plot, not on the drawing area.
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
                                                       "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
     Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 300, 300, 200); });
-    EXPECT_EQ(StatisticsLine(7), "");
+    EXPECT_EQ(StatisticsLine(6), "");
 }
 
 TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "acquisition/preference_limits.h"
+#include "acquisition/sound_assistant_dialogs.h"
 #include "analysis/export_file_dialog.h"
 #include "display/scope_options_dialog.h"
 #include "sensors/channel_codes.h"
@@ -294,6 +295,9 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
     EXPECT_TRUE(item->IsChecked());
     ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
     EXPECT_EQ(g_EcgNoiseRemoval, 0);
+
+    // 32795: the recording-input guide.
+    wxTEST_DIALOG(send(ID_INPUT_SELECT_HELP), wxExpectDismissableModal<CInputSelectDlg>(wxID_OK));
 
     g_ZeroArmed[0] = 1;
     ASSERT_TRUE(send(ID_ZERO_CHANNEL1));  // a second press disarms
