@@ -336,7 +336,9 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     const int mode = g_DisplayMode;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
-    const int x = Trunc(a.left + 0.75 * a.width), y = Trunc(a.menuHeight + 0.85 * a.height);
+    // At 0.85 of the area's height, but never on the time axis's labels (as the legend block below them).
+    const int labelsBottom = Trunc(0.15f * static_cast<float>(a.height) + p.height) + 7 + fonts[kFontText].height;
+    const int x = Trunc(a.left + 0.75 * a.width), y = std::max(Trunc(a.menuHeight + 0.85 * a.height), labelsBottom + 1);
     const bool leftAligned = g_ManualSampling && !IsXY(mode);
     const gfx::Colour background = g_ScopeColors[kColorBackground], text = g_ScopeColors[kColorText];
     auto write = [&](int row, const std::string& line, gfx::Colour colour, bool alignLeft) {
