@@ -12,6 +12,7 @@
 #include "analysis/transforms.h"
 #include "sensors/install_folder.h"
 #include "shell/form_controls.h"
+#include "state/globals_mouse.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;

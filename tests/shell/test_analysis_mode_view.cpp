@@ -6,6 +6,7 @@
 #include "analysis_view_fixture.h"
 #include "analysis/analysis_commands.h"
 #include "shell/main_menu.h"
+#include "state/globals_mouse.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;
