@@ -1,4 +1,4 @@
-// The probe for the older sensor box on a PC serial port, which answers on the port's modem lines.
+// The older sensor box on a PC serial port, which answers on the port's modem lines: probe, search and release.
 #include "acquisition/serial_box_probe.h"
 
 #include <fcntl.h>
@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -14,6 +16,25 @@ std::string SerialDeviceOfUartBase(int uartBase) {
         if (kSerialBoxBases[index] == uartBase) return "/dev/ttyS" + std::to_string(index);
     }
     return {};
+}
+
+void ApplyReleasedPortSettings(int fd) {
+    termios settings{};
+    ::tcgetattr(fd, &settings);
+    ::cfsetispeed(&settings, B9600);
+    ::cfsetospeed(&settings, B9600);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CREAD | CLOCAL;
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ISTRIP | INLCR | IGNCR | ICRNL | IGNBRK |
+                                               BRKINT | PARMRK);
+    settings.c_iflag |= INPCK;
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    settings.c_cc[VSTART] = 0x11;
+    settings.c_cc[VSTOP] = 0x13;
+    ::tcsetattr(fd, TCSANOW, &settings);
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIC, &lines);
 }
 
 namespace {
@@ -65,20 +86,39 @@ public:
         return true;
     }
 
+    int Handle() const override { return m_fd; }
+
+    void ReleasePort() override {
+        if (m_fd >= 0) ApplyReleasedPortSettings(m_fd);
+        Close();
+    }
+
 private:
     bool Get(int& lines) { return m_fd >= 0 && ::ioctl(m_fd, TIOCMGET, &lines) == 0; }
 
     int m_fd = -1;
 };
 
+std::atomic<bool> g_WaitsInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt is set from signal handlers");
+
 }  // namespace
 
 std::unique_ptr<ModemLineInterface> MakeTtyModemLines() { return std::make_unique<TtyModemLines>(); }
 
+void InterruptSerialBoxWaits() { g_WaitsInterrupted.store(true, std::memory_order_release); }
+void ResetSerialBoxWaits() { g_WaitsInterrupted.store(false, std::memory_order_release); }
+bool SerialBoxWaitsInterrupted() { return g_WaitsInterrupted.load(std::memory_order_acquire); }
+
 void WaitNextSecond() {
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    std::this_thread::sleep_until(floor<seconds>(now) + seconds(1));
+    const auto next = floor<seconds>(system_clock::now()) + seconds(1);
+    // Short sleeps, so an interrupt (possibly from a signal handler) ends the wait at once.
+    while (!SerialBoxWaitsInterrupted()) {
+        const auto now = system_clock::now();
+        if (now >= next) return;
+        std::this_thread::sleep_for(std::min<system_clock::duration>(next - now, milliseconds(20)));
+    }
 }
 
 namespace {
@@ -92,13 +132,20 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
     if (!lines.WriteModemControl(saved & 0xFD)) return false;
     waitNextSecond();
     uint8_t status = 0;
-    if (!lines.ReadModemStatus(status)) return false;
+    if (SerialBoxWaitsInterrupted() || !lines.ReadModemStatus(status)) {
+        if (SerialBoxWaitsInterrupted()) lines.WriteModemControl(saved);
+        return false;
+    }
     if (status & 0x30) {
         lines.WriteModemControl(saved);
         return false;
     }
     if (!lines.WriteModemControl(saved | 0x03)) return false;
     waitNextSecond();
+    if (SerialBoxWaitsInterrupted()) {
+        lines.WriteModemControl(saved);
+        return false;
+    }
     if (!lines.ReadModemStatus(status)) return false;
     if ((status & 0x30) == 0x30) {
         g_SerialBoxBase = uartBase;
@@ -114,6 +161,29 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
 bool ProbeSerialBox(int uartBase, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
     if (!lines.Open(uartBase)) return false;
     const bool found = ProbeOpenPort(uartBase, lines, waitNextSecond);
-    lines.Close();
+    // Closing a tty drops DTR and RTS: a found box keeps its port open until it is released.
+    if (!found) lines.Close();
     return found;
+}
+
+bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
+    if (g_serialBoxFound == 1) return true;
+    for (int base : kSerialBoxBases) {
+        if (SerialBoxWaitsInterrupted()) return false;
+        if (ProbeSerialBox(base, lines, waitNextSecond)) return true;
+    }
+    return false;
+}
+
+void RestoreSerialBoxLines(ModemLineInterface& lines) {
+    if (g_serialBoxFound) {
+        lines.WriteModemControl(g_SavedModemControl);
+        lines.Close();
+    }
+    g_serialBoxFound = 0;
+}
+
+void CloseSerialBoxPort(ModemLineInterface& lines, int handle) {
+    if (handle >= 0 && handle == lines.Handle()) lines.ReleasePort();
+    g_serialBoxFound = 0;
 }

@@ -1,4 +1,4 @@
-// The probe for the older sensor box on a PC serial port, which answers on the port's modem lines.
+// The older sensor box on a PC serial port, which answers on the port's modem lines: probe, search and release.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 class ModemLineInterface {
 public:
     virtual ~ModemLineInterface() = default;
-    // Opens the port of a UART base; false when there is no such port.
+    // Opens the port of a UART base (closing one that is open); false when there is no such port.
     virtual bool Open(int uartBase) = 0;
     virtual void Close() = 0;
     // Bit 0: data ready.
@@ -22,6 +22,10 @@ public:
     virtual bool WriteModemControl(uint8_t modemControl) = 0;
     // Bit 4 CTS, bit 5 DSR.
     virtual bool ReadModemStatus(uint8_t& modemStatus) = 0;
+    // The open port's handle, -1 when none is open.
+    virtual int Handle() const { return -1; }
+    // Leaves the port in its plain state (9600 baud, 8N1, no flow control, DTR and RTS off) and closes it.
+    virtual void ReleasePort() { Close(); }
 };
 
 // The UART bases in the order they are probed.
@@ -32,11 +36,33 @@ std::string SerialDeviceOfUartBase(int uartBase);
 // The lines of /dev/ttyS* through TIOCMGET, TIOCMSET and TIOCINQ.
 std::unique_ptr<ModemLineInterface> MakeTtyModemLines();
 
-// Sleeps (without spinning) until the calendar time in seconds changes.
+// Sleeps (without spinning) until the calendar time in seconds changes, or until the waits are interrupted.
 void WaitNextSecond();
+// Ends every wait of a running search at once, and the search with it; safe from any thread and from a
+// signal handler. It holds until ResetSerialBoxWaits.
+void InterruptSerialBoxWaits();
+void ResetSerialBoxWaits();
+bool SerialBoxWaitsInterrupted();
 
 // Probes one UART: with RTS off CTS and DSR must be off, with DTR and RTS on both must come on. A found
-// box sets the three globals and keeps its lines raised; a box that answered wrongly gets its saved
-// modem-control byte back. The waits come from waitNextSecond, so a caller can keep its thread alive.
+// box sets the three globals and keeps its port open with its lines raised; a box that answered wrongly
+// (or a probe interrupted in a wait) gets its saved modem-control byte back and its port closed. The waits
+// come from waitNextSecond, so a caller can keep its thread alive.
 bool ProbeSerialBox(int uartBase, ModemLineInterface& lines,
                     const std::function<void()>& waitNextSecond = WaitNextSecond);
+
+// True when the box was found before or is found now at the first of the UART bases that answers.
+// The found box's port stays open in `lines` until the box is released.
+bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& waitNextSecond = WaitNextSecond);
+
+// Releasing the box. With a found box its saved modem-control byte goes back and its port is closed;
+// the found flag is cleared in every case.
+void RestoreSerialBoxLines(ModemLineInterface& lines);
+// Leaves the port plain and closes it, but only when `handle` is the port the program opened in
+// `lines`; the found flag is cleared in every case.
+void CloseSerialBoxPort(ModemLineInterface& lines, int handle);
+
+// The plain state a released port is left in: 9600 baud, 8 data bits, no parity, one stop bit, raw
+// bytes with parity checking on, no hardware or XON/XOFF flow control (XON 0x11, XOFF 0x13), DTR and
+// RTS dropped. The calls are not checked: a pseudo-terminal has no modem lines.
+void ApplyReleasedPortSettings(int fd);

@@ -7,13 +7,36 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "acquisition/sound_assistant_dialogs.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
+#include "shell/modeless_windows.h"
 
 int g_AssistantTopic = 0;
 
-void OpenAssistantWindow(wxWindow*) {}
+void OpenAssistantWindow(wxWindow* parent) {
+    // A second Help command turns the open assistant to its problem.
+    if (g_pAssistant) {
+        g_pAssistant->OpenProblem(g_AssistantTopic);
+        g_pAssistant->Raise();
+        return;
+    }
+    g_pAssistant = new CJWAssist(parent, g_AssistantTopic);
+    auto close = [](auto&) {
+        if (!g_pAssistant) return;
+        g_pAssistant->Destroy();
+        g_pAssistant = nullptr;
+    };
+    g_pAssistant->Bind(wxEVT_BUTTON, close, wxID_CANCEL);
+    g_pAssistant->Bind(wxEVT_CLOSE_WINDOW, close);
+    // The frame takes its children with it at shut-down.
+    g_pAssistant->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == g_pAssistant) g_pAssistant = nullptr;
+        event.Skip();
+    });
+    g_pAssistant->Show();
+}
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Vantiro") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -43,9 +43,8 @@ std::string FolderOf(const std::string& path) {
     return text;
 }
 
-// What loading and saving ask of the view, over the form's controls and the view's commands. The
-// generator commands, the catalogue reload and the serial-box probe belong to later features; here
-// they keep the flags the file carries.
+// What loading and saving ask of the view, over the form's controls and the view's commands. Before
+// the view's set-up the generator commands only keep the modes the file carries.
 class FormFileStateHost : public FileStateHost {
 public:
     explicit FormFileStateHost(CFormTest& view) : m_view(view) {}
@@ -68,9 +67,18 @@ public:
     void ControlsFromVariables() override {
         if (m_view.SetUpDone()) m_view.DoDataExchange(false);
     }
-    void OnWaveformGenerator() override { g_WaveformMode = 1; }
-    void OnHarmonicsGenerator() override { g_WaveformMode = 0; }
-    void OnGeneratorThirdMode() override {}
+    void OnWaveformGenerator() override {
+        if (m_view.SetUpDone()) m_view.OnWaveformGenerator();
+        else g_WaveformMode = 1;
+    }
+    void OnHarmonicsGenerator() override {
+        if (m_view.SetUpDone()) m_view.OnHarmonicsGenerator();
+        else g_WaveformMode = 0;
+    }
+    void OnGeneratorThirdMode() override {
+        if (m_view.SetUpDone()) m_view.OnGeneratorThirdMode();
+        else g_WaveformMode = 0;
+    }
     void OnPlotPenThick() override { g_ThickTraces = 1; }
     void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
@@ -86,7 +94,8 @@ public:
         if (m_view.SetUpDone()) m_view.SyncChannelRadios();
     }
     void ReloadSensorCatalogue(int sensorSet) override { m_view.LoadAutoIdTable(sensorSet); }
-    int DetectSerialBox() override { return g_serialBoxFound; }
+    // As the quick-settings runner does: the box counts as present unless the probe is switched on.
+    int DetectSerialBox() override { return m_view.SerialBoxProbeOn() ? (m_view.DetectSerialBox() ? 1 : 0) : 1; }
     void RedrawFitOverlay() override {}
     void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     void DrawView() override {

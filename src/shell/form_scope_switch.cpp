@@ -67,6 +67,7 @@ void CFormTest::OnScopeOnOff() {
     if (ImportRunning()) return;
     if (g_AnalysisMode && !ExitDataAnalysis()) return;
     ResetFirstBlockFlags();
+    ResetAlarmsForScopeSwitch();
 
     LoggerLinkState& link = m_Link.m_LinkState;
     if (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed) {

@@ -14,6 +14,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
+#include "state/globals_logger_smoothing.h"
 #include "state/globals_scope_switch.h"
 
 namespace {
@@ -36,7 +37,7 @@ int BufferIndex(const std::array<WaveBuffer, 2>& buffers, const WaveBuffer& buff
 class ViewSoundcardHost : public SoundcardBlockHost, public EmfHost {
 public:
     explicit ViewSoundcardHost(CFormTest& view) : m_View(view) {}
-    void CheckAlarms(double, double) override {}  // the alarms come with their own feature
+    void CheckAlarms(double highValue, double lowValue) override { m_View.CheckSoundcardAlarms(highValue, lowValue); }
     bool IsScopeRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     void SaveAutoGainParameters() override { m_View.SaveAutoGainParameters(); }
@@ -61,7 +62,13 @@ void CFormTest::OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded) {
 
 void CFormTest::OnOutputBufferPlayed(int buffer) {
     CVantiroDoc* doc = GetDocument();
-    if (!doc || m_bDestroyed || buffer < 0 || buffer > 1 || !m_pLoggerWiring) return;
+    if (!doc || m_bDestroyed || !m_pLoggerWiring) return;
+    // The played channel's one buffer is none of the generator's.
+    if (buffer == ViewSoundIo::kPlaybackBuffer) {
+        m_pLoggerWiring->HandleCycleMessage(kMessageOutputDone, nullptr);
+        return;
+    }
+    if (buffer < 0 || buffer > 1) return;
     m_pLoggerWiring->HandleCycleMessage(kMessageOutputDone, &doc->m_WaveOutBuffers[static_cast<size_t>(buffer)]);
 }
 
@@ -101,7 +108,11 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
         settings.amplitude[ch] = GeneratorAmplitudeOfStep(g_GeneratorAmplitude[ch]);
     }
     settings.waveformMode = g_WaveformMode;
+    settings.harmonicsMode = g_WaveformMode ? 0 : (g_GeneratorThirdMode ? 0 : 1);
+    settings.thirdMode = g_WaveformMode ? 0 : g_GeneratorThirdMode;
+    settings.mono = g_MonoFlag;
     settings.fadeInOut = g_FadeOut;
+    ReadHarmonicsPanel();
     const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, g_SoundRate);
     g_GeneratorFadeOutPending = 0;
     g_FadeOutRunning = 0;
@@ -133,14 +144,32 @@ void CFormTest::CloseGeneratorOutput() {
     g_FadeOutRunning = 0;
 }
 
-void CFormTest::RefillGenerator(int buffer, bool faded) { m_pSound->RefillGenerator(buffer, faded); }
+void CFormTest::RefillGenerator(int buffer, bool faded) {
+    // Every refill takes the harmonics panel's values as they are now, and the loudspeaker and fade options.
+    ReadHarmonicsPanel();
+    m_pSound->m_Generator.mono = g_MonoFlag;
+    m_pSound->m_Generator.fadeInOut = g_FadeOut;
+    m_pSound->RefillGenerator(buffer, faded);
+}
+
+void CFormTest::ReadHarmonicsPanel() {
+    std::array<int, 6> amplitudes{};
+    for (size_t k = 0; k < 6; ++k) amplitudes[k] = g_HarmonicSettings[k + 1];
+    SetGeneratorHarmonics(m_pSound->m_Generator, g_HarmonicSettings[0], amplitudes);
+}
+
+void CFormTest::FreePlaybackMemory() { m_pSound->FreePlayback(); }
 
 bool CFormTest::GeneratorFading() { return g_GeneratorFadeOutPending != 0; }
 bool CFormTest::GeneratorFadeOutRunning() { return g_FadeOutRunning != 0; }
 bool CFormTest::PlaybackSounding() { return g_SoundPlaybackActive != 0; }
 bool CFormTest::FullDuplexSoundcard() { return g_FullDuplex != 0; }
 
-void CFormTest::ResetFirstBlockFlags() { ResetEmfDemodulator(); }
+void CFormTest::ResetFirstBlockFlags() {
+    ResetEmfDemodulator();
+    g_EcgFirstBlock.fill(1);
+    g_RunBlockCount = 0;
+}
 
 // The start-up duplex check opens both devices; without a sound device it shows "System Error S21".
 void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }

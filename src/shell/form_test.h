@@ -5,6 +5,7 @@
 #include <map>
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 #include <wx/docview.h>
@@ -18,6 +19,7 @@
 #include "state/acquisition_state.h"
 
 class CMemDC;
+class ModemLineInterface;
 class CVantiroDoc;
 class ViewLoggerWiring;
 class ViewSoundIo;
@@ -228,8 +230,10 @@ public:
     bool GeneratorFadeOutRunning();
     bool PlaybackSounding();
     bool FullDuplexSoundcard();
+    // Takes the harmonics panel's fundamental and amplitudes (g_HarmonicSettings) into the generator.
     void ReadHarmonicsPanel();
     void StopAlarmSound();
+    // Value 1 creates the flag file when missing, 0 deletes it.
     void SetAlarmFlagFile(const std::string& name, int value);
     void StartCameraTimer();
     // Edges of the logic sensor on channel 1 or 2.
@@ -249,6 +253,42 @@ public:
     int m_nWaveInDevice = -1;   // the wave mapper
     int m_nWaveOutDevice = -1;
 
+    // --- Alarms (acquisition) ---
+    // The alarm check of a soundcard block (its high and low value) and of channel 1's logger block.
+    void CheckSoundcardAlarms(double highValue, double lowValue);
+    void CheckLoggerAlarms(std::span<const int16_t> block);
+    // which not 0: "alarm1.sqs" into g_AlarmHighSounds; 0: "alarm2.sqs" into g_AlarmLowSounds.
+    void LoadAlarmSoundList(int which);
+    // The control panel's ALARM button: the "Alarm Settings" dialog.
+    void OnAlarmSettings();
+    // A scope switch starts the alarms afresh: no alarm active, first sounds, no flag files.
+    void ResetAlarmsForScopeSwitch();
+
+    // --- Generator, playback and their dialogs (acquisition) ---
+    void OnHarmonicsGenerator();   // 32813
+    void OnWaveformGenerator();    // 32814
+    void OnGeneratorThirdMode();   // 33275
+    void OnResetGenerator();       // 32796
+    void OnFadeInOut();            // 32866
+    void OnLoudspeakerMono();      // 32819
+    void OnLoudspeakerStereo();    // 32820
+    void OnPlayback();             // 32833
+    // The control panel's "Generator" button.
+    void RunGeneratorSetup();
+    void FreePlaybackMemory();
+    // Plays channel 1 to 4 through the generator's output; false when nothing plays.
+    bool PlayChannel(int channel, bool normalise);
+    std::string m_strGeneratorTone = "1000 Hz Tone";  // the tone "Generator Settings" last chose
+    int m_nPlaybackChannel = 1;     // the channel and volume mode "Playback Options" last played
+    int m_nPlaybackVolumeMode = 0;
+
+    // --- Logger block filters and manual readings (acquisition) ---
+    void RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength);
+    void SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength);
+    // The "Input data" dialog of manual sampling; true with the typed values.
+    bool RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,
+                            std::array<double, 5>& values);
+
     // --- Data tables (analysis) ---
     void CreateDataViewer();
 
@@ -256,12 +296,20 @@ public:
     int m_nSensorSet = 0;
     void LoadAutoIdTable(int sensorSet);
     void ResetChannelCalibration(int sensorCode);
+    // The serial sensor box: found (true) or not; released with its lines restored, or its port left plain.
+    bool DetectSerialBox();
+    // The serial-box probe switch of the gain-tuning file (field 31); off as shipped.
+    bool SerialBoxProbeOn();
     void RestoreSerialBoxLines();
     void CloseSerialBoxPort(int portHandle);
+    // Commands 32829 and 32854: the [qLinker] set-up again, the second also rebuilding the scale controls.
+    void OnReapplyQlinkerSettings();
+    void OnReapplyQlinkerView();
     void OnQlinkerKslMini();
     int m_TemporarySensorFlag = 0;
     int m_TemporarySensorCode = 0;
-    int m_SerialBoxPortHandle = -1;
+    int m_SerialBoxPortHandle = -1;  // the found box's port, kept open
+    std::unique_ptr<ModemLineInterface> m_pSerialBoxLines;
 
     // --- Quick settings (application shell) ---
     // Runs a section of jw.ini; false when jw.ini or the section could not be run.

@@ -27,8 +27,6 @@ void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
 void CFormTest::ResetChannelCalibration(int) {}
-void CFormTest::RestoreSerialBoxLines() {}
-void CFormTest::CloseSerialBoxPort(int) {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -36,9 +34,6 @@ void CFormTest::CreateDataViewer() {
 }
 
 // --- What the scope and generator switches start ---
-void CFormTest::ReadHarmonicsPanel() {}
-void CFormTest::StopAlarmSound() {}
-void CFormTest::SetAlarmFlagFile(const std::string&, int) {}
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
@@ -51,4 +46,3 @@ void CFormTest::RunCalibrationPointStep(int) {}
 void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
 int CFormTest::AskSensorRange(int, int, int) { return 0; }
-void CFormTest::DrawPlaybackCursor(int, bool) {}

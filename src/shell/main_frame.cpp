@@ -109,6 +109,16 @@ bool CMainFrame::RunViewCommand(int id) {
         case kCommandStethoscope:
         case kCommandLineInput:
         case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
+        case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
+        case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
+        case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
+        case ID_RESET_GENERATOR: view->OnResetGenerator(); return true;
+        case ID_FADE_IN_OUT: view->OnFadeInOut(); return true;
+        case ID_LOUDSPEAKER_MONO: view->OnLoudspeakerMono(); return true;
+        case ID_LOUDSPEAKER_STEREO: view->OnLoudspeakerStereo(); return true;
+        case ID_PLAYBACK: view->OnPlayback(); return true;
+        case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
+        case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
         default: return false;
     }
 }
@@ -127,6 +137,10 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandStethoscope: event.Check(g_InputType == 4); return true;
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
+        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
+        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
+        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
+        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         default: return false;
     }
 }

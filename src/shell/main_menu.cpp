@@ -39,8 +39,18 @@ wxMenuBar* CreateMainMenuBar() {
     fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS), "Save with All Soundcard Settings ");
+    auto* generator = new wxMenu;
+    generator->Append(MenuItemId(ID_HARMONICS_GENERATOR), "Harmonics Generator");
+    generator->AppendCheckItem(MenuItemId(ID_WAVEFORM_GENERATOR), "Waveform Generator");
+    auto* loudspeaker = new wxMenu;
+    loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_MONO), "Mono");
+    loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_STEREO), "Stereo");
     auto* advanced = new wxMenu;
     advanced->AppendSubMenu(fileOptions, "File Options");
+    advanced->AppendSubMenu(generator, "Generator");
+    advanced->AppendSubMenu(loudspeaker, "Loudspeaker");
+    advanced->AppendCheckItem(MenuItemId(ID_FADE_IN_OUT), "Fade In/Out");
+    advanced->Append(MenuItemId(ID_PLAYBACK), "&Playback...");
     auto* sensor = new wxMenu;
     sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
@@ -49,11 +59,11 @@ wxMenuBar* CreateMainMenuBar() {
     otherSources->AppendCheckItem(MenuItemId(kCommandLineInput), "Line Input");
     otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
     sensor->AppendSubMenu(otherSources, "Other Input Sources");
-    sensor->AppendSeparator();
-    sensor->AppendSubMenu(advanced, "&Advanced");
     bar->Append(sensor, "S&ensor");
+    auto* options = new wxMenu;
+    options->AppendSubMenu(advanced, "Advanced");
+    bar->Append(options, "&Options");
     // The other menus are filled by the commands of their own features.
-    bar->Append(new wxMenu, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
     for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
 

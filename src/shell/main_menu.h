@@ -46,6 +46,20 @@ enum MainMenuCommandId {
     ID_ASSIST_BOX_NO_USB = 33086,
 };
 
+// The generator's and the playback's commands (Options > Advanced), and those without a menu item.
+enum GeneratorCommandId {
+    ID_HARMONICS_GENERATOR = 32813,
+    ID_WAVEFORM_GENERATOR = 32814,
+    ID_GENERATOR_THIRD_MODE = 33275,
+    ID_RESET_GENERATOR = 32796,
+    ID_FADE_IN_OUT = 32866,
+    ID_LOUDSPEAKER_MONO = 32819,
+    ID_LOUDSPEAKER_STEREO = 32820,
+    ID_PLAYBACK = 32833,
+    ID_REAPPLY_QLINKER_SETTINGS = 32829,
+    ID_REAPPLY_QLINKER_VIEW = 32854,
+};
+
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
 inline constexpr int kMenuIdShift = 16384;

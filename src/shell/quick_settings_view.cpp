@@ -27,15 +27,15 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void ReleaseFrameGrabber() override {}
         bool SwitchedFromUsb() override { return false; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
-        bool SerialBoxProbeOn() override { return false; }
-        bool DetectSerialBox() override { return false; }
+        bool SerialBoxProbeOn() override { return m_View.SerialBoxProbeOn(); }
+        bool DetectSerialBox() override { return m_View.DetectSerialBox(); }
         void RestoreSerialBoxLines() override { m_View.RestoreSerialBoxLines(); }
-        void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(0); }
+        void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(m_View.m_SerialBoxPortHandle); }
         bool ThickPenOn() override { return false; }
         void OnPlotPenThick() override {}
         void OnPlotPenStandard() override {}
-        void OnWaveformGenerator() override {}
-        void OnHarmonicsGenerator() override {}
+        void OnWaveformGenerator() override { m_View.OnWaveformGenerator(); }
+        void OnHarmonicsGenerator() override { m_View.OnHarmonicsGenerator(); }
         void SetOpenWithSettings(bool on) override {
             if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_OpenWithSettings = on ? 1 : 0;
         }

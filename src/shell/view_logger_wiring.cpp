@@ -376,7 +376,7 @@ public:
         return doc && doc->m_GeneratorRunning;
     }
     void ResetAndCloseOutput() override { m_View.CloseGeneratorOutput(); }
-    void FreePlaybackMemory() override {}  // the playback of a captured channel comes with its command
+    void FreePlaybackMemory() override { m_View.FreePlaybackMemory(); }
     void RefillGeneratorBuffer(int buffer) override { m_View.RefillGenerator(buffer, false); }
     void RefillGeneratorBufferFaded(int buffer) override { m_View.RefillGenerator(buffer, true); }
 
@@ -394,13 +394,19 @@ public:
 
     bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
-    void RemoveEcgNoise(int, std::span<int16_t>, int) override {}
-    void SmoothSlowSensor(int, std::span<int16_t>, int) override {}
-    void CheckAlarms(std::span<const int16_t>) override {}
+    void RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) override {
+        m_View.RemoveEcgNoise(channel, screen, blockLength);
+    }
+    void SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength) override {
+        m_View.SmoothSlowSensor(channel, screen, blockLength);
+    }
+    void CheckAlarms(std::span<const int16_t> block) override { m_View.CheckLoggerAlarms(block); }
     void ComputePhotogateMotion() override {}
     void SaveSystemFile() override { ::SaveSystemFile(); }
     double SensorUnitFactor(int) override { return 1.0; }
-    bool RunInputDataDialog(const InputDataRequest&, std::array<double, kLoggerBlockChannels>&) override { return false; }
+    bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
+        return m_View.RunInputDataDialog(request.measured, request.units, values);
+    }
 
 private:
     CFormTest& m_View;

@@ -87,6 +87,30 @@ bool ViewSoundIo::RefillGenerator(int buffer, bool faded) {
                  : ::RefillGeneratorBuffer(m_Generator, m_GeneratorRate, m_Output, slot);
 }
 
+bool ViewSoundIo::PlayChannel(const PlaybackRequest& request) {
+    std::weak_ptr<std::atomic<bool>> alive = m_Alive;
+    BufferHandler handler = m_OnPlayed;
+    auto callback = [alive, handler](platform::WaveHeader&) {
+        platform::UiThread* ui = platform::CurrentUiThread();
+        if (!ui) return;
+        ui->Post([alive, handler] {
+            const auto token = alive.lock();
+            if (token && token->load(std::memory_order_acquire)) handler(kPlaybackBuffer, 0);
+        });
+    };
+    return ::PlayCapturedChannel(m_Output, m_Device, callback, request, m_Playback);
+}
+
+void ViewSoundIo::FreePlayback() {
+    // The block goes only with a closed device: a queued header still points at it.
+    if (m_Output.IsOpen()) {
+        m_Output.Reset();
+        m_Output.Close();
+    }
+    m_Playback.data.clear();
+    m_Playback.data.shrink_to_fit();
+}
+
 void ViewSoundIo::ResetAndCloseOutput() {
     if (!m_Output.IsOpen()) return;
     m_Output.Reset();

@@ -10,6 +10,7 @@
 
 #include "acquisition/hum_filter.h"
 #include "acquisition/signal_generator.h"
+#include "acquisition/sound_playback.h"
 #include "platform/sound_pcm.h"
 
 struct DocumentData;
@@ -39,6 +40,14 @@ public:
     bool StartGenerator(DocumentData& doc, int rate, const platform::WaveFormat& format);
     bool RefillGenerator(int buffer, bool faded);
     void ResetAndCloseOutput();
+    // Plays a captured channel on the output (which the generator then no longer has); the played
+    // buffer comes back to onPlayed as buffer kPlaybackBuffer. False (after the device's box) when
+    // nothing plays.
+    static constexpr int kPlaybackBuffer = 2;
+    bool PlayChannel(const PlaybackRequest& request);
+    // The played channel's block, released once the device has handed it back.
+    void FreePlayback();
+    bool PlaybackHeld() const { return !m_Playback.data.empty(); }
     bool OutputOpen() const { return m_Output.IsOpen(); }
     bool CaptureOpen() const { return m_Input.IsOpen(); }
 
@@ -60,5 +69,6 @@ private:
     std::array<platform::WaveHeader, 2> m_InputHeaders;
     std::array<platform::WaveHeader, 2> m_OutputHeaders;
     std::array<platform::WaveSlot, 2> m_OutputSlots{};
+    SoundPlayback m_Playback;
     int m_GeneratorRate = 44100;
 };

@@ -2,6 +2,7 @@
 #include "state/load_time_defaults.h"
 
 #include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
 #include "state/globals_channel_calibration.h"
@@ -10,6 +11,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_open_special.h"
 #include "state/globals_painters.h"
@@ -41,4 +43,6 @@ void RestoreLoadTimeGlobals() {
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
     RestoreOpenSpecialGlobals();
+    RestoreAlarmGlobals();
+    RestoreLoggerSmoothingGlobals();
 }

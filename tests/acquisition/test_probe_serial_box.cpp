@@ -1,7 +1,14 @@
-// The serial-box probe's handshake over a fake set of modem lines.
+// The serial-box probe's handshake, the search over the UART bases and the release, over fake modem lines.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/serial_box_probe.h"
@@ -13,6 +20,9 @@ class FakeModemLines : public ModemLineInterface {
 public:
     std::vector<std::string> log;
     bool opens = true;
+    int answeringBase = -1;  // with answersAt set, only this base opens
+    bool answersAt = false;
+    bool open = false;
     bool dataWaiting = false;
     uint8_t modemControl = 0x08;
     uint8_t statusWithRtsOff = 0x00;
@@ -21,9 +31,18 @@ public:
 
     bool Open(int base) override {
         log.push_back("open " + std::to_string(base));
-        return opens;
+        open = opens && (!answersAt || base == answeringBase);
+        return open;
     }
-    void Close() override { log.push_back("close"); }
+    void Close() override {
+        log.push_back("close");
+        open = false;
+    }
+    int Handle() const override { return open ? 7 : -1; }
+    void ReleasePort() override {
+        log.push_back("release");
+        open = false;
+    }
     bool ReadLineStatus(uint8_t& status) override {
         status = dataWaiting ? 1 : 0;
         return true;
@@ -59,7 +78,7 @@ struct ProbeCase {
 // The lines start with DTR off and RTS on (0x0A): RTS off writes 8, DTR and RTS on 11, a restore 10.
 TEST(ProbeSerialBox, HandshakeOrder) {
     const ProbeCase cases[] = {
-        {"box answers", false, 0x00, 0x30, 0, true, {"open 760", "mcr 8", "wait", "mcr 11", "wait", "close"}},
+        {"box answers and keeps its port open", false, 0x00, 0x30, 0, true, {"open 760", "mcr 8", "wait", "mcr 11", "wait"}},
         {"data waiting", true, 0x00, 0x30, 0, false, {"open 760", "close"}},
         {"CTS high with RTS off", false, 0x10, 0x30, 0, false, {"open 760", "mcr 8", "wait", "mcr 10", "close"}},
         {"CTS without DSR", false, 0x00, 0x10, 0, false,
@@ -102,6 +121,137 @@ TEST(ProbeSerialBox, UartBasesMapToTheSerialDevices) {
     EXPECT_EQ(SerialDeviceOfUartBase(0x2E8), "/dev/ttyS3");
     EXPECT_EQ(SerialDeviceOfUartBase(0x2E0), "/dev/ttyS4");
     EXPECT_EQ(SerialDeviceOfUartBase(0x378), "");
+}
+
+std::vector<std::string> Opens(const std::vector<std::string>& log) {
+    std::vector<std::string> opens;
+    for (const std::string& entry : log) {
+        if (entry.rfind("open", 0) == 0) opens.push_back(entry);
+    }
+    return opens;
+}
+
+TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
+    RestoreSerialBoxGlobals();
+    FakeModemLines lines;
+    lines.answersAt = true;
+    lines.answeringBase = 0x2E0;
+    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_EQ(Opens(lines.log), (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
+    EXPECT_EQ(g_SerialBoxBase, 0x2E0);
+    EXPECT_NE(lines.Handle(), -1) << "the found box's port stays open";
+
+    // A repeat answers at once without touching the ports.
+    const size_t calls = lines.log.size();
+    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_EQ(lines.log.size(), calls);
+
+    // A release gives the lines back and cancels the find: the next search probes again.
+    lines.modemControl = 0x0B;
+    g_SavedModemControl = 0x0A;
+    RestoreSerialBoxLines(lines);
+    EXPECT_EQ(g_serialBoxFound, 0);
+    EXPECT_EQ(std::vector<std::string>(lines.log.begin() + static_cast<long>(calls), lines.log.end()),
+              (std::vector<std::string>{"mcr 10", "close"}));
+    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_EQ(Opens(lines.log).size(), 10u);
+    RestoreSerialBoxGlobals();
+}
+
+TEST(DetectSerialBox, NoBoxMeansEveryBaseProbedAndNothingKeptOpen) {
+    RestoreSerialBoxGlobals();
+    FakeModemLines lines;
+    lines.statusWithRtsOn = 0x10;
+    EXPECT_FALSE(DetectSerialBox(lines, [] {}));
+    EXPECT_EQ(Opens(lines.log).size(), 5u);
+    EXPECT_EQ(lines.Handle(), -1);
+    // Releasing without a found box touches no line.
+    const size_t calls = lines.log.size();
+    RestoreSerialBoxLines(lines);
+    EXPECT_EQ(lines.log.size(), calls);
+}
+
+TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
+    const struct {
+        const char* name;
+        int handle;
+        bool released;
+    } cases[] = {{"the box's port", 7, true}, {"standard input", 0, false}, {"no handle", -1, false}};
+    for (const auto& c : cases) {
+        RestoreSerialBoxGlobals();
+        FakeModemLines lines;
+        ASSERT_TRUE(DetectSerialBox(lines, [] {}));
+        CloseSerialBoxPort(lines, c.handle);
+        EXPECT_EQ(g_serialBoxFound, 0) << c.name;
+        EXPECT_EQ(lines.log.back() == "release", c.released) << c.name;
+    }
+    RestoreSerialBoxGlobals();
+}
+
+TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
+    RestoreSerialBoxGlobals();
+    FakeModemLines lines;
+    lines.modemControl = 0x0A;
+    EXPECT_FALSE(DetectSerialBox(lines, [&] {
+        lines.log.push_back("wait");
+        InterruptSerialBoxWaits();
+    }));
+    EXPECT_EQ(lines.log, (std::vector<std::string>{"open 1016", "mcr 8", "wait", "mcr 10", "close"}));
+    EXPECT_EQ(g_serialBoxFound, 0);
+    ResetSerialBoxWaits();
+}
+
+// The real one-second waits, interrupted from another thread (run under ThreadSanitizer too).
+TEST(DetectSerialBox, ShutDownInterruptsTheWaitsFromAnotherThread) {
+    RestoreSerialBoxGlobals();
+    ResetSerialBoxWaits();
+    FakeModemLines lines;
+    lines.statusWithRtsOn = 0x10;  // no base answers: ten waits without the interrupt
+    bool found = true;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread search([&] { found = DetectSerialBox(lines); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    InterruptSerialBoxWaits();
+    search.join();
+    EXPECT_FALSE(found);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(Opens(lines.log).size(), 1u);
+    ResetSerialBoxWaits();
+}
+
+TEST(ApplyReleasedPortSettings, LeavesAPseudoTerminalAt9600EightNOne) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    const int port = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    const int observer = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(port, 0);
+    ASSERT_GE(observer, 0);
+    termios before{};
+    ::tcgetattr(port, &before);
+    ::cfsetospeed(&before, B115200);
+    ::cfsetispeed(&before, B115200);
+    before.c_cflag |= PARENB | CSTOPB | CRTSCTS;
+    before.c_iflag |= IXON | IXOFF;
+    ::tcsetattr(port, TCSANOW, &before);
+
+    ApplyReleasedPortSettings(port);
+    ::close(port);
+    termios after{};
+    ASSERT_EQ(::tcgetattr(observer, &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(::cfgetispeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(after.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(after.c_iflag & (IXON | IXOFF), 0u);
+    EXPECT_NE(after.c_iflag & INPCK, 0u);
+    EXPECT_EQ(after.c_lflag & ICANON, 0u);
+    EXPECT_EQ(after.c_cc[VSTART], 0x11);
+    EXPECT_EQ(after.c_cc[VSTOP], 0x13);
+    ::close(observer);
+    ::close(master);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "acquisition/alarm_files.h"
+#include "acquisition/alarm_monitor.h"
 #include "acquisition/buffer_cycle.h"
 #include "acquisition/emf_demodulator.h"
 #include "acquisition/hum_filter.h"
@@ -26,6 +28,8 @@
 #include "acquisition/sound_playback.h"
 #include "acquisition/soundcard_blocks.h"
 #include "platform/sound_pcm.h"
+#include "platform/wav_player.h"
+#include "state/globals_alarms.h"
 #include "platform/user_folders.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
@@ -291,7 +295,10 @@ public:
     void OnQlinkerKslMini() override {}
 
     // The sensor inputs' alarm check and the demodulator's requests.
-    void CheckAlarms(double high, double low) override { alarms.push_back({high, low}); }
+    void CheckAlarms(double high, double low) override {
+        alarms.push_back({high, low});
+        if (alarmHost) ::CheckAlarms(high, low, *alarmHost);
+    }
     bool IsScopeRunning() override { return m_Doc.m_CaptureRunning != 0; }
     void SaveAutoGainParameters() override {}
     void DrawPlotText(const std::string&, double, double) override {}
@@ -301,6 +308,7 @@ public:
     int scopeSwitches = 0;
     bool generatorRunning = false;
     std::vector<AlarmCall> alarms;
+    AlarmHost* alarmHost = nullptr;  // the program's alarm check runs too when set
     HumFilterState humState;
     GeneratorSettings generator;
 
@@ -439,6 +447,48 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
             }
         }
     }
+}
+
+TEST_F(SoundcardEndToEndTest, AToneAboveTheThresholdSoundsTheAlarmThroughTheFileDevice) {
+    const std::vector<int16_t> file = ToneFile(1.5, {1000, 0.5}, {441, 0.25});
+    if (file.empty()) GTEST_SKIP() << "sox is not installed";
+    // The program folder holds the alarm's sound and its list.
+    const std::filesystem::path program = folder.Path() / "program";
+    std::filesystem::create_directories(program);
+    platform::RunAndCapture({"sox", "-D", "-n", "-r", "8000", "-c", "1", "-b", "16", (program / "bell.wav").string(),
+                             "synth", "0.2", "sine", "880"});
+    platform::RunAndCapture({"sox", "-D", (program / "bell.wav").string(), "-t", "raw", "-e", "signed-integer", "-b",
+                             "16", (folder.Path() / "bell.raw").string()});
+    const std::string bell = ReadBytes(folder.Path() / "bell.raw");
+    ASSERT_EQ(bell.size(), 3200u);
+    folder.Write("program/alarm1.sqs", "bell");
+    const std::filesystem::path before = std::filesystem::current_path();
+
+    // Channel 1 reads -1000 .. 1000: the half-scale tone peaks at 500, above the upper threshold.
+    g_InputType = 0;
+    g_SensorMin[0] = -1000.0;
+    g_SensorMax[0] = 1000.0;
+    g_AlarmHighEnabled = 1;
+    g_AlarmHighThreshold = 400;
+    g_AlarmHighSounds = LoadAlarmSoundList(program / "alarm1.sqs");
+    const std::filesystem::path played = folder.Path() / "played.raw";
+    platform::WavPlayer player(FilePcm({}, played));
+    FileAlarmHost host(player, [&] { std::filesystem::current_path(program); });
+    view.alarmHost = &host;
+    ASSERT_TRUE(view.StartScope(CaptureDevice()));
+    view.RunCapture(3);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(view.blockSteps, 3);
+
+    EXPECT_TRUE(std::filesystem::exists(program / "high.alm"));
+    EXPECT_FALSE(std::filesystem::exists(program / "low.alm"));
+    // Without the painter the fired alarm stays on: one sound and one log line per block.
+    const std::string log = ReadBytes(program / "alarm_high.log");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_NE(log.find(" - Alarm activated at 500 Lux (Threshold = 400)\n"), std::string::npos) << log;
+    ASSERT_TRUE(player.WaitUntilPlayed(5000));
+    player.Stop();  // the file device writes out what it holds when it closes
+    EXPECT_TRUE(ReadBytes(played) == bell) << "the device got the WAV's samples";
 }
 
 TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {

@@ -1,0 +1,207 @@
+// The alarm check on soundcard and logger blocks, with the scope painter ending alarms without repeat.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "acquisition/alarm_monitor.h"
+#include "display/scope_painter.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_painters.h"
+#include "state/globals_texts.h"
+#include "state/load_time_defaults.h"
+#include "state/view_geometry.h"
+#include "support/recording_dc.h"
+
+namespace {
+
+// Records what the check asks for; sounds start unless told otherwise.
+class FakeAlarmHost : public AlarmHost {
+public:
+    std::vector<std::string> played;
+    std::vector<std::string> flags;  // "+high.alm" created, "-high.alm" deleted
+    std::vector<std::string> logs;   // "alarm_high.log 812 800"
+    bool soundsStart = true;
+    int folderChanges = 0;
+
+    void ChangeToInstallFolder() override { ++folderChanges; }
+    bool PlayAlarmSound(const std::string& name) override {
+        played.push_back(name);
+        return soundsStart;
+    }
+    void SetAlarmFlagFile(bool on, const std::string& name) override { flags.push_back((on ? "+" : "-") + name); }
+    void WriteAlarmLog(const std::string& name, double value, double threshold) override {
+        logs.push_back(name + " " + std::to_string(static_cast<int>(value)) + " " +
+                       std::to_string(static_cast<int>(threshold)));
+    }
+};
+
+class AlarmMonitorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
+        g_DrawingArea = geometry.area;
+        g_PlotRect = geometry.plot;
+        g_DisplayMode = 2;
+        g_AlarmHighEnabled = 1;
+        g_AlarmHighThreshold = 800;
+        g_AlarmLowEnabled = 1;
+        g_AlarmLowThreshold = 100;
+        g_AlarmHighSounds = {"bell"};
+        g_AlarmLowSounds = {"gong"};
+    }
+    void TearDown() override { RestoreLoadTimeGlobals(); }
+
+    // One soundcard block with its high and low value, then the repaint that follows it.
+    void Block(double high, double low) {
+        CheckAlarms(high, low, m_host);
+        Paint();
+    }
+    void Paint() {
+        m_dc.Clear();
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.PaintScope();
+    }
+
+    FakeAlarmHost m_host;
+    testing_support::RecordingDc m_dc;
+    ScopeFonts m_fonts = MakeScopeFonts(1024);
+    ScopeData m_data;
+};
+
+TEST_F(AlarmMonitorTest, AValueAtTheThresholdFiresNeither) {
+    Block(800, 100);
+    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0);
+    EXPECT_TRUE(m_host.played.empty());
+    EXPECT_EQ(m_host.flags, (std::vector<std::string>{"-high.alm", "-low.alm"}));
+    Block(800.5, 99.5);
+    EXPECT_EQ(m_host.played, (std::vector<std::string>{"bell.wav", "gong.wav"}));
+    EXPECT_EQ(m_host.logs, (std::vector<std::string>{"alarm_high.log 800 800", "alarm_low.log 99 100"}));
+}
+
+TEST_F(AlarmMonitorTest, WithoutRepeatTheAlarmEndsOnceTheValueIsBack) {
+    g_AlarmLowEnabled = 0;
+    Block(900, 500);
+    EXPECT_EQ(g_AlarmHighStage, 1);
+    EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm"}));
+    EXPECT_EQ(g_AlarmHighActive, 0) << "the painter showed it and ended it";
+    Block(500, 500);
+    EXPECT_EQ(g_AlarmHighStage, 0);
+    EXPECT_EQ(m_host.flags.back(), "-high.alm");
+    EXPECT_EQ(m_host.played.size(), 1u);
+}
+
+TEST_F(AlarmMonitorTest, WithRepeatTheAlarmSoundsOnUntilTheScopeSwitches) {
+    g_AlarmLowEnabled = 0;
+    g_AlarmHighRepeat = 1;
+    Block(900, 500);
+    for (int i = 0; i < 3; ++i) Block(500, 500);
+    EXPECT_EQ(g_AlarmHighActive, 1);
+    EXPECT_EQ(g_AlarmHighStage, 2);
+    EXPECT_EQ(m_host.played.size(), 4u);
+    EXPECT_EQ(m_host.flags, (std::vector<std::string>(4, "+high.alm")));
+    // A one-sound list with repeat marks every pass, which is every block.
+    EXPECT_EQ(m_host.logs.size(), 4u);
+    ResetAlarmRunState(true);
+    Block(500, 500);
+    EXPECT_EQ(g_AlarmHighActive, 0);
+    EXPECT_EQ(m_host.played.size(), 4u);
+}
+
+TEST_F(AlarmMonitorTest, ThreeSoundsLogOncePerSoundOrOncePerPass) {
+    g_AlarmLowEnabled = 0;
+    g_AlarmHighSounds = {"bell", "siren", "gong"};
+    for (int repeat : {0, 1}) {
+        ResetAlarmRunState(true);
+        g_AlarmHighRepeat = repeat;
+        m_host = FakeAlarmHost();
+        for (int i = 0; i < 6; ++i) Block(900, 500);
+        EXPECT_EQ(m_host.played, (std::vector<std::string>{"bell.wav", "siren.wav", "gong.wav", "bell.wav", "siren.wav",
+                                                           "gong.wav"}))
+            << repeat;
+        EXPECT_EQ(m_host.logs.size(), repeat ? 2u : 6u) << repeat;
+        EXPECT_EQ(m_host.folderChanges, 6) << repeat;
+    }
+}
+
+TEST_F(AlarmMonitorTest, AFailedStartLeavesIndexFlagAndLog) {
+    g_AlarmLowEnabled = 0;
+    g_AlarmHighSounds = {"bell", "siren"};
+    m_host.soundsStart = false;
+    Block(900, 500);
+    EXPECT_EQ(g_AlarmHighSoundIndex, 0);
+    EXPECT_TRUE(m_host.flags.empty());
+    EXPECT_TRUE(m_host.logs.empty());
+    EXPECT_EQ(g_AlarmHighStage, 1) << "the alarm still counts as active";
+    // A name that would leave the program folder plays nothing.
+    m_host.soundsStart = true;
+    g_AlarmHighSounds = {"../bell"};
+    Block(900, 500);
+    EXPECT_EQ(m_host.played, (std::vector<std::string>{"bell.wav"}));
+    EXPECT_TRUE(m_host.logs.empty());
+}
+
+TEST_F(AlarmMonitorTest, AnEmptyListOrNameIsASilentSoundThatStarts) {
+    g_AlarmHighSounds.clear();
+    g_AlarmLowSounds = {""};
+    Block(900, 50);
+    EXPECT_EQ(m_host.played, (std::vector<std::string>{""})) << "the empty name silences the sound";
+    EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm", "+low.alm"}));
+    EXPECT_EQ(m_host.logs.size(), 2u);
+    EXPECT_EQ(g_AlarmHighSoundIndex, 0);
+}
+
+TEST_F(AlarmMonitorTest, LoggerBlocksTestTheirExtremeCodes) {
+    // Channel 1: value = (code - offset) / scale.
+    g_ChannelOffset[0] = 1000;
+    g_ChannelReading[0] = 42;
+    const std::vector<int16_t> block = {1000, 3000, 9000, 500, 2000};
+    const struct {
+        const char* name;
+        double scale;
+        double high, low;
+    } cases[] = {
+        {"positive scale", 10, 800, -50},
+        {"negative scale swaps the codes", -10, 50, -800},
+        {"scale 0 gives the reading", 0, 42, 42},
+    };
+    for (const auto& c : cases) {
+        g_ChannelScale[0] = c.scale;
+        const AlarmBlockValues values = LoggerAlarmValues(block, c.scale, 1000, 42, HighAlarm(), LowAlarm());
+        EXPECT_DOUBLE_EQ(values.high, c.high) << c.name;
+        EXPECT_DOUBLE_EQ(values.low, c.low) << c.name;
+    }
+    // Only while an alarm is enabled.
+    g_ChannelScale[0] = 10;
+    g_AlarmHighEnabled = g_AlarmLowEnabled = 0;
+    CheckLoggerAlarms(block, m_host);
+    EXPECT_EQ(g_AlarmHighValue, 0);
+    g_AlarmHighEnabled = 1;
+    CheckLoggerAlarms(block, m_host);
+    EXPECT_EQ(g_AlarmHighValue, 800);
+    EXPECT_TRUE(m_host.logs.empty()) << "800 is not above 800";
+    g_AlarmHighThreshold = 799;
+    CheckLoggerAlarms(block, m_host);
+    EXPECT_EQ(m_host.logs, (std::vector<std::string>{"alarm_high.log 800 799"}));
+}
+
+TEST_F(AlarmMonitorTest, TheFirstBlockAfterFiringTracksTheNewestCodes) {
+    // Threshold code 10 x 800 + 0 = 8000: while the running value is above it, it follows the codes.
+    g_AlarmHighThreshold = 800;
+    const std::vector<int16_t> block = {9000, 9500, 7000, 6000, 7500};
+    const AlarmBlockValues quiet = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
+    EXPECT_DOUBLE_EQ(quiet.high, 950);
+    g_AlarmHighStage = 1;
+    const AlarmBlockValues tracking = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
+    EXPECT_DOUBLE_EQ(tracking.high, 750) << "the peak before the fall is forgotten";
+    // The low side mirrors it: below the threshold code 10 x 100 = 1000 it follows the codes.
+    g_AlarmLowStage = 1;
+    const std::vector<int16_t> low = {500, 200, 1500, 3000, 2500};
+    EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(), LowAlarm()).low, 150);
+}
+
+}  // namespace

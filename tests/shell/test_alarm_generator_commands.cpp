@@ -1,0 +1,264 @@
+// The view's alarm-settings, generator, playback and serial-box commands, run as the user runs them.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "acquisition/alarm_dialogs.h"
+#include "acquisition/generator_dialogs.h"
+#include "acquisition/sound_assistant_dialogs.h"
+#include "shell/main_menu.h"
+#include "shell/modeless_windows.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Acts on the first open modal dialog of type Dialog that `matches`, looking every 20 ms for up to
+// ten seconds (a dialog may open only after another has closed); ends it if the actions leave it open.
+template <typename Dialog>
+class WhenOpen : public wxTimer {
+public:
+    WhenOpen(std::function<void(Dialog&)> actions, std::function<bool(Dialog&)> matches = [](Dialog&) { return true; })
+        : m_Actions(std::move(actions)), m_Matches(std::move(matches)) {
+        Start(20);
+    }
+    ~WhenOpen() override {
+        Stop();
+        EXPECT_TRUE(m_Done) << "the dialog did not open";
+    }
+    void Notify() override {
+        if (m_Done) return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<Dialog*>(window);
+            if (!dialog || !dialog->IsModal() || !m_Matches(*dialog)) continue;
+            m_Done = true;
+            Stop();
+            m_Actions(*dialog);
+            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (++m_Looks > 500) Stop();
+    }
+
+private:
+    std::function<void(Dialog&)> m_Actions;
+    std::function<bool(Dialog&)> m_Matches;
+    bool m_Done = false;
+    int m_Looks = 0;
+};
+
+void Click(wxWindow& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+}
+
+class AlarmGeneratorCommandsTest : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        SetUpView();
+        m_frame->Show();
+    }
+    bool Send(int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        return m_frame->ProcessWindowEvent(event);
+    }
+    bool MenuHasItem(int command) { return m_frame->GetMenuBar()->FindItem(MenuItemId(command)) != nullptr; }
+};
+
+TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabledAlarmsOnly) {
+    g_ChannelSensor[0] = 40;
+    g_SensorUnit[40] = "Lux";
+    g_ActiveChannel = 2;
+    g_AlarmHighSounds = {"kept"};
+    g_AlarmHighActive = g_AlarmLowActive = 1;
+    g_AlarmHighSoundIndex = g_AlarmLowSoundIndex = 2;
+    {
+        WhenOpen<CSetalarm> confirm([](CSetalarm& d) {
+            EXPECT_EQ(d.FindWindow(CSetalarm::IDC_HIGH_UNIT)->GetLabel(), "Lux") << "channel 1's unit";
+            Click(d, wxID_OK);
+        });
+        m_view->OnAlarmSettings();
+    }
+    EXPECT_EQ(g_AlarmHighSounds, Names{"kept"}) << "no list is read for a disabled alarm";
+    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive + g_AlarmHighSoundIndex + g_AlarmLowSoundIndex, 0);
+
+    {
+        WhenOpen<CSetalarm> enableUpper([](CSetalarm& d) {
+            dynamic_cast<wxCheckBox*>(d.FindWindow(CSetalarm::IDC_HIGH_ENABLE))->SetValue(true);
+            dynamic_cast<wxTextCtrl*>(d.FindWindow(CSetalarm::IDC_HIGH_THRESHOLD))->SetValue("750");
+            dynamic_cast<wxTextCtrl*>(d.FindWindow(CSetalarm::IDC_HIGH_DISPLAY))->SetValue("TOO BRIGHT");
+            Click(d, wxID_OK);
+        });
+        m_view->OnAlarmSettings();
+    }
+    EXPECT_EQ(g_AlarmHighEnabled, 1);
+    EXPECT_EQ(g_AlarmHighThreshold, 750);
+    EXPECT_EQ(g_AlarmHighDisplayText, "TOO BRIGHT");
+    // The shipped list of the upper alarm.
+    EXPECT_EQ(g_AlarmHighSounds, (Names{"siren", "beep"}));
+
+    // Cancel changes nothing.
+    {
+        WhenOpen<CSetalarm> cancel([](CSetalarm& d) {
+            dynamic_cast<wxTextCtrl*>(d.FindWindow(CSetalarm::IDC_HIGH_THRESHOLD))->SetValue("1");
+            Click(d, wxID_CANCEL);
+        });
+        m_view->OnAlarmSettings();
+    }
+    EXPECT_EQ(g_AlarmHighThreshold, 750);
+}
+
+TEST_F(AlarmGeneratorCommandsTest, GeneratorButtonSetsUpChannelOneThenTogglesTheGenerator) {
+    {
+        WhenOpen<CGeneratorSetup> setUp([](CGeneratorSetup& d) {
+            d.SignalChoice()->SetStringSelection("3000 Hz Pulse");
+            d.LoudnessEdit()->SetValue("60");
+            Click(d, wxID_OK);
+        });
+        m_view->RunGeneratorSetup();
+    }
+    EXPECT_EQ(g_GeneratorWaveform[0], 1);
+    EXPECT_EQ(g_GeneratorFrequency[0], 3000);
+    EXPECT_EQ(g_GeneratorAmplitude[0], 12);
+    EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_EQ(m_view->m_strGeneratorTone, "3000 Hz Pulse");
+    // With the generator on the button only switches it off: no dialog opens.
+    m_view->RunGeneratorSetup();
+    EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
+    for (int command : {ID_HARMONICS_GENERATOR, ID_WAVEFORM_GENERATOR, ID_FADE_IN_OUT, ID_LOUDSPEAKER_MONO,
+                        ID_LOUDSPEAKER_STEREO, ID_PLAYBACK})
+        EXPECT_TRUE(MenuHasItem(command)) << command;
+    for (int command : {ID_GENERATOR_THIRD_MODE, ID_RESET_GENERATOR, ID_REAPPLY_QLINKER_SETTINGS, ID_REAPPLY_QLINKER_VIEW})
+        EXPECT_FALSE(MenuHasItem(command)) << command;
+
+    g_HarmonicSettings = {200, 100, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
+    ASSERT_NE(g_pHarmonic, nullptr);
+    EXPECT_TRUE(g_pHarmonic->IsShown());
+    EXPECT_EQ(g_pHarmonic->HarmonicEdit(2)->GetValue(), "400");
+    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 2);
+    ASSERT_TRUE(Send(ID_GENERATOR_THIRD_MODE));
+    EXPECT_EQ(g_pHarmonic, nullptr);
+    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 4);
+    ASSERT_TRUE(Send(ID_WAVEFORM_GENERATOR));
+    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 1);
+
+    const int fade = g_FadeOut;
+    ASSERT_TRUE(Send(ID_FADE_IN_OUT));
+    EXPECT_EQ(g_FadeOut, fade ? 0 : 1);
+    ASSERT_TRUE(Send(ID_LOUDSPEAKER_MONO));
+    EXPECT_EQ(g_MonoFlag, 1);
+    ASSERT_TRUE(Send(ID_LOUDSPEAKER_STEREO));
+    EXPECT_EQ(g_MonoFlag, 0);
+
+    g_GeneratorAmplitude = {3, 4};
+    g_GeneratorFrequency = {70, 80};
+    g_GeneratorWaveform[1] = 1;
+    g_GeneratorChannel = 1;
+    ASSERT_TRUE(Send(ID_RESET_GENERATOR));
+    EXPECT_EQ(g_GeneratorAmplitude, (std::array<int, 2>{20, 20}));
+    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 504}));
+    EXPECT_EQ(g_GeneratorWaveform[1], 0);
+    EXPECT_EQ(g_GeneratorChannel, 0);
+    EXPECT_EQ(m_view->m_nGeneratorFrequency, 500);
+    EXPECT_EQ(g_DisplayMode, 2) << "View Channel 1 Only";
+}
+
+TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
+    // A captured channel 2 of half a second.
+    CVantiroDoc* doc = m_view->GetDocument();
+    for (auto& sample : doc->m_ChannelData[1]) sample = 1000;
+    g_SampleCount = m_view->GetDisplaySampleCount();
+    g_ChannelCount = 2;
+    auto form = [](const char* label) {
+        return [label](Cplayback& d) { return d.FindWindow(wxID_OK)->GetLabel() == label; };
+    };
+    {
+        WhenOpen<Cplayback> play(
+            [](Cplayback& d) {
+                EXPECT_TRUE(d.ChannelRadio(2)->IsEnabled());
+                EXPECT_FALSE(d.ChannelRadio(3)->IsEnabled());
+                d.ChannelRadio(2)->SetValue(true);
+                d.VolumeRadio(1)->SetValue(true);
+                Click(d, wxID_OK);
+            },
+            form("PLAY"));
+        // The STOP form follows at once; closing it ends the command.
+        WhenOpen<Cplayback> stop(
+            [](Cplayback& d) {
+                EXPECT_TRUE(d.ChannelRadio(2)->GetValue());
+                Click(d, wxID_CANCEL);
+            },
+            form("STOP"));
+        ASSERT_TRUE(Send(ID_PLAYBACK));
+    }
+    EXPECT_EQ(m_view->m_nPlaybackChannel, 2);
+    EXPECT_EQ(m_view->m_nPlaybackVolumeMode, 1);
+    EXPECT_EQ(g_SoundPlaybackActive, 0) << "closing the dialog stops the playback";
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes().front().text;
+}
+
+TEST_F(AlarmGeneratorCommandsTest, AHelpCommandReusesTheOpenAssistant) {
+    ASSERT_TRUE(Send(ID_ASSIST_NO_SOUND));
+    ASSERT_NE(g_pAssistant, nullptr);
+    CJWAssist* first = g_pAssistant;
+    first->OnNext();
+    EXPECT_EQ(first->Pages().Page(), 2);
+    ASSERT_TRUE(Send(ID_ASSIST_CLIPPED_WAVEFORM));
+    EXPECT_EQ(g_pAssistant, first) << "one assistant window";
+    EXPECT_EQ(first->Pages().Problem(), 6);
+    EXPECT_EQ(first->Pages().Page(), 1);
+    EXPECT_EQ(first->FindWindow(CJWAssist::IDC_PROBLEM)->GetLabel(), "CLIPPED SOUND WAVEFORM DISPLAYED");
+    // DONE closes it; the next Help command opens a new one.
+    Click(*first, wxID_CANCEL);
+    EXPECT_EQ(g_pAssistant, nullptr);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(Send(ID_ASSIST_NO_SERIAL_PORT));
+    ASSERT_NE(g_pAssistant, nullptr);
+    EXPECT_EQ(g_pAssistant->Pages().Problem(), 7);
+    // Left open, it goes with the frame, and so does the harmonics panel.
+    ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
+    ASSERT_NE(g_pHarmonic, nullptr);
+    TearDownView();
+    EXPECT_EQ(g_pAssistant, nullptr);
+    EXPECT_EQ(g_pHarmonic, nullptr);
+}
+
+TEST_F(AlarmGeneratorCommandsTest, SerialBoxReleaseNeverClosesAPortTheProgramDidNotOpen) {
+    // The quick-settings runner releases the box with its handle: 0 would be standard input.
+    m_view->CloseSerialBoxPort(0);
+    EXPECT_NE(::fcntl(0, F_GETFD), -1);
+    m_view->m_SerialBoxPortHandle = -1;
+    m_view->LoadQuickSettingsSection(80);
+    EXPECT_NE(::fcntl(0, F_GETFD), -1);
+    g_InputType = 0;
+    ASSERT_TRUE(Send(ID_REAPPLY_QLINKER_SETTINGS));
+    EXPECT_EQ(g_InputType, 30);
+}
+
+}  // namespace
