@@ -72,6 +72,14 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
     painter.ShowSettingsFileBanner(fileName, saved);
 }
 
+void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
+    m_LastCaption = text;
+    if (!m_pBackBuffer) return;
+    ScopePainter painter(m_pBackBuffer->Dc(), FontsOf(m_Fonts), DataOf(ScopeDocument()));
+    painter.DrawCaptionText(x, y, text);
+    ShowBackBuffer();
+}
+
 int CFormTest::GetDisplaySampleCount() {
     return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0;
 }

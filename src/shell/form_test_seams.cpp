@@ -26,7 +26,6 @@ void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
-void CFormTest::ResetChannelCalibration(int) {}
 
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
@@ -39,10 +38,5 @@ int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnQlinkerKslMini() {}
 void CFormTest::OnSetTrigger() {}
-void CFormTest::RunBoxCalibrationStep() {}
-void CFormTest::RunCalibrationPointStep(int) {}
-void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-int CFormTest::AskSensorRange(int, int, int) { return 0; }

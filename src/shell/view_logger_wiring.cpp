@@ -18,6 +18,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/auto_id_files.h"
+#include "sensors/sensor_calibration_edits.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "shell/form_controls.h"
@@ -26,6 +27,7 @@
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -157,7 +159,10 @@ public:
     void ShowCameraFrame() override {}  // no camera delivers frames on this platform
     void RunBoxCalibrationStep() override { m_View.RunBoxCalibrationStep(); }
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
-    void SaveSystemFileStep() override { ::SaveSystemFile(); }
+    void SaveSystemFileStep() override {
+        ::SaveSystemFile();
+        g_SystemFileTimerAllowed = 1;
+    }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
     bool SaveDocumentToPath(const std::string& path) override { return m_View.SaveDocumentToPath(path); }
     ZeroingOutcome TakeZeroingOutcome() override {
@@ -314,6 +319,11 @@ public:
         m_Wiring.RunOnUiThread([&] { chosen = m_View.AskSensorRange(channel, group, index); });
         return chosen;
     }
+    bool AutoIdEntryKeepsRange(int group, int index, int chosenIndex) override {
+        bool kept = false;
+        m_Wiring.RunOnUiThread([&] { kept = SensorRangeKept(group, index, chosenIndex); });
+        return kept;
+    }
     int SensorCodeBySlot(int slot) override {
         int code = 0;
         m_Wiring.RunOnUiThread([&] {
@@ -402,8 +412,11 @@ public:
     }
     void CheckAlarms(std::span<const int16_t> block) override { m_View.CheckLoggerAlarms(block); }
     void ComputePhotogateMotion() override {}
-    void SaveSystemFile() override { ::SaveSystemFile(); }
-    double SensorUnitFactor(int) override { return 1.0; }
+    void SaveSystemFile() override { m_View.SaveSystemFileFromBlock(); }
+    // The base gain: the line a calibration derives here is the one kpx.ini re-derives at the next start.
+    double SensorUnitFactor(int sensorCode) override {
+        return sensorCode >= 0 && sensorCode < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensorCode)].baseGain : 0;
+    }
     bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
         return m_View.RunInputDataDialog(request.measured, request.units, values);
     }
