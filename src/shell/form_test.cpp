@@ -168,7 +168,7 @@ void CFormTest::OnDestroy() {
         m_Timers.KillAll();
         RestoreMixerSourceSelection(0);
         RestoreMixerMutes(0);
-        RestoreMixerVolumes(0, 1);
+        RestoreMixerVolumes(0, true);
         ApplyAdvancedMixerControls(1);
         if (g_serialBoxFound) RestoreSerialBoxLines();
         else CloseSerialBoxPort(m_SerialBoxPortHandle);

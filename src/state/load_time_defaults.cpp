@@ -14,6 +14,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
+#include "state/globals_mixer.h"
 #include "state/globals_open_special.h"
 #include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
@@ -49,4 +50,5 @@ void RestoreLoadTimeGlobals() {
     RestoreLoggerSmoothingGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
+    RestoreMixerGlobals();
 }
