@@ -1,11 +1,19 @@
-// Fuzz target: the data/settings file reader, after the pre-read's preset, with and without settings.
+// Fuzz target: the data/settings file reader, after the pre-read's preset, with and without settings;
+// loading the same bytes from a file must give what loading them from memory gives.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/archive.h"
 #include "platform/message_box.h"
 #include "state/data_file_format.h"
+#include "state/document_text.h"
 #include "state/format_codes.h"
 #include "state/reading_preset.h"
 
@@ -15,6 +23,17 @@ constexpr float kCodes[] = {kFormatOldest, kFormat200919, kFormat200921, kFormat
                             kFormatSoundcard, kFormat200922, kFormat2009221, kFormat2009222, kFormatLogger,
                             kFormatLoggerOsc, kFormatReplay};
 constexpr int kInputTypes[] = {0, 10, 30, 20};
+
+// A folder of this process's own for the file, removed at exit.
+struct FuzzFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vantiro-fuzz-" + std::to_string(::getpid()));
+    FuzzFolder() { std::filesystem::create_directories(path); }
+    ~FuzzFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
 
 }  // namespace
 
@@ -40,9 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     document.m_AnalysisTexts.statistics[1] = (choice & 2) ? "2" : "";
     ApplyReadingPreset(PresetForReading(bytes, document), document);
+    DocumentData fromFile = document;
+    std::string message;
     try {
         LoadDocumentBytes(document, bytes, "fuzz.vq6");
-    } catch (const platform::ArchiveException&) {
+    } catch (const platform::ArchiveException& e) {
+        message = e.what();
     }
+
+    // The same bytes in a file of that name, read through the reader's window.
+    static const FuzzFolder folder;
+    static const std::filesystem::path file = folder.path / "fuzz.vq6";
+    static const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 ||
+        ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    std::string fileMessage;
+    const bool loaded = LoadDocumentFile(fromFile, file, &fileMessage);
+    if (loaded != message.empty() || fileMessage != message) std::abort();
+    if (DocumentToText(fromFile, fromFile) != DocumentToText(document, document)) std::abort();
     return 0;
 }

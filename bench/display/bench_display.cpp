@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
 #include "display/scope_painter.h"
+#include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -115,5 +117,51 @@ void BM_FullRepaint(benchmark::State& state) {
     state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FullRepaint)->Arg(1)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// The views of the meters, X-Y plots, strips, logic scope, logger oscilloscope and A/B pairs, and the
+// three overlapped traces with automatic statistics; each against summing the channels it shows.
+struct ModeCase {
+    const char* name;
+    int mode;
+    int channels;  // channels the view reads
+    bool logic = false;
+    bool statistics = false;
+};
+constexpr ModeCase kModeCases[] = {
+    {"12 analog", 12, 3},  {"12 logic", 12, 3, true}, {"21", 21, 2},  {"66", 66, 2}, {"30", 30, 3},
+    {"55", 55, 5},         {"64", 64, 2},             {"65", 65, 2},  {"11 statistics", 11, 3, false, true},
+};
+
+void BM_ModeRepaint(benchmark::State& state) {
+    Fixture& f = TheFixture();
+    const ModeCase& c = kModeCases[state.range(0)];
+    state.SetLabel(c.name);
+    g_DisplayMode = c.mode;
+    g_LogicScopeOn = c.logic ? 1 : 0;
+    g_AutoStatistics = c.statistics ? 1 : 0;
+    g_ChannelA = 1;
+    g_ChannelB = 2;
+    UpdateChannelScales();
+    const ScopeFonts fonts = MakeScopeFonts(1280);
+    CountingDc dc;
+    double paintSeconds = 0, sumSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumChannels(f, c.channels));
+        auto t1 = std::chrono::steady_clock::now();
+        ScopePainter painter(dc, fonts, f.data);
+        painter.PaintBackground();
+        painter.PaintScope();
+        auto t2 = std::chrono::steady_clock::now();
+        sumSeconds += std::chrono::duration<double>(t1 - t0).count();
+        paintSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(dc.calls);
+    g_LogicScopeOn = 0;
+    g_AutoStatistics = 0;
+    state.counters["ratio_to_sum"] = paintSeconds / sumSeconds;
+    state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases)) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,14 +4,26 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// A side buffer that takes no more bytes ends the reply; kept out of line so that the path of every
+// good byte stays short.
+[[gnu::noinline, gnu::cold]] void FailChannelDecode(ReceiveRing& ring, LoggerLinkState& state) {
+    state.m_ParserStatusText.Set(kStatusDecodeError);
+    ring.sideFill = 0;
+    state.m_ParserState = kWaitStart;
+}
+
+}  // namespace
+
 void LoggerReplyHost::DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) {
+    // Held apart from ring.sideFill, which the byte store into the side buffer could alias.
+    const int fill = ring.sideFill;
     if (!ring.PushSide(ring.data[static_cast<size_t>(ring.readPosition)])) {
-        state.m_ParserStatusText.Set(kStatusDecodeError);
-        ring.sideFill = 0;
-        state.m_ParserState = kWaitStart;
+        FailChannelDecode(ring, state);
         return;
     }
-    if (ring.sideFill < 2) return;
+    if (fill + 1 < 2) return;  // the first byte of a sample waits for its second
     StoreLoggerSample(ring, 0);
     ring.sideFill = 0;
     ++state.m_PayloadCount;
@@ -44,6 +56,16 @@ void LoggerReplyParser::ParseLoggerReplies() {
     const int end = std::min(m_Ring.count, static_cast<int>(m_Ring.data.size()));
     if (m_Ring.readPosition < 0) m_Ring.readPosition = 0;
     while (m_Ring.readPosition < end) {
+        // Channel data, nearly every byte of a stream, goes straight to the decoder; it says when the
+        // reply is complete by moving the parser on.
+        if (m_State.m_ParserState == kPayload && m_State.m_ReplyCode == kReplyChannelData) {
+            do {
+                m_Host.DecodeChannelData(m_Ring, m_State);
+                ++m_Ring.readPosition;
+            } while (m_Ring.readPosition < end && m_State.m_ParserState == kPayload &&
+                     m_State.m_ReplyCode == kReplyChannelData);
+            continue;
+        }
         bool consumed = true;
         Step(m_Ring.data[static_cast<size_t>(m_Ring.readPosition)], consumed);
         if (consumed) ++m_Ring.readPosition;

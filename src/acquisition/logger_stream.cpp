@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "state/acquisition_state.h"
 #include "state/globals_logger_control.h"
 
 namespace {
@@ -106,7 +107,9 @@ int OscilloscopeSamplesPerFrame(int rateIndex) {
     return kOscilloscopeFrame[static_cast<size_t>(rateIndex)];
 }
 
-int BlocksPerScreen(int rateIndex) { return rateIndex == 16 ? 1000 : 5; }
+int BlocksPerScreen(int rateIndex) {
+    return rateIndex >= 0 && rateIndex < kRateIndexCount ? kSweepBlocks[static_cast<size_t>(rateIndex)] : 5;
+}
 
 void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount,
                            int step) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "sensors/channel_codes.h"
@@ -21,6 +22,31 @@ int Wrap(long long place, int size) {
     long long p = place % size;
     if (p < 0) p += size;
     return static_cast<int>(p);
+}
+
+// Folds a run of codes into low and high, eight codes at a time in one vector register.
+void FoldExtremes(const int16_t* run, int n, int& low, int& high) {
+    using Lanes = int16_t __attribute__((vector_size(16)));
+    int k = 0;
+    if (n >= 16) {
+        Lanes lo, hi;
+        std::memcpy(&lo, run, sizeof lo);
+        hi = lo;
+        for (k = 8; k + 8 <= n; k += 8) {
+            Lanes v;
+            std::memcpy(&v, run + k, sizeof v);
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+        for (int j = 0; j < 8; ++j) {
+            low = std::min<int>(low, lo[j]);
+            high = std::max<int>(high, hi[j]);
+        }
+    }
+    for (; k < n; ++k) {
+        low = std::min<int>(low, run[k]);
+        high = std::max<int>(high, run[k]);
+    }
 }
 
 }  // namespace
@@ -42,16 +68,8 @@ void DecimateForDisplay(double step, int count, float* minimum, float* maximum, 
             // The column's places in at most two runs: up to the ring's end, then from its start.
             const int firstRun = std::min(visits, n - q);
             int low = 32767, high = -32768;
-            const int16_t* run = source.buffer.data() + q;
-            for (int k = 0; k < firstRun; ++k) {
-                low = std::min<int>(low, run[k]);
-                high = std::max<int>(high, run[k]);
-            }
-            const int16_t* rest = source.buffer.data();
-            for (int k = 0; k < visits - firstRun && k < n; ++k) {
-                low = std::min<int>(low, rest[k]);
-                high = std::max<int>(high, rest[k]);
-            }
+            FoldExtremes(source.buffer.data() + q, firstRun, low, high);
+            FoldExtremes(source.buffer.data(), std::min(visits - firstRun, n), low, high);
             lo = static_cast<float>(low);
             hi = static_cast<float>(high);
         }

@@ -16,5 +16,6 @@ ScopeData MakeScopeData(const DocumentData& document) {
     data.acquiredSampleCount = g_SampleCount;
     data.storedSampleRate = g_SamplingRateF > 0 ? g_SamplingRateF : document.m_SoundRate;
     data.capturedChannelCount = std::max(g_ChannelCount, 1);
+    data.captureRunning = document.m_CaptureRunning != 0;
     return data;
 }

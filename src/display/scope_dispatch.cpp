@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/scope_painter.h"
+#include "sensors/channel_quantity.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
@@ -21,11 +22,9 @@ gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<siz
 std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
-float Span(int channel) { return g_ChannelTimeSpan[static_cast<size_t>(channel - 1)]; }
-float Start(int channel) { return g_ChannelStartSample[static_cast<size_t>(channel - 1)]; }
-
-// The logger oscilloscope's sweep counter comes with its painter; until then every block refreshes.
-bool SweepRefreshBlock() { return true; }
+// A channel's span and first position; a channel outside 1 to 6 (a damaged A/B choice) has neither.
+float Span(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+float Start(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : 0; }
 
 }  // namespace
 
@@ -45,9 +44,9 @@ void ScopePainter::PaintBackground() {
         ClearPlotArea(p.left, p.top, p.width16, p.height);
     else if (mode != 30 && mode != 31 && mode != 32 && mode != 33 && mode != 57)
         ClearPlotArea(p.left, p.top, p.width, p.height);
-    if (mode == 30 || mode == 31) PaintMeterPanel3Ch(false);
-    if (mode == 32 || mode == 33) PaintMeterPanel4Ch(false);
-    if (mode == 57) PaintLoggerMeterPanel(false);
+    if (mode == 30 || mode == 31) PaintMeterPanel3Ch(p.left, p.top, p.width, p.height, false);
+    if (mode == 32 || mode == 33) PaintMeterPanel4Ch(p.left, p.top, p.width, p.height, false);
+    if (mode == 57) PaintLoggerMeterPanel(p.left, p.top, p.width, p.height, false);
 }
 
 std::string ScopePainter::ChannelLabel(int channel) const {
@@ -79,7 +78,7 @@ void ScopePainter::PaintScope() {
     MeasureText();
 
     // 1. The strip under the plot with the legend.
-    if (!g_LoggerOscMode || SweepRefreshBlock()) {
+    if (!g_LoggerOscMode || SweepComplete()) {
         m_dc.FillSolidRect({p.left - 20, p.top + p.height + 5, p.left + p.width + 20,
                             p.top + p.height + 5 * g_TextMetrics.height},
                            Colour(kColorBackground));
@@ -88,7 +87,7 @@ void ScopePainter::PaintScope() {
     }
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
-        m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : GetChannelQuantityName(n);
+        m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
     const bool soundcard = g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 ||
                            g_InputType == 11;
     m_labels[4] = !soundcard && g_ChannelSensor[4] != 0 ? "Amplitude " : "";
@@ -282,13 +281,13 @@ void ScopePainter::DispatchDisplayMode() {
             leftAxis(ordinate, x0 - 2 * a);
             DrawXCaption(x0 + p.width16 / 2, Trunc(M + ybot + 1.5 * S), xCaption);
             DrawYCaption(ordinate, yCaptionX, yOne, nameOf(ordinate));
-            if (mode == 21 || mode == 22)
-                PaintChannel1Vs2(abscissa, ordinate);
-            else if (mode == 66)
-                PaintChannelAVsB();
-            else {
-                PaintTitrationXY(true);
-                PaintTitrationXY(false);
+            if (mode == 21 || mode == 22) {
+                PaintChannel1Vs2(p.left, p.top, p.width16, h, abscissa, ordinate);
+            } else if (mode == 66) {
+                PaintChannelAVsB(p.left, p.top, p.width16, h, abscissa, ordinate);
+            } else {
+                PaintTitrationXY(p.left, p.top, p.width16, h, abscissa, ordinate, true);
+                PaintTitrationXY(p.left, p.top, p.width16, h, abscissa, ordinate, false);
             }
             break;
         }
@@ -298,35 +297,40 @@ void ScopePainter::DispatchDisplayMode() {
                 DrawHalfTimeAxis(Start(1), x0 + w / 2, ybot, w / 2, h, Span(1));
                 DrawXCaption(Trunc(x0 + 0.75 * w), Trunc(ybot + 1.5 * S), xCaption);
             }
+            // The meter scale labels the panel's trace window, so it is written after the window is filled.
             if (mode == 30) {
+                PaintMeterPanel3Ch(p.left, p.top, w, h, true);
                 DrawMeterYAxis3Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
-                PaintMeterPanel3Ch(true);
             } else {
+                PaintMeterPanel4Ch(p.left, p.top, w, h, false);
                 DrawMeterYAxis4Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
-                PaintMeterPanel4Ch(false);
             }
             break;
         }
         case 31: case 33:
             DrawModeTitle("Digital Meters", false);
             if (mode == 31)
-                PaintMeterPanel3Ch(true);
+                PaintMeterPanel3Ch(p.left, p.top, w, h, true);
             else
-                PaintMeterPanel4Ch(false);
+                PaintMeterPanel4Ch(p.left, p.top, w, h, false);
             break;
         case 55: {
-            DrawModeTitle(prefix + "5 Channels Overlap" + Spaces(23) + Spaces(16), false);
-            timeAxes({1, 5});
-            const int active = std::clamp(g_ActiveChannel, 0, 4) + 1;
-            leftAxis(active, x0 - 8 * a);
-            xCaptionAt(1.8);
-            clear();
+            // With the "Osc" sweep on the frame is drawn only on the sweep's refresh block.
+            if (!g_LoggerOscMode || SweepComplete()) {
+                DrawModeTitle(prefix + "5 Channels Overlap" + Spaces(23) + Spaces(16), false);
+                timeAxes({1, 5});
+                const int active = std::clamp(g_ActiveChannel, 0, 4) + 1;
+                leftAxis(active, x0 - 8 * a);
+                const std::string timeCaption = "Time (" + DurationUnitName(g_TimeBaseIndex) + ")";
+                DrawXCaption(x0 + w / 2, Trunc(M + ybot + 1.8 * S), g_ManualSampling ? xCaption : timeCaption);
+                clear();
+            }
             PaintLoggerOsc(p.left, p.top, w, h, Span(1), Start(1));
             break;
         }
         case 57:
             DrawModeTitle("Digital Meters", false);
-            PaintLoggerMeterPanel(true);
+            PaintLoggerMeterPanel(p.left, p.top, w, h, true);
             break;
         case 64: case 65: {
             DrawModeTitle(prefix + (mode == 64 ? "Dual Channel Overlap" : "Dual Channel Separate") + Spaces(16), false);

@@ -10,6 +10,7 @@
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/globals_logger_services.h"
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -67,10 +68,11 @@ ScopePainter::ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData
 
 // --- Pens, buffers and text -------------------------------------------------------------------------
 
-void ScopePainter::SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont) {
+void ScopePainter::SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont, int printerDpiY) {
     m_printing = true;
     m_printFont = printFont;
     m_printSymbolFont = printSymbolFont;
+    m_printerDpiY = printerDpiY > 0 ? printerDpiY : 600;
 }
 
 gfx::Pen ScopePainter::ChannelPen(int channel) const {
@@ -84,29 +86,60 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
         default: colour = gfx::Rgb(128, 128, 255); break;
     }
     if (!m_printing) return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, colour};
-    const bool overlapped = m_family == TraceFamily::ThreeTraces || m_family == TraceFamily::FourTraces;
-    if (overlapped) {
-        // Paper gets colours that print well, and channel 4 the extra-trace colour of a fresh start.
-        static constexpr gfx::Colour kPrinted[4] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
-                                                    gfx::Rgb(255, 150, 60)};
-        if (channel >= 1 && channel <= 4) colour = kPrinted[channel - 1];
+    switch (m_family) {
+        case TraceFamily::ThreeTraces:
+        case TraceFamily::FourTraces: {
+            // Paper gets colours that print well, and channel 4 the extra-trace colour of a fresh start.
+            static constexpr gfx::Colour kPrinted[4] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44),
+                                                        gfx::Rgb(0, 0, 255), gfx::Rgb(255, 150, 60)};
+            if (channel >= 1 && channel <= 4) colour = kPrinted[channel - 1];
+            return {gfx::PenStyle::Solid, 5, colour};
+        }
+        case TraceFamily::Meter: {
+            const gfx::Colour kPrinted[5] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
+                                             g_MeterTraceColors[0], g_MeterTraceColors[1]};
+            if (channel >= 1 && channel <= 5) colour = kPrinted[channel - 1];
+            return {gfx::PenStyle::Solid, 5, colour};
+        }
+        case TraceFamily::TwoTraces:
+        case TraceFamily::LoggerOsc:
+        case TraceFamily::AAndBOverlap: return {gfx::PenStyle::Solid, 4, colour};
+        case TraceFamily::XYAVsB: return {gfx::PenStyle::Solid, 1, colour};
+        default: return {gfx::PenStyle::Solid, 5, colour};
     }
-    return {gfx::PenStyle::Solid, m_family == TraceFamily::TwoTraces ? 4 : 5, colour};
 }
 
 gfx::Pen ScopePainter::ProcessedPen() const {
     if (!m_printing) return {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow};
-    return {gfx::PenStyle::Solid, m_family == TraceFamily::TwoTraces ? 8 : 5, gfx::Rgb(188, 188, 0)};
+    switch (m_family) {
+        case TraceFamily::TwoTraces:
+        case TraceFamily::LoggerOsc:
+        case TraceFamily::AAndBOverlap: return {gfx::PenStyle::Solid, 8, gfx::Rgb(188, 188, 0)};
+        case TraceFamily::Meter: return {gfx::PenStyle::Solid, 5, gfx::Rgb(208, 208, 0)};
+        case TraceFamily::XYAVsB: return {gfx::PenStyle::Solid, 1, gfx::Rgb(188, 188, 0)};
+        default: return {gfx::PenStyle::Solid, 5, gfx::Rgb(188, 188, 0)};
+    }
 }
 
 gfx::Pen ScopePainter::GridPen() const {
-    if (m_printing)
-        return {gfx::PenStyle::Dot, m_family == TraceFamily::TwoTraces ? 2 : 3, gfx::Rgb(128, 128, 128)};
-    const bool fixedGrey = m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips;
+    if (m_printing) {
+        switch (m_family) {
+            case TraceFamily::TwoTraces:
+            case TraceFamily::LoggerOsc:
+            case TraceFamily::AAndBOverlap: return {gfx::PenStyle::Dot, 2, gfx::Rgb(128, 128, 128)};
+            case TraceFamily::XYAVsB: return {gfx::PenStyle::Solid, 1, gfx::Rgb(128, 128, 128)};
+            default: return {gfx::PenStyle::Dot, 3, gfx::Rgb(128, 128, 128)};
+        }
+    }
+    const bool fixedGrey = m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips ||
+                           m_family == TraceFamily::Meter;
     return {gfx::PenStyle::Dot, 1, fixedGrey ? gfx::Rgb(108, 108, 108) : ScopeColour(kColorGrid)};
 }
 
 std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
+    // The A and B views take channels 4 to 6 from the processed channels CH4 to CH6.
+    const bool pairView = g_DisplayMode >= 64 && g_DisplayMode <= 67;
+    if (pairView && channel >= 4 && channel <= 6) return m_data.processed[static_cast<size_t>(channel - 4)];
     switch (channel) {
         case 1: case 2: case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
         case 4: return g_DisplayMode == 5 && g_LoggerVariant != 5 ? m_data.processed[0] : m_data.channels[3];
@@ -309,7 +342,7 @@ void ScopePainter::DrawLegendLine() {
     m_dc.SelectFont(m_fonts[kFontText]);
     const bool analysis = g_AnalysisMode != 0;
     auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
-    const double spacing = g_LoggerModel99 ? 0.9 : 1.0;
+    const double spacing = g_LoggerType99.load(std::memory_order_acquire) ? 0.9 : 1.0;
     m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel1)));
     m_dc.TextOut(x0, y0, lines[0]);
     m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel2)));

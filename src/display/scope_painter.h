@@ -29,6 +29,8 @@ struct ScopeData {
     int acquiredSampleCount = 0;  // samples holding data, at the end of each buffer
     double storedSampleRate = 0;  // samples per second per channel
     int capturedChannelCount = 1; // channel buffers of the current input
+    bool captureRunning = false;  // the document's capture runs: painters leave their pens and colours
+    int triggerSource = 0;        // the logger oscilloscope's trigger source, 0 to 2 for channels 1 to 3
 };
 
 // Fixed colours of the picture.
@@ -40,8 +42,9 @@ inline constexpr gfx::Colour kCaptionBlue = gfx::Rgb(0, 64, 128);
 class ScopePainter {
 public:
     ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
-    // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts.
-    void SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont);
+    // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts;
+    // the meter panels size their fonts in points at the printer's vertical resolution.
+    void SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont, int printerDpiY = 600);
 
     // The whole-area part of a repaint: background fill and plot clearing (the meter panels are later).
     void PaintBackground();
@@ -81,25 +84,46 @@ public:
     void PlotManualSamples(int channel, std::span<const int16_t> codes, double scale, int left, int top, int width,
                            int half);
 
-    // Painters of display modes and overlays that later work fills in (scope_seams.cpp).
-    void PaintMeterPanel3Ch(bool skipFrames);
-    void PaintMeterPanel4Ch(bool skipFrames);
-    void PaintLoggerMeterPanel(bool skipFrames);
+    // Meter panels of modes 30 to 33 and 57 over the panel rectangle; valuesOnly redraws the trace
+    // window, dials and digits over the boxes a full paint left.
+    void PaintMeterPanel3Ch(int left, int top, int width, int height, bool valuesOnly);
+    void PaintMeterPanel4Ch(int left, int top, int width, int height, bool valuesOnly);
+    void PaintLoggerMeterPanel(int left, int top, int width, int height, bool valuesOnly);
+    // The instruments the panels draw with the values to show (channels 1 to 3, 1 to 4 or 1 to 5).
+    void DrawMeterReadings3Ch(const std::array<float, 5>& values, int x, int y, int width, int height);
+    void DrawMeterReadings4Ch(const std::array<float, 5>& values, int x, int y, int width, int height);
+    void DrawMeterReadingsLogger(const std::array<float, 5>& values, int x, int y, int width, int height);
+    void DrawMeterDials3Ch(const std::array<float, 5>& values, int x, int y, int width, int height);
+    void DrawMeterDials4Ch(const std::array<float, 5>& values, int x, int y, int width, int height);
     void DrawMeterYAxis3Ch(int x, int y);
     void DrawMeterYAxis4Ch(int x, int y);
+
     void PaintFirst3Separate(int x0, int y0, int width, int height, float span, float start);
     void PaintLoggerOsc(int x0, int y0, int width, int height, float span, float start);
-    void PaintChannel1Vs2(int abscissa, int ordinate);
-    void PaintChannelAVsB();
-    void PaintTitrationXY(bool firstPass);
+    // X-Y views: channel A along x, channel B up; the titration view's pass 0 overlays the processed
+    // ordinate without a grid.
+    void PaintChannel1Vs2(int x0, int y0, int width, int height, int channelA, int channelB);
+    void PaintChannelAVsB(int x0, int y0, int width, int height, int channelA, int channelB);
+    void PaintTitrationXY(int x0, int y0, int width, int height, int channelA, int channelB, bool measuredPass);
     void PaintChannelsAAndBOverlap(int x0, int y0, int width, int height, float span, float start);
     void PaintChannelsAAndBSeparate(int x0, int y0, int width, int height, float span, float start);
     void DrawGraphComments();
+
+    // Statistics readouts of a drawn trace at the strip's top row: over one interpolated value per
+    // column, or over the column envelope with the frequency from the raw samples.
+    void DrawAmplitudeStats(int x, int y, int n, std::span<const float> values, double physicalMinimum,
+                            double physicalMaximum, int channel, float span);
+    void DrawMaxMinStats(double samplesBehindStrip, int x, int y, int n, double physicalMinimum,
+                         double physicalMaximum, int channel, std::span<const float> minima,
+                         std::span<const float> maxima, const TraceSource& raw, float span, int firstSample);
+
+    // Overlays that later work fills in (scope_seams.cpp).
     void DrawMeasurementOverlay();
-    void DrawAmplitudeStats(int channel, int row);
-    void DrawMaxMinStats(int channel, int row);
-    // The quantity a channel's sensor measures, as the Y captions name it.
-    std::string GetChannelQuantityName(int channel) const;
+    void DrawTwoPointReadout(int x1, int y1, int x2, int y2, int y, gfx::Colour colour);
+    void DrawRegressionLine(int x0, int y0, int width, int height);
+    void DrawNonlinearFit(int x0, int y0, int width, int height);
+    void DrawLeastSquaresFit(int x0, int y0, int width, int height);
+    void DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa);
 
     // The pen of a channel's trace (1 to 6), the processed-data pen and the grid pen of the painter
     // that is drawing, on screen or on paper.
@@ -108,13 +132,53 @@ public:
     gfx::Pen GridPen() const;
 
 private:
-    enum class TraceFamily { TwoTraces, ThreeTraces, FourTraces, OneTrace, TwoStrips };
+    enum class TraceFamily {
+        TwoTraces, ThreeTraces, FourTraces, OneTrace, TwoStrips, LoggerOsc, AAndBOverlap, Meter, XYAVsB, XY1Vs2
+    };
+    // How a trace was drawn, for its statistics readout.
+    enum class TracePath { None, Manual, Interpolated, Envelope };
+    struct DrawnTrace {
+        TracePath path = TracePath::None;
+        TraceSource source;
+        double samplesInView = 0;
+        int first = 0;        // first display position
+        int lastColumn = -1;  // the last column that holds data
+    };
     // The buffer that holds channel 1..6 in the current display mode.
     std::span<const int16_t> ChannelBuffer(int channel) const;
     TraceSource Source(std::span<const int16_t> buffer) const;
     // One trace of channel `channel` drawn over the strip, interpolated or as an envelope.
-    void DrawChannelTrace(int channel, std::span<const int16_t> buffer, const gfx::Pen& pen, int x0, int y0,
-                          int width, int halfHeight, double gain, float start, float span);
+    DrawnTrace DrawChannelTrace(int channel, std::span<const int16_t> buffer, const gfx::Pen& pen, int x0, int y0,
+                                int width, int halfHeight, double gain, float start, float span);
+    // The statistics readout of a trace just drawn, with its strip's top row at y.
+    void DrawTraceStatistics(const DrawnTrace& trace, int channel, int x, int y, int width, float span);
+    // The sweep display of the logger oscilloscope, when its "Osc" check is on.
+    bool SweepComplete() const;
+    SweepDisplay SweepFor(int count) const;
+    // One X-Y view: the A-against-B family, channels 1 against 2, or a titration pass.
+    enum class XYVariant { AVsB, OneVsTwo, Titration };
+    void PaintXY(XYVariant variant, int x0, int y0, int width, int height, int channelA, int channelB,
+                 std::span<const int16_t> bufferA, std::span<const int16_t> bufferB, bool measuredPass);
+    // Meter panels: the common start, the trace window of modes 30 and 32, the boxes of one channel.
+    void BeginMeterPanel(int left, int top, int width, bool digitalOnlyBand);
+    void DrawMeterTraceWindow(int left, int top, int width, int height, int channels);
+    struct MeterRow {
+        int left = 0, right = 0;              // the box
+        int top = 0, bottom = 0;
+        int windowTop = 0, windowBottom = 0;  // the digital window inside it
+        int inset = 0;
+        int nameY = 0, labelY = 0;
+    };
+    void DrawMeterRow(const MeterRow& row, const std::string& name, gfx::Colour nameColour, const std::string& label,
+                      gfx::Colour labelColour);
+    void DrawMeterReadingsAt(const std::array<float, 5>& values, int channels, const int* columnX, const int* rowY,
+                             const gfx::Colour* colours);
+    void DrawMeterDials(const std::array<float, 5>& values, int channels, int x, int y, int width, int height);
+    void DrawMeterYAxis(int x, int y, int channels);
+    void MeterFrame(int left, int top, int right, int bottom, gfx::Colour fill, bool sunken);
+    std::array<float, 5> MeterValues() const;
+    bool ChannelPresent(int channel) const;
+    gfx::Font MeterFont(int which) const;  // 0 name, 1 value, 2 value Symbol, 3 label
     void DrawMeasurementMarks();
     void WriteText(int x, int y, const std::string& text, gfx::Colour colour, unsigned align, ScopeFontIndex font,
                    gfx::Colour background);
@@ -139,4 +203,5 @@ private:
     TraceFamily m_family = TraceFamily::TwoTraces;
     bool m_printing = false;
     gfx::Font m_printFont, m_printSymbolFont;
+    int m_printerDpiY = 600;
 };

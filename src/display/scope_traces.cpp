@@ -88,20 +88,30 @@ void ScopePainter::CaptionWithUnit(int x, int y0, unsigned align, const std::str
     m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + g_UnitDisplayText + ")");
 }
 
-void ScopePainter::DrawChannelTrace(int channel, std::span<const int16_t> buffer, const gfx::Pen& pen, int x0, int y0,
-                                    int width, int halfHeight, double gain, float start, float span) {
+ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<const int16_t> buffer,
+                                                        const gfx::Pen& pen, int x0, int y0, int width, int halfHeight,
+                                                        double gain, float start, float span) {
+    DrawnTrace drawn;
     m_dc.SelectPen(pen);
     if (g_ManualSampling) {
         PlotManualSamples(channel, buffer, gain, x0, y0, width, halfHeight);
-        return;
+        drawn.path = TracePath::Manual;
+        return drawn;
     }
     const TraceSource source = Source(buffer);
-    if (source.size <= 0 || width <= 0) return;
+    if (source.size <= 0 || width <= 0) return drawn;
     TraceStrip strip{x0, y0, halfHeight, gain, GetChannelOffsetFactor(channel)};
     const double inView = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
     const double step = inView / (width + 1);
     const int first = Trunc(start);
     const size_t columns = static_cast<size_t>(width) + 1;
+    // In the logger oscilloscope's sweep display a trace is drawn whole, and only once its sweep is complete.
+    const SweepDisplay sweep = SweepFor(width);
+    const SweepDisplay* sweepDisplay = g_LoggerOscMode ? &sweep : nullptr;
+    drawn.source = source;
+    drawn.samplesInView = inView;
+    drawn.first = first;
+    drawn.lastColumn = sweepDisplay ? width : VisibleColumnLimit(source, width, first, step);
     if (step < 1) {
         m_values.resize(columns);
         const double whole = g_TimeBaseSteps[0];
@@ -113,13 +123,17 @@ void ScopePainter::DrawChannelTrace(int channel, std::span<const int16_t> buffer
         window.bandLimited = g_NonLinearInterpolation == 1 && span < whole;
         window.wholeWindowLimit = whole > 0 ? Trunc((whole - span) * source.size / whole) : 0;
         CopyVisibleWindow(m_values.data(), buffer, width, window);
-        PlotChannelTrace(m_dc, strip, width, m_values.data(), source, first, step);
+        PlotChannelTrace(m_dc, strip, width, m_values.data(), source, first, step, sweepDisplay);
+        drawn.path = TracePath::Interpolated;
     } else {
         m_minimum.resize(columns);
         m_maximum.resize(columns);
         DecimateForDisplay(step, width, m_minimum.data(), m_maximum.data(), source, first);
-        PlotEnvelopeTrace(m_dc, strip, width, m_minimum.data(), m_maximum.data(), source, first, step);
+        PlotEnvelopeTrace(m_dc, strip, width, m_minimum.data(), m_maximum.data(), source, first, step, sweepDisplay);
+        drawn.path = TracePath::Envelope;
     }
+    if (sweepDisplay && !sweep.complete) drawn.path = TracePath::None;
+    return drawn;
 }
 
 void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes, double scale, int left, int top,
@@ -203,9 +217,9 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
         if (!TraceAllowed(k, n, 2)) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        DrawChannelTrace(channel, ChannelBuffer(channel), pens[k - 1], x0, y0, width, height / 2,
-                         GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawAmplitudeStats(channel, k - 1);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pens[k - 1], x0, y0, width,
+                                                  height / 2, GainOf(channel, height), first, span);
+        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (k - 1), width, span);
     }
     DrawMeasurementMarks();
 }
@@ -218,9 +232,9 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
         if (!TraceAllowed(channel, n, 3)) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width, height / 2,
-                         GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawAmplitudeStats(channel, channel - 1);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0,
+                                                  width, height / 2, GainOf(channel, height), first, span);
+        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     static const char* kLabels[3] = {"CH1", "CH2", "CH3"};
@@ -242,9 +256,9 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
         if (!allowed) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width, height / 2,
-                         GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawAmplitudeStats(channel, channel - 1);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0,
+                                                  width, height / 2, GainOf(channel, height), first, span);
+        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const std::string fourth = g_Ch4Internal == 1 ? "Internal" : "CH4";
@@ -283,9 +297,9 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
     const bool allowed = n == 5 || (channel == 1 && n >= 1) || (channel == 2 && n >= 2) || (channel == 3 && n == 3);
     if (allowed) {
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        DrawChannelTrace(channel, ChannelBuffer(channel), pen, x0, y0, width, height / 2, GainOf(channel, height),
-                         first, span);
-        if (g_AutoStatistics) DrawAmplitudeStats(channel, 0);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pen, x0, y0, width, height / 2,
+                                                  GainOf(channel, height), first, span);
+        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0, width, span);
     }
     DrawMeasurementMarks();
 }
@@ -359,8 +373,8 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
             PlotManualSamples(s, buffer, scale, left, y0, width, Trunc(q));
             continue;
         }
-        DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
-        if (g_AutoStatistics) DrawMaxMinStats(channel, s - 1);
+        const DrawnTrace drawn = DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
+        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
     }
     DrawMeasurementMarks();
 }

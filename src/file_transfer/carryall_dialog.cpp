@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -118,6 +119,22 @@ void CCarryallDlg::CreateControls() {
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetAsDefault(); }, IDC_SET_AS_DEFAULT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDC_RUN);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CLOSE); }, IDC_CLOSE);
+    // GTK's multiple-selection list replaces the selection on a plain click; this list toggles the entry.
+    m_experimentList->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnExperimentListClick(event); });
+    m_experimentList->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnExperimentListClick(event); });
+}
+
+void CCarryallDlg::OnExperimentListClick(wxMouseEvent& event) {
+    const int entry = m_experimentList->HitTest(event.GetPosition());
+    if (entry == wxNOT_FOUND) {
+        event.Skip();
+        return;
+    }
+    m_experimentList->SetFocus();
+    if (m_experimentList->IsSelected(entry))
+        m_experimentList->Deselect(entry);
+    else
+        m_experimentList->SetSelection(entry);
 }
 
 void CCarryallDlg::ReadControls() {
@@ -165,7 +182,8 @@ void CCarryallDlg::ShowState() {
         }
     }
     m_experimentList->Enable(state.experimentListEnabled);
-    ShowProgress();
+    m_progress->SetValue(state.progress);
+    m_status->SetLabel(ToWx(state.status));
     Layout();
 }
 
@@ -173,8 +191,9 @@ void CCarryallDlg::ShowProgress() {
     const file_transfer::TransferDialogState& state = m_logic.State();
     m_progress->SetValue(state.progress);
     m_status->SetLabel(ToWx(state.status));
-    m_progress->Update();
-    m_status->Update();
+    // The copy runs inside a handler: the window system draws meanwhile but takes no input. (A forced
+    // repaint with Update() leaves GTK drawing the bar at a stale length for good.)
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 void CCarryallDlg::OnInitDialog() {

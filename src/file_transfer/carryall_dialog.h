@@ -10,6 +10,7 @@ class wxCheckBox;
 class wxChoice;
 class wxGauge;
 class wxListBox;
+class wxMouseEvent;
 class wxRadioButton;
 class wxStaticBox;
 class wxStaticText;
@@ -56,6 +57,8 @@ private:
     void OnSaveDestination();
     void OnSetAsDefault();
     void OnOK();
+    void OnExperimentListClick(wxMouseEvent& event);
+    // The progress and status while an operation runs.
     void ShowProgress();
 
     file_transfer::TransferDialogLogic m_logic;

@@ -50,6 +50,7 @@ CBurnpadDlg::CBurnpadDlg(wxWindow* parent, std::unique_ptr<CFTDIUSBIF> transport
 
     m_DownloadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDownload(); });
     Bind(wxEVT_CONTEXT_MENU, &CBurnpadDlg::OnContextMenu, this);
+    Bind(wxEVT_CHAR_HOOK, &CBurnpadDlg::OnCharHook, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { CBurnpadAboutDlg(this).ShowModal(); }, IDM_ABOUTBOX);
 }
 
@@ -163,6 +164,20 @@ void CBurnpadDlg::SetStatusTimer(int milliseconds) {
 void CBurnpadDlg::KillStatusTimer() {
     m_StatusTimerMs = 0;
     m_Timers.KillTimer(kStatusTimer);
+}
+
+void CBurnpadDlg::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
+    // Enter on the focused button presses that button, as in any dialog.
+    const bool onButton = dynamic_cast<wxButton*>(wxWindow::FindFocus()) != nullptr;
+    if (IsModal() && key == WXK_ESCAPE) {
+        EndModal(wxID_CANCEL);
+    } else if (IsModal() && enter && !onButton) {
+        EndModal(wxID_OK);
+    } else {
+        event.Skip();
+    }
 }
 
 void CBurnpadDlg::OnContextMenu(wxContextMenuEvent&) {

@@ -12,6 +12,7 @@
 
 class wxButton;
 class wxContextMenuEvent;
+class wxKeyEvent;
 class wxTextCtrl;
 
 enum : int {
@@ -64,6 +65,8 @@ private:
     void KillStatusTimer();
     void RefreshControls();
     void OnContextMenu(wxContextMenuEvent& event);
+    // Escape and Enter are the dialog's Cancel and OK: both end it through the shut-down.
+    void OnCharHook(wxKeyEvent& event);
 
     std::unique_ptr<firmware_download::BurnpadLink> m_Link;
     platform::ViewTimers m_Timers;

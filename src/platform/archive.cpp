@@ -1,6 +1,10 @@
 // A binary archive stream in the framework's layout: little-endian numbers and length-prefixed strings.
 #include "platform/archive.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/text_encoding.h"
@@ -42,7 +46,18 @@ void ArchiveWriter::WriteString(std::string_view s) {
     WriteBytes(s.data(), n);
 }
 
-ArchiveReader::ArchiveReader(std::string_view bytes, std::string name) : m_bytes(bytes), m_name(std::move(name)) {}
+namespace {
+
+// What the window of a file reads ahead; a read of more goes straight to its destination.
+constexpr size_t kWindowBytes = 65536;
+
+}  // namespace
+
+ArchiveReader::ArchiveReader(std::string_view bytes, std::string name)
+    : m_bytes(bytes), m_window(bytes.size()), m_size(bytes.size()), m_name(std::move(name)) {}
+
+ArchiveReader::ArchiveReader(int fd, uint64_t size, std::string name)
+    : m_fd(fd), m_size(static_cast<size_t>(size)), m_name(std::move(name)) {}
 
 void ArchiveReader::ThrowEndOfFile() const {
     throw ArchiveException(ArchiveException::Cause::EndOfFile,
@@ -54,21 +69,75 @@ void ArchiveReader::ThrowBadFormat(const std::string& what) const {
                            "Unexpected file format in " + m_name + ": " + what);
 }
 
-void ArchiveReader::ReadBytes(void* data, size_t size) {
-    if (size > Remaining()) {
-        m_pos = m_bytes.size();
-        ThrowEndOfFile();
+void ArchiveReader::ThrowAtEnd() {
+    m_windowStart = m_size;
+    m_window = 0;
+    m_pos = 0;
+    ThrowEndOfFile();
+}
+
+size_t ArchiveReader::ReadFile(char* data, size_t size, size_t offset, size_t minimum) {
+    size_t got = 0;
+    while (got < minimum) {
+        const ssize_t n = ::pread(m_fd, data + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw ArchiveException(ArchiveException::Cause::BadFormat,
+                                   "Cannot read " + m_name + ": " + std::strerror(errno) + ".");
+        // The file became shorter since its size was taken.
+        if (n == 0) ThrowAtEnd();
+        got += static_cast<size_t>(n);
     }
-    if (size) std::memcpy(data, m_bytes.data() + m_pos, size);
-    m_pos += size;
+    return got;
+}
+
+void ArchiveReader::Fill(size_t size) {
+    const size_t unread = m_window - m_pos;
+    const size_t wanted = std::min(std::max(size, kWindowBytes), Remaining());
+    if (m_buffer.size() < wanted) {
+        std::string larger(wanted, '\0');
+        std::memcpy(larger.data(), m_buffer.data() + m_pos, unread);
+        m_buffer = std::move(larger);
+    } else if (unread > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, unread);
+    }
+    m_windowStart += m_pos;
+    m_pos = 0;
+    m_window = unread;
+    m_window += ReadFile(m_buffer.data() + unread, wanted - unread, m_windowStart + unread, size - unread);
+}
+
+void ArchiveReader::Require(size_t size) {
+    if (size > Remaining()) ThrowAtEnd();
+}
+
+void ArchiveReader::ReadBytes(void* data, size_t size) {
+    Require(size);
+    char* to = static_cast<char*>(data);
+    const size_t inWindow = std::min(size, m_window - m_pos);
+    if (inWindow > 0) std::memcpy(to, Window() + m_pos, inWindow);
+    m_pos += inWindow;
+    if (inWindow == size) return;
+    // Only a file's window runs out before the bytes do.
+    const size_t rest = size - inWindow;
+    if (rest < kWindowBytes) {
+        Fill(rest);
+        std::memcpy(to + inWindow, m_buffer.data(), rest);
+        m_pos = rest;
+        return;
+    }
+    const size_t at = Position();
+    m_windowStart = at;
+    m_window = 0;
+    m_pos = 0;
+    ReadFile(to + inWindow, rest, at, rest);
+    m_windowStart = at + rest;
 }
 
 std::string_view ArchiveReader::ReadView(size_t size) {
-    if (size > Remaining()) {
-        m_pos = m_bytes.size();
-        ThrowEndOfFile();
-    }
-    const std::string_view view = m_bytes.substr(m_pos, size);
+    Require(size);
+    if (size > m_window - m_pos) Fill(size);
+    const std::string_view view(Window() + m_pos, size);
     m_pos += size;
     return view;
 }
@@ -119,15 +188,8 @@ std::string ArchiveReader::ReadString() {
         }
     }
     const uint64_t bytes = wide ? length * 2 : length;
-    if (bytes > Remaining()) {
-        m_pos = m_bytes.size();
-        ThrowEndOfFile();
-    }
-    if (!wide) {
-        std::string s(m_bytes.substr(m_pos, bytes));
-        m_pos += bytes;
-        return s;
-    }
+    if (bytes > Remaining()) ThrowAtEnd();
+    if (!wide) return std::string(ReadView(static_cast<size_t>(bytes)));
     std::u16string units;
     units.reserve(length);
     for (uint64_t i = 0; i < length; ++i) units.push_back(static_cast<char16_t>(ReadUInt16()));

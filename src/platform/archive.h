@@ -46,15 +46,23 @@ private:
     std::string m_bytes;
 };
 
-// Reads from bytes held in memory; every short read throws ArchiveException(EndOfFile).
+// Reads from bytes held in memory or from an open file; every short read throws
+// ArchiveException(EndOfFile).
 class ArchiveReader {
 public:
     // name is used in messages ("zt_da_00.vq6").
     ArchiveReader(std::string_view bytes, std::string name = "the file");
+    // Reads the first size bytes of an open file through a window of them, so that a run of many bytes
+    // goes from the file straight to where ReadBytes puts it. The descriptor stays open and unchanged
+    // while the reader is used (reads give their offset). A file that turns out shorter reads as ending
+    // there; one that cannot be read throws ArchiveException(BadFormat).
+    ArchiveReader(int fd, uint64_t size, std::string name);
 
     void ReadBytes(void* data, size_t size);
     // The next size bytes in place, without copying; a short read throws as ReadBytes does.
     std::string_view ReadView(size_t size);
+    // Throws EndOfFile, and moves to the end, when fewer than size bytes remain; reads nothing.
+    void Require(size_t size);
     uint8_t ReadUInt8();
     int16_t ReadInt16();
     uint16_t ReadUInt16();
@@ -66,9 +74,9 @@ public:
     // which is narrowed to Windows-1252 bytes ('?' for characters outside it).
     std::string ReadString();
 
-    size_t Position() const { return m_pos; }
-    size_t Remaining() const { return m_bytes.size() - m_pos; }
-    bool AtEnd() const { return m_pos >= m_bytes.size(); }
+    size_t Position() const { return m_windowStart + m_pos; }
+    size_t Remaining() const { return m_size - Position(); }
+    bool AtEnd() const { return Position() >= m_size; }
     const std::string& Name() const { return m_name; }
 
     [[noreturn]] void ThrowEndOfFile() const;
@@ -76,8 +84,20 @@ public:
 
 private:
     uint64_t ReadLittleEndian(int size);
-    std::string_view m_bytes;
-    size_t m_pos = 0;
+    const char* Window() const { return m_fd < 0 ? m_bytes.data() : m_buffer.data(); }
+    // Makes the window hold at least size unread bytes (size <= Remaining()); from the file only.
+    void Fill(size_t size);
+    // Reads at least minimum and at most size bytes at a file offset into data; returns how many.
+    size_t ReadFile(char* data, size_t size, size_t offset, size_t minimum);
+    [[noreturn]] void ThrowAtEnd();
+
+    std::string_view m_bytes;  // the bytes, when read from memory
+    int m_fd = -1;             // the file, when read from a file
+    std::string m_buffer;      // the window of the file
+    size_t m_window = 0;       // bytes in the window, which starts at m_windowStart
+    size_t m_windowStart = 0;
+    size_t m_pos = 0;          // within the window
+    size_t m_size = 0;
     std::string m_name;
 };
 

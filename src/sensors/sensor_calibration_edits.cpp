@@ -10,6 +10,7 @@
 #include "sensors/own_sensor_files.h"
 #include "sensors/sensor_files.h"
 #include "state/globals_calibration.h"
+#include "state/globals_quick_settings.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
 

@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
 
@@ -65,17 +66,49 @@ DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings
     return h;
 }
 
+namespace {
+
+// Input types the program knows; any other is read as the single-channel layout of the sound sensor.
+bool KnownInputType(int type) {
+    for (int known : {0, 1, 4, 10, 11, 20, 21, 30})
+        if (type == known) return true;
+    return false;
+}
+
+// The ranges of the values that only choose a setting or a table entry.
+int DisplayModeInRange(int mode) { return std::clamp(mode, 0, 67); }
+int ActiveChannelInRange(int channel) { return std::clamp(channel, 0, 5); }
+int InputTypeInRange(int type) { return KnownInputType(type) ? type : 0; }
+int SensorInRange(int code) { return InRange(code, 0, kSensorCodeCount - 1) ? code : 0; }
+void GeneratorInRange(std::array<int, 9>& generator) {
+    generator[0] = std::clamp(generator[0], 0, 1);      // the output shown on the form
+    for (size_t i = 1; i < 3; ++i) generator[i] = std::clamp(generator[i], 0, 1);   // "Sine", "Pulse"
+    for (size_t i = 3; i < 5; ++i) generator[i] = std::clamp(generator[i], 0, 20);  // twentieths
+}
+
+}  // namespace
+
+void BringHeaderIntoRange(DataFileHeader& h) {
+    if (!h.settingsRead) return;
+    h.activeChannel = ActiveChannelInRange(h.activeChannel);
+    h.displayMode = DisplayModeInRange(h.displayMode);
+    GeneratorInRange(h.generator);
+    h.input[3] = std::clamp(h.input[3], 0, 3);
+    h.input[4] = InputTypeInRange(h.input[4]);
+}
+
+void BringSettingsIntoRange(DocumentSettings& s) {
+    s.m_ActiveChannel = ActiveChannelInRange(s.m_ActiveChannel);
+    s.m_DisplayMode = DisplayModeInRange(s.m_DisplayMode);
+    GeneratorInRange(s.m_GeneratorSettings);
+    s.m_InputSettings[3] = std::clamp(s.m_InputSettings[3], 0, 3);
+    s.SetInputType(InputTypeInRange(s.InputType()));
+    for (int& code : s.m_ChannelSensor) code = SensorInRange(code);
+    for (int& channel : s.m_ViewGeometry.abChannels) channel = std::clamp(channel, 0, 6);
+}
+
 std::string CheckDataFileHeader(const DataFileHeader& h) {
     if (!h.settingsRead) return {};
-    if (!InRange(h.input[4], 0, 30)) return "its input type " + std::to_string(h.input[4]) + " is unknown.";
-    if (!InRange(h.displayMode, 0, 67)) return "its display mode " + std::to_string(h.displayMode) + " is unknown.";
-    if (!InRange(h.activeChannel, 0, 6))
-        return "its active channel " + std::to_string(h.activeChannel) + " does not exist.";
-    for (size_t i = 1; i < 3; ++i)
-        if (!InRange(h.generator[i], 0, 15)) return "its generator waveform " + std::to_string(h.generator[i]) + " is unknown.";
-    for (size_t i = 3; i < 5; ++i)
-        if (!InRange(h.generator[i], 0, 20)) return "its generator amplitude " + std::to_string(h.generator[i]) + " is out of range.";
-    if (!InRange(h.input[3], 0, 3)) return "its hum filter level " + std::to_string(h.input[3]) + " is out of range.";
     if (h.newer && DurationIndexOf(h.duration, -1) < 0)
         return "its monitor duration of " + std::to_string(h.duration) + " s is not one the program offers.";
     if (IsLoggerFamilyCode(h.formatCode) && !InRange(h.formatParameter, 1, 200000))
@@ -84,14 +117,6 @@ std::string CheckDataFileHeader(const DataFileHeader& h) {
 }
 
 std::string CheckLoadedSettings(const DocumentSettings& s) {
-    for (size_t c = 0; c < s.m_ChannelSensor.size(); ++c)
-        if (!InRange(s.m_ChannelSensor[c], 0, kSensorCodeCount - 1))
-            return "the sensor of channel " + std::to_string(c + 1) + " is outside the sensor catalogue.";
-    if (!InRange(s.m_DisplayMode, 0, 67)) return "its display mode " + std::to_string(s.m_DisplayMode) + " is unknown.";
-    if (!InRange(s.m_ActiveChannel, 0, 6)) return "its active channel does not exist.";
-    if (!InRange(s.InputType(), 0, 30)) return "its input type is unknown.";
-    for (int v : s.m_ViewGeometry.abChannels)
-        if (!InRange(v, 0, 6)) return "its A/B view channel " + std::to_string(v) + " does not exist.";
     if (!InRange(s.m_FitState.termCount, 0, kMaxFitTerms)) return "it holds too many fit terms.";
     if (!InRange(s.m_CommentCount, 0, kMaxGraphComments)) return "it holds too many graph comments.";
     // The logger block's rate becomes the sampling rate: a file without manual sampling must carry one.
@@ -191,8 +216,13 @@ LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, s
     };
     DataFileHeader header;
     DocumentSettings trial = document;
+    // The tail marker a file without an analysis block is read with: the program's own statistics text
+    // (empty after start-up), not the "2" that the last save put into the document.
+    const std::string heldMarker = document.m_AnalysisTexts.statistics[1];
+    trial.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
     try {
         header = ParseDataFileHeader(bytes, document.m_OpenWithSettings != 0);
+        BringHeaderIntoRange(header);
         if (std::string why = CheckDataFileHeader(header); !why.empty()) return refused(LoadOutcome::Refused, why);
         // A trial read with the sizes the allocation will give, so a damaged file changes nothing.
         const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(InputsForHeader(header));
@@ -207,6 +237,7 @@ LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, s
             ArchiveReader ar(bytes, name);
             ReadDocument(ar, trial, samples);
         }
+        BringSettingsIntoRange(trial);
         if (std::string why = CheckLoadedSettings(trial); !why.empty()) return refused(LoadOutcome::Refused, why);
     } catch (const ArchiveException& e) {
         return refused(LoadOutcome::Damaged, e.what());
@@ -214,11 +245,14 @@ LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, s
 
     if (beforeDocumentRead) beforeDocumentRead();
     ApplyDataFileHeader(header, trial, document, acquisition);
+    document.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
     try {
         LoadDocumentBytes(document, bytes, name);
     } catch (const ArchiveException& e) {
+        document.m_AnalysisTexts.statistics[1] = heldMarker;
         return refused(LoadOutcome::Damaged, e.what());
     }
+    BringSettingsIntoRange(document);
     return {};
 }
 

@@ -28,7 +28,13 @@ struct DataFileHeader {
 // Reads the header without changing anything. Throws platform::ArchiveException for a short file.
 DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings);
 
-// A text naming the first value of the header that the program cannot use, or empty.
+// Values that only choose a setting or a table entry (display mode, active channel, generator output,
+// waveforms and amplitudes, hum filter level, input type, sensor codes, A/B view channels) brought into
+// their ranges, or to their load-time value where a range has no nearest value, so that a file opens
+// with all its data and nothing indexes past a table.
+void BringHeaderIntoRange(DataFileHeader& header);
+void BringSettingsIntoRange(DocumentSettings& settings);
+// A text naming the first size or count of the header that would make reading the file unsafe, or empty.
 std::string CheckDataFileHeader(const DataFileHeader& header);
 // The same for the settings the document read from a file.
 std::string CheckLoadedSettings(const DocumentSettings& settings);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
@@ -231,7 +232,7 @@ bool CFormTest::PrepareForOpening() {
         platform::MessageBox("Please stop importing file before opening any files.", "Vantiro", platform::MB_OK);
         return false;
     }
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return false;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
@@ -263,6 +264,12 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
         platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
+    // The opened file names the document, and the window's title with it.
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    const wxString name = platform::ToWx(ec ? path : full.string());
+    doc->SetTitle(wxFileNameFromPath(name));
+    doc->SetFilename(name, true);
     return true;
 }
 
@@ -350,7 +357,7 @@ void CFormTest::RestoreLoggerChannelSetup() {
 
 bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     if (g_LoggerFlags[13]) return false;
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     g_ScopeTitle.clear();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {

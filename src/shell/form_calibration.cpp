@@ -19,6 +19,7 @@
 #include "state/globals_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
 
@@ -306,5 +307,6 @@ void CFormTest::OnSensorsEqualization() {
     }
     g_EqualizationOn = 1;
     g_EqualizationStarted = 0;
+    g_EqualizationSums = {};
     g_EqualizationOffset = {};
 }

@@ -75,7 +75,10 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
 void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     m_LastCaption = text;
     if (!m_pBackBuffer) return;
-    ScopePainter painter(m_pBackBuffer->Dc(), FontsOf(m_Fonts), DataOf(ScopeDocument()));
+    // The painter keeps references to its fonts and data: they must outlive it.
+    const ScopeFonts fonts = FontsOf(m_Fonts);
+    const ScopeData data = DataOf(ScopeDocument());
+    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
     ShowBackBuffer();
 }
@@ -140,6 +143,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     if (dialog.ShowModal() != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     *colour = gfx::Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
+    if (colour == &g_ScopeColors[kColorObservationScreen]) g_ChosenObservationScreenColor = *colour;
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);

@@ -9,6 +9,7 @@
 #include "shell/scope_switch_rules.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
+#include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
@@ -149,6 +150,8 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
             g_LoggerFlags[12] = 0;
             link.m_StreamStopped.store(true, std::memory_order_release);
             g_FrameCounter.store(g_FrameCountLimit[RateIndex()], std::memory_order_release);
+            // The last sweep stays on screen: the painters take it as complete.
+            g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(RateIndex())], std::memory_order_release);
         } else {
             ResetStorePassCounter(g_AcqSettings[9] <= 1);
             g_SetupBeforeStart = 1;

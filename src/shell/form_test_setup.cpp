@@ -22,6 +22,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
+#include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/view_geometry.h"
@@ -251,9 +252,9 @@ void CFormTest::SetUpFirstTime() {
     }
     if (g_LoggerVariant == 5) {
         m_LoggerSetupValues.fill(0);
-        g_LoggerKindFlag = 0;
+        g_LoggerType99.store(0, std::memory_order_release);
     } else {
-        g_LoggerKindFlag = 1;
+        g_LoggerType99.store(1, std::memory_order_release);
     }
     LoadSystemFile(m_nSensorSet);
     if (g_SystemFileVersion != g_SensorListVersion) {

@@ -135,7 +135,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_MonitorDuration = d.m_Duration;
         g_TimeBaseIndex = DurationIndexOf(d.m_Duration, g_TimeBaseIndex);
         g_ShowGrid = d.m_DisplayOptions[0];
-        g_HzVolt = d.m_DisplayOptions[1];
+        g_AutoStatistics = d.m_DisplayOptions[1];
         for (size_t c = 0; c < 3; ++c) g_ChannelSmoothing[c] = d.m_DisplayOptions[2 + c];
         g_FadeOut = d.m_DisplayOptions[7];
         g_AutoStop = d.m_DisplayOptions[9];

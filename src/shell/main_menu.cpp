@@ -65,8 +65,8 @@ wxMenuBar* CreateMainMenuBar() {
     options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
-    // The other menus are filled by the commands of their own features.
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
+    // The other menus are filled by the commands of their own features.
     bar->Append(new wxMenu, "&Data Analysis");
     auto* tools = new wxMenu;
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");

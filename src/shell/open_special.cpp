@@ -211,7 +211,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
             host.AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), g_TimeBaseIndex);
         }
         g_ShowGrid = d.m_DisplayOptions[0];
-        g_HzVolt = d.m_DisplayOptions[1];
+        g_AutoStatistics = d.m_DisplayOptions[1];
         g_FadeOut = d.m_DisplayOptions[7];
         g_AutoStop = d.m_DisplayOptions[9];
         g_PlotWithPoints = d.m_DisplayOptions[10];

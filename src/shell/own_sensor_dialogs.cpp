@@ -319,11 +319,15 @@ Ccustomsensor::Ccustomsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "My 
     const std::pair<const char*, double> columns[] = {{"Index", 1.5},    {"Group", 1.4},    {"Sensor Name      ", 2},
                                                       {"Unit", 2},       {"Unit Min", 1.5}, {"Unit Max", 1.5},
                                                       {"Decimal", 1.4}};
+    int total = 0;
     for (const auto& [heading, factor] : columns) {
         const int width = static_cast<int>(m_pList->GetTextExtent(heading).GetWidth() * factor) + 12;
         wxString shown(heading);
         m_pList->AppendColumn(shown.Trim(), wxLIST_FORMAT_LEFT, width);
+        total += width;
     }
+    // Every column in view, with room for the scroll bar.
+    m_pList->SetMinSize(wxSize(total + 30, 300));
     sizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, buttons, IDC_DEFINE_BUTTON, "DEFINE SENSOR...");

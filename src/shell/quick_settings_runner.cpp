@@ -14,6 +14,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 
 namespace {
@@ -48,7 +49,7 @@ void SetDuration(int index) {
 
 void OpeningStep(QuickSettingsHost& host) {
     host.ClearScopeTitle();
-    g_LogicScopeView = 0;
+    g_LogicScopeOn = 0;
     if (host.IsCaptureRunning()) host.OnScopeOnOff();
     host.ResetChannelPositions();
     for (int ch = 0; ch < 3; ++ch) g_MeterValues[1][ch] = 0.0;
@@ -177,7 +178,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
         const bool thick = host.ThickPenOn();
         if (v != 0 && !thick) host.OnPlotPenThick();
         else if (v == 0 && thick) host.OnPlotPenStandard();
-    } else if (key == "D_HZVOLT") g_HzVolt = v == 1 ? 1 : 0;
+    } else if (key == "D_HZVOLT") g_AutoStatistics = v == 1 ? 1 : 0;
     else if (key == "SINC_INT") g_SincInt = 0;
     else if (key == "REF_HIGH") g_RefreshHigh = v;
     else if (key == "REFRESHL") g_RefreshLowDivider = v;

@@ -42,7 +42,8 @@ CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, const wxString& title, 
     grid->Add(new wxStaticText(this, wxID_ANY, "Sensor"));
     for (size_t c = 0; c < m_pGroup.size(); ++c) {
         const int channel = static_cast<int>(c) + 1;
-        grid->Add(new wxStaticText(this, wxID_ANY, wxString::Format("Channel %d", channel)), 0, wxALIGN_CENTER_VERTICAL);
+        m_pLabel[c] = new wxStaticText(this, wxID_ANY, wxString::Format("Channel %d", channel));
+        grid->Add(m_pLabel[c], 0, wxALIGN_CENTER_VERTICAL);
         m_pGroup[c] = new wxChoice(this, groupIds[c], wxDefaultPosition, wxSize(240, -1));
         m_pSensor[c] = new wxChoice(this, sensorIds[c], wxDefaultPosition, wxSize(320, -1));
         grid->Add(m_pGroup[c], 0);
@@ -175,6 +176,13 @@ void CSensorSetupDialog::OnDefineOwnSensors() {
     SelectStored();
 }
 
+void CSensorSetupDialog::ShowChannel(int channel, bool shown) {
+    const auto c = static_cast<size_t>(channel - 1);
+    m_pLabel[c]->Show(shown);
+    m_pGroup[c]->Show(shown);
+    m_pSensor[c]->Show(shown);
+}
+
 void CSensorSetupDialog::OnHelp() { ShowHelpText(this, SensorGroupHelpText(true)); }
 
 // --- Cqlinker ---
@@ -190,8 +198,7 @@ void Cqlinker::ShowOwnControls() {
     for (int channel = 4; channel <= 5; ++channel) {
         GroupCombo(channel)->Enable(digital);
         SensorCombo(channel)->Enable(digital);
-        GroupCombo(channel)->Show(false);
-        SensorCombo(channel)->Show(false);
+        ShowChannel(channel, false);
     }
 }
 
@@ -213,8 +220,7 @@ CqlinkerKS::CqlinkerKS(wxWindow* parent)
         m_pOptions[k]->Show(options[k].first == IDC_TEMPERATURE);
     }
     ChannelSizer()->Insert(1, box, 0, wxLEFT | wxRIGHT, 10);
-    GroupCombo(5)->Show(false);
-    SensorCombo(5)->Show(false);
+    ShowChannel(5, false);
 }
 
 std::string CqlinkerKS::SensorsPath() const {

@@ -56,6 +56,9 @@ protected:
     virtual void ShowOwnControls() {}
     wxSizer* ChannelSizer() const { return m_pChannels; }
 
+    // Hides (or shows) a channel's label and combos.
+    void ShowChannel(int channel, bool shown);
+
     std::array<wxChoice*, 5> m_pGroup{};
     std::array<wxChoice*, 5> m_pSensor{};
 
@@ -66,6 +69,7 @@ private:
 
     bool m_bLoggerDialog;
     wxSizer* m_pChannels = nullptr;
+    std::array<wxWindow*, 5> m_pLabel{};
     GroupNameTable m_GroupTable;
     SensorListText m_List;
 };

@@ -9,6 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "acquisition/logger_block_processing.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
 #include "acquisition/sensor_conversion.h"
@@ -31,6 +32,7 @@
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
+#include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
@@ -488,6 +490,15 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     }
     s.channelCount.store(enabledCount);
     s.samplesPerBlock.store(g_BoxBlockSamples);
+    // The data mode the channel set-up chose from its logic inputs (sensor 83), their channels in
+    // order, and the one analog channel beside them.
+    s.dataMode.store(g_LoggerDataMode);
+    int logic = 0;
+    for (int ch = 0; ch < 4; ++ch) s.logicChannels[ch].store(0);
+    for (int ch = 0; ch < 4; ++ch) {
+        if (g_ChannelSensor[ch] == kPhotogateSensor) s.logicChannels[logic++].store(ch + 1);
+    }
+    s.mixedAnalogChannel.store(g_LoggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }

@@ -85,7 +85,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_MixerLevels = mixer;
     // Entries 5 and 6 (smoothing of channels 4 and 5) keep the values of the file last loaded.
     d.m_DisplayOptions[0] = g_ShowGrid;
-    d.m_DisplayOptions[1] = g_HzVolt;
+    d.m_DisplayOptions[1] = g_AutoStatistics;
     for (size_t c = 0; c < 3; ++c) d.m_DisplayOptions[2 + c] = g_ChannelSmoothing[c];
     d.m_DisplayOptions[7] = g_FadeOut;
     d.m_DisplayOptions[8] = host.AutoRadioSelected() ? 1 : 0;

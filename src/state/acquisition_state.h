@@ -16,6 +16,9 @@ inline constexpr int kRateIndexCount = 17;
 // Samples per channel of one sweep in logger oscilloscope mode, by rate index.
 inline constexpr std::array<int, kRateIndexCount> kSweepLengths = {
     1, 10, 50, 100, 1000, 4000, 4000, 5000, 4000, 5000, 6000, 4800, 5000, 4800, 5000, 3200, 4000};
+// Blocks of one logger oscilloscope sweep by rate index (the sweep length): the sweep on screen is
+// complete when the sweep's block count reaches it.
+inline constexpr std::array<int, kRateIndexCount> kSweepBlocks = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 1000};
 // The ten screen spans of each duration index (ms for indexes 0-2, s for 3-14, min for 15-18).
 extern const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets;
 // The ten spans (ms) of each rate index in logger oscilloscope mode.

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <iterator>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstring>
@@ -15,7 +13,6 @@
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "state/format_codes.h"
-#include "state/globals_sensors.h"
 #include "state/samples_per_sweep.h"
 
 using platform::ArchiveException;
@@ -293,36 +290,26 @@ void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes) {
         ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bytes) + " bytes.");
 }
 
-// Reads 16-bit little-endian samples from file bytes in place.
-class SampleIterator {
-public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = int16_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const int16_t*;
-    using reference = int16_t;
-
-    explicit SampleIterator(const char* at) : m_at(at) {}
-    int16_t operator*() const {
-        uint16_t v;
-        std::memcpy(&v, m_at, 2);
-        if constexpr (std::endian::native != std::endian::little) v = static_cast<uint16_t>((v >> 8) | (v << 8));
-        return static_cast<int16_t>(v);
+// Appends count 16-bit little-endian samples from the file to a buffer whose capacity holds them. They
+// go in pieces of 512 KiB, each zeroed by the resize and overwritten while it is still in the cache; a
+// piece is larger than the reader's window, so a file's bytes go straight into it. The buffer is never
+// reallocated.
+void AppendSamples(ArchiveReader& ar, std::vector<int16_t>& buffer, size_t count) {
+    constexpr size_t kPiece = 262144;  // samples
+    while (count > 0) {
+        const size_t n = std::min(count, kPiece);
+        const size_t at = buffer.size();
+        buffer.resize(at + n);
+        ar.ReadBytes(buffer.data() + at, n * 2);
+        if constexpr (std::endian::native != std::endian::little) {
+            for (size_t i = at; i < at + n; ++i) {
+                const auto v = static_cast<uint16_t>(buffer[i]);
+                buffer[i] = static_cast<int16_t>((v >> 8) | (v << 8));
+            }
+        }
+        count -= n;
     }
-    int16_t operator[](difference_type n) const { return *(*this + n); }
-    SampleIterator& operator++() { m_at += 2; return *this; }
-    SampleIterator operator++(int) { SampleIterator old = *this; m_at += 2; return old; }
-    SampleIterator& operator--() { m_at -= 2; return *this; }
-    SampleIterator operator--(int) { SampleIterator old = *this; m_at -= 2; return old; }
-    SampleIterator& operator+=(difference_type n) { m_at += 2 * n; return *this; }
-    SampleIterator& operator-=(difference_type n) { m_at -= 2 * n; return *this; }
-    friend SampleIterator operator+(SampleIterator i, difference_type n) { return i += n; }
-    friend difference_type operator-(SampleIterator a, SampleIterator b) { return (a.m_at - b.m_at) / 2; }
-    friend bool operator==(SampleIterator a, SampleIterator b) { return a.m_at == b.m_at; }
-
-private:
-    const char* m_at;
-};
+}
 
 // A channel buffer of bufferBytes filled in one pass: zeros, the last count samples of the display
 // from the file, zeros after the display.
@@ -337,13 +324,12 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
     if (static_cast<size_t>(display) > size)
         ar.ThrowBadFormat("its display of " + std::to_string(display) + " samples per channel does not fit the " +
                           std::to_string(size) + " samples of its channel buffers.");
-    const std::string_view bytes = ar.ReadView(static_cast<size_t>(count) * 2);
+    ar.Require(static_cast<size_t>(count) * 2);
     try {
         std::vector<int16_t> filled;
         filled.reserve(size);
         filled.resize(static_cast<size_t>(display - count));
-        const SampleIterator first(bytes.data());
-        filled.insert(filled.end(), first, first + count);
+        AppendSamples(ar, filled, static_cast<size_t>(count));
         filled.resize(size);
         buffer = std::move(filled);
     } catch (const std::bad_alloc&) {
@@ -363,12 +349,6 @@ template <size_t N>
 void ReadFixedText(ArchiveReader& ar, std::array<char, N>& field) {
     ar.ReadBytes(field.data(), N - 1);
     field[N - 1] = 0;
-}
-
-void CheckSensor(ArchiveReader& ar, int code, int channel) {
-    if (code < 0 || code >= kSensorCodeCount)
-        ar.ThrowBadFormat("the sensor code " + std::to_string(code) + " of channel " + std::to_string(channel) +
-                          " is outside the sensor catalogue.");
 }
 
 void ReadCoreSettings(ArchiveReader& ar, DocumentSettings& s) {
@@ -393,10 +373,7 @@ void ReadExtendedSettings(ArchiveReader& ar, DocumentSettings& s) {
     s.m_YScope3 = ar.ReadInt32();
     s.m_ScrollP3 = ar.ReadInt32();
     for (int c = 0; c < 3; ++c) s.m_VerticalPos[c] = ar.ReadInt32();
-    for (int c = 0; c < 3; ++c) {
-        s.m_ChannelSensor[c] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
-    }
+    for (int c = 0; c < 3; ++c) s.m_ChannelSensor[c] = ar.ReadInt32();
     s.m_Duration = ar.ReadInt32();
     s.m_AnalysisMode = ar.ReadInt32();
     for (int i : kStoredDisplayOptions) s.m_DisplayOptions[i] = ar.ReadInt32();
@@ -449,7 +426,6 @@ void ReadLoggerExtras(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& s
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
         platform::MessageBox("eof exception", "Vantiro", platform::MB_OK);
     }
-    for (int c = 3; c < 5; ++c) CheckSensor(ar, s.m_ChannelSensor[c], c + 1);
 }
 
 void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
@@ -596,7 +572,6 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
         s.m_ScaleState6.scrollPos = ar.ReadInt32();
         s.m_VerticalPos[5] = ar.ReadInt32();
         s.m_ChannelSensor[5] = ar.ReadInt32();
-        CheckSensor(ar, s.m_ChannelSensor[5], 6);
         s.m_ChannelMin[5] = ar.ReadDouble();
         s.m_ChannelMax[5] = ar.ReadDouble();
         ReadFixedText(ar, s.m_ChannelName[5]);
@@ -650,19 +625,24 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     bool processedRead = false;
     if (HasCalculatorBlock(code)) processedRead = ReadCalculatorBlock(ar, s, samples);
 
+    // Tail values the marker asks for but the file does not hold end the read at the file's end: a
+    // file without an analysis block takes the marker the document held, which its writer may not have.
     const std::string& marker = s.m_AnalysisTexts.statistics[1];
-    if (marker == "1" || marker == "2") s.m_GeneratorModes[0] = ar.ReadInt32();
-    if (marker == "2") {
-        s.m_GeneratorModes[1] = ar.ReadInt32();
-        s.m_GeneratorModes[2] = ar.ReadInt32();
+    const int tailValues = marker == "2" ? 3 : marker == "1" ? 1 : 0;
+    try {
+        for (int i = 0; i < tailValues; ++i) s.m_GeneratorModes[static_cast<size_t>(i)] = ar.ReadInt32();
+    } catch (const ArchiveException& e) {
+        if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
     }
     return processedRead;
 }
 
-void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name) {
+namespace {
+
+// Reads the document through a fresh copy of its settings; it changes only when the whole file was read.
+void LoadDocument(DocumentData& document, ArchiveReader& ar) {
     DocumentSettings settings = document;
     DocumentSamples samples;
-    ArchiveReader ar(bytes, name);
     const bool processedRead = ReadDocument(ar, settings, samples);
 
     // A channel the file does not fill keeps its buffer when that holds the display, else gets an
@@ -687,52 +667,38 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     }
 }
 
-namespace {
-
-// A file mapped read-only into memory for the reader; empty when it cannot be mapped.
-class MappedFile {
+// A file opened for reading; closed with it.
+class OpenFile {
 public:
-    explicit MappedFile(const std::filesystem::path& path) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) return;
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-        m_open = true;
-        if (st.st_size == 0) return;
-        void* data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, m_fd, 0);
-        if (data == MAP_FAILED) {
-            m_open = false;
-            return;
-        }
-        m_data = data;
-        m_size = static_cast<size_t>(st.st_size);
-    }
-    ~MappedFile() {
-        if (m_data) ::munmap(m_data, m_size);
+    explicit OpenFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    bool IsOpen() const { return m_open; }
-    std::string_view Bytes() const { return {static_cast<const char*>(m_data), m_size}; }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int Descriptor() const { return m_fd; }
 
 private:
-    int m_fd = -1;
-    bool m_open = false;
-    void* m_data = nullptr;
-    size_t m_size = 0;
+    int m_fd;
 };
 
 }  // namespace
 
+void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name) {
+    ArchiveReader ar(bytes, name);
+    LoadDocument(document, ar);
+}
+
 bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
-    const MappedFile file(path);
-    if (!file.IsOpen()) {
+    const OpenFile file(path);
+    struct stat st {};
+    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) {
         if (message) *message = "Cannot open " + path.string() + ".";
         return false;
     }
     try {
-        LoadDocumentBytes(document, file.Bytes(), path.filename().string());
+        ArchiveReader ar(file.Descriptor(), static_cast<uint64_t>(st.st_size), path.filename().string());
+        LoadDocument(document, ar);
     } catch (const ArchiveException& e) {
         if (message) *message = e.what();
         return false;

@@ -205,10 +205,8 @@ std::string DocumentToText(DocumentSettings& settings, DocumentSamples& samples)
         if constexpr (std::is_same_v<T, std::string>) {
             out << Quote(member);
         } else if constexpr (std::is_same_v<T, ChannelNameField> || std::is_same_v<T, ChannelUnitField>) {
-            // The whole field but its trailing zeros, so bytes after a terminator survive.
-            size_t n = member.size() - 1;
-            while (n > 0 && member[n - 1] == 0) --n;
-            out << Quote(std::string_view(member.data(), n));
+            // Up to the first zero byte, as the reader takes the field.
+            out << Quote(FixedText(member));
         } else if constexpr (IsStdArray<T>::value) {
             for (size_t i = 0; i < member.size(); ++i) {
                 if (i) out << ' ';

@@ -33,7 +33,6 @@ std::array<double, 2> g_DropCounterSettings;
 int g_LoggerTriggerMode;
 int g_LoggerTriggerLevel;
 double g_LoggerTriggerDelay;
-int g_LoggerKindFlag;
 int g_DigitalTimer;
 std::string g_DataFolder;
 std::string g_InstallFolder;
@@ -71,7 +70,6 @@ void RestoreAcquisitionGlobals() {
     g_LoggerTriggerMode = 0;
     g_LoggerTriggerLevel = 0;
     g_LoggerTriggerDelay = 0;
-    g_LoggerKindFlag = 0;
     g_DigitalTimer = 0;
     g_DataFolder.clear();
     g_InstallFolder.clear();

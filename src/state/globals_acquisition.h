@@ -35,7 +35,6 @@ extern std::array<double, 2> g_DropCounterSettings;  // drops and volume per dro
 extern int g_LoggerTriggerMode;      // logger trigger settings of the acquisition options
 extern int g_LoggerTriggerLevel;
 extern double g_LoggerTriggerDelay;
-extern int g_LoggerKindFlag;         // 1 outside the delivered build variant
 extern int g_DigitalTimer;
 extern int g_serialBoxFound;        // the sensor box was found through the serial port's control lines           // the digital-timer variant's flag
 extern std::string g_DataFolder;     // the user's data folder (empty until the view's set-up makes it)

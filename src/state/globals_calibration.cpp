@@ -1,7 +1,6 @@
 // Shared state of the sensor set-ups, the calibrations and the sensor identification.
 #include "state/globals_calibration.h"
 
-int g_ReferenceCheckDone;
 int g_ReferenceMeasurement;
 int g_ReferenceReadingTaken;
 std::array<int, 5> g_SavedChannelSensor;
@@ -35,7 +34,6 @@ std::array<int, 4> g_ChannelManualChoice;
 std::array<int, 4> g_LoggerOptionFlags;
 
 void RestoreCalibrationGlobals() {
-    g_ReferenceCheckDone = 0;
     g_ReferenceMeasurement = 0;
     g_ReferenceReadingTaken = 0;
     g_SavedChannelSensor = {};

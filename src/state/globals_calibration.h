@@ -5,8 +5,7 @@
 #include <array>
 #include <string>
 
-// The box's reference check and the first box set-up.
-extern int g_ReferenceCheckDone;      // the once-per-run reference check has run (or is not wanted)
+// The box's first set-up (its reference check is g_ReferenceCheckDone of the quick settings).
 extern int g_ReferenceMeasurement;    // the first box set-up measures the box's reference with sensor 654
 extern int g_ReferenceReadingTaken;   // a block of the box arrived while it measured
 extern std::array<int, 5> g_SavedChannelSensor;  // the channel sensors kept during a calibration

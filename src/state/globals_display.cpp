@@ -6,6 +6,7 @@ int g_ActiveChannel;
 std::array<ColorRef, kScopeColorCount> g_ScopeColors;
 std::array<ColorRef, 5> g_FurtherTraceColors;
 ColorRef g_MeterPanelColor;
+ColorRef g_ChosenObservationScreenColor;
 std::array<ColorRef, 2> g_MeterTraceColors;
 std::array<double, 10> g_TimeBaseSteps;
 const std::array<int, 6> g_AmpDivSteps = {1600, 800, 400, 160, 80, 40};
@@ -46,6 +47,7 @@ void RestoreDisplayGlobals() {
     // Copies taken at load from the constant first values.
     g_ScopeColors[kColorInnerRect] = g_FurtherTraceColors[1];
     g_MeterPanelColor = g_ScopeColors[kColorBackground];
+    g_ChosenObservationScreenColor = g_ScopeColors[kColorObservationScreen];
     g_MeterTraceColors = {g_ScopeColors[kColorExtraTrace], g_FurtherTraceColors[3]};
 
     g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};

@@ -24,6 +24,9 @@ extern int g_ActiveChannel;  // 0 to 5
 extern std::array<ColorRef, kScopeColorCount> g_ScopeColors;
 extern std::array<ColorRef, 5> g_FurtherTraceColors;  // the further trace colours, in table order
 extern ColorRef g_MeterPanelColor;                     // copy of the background colour taken at load
+// The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black
+// (white after a printed page); the colour file always keeps this one.
+extern ColorRef g_ChosenObservationScreenColor;
 extern std::array<ColorRef, 2> g_MeterTraceColors;     // copies of the extra and fourth further colours
 
 extern std::array<double, 10> g_TimeBaseSteps;  // ms spans; a twentieth of each is the per-division value

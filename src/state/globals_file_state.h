@@ -16,14 +16,12 @@ extern int g_SincInt;                       // "SINC_INT"
 extern int g_MonoFlag;                      // "MONOFLAG"
 extern int g_HumFilterLevel;                // "HUMREMOV", 0 to 3
 extern std::array<int, 7> g_HarmonicSettings;  // "FundFreq", "HSlider1" .. "HSlider6"
-extern int g_HzVolt;                        // "D_HZVOLT"
 extern int g_FadeOut;                       // "FADE_OUT"
 extern int g_AutoStop;                      // stop at the end of the monitor duration
 extern int g_RefreshHigh;                   // "REF_HIGH"
 extern std::array<std::array<double, 5>, 2> g_MeterValues;  // meter values, then control-panel readouts
 extern std::array<int, 5> g_ZeroState;      // per-channel words of the zeroing and calibration commands
 extern int g_SaveAllSoundcard;              // "Save with All Soundcard Settings"
-extern int g_LogicScopeView;
 extern int g_DataTransformed;               // recorded logger data were transformed after an import
 extern std::array<std::string, 4> g_PrintTexts;  // print heading: title, name, class, comments
 extern int g_ProcessedViewMode;

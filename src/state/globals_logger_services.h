@@ -11,8 +11,9 @@ extern int g_LastVersionReplyType;    // the logger type code of the last versio
 extern std::array<int, 5> g_ChannelSensorIndex;
 // Zeroing armed on channels 1 to 5 (index 0 to 4); the state words are g_ZeroState.
 extern std::array<int, 5> g_ZeroArmed;
-// The logger reported type 99; written by the reply decoder, read by the conversion on the same thread
-// and by the dialogs.
+// The logger is of kind 99: set at view set-up (1 outside the delivered build variant), then by the
+// information reply (1 for type 99, 0 for types 2 and 3); read by the conversion on the reader thread,
+// by the dialogs and by the legend and meter painters.
 extern std::atomic<int> g_LoggerType99;
 
 // Restores every global above to its load-time value.

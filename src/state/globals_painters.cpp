@@ -21,7 +21,6 @@ int g_ThreeDEffect;
 int g_LogicScopeOn;
 int g_KinematicsGraphs;
 int g_Ch4Internal;
-int g_LoggerModel99;
 int g_ChannelA;
 int g_ChannelB;
 std::string g_ScopeTitle;
@@ -44,6 +43,17 @@ int g_MeasurementComplete;
 int g_MeasurementCleared;
 std::string g_UnitDisplayText;
 std::array<unsigned, 2> g_GeneratorAmplitudeCode;
+float g_StatsPeakToPeak;
+std::array<float, 6> g_StatsAverage;
+float g_FrequencyEstimate;
+int g_TriggerTrace;
+int g_AveragedChannel;
+int g_SweepAveraging;
+std::array<double, 6> g_LogicThreshold;
+int g_ClearXYPending;
+std::array<float, 5> g_MeterDisplayValue;
+int g_MeasurementLinesShown;
+double g_TwoSegmentSplit;
 TextMetrics g_TextMetrics;
 
 void RestorePainterGlobals() {
@@ -67,7 +77,6 @@ void RestorePainterGlobals() {
     g_LogicScopeOn = 0;
     g_KinematicsGraphs = 0;
     g_Ch4Internal = 0;
-    g_LoggerModel99 = 0;
     g_ChannelA = 2;
     g_ChannelB = 1;
     g_ScopeTitle.clear();
@@ -91,6 +100,17 @@ void RestorePainterGlobals() {
     g_MeasurementCleared = 1;
     g_UnitDisplayText.clear();
     g_GeneratorAmplitudeCode = {0, 0};
+    g_StatsPeakToPeak = 0;
+    g_StatsAverage.fill(0);
+    g_FrequencyEstimate = 0;
+    g_TriggerTrace = 0;
+    g_AveragedChannel = 0;
+    g_SweepAveraging = 0;
+    g_LogicThreshold.fill(2.5);
+    g_ClearXYPending = 0;
+    g_MeterDisplayValue.fill(0);
+    g_MeasurementLinesShown = 0;
+    g_TwoSegmentSplit = 0;
     g_TextMetrics = {};
 }
 

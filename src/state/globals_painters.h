@@ -23,12 +23,11 @@ extern int g_SeparateTimeBase;         // "Separate Time-Base for Each Channel"
 extern int g_ShowGrid;                 // "&Grid"
 extern int g_ThickTraces;              // "Thick" trace pens
 extern int g_NonLinearInterpolation;   // "Non-Linear" interpolation of a zoomed-in screen
-extern int g_AutoStatistics;           // automatic statistics readouts
+extern int g_AutoStatistics;           // automatic statistics readouts ("D_HZVOLT", kept in the data file)
 extern int g_ThreeDEffect;             // bevel frames with highlight and shadow
-extern int g_LogicScopeOn;
+extern int g_LogicScopeOn;              // mode 12 shows the logic scope; view commands and loads clear it
 extern int g_KinematicsGraphs;
 extern int g_Ch4Internal;              // logger channel 4 is the internal channel
-extern int g_LoggerModel99;            // tighter legend spacing
 extern int g_ChannelA;                 // the channel pair (1 to 6) of display modes 64 to 67
 extern int g_ChannelB;
 
@@ -54,6 +53,25 @@ extern int g_MeasurementCleared;       // no measurement point is placed
 extern std::string g_UnitDisplayText;  // the unit text after the last unit-font choice
 
 extern std::array<unsigned, 2> g_GeneratorAmplitudeCode;  // generator amplitudes as 16-bit sample amplitudes
+
+// The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
+// of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
+// crossings, in hertz, which "Statistics" and the sine fit share.
+extern float g_StatsPeakToPeak;
+extern std::array<float, 6> g_StatsAverage;
+extern float g_FrequencyEstimate;
+
+// The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
+extern int g_TriggerTrace;       // the trace being drawn is the trigger source channel
+extern int g_AveragedChannel;    // the trace being drawn, 1 to 5
+extern int g_SweepAveraging;     // traces averaged over five sweeps (no menu item switches it on)
+
+extern std::array<double, 6> g_LogicThreshold;  // per channel (n at n - 1): a logic trace is high from here on
+extern int g_ClearXYPending;     // the next X-Y paint clears the plot first
+extern std::array<float, 5> g_MeterDisplayValue;  // the values the meter panels last showed, channels 1 to 5
+// The two measurement lines of the X-Y views and the abscissa where the two-segment fit splits.
+extern int g_MeasurementLinesShown;
+extern double g_TwoSegmentSplit;
 
 // Character height and average character width of the font last measured.
 struct TextMetrics {

@@ -56,6 +56,33 @@ TEST(DecimateForDisplay, PartlyFilledRingStartsAtTheOldestSampleAndWraps) {
     EXPECT_EQ(lo[2], 0);  // wrapped once
 }
 
+TEST(DecimateForDisplay, LongColumnsAcrossTheRingsEndMatchAPlainScan) {
+    // Columns of hundreds of samples, the extremes anywhere in them, and a window wrapping the ring.
+    std::vector<int16_t> codes(20011);
+    uint32_t state = 12345;
+    for (auto& c : codes) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<int16_t>(state >> 16);
+    }
+    const int n = static_cast<int>(codes.size());
+    const TraceSource source{codes, n, n};
+    const double step = 317.7;
+    const int count = 62, start = 3000;
+    std::vector<float> lo(count + 1), hi(count + 1);
+    DecimateForDisplay(step, count, lo.data(), hi.data(), source, start);
+    for (int i = 0; i <= count; ++i) {
+        const int q = start + static_cast<int>(std::floor(i * step));
+        int low = 32767, high = -32768;
+        for (int k = 0; k <= 317; ++k) {
+            const int16_t v = codes[static_cast<size_t>((q + k) % n)];
+            low = std::min<int>(low, v);
+            high = std::max<int>(high, v);
+        }
+        EXPECT_EQ(lo[static_cast<size_t>(i)], low) << i;
+        EXPECT_EQ(hi[static_cast<size_t>(i)], high) << i;
+    }
+}
+
 TEST(PlotChannelTrace, StopsAtTheLastReceivedSampleAndMovesAlongTheBorder) {
     std::vector<int16_t> codes(1000, 0);
     const TraceSource half{codes, 1000, 500};

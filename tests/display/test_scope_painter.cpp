@@ -357,6 +357,24 @@ TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
     EXPECT_EQ(tailY, expectedY);
 }
 
+// The value axis names the quantity the channel's sensor measures, not the sensor.
+TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
+    struct Case {
+        int sensor;
+        const char* caption;
+    };
+    const Case cases[] = {{0, " "}, {60, "Temperature "}, {40, "Amplitude "}};
+    g_DisplayMode = 2;
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    for (const Case& c : cases) {
+        g_ChannelSensor[0] = c.sensor;
+        const auto calls = Paint();
+        EXPECT_TRUE(Contains(calls, std::string("text 136,177 \"") + c.caption + "\"")) << "sensor " << c.sensor;
+        EXPECT_FALSE(Contains(calls, "text 136,177 \"None Selected \""));
+    }
+}
+
 TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     const gfx::Font printFont{42, 400, "Arial", 0};
     const gfx::Font printSymbolFont{42, 400, "Symbol", 0};

@@ -90,3 +90,48 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
         }
     }
 }
+
+TEST(ScopePixels, DialNeedleOnAMemoryDc) {
+    RestoreLoadTimeGlobals();
+    RestorePainterGlobals();
+    g_ScopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    g_InputType = 10;  // channel 1 shows without a sensor
+    g_ChannelSensor[0] = 0;
+    g_SensorMin[0] = -1;
+    g_SensorMax[0] = 1;
+    g_ChannelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    g_ChannelAmpStep[0] = 1;  // the window is -0.8 .. 0.8
+    ScopeData data;
+    wxBitmap bitmap(400, 300, 24);
+    const int x = 50, y = 40, w = 300, h = 200;
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxBLACK_BRUSH);
+        memory.Clear();
+        gfx::WxDc dc(memory);
+        const ScopeFonts fonts = MakeScopeFonts(1024);
+        ScopePainter painter(dc, fonts, data);
+        painter.DrawMeterDials3Ch({0.8f, 0, 0, 0, 0}, x, y, w, h);  // the top of the window: 40 degrees
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto green = [&](int px, int py) {
+        return image.GetRed(px, py) < 80 && image.GetGreen(px, py) > 180 && image.GetBlue(px, py) < 80;
+    };
+    // Along the needle from the centre at 40 degrees, radius R - 5, every point is green nearby.
+    const int cx = x + w / 2, cy = y + h / 2 + h / 4, length = h / 2 - 5;
+    const double a = 40 * M_PI / 180;
+    for (int r = 10; r < length - 2; r += 6) {
+        const int px = static_cast<int>(cx + std::cos(a) * r), py = static_cast<int>(cy - std::sin(a) * r);
+        bool found = false;
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy) found = green(px + dx, py + dy);
+        EXPECT_TRUE(found) << "no needle at radius " << r;
+    }
+    // Nothing green along the left end of the scale (140 degrees), inside the labels' radius.
+    const double b = 140 * M_PI / 180;
+    for (int r = 10; r < length - 10; r += 6) {
+        const int px = static_cast<int>(cx + std::cos(b) * r), py = static_cast<int>(cy - std::sin(b) * r);
+        EXPECT_FALSE(green(px, py)) << "a needle pixel at 140 degrees, radius " << r;
+    }
+}

@@ -136,4 +136,33 @@ TEST_F(BurnpadDialogTest, SilentBoxIsReportedOnTheUiThread) {
     EXPECT_TRUE(PumpUntil([&] { return DownloadButton()->GetLabel() == "Download"; }));
 }
 
+// Escape and Enter give Cancel and OK, and each ends the dialog only after its shut-down.
+TEST_F(BurnpadDialogTest, EscapeAndEnterEndTheDialogThroughItsShutDown) {
+    const std::pair<int, int> cases[] = {{WXK_ESCAPE, wxID_CANCEL}, {WXK_RETURN, wxID_OK}};
+    for (const auto& [key, result] : cases) {
+        SCOPED_TRACE(key);
+        if (key != WXK_ESCAPE) {
+            dialog->ShutDown();
+            delete dialog;
+            auto driver = std::make_unique<SimulatedUsbPipeDriver>(box);
+            pipes = driver.get();
+            dialog = new CBurnpadDlg(nullptr, std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(),
+                                                                           std::move(driver), nullptr));
+        }
+        ASSERT_TRUE(dialog->OnInitDialog(std::chrono::milliseconds(0)));
+        dialog->CallAfter([this, key = key] {
+            StatusEdit()->SetFocus();
+            wxKeyEvent press(wxEVT_CHAR_HOOK);
+            press.m_keyCode = key;
+            press.SetEventObject(StatusEdit());
+            StatusEdit()->GetEventHandler()->ProcessEvent(press);
+            // A key that did nothing leaves the dialog open: close it so that the test goes on.
+            if (dialog->IsModal()) dialog->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(dialog->ShowModal(), result);
+        EXPECT_FALSE(pipes->IsLoaded()) << "the driver library is still loaded";
+        EXPECT_EQ(dialog->StatusTimerPeriod(), 0);
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "sensors/sensor_help_texts.h"
 #include "sensors/system_file.h"
 #include "state/globals_calibration.h"
+#include "state/globals_quick_settings.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/user_folders.h"
@@ -228,6 +229,43 @@ TEST_F(FileCommandsTest, DroppedFileOpensThroughTheDocument) {
     ASSERT_NE(m_manager->CreateDocument(platform::ToWx(PathOf("dropped.vq6")), wxDOC_SILENT), nullptr);
     EXPECT_EQ(g_DisplayMode, 14);
     EXPECT_EQ(m_manager->View(), m_view);  // the one view is kept
+}
+
+// The window's title names the opened file, however it was opened; a refused file leaves it as it was.
+TEST_F(FileCommandsTest, TheWindowTitleNamesTheOpenedFile) {
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("good.vq6")));
+    { std::ofstream(PathOf("refused.vq6"), std::ios::binary) << "not a data file"; }
+    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), "Untitled - Vantiro version 6.0");
+    m_view->OpenDataFile(PathOf("refused.vq6"));
+    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), "Untitled - Vantiro version 6.0");
+
+    struct Route {
+        const char* how;
+        std::function<void(const std::string&)> open;
+    };
+    const Route routes[] = {
+        {"command line",
+         [this](const std::string& path) {
+             m_view->m_strStartupFile = path;
+             m_view->OpenStartupFile();
+         }},
+        {"File > Open",
+         [this](const std::string& path) {
+             wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
+         }},
+        {"dropped or from the recent files",
+         [this](const std::string& path) { m_manager->CreateDocument(platform::ToWx(path), wxDOC_SILENT); }},
+    };
+    int n = 0;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.how);
+        const std::string name = "run" + std::to_string(++n) + ".vq6";
+        fs::copy_file(PathOf("good.vq6"), PathOf(name));
+        route.open(PathOf(name));
+        EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), name + " - Vantiro version 6.0");
+        route.open(PathOf("refused.vq6"));
+        EXPECT_EQ(platform::FromWx(m_frame->GetTitle()), name + " - Vantiro version 6.0");
+    }
 }
 
 TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSettings) {

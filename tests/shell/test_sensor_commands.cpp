@@ -17,10 +17,12 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
+#include "state/globals_quick_settings.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
@@ -300,6 +302,73 @@ TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
     m_view->OnCalibrateEmfSensor();
     EXPECT_EQ(g_EmfCalibrationRunning, 0);
     EXPECT_EQ(g_DisplayMode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The logger set-up confirmed with the choices the globals hold.
+void RunLoggerSetup(CFormTest& view) {
+    ModalDialogAnswerer answerer(testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
+    view.OnQlinkerKslMini();
+    EXPECT_EQ(answerer.Answered(), 1);
+}
+
+TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarnsAboutCo2) {
+    const std::string path = SensorSetFilePath(50, "sensors.txt");
+    std::string list;
+    ASSERT_TRUE(platform::ReadWholeFile(path, list));
+    const std::string undefined = "0\t0\t5\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
+    list.replace(list.find(undefined), undefined.size(), "12\t1\t5\tkPa\t1\t0.00000\t200.00000\tMy Gauge");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, list));
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    g_ChannelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
+    g_ChannelSlotChoice = {1, 1, 1, 3, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_ChannelSensor[0], 83);
+    EXPECT_EQ(g_ChannelSensor[1], 61);
+    EXPECT_EQ(g_ChannelSensor[2], 0) << "own sensors are for the sensor box";
+    EXPECT_EQ(g_ChannelGroupChoice[2], 1);
+    EXPECT_EQ(g_ChannelSensor[3], 574);
+    EXPECT_EQ(g_LoggerDataMode, 6) << "one logic input beside two analog channels";
+    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(g_LoggerStreamSwitches.dataMode.load(), 6);
+    EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 1);
+    EXPECT_EQ(m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load(), 0b1011);
+    EXPECT_TRUE(m_view->Link().m_LinkState.m_SetupUnacknowledged.load());
+    EXPECT_EQ(m_view->TimerPeriod(24), 100);
+    EXPECT_EQ(g_DisplayMode, 56) << "channel 4 beside the others";
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(" You have selected CO2 Gas Sensor.", 0), 0u);
+
+    // Without the CO2 sensor, the photogate beside one analog channel: mode 5 remembers that channel.
+    g_ChannelGroupChoice = {7, 2, 0, 0, 0};
+    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_LoggerDataMode, 5);
+    EXPECT_EQ(g_LoggerDataOtherChannel, 2);
+    EXPECT_EQ(g_LoggerStreamSwitches.mixedAnalogChannel.load(), 2);
+    EXPECT_EQ(g_AcqSettings[10], 4);
+    // A later set-up without logic inputs leaves nothing of them behind.
+    g_ChannelGroupChoice = {2, 0, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_LoggerDataMode, 0);
+    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 0);
+}
+
+TEST_F(SensorCommandTest, TwoDropCountersOnTheLoggerAreRefused) {
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    g_ChannelGroupChoice = {7, 7, 0, 0, 0};
+    g_ChannelSlotChoice = {2, 3, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_ChannelSensor[0], 100);
+    EXPECT_EQ(g_ChannelSensor[1], 313);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
 }
 
 }  // namespace

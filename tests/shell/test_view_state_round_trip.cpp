@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
@@ -112,15 +113,15 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"X_Scope1", [] { g_XScope[0] = 250.0f; }, [] { return g_XScope[0] == 250.0f; }},
         {"Y_Scope2", [] { g_YScope[1] = 800; }, [] { return g_YScope[1] == 800; }},
         {"ScrollP3", [] { g_ScrollP[2] = 4321; }, [] { return g_ScrollP[2] == 4321; }},
-        {"generator waveform", [] { g_GeneratorWaveform[1] = 3; }, [] { return g_GeneratorWaveform[1] == 3; }},
+        {"generator waveform", [] { g_GeneratorWaveform[1] = 1; }, [] { return g_GeneratorWaveform[1] == 1; }},
         {"generator amplitude", [] { g_GeneratorAmplitude[0] = 17; }, [] { return g_GeneratorAmplitude[0] == 17; }},
         {"generator frequency", [] { g_GeneratorFrequency[1] = 440; }, [] { return g_GeneratorFrequency[1] == 440; }},
-        {"nChannel", [] { g_GeneratorChannel = 2; }, [] { return g_GeneratorChannel == 2; }},
+        {"nChannel", [] { g_GeneratorChannel = 1; }, [] { return g_GeneratorChannel == 1; }},
         {"MONOFLAG", [] { g_MonoFlag = 1; }, [] { return g_MonoFlag == 1; }},
         {"HUMREMOV", [] { g_HumFilterLevel = 3; }, [] { return g_HumFilterLevel == 3; }},
         {"HSlider4", [] { g_HarmonicSettings[4] = 77; }, [] { return g_HarmonicSettings[4] == 77; }},
         {"grid", [] { g_ShowGrid = 1; }, [] { return g_ShowGrid == 1; }},
-        {"D_HZVOLT", [] { g_HzVolt = 1; }, [] { return g_HzVolt == 1; }},
+        {"D_HZVOLT", [] { g_AutoStatistics = 1; }, [] { return g_AutoStatistics == 1; }},
         {"SMOOTH_2", [] { g_ChannelSmoothing[1] = 1; }, [] { return g_ChannelSmoothing[1] == 1; }},
         {"FADE_OUT", [] { g_FadeOut = 1; }, [] { return g_FadeOut == 1; }},
         {"auto stop", [] { g_AutoStop = 1; }, [] { return g_AutoStop == 1; }},
@@ -240,6 +241,59 @@ TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
     EXPECT_EQ(g_LoggerEnabledCount, 2);
 }
 
+// A replay file has no analysis block: its tail values follow the program's own statistics text, and
+// tail values that text asks for but the file lacks end the read without error.
+TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
+    auto replayFile = [&](const std::string& name, bool withTail) {
+        DocumentData d;
+        d.m_FormatCode = kFormatReplay;
+        d.m_FormatParameter = 100;
+        d.SetInputType(30);
+        d.m_Duration = 10;
+        d.m_DisplaySampleCount = 1000;
+        d.m_SampleCount = 1000;
+        d.m_LoggerState = {100, 0, 0, 1};
+        d.m_ChannelSensor = {305, 0, 0, 0, 0, 0};
+        for (auto& channel : d.m_ChannelData) channel.assign(1000, 0);
+        for (int i = 0; i < 1000; ++i) d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(20 * i - 20000);
+        d.m_AnalysisTexts.statistics[1] = withTail ? "2" : "";
+        d.m_GeneratorModes = {1, 1, 1, 0};
+        EXPECT_TRUE(SaveDocumentFile(d, folder.Path() / name, nullptr));
+        return folder.Path() / name;
+    };
+    const fs::path withTail = replayFile("tail.vq6", true), withoutTail = replayFile("plain.vq6", false);
+    struct Case {
+        const char* state;
+        const char* statisticsText;  // the program's second statistics text when the file is opened
+        const fs::path& file;
+        int firstTailValue;          // m_GeneratorModes[0] after the read (9: not read)
+    };
+    const Case cases[] = {
+        {"after start-up, without tail values", "", withoutTail, 9},
+        {"after start-up, with tail values", "", withTail, 9},
+        {"after a statistics run, with tail values", "2", withTail, 1},
+        {"after a statistics run, without tail values", "2", withoutTail, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        SetUp();
+        g_StatisticsTexts[1] = c.statisticsText;
+        // The document as a save leaves it (the logger set-up is parked in a file before an open).
+        DocumentData document;
+        StoreViewInDocument(document, host);
+        ASSERT_EQ(document.m_AnalysisTexts.statistics[1], "2");
+        document.m_GeneratorModes = {9, 9, 9, 9};
+        const LoadReport r = LoadDataFile(document, acquisition, c.file);
+        ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
+        EXPECT_EQ(document.m_GeneratorModes[0], c.firstTailValue);
+        const size_t last = static_cast<size_t>(document.m_DisplaySampleCount) - 1;
+        EXPECT_EQ(document.m_ChannelData[0][last], 20 * 999 - 20000);
+        ApplyDocumentToView(document, host, true);
+        EXPECT_EQ(g_FormatCode, kFormatReplay);
+        EXPECT_EQ(g_SampleCount, 1000);
+    }
+}
+
 TEST_F(RoundTripTest, OldFileRules) {
     DocumentData d;
     d.m_FormatCode = kFormatOldest;
@@ -282,37 +336,75 @@ TEST_F(RoundTripTest, MeasurementPointsFollowThePlotWidth) {
     EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
 }
 
-TEST_F(RoundTripTest, HostileFilesAreRefusedWithoutTouchingTheState) {
-    DocumentData good;
-    good.m_Duration = 1;
-    StoreViewInDocument(good, host);
-    struct Hostile {
+// A size that decides how much is read or allocated still refuses the file, and nothing changes.
+TEST_F(RoundTripTest, AnUnofferedDurationIsRefusedWithoutTouchingTheState) {
+    DocumentData bad;
+    bad.m_Duration = 7;
+    StoreViewInDocument(bad, host);
+    bad.m_Duration = 7;
+    ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr));
+    g_DisplayMode = 2;
+    g_InputType = 0;
+    g_ActiveChannel = 1;
+    DocumentData current;
+    current.m_ChannelData[0].assign(100, 7);
+    const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
+    EXPECT_EQ(r.outcome, LoadOutcome::Refused);
+    EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("7 s"), std::string::npos) << r.message;
+    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(g_ActiveChannel, 1);
+    EXPECT_EQ(current.m_ChannelData[0].size(), 100u);
+}
+
+// A value that only chooses a setting or a table entry is brought into its range: the file opens with
+// all its samples.
+TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
+    struct Field {
         const char* what;
         std::function<void(DocumentData&)> spoil;
-        LoadOutcome outcome;
-    } cases[] = {
-        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, LoadOutcome::Refused},
-        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, LoadOutcome::Refused},
-        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, LoadOutcome::Refused},
-        {"duration", [](DocumentData& d) { d.m_Duration = 7; }, LoadOutcome::Refused},
-        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, LoadOutcome::Refused},
+        std::function<int()> loaded;  // the global (or document value) after the load
+        int expected;
     };
-    for (const Hostile& h : cases) {
-        DocumentData bad = good;
-        h.spoil(bad);
-        ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr)) << h.what;
-        g_DisplayMode = 2;
-        g_InputType = 0;
-        g_ActiveChannel = 1;
-        DocumentData current;
-        current.m_ChannelData[0].assign(100, 7);
-        const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
-        EXPECT_EQ(r.outcome, h.outcome) << h.what;
-        EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
-        EXPECT_EQ(g_DisplayMode, 2) << h.what;
-        EXPECT_EQ(g_InputType, 0) << h.what;
-        EXPECT_EQ(g_ActiveChannel, 1) << h.what;
-        EXPECT_EQ(current.m_ChannelData[0].size(), 100u) << h.what;
+    DocumentData current;
+    const Field fields[] = {
+        {"generator amplitude", [](DocumentData& d) { d.m_GeneratorSettings[3] = 70; }, [] { return g_GeneratorAmplitude[0]; }, 20},
+        {"negative amplitude", [](DocumentData& d) { d.m_GeneratorSettings[4] = -3; }, [] { return g_GeneratorAmplitude[1]; }, 0},
+        {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; }, [] { return g_GeneratorWaveform[0]; }, 1},
+        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; }, [] { return g_GeneratorChannel; }, 1},
+        {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; }, [] { return g_HumFilterLevel; }, 3},
+        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return g_DisplayMode; }, 0},
+        {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; }, [] { return g_DisplayMode; }, 67},
+        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return g_InputType; }, 0},
+        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, [] { return g_ActiveChannel; }, 5},
+        {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; }, [&] { return current.m_ChannelSensor[0]; }, 0},
+        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, [] { return g_ChannelA; }, 6},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.what);
+        SetUp();
+        DocumentData file;
+        file.m_Duration = 1;
+        StoreViewInDocument(file, host);
+        file.SetInputType(10);
+        file.m_DisplaySampleCount = 44100;
+        file.m_SampleCount = 3;
+        for (auto& channel : file.m_ChannelData) channel.assign(44100, 0);
+        file.m_ChannelData[0][44097] = 100;
+        file.m_ChannelData[0][44099] = -300;
+        f.spoil(file);
+        ASSERT_TRUE(SaveDocumentFile(file, folder.Path() / "odd.vq6", nullptr));
+
+        current = DocumentData{};
+        const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "odd.vq6");
+        ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
+        ApplyDocumentToView(current, host, true);
+        EXPECT_EQ(f.loaded(), f.expected);
+        const size_t display = static_cast<size_t>(current.m_DisplaySampleCount);
+        ASSERT_EQ(display, 44100u);
+        EXPECT_EQ(current.m_ChannelData[0][display - 3], 100);
+        EXPECT_EQ(current.m_ChannelData[0][display - 1], -300);
     }
 }
 

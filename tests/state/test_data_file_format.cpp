@@ -6,6 +6,7 @@
 #include "data_file_test_support.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
 
 using namespace data_file_test;
 
@@ -259,12 +260,73 @@ TEST_F(DataFileFormatTest, AFailedLoadLeavesTheDocumentAsItWas) {
     Fill(document, {kFormatSoundcard, 2009213, 10, 1, 5});
     const std::string before = DocumentToText(document, document);
     const auto channelBefore = document.m_ChannelData[0];
-    for (size_t cut : {size_t{3}, size_t{200}, bytes.size() / 2, bytes.size() - 1}) {
+    // The last value before the three tail values is cut short (tail values that are missing only end
+    // the read).
+    for (size_t cut : {size_t{3}, size_t{200}, bytes.size() / 2, bytes.size() - 13}) {
         SCOPED_TRACE(cut);
         EXPECT_THROW(LoadDocumentBytes(document, std::string_view(bytes).substr(0, cut), "x.vq6"),
                      platform::ArchiveException);
         EXPECT_EQ(DocumentToText(document, document), before);
         EXPECT_EQ(document.m_ChannelData[0], channelBefore);
+    }
+}
+
+// Loading from the file reads it in a window and runs of samples straight into their buffers; what
+// it loads, and where a cut file stops it, must be what loading its bytes gives.
+TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
+    testing_support::MessageBoxRecorder boxes;
+    testing_support::TempFolder folder;
+    const Layout layouts[] = {
+        {kFormatSoundcard, 2009213, 10, 10, 270000},  // line input: samples in two pieces
+        {kFormatSoundcard, 2009213, 0, 1, 44100},     // sound sensor: one run longer than the window
+        {kFormat200922, 100, 30, 1, 90},              // logger extras, which go on at an end of file
+        {kFormatLogger, 1000, 30, 5, 4000},
+        {kFormatOldest, 0, 10, 1, 0},                 // the old layout's interleaved pairs
+    };
+    for (const Layout& layout : layouts) {
+        DocumentData source;
+        Fill(source, layout);
+        source.m_AnalysisTexts.statistics[1] = "";
+        if (layout.code == kFormatOldest) {
+            for (auto& channel : source.m_ChannelData) channel.assign(44100, 9);
+            source.m_DisplaySampleCount = 44100;
+            source.m_SampleCount = 44100;
+        }
+        const std::string full = Write(source);
+        const size_t cuts[] = {full.size(), full.size() - 1, full.size() * 3 / 4, full.size() / 2, 70000, 600};
+        for (size_t cut : cuts) {
+            SCOPED_TRACE(testing::Message() << "code " << layout.code << ", " << cut << " of " << full.size());
+            const std::string bytes = full.substr(0, cut);
+            DocumentData byBytes;
+            DocumentData byFile;
+            for (DocumentData* d : {&byBytes, &byFile}) {
+                d->m_AnalysisTexts.statistics[1] = "";
+                ApplyReadingPreset(PresetForReading(bytes, *d), *d);
+            }
+            const size_t boxesBefore = boxes.Boxes().size();
+            std::string bytesMessage;
+            try {
+                LoadDocumentBytes(byBytes, bytes, "cut.vq6");
+            } catch (const platform::ArchiveException& e) {
+                bytesMessage = e.what();
+            }
+            const size_t bytesBoxes = boxes.Boxes().size() - boxesBefore;
+            std::string fileMessage;
+            const bool loaded = LoadDocumentFile(byFile, folder.Write("cut.vq6", bytes), &fileMessage);
+            if (cut == full.size() && layout.code != kFormatOldest) {
+                EXPECT_TRUE(loaded) << fileMessage;
+            }
+            EXPECT_EQ(loaded, bytesMessage.empty());
+            EXPECT_EQ(fileMessage, bytesMessage);
+            EXPECT_EQ(boxes.Boxes().size() - boxesBefore - bytesBoxes, bytesBoxes);
+            DocumentSamples none;
+            EXPECT_EQ(DocumentToText(byFile, none), DocumentToText(byBytes, none));
+            for (size_t c = 0; c < byFile.m_ChannelData.size(); ++c)
+                EXPECT_TRUE(byFile.m_ChannelData[c] == byBytes.m_ChannelData[c]) << "channel " << c + 1;
+            const auto further = byFile.FurtherBuffers();
+            for (size_t i = 0; i < further.size(); ++i)
+                EXPECT_TRUE(*further[i] == *byBytes.FurtherBuffers()[i]) << "further buffer " << i + 1;
+        }
     }
 }
 

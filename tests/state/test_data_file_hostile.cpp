@@ -40,6 +40,15 @@ TEST_F(DataFileHostileTest, TheValidFixtureLoads) {
     EXPECT_EQ(FixedText(d.m_ChannelName[0]), "Voltage");
 }
 
+// A sensor code decides no size: the reader takes it as it stands (the program's load brings it into
+// the catalogue).
+TEST_F(DataFileHostileTest, ASensorCodeBeyondTheCatalogueIsRead) {
+    DocumentData d;
+    Read(d, Fixture("sensor_code_beyond_catalogue.vq6"));
+    EXPECT_EQ(d.m_ChannelSensor[0], 3900);
+    EXPECT_EQ(d.m_ChannelData[0][44099], -400);
+}
+
 TEST_F(DataFileHostileTest, CountsThatDoNotFitAreRefused) {
     struct Case {
         const char* file;
@@ -51,7 +60,6 @@ TEST_F(DataFileHostileTest, CountsThatDoNotFitAreRefused) {
         {"sample_count_beyond_display.vq6", "44101 samples per channel", Cause::BadFormat},
         {"negative_sample_count.vq6", "-1 samples per channel", Cause::BadFormat},
         {"manual_points_beyond_buffer.vq6", "1000000 manual points", Cause::BadFormat},
-        {"sensor_code_beyond_catalogue.vq6", "sensor code 3900 of channel 1", Cause::BadFormat},
         {"fit_terms_beyond_eight.vq6", "9 fit terms", Cause::BadFormat},
         {"comments_beyond_ten.vq6", "11 graph comments", Cause::BadFormat},
         {"logger_rate_times_duration_overflow.vq6", "more than the document can hold", Cause::BadFormat},

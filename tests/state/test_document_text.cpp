@@ -1,6 +1,9 @@
 // The document as named text: every field survives text and back, and bad lines are named.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "data_file_test_support.h"
 #include "state/load_time_defaults.h"
 
@@ -26,7 +29,6 @@ TEST_F(DocumentTextTest, TextOfADocumentWritesTheSameFile) {
         SCOPED_TRACE(layout.code);
         DocumentData d;
         Fill(d, layout);
-        d.m_ChannelName[2][20] = '\x01';  // a byte after the terminator survives
         const std::string bytes = Write(d);
         const std::string text = DocumentToText(d, d);
         DocumentSettings settings;
@@ -52,6 +54,17 @@ TEST_F(DocumentTextTest, TextsAreQuotedWithEscapes) {
     ASSERT_TRUE(DocumentFromText(text, settings, samples, nullptr));
     EXPECT_EQ(settings.m_PrintTexts[0], d.m_PrintTexts[0]);
     EXPECT_EQ(FixedText(settings.m_ChannelUnit[0]), "\xB0" "C");
+}
+
+// A fixed text field reads up to its first zero byte; what lies after it is not shown.
+TEST_F(DocumentTextTest, FixedTextsEndAtTheirFirstZeroByte) {
+    DocumentData d;
+    const char name[] = "pH\0old sensor name";
+    std::copy(std::begin(name), std::end(name), d.m_ChannelName[0].begin());
+    d.m_ChannelUnit[1] = {'m', 'V', 0, 'x', 'y'};
+    const std::string text = DocumentToText(d, d);
+    EXPECT_NE(text.find("m_ChannelName[1] = \"pH\"\n"), std::string::npos);
+    EXPECT_NE(text.find("m_ChannelUnit[2] = \"mV\"\n"), std::string::npos);
 }
 
 TEST_F(DocumentTextTest, BadLinesAreNamed) {

@@ -33,7 +33,10 @@ const char kUsage[] =
     "                             whole display of the preset)\n"
     "  --channel-buffer-bytes N   override m_ChannelBufferBytes\n"
     "  --logger-buffer-bytes N    override m_LoggerBufferBytes\n"
-    "  --sampling-rate F          override g_SamplingRateF\n";
+    "  --sampling-rate F          override g_SamplingRateF\n"
+    "  --statistics-text T        the second statistics text the document holds before reading: the\n"
+    "                             program's own (empty after start-up); \"1\" or \"2\" read the tail\n"
+    "                             values of a file without an analysis block\n";
 
 int Usage() {
     std::fputs(kUsage, stderr);
@@ -62,6 +65,10 @@ int Dump(const std::vector<std::string>& args) {
             continue;
         }
         if (i + 1 >= args.size()) return Usage();
+        if (option == "--statistics-text") {
+            document.m_AnalysisTexts.statistics[1] = args[++i];
+            continue;
+        }
         const double value = std::atof(args[++i].c_str());
         if (option == "--format-code") {
             document.m_FormatCode = static_cast<float>(value);

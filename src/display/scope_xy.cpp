@@ -1,0 +1,172 @@
+// The X-Y views: channel A against channel B (mode 66), channel 1 against 2 (modes 21 and 22) and the
+// titration view (mode 67), each point a pair of samples joined in time order.
+#include <algorithm>
+#include <string>
+
+#include "display/scope_painter.h"
+#include "display/xy_points.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(v); }
+gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
+bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
+double Gain(int channel, int pixels) {
+    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
+    const double step = ChannelAmpStepValue(channel);
+    return step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (pixels - 2) / (step * 1048544.0) : 0.0;
+}
+
+}  // namespace
+
+void ScopePainter::PaintChannel1Vs2(int x0, int y0, int width, int height, int channelA, int channelB) {
+    // With one captured channel the coordinate of channel 2 is 0: its buffer is not read.
+    const std::span<const int16_t> one = m_data.channels[0];
+    const std::span<const int16_t> two = m_data.capturedChannelCount >= 2 ? m_data.channels[1] : std::span<const int16_t>{};
+    PaintXY(XYVariant::OneVsTwo, x0, y0, width, height, channelA, channelB, channelA == 1 ? one : two,
+            channelA == 1 ? two : one, true);
+}
+
+void ScopePainter::PaintChannelAVsB(int x0, int y0, int width, int height, int channelA, int channelB) {
+    if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
+    PaintXY(XYVariant::AVsB, x0, y0, width, height, channelA, channelB, ChannelBuffer(channelA), ChannelBuffer(channelB),
+            true);
+}
+
+void ScopePainter::PaintTitrationXY(int x0, int y0, int width, int height, int channelA, int channelB,
+                                    bool measuredPass) {
+    if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
+    // The processed pass overlays the endpoint derivative (channel 3) on the measured pair's scales.
+    const std::span<const int16_t> ordinate = measuredPass ? ChannelBuffer(channelB) : m_data.channels[2];
+    PaintXY(XYVariant::Titration, x0, y0, width, height, channelA, channelB, ChannelBuffer(channelA), ordinate,
+            measuredPass);
+}
+
+void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int height, int channelA, int channelB,
+                           std::span<const int16_t> bufferA, std::span<const int16_t> bufferB, bool measuredPass) {
+    if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
+    const PlotRect& plot = g_PlotRect;
+    if (g_ClearXYPending && !m_printing) {
+        ClearPlotArea(plot.left, plot.top, plot.width16, plot.height);
+        g_ClearXYPending = 0;
+    }
+    m_family = variant == XYVariant::OneVsTwo ? TraceFamily::XY1Vs2 : TraceFamily::XYAVsB;
+    const int thick = g_ThickTraces ? 2 : 1;
+    // Modes 21 and 22 have X-Y colours of their own (2 pixels in manual sampling); every other X-Y
+    // trace takes the third X-Y colour.
+    gfx::Pen tracePen{gfx::PenStyle::Solid, thick, Colour(kColorXYExtra)};
+    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
+        const int width21 = variant == XYVariant::OneVsTwo ? (g_ManualSampling ? 2 : 1) : (m_printing ? 1 : thick);
+        tracePen = {gfx::PenStyle::Solid, width21, Colour(g_DisplayMode == 21 ? kColorXY12 : kColorXY21)};
+    } else if (variant == XYVariant::OneVsTwo) {
+        tracePen.width = g_ManualSampling ? 2 : 1;
+    } else if (m_printing) {
+        tracePen.width = 1;
+    }
+    if (variant == XYVariant::Titration && !measuredPass) tracePen = ProcessedPen();
+
+    XYScale scale;
+    scale.halfWidth = width / 2;
+    scale.halfHeight = height / 2;
+    scale.gainA = Gain(channelA, width);
+    scale.gainB = Gain(channelB, height);
+    const int offsetWidth = m_printing ? width : plot.width16, offsetHeight = m_printing ? height : plot.height;
+    scale.offsetA = (offsetWidth - 2) * GetChannelOffsetFactor(channelA);
+    scale.offsetB = (offsetHeight - 2) * GetChannelOffsetFactor(channelB);
+
+    m_dc.SelectPen(GridPen());
+    m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
+    const bool gridPass = variant != XYVariant::Titration || measuredPass;
+    if (g_ShowGrid && gridPass) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 16, height / 16);
+
+    // The whole buffer from its first place, about 600 points at most; never past what a buffer holds.
+    const XYSampling sampling = XYSamplingFor(m_data.displaySampleCount, g_ManualSampling != 0, g_ManualPointCount);
+    // Only channel 1 against 2 reads a missing channel 2 as 0; the other views need both buffers.
+    int count = sampling.count;
+    for (std::span<const int16_t> buffer : {bufferA, bufferB})
+        if (!buffer.empty() || variant != XYVariant::OneVsTwo) count = std::min<int>(count, static_cast<int>(buffer.size()));
+    m_dc.SelectPen(tracePen);
+    const int markHalf = m_printing ? std::max(1, m_dc.GetTextExtent("x").cx / 2)
+                                    : variant == XYVariant::OneVsTwo ? 4 : 2;
+    XYPoint previous;
+    for (int j = 0, i = 0; j < count; j += sampling.stride, ++i) {
+        const int codeA = bufferA.empty() ? 0 : bufferA[static_cast<size_t>(j)];
+        const int codeB = bufferB.empty() ? 0 : bufferB[static_cast<size_t>(j)];
+        const XYPoint point = MapXYPoint(codeA, codeB, scale, x0, y0);
+        if (!g_ManualSampling) {
+            if (i == 0 || MovesAlongEdge(previous, point))
+                m_dc.MoveTo(point.x, point.y);
+            else
+                m_dc.LineTo(point.x, point.y);
+        } else {
+            if (g_PlotWithLines && i > 0) {
+                if (TouchesEdge(previous, point)) {
+                    double ax = previous.a, ay = previous.b, bx = point.a, by = point.b;
+                    if (ClipSegmentToPlot(ax, ay, bx, by, -scale.halfWidth, -scale.halfHeight, scale.halfWidth,
+                                          scale.halfHeight)) {
+                        m_dc.MoveTo(Trunc(x0 + scale.halfWidth + ax), Trunc(y0 + scale.halfHeight - ay));
+                        m_dc.LineTo(Trunc(x0 + scale.halfWidth + bx), Trunc(y0 + scale.halfHeight - by));
+                    }
+                } else {
+                    m_dc.MoveTo(previous.x, previous.y);
+                    m_dc.LineTo(point.x, point.y);
+                }
+            }
+            if (g_PlotWithPoints) {
+                const int x = point.x, y = point.y, s = markHalf;
+                const bool inside = x - s > x0 && y - s > y0 && y + s < y0 + height - 1 && x + s < x0 + width;
+                if (m_printing || inside) {
+                    m_dc.MoveTo(x - s, y - s);
+                    m_dc.LineTo(x + s, y + s);
+                    m_dc.MoveTo(x - s, y + s);
+                    m_dc.LineTo(x + s, y - s);
+                }
+            }
+        }
+        previous = point;
+    }
+
+    // Axis labels: channel B above the left edge, channel A below the right edge.
+    m_dc.SetTextAlign(gfx::TA_CENTER);
+    const std::string labelA = "CH" + std::to_string(channelA), labelB = "CH" + std::to_string(channelB);
+    if (m_printing) {
+        m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
+        m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
+        m_dc.SelectFont(m_printFont);
+        m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
+        if (variant == XYVariant::OneVsTwo)
+            m_dc.TextOut(x0 - 425, y0 - 400, labelB);
+        else
+            m_dc.TextOut(x0 - 125, y0 - 150, labelB);
+        m_dc.TextOut(x0 + width + 125, y0 + height - 50, labelA);
+    } else {
+        m_dc.SetBackgroundColour(Colour(kColorBackground));
+        m_dc.SelectFont(m_fonts[kFontText]);
+        m_dc.SetTextColour(Colour(kColorText));
+        m_dc.TextOut(x0 - 25, y0 - 30, labelB);
+        m_dc.TextOut(x0 + width + 25, y0 + height - 10, labelA);
+    }
+
+    if (g_MeasurementComplete) {
+        DrawMeasurementOverlay();
+    } else if (variant == XYVariant::OneVsTwo && g_MeasurementCleared == 0) {
+        const int x1 = g_MeasurementPoints[0], y1 = g_MeasurementPoints[1];
+        DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, x1, y1);
+        DrawTwoPointReadout(x1, y1, g_MeasurementPoints[2], g_MeasurementPoints[3],
+                            g_DrawingArea.menuHeight + 20 + g_DrawingArea.height / 5, Colour(kColorChannel1));
+    }
+    if (g_ProcessedDataFlags[0])
+        DrawRegressionLine(x0, y0, width, height);
+    else if (g_ProcessedDataFlags[1])
+        DrawNonlinearFit(x0, y0, width, height);
+    else if (g_ProcessedDataFlags[2])
+        DrawLeastSquaresFit(x0, y0, width, height);
+    if (m_printing && g_MeasurementLinesShown) DrawTwoSegmentFit(x0, y0, width, height, g_TwoSegmentSplit);
+}

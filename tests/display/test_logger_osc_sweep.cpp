@@ -1,0 +1,74 @@
+// The logger oscilloscope's sweep display with the reader's own block handover: a stream from the
+// simulated logger in "Osc" mode, each block handed to a view stand-in that repaints mode 55.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../acquisition/test_logger_stream_host.h"
+#include "display/scope_painter.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+#include "state/view_geometry.h"
+#include "support/recording_dc.h"
+#include "support/simulated_logger.h"
+
+using namespace logger_stream_testing;
+
+TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
+    RestoreLoadTimeGlobals();
+    RestorePainterGlobals();
+    const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
+    g_DrawingArea = geometry.area;
+    g_PlotRect = geometry.plot;
+    g_DisplayMode = 55;
+    g_InputType = 10;
+    g_LoggerOscMode = 1;
+    g_LoggerFlags[12] = 1;
+    g_AcqSettings[10] = 4;
+    std::vector<int16_t> shown(400);
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<int16_t>(20000 * std::sin(0.05 * static_cast<double>(i)));
+    ScopeData data;
+    data.channels[0] = shown;
+    data.displaySampleCount = 400;
+    data.acquiredSampleCount = 400;
+    data.storedSampleRate = 400;
+    data.capturedChannelCount = 1;
+    const ScopeFonts fonts = MakeScopeFonts(1024);
+    testing_support::RecordingDc dc;
+
+    StreamRig rig;
+    StreamRig::Logging(1, 2, 4);
+    g_LoggerStreamSwitches.oscMode = true;
+    rig.EnableChannels({1});
+    rig.link.m_LinkState.m_SamplesPerFrame = 24;  // twelve blocks of two samples
+    std::vector<int> tracedAtBlock;
+    rig.host.onSend = [&] {
+        // The view draws the block it was sent, then reports the half drawn.
+        const int block = static_cast<int>(rig.host.sends.load());
+        dc.Clear();
+        ScopePainter painter(dc, fonts, data);
+        painter.PaintScope();
+        const std::string tracePen = "pen 0 1 #00ff00";
+        int lines = 0;
+        bool traced = false;
+        for (const std::string& call : dc.Calls()) {
+            if (call.rfind("pen ", 0) == 0) traced = call == tracePen;
+            if (traced && call.rfind("lineto ", 0) == 0) ++lines;
+        }
+        if (lines > 100) tracedAtBlock.push_back(block);
+        g_DrawnHalf = 1 - g_LoggerHalf.load() + 1;
+    };
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < 24; ++i) samples.emplace_back(1, 2048 + i);
+    rig.parser.Feed(StreamFrame(testing_support::AnalogSamples(samples)));
+
+    EXPECT_EQ(rig.host.sends.load(), 12);
+    EXPECT_EQ(rig.host.posts.load(), 0);  // in "Osc" mode every block is sent, not posted
+    EXPECT_EQ(tracedAtBlock, (std::vector<int>{5, 10}));
+    RestoreLoadTimeGlobals();
+    RestorePainterGlobals();
+}

@@ -1,0 +1,667 @@
+// The three-strip and logic scope, logger oscilloscope, A and B, X-Y and meter views on a recording
+// surface: golden call logs on screen and on paper, and the rules each view must keep.
+#include <algorithm>
+#include <functional>
+
+#include "display/color_settings.h"
+#include "painter_test_fixture.h"
+#include "state/acquisition_state.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using namespace painter_testing;
+
+class ViewPaintersTest : public PainterTest {};
+
+}  // namespace
+
+TEST_F(ViewPaintersTest, GoldenScreenViews) {
+    struct View {
+        const char* name;
+        std::function<void()> setUp;
+        bool valuesOnly = false;  // the buffer cycle's repaint, without the whole area
+    };
+    const View views[] = {
+        {"mode12_three_strips", [this] { g_DisplayMode = 12; g_InputType = 10; m_data.capturedChannelCount = 3; g_AutoStatistics = 1; }},
+        {"mode12_logic_scope",
+         [this] {
+             g_DisplayMode = 12;
+             LoggerInput();
+             g_LogicScopeOn = 1;
+             UpdateChannelScales();
+         }},
+        {"mode21_edge_runs",
+         [this] {
+             g_DisplayMode = 21;
+             for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i > 600 && i < 1400 ? 32000 : m_buffers[1][i];
+         }},
+        {"mode22_manual_line_point",
+         [this] {
+             g_DisplayMode = 22;
+             g_ManualSampling = 1;
+             g_ManualPointCount = 8;
+             g_PlotWithLines = g_PlotWithPoints = 1;
+             m_buffers[1][3] = 32000;  // one point far above the plot
+         }},
+        {"mode55_sweep_incomplete",
+         [this] {
+             g_DisplayMode = 55;
+             LoggerInput();
+             g_LoggerOscMode = 1;
+             g_LoggerFlags[12] = 1;
+             g_AcqSettings[10] = 4;
+             g_SweepBlockCount = 3;
+         }},
+        {"mode55_sweep_complete",
+         [this] {
+             g_DisplayMode = 55;
+             LoggerInput();
+             g_LoggerOscMode = 1;
+             g_LoggerFlags[12] = 1;
+             g_AcqSettings[10] = 4;
+             g_SweepBlockCount = 5;
+             g_AutoStatistics = 1;
+         }},
+        {"mode55_analysis_mode2", [this] { g_DisplayMode = 55; LoggerInput(); g_AnalysisMode = 2; }},
+        {"mode30_full", [this] { g_DisplayMode = 30; LoggerInput(); }},
+        {"mode30_values_only", [this] { g_DisplayMode = 30; LoggerInput(); }, true},
+        {"mode31_full", [this] { g_DisplayMode = 31; g_InputType = 10; }},
+        {"mode31_values_only", [this] { g_DisplayMode = 31; g_InputType = 10; }, true},
+        {"mode32_full", [this] { g_DisplayMode = 32; LoggerInput(); }},
+        {"mode33_full", [this] { g_DisplayMode = 33; LoggerInput(); g_Ch4Internal = 1; }},
+        {"mode57_full", [this] { g_DisplayMode = 57; LoggerInput(); }},
+        {"mode57_values_only", [this] { g_DisplayMode = 57; LoggerInput(); }, true},
+        {"mode64_a_and_b_both_2", [] { g_DisplayMode = 64; g_InputType = 10; g_ChannelA = g_ChannelB = 2; g_AutoStatistics = 1; }},
+        {"mode65_a4_b6_one_buffer",
+         [this] {
+             g_DisplayMode = 65;
+             g_InputType = 0;
+             m_data.capturedChannelCount = 1;
+             g_ChannelA = 4;
+             g_ChannelB = 6;
+         }},
+        {"mode66_a_against_b", [] { g_DisplayMode = 66; g_InputType = 10; g_ChannelA = 1; g_ChannelB = 3; }},
+        {"mode67_titration", [this] { g_DisplayMode = 67; LoggerInput(); g_ChannelA = 2; g_ChannelB = 1; }},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        SetUp();
+        view.setUp();
+        Attach();
+        if (view.valuesOnly) {
+            Paint();
+            PaintScopeOnly();
+        } else {
+            Paint();
+        }
+        ExpectGolden(view.name);
+    }
+}
+
+TEST_F(ViewPaintersTest, GoldenPrintedViews) {
+    struct View {
+        const char* name;
+        std::function<void()> setUp;
+        std::function<void(ScopePainter&)> paint;
+    };
+    const int x0 = 300, y0 = 600, w = 400, h = 320;
+    const View views[] = {
+        {"printed_mode12_three_strips", [this] { g_DisplayMode = 12; g_InputType = 10; m_data.capturedChannelCount = 3; },
+         [&](ScopePainter& p) { p.PaintFirst3Separate(x0, y0, w, h, 1000, 0); }},
+        {"printed_mode21_xy", [] { g_DisplayMode = 21; g_InputType = 10; },
+         [&](ScopePainter& p) { p.PaintChannel1Vs2(x0, y0, w, h, 2, 1); }},
+        {"printed_mode30_meters", [this] { g_DisplayMode = 30; LoggerInput(); },
+         [&](ScopePainter& p) { p.PaintMeterPanel3Ch(x0, y0, w, h, false); }},
+        {"printed_mode55_logger_osc",
+         [this] {
+             g_DisplayMode = 55;
+             LoggerInput();
+             for (int c : {1, 2, 5}) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c - 1)] = true;
+         },
+         [&](ScopePainter& p) { p.PaintLoggerOsc(x0, y0, w, h, 1000, 0); }},
+        {"printed_mode57_logger_meters", [this] { g_DisplayMode = 57; LoggerInput(); },
+         [&](ScopePainter& p) { p.PaintLoggerMeterPanel(x0, y0, w, h, false); }},
+        {"printed_mode64_a_and_b", [] { g_DisplayMode = 64; g_InputType = 10; g_ChannelA = 1; g_ChannelB = 2; },
+         [&](ScopePainter& p) { p.PaintChannelsAAndBOverlap(x0, y0, w, h, 1000, 0); }},
+        {"printed_mode65_a_and_b", [] { g_DisplayMode = 65; g_InputType = 10; g_ChannelA = 2; g_ChannelB = 1; },
+         [&](ScopePainter& p) { p.PaintChannelsAAndBSeparate(x0, y0, w, h, 1000, 0); }},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        SetUp();
+        view.setUp();
+        Attach();
+        m_dc.Clear();
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.SetPrinting(m_printFont, m_printSymbolFont, 600);
+        view.paint(painter);
+        ExpectGolden(view.name);
+        for (const Segment& s : Segments(m_dc.Calls()))
+            EXPECT_EQ(s.pen.find("#ffffff"), std::string::npos) << "a white line on paper: " << s.pen;
+    }
+    for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = false;
+}
+
+// --- Mode 12 ------------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
+    g_InputType = 10;
+    m_data.capturedChannelCount = 3;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    const int x0 = 200, y0 = 50, w = 400, h = 320;
+    painter.PaintFirst3Separate(x0, y0, w, h, 1000, 0);
+    const auto& calls = m_dc.Calls();
+    EXPECT_TRUE(Contains(calls, "moveto 200,155"));
+    EXPECT_TRUE(Contains(calls, "lineto 601,155"));
+    EXPECT_TRUE(Contains(calls, "moveto 200,261"));
+    EXPECT_TRUE(Contains(calls, "lineto 601,261"));
+    // Each channel's envelope stays in its strip of 107 pixels: y0, y0 + 107, y0 + 214.
+    const std::string pens[3] = {"0 1 #00ff00", "0 1 #ff0000", "0 1 #00ffff"};
+    for (int k = 0; k < 3; ++k) {
+        const auto trace = SegmentsWithPen(calls, pens[k]);
+        ASSERT_GT(trace.size(), 300u) << k;
+        for (const Segment& s : trace) {
+            if (s.x2 <= x0 + 15) continue;  // the legend line
+            EXPECT_GE(s.y2, y0 + 107 * k) << k;
+            EXPECT_LE(s.y2, y0 + 107 * (k + 1)) << k;
+        }
+    }
+    // Captured channel count 2: the third strip stays empty but keeps its legend.
+    m_dc.Clear();
+    m_data.capturedChannelCount = 2;
+    ScopePainter(m_dc, m_fonts, m_data).PaintFirst3Separate(x0, y0, w, h, 1000, 0);
+    EXPECT_LE(SegmentsWithPen(m_dc.Calls(), pens[2]).size(), 1u);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 220," + std::to_string(static_cast<int>(0.67 * g_PlotRect.height + y0 + 3)) + " \"CH3\""));
+}
+
+TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
+    LoggerInput();
+    m_data.capturedChannelCount = 3;
+    g_LogicScopeOn = 1;
+    UpdateChannelScales();
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    const int x0 = 200, y0 = 50, w = 400, h = 320, half = 107 / 2;
+    painter.PaintFirst3Separate(x0, y0, w, h, 1000, 0);
+    const std::string pens[3] = {"0 1 #00ff00", "0 1 #ff0000", "0 1 #00ffff"};
+    for (int k = 0; k < 3; ++k) {
+        const int yc = y0 + 107 * k + half;
+        const int high = static_cast<int>(yc - 0.7 * half), low = static_cast<int>(yc + 0.7 * half);
+        int highs = 0, lows = 0;
+        for (const Segment& s : SegmentsWithPen(m_dc.Calls(), pens[k])) {
+            if (s.x2 <= x0 + 15) continue;
+            EXPECT_TRUE(s.y2 == high || s.y2 == low) << k << ": " << s.y2;
+            highs += s.y2 == high;
+            lows += s.y2 == low;
+        }
+        EXPECT_GT(highs, 10) << k;  // the sine crosses 2.5 degrees both ways
+        EXPECT_GT(lows, 10) << k;
+    }
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 0,"), 0);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 216,53 \"Max-Min"), 0);  // no statistics on logic traces
+}
+
+// --- X-Y views ----------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
+    g_DisplayMode = 21;  // channel 2 across, channel 1 up
+    g_InputType = 10;
+    // Channel 2 beyond the right edge for a long run.
+    for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i >= 600 && i < 1400 ? 32000 : 0;
+    Attach();
+    g_ChannelAmpStep[1] = 5;  // the finest step: 32000 lies far right of the plot
+    g_ShowGrid = 0;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    const int x0 = 100, y0 = 50, w = 320, h = 320;
+    painter.PaintChannel1Vs2(x0, y0, w, h, 2, 1);
+    const auto& calls = m_dc.Calls();
+    const int rightEdge = x0 + w / 2 + w / 2 - 1;
+    int onEdgeLines = 0, onEdgeMoves = 0, points = 0;
+    for (const auto& c : calls) {
+        int x = 0, y = 0;
+        const bool line = std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) == 2;
+        const bool move = std::sscanf(c.c_str(), "moveto %d,%d", &x, &y) == 2;
+        if (!line && !move) continue;
+        if (y >= y0 + h) continue;  // the channel labels' row
+        ++points;
+        if (x == rightEdge) (line ? onEdgeLines : onEdgeMoves)++;
+    }
+    EXPECT_EQ(onEdgeLines, 1);  // only the first point reaches the border
+    EXPECT_GT(onEdgeMoves, 100);
+    // Mode 21's own colour, the "Channel 1 vs Channel 2" one.
+    EXPECT_TRUE(Contains(calls, "pen 0 1 #ff8040"));
+    EXPECT_EQ(points, 500);  // every fourth sample of 2000: j < N with a skip of N / 600 + 1
+}
+
+TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) {
+    g_DisplayMode = 22;  // channel 1 across, channel 2 up
+    g_InputType = 0;
+    m_data.capturedChannelCount = 1;
+    m_buffers[1].clear();  // channel 2 holds nothing and is not read
+    Attach();
+    g_ShowGrid = 0;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintChannel1Vs2(100, 50, 320, 320, 1, 2);
+    const auto trace = SegmentsWithPen(m_dc.Calls(), "0 1 #ff8040");
+    ASSERT_GT(trace.size(), 100u);
+    for (const Segment& s : trace) EXPECT_EQ(s.y2, 50 + 160) << s.x2;
+}
+
+TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
+    g_DisplayMode = 66;
+    g_InputType = 10;
+    g_ChannelA = 1;
+    g_ChannelB = 2;
+    g_ManualSampling = 1;
+    g_ManualPointCount = 3;
+    g_PlotWithLines = 1;
+    g_PlotWithPoints = 1;
+    g_ShowGrid = 0;
+    // Points at the centre, far above the top, and back at the centre (channel 2 up).
+    m_buffers[0] = {0, 0, 0};
+    m_buffers[1] = {0, 32000, 0};
+    Attach();
+    g_ChannelAmpStep[1] = 5;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    const int x0 = 100, y0 = 50, w = 320, h = 320;
+    painter.PaintChannelAVsB(x0, y0, w, h, 1, 2);
+    const auto trace = SegmentsWithPen(m_dc.Calls(), "0 1 #ff8040");
+    // Two joining segments, each cut where it leaves the plot at its top edge (y0), and two x marks
+    // of two strokes for the points inside.
+    int toTop = 0, marks = 0;
+    for (const Segment& s : trace) {
+        if (s.x1 == s.x2 && (s.y1 == y0 || s.y2 == y0)) ++toTop;
+        if (std::abs(s.x2 - s.x1) == 4 && std::abs(s.y2 - s.y1) == 4) ++marks;
+    }
+    EXPECT_EQ(toTop, 2);
+    EXPECT_EQ(marks, 4);
+    for (const Segment& s : trace) EXPECT_GE(std::min(s.y1, s.y2), y0);
+}
+
+TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
+    g_DisplayMode = 66;
+    g_InputType = 10;
+    g_ClearXYPending = 1;
+    const PlotRect& p = g_PlotRect;
+    const std::string fill = "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
+                             std::to_string(p.left + p.width16 + 1) + "," + std::to_string(p.top + p.height + 1);
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, 1, 2);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 1);
+    EXPECT_EQ(g_ClearXYPending, 0);
+    m_dc.Clear();
+    painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, 1, 2);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 0);
+}
+
+TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid) {
+    g_DisplayMode = 67;
+    g_InputType = 10;
+    m_data.capturedChannelCount = 3;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintTitrationXY(100, 50, 320, 320, 2, 1, true);
+    const size_t gridLines = SegmentsWithPen(m_dc.Calls(), "2 1 #6c6c6c").size();
+    EXPECT_EQ(gridLines, 30u);  // 15 and 15 inside a 16 x 16 grid
+    m_dc.Clear();
+    painter.PaintTitrationXY(100, 50, 320, 320, 2, 1, false);
+    EXPECT_TRUE(SegmentsWithPen(m_dc.Calls(), "2 1 #6c6c6c").empty());
+    EXPECT_GT(SegmentsWithPen(m_dc.Calls(), "0 1 #ffff00").size(), 100u);
+}
+
+TEST_F(ViewPaintersTest, ChannelsOutsideOneToSixAreNotDrawn) {
+    g_InputType = 10;
+    for (int mode : {64, 65, 66, 67}) {
+        SCOPED_TRACE(mode);
+        g_DisplayMode = mode;
+        g_ChannelA = 9;
+        g_ChannelB = -1;
+        const auto calls = Paint();
+        for (const Segment& s : Segments(calls)) {
+            // Only the frame, grid and legend lines: no trace column inside the plot.
+            if (s.pen.find("#00ff00") != std::string::npos || s.pen.find("#ff8040") != std::string::npos) {
+                EXPECT_LE(s.x2, g_PlotRect.left + 15) << s.pen;
+            }
+        }
+    }
+}
+
+// --- Mode 55 ------------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
+    LoggerInput();
+    g_DisplayMode = 55;
+    g_LoggerOscMode = 1;
+    g_LoggerFlags[12] = 1;
+    struct Case {
+        int rateIndex, blocks;
+        bool traces;
+    };
+    const Case cases[] = {{4, 4, false}, {4, 5, true}, {16, 5, false}, {16, 1000, true}};
+    for (const Case& c : cases) {
+        g_AcqSettings[10] = c.rateIndex;
+        g_SweepBlockCount = c.blocks;
+        const auto calls = PaintScopeOnly();
+        const bool traces = !SegmentsWithPen(calls, "0 1 #00ff00").empty();
+        EXPECT_EQ(traces, c.traces) << c.rateIndex << " " << c.blocks;
+        // Between sweeps neither legend nor frame is drawn.
+        EXPECT_EQ(Contains(calls, "text " + std::to_string(g_PlotRect.left + 20) + "," +
+                                      std::to_string(g_PlotRect.top + 3) + " \"CH1\""),
+                  c.traces);
+    }
+    g_SweepBlockCount = 0;
+}
+
+TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
+    g_DisplayMode = 55;
+    g_InputType = 10;
+    m_data.capturedChannelCount = 3;  // only CH1 and CH2 are drawn
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
+    EXPECT_FALSE(SegmentsWithPen(m_dc.Calls(), "0 1 #ff0000").size() < 100);
+    EXPECT_LE(SegmentsWithPen(m_dc.Calls(), "0 1 #00ffff").size(), 1u);  // the legend line only
+    m_dc.Clear();
+    g_AnalysisMode = 2;
+    g_InputType = 30;
+    g_ChannelSensor = {40, 40, 40, 40, 40, 0};
+    painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
+    const auto& calls = m_dc.Calls();
+    // Row 1 reads "Original Data" with channel 1's name, drawn in channel 2's pen; the others "Processed Data".
+    const auto row1 = std::find(calls.begin(), calls.end(), "moveto 205,58");
+    ASSERT_NE(row1, calls.end());
+    const auto pen = std::find_if(std::make_reverse_iterator(row1), calls.rend(),
+                                  [](const std::string& c) { return c.rfind("pen ", 0) == 0; });
+    ASSERT_NE(pen, calls.rend());
+    EXPECT_EQ(*pen, "pen 0 1 #ff0000");
+    EXPECT_TRUE(Contains(calls, "text 220,53 \"Original Data - Temperature\""));
+    EXPECT_TRUE(Contains(calls, "text 220,133 \"Processed Data - Temperature\""));
+}
+
+TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
+    g_DisplayMode = 55;
+    LoggerInput();
+    g_LoggerStreamSwitches.channelEnabled[0] = true;
+    g_LoggerStreamSwitches.channelEnabled[3] = true;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.SetPrinting(m_printFont, m_printSymbolFont);
+    painter.PaintLoggerOsc(300, 600, 400, 320, 1000, 0);
+    const int a = m_dc.charWidth, lift = 4 * 42;
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(300 - 6 * a) + "," + std::to_string(600 - lift) + " \"CH1\""));
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 2.5 * a)) + "," +
+                                           std::to_string(600 - lift) + " \"DCH1\""));
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 12.5 * a))), 0);
+    for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = false;
+}
+
+// --- A and B views -----------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
+    g_DisplayMode = 64;
+    g_InputType = 10;
+    g_ChannelA = g_ChannelB = 2;
+    g_AutoStatistics = 1;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintChannelsAAndBOverlap(200, 50, 400, 320, 1000, 0);
+    const auto& calls = m_dc.Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"CH2\"") != std::string::npos; }), 4);
+    // The statistics readouts are 27 pixels apart.
+    EXPECT_TRUE(Contains(calls, "text 533,53 \"Max-Min= \""));
+    EXPECT_TRUE(Contains(calls, "text 533,80 \"Max-Min= \""));
+}
+
+TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
+    g_DisplayMode = 65;
+    g_InputType = 0;
+    m_data.capturedChannelCount = 1;
+    g_ChannelA = 4;
+    g_ChannelB = 6;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintChannelsAAndBSeparate(200, 50, 400, 320, 1000, 0);
+    const auto a = SegmentsWithPen(m_dc.Calls(), "0 1 #ff963c");
+    const auto b = SegmentsWithPen(m_dc.Calls(), "0 1 #8080ff");
+    ASSERT_GT(a.size(), 300u);
+    ASSERT_GT(b.size(), 300u);
+    for (const Segment& s : a) EXPECT_LE(s.y2, 50 + 160);
+    for (const Segment& s : b) EXPECT_GE(s.y2, 50 + 158);
+}
+
+// --- Statistics on every time painter ----------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
+    g_InputType = 10;
+    g_AutoStatistics = 1;
+    const int x0 = 200, y0 = 50, w = 700, h = 320;
+    struct Case {
+        const char* name;
+        float span;
+        bool envelope;
+    };
+    // 2000 samples behind 401 columns: the envelope; 50 ms (100 samples): interpolated values.
+    const Case cases[] = {{"envelope", 1000, true}, {"interpolated", 50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dc.Clear();
+        g_DisplayMode = 1;
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.PaintOriginalAndProcessed(x0, y0, w, h, c.span, 2, 0);
+        const auto& calls = m_dc.Calls();
+        const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
+        // Overlapped traces write their extremes on their own row, left of "Ave Amp=" (x0 + w / 2 less
+        // its width and 10 pixels), so the rows 27 pixels apart stay readable.
+        const int extremesX = x0 + w / 2 - 9 * m_dc.charWidth - 10;
+        for (int row : {0, 27}) {
+            EXPECT_TRUE(Contains(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 3) + " \"Max-Min= \""));
+            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(extremesX) + "," + std::to_string(y0 + row + 3) + " \"Max="),
+                      c.envelope ? 1 : 0);
+            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 20)), 0);
+        }
+    }
+    // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
+    g_DisplayMode = 2;
+    ScopePainter(m_dc, m_fonts, m_data).PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
+    EXPECT_NEAR(g_FrequencyEstimate, 0.02 / (2 * 3.14159265) * 2000, 0.1);
+    // A trace alone in its strip keeps its extremes on the two lines below its readout.
+    m_dc.Clear();
+    g_DisplayMode = 10;
+    ScopePainter(m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
+    const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20) + " \"  Max="), 1);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 40) + " \"  Min="), 1);
+    // Mode 55 writes its rows 20 pixels apart.
+    m_dc.Clear();
+    g_DisplayMode = 55;
+    ScopePainter(m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
+}
+
+TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
+    // A sensor of 0 to 5 V (not symmetric about 0): the extremes convert like the mean.
+    g_SensorMin[7] = 0;
+    g_SensorMax[7] = 5;
+    g_SensorUnit[7] = "V";
+    g_SensorDecimals[7] = 3;
+    g_ChannelSensor[0] = 7;
+    g_InputType = 30;
+    std::vector<int16_t> ring(2000);
+    for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int16_t>(i % 200 < 100 ? 32767 : -32767);
+    const TraceSource raw{ring, 2000, 2000};
+    const std::vector<float> minima(400, -32767), maxima(400, 32767);
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.DrawMaxMinStats(2000, 100, 50, 400, 0, 5, 1, minima, maxima, raw, 1000, 0);
+    const auto& calls = m_dc.Calls();
+    EXPECT_TRUE(Contains(calls, "text 433,70 \"  Max=5.00\""));
+    EXPECT_TRUE(Contains(calls, "text 433,90 \"  Min=0.00\""));
+    EXPECT_TRUE(Contains(calls, "text 433,53 \"5.000 V  \""));  // three decimals of the sensor, input 30
+    EXPECT_TRUE(Contains(calls, "text 300,53 \"2.500 V  \""));
+    EXPECT_TRUE(Contains(calls, "text 165,53 \"10 Hz\""));  // a square wave of 200 samples at 2000 a second
+    EXPECT_FLOAT_EQ(g_StatsPeakToPeak, 5.0f);
+    EXPECT_FLOAT_EQ(g_StatsAverage[0], 2.5f);
+    // A flat trace: peak-to-peak 0, no frequency written, the last frequency kept.
+    m_dc.Clear();
+    const std::vector<float> flat(401, 100);
+    painter.DrawAmplitudeStats(100, 50, 400, flat, 0, 5, 1, 1000);
+    EXPECT_FLOAT_EQ(g_StatsPeakToPeak, 0.0f);
+    EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 165,"), 0);
+    EXPECT_NEAR(g_FrequencyEstimate, 10, 1e-3);
+    // A unit beginning with "<" is written in the Symbol font without it.
+    g_SensorUnit[7] = "<W";
+    m_dc.Clear();
+    painter.DrawAmplitudeStats(100, 50, 400, flat, 0, 5, 1, 1000);
+    EXPECT_TRUE(Contains(m_dc.Calls(), "font Symbol 15 600 0"));
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 433,53 \"0.000 W  \""));
+    // A strip of width 0 writes nothing.
+    m_dc.Clear();
+    painter.DrawAmplitudeStats(100, 50, 0, flat, 0, 5, 1, 1000);
+    painter.DrawMaxMinStats(2000, 100, 50, 0, 0, 5, 1, minima, maxima, raw, 1000, 0);
+    EXPECT_TRUE(m_dc.Calls().empty());
+}
+
+// --- Meter panels ------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
+    LoggerInput();
+    g_ChannelSensor[1] = 0;  // no sensor on channel 2
+    g_ChannelReading = {12.34, 5, 6.26, 7, 8};
+    g_DisplayMode = 30;
+    const auto full = Paint();
+    const PlotRect& p = g_PlotRect;
+    const int b = p.width / 2;
+    // Channel 2's trace is missing, its panel and name are drawn, its reading is not (not present).
+    EXPECT_TRUE(SegmentsWithPen(full, "0 1 #ff0000").size() <= 1);
+    EXPECT_TRUE(Contains(full, "text " + std::to_string((p.left + p.left + b - 20) / 2) + "," +
+                                   std::to_string(p.top + p.height / 3 + p.height / 12 + 3) + " \"None Selected\""));
+    // Readings in the fixed colours with the sensor's one decimal, the first with two trailing blanks.
+    EXPECT_TRUE(Contains(full, "text " + std::to_string(p.left + b / 2 - 10) + "," +
+                                   std::to_string(p.top + p.height / 6 + 8) + " \"  12.3 C  \""));
+    EXPECT_TRUE(Contains(full, "text " + std::to_string(p.left + b / 2 - 10) + "," +
+                                   std::to_string(p.top + 5 * p.height / 6 + 8) + " \"  6.3 C \""));
+    EXPECT_EQ(CountPrefix(full, "text " + std::to_string(p.left + b / 2 - 10) + "," +
+                                    std::to_string(p.top + p.height / 6 + p.height / 3 + 8)), 0);
+    // The values-only repaint leaves boxes, names and labels alone.
+    const auto valuesOnly = PaintScopeOnly();
+    for (const auto& c : valuesOnly) {
+        EXPECT_EQ(c.find("Temperature"), std::string::npos) << c;
+        EXPECT_EQ(c.find("[General]"), std::string::npos) << c;
+    }
+    EXPECT_TRUE(Contains(valuesOnly, "text " + std::to_string(p.left + b / 2 - 10) + "," +
+                                         std::to_string(p.top + p.height / 6 + 8) + " \"  12.3 C  \""));
+    EXPECT_FLOAT_EQ(g_MeterDisplayValue[0], 12.34f);
+}
+
+TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
+    g_DisplayMode = 31;
+    g_InputType = 10;
+    ScopePainter painter(m_dc, m_fonts, m_data);
+    painter.PaintMeterPanel3Ch(100, 50, 600, 300, false);
+    // The column starts 160 pixels right of the left edge and is 280 pixels wide to its margin.
+    EXPECT_TRUE(Contains(m_dc.Calls(), "fill 260,60,540,150 #005096"));
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 270,65 \"CH1:   [General]\""));
+    // The readings are centred at x + width: 100 + 300.
+    EXPECT_TRUE(Contains(m_dc.Calls(), "text 400,108 \"  0 V  \""));  // the sensor shows no decimals
+}
+
+TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
+    g_DisplayMode = 33;
+    LoggerInput();
+    g_Ch4Internal = 1;
+    for (int kind : {0, 1}) {
+        g_LoggerType99 = kind;
+        m_dc.Clear();
+        ScopePainter(m_dc, m_fonts, m_data).PaintMeterPanel4Ch(100, 50, 600, 320, false);
+        // Row 1's name: T + H4 + H16 + 5, or + 3 on kind 0.
+        EXPECT_TRUE(Contains(m_dc.Calls(), "text 400," + std::to_string(50 + 80 + 20 + (kind ? 5 : 3)) + " \"Temperature\""));
+        EXPECT_TRUE(Contains(m_dc.Calls(), "text 270,305 \"Internal:   [General]\""));
+    }
+    g_LoggerType99 = 0;
+}
+
+TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
+    testing_support::TempFolder folder;
+    // The user chose a dark blue observation screen.
+    g_ScopeColors[kColorObservationScreen] = g_ChosenObservationScreenColor = MakeRgb(0, 0, 90);
+    LoggerInput();
+    g_DisplayMode = 30;
+    Paint();
+    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
+    EXPECT_EQ(g_MeterPanelColor, g_ScopeColors[kColorBackground]);
+    // A printed meter page leaves the screen colour white until a meter view paints the screen again.
+    {
+        m_dc.Clear();
+        ScopePainter printer(m_dc, m_fonts, m_data);
+        printer.SetPrinting(m_printFont, m_printSymbolFont);
+        printer.PaintMeterPanel3Ch(300, 600, 400, 320, false);
+        EXPECT_TRUE(Contains(m_dc.Calls(), "pen 0 5 #00ff00"));
+        EXPECT_TRUE(Contains(m_dc.Calls(), "frame 300,610,480,706 #000000"));  // outlined, not filled
+        EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 0);
+        EXPECT_TRUE(Contains(m_dc.Calls(), "font Symbol 150 400 0"));  // 18 points at 600 dots an inch
+    }
+    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(255, 255, 255));
+    EXPECT_EQ(g_MeterPanelColor, MakeRgb(255, 255, 255));
+    g_DisplayMode = 2;
+    const PlotRect& p = g_PlotRect;
+    EXPECT_TRUE(Contains(Paint(), "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
+                                      std::to_string(p.left + p.width + 1) + "," + std::to_string(p.top + p.height + 1) +
+                                      " #ffffff"));
+    // A later colour change writes the user's colour, never the meter's white.
+    g_ScopeColors[kColorChannel1] = MakeRgb(1, 2, 3);
+    ASSERT_TRUE(SaveColorSettings(folder.Path()));
+    std::ifstream file(folder.Path() / "colorsettings");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], "0\t0\t90");
+    EXPECT_EQ(lines[4], "1\t2\t3");
+    // While a capture runs the panels leave the colours as they are.
+    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 90);
+    m_data.captureRunning = true;
+    g_DisplayMode = 30;
+    Paint();
+    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 90));
+}
+
+// --- Bad input -----------------------------------------------------------------------------------------
+
+TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnlyWhatTheyHold) {
+    struct DataState {
+        int bufferSize, displayCount, acquired;
+        float start;
+    };
+    const DataState states[] = {
+        {0, 2000, 2000, 0}, {500, 2000, 2000, 0}, {2000, 2000, 300, 0}, {2000, 2000, 2000, 1e7f}, {2000, 2000, 2000, -50},
+    };
+    const int modes[] = {1, 2, 10, 11, 12, 21, 22, 30, 31, 32, 33, 55, 56, 57, 64, 65, 66, 67};
+    for (const DataState& state : states) {
+        for (int mode : modes) {
+            for (int variant = 0; variant < 2; ++variant) {
+                SetUp();
+                LoggerInput();
+                for (auto& buffer : m_buffers) buffer.resize(static_cast<size_t>(state.bufferSize), 1000);
+                Attach();
+                m_data.displaySampleCount = state.displayCount;
+                m_data.acquiredSampleCount = state.acquired;
+                g_ChannelStartSample.fill(state.start);
+                g_DisplayMode = mode;
+                g_AutoStatistics = 1;
+                g_LogicScopeOn = variant;
+                g_LoggerOscMode = variant;
+                g_SweepBlockCount = 5;
+                g_AcqSettings[10] = 4;
+                g_ChannelTimeSpan.fill(variant ? 50 : 1000);
+                UpdateChannelScales();
+                std::vector<std::string> calls = Paint();
+                const std::vector<std::string> again = PaintScopeOnly();
+                calls.insert(calls.end(), again.begin(), again.end());
+                // Whatever the buffers hold, every line stays within the plot and its frame.
+                const PlotRect& p = g_PlotRect;
+                for (const Segment& line : Segments(calls)) {
+                    EXPECT_TRUE(line.x2 >= p.left - 2 && line.x2 <= p.left + std::max(p.width, p.width16) + 2 &&
+                                line.y2 >= p.top - 2 && line.y2 <= p.top + p.height + 2)
+                        << "mode " << mode << " variant " << variant << ": " << line.x2 << "," << line.y2;
+                }
+            }
+        }
+    }
+    g_SweepBlockCount = 0;
+}
