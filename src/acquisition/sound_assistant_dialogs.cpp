@@ -4,6 +4,7 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -18,6 +19,7 @@ wxBitmap AssistantPicture(int number) {
     const std::string file = "assistant" + std::to_string(number) + ".png";
     std::error_code ec;
     if (number <= 0 || !std::filesystem::is_regular_file(file, ec)) return wxBitmap();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
     if (!image.LoadFile(platform::ToWx(file), wxBITMAP_TYPE_PNG)) return wxBitmap();
     return wxBitmap(image);

@@ -63,8 +63,11 @@ void CFormTest::OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded) {
 void CFormTest::OnOutputBufferPlayed(int buffer) {
     CVantiroDoc* doc = GetDocument();
     if (!doc || m_bDestroyed || !m_pLoggerWiring) return;
-    // The played channel's one buffer is none of the generator's.
-    if (buffer == ViewSoundIo::kPlaybackBuffer) {
+    // The output plays either the generator's two buffers or a captured channel's one: a buffer the
+    // other use handed back before the output changed hands is old news.
+    const bool playbackBuffer = buffer == ViewSoundIo::kPlaybackBuffer;
+    if (playbackBuffer != (g_SoundPlaybackActive != 0)) return;
+    if (playbackBuffer) {
         m_pLoggerWiring->HandleCycleMessage(kMessageOutputDone, nullptr);
         return;
     }

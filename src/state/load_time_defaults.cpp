@@ -45,9 +45,9 @@ void RestoreLoadTimeGlobals() {
     RestoreScopeSwitchGlobals();
     RestoreButtonGlobals();
     RestoreSoundInputGlobals();
-    RestoreOpenSpecialGlobals();
     RestoreAlarmGlobals();
     RestoreLoggerSmoothingGlobals();
+    RestoreOpenSpecialGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
     RestoreMixerGlobals();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -16,6 +17,7 @@
 #include "acquisition/sound_assistant_dialogs.h"
 #include "platform/mixer_program.h"
 #include "platform/registry.h"
+#include "platform/user_folders.h"
 #include "support/file_pcm.h"
 #include "support/temp_folder.h"
 
@@ -131,6 +133,15 @@ TEST_F(AssistantDialogsTest, GuideWithBothStepsTurnsToTheRecordingPageWithoutASe
     // The guide asked for the mixer twice while it ran: it was not started again.
     EXPECT_TRUE(platform::ProgramMixerLauncher().Running());
     EXPECT_EQ(Starts(), starts);
+}
+
+TEST_F(AssistantDialogsTest, PicturesComeFromTheProgramFolder) {
+    const fs::path before = fs::current_path();
+    fs::current_path(platform::ShippedDataFolder());
+    for (int number : {196, 198, 199, 200, 202, 211, 212, 251, 252}) EXPECT_TRUE(AssistantPicture(number).IsOk()) << number;
+    // The system's own mixer screenshots have no pictures here.
+    for (int number : {0, 182, 188}) EXPECT_FALSE(AssistantPicture(number).IsOk()) << number;
+    fs::current_path(before);
 }
 
 TEST_F(AssistantDialogsTest, GuideOfTheCommandWithNoTextsClosesAtItsFirstFinish) {
