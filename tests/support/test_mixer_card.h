@@ -2,6 +2,8 @@
 // the test home's ~/.asoundrc, so the program's mixer runs through ALSA and amixer can check it.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,13 @@ public:
         std::ofstream rc(std::filesystem::path(home ? home : "/tmp") / ".asoundrc", std::ios::app);
         rc << "ctl_type.vantiro_test { lib \"" << VANTIRO_TEST_MIXER_PLUGIN << "\" }\n"
            << "ctl." << name << " { type vantiro_test state \"" << m_State.string() << "\" }\n";
+        rc.close();
+        // ALSA notices changes of its top configuration files only, not of ~/.asoundrc: the tree it
+        // keeps is dropped, so the next open reads the new card.
+        if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
+            if (auto drop = reinterpret_cast<int (*)()>(::dlsym(alsa, "snd_config_update_free_global"))) drop();
+            ::dlclose(alsa);
+        }
     }
 
     const std::string& Name() const { return m_Name; }
