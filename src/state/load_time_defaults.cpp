@@ -10,6 +10,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
@@ -51,4 +52,5 @@ void RestoreLoadTimeGlobals() {
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
     RestoreMixerGlobals();
+    RestoreGainTuningGlobals();
 }
