@@ -166,14 +166,21 @@ void CFormTest::OnDestroy() {
             m_TemporarySensorCode = 0;
         }
         m_Timers.KillAll();
-        RestoreMixerSourceSelection(0);
-        RestoreMixerMutes(0);
-        RestoreMixerVolumes(0, true);
-        ApplyAdvancedMixerControls(1);
+        RestoreMixerAtExit();
         if (g_serialBoxFound) RestoreSerialBoxLines();
         else CloseSerialBoxPort(m_SerialBoxPortHandle);
         return;
     }
     m_Link.ShutDown(*this, g_LoggerVariant, g_LoggerOscMode);
     m_Timers.KillAll();
+    // Set-up saved the mixer and switched the [AdvCtl] switch off in every input, so a logger user's
+    // mixer is put back too.
+    RestoreMixerAtExit();
+}
+
+void CFormTest::RestoreMixerAtExit() {
+    RestoreMixerSourceSelection(0);
+    RestoreMixerMutes(0);
+    RestoreMixerVolumes(0, true);
+    ApplyAdvancedMixerControls(1);
 }
