@@ -56,12 +56,9 @@ bool CommonSetUp(GainTuningProcedureHost& host, TuningProcedure procedure) {
     g_GeneratorWaveform[0] = 0;
     g_GeneratorWaveform[1] = 0;
     host.RefreshGeneratorControls();
-    g_XScope[0] = setup.timeSpan;
     g_ChannelTimeSpan[0] = setup.timeSpan;
     g_ChannelTimeSpanAlt[0] = setup.timeSpan;
-    g_ScrollP[0] = setup.scroll;
     g_ChannelScrollPos[0] = setup.scroll;
-    g_YScope[0] = 1600;
     g_ChannelAmpCode[0] = 1600;
     g_ChannelAmpStep[0] = 0;
     g_ActiveChannel = 0;

@@ -104,10 +104,10 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
         EXPECT_EQ(g_GeneratorFrequency[0], c.frequency);
         EXPECT_EQ(g_GeneratorWaveform[0], 0);
         EXPECT_EQ(g_GeneratorWaveform[1], 0);
-        EXPECT_EQ(g_XScope[0], c.span);
+        EXPECT_EQ(g_ChannelTimeSpanAlt[0], c.span);
         EXPECT_EQ(g_ChannelTimeSpan[0], c.span);
-        EXPECT_EQ(g_ScrollP[0], c.scroll);
-        EXPECT_EQ(g_YScope[0], 1600);
+        EXPECT_EQ(g_ChannelScrollPos[0], c.scroll);
+        EXPECT_EQ(g_ChannelAmpCode[0], 1600);
         EXPECT_EQ(g_HumFilterLevel, 0);
         EXPECT_EQ(g_AutoStatistics, 1);
         EXPECT_EQ(g_ActiveChannel, 0);
