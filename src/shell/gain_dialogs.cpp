@@ -178,7 +178,7 @@ Cadvgaintuning::Cadvgaintuning(wxWindow* parent) : wxDialog(parent, wxID_ANY, "G
         {IDC_HIGH_TONE, "High Tone"}, {IDC_VOICE, "Voice"}, {IDC_BOX, "qLinker"}};
     for (size_t i = 0; i < choices.size(); ++i) {
         auto* button = new wxButton(group->GetStaticBox(), choices[i].first, choices[i].second, wxDefaultPosition,
-                                    wxSize(160, -1));
+                                    wxSize(230, -1));
         const int choice = static_cast<int>(i) + 1;
         button->Bind(wxEVT_BUTTON, [this, choice](wxCommandEvent&) {
             m_nChoice = choice;

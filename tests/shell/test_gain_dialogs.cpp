@@ -152,7 +152,9 @@ TEST_F(GainDialogsTest, TheSliderDialogsModesSetTheLinesAndGiveTheirResults) {
         }
         ASSERT_TRUE(dialog.TransferDataFromWindow());
         EXPECT_EQ(dialog.m_nFirstResult, c.first);
-        if (c.mode >= 3) EXPECT_EQ(dialog.m_nSecondResult, c.second);
+        if (c.mode >= 3) {
+            EXPECT_EQ(dialog.m_nSecondResult, c.second);
+        }
     }
 }
 
@@ -262,6 +264,19 @@ TEST_F(GainDialogsTest, TheAutomaticTuningRefusesACardWithoutAMicrophoneLevel) {
     EXPECT_FALSE(GainTuningRunning());
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_NE(m_boxes->Boxes().back().text.find("no microphone level"), std::string::npos);
+}
+
+TEST_F(GainDialogsTest, TheMixerIsPutBackAtExitInTheLoggerInputToo) {
+    // Set-up kept the card's start-up state; the user then changes it and leaves in the USB input.
+    m_Card->Element("Mic").capture.volume = 5;
+    m_Card->Element("Mic").playback.on = true;
+    m_Card->Element("PCM").playback.volume = 31;
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    m_view->OnDestroy();
+    EXPECT_EQ(m_Card->Element("Mic").capture.volume, 30);
+    EXPECT_FALSE(m_Card->Element("Mic").playback.on);
+    EXPECT_EQ(m_Card->Element("PCM").playback.volume, 20);
 }
 
 }  // namespace
