@@ -1,11 +1,351 @@
-// The soundcard mixer's start-up state: saved at set-up, restored at exit.
+// The soundcard mixer as the program uses it: line levels, mutes and recording sources of the "Record"
+// and "Playback" destinations on mixers 0 and 1, the two saved copies, and the [AdvCtl] switch.
 #include "acquisition/mixer_control.h"
 
-// The mixer is not driven yet: until it is, there is no state to save or restore.
-void SaveMixerSourceSelection(int) {}
-void SaveMixerMutes(int) {}
-void SaveMixerVolumes(int) {}
-void RestoreMixerSourceSelection(int) {}
-void RestoreMixerMutes(int) {}
-void RestoreMixerVolumes(int, int) {}
-void ApplyAdvancedMixerControls(int) {}
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "acquisition/mixer_lines.h"
+#include "sensors/install_folder.h"
+
+namespace {
+
+using platform::MixerSide;
+
+constexpr MixerDestination kDestinations[] = {MixerDestination::Record, MixerDestination::Playback};
+
+// Runs the action on the first mixer that has the destination; false when none has it.
+bool OnFirstMixerWith(MixerDestination destination, const std::function<void(MixerLines&)>& action) {
+    const MixerLineTable table = LoadMixerLineTable();
+    for (int m = 0; m < 2; ++m) {
+        std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table);
+        if (!mixer || !mixer->HasDestination(destination)) continue;
+        action(*mixer);
+        return true;
+    }
+    return false;
+}
+
+// Runs the action on every mixer that opens.
+int OnEveryMixer(const std::function<void(int, MixerLines&)>& action) {
+    const MixerLineTable table = LoadMixerLineTable();
+    int opened = 0;
+    for (int m = 0; m < 2; ++m) {
+        std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table);
+        if (!mixer) continue;
+        ++opened;
+        action(m, *mixer);
+    }
+    return opened > 0 ? 1 : 0;
+}
+
+std::unique_ptr<MixerLines> OpenFirstMixer() {
+    const MixerLineTable table = LoadMixerLineTable();
+    for (int m = 0; m < 2; ++m) {
+        if (std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table)) return mixer;
+    }
+    return nullptr;
+}
+
+int RecordRow(int recordRow, int playbackRow, MixerDestination destination) {
+    return destination == MixerDestination::Record ? recordRow : playbackRow;
+}
+
+// The entry of source j of mixer m in the chosen copy.
+int& CopyEntry(int copyFlag, int row, int mixer, int j) {
+    if (copyFlag) return g_MixerSettingsCopy[static_cast<size_t>(row)][static_cast<size_t>(j)];
+    return g_MixerStartupCopy[static_cast<size_t>(row)][static_cast<size_t>(mixer * kMixerSourcesKept + j)];
+}
+
+// Only the recording destination has a source list: its sources' capture switches.
+bool HasList(MixerDestination destination) { return destination == MixerDestination::Record; }
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// jw.ini's names: capitals, a leading blank dropped, at most `keep` characters after it.
+std::string SwitchName(const std::string& name, size_t keep) {
+    std::string upper = Upper(name);
+    if (!upper.empty() && upper[0] == ' ') upper.erase(0, 1);
+    return upper.substr(0, keep);
+}
+
+bool SwitchNameMatches(const std::string& elementName, const std::string& control) {
+    const std::string name = Upper(elementName);
+    // strncmp over nine characters: a shorter control name must match whole.
+    if (control.size() < 9) return name == control;
+    return name.size() >= 9 && name.compare(0, 9, control, 0, 9) == 0;
+}
+
+struct SwitchFound {
+    int element = -1;
+    MixerSide side = MixerSide::Playback;
+};
+
+// The [AdvCtl] switch on the first mixer whose line is there; the action runs on it when it was found.
+void OnAdvancedSwitch(const std::string& line, const std::string& control,
+                      const std::function<void(platform::SoundMixer&, SwitchFound)>& action) {
+    const std::string lineName = SwitchName(line, 5);
+    const std::string controlName = SwitchName(control, 10);
+    const bool microphone = lineName.compare(0, 3, "MIC") == 0;
+    const MixerLineTable table = LoadMixerLineTable();
+    for (int m = 0; m < 2; ++m) {
+        std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table);
+        if (!mixer) continue;
+        const bool lineThere = microphone ? mixer->FindLine(MixerDestination::Record, "Microphone", LineMatch::WholeName,
+                                                            LineControl::Any) >= 0
+                                          : mixer->HasDestination(MixerDestination::Playback);
+        if (!lineThere) continue;
+        platform::SoundMixer& sound = mixer->Mixer();
+        for (int e = 0; e < sound.ElementCount(); ++e) {
+            for (MixerSide side : {MixerSide::Playback, MixerSide::Capture}) {
+                if (sound.HasSwitch(e, side) && SwitchNameMatches(sound.ElementName(e), controlName)) {
+                    action(sound, SwitchFound{e, side});
+                    return;
+                }
+            }
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+int GetMixerLineVolume(const std::string& destination, const std::string& line) {
+    const auto target = ParseMixerDestination(destination);
+    if (!target) return 999;
+    int percent = 999;
+    OnFirstMixerWith(*target, [&](MixerLines& mixer) {
+        const int element = mixer.FindLine(*target, line, LineMatch::FirstThreeLetters, LineControl::Volume);
+        long minimum = 0, maximum = 0, raw = 0;
+        const MixerSide side = SideOf(*target);
+        if (element >= 0 && mixer.Mixer().VolumeRange(element, side, minimum, maximum) &&
+            mixer.Mixer().GetVolume(element, side, raw)) {
+            percent = RawToPercent(raw, minimum, maximum);
+        }
+    });
+    return percent;
+}
+
+bool SetMixerLineVolume(const std::string& destination, const std::string& line, int percent) {
+    const auto target = ParseMixerDestination(destination);
+    if (!target) return false;
+    bool set = false;
+    OnFirstMixerWith(*target, [&](MixerLines& mixer) {
+        const int element = mixer.FindLine(*target, line, LineMatch::FirstThreeLetters, LineControl::Volume);
+        long minimum = 0, maximum = 0;
+        const MixerSide side = SideOf(*target);
+        if (element >= 0 && mixer.Mixer().VolumeRange(element, side, minimum, maximum)) {
+            set = mixer.Mixer().SetVolume(element, side, PercentToRaw(percent, minimum, maximum));
+        }
+    });
+    return set;
+}
+
+bool SetMixerLineMute(const std::string& destination, const std::string& line, int value) {
+    const auto target = ParseMixerDestination(destination);
+    if (!target) return false;
+    bool set = false;
+    OnFirstMixerWith(*target, [&](MixerLines& mixer) {
+        const int element = mixer.FindLine(*target, line, LineMatch::WholeName, LineControl::Switch);
+        if (element >= 0) set = mixer.Mixer().SetSwitch(element, SideOf(*target), value == 0);
+    });
+    return set;
+}
+
+bool SelectMixerSource(const std::string& destination, const std::string& line, int value) {
+    const auto target = ParseMixerDestination(destination);
+    if (!target || !HasList(*target)) return false;
+    bool written = false;
+    OnFirstMixerWith(*target, [&](MixerLines& mixer) {
+        const int element = mixer.FindLine(*target, line, LineMatch::WholeName, LineControl::Switch);
+        // The list holds the sources only, not the destination's own line.
+        const std::vector<int> sources = mixer.Sources(*target);
+        if (element < 0 || std::find(sources.begin(), sources.end(), element) == sources.end()) return;
+        platform::SoundMixer& sound = mixer.Mixer();
+        written = sound.SetSwitch(element, MixerSide::Capture, value != 0);
+        // One recording source at a time: the others are deselected after the named one is selected.
+        if (!written || value != 1) return;
+        for (int source : sources) {
+            if (source != element && sound.HasSwitch(source, MixerSide::Capture)) {
+                written = sound.SetSwitch(source, MixerSide::Capture, false) && written;
+            }
+        }
+    });
+    return written;
+}
+
+int MuteAllMixerSources() {
+    std::unique_ptr<MixerLines> mixer = OpenFirstMixer();
+    if (!mixer) return 0;
+    const auto muteAll = [&](MixerDestination destination) {
+        bool all = true;
+        for (int source : mixer->Sources(destination)) {
+            if (mixer->Mixer().HasSwitch(source, SideOf(destination))) {
+                all = mixer->Mixer().SetSwitch(source, SideOf(destination), false) && all;
+            }
+        }
+        return all;
+    };
+    if (!mixer->HasDestination(MixerDestination::Record) || !muteAll(MixerDestination::Record)) return 0;
+    if (!mixer->HasDestination(MixerDestination::Playback)) return 1;
+    return muteAll(MixerDestination::Playback) ? 2 : 3;
+}
+
+int SaveMixerVolumes(int copyFlag) {
+    return OnEveryMixer([&](int m, MixerLines& mixer) {
+        for (MixerDestination destination : kDestinations) {
+            const MixerSide side = SideOf(destination);
+            const std::vector<int> sources = mixer.Sources(destination);
+            for (size_t j = 0; j < sources.size(); ++j) {
+                long minimum = 0, maximum = 0, raw = 0;
+                if (mixer.Mixer().VolumeRange(sources[j], side, minimum, maximum) &&
+                    mixer.Mixer().GetVolume(sources[j], side, raw)) {
+                    CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
+                              static_cast<int>(j)) = RawToCopyVolume(raw, minimum, maximum);
+                }
+            }
+        }
+    });
+}
+
+int SaveMixerMutes(int copyFlag) {
+    return OnEveryMixer([&](int m, MixerLines& mixer) {
+        for (MixerDestination destination : kDestinations) {
+            const std::vector<int> sources = mixer.Sources(destination);
+            for (size_t j = 0; j < sources.size(); ++j) {
+                bool on = false;
+                if (mixer.Mixer().GetSwitch(sources[j], SideOf(destination), on)) {
+                    CopyEntry(copyFlag, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
+                              static_cast<int>(j)) = on ? 0 : 1;
+                }
+            }
+        }
+    });
+}
+
+int SaveMixerSourceSelection(int copyFlag) {
+    return OnEveryMixer([&](int m, MixerLines& mixer) {
+        const std::vector<int> sources = mixer.Sources(MixerDestination::Record);
+        for (size_t j = 0; j < sources.size(); ++j) {
+            bool on = false;
+            if (mixer.Mixer().GetSwitch(sources[j], MixerSide::Capture, on)) {
+                CopyEntry(copyFlag, kMixerRecordList, m, static_cast<int>(j)) = on ? 1 : 0;
+            }
+        }
+    });
+}
+
+void RestoreMixerMutes(int copyFlag) {
+    OnEveryMixer([&](int m, MixerLines& mixer) {
+        for (MixerDestination destination : kDestinations) {
+            const std::vector<int> sources = mixer.Sources(destination);
+            for (size_t j = 0; j < sources.size(); ++j) {
+                const int muted = CopyEntry(copyFlag, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
+                                            static_cast<int>(j));
+                mixer.Mixer().SetSwitch(sources[j], SideOf(destination), muted == 0);
+            }
+        }
+    });
+}
+
+void RestoreMixerSourceSelection(int copyFlag) {
+    OnEveryMixer([&](int m, MixerLines& mixer) {
+        const std::vector<int> sources = mixer.Sources(MixerDestination::Record);
+        for (size_t j = 0; j < sources.size(); ++j) {
+            mixer.Mixer().SetSwitch(sources[j], MixerSide::Capture,
+                                    CopyEntry(copyFlag, kMixerRecordList, m, static_cast<int>(j)) != 0);
+        }
+    });
+}
+
+void RestoreMixerVolumes(int copyFlag, bool restore) {
+    OnEveryMixer([&](int m, MixerLines& mixer) {
+        for (MixerDestination destination : kDestinations) {
+            const MixerSide side = SideOf(destination);
+            const std::vector<int> sources = mixer.Sources(destination);
+            for (size_t j = 0; j < sources.size(); ++j) {
+                long minimum = 0, maximum = 0;
+                if (!mixer.Mixer().VolumeRange(sources[j], side, minimum, maximum)) continue;
+                const int value = restore ? CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume,
+                                                                          destination),
+                                                      m, static_cast<int>(j))
+                                          : 0;
+                mixer.Mixer().SetVolume(sources[j], side, CopyVolumeToRaw(value, minimum, maximum));
+            }
+        }
+    });
+}
+
+int ClearMixerSourceSelections() {
+    std::unique_ptr<MixerLines> mixer = OpenFirstMixer();
+    if (!mixer || !mixer->HasDestination(MixerDestination::Record)) return 0;
+    bool listThere = false;
+    bool cleared = true;
+    for (int source : mixer->Sources(MixerDestination::Record)) {
+        if (!mixer->Mixer().HasSwitch(source, MixerSide::Capture)) continue;
+        listThere = true;
+        cleared = mixer->Mixer().SetSwitch(source, MixerSide::Capture, false) && cleared;
+    }
+    if (!listThere || !cleared) return 0;
+    // The playback destination of an ALSA card has no source list.
+    return mixer->HasDestination(MixerDestination::Playback) ? 3 : 1;
+}
+
+void GetMixerSwitch(const std::string& line, const std::string& control) {
+    OnAdvancedSwitch(line, control, [](platform::SoundMixer& sound, SwitchFound found) {
+        bool on = false;
+        if (sound.GetSwitch(found.element, found.side, on)) g_MixerSwitchState = on ? 1 : 0;
+    });
+}
+
+void SetMixerSwitch(const std::string& line, const std::string& control, int value) {
+    OnAdvancedSwitch(line, control, [value](platform::SoundMixer& sound, SwitchFound found) {
+        sound.SetSwitch(found.element, found.side, value != 0 ? false : g_MixerSwitchState != 0);
+    });
+}
+
+bool ReadAdvancedMixerNames(const std::string& text, std::string& line, std::string& control) {
+    std::istringstream words(text);
+    std::string word;
+    bool inSection = false;
+    while (words >> word) {
+        if (word == "[AdvCtl]") {
+            inSection = true;
+            break;
+        }
+    }
+    if (!inSection) return false;
+    std::string names[2];
+    int current = 0;
+    while (current < 2 && words >> word) {
+        if (word[0] == '[') return false;
+        if (word[0] == '%') {
+            ++current;
+            continue;
+        }
+        names[current] += " " + word;
+    }
+    if (current < 2) return false;
+    line = names[0];
+    control = names[1];
+    return true;
+}
+
+void ApplyAdvancedMixerControls(int mode) {
+    ChangeToInstallFolder();
+    std::ifstream file("jw.ini", std::ios::binary);
+    if (!file) return;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string line, control;
+    if (!ReadAdvancedMixerNames(text, line, control)) return;
+    if (mode == 2) GetMixerSwitch(line, control);
+    if (mode == 0) SetMixerSwitch(line, control, 1);
+    if (mode == 1) SetMixerSwitch(line, control, 0);
+}

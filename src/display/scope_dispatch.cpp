@@ -11,6 +11,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_mouse.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -170,7 +171,7 @@ void ScopePainter::DispatchDisplayMode() {
         }
         case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: case 51: case 52: {
             int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
-            const bool tuning = g_GainTuningRunning || g_EmfCalibrationRunning;
+            const bool tuning = GainTuningRunning() || g_EmfCalibrationRunning;
             if (mode == 41) {
                 DrawModeTitle("Data Analysis(Original Only)", true);
             } else if (mode == 42) {

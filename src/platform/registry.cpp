@@ -163,6 +163,17 @@ std::optional<std::string> Registry::GetValue(RegistryRoot root, const std::stri
     return value->second;
 }
 
+std::map<std::string, std::string> Registry::GetValues(RegistryRoot root, const std::string& key) const {
+    Store store = Load();
+    auto it = store.find(Upper(Canonical(root, key)));
+    if (it == store.end()) return {};
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : it->second.values) {
+        if (!name.empty()) values[name] = value;
+    }
+    return values;
+}
+
 bool Registry::KeyExists(RegistryRoot root, const std::string& key) const {
     Store store = Load();
     return store.count(Upper(Canonical(root, key))) != 0;

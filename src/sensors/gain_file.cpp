@@ -2,7 +2,11 @@
 #include "sensors/gain_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
@@ -17,6 +21,40 @@ int AsInt(double value) {
     return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 }  // namespace
+
+GainTuningFileRead ParseGainTuningFile(const std::string& text) {
+    GainTuningFileRead read;
+    std::istringstream words(text);
+    std::string word;
+    for (int n = 1; n <= 32; ++n) {
+        if (n == 16 && read.fields.field[15] != 1505) {
+            read.olderFile = true;
+            break;
+        }
+        if (!(words >> word)) {
+            read.damagedField = n;
+            break;
+        }
+        char* end = nullptr;
+        errno = 0;
+        double value = 0;
+        if (IsRealField(n)) {
+            value = std::strtod(word.c_str(), &end);
+            if (!std::isfinite(value)) end = nullptr;
+        } else {
+            const long whole = std::strtol(word.c_str(), &end, 10);
+            if (whole < -2147483648L || whole > 2147483647L) errno = ERANGE;
+            value = static_cast<double>(whole);
+        }
+        if (!end || *end != '\0' || end == word.c_str() || errno == ERANGE) {
+            read.damagedField = n;
+            break;
+        }
+        read.fields.field[static_cast<size_t>(n)] = value;
+        read.fieldsRead = n;
+    }
+    return read;
+}
 
 void ApplyGainTuningLimits(GainTuningFields& fields) {
     auto& f = fields.field;

@@ -23,6 +23,7 @@
 #include "state/data_file_format.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -238,6 +239,7 @@ bool CFormTest::PrepareForOpening() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
     doc->m_ChannelCount = g_ChannelCount;
+    if (g_GainControlShown) OnGainControl();
     if (doc->m_CaptureRunning) {
         OnScopeOnOff();
         doc->m_CaptureRunning = 0;

@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "shell/mixer_seams.h"
+#include "acquisition/mixer_control.h"
 
 class FileStateHost {
 public:
     virtual ~FileStateHost() = default;
 
     // The mixer; by default the program's mixer calls.
-    virtual int MixerLineVolume(const std::string& line, const std::string& destination) {
-        return GetMixerLineVolume(line, destination);
+    virtual int MixerLineVolume(const std::string& destination, const std::string& line) {
+        return GetMixerLineVolume(destination, line);
     }
-    virtual void SetMixerVolume(const std::string& line, const std::string& destination, int volume) {
-        SetMixerLineVolume(line, destination, volume);
+    virtual void SetMixerVolume(const std::string& destination, const std::string& line, int volume) {
+        SetMixerLineVolume(destination, line, volume);
     }
     // Source selection, mutes and volumes read into the settings copy and copied out.
     virtual void ReadMixerSnapshot(MixerSnapshot& snapshot);

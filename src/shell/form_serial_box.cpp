@@ -5,6 +5,7 @@
 #include "platform/deferred_termination.h"
 #include "shell/form_test.h"
 #include "state/globals_display.h"
+#include "state/globals_gain_tuning.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ ModemLineInterface& BoxLines(std::unique_ptr<ModemLineInterface>& lines) {
 
 }  // namespace
 
-bool CFormTest::SerialBoxProbeOn() { return false; }
+bool CFormTest::SerialBoxProbeOn() { return g_SerialBoxProbe > 0; }
 
 bool CFormTest::DetectSerialBox() {
     ModemLineInterface& lines = BoxLines(m_pSerialBoxLines);

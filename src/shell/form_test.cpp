@@ -181,10 +181,7 @@ void CFormTest::OnDestroy() {
             m_TemporarySensorCode = 0;
         }
         m_Timers.KillAll();
-        RestoreMixerSourceSelection(0);
-        RestoreMixerMutes(0);
-        RestoreMixerVolumes(0, 1);
-        ApplyAdvancedMixerControls(1);
+        RestoreMixerAtExit();
         if (g_serialBoxFound) RestoreSerialBoxLines();
         else CloseSerialBoxPort(m_SerialBoxPortHandle);
         return;
@@ -193,4 +190,14 @@ void CFormTest::OnDestroy() {
     // The reader has stopped, so no new replay starts; a running one has given up its waits.
     if (m_pLoggerWiring) m_pLoggerWiring->Replay().Join();
     m_Timers.KillAll();
+    // Set-up saved the mixer and switched the [AdvCtl] switch off in every input, so a logger user's
+    // mixer is put back too.
+    RestoreMixerAtExit();
+}
+
+void CFormTest::RestoreMixerAtExit() {
+    RestoreMixerSourceSelection(0);
+    RestoreMixerMutes(0);
+    RestoreMixerVolumes(0, true);
+    ApplyAdvancedMixerControls(1);
 }

@@ -66,6 +66,8 @@ public:
     // The destroy handler: autosave and mixer restore outside USB input, the logger shut-down in it.
     // Runs once; the frame calls it before the window goes.
     void OnDestroy();
+    // The mixer's start-up state and the [AdvCtl] switch written back.
+    void RestoreMixerAtExit();
     void OnMove();
     bool OnMouseWheel() { return false; }  // the view does not scroll by the wheel
     CVantiroDoc* GetDocument() const;
@@ -288,8 +290,36 @@ public:
     void CheckFullDuplex();
     // The duplex check itself: records and plays at once on the view's sound device.
     void RunFullDuplexCheck();
+    // agt.ini of the install folder read into the settings, and written from them.
     void LoadGainTuningSettings();
     void SaveAutoGainParameters();
+    // "Gain Control" (32916): shows the panel, or closes it when shown.
+    void OnGainControl();
+    // 32905, 32913 to 32915: the voice tuning's set-up without its dialog.
+    void OnAutoGainTuning();
+    // "Hum Removal" "Off", "Weak", "Normal", "Strong"; "Smooth" "Channel 1" to "Channel 3".
+    void OnHumRemoval(int level);
+    void OnSmoothChannel(int channel);
+    // "Gain &Tuning..." (33081): the chooser with the slider dialogs until "Done".
+    void OnGainTuning();
+    void RunAdvancedGainTuning();
+    // The tuning procedures: mode 0 the common set-up only, 3 with the slider dialog.
+    bool TuneLowToneGain(int mode);
+    bool TuneMidToneGain(int mode);
+    bool TuneHighToneGain(int mode);
+    bool TuneVoiceGain(int mode);
+    bool TuneBoxGain(int mode);
+    bool RunGainSliderDialog(int dialogMode, int kind);
+    // An automatic tuning (0 voice, 1 to 3 the tones) after its procedure's set-up; no menu starts it.
+    bool StartAutomaticGainTuning(int tuning);
+    // The buffer cycle's tuning step on channel 1's newest block: the status text, empty when none runs.
+    std::string RunGainTuningSteps();
+    // "Volume Control" (32857): the desktop's mixer program.
+    void OnVolumeControl();
+    // 32776: the auxiliary (else line-in) recording level; 32779, 32780: channel 1's or 2's full scale.
+    void OnSetAuxInputVolume();
+    void OnMeasureFullScale(int channel);
+    std::array<int, 2> m_FullScaleMeasured{};
     int CountWaveInputDevices();
     WaveFormat m_WaveOutFormat;
     WaveFormat m_WaveInFormat;

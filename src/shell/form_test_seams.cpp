@@ -28,8 +28,6 @@ private:
 void CFormTest::PrintToDefaultPrinter() {}
 
 // --- Acquisition: timers, the logger link, the soundcard ---
-void CFormTest::LoadGainTuningSettings() {}
-void CFormTest::SaveAutoGainParameters() {}
 
 // --- Sensors ---
 

@@ -146,10 +146,10 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     else if (d.m_GeneratorSettings[7] == 0) host.OnHarmonicsGenerator();
 
     if (IsSoundcardCode(code, d.m_FormatParameter, kFormatOldest)) {
-        host.SetMixerVolume("Wave", "Playback", d.m_MixerLevels[1]);
-        host.SetMixerVolume("Microphone", "Record", d.m_MixerLevels[3]);
-        host.SetMixerVolume("Volume", "Playback", d.m_MixerLevels[0]);
-        host.SetMixerVolume("Volume", "Record", d.m_MixerLevels[2]);
+        host.SetMixerVolume("Playback", "Wave", d.m_MixerLevels[1]);
+        host.SetMixerVolume("Record", "Microphone", d.m_MixerLevels[3]);
+        host.SetMixerVolume("Playback", "Volume", d.m_MixerLevels[0]);
+        host.SetMixerVolume("Record", "Volume", d.m_MixerLevels[2]);
     }
 
     if (!newer) {

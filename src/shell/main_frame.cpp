@@ -16,6 +16,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_logger_services.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
@@ -156,6 +157,23 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_REFRESH_RATE_LOW: view->OnRefreshRateLow(); return true;
         case ID_INTERPOLATION_LINEAR: view->OnInterpolationLinear(); return true;
         case ID_INTERPOLATION_NON_LINEAR: view->OnInterpolationNonLinear(); return true;
+        case ID_GAIN_CONTROL: view->OnGainControl(); return true;
+        case ID_GAIN_TUNING: view->OnGainTuning(); return true;
+        case ID_VOLUME_CONTROL: view->OnVolumeControl(); return true;
+        case ID_HUM_REMOVAL_OFF: view->OnHumRemoval(0); return true;
+        case ID_HUM_REMOVAL_WEAK: view->OnHumRemoval(1); return true;
+        case ID_HUM_REMOVAL_NORMAL: view->OnHumRemoval(2); return true;
+        case ID_HUM_REMOVAL_STRONG: view->OnHumRemoval(3); return true;
+        case ID_SMOOTH_CHANNEL1: view->OnSmoothChannel(1); return true;
+        case ID_SMOOTH_CHANNEL2: view->OnSmoothChannel(2); return true;
+        case ID_SMOOTH_CHANNEL3: view->OnSmoothChannel(3); return true;
+        case ID_AUTO_GAIN_TUNING:
+        case ID_AUTO_GAIN_TUNING_2:
+        case ID_AUTO_GAIN_TUNING_3:
+        case ID_AUTO_GAIN_TUNING_4: view->OnAutoGainTuning(); return true;
+        case ID_SET_AUX_INPUT_VOLUME: view->OnSetAuxInputVolume(); return true;
+        case ID_MEASURE_FULL_SCALE_1: view->OnMeasureFullScale(1); return true;
+        case ID_MEASURE_FULL_SCALE_2: view->OnMeasureFullScale(2); return true;
         default: return false;
     }
 }
@@ -188,6 +206,14 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
         case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
         case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
+        case ID_GAIN_CONTROL: event.Check(g_GainControlShown != 0); return true;
+        case ID_HUM_REMOVAL_OFF: event.Check(g_HumFilterLevel == 0); return true;
+        case ID_HUM_REMOVAL_WEAK: event.Check(g_HumFilterLevel == 1); return true;
+        case ID_HUM_REMOVAL_NORMAL: event.Check(g_HumFilterLevel == 2); return true;
+        case ID_HUM_REMOVAL_STRONG: event.Check(g_HumFilterLevel == 3); return true;
+        case ID_SMOOTH_CHANNEL1: event.Check(g_ChannelSmoothing[0] != 0); return true;
+        case ID_SMOOTH_CHANNEL2: event.Check(g_ChannelSmoothing[1] != 0); return true;
+        case ID_SMOOTH_CHANNEL3: event.Check(g_ChannelSmoothing[2] != 0); return true;
         default: return false;
     }
 }

@@ -58,6 +58,20 @@ wxMenuBar* CreateMainMenuBar() {
     advanced->AppendSubMenu(loudspeaker, "Loudspeaker");
     advanced->AppendCheckItem(MenuItemId(ID_FADE_IN_OUT), "Fade In/Out");
     advanced->Append(MenuItemId(ID_PLAYBACK), "&Playback...");
+    advanced->AppendSeparator();
+    advanced->AppendCheckItem(MenuItemId(ID_GAIN_CONTROL), "Gain Control");
+    auto* humRemoval = new wxMenu;
+    humRemoval->AppendCheckItem(MenuItemId(ID_HUM_REMOVAL_OFF), "Off");
+    humRemoval->AppendCheckItem(MenuItemId(ID_HUM_REMOVAL_WEAK), "Weak");
+    humRemoval->AppendCheckItem(MenuItemId(ID_HUM_REMOVAL_NORMAL), "Normal");
+    humRemoval->AppendCheckItem(MenuItemId(ID_HUM_REMOVAL_STRONG), "Strong");
+    advanced->AppendSubMenu(humRemoval, "Hum Removal");
+    auto* smooth = new wxMenu;
+    smooth->AppendCheckItem(MenuItemId(ID_SMOOTH_CHANNEL1), "Channel 1");
+    smooth->AppendCheckItem(MenuItemId(ID_SMOOTH_CHANNEL2), "Channel 2");
+    smooth->AppendCheckItem(MenuItemId(ID_SMOOTH_CHANNEL3), "Channel 3");
+    advanced->AppendSubMenu(smooth, "Smooth");
+    advanced->Append(MenuItemId(ID_VOLUME_CONTROL), "Volume Control");
     auto* sensor = new wxMenu;
     sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
@@ -87,6 +101,7 @@ wxMenuBar* CreateMainMenuBar() {
     auto* options = new wxMenu;
     options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
     options->Append(MenuItemId(ID_SEPARATE_TIME_BASE), "Separate Time-Base for Each Channel");
+    options->Append(MenuItemId(ID_GAIN_TUNING), "Gain &Tuning...");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");

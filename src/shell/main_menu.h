@@ -101,6 +101,28 @@ enum GraphCommandId {
     ID_INTERPOLATION_NON_LINEAR = 32821,
 };
 
+// The soundcard's input settings, gain tuning and mixer commands (32776, 32779, 32780, 32905 and
+// 32913 to 32915 have no menu item).
+enum GainCommandId {
+    ID_GAIN_CONTROL = 32916,
+    ID_GAIN_TUNING = 33081,
+    ID_VOLUME_CONTROL = 32857,
+    ID_HUM_REMOVAL_OFF = 32910,
+    ID_HUM_REMOVAL_WEAK = 32909,
+    ID_HUM_REMOVAL_NORMAL = 32907,
+    ID_HUM_REMOVAL_STRONG = 32908,
+    ID_SMOOTH_CHANNEL1 = 33100,
+    ID_SMOOTH_CHANNEL2 = 33101,
+    ID_SMOOTH_CHANNEL3 = 33104,
+    ID_AUTO_GAIN_TUNING = 32905,
+    ID_AUTO_GAIN_TUNING_2 = 32913,
+    ID_AUTO_GAIN_TUNING_3 = 32914,
+    ID_AUTO_GAIN_TUNING_4 = 32915,
+    ID_SET_AUX_INPUT_VOLUME = 32776,
+    ID_MEASURE_FULL_SCALE_1 = 32779,
+    ID_MEASURE_FULL_SCALE_2 = 32780,
+};
+
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
 inline constexpr int kMenuIdShift = 16384;

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "state/globals_painters.h"
-#include "shell/mixer_seams.h"
+#include "state/globals_mixer.h"
 #include "state/acquisition_state.h"
 #include "state/data_file_format.h"
 #include "shell/data_file_loading.h"

@@ -2,9 +2,9 @@
 #include <wx/dc.h>
 #include <wx/window.h>
 
+#include "acquisition/mixer_control.h"
 #include "sensors/auto_id_files.h"
 #include "shell/form_test.h"
-#include "shell/mixer_seams.h"
 #include "shell/quick_settings_runner.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
@@ -44,14 +44,19 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
             if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_SaveWithSettings = on ? 1 : 0;
         }
         void Repaint() override {}
-        bool SelectMixerSource(const std::string&, const std::string&, bool) override { return false; }
-        bool SetMixerLineMute(const std::string&, const std::string&, bool) override { return false; }
-        bool SetMixerLineVolume(const std::string& destination, const std::string& line, int level) override {
-            return ::SetMixerLineVolume(line, destination, level);
+        bool SelectMixerSource(const std::string& destination, const std::string& line, bool select) override {
+            return ::SelectMixerSource(destination, line, select ? 1 : 0);
         }
-        int ClearMixerSourceSelections() override { return 0; }
-        void MuteAllMixerSources() override {}
-        void RestoreMixerVolumes(int flag) override { ::RestoreMixerVolumes(flag); }
+        bool SetMixerLineMute(const std::string& destination, const std::string& line, bool mute) override {
+            return ::SetMixerLineMute(destination, line, mute ? 1 : 0);
+        }
+        bool SetMixerLineVolume(const std::string& destination, const std::string& line, int level) override {
+            return ::SetMixerLineVolume(destination, line, level);
+        }
+        int ClearMixerSourceSelections() override { return ::ClearMixerSourceSelections(); }
+        void MuteAllMixerSources() override { ::MuteAllMixerSources(); }
+        // "MUTE_ALL" brings no saved copy: every source's volume goes to 0.
+        void RestoreMixerVolumes(int flag) override { ::RestoreMixerVolumes(flag, false); }
         int MaxDurationIndex(int inputType) override { return m_View.MaxDurationIndex(inputType); }
         void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
             m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);

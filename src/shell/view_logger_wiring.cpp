@@ -374,7 +374,7 @@ public:
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     void RunEmfCalibration() override { m_View.RunEmfCalibrationStep(); }
     void RemoveHumAndZeroChannel1() override { m_View.RemoveHumAndZeroChannel1(); }
-    std::string RunGainTuningSteps() override { return {}; }
+    std::string RunGainTuningSteps() override { return m_View.RunGainTuningSteps(); }
     int GetDisplaySampleCount() override { return m_View.GetDisplaySampleCount(); }
 
     void PaintScope() override { m_View.PaintScope(false); }

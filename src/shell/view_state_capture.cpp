@@ -24,7 +24,7 @@ void FileStateHost::WriteMixerSnapshot(const MixerSnapshot& snapshot) {
     g_MixerSettingsCopy = snapshot;
     RestoreMixerSourceSelection(1);
     RestoreMixerMutes(1);
-    RestoreMixerVolumes(1);
+    RestoreMixerVolumes(1, true);
 }
 
 SavedFormat ChooseSavedFormat(bool usbInput, bool oscMode, bool importReplacedSetup, int samplingRate,
@@ -151,11 +151,11 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
 }  // namespace
 
 void StoreViewInDocument(DocumentSettings& d, FileStateHost& host) {
-    std::array<int, 4> mixer = {host.MixerLineVolume("Volume", "Playback"), host.MixerLineVolume("Wave", "Playback"),
-                                host.MixerLineVolume("Volume", "Record"), host.MixerLineVolume("Microphone", "Record")};
+    std::array<int, 4> mixer = {host.MixerLineVolume("Playback", "Volume"), host.MixerLineVolume("Playback", "Wave"),
+                                host.MixerLineVolume("Record", "Volume"), host.MixerLineVolume("Record", "Microphone")};
     int inputLine = 0;
-    if (g_InputType == 0) inputLine = host.MixerLineVolume("Microphone", "Record");
-    if (g_InputType == 1) inputLine = host.MixerLineVolume("Line-In", "Record");
+    if (g_InputType == 0) inputLine = host.MixerLineVolume("Record", "Microphone");
+    if (g_InputType == 1) inputLine = host.MixerLineVolume("Record", "Line-In");
     if (d.m_SaveWithSettings || g_LoggerFlags[14]) StoreSettingsBlock(d, host, mixer, inputLine);
     StoreAlwaysCaptured(d);
 }

@@ -30,7 +30,6 @@ int g_AlarmHighRepeat, g_AlarmLowRepeat;
 std::string g_AlarmHighDisplayText, g_AlarmLowDisplayText;
 int g_BoxSignalPresent;
 int g_EmfSensorPresent;
-int g_GainTuningRunning;
 int g_EmfCalibrationRunning;
 int g_FitResultShown;
 std::array<std::string, 2> g_FitResultLines;
@@ -80,7 +79,6 @@ void RestorePainterGlobals() {
     g_AlarmLowDisplayText.clear();
     g_BoxSignalPresent = 1;
     g_EmfSensorPresent = 1;
-    g_GainTuningRunning = 0;
     g_EmfCalibrationRunning = 0;
     g_FitResultShown = 0;
     g_FitResultLines = {};

@@ -39,7 +39,6 @@ extern int g_AlarmHighRepeat, g_AlarmLowRepeat;
 extern std::string g_AlarmHighDisplayText, g_AlarmLowDisplayText;
 extern int g_BoxSignalPresent;         // the sensor box answers
 extern int g_EmfSensorPresent;
-extern int g_GainTuningRunning;
 extern int g_EmfCalibrationRunning;
 extern int g_FitResultShown;
 extern std::array<std::string, 2> g_FitResultLines;

@@ -11,11 +11,13 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_mouse.h"
+#include "state/globals_mixer.h"
 #include "state/globals_open_special.h"
 #include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
@@ -52,5 +54,7 @@ void RestoreLoadTimeGlobals() {
     RestoreMouseGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
+    RestoreMixerGlobals();
+    RestoreGainTuningGlobals();
     RestoreAnalysisGlobals();
 }

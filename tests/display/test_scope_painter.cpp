@@ -13,6 +13,7 @@
 #include "display/scope_painter.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -193,7 +194,7 @@ TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
 }
 
 TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
-    g_GainTuningRunning = 1;
+    g_ToneTuningActive = 1;
     g_DisplayMode = 2;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 1"), 0);
     g_DisplayMode = 3;

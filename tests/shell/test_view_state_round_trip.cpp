@@ -36,11 +36,11 @@ public:
     bool autoRadio = true;
     std::map<std::string, int> mixer;
 
-    int MixerLineVolume(const std::string& line, const std::string& destination) override {
+    int MixerLineVolume(const std::string& destination, const std::string& line) override {
         auto it = mixer.find(destination + "/" + line);
         return it == mixer.end() ? 999 : it->second;
     }
-    void SetMixerVolume(const std::string& line, const std::string& destination, int volume) override {
+    void SetMixerVolume(const std::string& destination, const std::string& line, int volume) override {
         calls.push_back("mixer " + destination + "/" + line + " " + std::to_string(volume));
     }
     int DisplayedChannelCount() override { return 2; }

@@ -1,0 +1,106 @@
+// The gain-tuning file agt.ini against the program's settings: what its reader takes and its writer gives.
+#include "acquisition/gain_tuning_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/message_box.h"
+#include "sensors/install_folder.h"
+#include "sensors/sensor_file_paths.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_calibration.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_sound_input.h"
+
+namespace {
+
+// The g_AcqSettings element of a level field; 0 for the fields that hold no level.
+int LevelElement(int field) {
+    if (field >= 1 && field <= 8) return field + 11;
+    if (field == 12) return 20;
+    if (field == 13) return 27;
+    if (field >= 16 && field <= 21) return field + 5;
+    if (field == 22 || field == 23) return field + 6;
+    return 0;
+}
+
+}  // namespace
+
+GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
+    GainTuningFields fields;
+    auto& f = fields.field;
+    for (int n = 1; n <= 32; ++n) {
+        if (const int element = LevelElement(n)) f[static_cast<size_t>(n)] = g_AcqSettings[static_cast<size_t>(element)];
+    }
+    f[9] = document.m_DemodCentre;
+    f[10] = document.m_DemodSlope;
+    f[11] = g_EmfAutoCentre;
+    f[14] = document.m_SoundRate;
+    f[15] = 1505;
+    for (size_t c = 0; c < 3; ++c) {
+        f[24 + c] = g_ChannelDriftConstants[c];
+        f[27 + c] = g_ChannelTuningValues[c];
+    }
+    f[30] = g_SystemFileSaveSwitch;
+    f[31] = g_SerialBoxProbe;
+    f[32] = g_FixedDisplaySwitch;
+    return fields;
+}
+
+void ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) {
+    for (int n = 1; n <= read.fieldsRead; ++n) {
+        const double v = read.fields.field[static_cast<size_t>(n)];
+        if (const int element = LevelElement(n)) {
+            if (v >= 0 && v <= 100) g_AcqSettings[static_cast<size_t>(element)] = v;
+            continue;
+        }
+        switch (n) {
+        case 9: {
+            const double centre = static_cast<float>(v);
+            if (centre > 4000 && centre < 8000) document.m_DemodCentre = centre;
+            break;
+        }
+        case 10: {
+            const double slope = static_cast<float>(v);
+            if ((slope > 1000 && slope < 3000) || (slope < -1000 && slope > -3000)) document.m_DemodSlope = slope;
+            break;
+        }
+        case 11: g_EmfAutoCentre = static_cast<int>(v); break;
+        case 24: case 25: case 26: g_ChannelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
+        case 27: case 28: case 29: g_ChannelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
+        case 30: g_SystemFileSaveSwitch = v != 0 ? 1 : 0; break;
+        case 31: g_SerialBoxProbe = static_cast<int>(v); break;
+        case 32: g_FixedDisplaySwitch = v != 0 ? 1 : 0; break;
+        default: break;  // 14, the sound rate, and 15, the marker, are not settings
+        }
+    }
+    if (read.olderFile) {
+        for (size_t element = 21; element <= 26; ++element) g_AcqSettings[element] = g_AcqSettings[27];
+    }
+}
+
+void StoreLimitedGainLevels(const GainTuningFields& fields) {
+    for (int n = 1; n <= 32; ++n) {
+        if (const int element = LevelElement(n)) g_AcqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
+    }
+}
+
+int LoadGainTuningSettings(DocumentData& document) {
+    ChangeToInstallFolder();
+    std::string text;
+    if (!platform::ReadWholeFile(SensorSetFilePath(0, "agt.ini"), text)) return 0;
+    const GainTuningFileRead read = ParseGainTuningFile(text);
+    ApplyGainTuningFile(read, document);
+    if (read.damagedField) {
+        platform::MessageBox("The gain-tuning file agt.ini is damaged at field " + std::to_string(read.damagedField) +
+                                 ".\nThat field and the ones after it were not read; their settings are kept.",
+                             "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    return 1;
+}
+
+bool SaveAutoGainParameters(DocumentData& document) {
+    GainTuningFields fields = GainTuningFieldsFromSettings(document);
+    const bool written = SaveAutoGainFile(fields);
+    StoreLimitedGainLevels(fields);
+    return written;
+}

@@ -1,0 +1,23 @@
+// The gain-tuning file agt.ini against the program's settings: what its reader takes and its writer gives.
+#pragma once
+
+#include "sensors/gain_file.h"
+
+struct DocumentData;
+
+// agt.ini's fields from the settings: the tuned levels, the document's E.M.F. centre and slope, the
+// sound rate and the switches.
+GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document);
+// Takes the fields that were read and lie in their accepted ranges into the settings; an older file
+// (no marker) gives elements 21 to 26 the value of element 27.
+void ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document);
+// The limited levels and stored minima of the writer, back into the settings.
+void StoreLimitedGainLevels(const GainTuningFields& fields);
+
+// Reads agt.ini of the install folder into the settings. 0 when the file is missing (nothing changes),
+// else 1. A damaged file keeps what came before the first unreadable field, and one box names the
+// file and the field.
+int LoadGainTuningSettings(DocumentData& document);
+// Limits the levels in the settings and writes agt.ini (a failure gets the ERROR CODE 008 box); false
+// when it was not written.
+bool SaveAutoGainParameters(DocumentData& document);

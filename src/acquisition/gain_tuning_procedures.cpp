@@ -1,0 +1,166 @@
+// The guided gain tuning: each procedure's common set-up of generator, input and scope, the slider dialog
+// that stores the chosen levels, and the chooser that runs one procedure after another until "Done".
+#include "acquisition/gain_tuning_procedures.h"
+
+#include <algorithm>
+
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
+
+namespace {
+
+constexpr int kBoxSensor = 654;  // "qLinker Calibration"
+
+struct ToneSetup {
+    int amplitude;  // twentieths
+    int frequency;  // Hz
+    float timeSpan;
+    int scroll;
+};
+
+ToneSetup SetupOf(TuningProcedure procedure) {
+    switch (procedure) {
+    case TuningProcedure::LowTone: return {20, 500, 5.0f, 10000};
+    case TuningProcedure::MidTone: return {20, 1000, 2.0f, 10000};
+    case TuningProcedure::HighTone: return {20, 3000, 1.0f, 5000};
+    default: return {0, 500, 1000.0f, 5000};  // the voice
+    }
+}
+
+void StopScopeAndGenerator(GainTuningProcedureHost& host) {
+    if (host.CaptureRunning()) host.OnScopeOnOff();
+    if (host.GeneratorRunning()) host.OnGeneratorOnOff();
+}
+
+void TheWaveformGenerator(GainTuningProcedureHost& host) {
+    if (!g_WaveformMode) host.OnWaveformGenerator();
+}
+
+bool CommonSetUp(GainTuningProcedureHost& host, TuningProcedure procedure) {
+    StopScopeAndGenerator(host);
+    TheWaveformGenerator(host);
+    host.LoadGainTuningSettings();
+    g_HumFilterLevel = 0;
+    // A user who keeps the old input at the save question keeps everything else too.
+    if (!host.OnSoundSensor()) return false;
+    host.ClearAllData();
+    g_AutoStatistics = 1;
+    const ToneSetup setup = SetupOf(procedure);
+    g_GeneratorAmplitude = {setup.amplitude, 0};
+    g_GeneratorFrequency[0] = setup.frequency;
+    g_GeneratorWaveform[0] = 0;
+    g_GeneratorWaveform[1] = 0;
+    host.RefreshGeneratorControls();
+    g_ChannelTimeSpan[0] = setup.timeSpan;
+    g_ChannelTimeSpanAlt[0] = setup.timeSpan;
+    g_ChannelScrollPos[0] = setup.scroll;
+    g_ChannelAmpCode[0] = 1600;
+    g_ChannelAmpStep[0] = 0;
+    g_ActiveChannel = 0;
+    g_DisplayMode = 2;
+    host.ApplyScales(2);
+    return true;
+}
+
+bool BoxSetUp(GainTuningProcedureHost& host, int mode) {
+    StopScopeAndGenerator(host);
+    TheWaveformGenerator(host);
+    host.LoadGainTuningSettings();
+    g_HumFilterLevel = 0;
+    host.ClearAllData();
+    g_AutoStatistics = 1;
+    g_ActiveChannel = 0;
+    g_DisplayMode = 2;
+    host.SaveChannelSensors();
+    g_ChannelSensor[0] = kBoxSensor;
+    host.LoadQuickSettingsSection(30);
+    host.ApplyScales(2);
+    if (mode == 3) return RunGainSliderDialog(host, 4, 5);
+    return false;
+}
+
+// The g_AcqSettings elements a kind's scope level goes to: its start level first.
+std::pair<size_t, size_t> ScopeElements(int kind) {
+    switch (kind) {
+    case 1: return {12, 21};
+    case 2: return {13, 22};
+    case 3: return {14, 23};
+    case 4: return {16, 25};
+    default: return {29, 28};  // the box
+    }
+}
+
+int Level(size_t element) { return static_cast<int>(g_AcqSettings[element]); }
+
+}  // namespace
+
+std::string GainSliderInstructions(int kind) {
+    if (kind >= 1 && kind <= 3) {
+        return "1. Please connect the Microphone to <Mic-In> of your PC, and the Loudspeaker to <Speaker-Out> or "
+               "<Line-Out> of your PC. \n\n2. Place the Microphone 2 cm from the loudspeaker.  You should hear a "
+               "sound playing out from the Loudspeaker, and see a waveform displayed on the screen.  \n\n3.  Adjust "
+               "the <Generator Gain> slider and <Scope Gain> slider until you are satisfied with the displayed "
+               "waveform.  \n\n4.  Click <OK> to update the tuning parameters.";
+    }
+    if (kind == 4) {
+        return "1. Please connect the Microphone to <Mic-In> of your PC.\n\n2. Place the Microphone about 2 cm from "
+               "your mouth.  \n\n3.  Speak loudly into the Microphone, and at the same time observe the waveform "
+               "displayed on the screen. Adjust the <Scope Gain> slider until you are satisfied with the displayed "
+               "waveform. \n\n4.  Click <OK> to update the tuning parameters.";
+    }
+    return "1. Please connect the qLinker to <Mic-In> of your PC.\n\n2. Adjust the Scope Gain slider until the "
+           "displayed waveform looks normal (i.e. The waveform should be a straight line if no sensors are "
+           "connected).  (If the warning message 'WARNING: qLinker may not be connected.' appears, try increasing "
+           "the slider level; if the waveform appears noisy/erratic, try decreasing it.)\n\n3. Click <OK> to update "
+           "the tuning parameters.";
+}
+
+bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind) {
+    g_GainSliderOpen = 1;
+    if (!host.CaptureRunning()) host.OnScopeOnOff();
+    if (kind >= 1 && kind <= 3 && !host.GeneratorRunning()) host.OnGeneratorOnOff();
+
+    const auto [first, second] = ScopeElements(kind);
+    const int generatorStart = std::min(Level(18), Level(20));
+    GainTuningProcedureHost::SliderResult result;
+    const bool ok = host.RunGainSlider(dialogMode, generatorStart, Level(first), GainSliderInstructions(kind), result);
+    if (ok) {
+        if (kind >= 1 && kind <= 3) {
+            g_AcqSettings[18] = result.generator;
+            g_AcqSettings[20] = result.generator;
+        }
+        g_AcqSettings[first] = result.scope;
+        g_AcqSettings[second] = result.scope;
+        if (kind == 5 && g_InputType == 30) host.RestoreSensorSelection();
+        host.SaveAutoGainParameters();
+    }
+    StopScopeAndGenerator(host);
+    g_GainSliderOpen = 0;
+    host.LoadGainTuningSettings();
+    if (g_InputType == 30) host.RestoreSensorSelection();
+    return ok;
+}
+
+bool RunTuningProcedure(GainTuningProcedureHost& host, TuningProcedure procedure, int mode) {
+    if (procedure == TuningProcedure::Box) return BoxSetUp(host, mode);
+    if (!CommonSetUp(host, procedure)) return false;
+    if (mode != 3) return true;
+    switch (procedure) {
+    case TuningProcedure::LowTone: return RunGainSliderDialog(host, 3, 1);
+    case TuningProcedure::MidTone: return RunGainSliderDialog(host, 3, 2);
+    case TuningProcedure::HighTone: return RunGainSliderDialog(host, 3, 3);
+    default: return RunGainSliderDialog(host, 4, 4);
+    }
+}
+
+void RunAdvancedGainTuning(GainTuningProcedureHost& host) {
+    // The chooser comes back after each procedure until the user is done; it never calls itself.
+    for (int choice = host.ChooseGainTuning(); choice >= 1 && choice <= 5; choice = host.ChooseGainTuning()) {
+        RunTuningProcedure(host, static_cast<TuningProcedure>(choice), g_GainTuningMode);
+    }
+}

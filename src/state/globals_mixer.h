@@ -1,0 +1,28 @@
+// The soundcard mixer's saved states: the start-up copy, the settings copy a data file carries, the switch.
+#pragma once
+
+#include <array>
+
+// Rows of a mixer copy, in the order a data file stores them.
+enum MixerCopyRow {
+    kMixerRecordList = 0,    // recording sources selected (1) or not
+    kMixerPlaybackList,      // the playback destination's list; ALSA has none, so it stays 0
+    kMixerRecordVolume,      // recording sources' volumes on the 0 to 65535 scale
+    kMixerPlaybackVolume,
+    kMixerRecordMute,        // recording sources muted (1) or not
+    kMixerPlaybackMute,
+};
+inline constexpr int kMixerCopyRows = 6;
+inline constexpr int kMixerSourcesKept = 30;  // sources beyond the 30th of a side are not kept
+
+// The settings copy: one block, entry j for source j, that both mixers write and receive.
+using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyRows>;
+// The start-up copy: entry mixer x 30 + j.
+using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
+
+extern MixerSnapshot g_MixerSettingsCopy;
+extern MixerStartupCopy g_MixerStartupCopy;
+extern int g_MixerSwitchState;  // the [AdvCtl] switch as read at start-up: 1 on, 0 off
+
+// Restores every global above to its load-time value.
+void RestoreMixerGlobals();

@@ -1,0 +1,193 @@
+// agt.ini against the settings: what the reader accepts, the older file without its marker, a damaged
+// file, the minima the writer stores back, and a round trip that keeps every field.
+#include "sensors/sensor_files_fixture.h"
+
+#include "acquisition/gain_tuning_file.h"
+#include "state/document_data.h"
+#include "state/globals_calibration.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_sound_input.h"
+#include "state/load_time_defaults.h"
+#include "support/message_box_recorder.h"
+
+namespace {
+
+class GainTuningFileTest : public SensorFilesTest {
+protected:
+    void SetUp() override {
+        SensorFilesTest::SetUp();
+        RestoreLoadTimeGlobals();
+        g_InstallFolder.clear();
+        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = 50;
+    }
+
+    // A file of 32 fields whose field n is `value`, the others as the shipped file holds them.
+    static std::string FileWith(int n, const std::string& value) {
+        std::vector<std::string> fields = {"60", "60", "60", "60", "60", "60", "80", "80", "5000.000000",
+                                           "2000.000000", "0", "80", "60", "44100", "1505", "60", "60", "60",
+                                           "60", "60", "60", "0", "0", "0.000000", "0.000000", "0.000000",
+                                           "0", "0", "0", "0", "0", "0"};
+        fields[static_cast<size_t>(n - 1)] = value;
+        std::string text;
+        for (const std::string& f : fields) text += f + "\t";
+        return text;
+    }
+
+    DocumentData m_Document;
+};
+
+TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
+    struct Case {
+        int field;
+        const char* value;
+        double expected;  // what the setting holds afterwards
+    };
+    double& centre = m_Document.m_DemodCentre;
+    double& slope = m_Document.m_DemodSlope;
+    const Case cases[] = {
+        {1, "101", 50}, {1, "100", 100}, {1, "0", 0}, {1, "-1", 50},
+        {9, "8000", 6258}, {9, "4000", 6258}, {9, "7999.5", 7999.5}, {9, "4000.25", 4000.25},
+        {10, "-2438", -2438}, {10, "500", -2438}, {10, "1000", -2438}, {10, "2999", 2999}, {10, "-3000", -2438},
+        {22, "100", 100}, {23, "150", 50},
+    };
+    for (const Case& c : cases) {
+        RestoreLoadTimeGlobals();
+        g_AcqSettings[12] = g_AcqSettings[28] = g_AcqSettings[29] = 50;
+        m_Document.m_DemodCentre = 6258;
+        m_Document.m_DemodSlope = -2438;
+        Write("agt.ini", FileWith(c.field, c.value));
+        ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+        const double actual = c.field == 1 ? g_AcqSettings[12] : c.field == 9 ? centre : c.field == 10 ? slope
+                              : c.field == 22 ? g_AcqSettings[28] : g_AcqSettings[29];
+        EXPECT_EQ(actual, c.expected) << "field " << c.field << " = " << c.value;
+    }
+}
+
+TEST_F(GainTuningFileTest, SwitchesAndCarriedValues) {
+    Write("agt.ini", "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
+                     "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
+    g_FixedDisplaySwitch = 0;
+    ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+    EXPECT_EQ(g_EmfAutoCentre, 3);
+    EXPECT_EQ(g_ChannelDriftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
+    EXPECT_EQ(g_ChannelTuningValues, (std::array<int, 3>{7, -8, 9}));
+    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
+    EXPECT_EQ(g_SerialBoxProbe, 2);
+    EXPECT_EQ(g_FixedDisplaySwitch, 1);
+}
+
+TEST_F(GainTuningFileTest, AnOlderFileWithoutTheMarkerEndsThere) {
+    g_AcqSettings[28] = 11;
+    g_AcqSettings[29] = 12;
+    g_SystemFileSaveSwitch = 1;
+    Write("agt.ini", "70\t71\t72\t70\t73\t70\t80\t80\t5000\t2000\t0\t80\t44\t44100\t1234\t1\t2\t3\t");
+    testing_support::MessageBoxRecorder boxes;
+    ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(g_AcqSettings[13], 71);
+    EXPECT_EQ(g_AcqSettings[27], 44);
+    for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(g_AcqSettings[e], 44) << e;
+    EXPECT_EQ(g_AcqSettings[28], 11);
+    EXPECT_EQ(g_AcqSettings[29], 12);
+    EXPECT_EQ(g_ChannelDriftConstants[0], 0.063644);
+    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
+}
+
+TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
+    struct Case {
+        std::string text;
+        int field;
+    };
+    const Case cases[] = {
+        {"61\t62\tabc\t63\t", 3},
+        {"61\t62\t6x3\t", 3},
+        {"61\t62\t", 3},                                   // ends early
+        {"61\t62\t63.5\t", 3},                             // a level is a whole number
+        {FileWith(9, "nan"), 9},
+        {FileWith(16, "99999999999"), 16},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = 50;
+        Write("agt.ini", c.text);
+        testing_support::MessageBoxRecorder boxes;
+        ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.text;
+        EXPECT_NE(boxes.Boxes()[0].text.find("agt.ini"), std::string::npos);
+        EXPECT_NE(boxes.Boxes()[0].text.find("field " + std::to_string(c.field) + "."), std::string::npos)
+            << boxes.Boxes()[0].text;
+        if (c.field > 2) {
+            EXPECT_EQ(g_AcqSettings[12], c.text.rfind("61", 0) == 0 ? 61 : 60) << c.text;
+        }
+        EXPECT_EQ(g_AcqSettings[14], c.field <= 3 ? 50 : 60) << c.text;
+    }
+    // The start-up rewrite leaves a clean file behind.
+    Write("agt.ini", "61\t62\tabc\t");
+    testing_support::MessageBoxRecorder boxes;
+    LoadGainTuningSettings(m_Document);
+    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    const GainTuningFileRead again = ParseGainTuningFile(Read("agt.ini"));
+    EXPECT_EQ(again.damagedField, 0);
+    EXPECT_EQ(again.fieldsRead, 32);
+    EXPECT_EQ(again.fields.field[2], 62);
+}
+
+TEST_F(GainTuningFileTest, AMissingFileChangesNothing) {
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_EQ(LoadGainTuningSettings(m_Document), 0);
+    EXPECT_EQ(g_AcqSettings[12], 50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
+    g_AcqSettings[21] = 40;
+    g_AcqSettings[22] = 30;
+    g_AcqSettings[23] = 50;
+    g_AcqSettings[25] = 20;
+    g_AcqSettings[12] = 120;
+    g_AcqSettings[13] = 80;
+    g_AcqSettings[14] = 90;
+    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    EXPECT_EQ(g_AcqSettings[24], 30);
+    EXPECT_EQ(g_AcqSettings[26], 20);
+    EXPECT_EQ(g_AcqSettings[27], 20);
+    EXPECT_EQ(g_AcqSettings[12], 100);
+    EXPECT_EQ(g_AcqSettings[15], 80);
+    const GainTuningFileRead read = ParseGainTuningFile(Read("agt.ini"));
+    EXPECT_EQ(read.fields.field[19], 30);
+    EXPECT_EQ(read.fields.field[21], 20);
+    EXPECT_EQ(read.fields.field[13], 20);
+    EXPECT_EQ(read.fields.field[1], 100);
+}
+
+TEST_F(GainTuningFileTest, ARoundTripKeepsEveryField) {
+    for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = static_cast<double>(e + 40);
+    m_Document.m_DemodCentre = 6000.5;
+    m_Document.m_DemodSlope = -2100.25;
+    g_EmfAutoCentre = 1;
+    g_ChannelDriftConstants = {0.5, -0.125, 0.0625};
+    g_ChannelTuningValues = {3, 4, 5};
+    g_SystemFileSaveSwitch = 1;
+    g_SerialBoxProbe = 2;
+    g_FixedDisplaySwitch = 1;
+    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    const auto levels = g_AcqSettings;
+    const std::string written = Read("agt.ini");
+
+    RestoreLoadTimeGlobals();
+    DocumentData loaded;
+    ASSERT_EQ(LoadGainTuningSettings(loaded), 1);
+    for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(g_AcqSettings[e], levels[e]) << e;
+    EXPECT_EQ(loaded.m_DemodCentre, 6000.5);
+    EXPECT_EQ(loaded.m_DemodSlope, -2100.25);
+    EXPECT_EQ(g_EmfAutoCentre, 1);
+    EXPECT_EQ(g_ChannelDriftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
+    EXPECT_EQ(g_ChannelTuningValues, (std::array<int, 3>{3, 4, 5}));
+    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
+    EXPECT_EQ(g_SerialBoxProbe, 2);
+    EXPECT_EQ(g_FixedDisplaySwitch, 1);
+    ASSERT_TRUE(SaveAutoGainParameters(loaded));
+    EXPECT_EQ(Read("agt.ini"), written);
+}
+
+}  // namespace
