@@ -113,7 +113,7 @@ void CFormTest::BindSwitches() {
     for (const auto& [id, handler] : {std::pair<int, void (CFormTest::*)()>{IDC_SCOPE_CAPTION, &CFormTest::OnScopeOnOffText},
                                       {IDC_GENERATOR_CAPTION, &CFormTest::OnGeneratorOnOffText}}) {
         if (wxWindow* caption = m_pForm->FindWindow(id)) {
-            caption->Bind(wxEVT_LEFT_UP, [this, handler](wxMouseEvent&) { (this->*handler)(); });
+            caption->Bind(wxEVT_LEFT_UP, [this, handler = handler](wxMouseEvent&) { (this->*handler)(); });
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/docview.h>
 #include <wx/panel.h>
@@ -328,6 +329,54 @@ public:
     // --- Data tables (analysis) ---
     void CreateDataViewer();
 
+    // --- Data analysis: analysis mode and the processed channel (analysis) ---
+    // 0 refused or cancelled, 1 analysis mode just entered, 2 it was on already.
+    int EnterDataAnalysis();
+    // Asks to leave analysis mode and reloads the backup (or only removes a fit overlay); false when declined.
+    bool ExitDataAnalysis() override;
+    void GetRecentRange(const double* values, int count, double& minimum, double& maximum);
+    void OnExitDataAnalysisMode();
+    void OnViewOriginalDataOnly();
+    void OnViewProcessedDataOnly();
+    void OnViewOriginalAndProcessedOverlap();
+    void OnViewOriginalAndProcessedSeparate();
+    // The per-sample transforms.
+    void OnAbsolute();
+    void OnArccosine();
+    void OnArcsine();
+    void OnArctangent();
+    void OnCosine();
+    void OnExponent();
+    void OnInverse();
+    void OnLogarithm();
+    void OnLogarithmBase10();
+    void OnSine();
+    void OnSquare();
+    void OnSquareRoot();
+    void OnTangent();
+    void SquareChannel(int flag, int sourceRow, int destinationRow);
+    // Differentiation and integration.
+    void OnDifferentiation();
+    void OnDifferentiationSlowVaryingRate();
+    void OnDifferentiationBouncingMotion();
+    void OnIntegration();
+    void DifferentiateChannel(int step, int halfWidth, int analysisState);
+    void FitSlopeWindow(int step, int halfWidth);
+    void DifferentiateKinematicChannel();
+    // Statistics and the instantaneous frequency.
+    void OnStatistics();
+    void OnInstantaneousFrequency();
+    void CenterProcessedRange();
+    int FrequencyToSample(double frequency, int row);
+    // The generator frequency field of the control pane (1091), in Hz.
+    int GeneratorFrequencyField();
+    // What the analysis needs of the graph's measurements and the scope menu.
+    // The selected columns of the time axis: the whole plot width without a selection.
+    std::pair<int, int> SelectionEdges();
+    // The time span of a statistics selection and its reciprocal, as the last two statistics lines.
+    void DrawTimeSpanReadout(float span, int left, int right, int y);
+    void OnBestYScaleForDataComparison();
+
     // --- Sensors (acquisition) ---
     int m_nSensorSet = 0;
     void LoadAutoIdTable(int sensorSet);
@@ -435,7 +484,6 @@ private:
     // What the shared reset asks of the view.
     void MakeInstallFolderCurrent() override;
     void ClearFitResults() override;
-    bool ExitDataAnalysis() override;
     void ClearPhotogateMotion() override;
     void ClearDropCounter() override;
     void ClearChannelReadouts() override;

@@ -8,6 +8,7 @@
 
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
+#include "shell/analysis_menu.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "shell/quick_settings_catalogue.h"
@@ -97,6 +98,7 @@ bool CMainFrame::RunViewCommand(int id) {
             case QuickSettingsRow::Handler::EModule: view->OnEModuleAssignments(); return true;
         }
     }
+    if (RunAnalysisCommand(*view, id)) return true;
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "acquisition/input_sources.h"
+#include "shell/analysis_menu.h"
 #include "shell/quick_settings_menu.h"
 
 int AssistantTopicOf(int commandId) {
@@ -72,8 +73,7 @@ wxMenuBar* CreateMainMenuBar() {
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
-    // The other menus are filled by the commands of their own features.
-    bar->Append(new wxMenu, "&Data Analysis");
+    bar->Append(CreateDataAnalysisMenu(), "&Data Analysis");
     auto* tools = new wxMenu;
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
     tools->Append(MenuItemId(ID_ZERO), "&Zero");
