@@ -1,5 +1,6 @@
 // The view's data-in and data-out commands and the preference: Export as text file, Open KSL File, Preference (Duration).
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
@@ -14,6 +15,7 @@
 #include "display/scope_options_dialog.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
+#include "shell/calibration_dialogs.h"
 #include "shell/main_menu.h"
 #include "shell/view_logger_wiring.h"
 #include "state/acquisition_state.h"
@@ -26,6 +28,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
 
@@ -298,6 +301,22 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
 
     // 32795: the recording-input guide.
     wxTEST_DIALOG(send(ID_INPUT_SELECT_HELP), wxExpectDismissableModal<CInputSelectDlg>(wxID_OK));
+
+    // 33338: the inversion dialog; what it chooses becomes the channels' inversion flags.
+    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    g_InvertChannel = {0, 0, 0, 0};
+    {
+        testing_support::ModalDialogAnswerer answerer([](wxDialog* shown) {
+            auto* invert = dynamic_cast<CInvertSensorsReadings*>(shown);
+            if (!invert) return static_cast<int>(wxID_NONE);
+            invert->TransferDataToWindow();
+            invert->ChannelBox(2)->SetValue(true);
+            invert->TransferDataFromWindow();
+            return static_cast<int>(wxID_OK);
+        });
+        ASSERT_TRUE(send(ID_INVERT_SENSOR_READINGS));
+    }
+    EXPECT_EQ(g_InvertChannel, (std::array<int, 4>{0, 1, 0, 0}));
 
     g_ZeroArmed[0] = 1;
     ASSERT_TRUE(send(ID_ZERO_CHANNEL1));  // a second press disarms

@@ -380,8 +380,9 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
     Tick(kBannerBlinkTimer);
     ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadData, 2000));
-    // The replay hands five blocks to the view, 200 ms apart, and then gives the buttons back.
-    ASSERT_TRUE(PumpUntil([&] { return g_LoggerFlags[13].load() == 0 && !Wiring().Replay().ReplayRunning(); }, 10000));
+    // The replay hands five blocks to the view, 200 ms apart, and then gives the buttons back (each drawn
+    // block is slow in the sanitizer build, hence the long limit).
+    ASSERT_TRUE(PumpUntil([&] { return g_LoggerFlags[13].load() == 0 && !Wiring().Replay().ReplayRunning(); }, 120000));
 
     std::ifstream upload(m_view->Link().m_Recording.UploadPath(), std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(upload), {}), recording);
