@@ -24,6 +24,7 @@
 #include "state/globals_serial_box.h"
 #include "state/globals_sound_input.h"
 #include "state/globals_texts.h"
+#include "state/globals_tools.h"
 
 void RestoreLoadTimeGlobals() {
     RestoreDisplayGlobals();
@@ -49,4 +50,5 @@ void RestoreLoadTimeGlobals() {
     RestoreOpenSpecialGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
+    RestoreToolGlobals();
 }
