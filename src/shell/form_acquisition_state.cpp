@@ -6,6 +6,8 @@
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_tools.h"
 #include "state/acquisition_state.h"
 #include "state/samples_per_sweep.h"
 
@@ -52,7 +54,10 @@ int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 // tools, and the measurements have no state to clear yet.
 void CFormTest::ClearFitResults() {}
 bool CFormTest::ExitDataAnalysis() { return true; }
-void CFormTest::ClearPhotogateMotion() {}
-void CFormTest::ClearDropCounter() {}
+void CFormTest::ClearPhotogateMotion() { g_PhotogateMotion = {}; }
+void CFormTest::ClearDropCounter() {
+    g_DropCount = 0;
+    g_DropInProgress = 0;
+}
 void CFormTest::ClearChannelReadouts() {}
 void CFormTest::OnClearMeasurements() {}

@@ -34,9 +34,16 @@ void CFormTest::CreateDataViewer() {
 
 // --- What the scope and generator switches start ---
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
-int CFormTest::FindPhotogateEdges(int) { return 0; }
-void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 void CFormTest::OnSetTrigger() {}
-void CFormTest::RunDropCounterSetup(int) {}
+
+// --- Science tools ---
+// The velocity step of the kinematics and energy graphs is the analysis' differentiation (issue 26):
+// until it lands the graphs say so and change nothing.
+bool CFormTest::DifferentiateForKinematics() {
+    platform::MessageBox("The kinematics and energy graphs need the data analysis' differentiation, which this "
+                         "version does not have yet.",
+                         "Vantiro", platform::MB_OK | platform::MB_ICONINFORMATION);
+    return false;
+}

@@ -5,6 +5,7 @@
 
 #include "acquisition/input_sources.h"
 #include "shell/quick_settings_menu.h"
+#include "shell/tools_menu.h"
 
 int AssistantTopicOf(int commandId) {
     switch (commandId) {
@@ -89,5 +90,6 @@ wxMenuBar* CreateMainMenuBar() {
     help->AppendSeparator();
     help->Append(MenuItemId(ID_APP_ABOUT), "&About Vantiro...");
     bar->Append(help, "&Help");
+    AppendToolMenuItems(bar);
     return bar;
 }
