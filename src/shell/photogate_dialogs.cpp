@@ -67,6 +67,7 @@ CDlgPhotogate::CDlgPhotogate(wxWindow* parent)
     m_pTwo = new wxRadioButton(gates->GetStaticBox(), IDC_TWO_GATES, "2");
     gates->Add(m_pOne, 0, wxALL, 4);
     gates->Add(m_pTwo, 0, wxALL, 4);
+    gates->SetMinSize(wxSize(150, -1));  // room for the group's title
     top->Add(gates, 0, wxLEFT, 20);
     sizer->Add(top, 0, wxALL, 8);
 
