@@ -285,7 +285,7 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     const EnergyChannels energies = ComputeEnergyChannels(heights, speeds, mass.m_fMass);
     const std::array<const char*, 3> names{"Potential Energy", "Kinetic Energy", "Total Energy"};
     const int shown = static_cast<int>(RecordTimeBase(0) / 1000.0f * static_cast<float>(n));
-    const ValueRange range = CommonEnergyRange(energies, static_cast<int>(g_ChannelStartSample[0]), shown);
+    const EnergyRange range = CommonEnergyRange(energies, static_cast<int>(g_ChannelStartSample[0]), shown);
     for (size_t k = 0; k < 3; ++k) {
         const auto code = static_cast<size_t>(kEnergySensors[k]);
         g_ChannelSensor[k] = kEnergySensors[k];
@@ -404,12 +404,8 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     g_SensorUnit[kProcessedSensor] = g_SensorUnit[source] + "/s";
     g_SensorDecimals[kProcessedSensor] = g_SensorDecimals[source];
     g_ChannelCalibration[kProcessedSensor].zeroable = g_ChannelCalibration[source].zeroable;
-    const std::vector<double> shownPart(slope.begin() + first, slope.end());
-    if (!shownPart.empty()) {
-        const auto [low, high] = std::minmax_element(shownPart.begin(), shownPart.end());
-        g_SensorMin[kProcessedSensor] = *low;
-        g_SensorMax[kProcessedSensor] = *high;
-    }
+    GetRecentRange(slope.data(), static_cast<int>(slope.size()), g_SensorMin[kProcessedSensor],
+                   g_SensorMax[kProcessedSensor]);
     MakeChannelRangeSymmetric(3);
     UpdateChannelScales();
 
@@ -434,4 +430,5 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     g_DisplayMode = 67;
     UpdateScaleControls(67);
     Repaint();
+    OnBestYScaleForDataComparison();
 }

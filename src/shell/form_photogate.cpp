@@ -192,10 +192,8 @@ void CFormTest::LoadPhotogateResults() {
         g_ManualPointCount = static_cast<int>(count);
         g_SampleCount = static_cast<int>(count);
         for (size_t k = 0; k < 3; ++k) {
-            const auto [low, high] = std::minmax_element(values[k].begin(), values[k].end());
             const auto code = static_cast<size_t>(g_ChannelSensor[k]);
-            g_SensorMin[code] = *low;
-            g_SensorMax[code] = *high;
+            GetRecentRange(values[k].data(), static_cast<int>(count), g_SensorMin[code], g_SensorMax[code]);
             MakeChannelRangeSymmetric(static_cast<int>(k) + 1);
         }
         UpdateChannelScales();

@@ -12,9 +12,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include "platform/atomic_file.h"
+#include "platform/desktop_open.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -22,7 +22,11 @@
 #include "shell/tool_dialog_support.h"
 
 std::function<void(const std::string&)> g_OpenWithDefaultProgram = [](const std::string& path) {
-    wxLaunchDefaultApplication(platform::ToWx(std::filesystem::absolute(path).string()));
+    std::string error;
+    if (!platform::OpenWithDefaultProgram(path, &error)) {
+        platform::MessageBox("The file " + path + " could not be opened." + (error.empty() ? "" : "\n\n" + error),
+                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+    }
 };
 
 std::string ToolTablePath(const std::string& name) {

@@ -37,11 +37,11 @@ EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<
     return e;
 }
 
-ValueRange CommonEnergyRange(const EnergyChannels& energies, int first, int count) {
+EnergyRange CommonEnergyRange(const EnergyChannels& energies, int first, int count) {
     const int n = static_cast<int>(energies.total.size());
     const int lo = std::clamp(first, 0, n);
     const int hi = std::clamp(lo + std::max(count, 0), lo, n);
-    ValueRange range{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+    EnergyRange range{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
     for (const std::vector<double>* values : {&energies.potential, &energies.kinetic, &energies.total}) {
         for (int i = lo; i < hi; ++i) {
             range.min = std::min(range.min, (*values)[static_cast<size_t>(i)]);

@@ -24,7 +24,7 @@ EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<
 
 // The smallest and largest value of the three energies over the span shown (first sample, count),
 // clamped to the arrays.
-struct ValueRange {
+struct EnergyRange {
     double min = 0, max = 0;
 };
-ValueRange CommonEnergyRange(const EnergyChannels& energies, int first, int count);
+EnergyRange CommonEnergyRange(const EnergyChannels& energies, int first, int count);

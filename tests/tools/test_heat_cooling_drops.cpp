@@ -100,10 +100,10 @@ TEST(EnergyGraphs, AFallKeepsItsTotalEnergy) {
     EXPECT_NEAR(e.potential[0], 19.6 * h0, 1e-9);  // m = 2: 19.6 x height
     EXPECT_NEAR(e.kinetic[10], v[10] * v[10], 1e-9);
     // The range of the shown span covers the three energies there.
-    const ValueRange part = CommonEnergyRange(e, 10, 20);
+    const EnergyRange part = CommonEnergyRange(e, 10, 20);
     EXPECT_NEAR(part.max, e.total[10], 1e-9);
     EXPECT_NEAR(part.min, e.kinetic[10], 1e-9);
-    const ValueRange none = CommonEnergyRange(e, 100000, 20);
+    const EnergyRange none = CommonEnergyRange(e, 100000, 20);
     EXPECT_EQ(none.min, 0);
     EXPECT_EQ(none.max, 0);
 }
