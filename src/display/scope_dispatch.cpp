@@ -13,6 +13,7 @@
 #include "state/globals_mouse.h"
 #include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
+#include "state/globals_tools.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
@@ -238,7 +239,7 @@ void ScopePainter::DispatchDisplayMode() {
             break;
         }
         case 12: {
-            if (g_KinematicsGraphs > 0) {
+            if (g_KinematicsGraphMode > 0) {
                 m_labels[0] = "Displacement";
                 m_labels[1] = "Velocity";
                 m_labels[2] = "Acceleration";

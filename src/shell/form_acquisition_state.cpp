@@ -6,6 +6,8 @@
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_tools.h"
 #include "state/acquisition_state.h"
 #include "state/samples_per_sweep.h"
 
@@ -50,6 +52,9 @@ int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
 // Features that come later: fits, the photogate and drop-counter tools have no state to clear yet.
 void CFormTest::ClearFitResults() {}
-void CFormTest::ClearPhotogateMotion() {}
-void CFormTest::ClearDropCounter() {}
+void CFormTest::ClearPhotogateMotion() { g_PhotogateMotion = {}; }
+void CFormTest::ClearDropCounter() {
+    g_DropCount = 0;
+    g_DropInProgress = 0;
+}
 void CFormTest::ClearChannelReadouts() {}

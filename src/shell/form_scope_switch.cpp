@@ -20,6 +20,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
+#include "state/globals_tools.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ void CFormTest::ApplyDefaultFullScale(CVantiroDoc& doc) {
 void CFormTest::OnScopeOnOff() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || m_bDestroyed) return;
+    // The picket fence's next interval starts afresh with each switch.
+    if (g_PhotogateTiming) g_PhotogateMotion.samplesSinceEdge = 0;
     if (g_ManualSampling && UsbInput()) {
         ToggleLoggerScopeManual();
         m_Link.m_RunState.ToggleRunning();
@@ -113,10 +116,7 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
         doc.m_CaptureRunning = 0;
         SetButtonAnimation(kScopeClip, false);
         EnableOscBox(true);
-        if (g_PhotogateCheck == 1 && g_ChannelSensor[0] == kLogicSensorCode) {
-            const int second = g_ChannelSensor[1] == kLogicSensorCode ? FindPhotogateEdges(2) : -1;
-            g_PhotogateResult = PhotogateCheckResult(FindPhotogateEdges(1), second, m_PhotogateTwoGates);
-        }
+        if (g_PhotogateCheck == 1 && g_ChannelSensor[0] == kLogicSensorCode) EvaluatePhotogateCapture();
     } else {
         ResetDrawnHalf();
         // A refused start leaves the run state as it was, so the next start is counted once.
@@ -138,6 +138,10 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
         m_Link.m_RunState.SetChannelEnables(enables);
         SetButtonAnimation(kScopeClip, true);
         doc.m_CaptureRunning = 1;
+        if (g_DropCounterMode) {
+            g_DropCount = 0;
+            g_DropInProgress = 0;
+        }
         EnableOscBox(false);
         RebuildLoggerChannelTable(link, vanished);
     }

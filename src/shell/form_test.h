@@ -282,9 +282,6 @@ public:
     // Value 1 creates the flag file when missing, 0 deletes it.
     void SetAlarmFlagFile(const std::string& name, int value);
     void StartCameraTimer();
-    // Edges of the logic sensor on channel 1 or 2.
-    int FindPhotogateEdges(int channel);
-    void OnVelocityAccelerationExperiments();
 
     // --- Soundcard, mixer and gain tuning (acquisition) ---
     void CheckFullDuplex();
@@ -362,6 +359,37 @@ public:
     // The "Input data" dialog of manual sampling; true with the typed values.
     bool RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,
                             std::array<double, 5>& values);
+
+    // --- Science tools (tools) ---
+    // The photogate loop: the edge finder over the first display-sample-count codes (appending to
+    // g_PhotogateEdges from pair `count`), the check of a requested capture, the command and its set-ups.
+    void FindPhotogateEdges(std::span<const int16_t> codes, int& count, int channel);
+    void EvaluatePhotogateCapture();
+    void OnVelocityAccelerationExperiments();  // 33276
+    void SetupPhotogateChannels(int sensorCode);
+    void OnVelocityExperiment();               // 33277
+    struct PhotogateTimes ComputePhotogateVelocities();
+    void LoadPhotogateResults();
+    void OnKinematicsGraphPhotogate();         // 33253
+    void OnKinematicsGraphMotionSensor();      // 33188
+    // Channel 2's distance and channel 3's velocity after each logger block in the kinematics mode.
+    void ComputePhotogateMotion();
+    void OnSpecificHeatCapacityCalculator();   // 33112
+    double ChannelMeanBetweenCursors(int row, float xa, float xb);
+    void OnResistanceThermometerCreator();     // 33119
+    void OnResistanceToTemperatureCalculator();  // 33132
+    void OnCoolingCurveAlignment();            // 33127
+    void OnHeatOfNeutralizationGraphs();       // 33186
+    void OnKineticPotentialEnergyGraphs();     // 33191
+    void OnDropCounterSetup();                 // 33439
+    void OnEndpointDetermination();            // 33371
+    void DetermineEndpoint(int step, int halfWidth, int unused);
+    // The velocity step of the kinematics and energy graphs (channel 1 into channel 2 in
+    // g_KinematicsGraphMode 1, channel 2 into channel 3 in 2); false when nothing was differentiated.
+    bool DifferentiateForKinematics();
+    // The window the tools' dialogs and panels belong to.
+    wxWindow* ToolParentWindow() const;
+    class CTempEmp* m_pTempEmp = nullptr;
 
     // --- Data tables (analysis) ---
     void CreateDataViewer();
@@ -624,7 +652,8 @@ private:
     std::vector<gfx::Pen> m_Pens;
     bool m_ScopeAnimationPlaying = false;
     bool m_GeneratorAnimationPlaying = false;
-    bool m_PhotogateTwoGates = true;  // a second gate is expected on channel 2
+    // One or two photogates set up for the capture loop.
+    void ApplyPhotogateLoggerSetup(int gates, int sensorCode);
     int m_LastLoggerChannel = 0;
     // Channels 1 to 4 the last information reply found gone; written by the reader thread.
     std::array<std::atomic<bool>, 4> m_ChannelVanished{};

@@ -38,12 +38,17 @@ void CFormTest::CreateDataViewer() {
 
 // --- What the scope and generator switches start ---
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
-int CFormTest::FindPhotogateEdges(int) { return 0; }
-void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::RunDropCounterSetup(int) {}
 
 // --- What the analysis needs of the graph's measurements and of the scope menu ---
 
 void CFormTest::OnBestYScaleForDataComparison() {}
+
+// --- Science tools ---
+// The velocity step of the kinematics and energy graphs: the analysis' differentiation, which reads
+// g_KinematicsGraphMode for its source and destination channels.
+bool CFormTest::DifferentiateForKinematics() {
+    OnDifferentiation();
+    return true;
+}

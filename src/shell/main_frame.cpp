@@ -12,6 +12,7 @@
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "shell/quick_settings_catalogue.h"
+#include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -100,6 +101,7 @@ bool CMainFrame::RunViewCommand(int id) {
         }
     }
     if (RunAnalysisCommand(*view, id)) return true;
+    if (RunToolCommand(*view, id)) return true;
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
@@ -181,6 +183,7 @@ bool CMainFrame::RunViewCommand(int id) {
 bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
     CVantiroDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
     if (!doc) return false;
+    if (UpdateToolCommand(event, CommandOfMenuItem(event.GetId()))) return true;
     switch (CommandOfMenuItem(event.GetId())) {
         // No handler serves the KITE module's Session 14 item.
         case kKiteSession14Command: event.Enable(false); return true;

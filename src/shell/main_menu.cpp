@@ -6,6 +6,7 @@
 #include "acquisition/input_sources.h"
 #include "shell/analysis_menu.h"
 #include "shell/quick_settings_menu.h"
+#include "shell/tools_menu.h"
 
 int AssistantTopicOf(int commandId) {
     switch (commandId) {
@@ -129,5 +130,6 @@ wxMenuBar* CreateMainMenuBar() {
     help->AppendSeparator();
     help->Append(MenuItemId(ID_APP_ABOUT), "&About Vantiro...");
     bar->Append(help, "&Help");
+    AppendToolMenuItems(bar);
     return bar;
 }

@@ -35,13 +35,3 @@ bool NoLoggerSensorSelected(int loggerVariant, const std::array<int, kLoggerChan
     }
     return sensorCodes[0] == 0 && sensorCodes[1] == 0 && sensorCodes[2] == 0;
 }
-
-int PhotogateCheckResult(int channel1Edges, int channel2Edges, bool& twoGates) {
-    int result = 1;
-    if (channel1Edges >= 0 && channel1Edges != 1) result = 2;
-    if (twoGates) {
-        if (channel2Edges < 0) twoGates = false;
-        else if (channel2Edges != 2) result = 2;
-    }
-    return result;
-}

@@ -34,6 +34,3 @@ LoggerChannelTable BuildLoggerChannelTable(const LoggerChannelTableInput& input,
 bool NoLoggerSensorSelected(int loggerVariant, const std::array<int, kLoggerChannels>& sensorCodes,
                             const std::array<bool, kLoggerChannels>& vanished);
 
-// The photogate check after a logger stop: the edges of channels 1 and 2 (or -1 where the channel
-// carries no logic sensor). Returns 1 good or 2 wrong, and clears twoGates when channel 2 has no gate.
-int PhotogateCheckResult(int channel1Edges, int channel2Edges, bool& twoGates);

@@ -411,7 +411,7 @@ public:
         m_View.SmoothSlowSensor(channel, screen, blockLength);
     }
     void CheckAlarms(std::span<const int16_t> block) override { m_View.CheckLoggerAlarms(block); }
-    void ComputePhotogateMotion() override {}
+    void ComputePhotogateMotion() override { m_View.ComputePhotogateMotion(); }
     void SaveSystemFile() override { m_View.SaveSystemFileFromBlock(); }
     // The base gain: the line a calibration derives here is the one kpx.ini re-derives at the next start.
     double SensorUnitFactor(int sensorCode) override {

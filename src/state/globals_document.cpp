@@ -18,8 +18,6 @@ std::array<float, 10> g_TimeBasePerDivision;
 std::array<int, 5> g_TwoDecimals;
 int g_ImportReplacedSetup;
 int g_KyrsetSaved;
-int g_KinematicsGraphMode;
-int g_EnergyGraphMode;
 int g_InstantFrequencyShown;
 
 void RestoreDocumentGlobals() {
@@ -40,8 +38,6 @@ void RestoreDocumentGlobals() {
     g_TwoDecimals.fill(0);
     g_ImportReplacedSetup = 0;
     g_KyrsetSaved = 0;
-    g_KinematicsGraphMode = 0;
-    g_EnergyGraphMode = 0;
     g_InstantFrequencyShown = 0;
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
+
 extern float g_FormatCode;         // format code of the data file last pre-read or applied
 extern int g_FormatParameter;      // its parameter (the code itself, or the logger's rate)
 extern int g_ChannelCount;         // displayed channels; also which set of buffers was allocated last (1, 2, 3, 5, 9)
@@ -22,9 +24,7 @@ extern std::array<int, 5> g_TwoDecimals;   // channels 1 to 5 show their values 
 extern int g_ImportReplacedSetup;  // an import or replay of recorded logger data replaced the live set-up
 extern int g_KyrsetSaved;          // the logger set-up was parked in the kyrset file before an open
 
-// Display flags of the analysis tools that decide how channel scales are computed.
-extern int g_KinematicsGraphMode;
-extern int g_EnergyGraphMode;
+// Display flag of the instantaneous frequency (the kinematics and energy flags are the tools').
 extern int g_InstantFrequencyShown;
 
 // Restores every global above to its load-time value.

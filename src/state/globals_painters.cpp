@@ -19,7 +19,6 @@ int g_NonLinearInterpolation;
 int g_AutoStatistics;
 int g_ThreeDEffect;
 int g_LogicScopeOn;
-int g_KinematicsGraphs;
 int g_Ch4Internal;
 int g_ChannelA;
 int g_ChannelB;
@@ -67,7 +66,6 @@ void RestorePainterGlobals() {
     g_AutoStatistics = 0;
     g_ThreeDEffect = 1;
     g_LogicScopeOn = 0;
-    g_KinematicsGraphs = 0;
     g_Ch4Internal = 0;
     g_ChannelA = 2;
     g_ChannelB = 1;

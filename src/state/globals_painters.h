@@ -26,7 +26,6 @@ extern int g_NonLinearInterpolation;   // "Non-Linear" interpolation of a zoomed
 extern int g_AutoStatistics;           // automatic statistics readouts ("D_HZVOLT", kept in the data file)
 extern int g_ThreeDEffect;             // bevel frames with highlight and shadow
 extern int g_LogicScopeOn;              // mode 12 shows the logic scope; view commands and loads clear it
-extern int g_KinematicsGraphs;
 extern int g_Ch4Internal;              // logger channel 4 is the internal channel
 extern int g_ChannelA;                 // the channel pair (1 to 6) of display modes 64 to 67
 extern int g_ChannelB;

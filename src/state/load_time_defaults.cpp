@@ -28,6 +28,7 @@
 #include "state/globals_serial_box.h"
 #include "state/globals_sound_input.h"
 #include "state/globals_texts.h"
+#include "state/globals_tools.h"
 
 void RestoreLoadTimeGlobals() {
     RestoreDisplayGlobals();
@@ -57,4 +58,5 @@ void RestoreLoadTimeGlobals() {
     RestoreMixerGlobals();
     RestoreGainTuningGlobals();
     RestoreAnalysisGlobals();
+    RestoreToolGlobals();
 }

@@ -15,6 +15,8 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
+#include "shell/drop_counter_dialogs.h"
+#include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -73,6 +75,8 @@ TEST_F(QuickSettingsViewTest, TheMenuHoldsTheCatalogueInOrder) {
 
 TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
     const fs::path folder = InstallFolderPath();
+    // The titration set-ups ask about the drop counter: "No" keeps its volume per drop.
+    testing_support::ModalDialogAnswerer dropCounter(testing_support::AnswerDialog<CDipCountCalibrate>(wxID_CANCEL));
     for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
         if (row.handler != QuickSettingsRow::Handler::Row && row.handler != QuickSettingsRow::Handler::MechanicsSession)
             continue;

@@ -60,27 +60,4 @@ TEST(LoggerChannelTable, NoSensorCheckByVariant) {
     }
 }
 
-TEST(PhotogateCheck, CountsEdgesOfOneOrTwoGates) {
-    struct Case {
-        int channel1;
-        int channel2;  // -1: no logic sensor on channel 2
-        bool twoGatesBefore;
-        int result;
-        bool twoGatesAfter;
-    };
-    const Case cases[] = {
-        {1, 2, true, 1, true},
-        {1, 3, true, 2, true},
-        {2, 2, true, 2, true},
-        {1, -1, true, 1, false},  // only one gate is expected from now on
-        {1, 5, false, 1, false},
-        {0, -1, false, 2, false},
-    };
-    for (const Case& c : cases) {
-        bool twoGates = c.twoGatesBefore;
-        EXPECT_EQ(PhotogateCheckResult(c.channel1, c.channel2, twoGates), c.result) << c.channel1 << "/" << c.channel2;
-        EXPECT_EQ(twoGates, c.twoGatesAfter);
-    }
-}
-
 }  // namespace

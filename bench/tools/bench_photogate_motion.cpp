@@ -1,0 +1,56 @@
+// The picket fence's live distance and velocity over a full window of a million samples, against one
+// plain pass of code-to-value conversion over the same codes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "sensors/channel_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/load_time_defaults.h"
+#include "tools/photogate.h"
+
+namespace {
+
+constexpr int kSamples = 1000000;
+
+std::vector<int16_t> Fence(int period) {
+    std::vector<int16_t> codes(kSamples, 5000);
+    if (period > 0) {
+        for (int i = 0; i < kSamples; ++i) codes[static_cast<size_t>(i)] = (i % period) < period / 2 ? 5000 : 0;
+    }
+    return codes;
+}
+
+void SetScales() {
+    RestoreLoadTimeGlobals();
+    g_ChannelScale = {1000, 3000, 3000, 1, 1, 1};
+    g_ChannelOffset = {0, 0, 0, 0, 0, 0};
+}
+
+void BM_RawToPhysicalPass(benchmark::State& state) {
+    SetScales();
+    const std::vector<int16_t> codes = Fence(50);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int16_t code : codes) sum += RawToPhysical(code, 1);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_RawToPhysicalPass)->Unit(benchmark::kMillisecond);
+
+// A whole window: the samples since the last edge reach the display sample count.
+void BM_PhotogateMotion(benchmark::State& state) {
+    SetScales();
+    const std::vector<int16_t> codes = Fence(static_cast<int>(state.range(0)));
+    std::vector<int16_t> distance(kSamples), velocity(kSamples);
+    for (auto _ : state) {
+        PhotogateMotionState motion;
+        motion.samplesSinceEdge = kSamples;
+        ComputePhotogateMotion(codes, distance, velocity, kSamples, 1000, 0.01, 10000, motion);
+        benchmark::DoNotOptimize(velocity.data());
+    }
+}
+BENCHMARK(BM_PhotogateMotion)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,382 @@
+// The science tools on the real view: the photogate capture loop, the kinematics and drop counter state
+// around the scope switch, the heat calculator's readings, the drop counter's calibration loop, the
+// titration endpoint, cooling alignment and the photogate dialogs' files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/listctrl.h>
+
+#include "sensors/channel_codes.h"
+#include "sensors/install_folder.h"
+#include "shell/drop_counter_dialogs.h"
+#include "shell/heat_dialogs.h"
+#include "shell/photogate_dialogs.h"
+#include "shell/tools_menu.h"
+#include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_tools.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/view_fixture.h"
+#include "tools/heat_tools.h"
+
+namespace {
+
+using testing_support::ModalDialogAnswerer;
+
+class ScienceToolsTest : public testing_support::ViewFixture {
+protected:
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : m_boxes->Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+    bool Shown(const std::string& text) const {
+        const auto texts = Texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    std::vector<int16_t>& Channel(int channel) { return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)]; }
+    // Channel 1 free (5 V) with the given blocked intervals (0 V), over the display sample count.
+    void FillGate(int channel, std::initializer_list<std::pair<int, int>> blocked) {
+        UpdateChannelScales();
+        std::vector<int16_t>& codes = Channel(channel);
+        const int n = std::min(m_view->GetDisplaySampleCount(), static_cast<int>(codes.size()));
+        const auto high = static_cast<int16_t>(ValueToSampleCode(5.0, channel));
+        const auto low = static_cast<int16_t>(ValueToSampleCode(0.0, channel));
+        std::fill(codes.begin(), codes.begin() + n, high);
+        for (auto [start, end] : blocked) std::fill(codes.begin() + start, codes.begin() + end, low);
+    }
+};
+
+TEST_F(ScienceToolsTest, ToolItemsStandInTheirMenusAndTheDropCounterCommandHasNone) {
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const auto label = [&](int command) {
+        wxMenuItem* item = bar->FindItem(command - 16384);
+        return item ? item->GetItemLabelText().ToStdString() : std::string();
+    };
+    EXPECT_EQ(label(ID_VELOCITY_ACCELERATION_EXPERIMENTS), "Velocity & Acceleration Experiments (Photogate)");
+    EXPECT_EQ(label(ID_ENDPOINT_DETERMINATION), "Endpoint Determination (Automated Titration)");
+    EXPECT_EQ(label(ID_DROP_COUNTER_SETUP), "");
+    const int analysis = bar->FindMenu("Data Analysis");
+    ASSERT_NE(analysis, wxNOT_FOUND);
+    EXPECT_NE(bar->GetMenu(static_cast<size_t>(analysis))->FindItem(ID_HEAT_OF_NEUTRALIZATION - 16384), nullptr);
+}
+
+TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
+    m_view->Link().m_LinkState.m_LinkConnected = true;
+    std::vector<size_t> rowsSeen;
+    int answer = wxID_OK;
+    ModalDialogAnswerer answerer([&](wxDialog* dialog) {
+        auto* gate = dynamic_cast<CDlgPhotogate*>(dialog);
+        if (!gate) return static_cast<int>(wxID_NONE);
+        rowsSeen.push_back(gate->m_List.rows.size());
+        return answer;
+    });
+    // The command sets one photogate up, and CAPTURE starts the scope.
+    m_view->OnVelocityAccelerationExperiments();
+    EXPECT_EQ(g_ChannelSensor[0], 83);
+    EXPECT_EQ(g_AcqSettings[10], 7);
+    EXPECT_EQ(g_PhotogateCheck, 1);
+    ASSERT_TRUE(m_view->CaptureRunning());
+    const size_t rowsBefore = rowsSeen.back();
+
+    // The run: one blocking of channel 1. The stop reopens the dialog with its row; EXIT ends the loop.
+    FillGate(1, {{1000, 3000}});
+    answer = wxID_CANCEL;
+    m_view->OnScopeOnOff();
+    ASSERT_EQ(rowsSeen.size(), 2u);
+    EXPECT_EQ(rowsSeen.back(), rowsBefore + 1);
+    EXPECT_EQ(g_PhotogateCheck, 0);
+    EXPECT_EQ(g_PhotogateEdges[1], 1000);
+    EXPECT_EQ(g_PhotogateEdges[2], 3000);
+
+    // CAPTURE inside the stop's dialog keeps the run going.
+    answer = wxID_OK;
+    m_view->OnVelocityAccelerationExperiments();
+    ASSERT_TRUE(m_view->CaptureRunning());
+    FillGate(1, {{1000, 3000}});
+    m_view->OnScopeOnOff();
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(g_PhotogateCheck, 1);
+
+    // Two blockings: no dialog, "Wrong measurements!".
+    const size_t opened = rowsSeen.size();
+    FillGate(1, {{1000, 2000}, {3000, 4000}});
+    m_view->OnScopeOnOff();
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(rowsSeen.size(), opened);
+    EXPECT_TRUE(Shown("Wrong measurements!"));
+    EXPECT_EQ(g_PhotogateResult, 0);
+    m_view->Link().m_LinkState.m_LinkConnected = false;
+}
+
+TEST_F(ScienceToolsTest, TheScopeSwitchRestartsTheFenceIntervalAndAStartTheDropCount) {
+    m_view->Link().m_LinkState.m_LinkConnected = true;
+    m_view->m_ChannelSensorCode[0] = 100;
+    g_LoggerFlags[14] = 1;
+    g_PhotogateTiming = 1;
+    g_PhotogateMotion.samplesSinceEdge = 1234;
+    g_DropCounterMode = 1;
+    g_DropCount = 17;
+    g_DropInProgress = 1;
+    m_view->OnScopeOnOff();  // start
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(g_PhotogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(g_DropCount, 0);
+    EXPECT_EQ(g_DropInProgress, 0);
+    g_PhotogateMotion.samplesSinceEdge = 55;
+    g_DropCount = 9;
+    m_view->OnScopeOnOff();  // stop: the count stays for the volume shown
+    EXPECT_EQ(g_PhotogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(g_DropCount, 9);
+    m_view->Link().m_LinkState.m_LinkConnected = false;
+}
+
+TEST_F(ScienceToolsTest, TheHeatCalculatorReadsTheClickedPointsAndChoosesItsForm) {
+    // Channel 1 a voltage sensor, 2 a current sensor, 3 a thermometer (kinds 1, 2, 3).
+    const std::array<int, 3> sensors{21, 22, 23};
+    for (size_t k = 0; k < 3; ++k) {
+        g_ChannelSensor[k] = sensors[k];
+        g_ChannelCalibration[static_cast<size_t>(sensors[k])].sensorType = static_cast<int>(k) + 1;
+        g_SensorMin[static_cast<size_t>(sensors[k])] = -10;
+        g_SensorMax[static_cast<size_t>(sensors[k])] = 100;
+    }
+    UpdateChannelScales();
+    const std::array<double, 3> levels{6.04, 2.46, 25.0};
+    for (int k = 1; k <= 3; ++k) {
+        std::fill(Channel(k).begin(), Channel(k).end(), static_cast<int16_t>(ValueToSampleCode(levels[k - 1], k)));
+    }
+    g_MeasurementPoints = {g_PlotRect.left + 100, 100, g_PlotRect.left + 400, 160};
+    double shownV = -1, shownI = -1, shownDtheta = -1;
+    bool reduced = true;
+    ModalDialogAnswerer answerer([&](wxDialog* dialog) {
+        auto* heat = dynamic_cast<Cshc*>(dialog);
+        if (!heat) return static_cast<int>(wxID_NONE);
+        reduced = heat->Reduced();
+        shownV = heat->m_fVoltage;
+        shownI = heat->m_fCurrent;
+        shownDtheta = heat->m_fDtheta;
+        return static_cast<int>(wxID_CANCEL);
+    });
+    m_view->OnSpecificHeatCapacityCalculator();
+    EXPECT_FALSE(reduced);
+    EXPECT_NEAR(shownV, 6.0, 0.051);  // one decimal
+    EXPECT_NEAR(shownI, 2.46, 0.006);
+    const double perDiv = g_ChannelAmpDivTable[2][static_cast<size_t>(g_ChannelAmpStep[2])];
+    EXPECT_NEAR(shownDtheta, RoundToDecimals(60 * perDiv * 8 / (g_PlotRect.height * 0.5), 2), 1e-9);
+
+    // Too little voltage for a heater: the reduced calculator.
+    std::fill(Channel(1).begin(), Channel(1).end(), static_cast<int16_t>(ValueToSampleCode(1.5, 1)));
+    m_view->OnSpecificHeatCapacityCalculator();
+    EXPECT_TRUE(reduced);
+    // No thermometer on channels 1 to 3: no temperature difference.
+    g_ChannelCalibration[23].sensorType = 7;
+    m_view->OnSpecificHeatCapacityCalculator();
+    EXPECT_EQ(shownDtheta, 0);
+}
+
+TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundredthsPerDrop) {
+    g_ChannelSensor[1] = 100;
+    g_DropCounterSettings = {50, 0.05};
+    std::vector<int> states;
+    ModalDialogAnswerer answerer([&](wxDialog* dialog) {
+        if (auto* settings = dynamic_cast<CDipCountCalibrate*>(dialog)) {
+            settings->TransferDataFromWindow();
+            return static_cast<int>(wxID_OK);  // "Yes": calibrate
+        }
+        auto* calibration = dynamic_cast<CDipCountDoCal*>(dialog);
+        if (!calibration) return static_cast<int>(wxID_NONE);
+        states.push_back(calibration->m_nState);
+        if (calibration->m_nState == 1) {
+            // The drops fall while the scope runs; Update is refused until Stop.
+            calibration->OnUpdate();
+            g_DropCount = 40;
+            calibration->OnTimer();
+        }
+        if (calibration->m_nState != 2) {
+            calibration->m_nState = calibration->m_nState == 1 ? 2 : 1;
+            return static_cast<int>(CDipCountDoCal::kStartStop);
+        }
+        calibration->TotalEdit()->ChangeValue("2");
+        calibration->OnUpdate();
+        EXPECT_TRUE(calibration->OkButton()->IsEnabled());
+        return static_cast<int>(wxID_OK);
+    });
+    m_view->RunDropCounterSetup(2);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(g_DropCounterMode, 1);
+    EXPECT_DOUBLE_EQ(g_DropCounterSettings[1], 0.05);
+    EXPECT_EQ(g_DropCounterSettings[0], 50);
+    EXPECT_EQ(g_DisplayMode, 3);
+    EXPECT_TRUE(Shown("Please press <Stop Calibration> button first!"));
+
+    // Two drop counters: refused, nothing changes.
+    g_ChannelSensor[0] = 313;
+    const size_t boxes = m_boxes->Boxes().size();
+    m_view->OnDropCounterSetup();
+    ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_boxes->Boxes().back().text, " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
+    // A channel without a drop counter ends the mode.
+    m_view->RunDropCounterSetup(3);
+    EXPECT_EQ(g_DropCounterMode, 0);
+}
+
+TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsModeSixtySeven) {
+    g_AcqSettings[9] = 1000;  // 1 s on screen: 1000 samples
+    const int n = m_view->GetDisplaySampleCount();
+    ASSERT_EQ(n, 1000);
+    g_ChannelSensor[0] = 24;
+    g_SensorMin[24] = 0;
+    g_SensorMax[24] = 14;
+    g_SensorName[24] = "pH";
+    g_SensorUnit[24] = "pH";
+    g_SampleCount = n;
+    UpdateChannelScales();
+    const int endpoint = n / 2;
+    for (int i = 0; i < n; ++i) {
+        Channel(1)[static_cast<size_t>(i)] =
+            static_cast<int16_t>(ValueToSampleCode(3 + 8 / (1 + std::exp(-(i - endpoint) / 40.0)), 1));
+    }
+    g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
+    g_ChannelStartSample[0] = 0;
+    g_SelectionShown = 1;
+    g_SelectionLeft = g_PlotRect.left + g_PlotRect.width / 4;
+    g_SelectionRight = g_PlotRect.left + 3 * g_PlotRect.width / 4;
+    m_view->DetermineEndpoint(20, 5, 0);
+    EXPECT_EQ(g_DisplayMode, 67);
+    EXPECT_EQ(g_ChannelSensor[2], 655);
+    EXPECT_EQ(g_SensorName[655], "Differentiation( pH )");
+    EXPECT_EQ(g_SensorUnit[655], "pH/s");
+    const std::vector<int16_t>& slope = Channel(3);
+    EXPECT_EQ(slope[static_cast<size_t>(n / 8)], 0);  // outside the selection
+    EXPECT_EQ(slope[static_cast<size_t>(7 * n / 8)], 0);
+    int peak = n / 4;
+    for (int i = n / 4; i < 3 * n / 4; ++i) {
+        if (slope[static_cast<size_t>(i)] > slope[static_cast<size_t>(peak)]) peak = i;
+    }
+    EXPECT_EQ(peak, endpoint);
+    // The least-squares slope (per second) of the 11 points 20 samples apart around the endpoint.
+    double st = 0, sy = 0, stt = 0, sty = 0;
+    for (int j = endpoint - 100; j <= endpoint + 100; j += 20) {
+        const double t = j / 1000.0, y = RawToPhysical(Channel(1)[static_cast<size_t>(j)], 1);
+        st += t; sy += y; stt += t * t; sty += t * y;
+    }
+    EXPECT_NEAR(RawToPhysical(slope[static_cast<size_t>(peak)], 3), (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
+}
+
+TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTogglesBack) {
+    const int n = m_view->GetDisplaySampleCount();
+    g_ChannelSensor[0] = 25;
+    g_ChannelSensor[1] = 25;
+    g_ChannelSensor[2] = 0;
+    g_SensorUnit[25] = "C";
+    g_SensorMin[25] = 0;
+    g_SensorMax[25] = 100;
+    UpdateChannelScales();
+    for (int i = 0; i < n; ++i) {
+        Channel(1)[static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(20 + 60 * std::exp(-4.0 * i / n), 1));
+        Channel(2)[static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(20 + 75 * std::exp(-4.0 * i / n), 2));
+    }
+    m_view->OnCoolingCurveAlignment();
+    EXPECT_EQ(g_CoolingAlignmentOn, 1);
+    EXPECT_EQ(g_SeparateTimeBase, 1);
+    EXPECT_EQ(g_AlignmentChangedTimeBase, 1);
+    EXPECT_NEAR(g_ChannelStartSample[1], std::log(75.0 / 60.0) * n / 4.0, 2.0);
+    EXPECT_EQ(g_ChannelStartSample[0], 0);
+    m_view->OnCoolingCurveAlignment();
+    EXPECT_EQ(g_CoolingAlignmentOn, 0);
+    EXPECT_EQ(g_SeparateTimeBase, 0);
+    EXPECT_EQ(g_ChannelStartSample[1], 0);
+    EXPECT_EQ(g_ChannelTimeSpan[0], static_cast<float>(g_TimeBaseSteps[0]));
+
+    g_SensorUnit[26] = "V";
+    g_ChannelSensor[1] = 26;
+    g_ChannelSensor[2] = 27;
+    g_SensorUnit[27] = "A";
+    m_view->OnCoolingCurveAlignment();
+    EXPECT_TRUE(Shown("No channels are similar for data alignment!"));
+    EXPECT_EQ(g_CoolingAlignmentOn, 0);
+}
+
+TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
+    CDlgPhotogate dialog(m_frame);
+    dialog.m_ListPath = (m_home.Root() / "zt_id_66.tmp").string();
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.List()->GetColumnCount(), 7);
+    wxListItem header;
+    header.SetMask(wxLIST_MASK_TEXT);
+    dialog.List()->GetColumn(5, header);
+    EXPECT_EQ(header.GetText().ToStdString(), "a (m/s2)");
+
+    dialog.m_nSampleCount = 50000;
+    dialog.m_nDuration = 5;
+    dialog.m_Edges = {0, 1000, 3000, 0, 0, 0, 0};
+    dialog.AddCurrentRun();
+    ASSERT_EQ(dialog.List()->GetItemCount(), 1);
+    ModalDialogAnswerer rename([](wxDialog* d) {
+        auto* names = dynamic_cast<CPtgtChgName*>(d);
+        if (!names) return static_cast<int>(wxID_NONE);
+        names->TransferDataToWindow();
+        names->Edit(0)->ChangeValue("speed at gate");
+        return names->TransferDataFromWindow() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+    });
+    dialog.OnChangeName();
+    EXPECT_EQ(dialog.m_List.titles[0], "speedatgate");
+    EXPECT_EQ(dialog.List()->GetItemCount(), 1);  // the unsaved row stays
+
+    std::string opened;
+    const auto keptOpener = g_OpenWithDefaultProgram;
+    g_OpenWithDefaultProgram = [&](const std::string& path) { opened = path; };
+    m_boxes->SetAnswer(platform::IDYES);
+    const std::string csv = (m_home.Root() / "runs.csv").string();
+    ASSERT_TRUE(dialog.SaveList(csv, true));
+    EXPECT_EQ(opened, csv);
+    std::ifstream in(csv);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "speedatgate,t1,v2,t2,a,t\n0.5000,0.2000\n");
+
+    // A folder that is not there: nothing written, the file named, no "Successful!".
+    opened.clear();
+    const std::string nowhere = (m_home.Root() / "missing" / "runs.csv").string();
+    EXPECT_FALSE(dialog.SaveList(nowhere, true));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_NE(m_boxes->Boxes().back().text.find(nowhere), std::string::npos);
+    EXPECT_NE(m_boxes->Boxes().back().caption, "Successful!");
+    g_OpenWithDefaultProgram = keptOpener;
+
+    // A capture with a length of 0 is refused before it runs.
+    dialog.LengthEdit()->ChangeValue("0");
+    dialog.OnCapture();
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Invalid length!");
+    EXPECT_FALSE(dialog.IsModal());
+}
+
+TEST_F(ScienceToolsTest, TheThermometerCreatorRefusesEqualResistances) {
+    Cthermometer points(m_frame, false);
+    points.Edit(Cthermometer::IDC_R1)->ChangeValue("0.12");
+    points.Edit(Cthermometer::IDC_R2)->ChangeValue("0.12");
+    points.OnCreate();
+    EXPECT_EQ(m_boxes->Boxes().back().text, "The two resistance values are the same!");
+    CTempEmp calculator(m_frame);
+    calculator.Edit(Cthermometer::IDC_R1)->ChangeValue("0.1");
+    calculator.Edit(Cthermometer::IDC_R2)->ChangeValue("0.14");
+    calculator.Edit(Cthermometer::IDC_T2)->ChangeValue("100");
+    calculator.Edit(Cthermometer::IDC_R)->ChangeValue("0.12");
+    calculator.OnCompute();
+    EXPECT_NEAR(calculator.m_fT, 50, 1e-9);
+}
+
+}  // namespace
