@@ -12,6 +12,7 @@
 #include "shell/heat_dialogs.h"
 #include "shell/sensor_conversion_dialogs.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_mouse.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -238,10 +239,10 @@ void CFormTest::OnHeatOfNeutralizationGraphs() {
         return;
     }
     if (g_DisplayMode == 21 || g_DisplayMode == 22) {
-        g_HeatOfNeutralizationGraphs = g_HeatOfNeutralizationGraphs ? 0 : 1;
+        g_MouseState.heatLinesOn = g_MouseState.heatLinesOn ? 0 : 1;
         return;
     }
-    g_HeatOfNeutralizationGraphs = 0;
+    g_MouseState.heatLinesOn = 0;
     platform::MessageBox("Please switch the Scope View to\n<View Channel 1 vs Channel 2> or\n<View Channel 2 vs Channel 1>\n"
                          "before using this function.",
                          title, platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -411,8 +412,8 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
 
     // The selection's columns as samples of channel 1's time base.
     const float perPixel = g_PlotRect.width > 0 ? RecordTimeBase(0) / 1000.0f * static_cast<float>(n) / static_cast<float>(g_PlotRect.width) : 0;
-    const int left = g_SelectionShown ? g_SelectionLeft : g_PlotRect.left;
-    const int right = g_SelectionShown ? g_SelectionRight : g_PlotRect.left + g_PlotRect.width;
+    const int left = g_MouseState.selectionSet ? g_MouseState.selectionLeft : g_PlotRect.left;
+    const int right = g_MouseState.selectionSet ? g_MouseState.selectionRight : g_PlotRect.left + g_PlotRect.width;
     const int s0 = static_cast<int>(g_ChannelStartSample[0] + perPixel * static_cast<float>(left - g_PlotRect.left));
     const int s1 = static_cast<int>(g_ChannelStartSample[0] + perPixel * static_cast<float>(right - g_PlotRect.left));
     const SampleSpan span = EndpointSpan(s0, s1, right - left < g_PlotRect.width, first, n);

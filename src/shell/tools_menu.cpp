@@ -6,6 +6,7 @@
 
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
+#include "state/globals_mouse.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_tools.h"
 
@@ -54,7 +55,7 @@ bool UpdateToolCommand(wxUpdateUIEvent& event, int commandId) {
         case ID_ENERGY_GRAPHS: event.Check(g_EnergyGraphMode != 0); return true;
         case ID_KINEMATICS_GRAPH_MOTION_SENSOR: event.Check(g_KinematicsGraphMode > 0); return true;
         case ID_KINEMATICS_GRAPH_PHOTOGATE: event.Check(g_PhotogateTiming != 0); return true;
-        case ID_HEAT_OF_NEUTRALIZATION: event.Check(g_HeatOfNeutralizationGraphs != 0); return true;
+        case ID_HEAT_OF_NEUTRALIZATION: event.Check(g_MouseState.heatLinesOn != 0); return true;
         default: return false;
     }
 }

@@ -11,7 +11,6 @@ int g_KinematicsGraphMode;
 int g_EnergyGraphMode;
 int g_CoolingAlignmentOn;
 int g_AlignmentChangedTimeBase;
-int g_HeatOfNeutralizationGraphs;
 double g_HeatTimeDifference;
 double g_HeatTemperatureDifference;
 std::array<double, 5> g_TheoreticalHeatCapacity;
@@ -27,7 +26,6 @@ void RestoreToolGlobals() {
     g_EnergyGraphMode = 0;
     g_CoolingAlignmentOn = 0;
     g_AlignmentChangedTimeBase = 0;
-    g_HeatOfNeutralizationGraphs = 0;
     g_HeatTimeDifference = 0;
     g_HeatTemperatureDifference = 0;
     g_TheoreticalHeatCapacity = {2200, 2400, 140, 3900, 4200};

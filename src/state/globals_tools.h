@@ -27,7 +27,6 @@ extern int g_EnergyGraphMode;
 // Cooling curve alignment and the heat-of-neutralization construction.
 extern int g_CoolingAlignmentOn;
 extern int g_AlignmentChangedTimeBase;      // switching the alignment off restores the time base
-extern int g_HeatOfNeutralizationGraphs;    // the X-Y views' two-segment construction is on
 
 // The heat tools' shared differences of the last calculation.
 extern double g_HeatTimeDifference;         // seconds

@@ -18,6 +18,7 @@
 #include "shell/photogate_dialogs.h"
 #include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_mouse.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -252,9 +253,9 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     }
     g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
     g_ChannelStartSample[0] = 0;
-    g_SelectionShown = 1;
-    g_SelectionLeft = g_PlotRect.left + g_PlotRect.width / 4;
-    g_SelectionRight = g_PlotRect.left + 3 * g_PlotRect.width / 4;
+    g_MouseState.selectionSet = 1;
+    g_MouseState.selectionLeft = g_PlotRect.left + g_PlotRect.width / 4;
+    g_MouseState.selectionRight = g_PlotRect.left + 3 * g_PlotRect.width / 4;
     m_view->DetermineEndpoint(20, 5, 0);
     EXPECT_EQ(g_DisplayMode, 67);
     EXPECT_EQ(g_ChannelSensor[2], 655);
