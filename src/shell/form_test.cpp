@@ -11,6 +11,7 @@
 #include "acquisition/mixer_control.h"
 #include "acquisition/serial_box_probe.h"
 #include "display/mem_dc.h"
+#include "display/printed_page.h"
 #include "shell/form_controls.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"

@@ -29,6 +29,7 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
     file->AppendSeparator();
+    file->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view && Print...");
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
