@@ -36,5 +36,5 @@ std::vector<PrintComment> CurrentPrintComments() {
 }
 
 std::string PrintedStatisticsLine(int k) {
-    return k >= 1 && k <= 7 ? g_StatisticsLines[static_cast<size_t>(k - 1)] : std::string();
+    return k >= 1 && k <= 7 ? StatisticsLine(k - 1) : std::string();
 }
