@@ -53,6 +53,11 @@ public:
         if (!dc) return false;
         int width = 0, height = 0;
         GetPageSizePixels(&width, &height);
+        // The preview draws into a surface smaller than the page: the page is laid out in printer pixels
+        // and scaled to it, so paper, preview and PDF lay out alike.
+        const wxSize surfaceSize = dc->GetSize();
+        if (surfaceSize.x > 0 && surfaceSize.y > 0 && width > 0 && height > 0 && surfaceSize.x != width)
+            dc->SetUserScale(double(surfaceSize.x) / width, double(surfaceSize.y) / height);
         gfx::WxDc surface(*dc);
         m_pView->OnPrint(surface, width, height, LogPixelsY());
         return true;
