@@ -18,6 +18,7 @@
 #include "platform/pdf_page.h"
 #include "platform/print_job.h"
 #include "platform/wx_dc.h"
+#include "shell/form_printout.h"
 #include "shell/form_test.h"
 #include "shell/preview_frame.h"
 #include "shell/vantiro_doc.h"
@@ -73,6 +74,8 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<wxPrintout> MakeFormPrintout(CFormTest* view) { return std::make_unique<CFormPrintout>(view); }
 
 bool CFormTest::OnPreparePrinting(bool preview) {
     if (preview) {

@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/dialog.h>
+#include <wx/print.h>
 #include <wx/toplevel.h>
 
 #include "display/title_dialog.h"
+#include "shell/form_printout.h"
 #include "shell/main_menu.h"
 #include "shell/preview_frame.h"
 #include "state/globals_acquisition.h"
@@ -93,6 +98,31 @@ TEST_F(PrintViewTest, PreviewOffersTheScopeTitleKeepsItAndItsCloseEndsThePreview
     wxTheApp->ProcessIdle();
     EXPECT_EQ(m_view->m_nPreviewsEnded, 1);
     EXPECT_FALSE(m_view->PrintFontsLive()) << "the fonts live only while a page is drawn";
+}
+
+TEST_F(PrintViewTest, APreviewSurfaceSmallerThanThePageShowsTheWholePageScaled) {
+    g_DisplayMode = 2;
+    g_PrintTexts = {"WWWWWWWW", "", "", ""};
+    const std::unique_ptr<wxPrintout> printout = MakeFormPrintout(m_view);
+    wxBitmap bitmap(600, 850);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    // A4 at 600 dpi drawn into a sheet of 600 x 850 pixels, as the preview does.
+    printout->SetDC(&dc);
+    printout->SetPPIPrinter(600, 600);
+    printout->SetPageSizePixels(4961, 7016);
+    printout->OnBeginPrinting();
+    EXPECT_TRUE(printout->OnPrintPage(1));
+    printout->OnEndPrinting();
+    printout->SetDC(nullptr);
+    dc.SelectObject(wxNullBitmap);
+    // The title, centred at (W/2, 0.22 H) of the page, lands at about (300, 187) of the sheet.
+    const wxImage image = bitmap.ConvertToImage();
+    int dark = 0;
+    for (int y = 180; y < 215; ++y)
+        for (int x = 200; x < 400; ++x) dark += image.GetRed(x, y) < 128;
+    EXPECT_GT(dark, 50);
 }
 
 TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesNothing) {
