@@ -37,6 +37,8 @@ public:
     void Polyline(const std::vector<gfx::Point>&) override {}
     void TextOut(int, int, std::string_view text) override { calls += text.size(); }
     gfx::Size GetTextExtent(std::string_view text) override { return {static_cast<int>(text.size()) * 7, 15}; }
+    gfx::TextMetrics GetTextMetrics() override { return {15, 7}; }
+    void DrawWrappedText(const gfx::Rect&, std::string_view text) override { calls += text.size(); }
     void FillSolidRect(const gfx::Rect&, gfx::Colour) override {}
     void FrameRect(const gfx::Rect&, gfx::Colour) override {}
     void Ellipse(const gfx::Rect&, gfx::Colour, bool) override {}

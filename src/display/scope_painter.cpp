@@ -185,10 +185,14 @@ bool ScopePainter::SelectUnitFont(const std::string& unit, bool rotated) {
     return false;
 }
 
-bool ScopePainter::PickAxisFont(double top, double bottom, double step) {
+bool AxisNeedsSmallFont(double top, double bottom, double step) {
     const bool topExtreme = top <= -10000 || top >= 10000 || (top > -0.001 && top < 0.001);
     const bool bottomExtreme = bottom < -10000 || bottom > 10000 || (bottom > -0.001 && bottom < 0.001);
-    if ((topExtreme && bottomExtreme) || step < 0.0099) {
+    return (topExtreme && bottomExtreme) || step < 0.0099;
+}
+
+bool ScopePainter::PickAxisFont(double top, double bottom, double step) {
+    if (AxisNeedsSmallFont(top, bottom, step)) {
         m_dc.SelectFont(m_fonts[kFontAxisSmall]);
         return true;
     }

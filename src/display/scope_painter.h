@@ -21,6 +21,10 @@ using ScopeFonts = std::array<gfx::Font, kScopeFontCount>;
 // The fonts of a screen of the given width (Arial, Symbol and "MS Sans Serif" at the view's heights).
 ScopeFonts MakeScopeFonts(int screenWidth);
 
+// Axis numbers too small or too large for the normal axis font: both ends at or beyond 10000 in size or
+// within 0.001 of zero, or a step below 0.0099.
+bool AxisNeedsSmallFont(double top, double bottom, double step);
+
 // What the painters read of the document: the channel buffers and how many samples they hold.
 struct ScopeData {
     std::array<std::span<const int16_t>, 5> channels;   // channels 1 to 5 (4 and 5: the logger's)

@@ -47,7 +47,7 @@ void WxDc::SelectPen(const Pen& pen) {
 void WxDc::SelectFont(const Font& font) {
     m_font = font;
     m_symbolFont = IsSymbolFace(font.face);
-    wxFont wx(wxFontInfo(wxSize(0, std::max(1, font.height)))
+    wxFont wx(wxFontInfo(wxSize(0, std::max(1, CellHeightOf(font))))
                   .FaceName(MapFaceName(font.face))
                   .Weight(ToWxWeight(font.weight)));
     m_dc.SetFont(wx);
@@ -88,6 +88,24 @@ Size WxDc::GetTextExtent(std::string_view text) {
     wxCoord w = 0, h = 0;
     m_dc.GetTextExtent(ToDisplayText(text), &w, &h);
     return {w, h};
+}
+
+TextMetrics WxDc::GetTextMetrics() {
+    const wxFontMetrics metrics = m_dc.GetFontMetrics();
+    return {metrics.height, metrics.averageWidth};
+}
+
+void WxDc::DrawWrappedText(const Rect& rect, std::string_view text) {
+    const auto lines = WrapTextLines(text, rect.Width(), [this](std::string_view t) { return GetTextExtent(t).cx; });
+    const int lineHeight = std::max(1, GetTextMetrics().height);
+    // No clipping region: the graphics-context surfaces keep one after it is destroyed. The lines fit the
+    // width, and the last one stops at the bottom edge.
+    int y = rect.top;
+    for (const std::string& line : lines) {
+        if (y >= rect.bottom) break;
+        if (!line.empty()) m_dc.DrawText(ToDisplayText(line), rect.left, y);
+        y += lineHeight;
+    }
 }
 
 void WxDc::TextOut(int x, int y, std::string_view text) {

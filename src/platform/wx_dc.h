@@ -24,6 +24,8 @@ public:
     void Polyline(const std::vector<Point>& points) override;
     void TextOut(int x, int y, std::string_view text) override;
     Size GetTextExtent(std::string_view text) override;
+    TextMetrics GetTextMetrics() override;
+    void DrawWrappedText(const Rect& rect, std::string_view text) override;
     void FillSolidRect(const Rect& rect, Colour colour) override;
     void FrameRect(const Rect& rect, Colour colour) override;
     void Ellipse(const Rect& rect, Colour fill, bool hollow) override;

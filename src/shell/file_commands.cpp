@@ -306,7 +306,7 @@ void CFormTest::OnFileOpen() {
     RestoreTwoDecimals();
 }
 
-void CFormTest::OpenStartupFile() { OpenDataFile(m_strStartupFile); }
+bool CFormTest::OpenStartupFile() { return OpenDataFile(m_strStartupFile); }
 
 bool CFormTest::OpenDataFile(const std::string& path) {
     if (!PrepareForOpening()) return false;

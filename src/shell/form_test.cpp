@@ -13,6 +13,7 @@
 #include "display/graph_mouse.h"
 #include "display/mem_dc.h"
 #include "sensors/system_file.h"
+#include "display/printed_page.h"
 #include "shell/form_controls.h"
 #include "shell/main_frame.h"
 #include "shell/vantiro_doc.h"

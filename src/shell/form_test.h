@@ -93,8 +93,13 @@ public:
 
     // --- Start-up file and printing (application shell) ---
     std::string m_strStartupFile;
-    void OpenStartupFile();
-    void PrintToDefaultPrinter();
+    // Opens the start-up file; false (after the loader's message) when it did not load.
+    bool OpenStartupFile();
+    // One page on the print system's default destination, no dialog; false (after a message naming the
+    // file and the print system's reason) when nothing was printed.
+    bool PrintToDefaultPrinter();
+    // How long the direct print waits for the print system to take the job.
+    int m_nPrintJobTimeoutMs = 30000;
     // The silent save to a named file; false (and a message) when the file could not be written.
     bool SaveDocumentToPath(const std::string& path);
 
@@ -501,6 +506,25 @@ public:
     // direct, back to USB input); false when the user cancelled at the save question.
     bool OnInputSourceCommand(int commandId);
 
+    // --- Printing (display) ---
+    // File > "Print Preview & Print...": the particulars dialog, then the preview of the one page.
+    void OnFilePrintPreview();
+    // Ctrl+P and the preview's Print button: the print dialog, then the one page.
+    void OnFilePrint();
+    // File > "Print Setup...": the paper and its orientation for the preview and Ctrl+P.
+    void OnFilePrintSetup();
+    // Before a preview, the particulars dialog; returns whether the job goes on.
+    bool OnPreparePrinting(bool preview);
+    // The printer fonts of one job, for a printer of logPixelsY dots per inch vertically.
+    void OnBeginPrinting(int logPixelsY);
+    // The one page on a printer surface of width x height pixels.
+    void OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY);
+    void OnEndPrinting();
+    // The preview closed: the control panel goes.
+    void OnEndPrintPreview();
+    bool PrintFontsLive() const { return m_pPrintFonts != nullptr; }
+    int m_nPreviewsEnded = 0;  // previews closed so far
+
     // --- Scope display (display) ---
     // Draws the scope into the back buffer; with flush, copies it to the window in one transfer.
     void PaintScope(bool flush);
@@ -674,6 +698,8 @@ private:
     CalibrationPoints m_PointsBackup{};
     std::array<int, 5> m_SavedGroupChoice{};
     std::array<int, 5> m_SavedSlotChoice{};
+
+    std::unique_ptr<struct PrintFonts> m_pPrintFonts;  // g_PrintFonts: from OnBeginPrinting to OnEndPrinting
 
     wxDECLARE_DYNAMIC_CLASS(CFormTest);
 };

@@ -24,9 +24,6 @@ private:
     wxWindow* m_pParent;
 };
 
-// --- Application shell: opening, saving, printing, the reset ---
-void CFormTest::PrintToDefaultPrinter() {}
-
 // --- Acquisition: timers, the logger link, the soundcard ---
 
 // --- Sensors ---

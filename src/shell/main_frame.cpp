@@ -24,9 +24,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
     SetMenuBar(CreateMainMenuBar());
     // Ctrl+N has no menu item: it reaches the application's new-document command by accelerator only.
-    wxAcceleratorEntry entries[1];
+    // Ctrl+P prints without a menu item of its own.
+    wxAcceleratorEntry entries[2];
     entries[0].Set(wxACCEL_CTRL, 'N', ID_FILE_NEW);
-    SetAcceleratorTable(wxAcceleratorTable(1, entries));
+    entries[1].Set(wxACCEL_CTRL, 'P', ID_FILE_PRINT);
+    SetAcceleratorTable(wxAcceleratorTable(2, entries));
     PlaceFullScreen();
     Maximize(true);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -107,6 +109,9 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
         case ID_FILE_SAVE_AS: view->OnFileSaveAs(); return true;
         case ID_SAVE_FOR_PRINTING: view->OnSaveForPrinting(); return true;
+        case ID_FILE_PRINT_PREVIEW: view->OnFilePrintPreview(); return true;
+        case ID_FILE_PRINT: view->OnFilePrint(); return true;
+        case ID_FILE_PRINT_SETUP: view->OnFilePrintSetup(); return true;
         case ID_OPEN_WITH_SETTINGS: view->OnOpenWithSettings(); return true;
         case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;

@@ -34,6 +34,7 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(MenuItemId(ID_OPEN_KSL_FILE), "Open KSL File...");
     file->Append(MenuItemId(ID_EXPORT_AS_TEXT_FILE), "&Export as text file...");
     file->AppendSeparator();
+    file->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view && Print...");
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");

@@ -5,13 +5,16 @@ class wxMenuBar;
 
 #include <wx/defs.h>
 
-// The framework's own commands (57600 new, 57601 open, 57604 save as, 57606 print setup, 57665 exit
+// The framework's own commands (57600 new, 57601 open, 57604 save as, 57606 print setup, 57607 print,
+// 57609 print preview, 57665 exit
 // on the old system) take wx's stock ids: wx menus take no id above 32767.
 enum FrameworkCommandId {
     ID_FILE_NEW = wxID_NEW,
     ID_FILE_OPEN = wxID_OPEN,
     ID_FILE_SAVE_AS = wxID_SAVEAS,
     ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,
+    ID_FILE_PRINT = wxID_PRINT,            // 57607, Ctrl+P
+    ID_FILE_PRINT_PREVIEW = wxID_PREVIEW,  // 57609
     ID_APP_EXIT = wxID_EXIT,
 };
 

@@ -81,10 +81,13 @@ bool RunInitInstance(StartupHost& host, int /*loggerVariant*/, const std::string
     const StartupPlan plan = PlanStartup(ParseCommandLine(args));
     if (!host.ProcessShellCommand(plan.processed)) return false;
     host.ShowMainWindow();
-    if (!plan.fileToOpen.empty()) host.OpenStartupFile(plan.fileToOpen);
+    bool loaded = true;
+    if (!plan.fileToOpen.empty()) loaded = host.OpenStartupFile(plan.fileToOpen);
     if (plan.printAndExit) {
-        host.PrintToDefaultPrinter();
+        // A file that did not load has had its message and prints nothing.
+        const bool printed = loaded && host.PrintToDefaultPrinter();
         host.Sleep(1000);
+        if (!printed) host.SetExitStatus(1);
         return false;
     }
     host.AcceptDroppedFiles();

@@ -37,8 +37,12 @@ public:
     virtual void CreateDocumentTemplate() = 0;
     virtual bool ProcessShellCommand(ShellCommand command) = 0;
     virtual void ShowMainWindow() = 0;
-    virtual void OpenStartupFile(const std::string& fileName) = 0;
-    virtual void PrintToDefaultPrinter() = 0;
+    // False when the file did not load (the loader has said why).
+    virtual bool OpenStartupFile(const std::string& fileName) = 0;
+    // False when nothing was printed (a message has said why).
+    virtual bool PrintToDefaultPrinter() = 0;
+    // The status the program ends with.
+    virtual void SetExitStatus(int status) = 0;
     virtual void Sleep(int milliseconds) = 0;
     virtual void AcceptDroppedFiles() = 0;
 };
@@ -49,6 +53,6 @@ extern const char* const kDriverMissingMessage;
 // Before the framework's own set-up: register the data-file type for the running program.
 void RunInitApplication(StartupHost& host, int loggerVariant);
 // The rest of start-up, in order; false ends the program (driver missing, the framework failed, or a
-// print run is over).
+// print run is over; a print run that printed nothing ends with status 1).
 bool RunInitInstance(StartupHost& host, int loggerVariant, const std::string& driverLibrary,
                      const std::vector<std::string>& args);

@@ -102,15 +102,17 @@ public:
         m_app.m_frame->Show();
         m_app.m_frame->Update();
     }
-    void OpenStartupFile(const std::string& fileName) override {
-        if (CFormTest* view = m_app.m_docManager->View()) {
-            view->m_strStartupFile = fileName;
-            view->OpenStartupFile();
-        }
+    bool OpenStartupFile(const std::string& fileName) override {
+        CFormTest* view = m_app.m_docManager->View();
+        if (!view) return false;
+        view->m_strStartupFile = fileName;
+        return view->OpenStartupFile();
     }
-    void PrintToDefaultPrinter() override {
-        if (CFormTest* view = m_app.m_docManager->View()) view->PrintToDefaultPrinter();
+    bool PrintToDefaultPrinter() override {
+        CFormTest* view = m_app.m_docManager->View();
+        return view && view->PrintToDefaultPrinter();
     }
+    void SetExitStatus(int status) override { m_app.m_exitStatus = status; }
     void Sleep(int milliseconds) override { wxMilliSleep(milliseconds); }
     void AcceptDroppedFiles() override { m_app.m_frame->SetDropTarget(new DroppedFiles); }
 
@@ -154,6 +156,11 @@ void CVantiroApp::ReleaseApplicationObjects() {
     m_docManager = nullptr;
     m_profile.reset();
     m_driverCheck.Unload();
+}
+
+int CVantiroApp::OnRun() {
+    const int status = wxApp::OnRun();
+    return m_exitStatus != 0 ? m_exitStatus : status;
 }
 
 int CVantiroApp::OnExit() {

@@ -31,6 +31,9 @@ public:
     ~CVantiroApp() override;
     bool OnInit() override;
     int OnExit() override;
+    // The main loop's status, or the status a start-up step chose (a print run that printed nothing).
+    int OnRun() override;
+    int m_exitStatus = 0;
 
     CVantiroDocManager* DocManager() const { return m_docManager; }
     CMainFrame* MainFrame() const { return m_frame; }

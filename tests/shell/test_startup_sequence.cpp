@@ -1,6 +1,8 @@
 // Start-up decisions: the command line, the order of the steps, and the driver check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/startup_sequence.h"
 
 namespace {
@@ -68,8 +70,17 @@ public:
         return processSucceeds;
     }
     void ShowMainWindow() override { steps.push_back("show"); }
-    void OpenStartupFile(const std::string& file) override { steps.push_back("open " + file); }
-    void PrintToDefaultPrinter() override { steps.push_back("print"); }
+    bool OpenStartupFile(const std::string& file) override {
+        steps.push_back("open " + file);
+        return fileLoads;
+    }
+    bool PrintToDefaultPrinter() override {
+        steps.push_back("print");
+        return printSucceeds;
+    }
+    void SetExitStatus(int status) override { steps.push_back("status " + std::to_string(status)); }
+    bool fileLoads = true;
+    bool printSucceeds = true;
     void Sleep(int ms) override { steps.push_back("sleep " + std::to_string(ms)); }
     void AcceptDroppedFiles() override { steps.push_back("drops"); }
 };
@@ -101,6 +112,27 @@ TEST(StartupSequenceTest, StepsInOrderForEachCommandLine) {
         RecordingHost host;
         EXPECT_EQ(RunInitInstance(host, 5, "libusb", c.args), c.result) << c.what;
         EXPECT_EQ(host.steps, c.steps) << c.what;
+    }
+}
+
+TEST(StartupSequenceTest, APrintRunThatPrintsNothingEndsWithStatusOneAfterItsWait) {
+    struct Case {
+        const char* what;
+        bool loads, prints;
+        Steps tail;
+    };
+    const Case cases[] = {
+        {"printed", true, true, {"open x.vq6", "print", "sleep 1000"}},
+        {"the print system refused", true, false, {"open x.vq6", "print", "sleep 1000", "status 1"}},
+        {"the file did not load: nothing is printed", false, true, {"open x.vq6", "sleep 1000", "status 1"}},
+    };
+    for (const Case& c : cases) {
+        RecordingHost host;
+        host.fileLoads = c.loads;
+        host.printSucceeds = c.prints;
+        EXPECT_FALSE(RunInitInstance(host, 5, "libusb", {"/p", "x.vq6"})) << c.what;
+        const Steps tail(host.steps.end() - static_cast<long>(std::min(host.steps.size(), c.tail.size())), host.steps.end());
+        EXPECT_EQ(tail, c.tail) << c.what;
     }
 }
 

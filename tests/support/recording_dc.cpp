@@ -24,9 +24,9 @@ void RecordingDc::SelectPen(const gfx::Pen& pen) {
            Hex(pen.colour));
 }
 void RecordingDc::SelectFont(const gfx::Font& font) {
-    m_fontHeight = font.height;
+    m_fontHeight = gfx::CellHeightOf(font);
     Record("font " + font.face + " " + std::to_string(font.height) + " " + std::to_string(font.weight) + " " +
-           std::to_string(font.escapement));
+           std::to_string(font.escapement) + (font.characterHeight ? " char" : ""));
 }
 void RecordingDc::SetTextColour(gfx::Colour colour) { Record("textcolour " + Hex(colour)); }
 void RecordingDc::SetBackgroundColour(gfx::Colour colour) { Record("bkcolour " + Hex(colour)); }
@@ -46,6 +46,10 @@ void RecordingDc::TextOut(int x, int y, std::string_view text) {
 }
 gfx::Size RecordingDc::GetTextExtent(std::string_view text) {
     return {static_cast<int>(text.size()) * charWidth, m_fontHeight};
+}
+gfx::TextMetrics RecordingDc::GetTextMetrics() { return {m_fontHeight, charWidth}; }
+void RecordingDc::DrawWrappedText(const gfx::Rect& rect, std::string_view text) {
+    Record("wrapped " + RectText(rect) + " \"" + std::string(text) + "\"");
 }
 void RecordingDc::FillSolidRect(const gfx::Rect& rect, gfx::Colour colour) {
     Record("fill " + RectText(rect) + " " + Hex(colour));

@@ -21,6 +21,9 @@ public:
     void Polyline(const std::vector<gfx::Point>& points) override;
     void TextOut(int x, int y, std::string_view text) override;
     gfx::Size GetTextExtent(std::string_view text) override;
+    // The font's height and charWidth.
+    gfx::TextMetrics GetTextMetrics() override;
+    void DrawWrappedText(const gfx::Rect& rect, std::string_view text) override;
     void FillSolidRect(const gfx::Rect& rect, gfx::Colour colour) override;
     void FrameRect(const gfx::Rect& rect, gfx::Colour colour) override;
     void Ellipse(const gfx::Rect& rect, gfx::Colour fill, bool hollow) override;
