@@ -219,7 +219,7 @@ void CFormTest::OnCoolingCurveAlignment() {
         if (crossing < 0) continue;
         g_ChannelStartSample[moving] = static_cast<float>(crossing);
         g_ChannelScrollPos[moving] = AlignmentScrollPosition(crossing, g_PositionBarRange, n, RecordTimeBase(0));
-        if (g_ActiveChannel == static_cast<int>(moving)) ShowChannelScrollBar(static_cast<int>(moving) + 1);
+        if (g_ActiveChannel == static_cast<int>(moving)) SyncPositionBar(static_cast<int>(moving) + 1);
         for (size_t c = 0; c < 3; ++c) g_ChannelTimeSpanAlt[c] = g_ChannelTimeSpan[c];
         g_SeparateTimeBase = 1;
         Repaint();
