@@ -15,8 +15,6 @@ function(vantiro_add_subdirectories dir)
   endforeach()
 endfunction()
 
-include(GoogleTest)
-
 # Compile settings of every test-only target. The tests' own code is built at -O0: it need not be fast
 # and builds in a good deal less time, while the code it tests keeps the build's flags. Their
 # precompiled headers need ccache's leave to be cached.
@@ -29,9 +27,10 @@ function(vantiro_test_target_settings target)
 endfunction()
 
 # vantiro_add_test(NAME PREFIX prefix SOURCES a.cpp ... [LIBS ...] [GUI] [LABELS ...])
-# One test program; ctest gets one entry per test case (named PREFIX.Suite.Case), each run in a process
-# of its own with a fresh test home. A GUI test program runs under Xvfb and its cases carry the label
-# "gui"; its main lists the cases without a display.
+# One test program; ctest gets one entry per test suite (named PREFIX.Suite), each run in a process of
+# its own with a fresh test home, so the suites run side by side without paying a process, a display
+# and a window toolkit for every case. A GUI test program runs under Xvfb and its suites carry the
+# label "gui"; its main lists the cases without a display.
 function(vantiro_add_test name)
   cmake_parse_arguments(T "GUI" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -48,23 +47,28 @@ function(vantiro_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM vantiro_test_pch)
   endif()
-  # The launcher runs both the listing of the cases and each case.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
-  gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." TEST_LIST ${name}_CASES DISCOVERY_TIMEOUT 120)
-  # Properties whose values are lists cannot pass through gtest_discover_tests: a file that ctest reads
-  # after the list of cases sets them.
   set(environment
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "VANTIRO_DATA_DIR=${CMAKE_SOURCE_DIR}/data")
-  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  set(script "if(DEFINED ${name}_CASES)\n  set_tests_properties(\${${name}_CASES} PROPERTIES\n")
-  string(APPEND script "    ENVIRONMENT [==[${environment}]==]\n")
-  if(labels)
-    string(APPEND script "    LABELS [==[${labels}]==]\n")
-  endif()
-  string(APPEND script "  )\nendif()\n")
-  file(WRITE ${properties_file} "${script}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+  # After each build the program lists its suites into a ctest file, which ctest reads when it exists.
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_config.cmake)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  file(WRITE ${config}
+    "set(PREFIX [==[${T_PREFIX}]==])\n"
+    "set(LAUNCHER [==[${launcher}]==])\n"
+    "set(ENVIRONMENT [==[${environment}]==])\n"
+    "set(LABELS [==[${labels}]==])\n"
+    "set(WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+    "set(CTEST_FILE [==[${ctest_file}]==])\n")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CONFIG=${config}
+            -P ${CMAKE_SOURCE_DIR}/cmake/VantiroSuiteTests.cmake
+    BYPRODUCTS ${ctest_file} VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS [==[${ctest_file}]==])\n  include([==[${ctest_file}]==])\n"
+    "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Adds the .cpp files of the calling folder: a file that includes a wx header goes to the GUI target

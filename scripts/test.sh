@@ -45,14 +45,21 @@ end_step() {
   pass_start=$SECONDS
 }
 
+# A compile that misses the cache takes the headers it read from the compiler's own dependency list
+# rather than running the preprocessor a second time.
+export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
+
 status=0
 all_start=$SECONDS
 start_pass "packages"
 scripts/install-deps.sh
 end_step install
 
+# Every build keeps line tables only, which is what backtraces and sanitizer reports read; full debug
+# information takes a good part of the compile time.
 start_pass "main build"
-VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON
+VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 end_step build
 run_ctest build || status=1
 end_step tests
@@ -61,7 +68,8 @@ end_step tests
 # the fuzz targets run several times as many inputs as at -O0; the test programs' own code stays at -O0.
 start_pass "sanitizer build (ASan + UBSan, fuzz targets)"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DVANTIRO_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1"
 end_step build
 run_ctest build-asan || status=1
 end_step tests
@@ -71,7 +79,8 @@ end_step fuzz
 # Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
 # hand-over, the firmware link's receive thread.
 start_pass "ThreadSanitizer build (the threaded window-free code)"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" >/dev/null
 threaded='(acquisition|platform|firmware_download)'
 mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_tests):.*/\\1/p" | sort -u)
 cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
