@@ -27,7 +27,10 @@ void AppendToolMenuItems(wxMenuBar* bar) {
         tools->Append(MenuItemId(ID_ENDPOINT_DETERMINATION), "Endpoint Determination (Automated Titration)");
     }
     if (wxMenu* analysis = bar->GetMenu(bar->FindMenu("Data Analysis"))) {
-        analysis->AppendCheckItem(MenuItemId(ID_HEAT_OF_NEUTRALIZATION), "Graphs for Heat of Neutralization");
+        // Above the greyed transforms, which stay the menu's last entry.
+        size_t at = analysis->GetMenuItemCount();
+        if (at > 0 && analysis->FindItemByPosition(at - 1)->IsSubMenu()) --at;
+        analysis->InsertCheckItem(at, MenuItemId(ID_HEAT_OF_NEUTRALIZATION), "Graphs for Heat of Neutralization");
     }
 }
 
