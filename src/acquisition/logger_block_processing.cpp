@@ -13,6 +13,7 @@
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -69,16 +70,18 @@ void TakeCalibrationPoint(LoggerBlockHost& host) {
     ChannelCalibration& calibration = g_ChannelCalibration[static_cast<size_t>(sensor)];
     const double reading = g_ChannelReading[0];
     const double reference = g_CalibrationReference;
+    // Channel records 0 to 2 are kinds 1 to 3 of the points kpx.ini keeps; kind 3 is the one the next
+    // start re-derives the line from.
     auto setPoint = [&](int point) {
-        for (int record = 0; record <= 2; ++record) {
-            points.At(record, 1, point) = reference;
-            points.At(record, 2, point) = reading;
+        for (int kind = 1; kind <= 3; ++kind) {
+            points.At(kind, 1, point) = reference;
+            points.At(kind, 2, point) = reading;
         }
     };
     // The line through the new point and an earlier point of channel record 2.
     auto recomputeLine = [&](int earlierPoint) {
-        const double earlierReference = points.At(2, 1, earlierPoint);
-        const double earlierReading = points.At(2, 2, earlierPoint);
+        const double earlierReference = points.At(3, 1, earlierPoint);
+        const double earlierReading = points.At(3, 2, earlierPoint);
         const double unitFactor = host.SensorUnitFactor(sensor);
         // Two points with one reading, or no unit factor, give no line: the old one stays.
         if (earlierReading == reading || unitFactor == 0) return;
@@ -369,5 +372,7 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
     }
     if (g_SampleCount == 0) PadScreenStart(document, usbInput, blockLength);
     if (g_ManualSampling) TakeManualReading(document, input, host);
+    // The box's first set-up measures its reference: a block has now come to measure it with.
+    if (g_ReferenceMeasurement) g_ReferenceReadingTaken = 1;
     g_HumFilterLevel = 0;
 }

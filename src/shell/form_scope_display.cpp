@@ -72,6 +72,17 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
     painter.ShowSettingsFileBanner(fileName, saved);
 }
 
+void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
+    m_LastCaption = text;
+    if (!m_pBackBuffer) return;
+    // The painter keeps references to its fonts and data: they must outlive it.
+    const ScopeFonts fonts = FontsOf(m_Fonts);
+    const ScopeData data = DataOf(ScopeDocument());
+    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    painter.DrawCaptionText(x, y, text);
+    ShowBackBuffer();
+}
+
 int CFormTest::GetDisplaySampleCount() {
     return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0;
 }

@@ -15,6 +15,8 @@
 #include "acquisition/logger_services.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensor_files.h"
 #include "shell/scope_switch_rules.h"
 #include "state/acquisition_state.h"
 
@@ -168,7 +170,8 @@ public:
     void DrawLinkText(const std::string& text, bool banner);
     void ShowBackBuffer();
     void DrawPlaybackCursor(int x, bool draw);
-    // Steps of the timers whose features come with their own subsystems.
+    // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17), and those whose
+    // features come with their own subsystems.
     void OnSetTrigger();
     void RunBoxCalibrationStep();
     void RunCalibrationPointStep(int timerId);
@@ -305,11 +308,37 @@ public:
     // Commands 32829 and 32854: the [qLinker] set-up again, the second also rebuilding the scale controls.
     void OnReapplyQlinkerSettings();
     void OnReapplyQlinkerView();
-    void OnQlinkerKslMini();
     int m_TemporarySensorFlag = 0;
     int m_TemporarySensorCode = 0;
     int m_SerialBoxPortHandle = -1;  // the found box's port, kept open
     std::unique_ptr<ModemLineInterface> m_pSerialBoxLines;
+
+    // --- Sensor set-up, calibration, zeroing and identification (acquisition) ---
+    // "qLinker ..." (33070): the sensor box on the soundcard.
+    void OnQlinker();
+    // "qLinker KSL/mini..." (33234), message 0x81D2 and, without its dialog, the calibration command.
+    void OnQlinkerKslMini();
+    // Keeps channels 1 to 5's sensors for after a calibration, and runs section 30.
+    void SaveChannelSensors();
+    void RestoreSensorSelection();
+    void PromptCalibration();
+    bool SensorNeedsCalibration(int sensorCode, int channel);
+    // "Calibration - Sensors..." (33072).
+    void OnCalibrationSensors();
+    // Shows the instruction of a calibration point and starts its measuring timer.
+    void ShowCalibrationStep(int channel, int point, int sensorCode);
+    void OnCalibrateEmfSensor();
+    void OnZero();
+    void OnZeroChannel2();
+    void OnZeroChannel3();
+    void OnSensorsEqualization();
+    void OnSensorFileLanguage();
+    // The block processing's save of kpx.ini: held back while a calibration can still be cancelled.
+    void SaveSystemFileFromBlock();
+    bool CalibrationActive() const { return m_CalibrationActive; }
+    // Draws a caption over the plot in the banner font; the last one drawn is kept for tests.
+    void DrawCaptionText(int x, int y, const std::string& text);
+    std::string m_LastCaption;
 
     // --- Quick settings (application shell) ---
     // Runs a section of jw.ini; false when jw.ini or the section could not be run.
@@ -436,6 +465,21 @@ private:
     std::array<std::atomic<bool>, 4> m_ChannelVanished{};
     bool m_bSetUpDone = false;
     bool m_bDestroyed = false;
+
+    // The sensor calibration in progress: what a Cancel puts back.
+    void ResetChannelMeasurementState(int firstChannel, int lastChannel);
+    void ApplyLoggerSetup(const std::array<int, 5>& groups, const std::array<int, 5>& positions,
+                          const std::array<int, 4>& options, bool fromCalibration);
+    void EndSensorCalibration(bool cancelled, int timerId);
+    void StoreBoxCalibration();
+    bool m_CalibrationActive = false;
+    bool m_CalibrationSavePending = false;
+    int m_CalibrationWaitTicks = 0;
+    int m_CalibratedSensor = 0;
+    ChannelCalibration m_CalibrationBackup{};
+    CalibrationPoints m_PointsBackup{};
+    std::array<int, 5> m_SavedGroupChoice{};
+    std::array<int, 5> m_SavedSlotChoice{};
 
     wxDECLARE_DYNAMIC_CLASS(CFormTest);
 };

@@ -25,9 +25,6 @@ void CFormTest::PrintToDefaultPrinter() {}
 void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
 
-// --- Sensors ---
-void CFormTest::ResetChannelCalibration(int) {}
-
 // --- Data tables ---
 void CFormTest::CreateDataViewer() {
     if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
@@ -39,10 +36,5 @@ int CFormTest::FindPhotogateEdges(int) { return 0; }
 void CFormTest::OnVelocityAccelerationExperiments() {}
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
-void CFormTest::OnQlinkerKslMini() {}
 void CFormTest::OnSetTrigger() {}
-void CFormTest::RunBoxCalibrationStep() {}
-void CFormTest::RunCalibrationPointStep(int) {}
-void CFormTest::AfterSensorChangeStep() {}
 void CFormTest::RunDropCounterSetup(int) {}
-int CFormTest::AskSensorRange(int, int, int) { return 0; }

@@ -13,7 +13,9 @@
 #include "shell/quick_settings_catalogue.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
@@ -119,6 +121,15 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_PLAYBACK: view->OnPlayback(); return true;
         case ID_REAPPLY_QLINKER_SETTINGS: view->OnReapplyQlinkerSettings(); return true;
         case ID_REAPPLY_QLINKER_VIEW: view->OnReapplyQlinkerView(); return true;
+        case ID_QLINKER: view->OnQlinker(); return true;
+        case ID_QLINKER_KSL_MINI: view->OnQlinkerKslMini(); return true;
+        case ID_CALIBRATION_SENSORS: view->OnCalibrationSensors(); return true;
+        case ID_CALIBRATE_EMF_SENSOR: view->OnCalibrateEmfSensor(); return true;
+        case ID_ZERO: view->OnZero(); return true;
+        case ID_ZERO_CHANNEL2: view->OnZeroChannel2(); return true;
+        case ID_ZERO_CHANNEL3: view->OnZeroChannel3(); return true;
+        case ID_SENSORS_EQUALIZATION: view->OnSensorsEqualization(); return true;
+        case ID_SENSOR_FILE_LANGUAGE: view->OnSensorFileLanguage(); return true;
         default: return false;
     }
 }
@@ -141,6 +152,14 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
         case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
         case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
+        case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
+        case ID_QLINKER:
+            event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);
+            event.Enable(false);
+            return true;
+        case ID_SENSORS_EQUALIZATION: event.Check(g_EqualizationOn != 0); return true;
+        case ID_ZERO_CHANNEL2: event.Check(g_ZeroArmed[1] != 0); return true;
+        case ID_ZERO_CHANNEL3: event.Check(g_ZeroArmed[2] != 0); return true;
         default: return false;
     }
 }

@@ -55,17 +55,23 @@ wxMenuBar* CreateMainMenuBar() {
     sensor->AppendCheckItem(MenuItemId(kCommandSoundSensor), "Sound Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandInducedEmfSensor), "Induced E.M.F. Sensor");
     sensor->AppendCheckItem(MenuItemId(kCommandStethoscope), "Stethoscope");
+    sensor->AppendCheckItem(MenuItemId(ID_QLINKER_KSL_MINI), "qLinker KSL/mini...");
     auto* otherSources = new wxMenu;
     otherSources->AppendCheckItem(MenuItemId(kCommandLineInput), "Line Input");
     otherSources->AppendCheckItem(MenuItemId(kCommandGeneratorDirect), "Generator Direct");
     sensor->AppendSubMenu(otherSources, "Other Input Sources");
     bar->Append(sensor, "S&ensor");
     auto* options = new wxMenu;
+    options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
-    // The other menus are filled by the commands of their own features.
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
-    for (const char* title : {"&Data Analysis", "&Tools"}) bar->Append(new wxMenu, title);
+    // The other menus are filled by the commands of their own features.
+    bar->Append(new wxMenu, "&Data Analysis");
+    auto* tools = new wxMenu;
+    tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
+    tools->Append(MenuItemId(ID_ZERO), "&Zero");
+    bar->Append(tools, "&Tools");
 
     auto* noSound = new wxMenu;
     noSound->Append(MenuItemId(ID_ASSIST_NO_SOUND), "No Sound Heard");

@@ -60,6 +60,19 @@ enum GeneratorCommandId {
     ID_REAPPLY_QLINKER_VIEW = 32854,
 };
 
+// The sensor set-ups, calibrations and zeroing.
+enum SensorCommandId {
+    ID_QLINKER = 33070,
+    ID_QLINKER_KSL_MINI = 33234,
+    ID_CALIBRATION_SENSORS = 33072,
+    ID_CALIBRATE_EMF_SENSOR = 32934,
+    ID_ZERO = 33254,
+    ID_ZERO_CHANNEL2 = 33084,
+    ID_ZERO_CHANNEL3 = 33085,
+    ID_SENSORS_EQUALIZATION = 33120,
+    ID_SENSOR_FILE_LANGUAGE = 33111,
+};
+
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
 inline constexpr int kMenuIdShift = 16384;

@@ -9,6 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "acquisition/logger_block_processing.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
 #include "acquisition/sensor_conversion.h"
@@ -18,6 +19,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/auto_id_files.h"
+#include "sensors/sensor_calibration_edits.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "shell/form_controls.h"
@@ -26,9 +28,11 @@
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
+#include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
@@ -157,7 +161,10 @@ public:
     void ShowCameraFrame() override {}  // no camera delivers frames on this platform
     void RunBoxCalibrationStep() override { m_View.RunBoxCalibrationStep(); }
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
-    void SaveSystemFileStep() override { ::SaveSystemFile(); }
+    void SaveSystemFileStep() override {
+        ::SaveSystemFile();
+        g_SystemFileTimerAllowed = 1;
+    }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
     bool SaveDocumentToPath(const std::string& path) override { return m_View.SaveDocumentToPath(path); }
     ZeroingOutcome TakeZeroingOutcome() override {
@@ -314,6 +321,11 @@ public:
         m_Wiring.RunOnUiThread([&] { chosen = m_View.AskSensorRange(channel, group, index); });
         return chosen;
     }
+    bool AutoIdEntryKeepsRange(int group, int index, int chosenIndex) override {
+        bool kept = false;
+        m_Wiring.RunOnUiThread([&] { kept = SensorRangeKept(group, index, chosenIndex); });
+        return kept;
+    }
     int SensorCodeBySlot(int slot) override {
         int code = 0;
         m_Wiring.RunOnUiThread([&] {
@@ -402,8 +414,11 @@ public:
     }
     void CheckAlarms(std::span<const int16_t> block) override { m_View.CheckLoggerAlarms(block); }
     void ComputePhotogateMotion() override {}
-    void SaveSystemFile() override { ::SaveSystemFile(); }
-    double SensorUnitFactor(int) override { return 1.0; }
+    void SaveSystemFile() override { m_View.SaveSystemFileFromBlock(); }
+    // The base gain: the line a calibration derives here is the one kpx.ini re-derives at the next start.
+    double SensorUnitFactor(int sensorCode) override {
+        return sensorCode >= 0 && sensorCode < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensorCode)].baseGain : 0;
+    }
     bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
         return m_View.RunInputDataDialog(request.measured, request.units, values);
     }
@@ -475,6 +490,15 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     }
     s.channelCount.store(enabledCount);
     s.samplesPerBlock.store(g_BoxBlockSamples);
+    // The data mode the channel set-up chose from its logic inputs (sensor 83), their channels in
+    // order, and the one analog channel beside them.
+    s.dataMode.store(g_LoggerDataMode);
+    int logic = 0;
+    for (int ch = 0; ch < 4; ++ch) s.logicChannels[ch].store(0);
+    for (int ch = 0; ch < 4; ++ch) {
+        if (g_ChannelSensor[ch] == kPhotogateSensor) s.logicChannels[logic++].store(ch + 1);
+    }
+    s.mixedAnalogChannel.store(g_LoggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }

@@ -5,6 +5,7 @@
 #include "state/globals_alarms.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
+#include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -14,6 +15,7 @@
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_open_special.h"
+#include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_scope_switch.h"
@@ -45,4 +47,6 @@ void RestoreLoadTimeGlobals() {
     RestoreAlarmGlobals();
     RestoreLoggerSmoothingGlobals();
     RestoreOpenSpecialGlobals();
+    RestoreCalibrationGlobals();
+    RestoreOwnSensorGlobals();
 }

@@ -2,6 +2,8 @@
 // zeroing, inversion, averaging, calibration points, screen padding and manual readings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "sensors/system_file.h"
 
 namespace {
 
@@ -325,10 +328,10 @@ TEST_F(LoggerBlockTest, OnePointCalibrationSetsEveryPointAndShiftsTheOffset) {
     SetBlock(1, 6553);
     Run();
     const double reading = g_ChannelReading[0];
-    for (int record = 0; record <= 2; ++record) {
+    for (int kind = 1; kind <= 3; ++kind) {
         for (int point = 1; point <= 3; ++point) {
-            EXPECT_EQ(g_UserPoints[10].At(record, 1, point), 25.0);
-            EXPECT_EQ(g_UserPoints[10].At(record, 2, point), reading);
+            EXPECT_EQ(g_UserPoints[10].At(kind, 1, point), 25.0);
+            EXPECT_EQ(g_UserPoints[10].At(kind, 2, point), reading);
         }
     }
     EXPECT_DOUBLE_EQ(g_ChannelCalibration[10].offset, 1.0 + 25.0 - reading);
@@ -365,19 +368,64 @@ TEST_F(LoggerBlockTest, LaterCalibrationPointsRecomputeTheLine) {
         SetBlock(1, 6553);
         const double reading = 6553 / (65534.0 / 200.0);
         const int earlierPoint = c.kind == 3 ? 2 : 1;
-        g_UserPoints[10].At(2, 1, earlierPoint) = 10.0;
-        g_UserPoints[10].At(2, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
+        g_UserPoints[10].At(3, 1, earlierPoint) = 10.0;
+        g_UserPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
         g_CalibrationRequest = 2;
         g_CalibrationKind = c.kind;
         g_CalibrationReference = 30.0;
         Run();
-        const double rp = g_UserPoints[10].At(2, 2, earlierPoint);
+        const double rp = g_UserPoints[10].At(3, 2, earlierPoint);
         const double gain = c.recomputed ? (10.0 - 30.0) * 2.0 / (rp - reading) : 2.0;
         const double offset = c.recomputed ? 10.0 - (rp - 1.0) * gain / 4.0 : 1.0;
         EXPECT_NEAR(calibration.gain, gain, 1e-9) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-9) << c.name;
-        EXPECT_EQ(g_UserPoints[10].At(2, 1, 3), 30.0) << c.name;
+        EXPECT_EQ(g_UserPoints[10].At(3, 1, 3), 30.0) << c.name;
         EXPECT_EQ(host.systemFileSaves, 1) << c.name;
+    }
+}
+
+// The line a calibration derives while the blocks come in is the one kpx.ini re-derives at the next
+// start, for a one-point, a two-point and a three-point calibration.
+TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
+    const struct {
+        const char* name;
+        int mode;
+        int typePoints;
+        std::vector<std::pair<double, int16_t>> points;  // reference value and the block's code
+    } cases[] = {
+        {"one point", 2, 2, {{26.0, 6553}}},
+        {"two points", 3, 2, {{0.0, -3000}, {50.0, 12000}}},
+        {"three points", 3, 3, {{0.0, -3000}, {25.0, 4000}, {100.0, 26000}}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        g_MaxSensorCode = 10;
+        SetSensor(1, 10, -100, 100);
+        ChannelCalibration& calibration = g_ChannelCalibration[10];
+        calibration.sensorType = 5;
+        calibration.kind = 1;
+        calibration.offset = calibration.baseOffset = -2.5;
+        calibration.gain = calibration.baseGain = 40.0;
+        g_TypeCalibrationPoints[5] = c.typePoints;
+        host.unitFactor = calibration.baseGain;
+        g_CalibrationMode = c.mode;
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            SetBlock(1, c.points[k].second);
+            g_CalibrationReference = c.points[k].first;
+            g_CalibrationKind = static_cast<int>(k) + 1;
+            g_CalibrationRequest = 2;
+            Run();
+        }
+        const double offset = calibration.offset;
+        const double gain = calibration.gain;
+        EXPECT_TRUE(offset != -2.5 || gain != 40.0) << c.name << ": the calibration changed nothing";
+
+        const std::string file = FormatSystemFile();
+        calibration.offset = calibration.gain = 0;
+        g_UserPoints[10] = {};
+        ASSERT_TRUE(ApplySystemFileText(file).empty()) << c.name;
+        EXPECT_NEAR(calibration.offset, offset, 1e-4 * std::max(1.0, std::abs(offset))) << c.name;
+        EXPECT_NEAR(calibration.gain, gain, 1e-4 * std::max(1.0, std::abs(gain))) << c.name;
     }
 }
 

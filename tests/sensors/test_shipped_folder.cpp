@@ -93,3 +93,17 @@ TEST_F(ShippedFolderTest, GainTuningFileHoldsItsMarker) {
     EXPECT_EQ(values[14], "1505");
     for (int field : {1, 2, 3, 5, 7, 8, 12, 16, 17, 18, 20}) EXPECT_LE(std::stoi(values[field - 1]), 100);
 }
+
+TEST_F(ShippedFolderTest, TheEnglishSensorListIsTheShippedCatalogue) {
+    // "Chinese" has no edition here (Windows-1252 cannot hold it): its file is not shipped.
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "sensors_c.txt"));
+    const SensorListText english = ParseSensorList(Read("sensors_e.txt"));
+    const SensorListText catalogue = ParseSensorList(Read("KPX50/sensors.txt"));
+    EXPECT_TRUE(english.skippedLines.empty());
+    ASSERT_EQ(english.records.size(), catalogue.records.size());
+    EXPECT_EQ(english.version, catalogue.version);
+    for (size_t i = 0; i < english.records.size(); ++i) {
+        EXPECT_EQ(english.records[i].code, catalogue.records[i].code) << i;
+        EXPECT_EQ(english.records[i].name, catalogue.records[i].name) << i;
+    }
+}

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <thread>
 #include <wx/app.h>
 #include <wx/thread.h>
@@ -23,6 +26,19 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
+#include "platform/atomic_file.h"
+#include "platform/user_folders.h"
+#include "sensors/channel_codes.h"
+#include "sensors/sensor_codes.h"
+#include "sensors/sensor_file_paths.h"
+#include "sensors/system_file.h"
+#include "shell/calibration_dialogs.h"
+#include "shell/sensor_setup_dialogs.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_sensor_files.h"
+#include "support/modal_dialog_answerer.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
 
@@ -42,8 +58,12 @@ protected:
         m_serial = std::make_unique<SimulatedSerialBox>(m_box, m_folder.Path() / "logger-tty");
         setenv(kLoggerSerialPortVariable, m_serial->LinkPath().c_str(), 1);
         SetUpView();
+        // The channel set-up that a changed sensor brings up is confirmed as the logger reported it.
+        m_setupAnswer = std::make_unique<testing_support::ModalDialogAnswerer>(
+            testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
     }
     void TearDown() override {
+        m_setupAnswer.reset();
         TearDownView();
         unsetenv(kLoggerSerialPortVariable);
         m_serial.reset();
@@ -70,10 +90,14 @@ protected:
     // Ticks the poll timer until the link is up and the information reply has been applied.
     bool BringLinkUp() {
         // The first information reply may only switch the program to the logger's sensor set; a
-        // later one assigns the channels.
+        // later one assigns the channels, and the channel set-up it brings up sends their record.
         for (int tick = 0; tick < 40; ++tick) {
             Tick(kLoggerPollTimer);
-            if (PumpUntil([&] { return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0; }, 150)) return true;
+            if (PumpUntil([&] {
+                    return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0 && Link().m_SetupUnacknowledged;
+                }, 150)) {
+                return true;
+            }
         }
         return false;
     }
@@ -81,8 +105,14 @@ protected:
     // Waits until no reply is pending and no identification list is being sent (the link sends one
     // when it switches to the logger's sensor set).
     bool WaitForQuietLink() {
+        // The channel set-up's record goes out on the next polls, until the logger acknowledges it.
+        for (int tick = 0; tick < 20 && Link().m_SetupUnacknowledged; ++tick) {
+            Tick(kLoggerPollTimer);
+            PumpUntil([&] { return !Link().m_ReplyPending; }, 500);
+        }
         const bool quiet = PumpUntil([&] {
-            return !Link().m_ReplyPending && !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active;
+            return !Link().m_ReplyPending && !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active &&
+                   !Link().m_SetupUnacknowledged;
         });
         PumpUntil([] { return false; }, 200);
         return quiet;
@@ -91,6 +121,7 @@ protected:
     testing_support::TempFolder m_folder;
     SimulatedLogger m_box;
     std::unique_ptr<SimulatedSerialBox> m_serial;
+    std::unique_ptr<testing_support::ModalDialogAnswerer> m_setupAnswer;
 };
 
 TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
@@ -315,6 +346,166 @@ TEST_F(LoggerViewEndToEnd, ClosingWhileTheReaderWaitsForTheViewEndsPromptly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
     // The shut-down still said goodbye to the logger.
     EXPECT_EQ(m_box.CountOf(kCommandClose), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The value lines of one field in the tool's dump of a data file ("name = v1 v2 ...").
+std::vector<int> DumpedSamples(const std::string& dump, const std::string& field) {
+    std::vector<int> values;
+    const std::string key = "\n" + field + " = ";
+    const size_t at = dump.find(key);
+    if (at == std::string::npos) return values;
+    std::istringstream line(dump.substr(at + key.size(), dump.find('\n', at + key.size()) - at - key.size()));
+    for (int v; line >> v;) values.push_back(v);
+    return values;
+}
+
+TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsConvertedValues) {
+    m_box.Configure([](SimulatedLogger& box) {
+        box.channels[0] = {kVoltageGroup, kVoltageIndex};  // 61, voltage
+        box.channels[1] = {1, 2};                           // 578, temperature
+    });
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    EXPECT_EQ(g_ChannelSensor[0], 61);
+    EXPECT_EQ(g_ChannelSensor[1], 578);
+    EXPECT_EQ(g_AcqSettings[10], 12) << "two channels with a 1000 Hz sensor run at 500 Hz";
+    EXPECT_EQ(g_TimeBaseIndex, 0);
+    // The set-up went out in a frame 0x01 that names both channels' sensors.
+    const auto frames = m_box.ReceivedFrames();
+    const auto setup = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandSetup; });
+    ASSERT_NE(setup, frames.rend());
+    ASSERT_GE(setup->size(), 14u);
+    EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(61));
+    EXPECT_EQ((*setup)[5] * 256 + (*setup)[6], SensorIdToGroupCode(578));
+    EXPECT_EQ((*setup)[7] * 256 + (*setup)[8], 0);
+    EXPECT_EQ((*setup)[13], 12) << "the rate code";
+
+    // A logging run asks for frames of one second: 500 samples of each channel.
+    constexpr int kVolts = 3072, kTemperature = 1500;
+    std::vector<std::pair<int, int>> samples;
+    for (int i = 0; i < 500; ++i) {
+        samples.emplace_back(1, kVolts);
+        samples.emplace_back(2, kTemperature);
+    }
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 2;
+    });
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 5; }));
+    m_view->OnScopeOnOff();
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    const int voltsCode = ConvertSensorValue(kVolts, 61, 1, context);
+    const int temperatureCode = ConvertSensorValue(kTemperature, 578, 2, context);
+
+    const std::string path = (m_folder.Path() / "two sensors.vq6").string();
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+    const std::string dump = platform::RunAndCapture({VANTIRO_DATAFILE_TOOL, "dump", path});
+    ASSERT_FALSE(dump.empty());
+    const std::vector<int> channel1 = DumpedSamples(dump, "m_ChannelData[1]");
+    const std::vector<int> channel2 = DumpedSamples(dump, "m_ChannelData[2]");
+    ASSERT_EQ(channel1.size(), 500u) << "one second at 500 samples per second";
+    EXPECT_EQ(std::count(channel1.begin(), channel1.end(), voltsCode), 500) << voltsCode;
+    // The temperature channel is smoothed: its first block ramps from nothing to the reading, the later
+    // ones hold the converted reading itself.
+    EXPECT_EQ(std::count(channel2.begin() + 100, channel2.end(), temperatureCode), 400) << temperatureCode;
+    EXPECT_EQ(channel2, std::vector<int>(m_view->GetDocument()->m_ChannelData[1].begin(),
+                                         m_view->GetDocument()->m_ChannelData[1].end()));
+    EXPECT_NE(voltsCode, temperatureCode);
+}
+
+TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenRangeIsTaken) {
+    // The voltage sensor of group 2 position 1 has two ranges: positions 1 and 2.
+    std::string autoId;
+    const auto autoIdPath = SensorSetFilePath(50, "AutoID.txt");
+    ASSERT_TRUE(platform::ReadWholeFile(autoIdPath, autoId));
+    autoId.replace(autoId.find("\n2 1 1"), 6, "\n2 1 2");
+    ASSERT_TRUE(platform::WriteFileAtomically(autoIdPath, autoId));
+    m_view->LoadAutoIdTable(50);
+
+    std::vector<std::pair<std::string, std::array<int, 8>>> asked;
+    testing_support::ModalDialogAnswerer ranges([&](wxDialog* shown) {
+        auto* choice = dynamic_cast<CAutoSensorID*>(shown);
+        if (!choice) return static_cast<int>(wxID_NONE);
+        EXPECT_TRUE(wxIsMainThread());
+        asked.emplace_back(g_AutoSensorIdTitle, g_AutoSensorIdCandidates);
+        choice->TransferDataToWindow();
+        choice->Toggle(1);
+        choice->TransferDataFromWindow();
+        return static_cast<int>(wxID_OK);
+    });
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    Tick(kLoggerPollTimer);
+    ASSERT_TRUE(WaitForQuietLink());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "Vantiro CH 1");
+    EXPECT_EQ(asked[0].second, (std::array<int, 8>{61, 62, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(g_ChannelSensor[0], 62);
+    EXPECT_EQ(g_ChannelSlotChoice[0], 2);
+}
+
+TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeepsItInKpx) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    // The calibration runs the voltage sensor alone at 1000 samples per second: one-second frames.
+    constexpr int kRaw = 3072;
+    const std::vector<std::pair<int, int>> samples(1000, {1, kRaw});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 1;
+    });
+    const ChannelCalibration base = g_ChannelCalibration[61];
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    // What the box's value reads on the uncalibrated line, which a calibration starts from.
+    const double reading = RawToPhysical(static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context)), 1);
+    testing_support::ModalDialogAnswerer calibration([](wxDialog* shown) {
+        if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
+            choice->TransferDataToWindow();
+            choice->ClassCombo()->SetSelection(2);
+            choice->ChooseClass(2);
+            choice->SensorCombo()->SetSelection(1);
+            choice->ChooseSensor(1);
+            return choice->TransferDataFromWindow() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+        }
+        if (auto* point = dynamic_cast<Csensorcal*>(shown)) {
+            point->TransferDataToWindow();
+            point->ValueEdit()->SetValue("2.5");
+            return point->TransferDataFromWindow() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+        }
+        return static_cast<int>(wxID_NONE);
+    });
+    m_view->OnCalibrationSensors();
+    EXPECT_EQ(g_CalibrationMode, 2);
+    EXPECT_EQ(g_CalibrationRequest, 2);
+    EXPECT_EQ(m_view->TimerPeriod(12), 200);
+    EXPECT_EQ(m_view->m_LastCaption, "Calibration for Voltage (-10 to 10 V) in progress...");
+    EXPECT_TRUE(m_view->CaptureRunning());
+    ASSERT_TRUE(PumpUntil([] { return g_CalibrationRequest == 0; }));
+    EXPECT_NEAR(g_UserPoints[61].At(1, 2, 1), reading, 1e-9);
+    EXPECT_EQ(g_UserPoints[61].At(3, 1, 3), 2.5);
+
+    const size_t boxes = m_boxes->Boxes().size();
+    Tick(12);
+    ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Calibration Done!");
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "One-Point Calibration");
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(g_ChannelSensor[0], 61);
+    EXPECT_NEAR(g_ChannelCalibration[61].offset, base.baseOffset + 2.5 - reading, 1e-9);
+
+    // The next start reads the same line from kpx.ini.
+    const double offset = g_ChannelCalibration[61].offset;
+    ASSERT_TRUE(LoadSystemFile(50));
+    EXPECT_NEAR(g_ChannelCalibration[61].offset, offset, 1e-4);
+    EXPECT_NEAR(g_ChannelCalibration[61].gain, base.gain, 1e-6);
 }
 
 }  // namespace

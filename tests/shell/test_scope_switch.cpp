@@ -10,6 +10,7 @@
 #include <wx/radiobut.h>
 
 #include "shell/form_controls.h"
+#include "shell/sensor_setup_dialogs.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_sound_io.h"
 #include "state/globals_acquisition.h"
@@ -19,6 +20,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -99,6 +101,8 @@ TEST_F(ScopeSwitchTest, AParkedLoggerSetUpIsTakenBackByTheNextPress) {
         {0, 0, 1, 1, 1, 0, 0, 0, 0},  // the parked file is loaded back first
         {1, 1, 1, 1, 0, 1, 0, 1, 0},  // oscilloscope mode takes back only the import's set-up
     };
+    // In oscilloscope mode the import's set-up is taken back through the channel set-up dialog.
+    testing_support::ModalDialogAnswerer setup(testing_support::AnswerDialog<CqlinkerKS>(wxID_CANCEL));
     for (const Case& c : cases) {
         g_LoggerOscMode = c.oscMode;
         g_KyrsetSaved = c.kyrsetSaved;
@@ -111,6 +115,7 @@ TEST_F(ScopeSwitchTest, AParkedLoggerSetUpIsTakenBackByTheNextPress) {
         EXPECT_EQ(g_DataTransformed, c.transformedAfter);
         EXPECT_EQ(g_ScopeRestartPending, c.restartAfter);
     }
+    EXPECT_EQ(setup.Answered(), 1);
 }
 
 TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {

@@ -1,0 +1,80 @@
+// Helpers of the sensor dialog tests: a program folder of their own, modal runs with actions inside, clicks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <string>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+#include "platform/atomic_file.h"
+#include "platform/user_folders.h"
+#include "platform/wx_services.h"
+#include "state/load_time_defaults.h"
+#include "support/message_box_recorder.h"
+#include "support/temp_folder.h"
+
+namespace sensor_dialog_tests {
+
+inline constexpr int kStillOpen = 9999;
+
+// Runs the dialog modally and performs `actions` inside its loop; a dialog the actions leave open is
+// ended with kStillOpen, so no test waits on it.
+inline int RunModal(wxDialog& dialog, const std::function<void(wxDialog&)>& actions) {
+    wxTheApp->CallAfter([&dialog, actions] {
+        actions(dialog);
+        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
+    });
+    return dialog.ShowModal();
+}
+
+inline void Click(wxWindow& window, int id) {
+    wxWindow* button = window.FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no control " << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+inline void PressEscape(wxDialog& dialog) {
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(key);
+}
+
+// A home of its own with the shipped program folder, the globals at their load-time values and boxes
+// answered by a recorder.
+class SensorDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        platform::InstallWxServices();
+        m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
+        const auto setup = platform::EnsureProgramFolder(5);
+        ASSERT_TRUE(setup.problems.empty());
+        m_folder = setup.folder;
+    }
+    void TearDown() override {
+        m_boxes.reset();
+        RestoreLoadTimeGlobals();
+    }
+
+    std::string Read(const std::string& relative) const {
+        std::string bytes;
+        platform::ReadWholeFile(m_folder / relative, bytes);
+        return bytes;
+    }
+    void Write(const std::string& relative, const std::string& bytes) const {
+        ASSERT_TRUE(platform::WriteFileAtomically(m_folder / relative, bytes));
+    }
+
+    testing_support::IsolatedHome m_home;
+    std::filesystem::path m_folder;
+    std::unique_ptr<testing_support::MessageBoxRecorder> m_boxes;
+};
+
+}  // namespace sensor_dialog_tests

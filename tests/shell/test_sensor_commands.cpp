@@ -1,0 +1,374 @@
+// The view's sensor commands: the box's first set-up with its reference check and calibration prompt, a
+// sensor calibration cancelled or reset, the zero and equalization commands, and the reset at exit.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include "platform/atomic_file.h"
+#include "sensors/install_folder.h"
+#include "sensors/sensor_file_paths.h"
+#include "sensors/sensor_files.h"
+#include "shell/calibration_dialogs.h"
+#include "shell/sensor_setup_dialogs.h"
+#include "shell/view_sound_io.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
+#include "state/globals_quick_settings.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using testing_support::ModalDialogAnswerer;
+
+constexpr int kVoltage = 61;     // group 2 position 1, a two-point sensor
+constexpr int kBoxSensor = 654;  // the box's calibration pseudo-sensor
+
+platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_null { type null }"}; }
+
+class SensorCommandTest : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        ViewFixture::SetUp();
+        m_view->SoundIo().m_Device = NullSoundDevice();
+    }
+    // The sensor box on the soundcard with channel 1 on the voltage sensor.
+    void UseSoundcardBox() {
+        g_LoggerFlags[14] = 0;
+        g_InputType = 30;
+        g_ChannelGroupChoice = {2, 0, 0, 11, 11};
+        g_ChannelSlotChoice = {1, 0, 0, 0, 0};
+    }
+    std::vector<std::string> BoxTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : m_boxes->Boxes()) texts.push_back(box.text);
+        return texts;
+    }
+    std::string KpxIni() const {
+        std::string bytes;
+        platform::ReadWholeFile(g_SystemFilePath, bytes);
+        return bytes;
+    }
+};
+
+TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresAndChecks) {
+    UseSoundcardBox();
+    g_DisplayMode = 2;
+    ModalDialogAnswerer answerer(testing_support::AnswerDialog<Cqlinker>(wxID_OK));
+    m_view->OnQlinker();
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(g_DisplayMode, 31);
+    EXPECT_EQ(g_DisplayModeToRestore, 2) << "channel 1 alone";
+    EXPECT_EQ(g_SavedChannelSensor[0], kVoltage);
+    for (size_t c = 0; c < 3; ++c) EXPECT_EQ(g_ChannelSensor[c], kBoxSensor) << c;
+    EXPECT_EQ(g_ReferenceMeasurement, 1);
+    EXPECT_EQ(m_view->TimerPeriod(17), 600);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(g_LoggerFlags[14], 0);
+
+    // Timer 17: the reference of 2.505 V is good, so no question; the sensors come back.
+    g_ReferenceReadingTaken = 1;
+    g_ChannelReading[2] = 2.505;
+    const size_t boxes = m_boxes->Boxes().size();
+    m_view->OnTimer(17);
+    EXPECT_EQ(m_boxes->Boxes().size(), boxes);
+    EXPECT_EQ(m_view->TimerPeriod(17), 0);
+    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    EXPECT_EQ(g_ReferenceMeasurement, 0);
+    EXPECT_EQ(g_DisplayMode, 2);
+
+    // A later set-up measures nothing.
+    m_view->OnQlinker();
+    EXPECT_EQ(m_view->TimerPeriod(17), 0);
+    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+}
+
+TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheScales) {
+    g_CalibrationMode = 0;
+    g_DisplayModeToRestore = 4;
+    g_AutoDisplayDigitalMeters = 0;
+    g_YScope = {40, 40, 40, 40, 40, 40};
+    g_ChannelTimeSpan.fill(5);
+    g_ChannelPrevTimeSpan.fill(5);
+    g_ChannelStartSample.fill(17);
+    m_view->PromptCalibration();
+    EXPECT_TRUE(BoxTexts().empty());
+    EXPECT_EQ(g_DisplayMode, 4);
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_YScope[c], 1600) << c;
+    EXPECT_EQ(g_YScope[5], 40);
+    // The channel active after the set-up's section; the others keep their spans.
+    ASSERT_GE(g_ActiveChannel, 0);
+    const auto active = static_cast<size_t>(g_ActiveChannel);
+    EXPECT_EQ(g_ChannelTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(g_ChannelPrevTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(g_ChannelStartSample[active], 0);
+    EXPECT_EQ(g_ChannelStartSample[(active + 1) % 5], 17);
+    EXPECT_EQ(g_CalibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
+}
+
+TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWhenPreferred) {
+    g_CalibrationMode = 1;
+    g_DisplayMode = 31;
+    g_DisplayModeToRestore = 30;
+    g_AutoDisplayDigitalMeters = 1;
+    g_SavedChannelSensor = {kVoltage, 62, 0, 0, 0};
+    g_ChannelSensor = {kBoxSensor, kBoxSensor, kBoxSensor, 0, 0, 0};
+    m_boxes->SetAnswer(platform::IDNO);
+    m_view->PromptCalibration();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "qLinker and Sensors Calibration");
+    EXPECT_EQ(m_boxes->Boxes()[0].flags, platform::MB_YESNO | platform::MB_ICONWARNING);
+    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+    EXPECT_EQ(g_ChannelSensor[1], 62);
+    EXPECT_EQ(g_DisplayMode, 31);
+    EXPECT_EQ(m_view->TimerPeriod(11), 0);
+}
+
+TEST_F(SensorCommandTest, APromptAnsweredYesStartsTheBoxCalibrationOnTimerEleven) {
+    UseSoundcardBox();
+    g_CalibrationMode = 1;
+    g_SavedChannelSensor = {};
+    g_ChannelSensor = {kVoltage, 0, 0, 0, 0, 0};
+    m_boxes->SetAnswer(platform::IDYES);
+    int mode = 0;
+    ModalDialogAnswerer answerer([&](wxDialog* shown) {
+        auto* tuning = dynamic_cast<CGaintuning*>(shown);
+        if (!tuning) return static_cast<int>(wxID_NONE);
+        mode = tuning->m_nMode;
+        return static_cast<int>(wxID_OK);
+    });
+    m_view->PromptCalibration();
+    EXPECT_EQ(mode, 9);
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelSensor[c], kBoxSensor) << c;
+    EXPECT_EQ(m_view->m_LastCaption, "Calibration for qLinker in progress...");
+    EXPECT_EQ(m_view->TimerPeriod(11), 600);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_EQ(g_BoxCalibrationRunning, 1);
+
+    // Timer 11: the box has no points to take; its readings become the box calibration in kpx.ini.
+    g_ChannelReading = {1.25, 0.5, 2.5, 0, 0};
+    g_SystemFileSaveSwitch = 1;
+    m_view->OnTimer(11);
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Calibration Done!");
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "qLinker Calibration");
+    EXPECT_EQ(g_BoxCalibration, (std::array<double, 3>{1.25, 0.5, 2.5}));
+    EXPECT_NE(KpxIni().find("MX 1.25 0.50 2.50\n"), std::string::npos);
+    EXPECT_EQ(m_view->TimerPeriod(16), 180000);
+    EXPECT_EQ(g_ChannelSensor[0], kVoltage) << "the sensors come back";
+}
+
+// Chooses the voltage sensor in "Calibration - Sensors...", one-point or two-point, or to reset it.
+ModalDialogAnswerer::Answer ChooseVoltageSensor(int procedure, bool reset) {
+    return [procedure, reset](wxDialog* shown) {
+        auto* choice = dynamic_cast<Cqlinkercal*>(shown);
+        if (!choice) return static_cast<int>(wxID_NONE);
+        choice->TransferDataToWindow();
+        choice->ClassCombo()->SetSelection(2);
+        choice->ChooseClass(2);
+        choice->SensorCombo()->SetSelection(1);
+        choice->ChooseSensor(1);
+        if (procedure == 2) choice->MultiPointRadio()->SetValue(true);
+        if (!choice->TransferDataFromWindow()) return static_cast<int>(wxID_CANCEL);
+        choice->m_bReset = reset;
+        return static_cast<int>(wxID_OK);
+    };
+}
+
+TEST_F(SensorCommandTest, ACancelledCalibrationLeavesKpxByteForByteAndTheSelectionAsItWas) {
+    g_ChannelGroupChoice = {1, 2, 0, 0, 0};
+    g_ChannelSlotChoice = {2, 2, 0, 0, 0};
+    g_ChannelSensor = {578, 62, 0, 0, 0, 0};
+    const std::string before = KpxIni();
+    ASSERT_FALSE(before.empty());
+    const ChannelCalibration line = g_ChannelCalibration[kVoltage];
+    g_UserPoints[kVoltage].At(1, 2, 1) = 3.5;  // the sensor's own calibration
+    std::string title;
+    auto choose = ChooseVoltageSensor(1, false);
+    ModalDialogAnswerer answerer([&](wxDialog* shown) {
+        if (auto* point = dynamic_cast<Csensorcal*>(shown)) {
+            title = point->m_strTitle;
+            return static_cast<int>(wxID_CANCEL);
+        }
+        return choose(shown);
+    });
+    m_view->OnCalibrationSensors();
+    EXPECT_EQ(title, "One-Point Calibration - Voltage (-10 to 10 V)");
+    EXPECT_EQ(KpxIni(), before);
+    EXPECT_EQ(g_ChannelCalibration[kVoltage].offset, line.offset);
+    EXPECT_EQ(g_ChannelCalibration[kVoltage].gain, line.gain);
+    EXPECT_EQ(g_UserPoints[kVoltage].At(1, 2, 1), 3.5);
+    EXPECT_EQ(g_ChannelSensor[0], 578);
+    EXPECT_EQ(g_ChannelSensor[1], 62);
+    EXPECT_EQ(g_ChannelGroupChoice[0], 1);
+    EXPECT_EQ(g_ChannelSlotChoice[0], 2);
+    for (int timer : {12, 13, 14}) EXPECT_EQ(m_view->TimerPeriod(timer), 0) << timer;
+    EXPECT_FALSE(m_view->CalibrationActive());
+}
+
+TEST_F(SensorCommandTest, ResetPutsTheFactoryPointsAndTheBaseLineIntoKpx) {
+    g_UserPoints[kVoltage].At(1, 2, 1) = 3.5;
+    g_ChannelCalibration[kVoltage].offset = -9.5;
+    ModalDialogAnswerer answerer(ChooseVoltageSensor(1, true));
+    m_boxes->SetAnswer(platform::IDYES);
+    m_view->OnCalibrationSensors();
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Are you sure you want to reset the Voltage (-10 to 10 V) to its default calibration values?");
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "Reset - Sensor");
+    EXPECT_EQ(g_UserPoints[kVoltage].At(1, 2, 1), 0);
+    EXPECT_EQ(g_ChannelCalibration[kVoltage].offset, -10);
+    EXPECT_EQ(KpxIni().find("UF 61"), std::string::npos) << "factory points are no calibration of its own";
+}
+
+TEST_F(SensorCommandTest, ASensorWithoutCalibrationPointsIsNotCalibrated) {
+    g_ChannelCalibration[kVoltage].sensorType = 17;  // a type that needs no points
+    ModalDialogAnswerer answerer(ChooseVoltageSensor(1, false));
+    m_view->OnCalibrationSensors();
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "Calibrate Sensor");
+    EXPECT_FALSE(m_view->CalibrationActive());
+}
+
+TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope) {
+    g_LoggerFlags[14] = 0;
+    g_InputType = 0;
+    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    ModalDialogAnswerer answerer([](wxDialog* shown) {
+        auto* zero = dynamic_cast<CZeroMultiChDlg*>(shown);
+        if (!zero) return static_cast<int>(wxID_NONE);
+        zero->TransferDataToWindow();
+        zero->ChannelBox(2)->SetValue(true);
+        zero->TransferDataFromWindow();
+        return static_cast<int>(wxID_OK);
+    });
+    m_view->OnZero();
+    EXPECT_EQ(g_ChannelZeroFlags, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(g_ZeroArmed[1], 1);
+    EXPECT_EQ(g_ZeroArmed[0], 0);
+    EXPECT_EQ(m_view->TimerPeriod(22), 1200);
+    m_view->OnScopeOnOff();
+
+    m_view->OnSensorsEqualization();
+    EXPECT_EQ(g_EqualizationOn, 0);
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Please turn on the Scope before performing this function");
+    m_view->OnScopeOnOff();
+    g_EqualizationStarted = 1;
+    m_view->OnSensorsEqualization();
+    EXPECT_EQ(g_EqualizationOn, 1);
+    EXPECT_EQ(g_EqualizationStarted, 0);
+    m_view->OnSensorsEqualization();
+    EXPECT_EQ(g_EqualizationOn, 0);
+}
+
+TEST_F(SensorCommandTest, TheTemporarySensorIsResetInBothFilesAtExit) {
+    std::string list;
+    const std::string path = SensorSetFilePath(50, "sensors.txt");
+    ASSERT_TRUE(platform::ReadWholeFile(path, list));
+    const std::string undefined = "0\t0\t4\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
+    list.replace(list.find(undefined), undefined.size(), "1\t4\t4\tOhm\t1\t0.00000\t100.00000\tThermistor");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, list));
+    g_ChannelCalibration[4].gain = 3;
+    g_ChannelCalibration[4].kind = 1;
+    m_view->ResetChannelCalibration(4);
+    ASSERT_TRUE(platform::ReadWholeFile(path, list));
+    EXPECT_NE(list.find(undefined), std::string::npos);
+    EXPECT_EQ(g_ChannelCalibration[4].gain, 1);
+    EXPECT_EQ(g_ChannelCalibration[4].kind, 0);
+    EXPECT_NE(KpxIni().find("SS   4 "), std::string::npos);
+}
+
+TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
+    g_EmfCalibrationRunning = 1;
+    g_DisplayMode = 30;
+    ModalDialogAnswerer answerer([](wxDialog* shown) {
+        auto* tuning = dynamic_cast<CGaintuning*>(shown);
+        if (!tuning) return static_cast<int>(wxID_NONE);
+        tuning->m_nResult = CGaintuning::kResultCancelled;
+        return static_cast<int>(wxID_CANCEL);
+    });
+    m_view->OnCalibrateEmfSensor();
+    EXPECT_EQ(g_EmfCalibrationRunning, 0);
+    EXPECT_EQ(g_DisplayMode, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The logger set-up confirmed with the choices the globals hold.
+void RunLoggerSetup(CFormTest& view) {
+    ModalDialogAnswerer answerer(testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
+    view.OnQlinkerKslMini();
+    EXPECT_EQ(answerer.Answered(), 1);
+}
+
+TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarnsAboutCo2) {
+    const std::string path = SensorSetFilePath(50, "sensors.txt");
+    std::string list;
+    ASSERT_TRUE(platform::ReadWholeFile(path, list));
+    const std::string undefined = "0\t0\t5\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
+    list.replace(list.find(undefined), undefined.size(), "12\t1\t5\tkPa\t1\t0.00000\t200.00000\tMy Gauge");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, list));
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    g_ChannelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
+    g_ChannelSlotChoice = {1, 1, 1, 3, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_ChannelSensor[0], 83);
+    EXPECT_EQ(g_ChannelSensor[1], 61);
+    EXPECT_EQ(g_ChannelSensor[2], 0) << "own sensors are for the sensor box";
+    EXPECT_EQ(g_ChannelGroupChoice[2], 1);
+    EXPECT_EQ(g_ChannelSensor[3], 574);
+    EXPECT_EQ(g_LoggerDataMode, 6) << "one logic input beside two analog channels";
+    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(g_LoggerStreamSwitches.dataMode.load(), 6);
+    EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 1);
+    EXPECT_EQ(m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load(), 0b1011);
+    EXPECT_TRUE(m_view->Link().m_LinkState.m_SetupUnacknowledged.load());
+    EXPECT_EQ(m_view->TimerPeriod(24), 100);
+    EXPECT_EQ(g_DisplayMode, 56) << "channel 4 beside the others";
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0].rfind(" You have selected CO2 Gas Sensor.", 0), 0u);
+
+    // Without the CO2 sensor, the photogate beside one analog channel: mode 5 remembers that channel.
+    g_ChannelGroupChoice = {7, 2, 0, 0, 0};
+    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_LoggerDataMode, 5);
+    EXPECT_EQ(g_LoggerDataOtherChannel, 2);
+    EXPECT_EQ(g_LoggerStreamSwitches.mixedAnalogChannel.load(), 2);
+    EXPECT_EQ(g_AcqSettings[10], 4);
+    // A later set-up without logic inputs leaves nothing of them behind.
+    g_ChannelGroupChoice = {2, 0, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_LoggerDataMode, 0);
+    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 0);
+}
+
+TEST_F(SensorCommandTest, TwoDropCountersOnTheLoggerAreRefused) {
+    g_LoggerFlags[14] = 1;
+    g_InputType = 30;
+    g_ChannelGroupChoice = {7, 7, 0, 0, 0};
+    g_ChannelSlotChoice = {2, 3, 0, 0, 0};
+    RunLoggerSetup(*m_view);
+    EXPECT_EQ(g_ChannelSensor[0], 100);
+    EXPECT_EQ(g_ChannelSensor[1], 313);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
+}
+
+}  // namespace
