@@ -5,18 +5,8 @@
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/modeless_windows.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
-
-// The modeless "View Data" window object; its window is made when first shown.
-class Ctableview {
-public:
-    explicit Ctableview(wxWindow* parent) : m_pParent(parent) {}
-
-private:
-    wxWindow* m_pParent;
-};
 
 // --- Application shell: opening, saving, printing, the reset ---
 void CFormTest::PrintToDefaultPrinter() {}
@@ -24,11 +14,6 @@ void CFormTest::PrintToDefaultPrinter() {}
 // --- Acquisition: timers, the logger link, the soundcard ---
 void CFormTest::LoadGainTuningSettings() {}
 void CFormTest::SaveAutoGainParameters() {}
-
-// --- Data tables ---
-void CFormTest::CreateDataViewer() {
-    if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
-}
 
 // --- What the scope and generator switches start ---
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }

@@ -34,7 +34,12 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
 
-    bar->Append(new wxMenu, "&Scope");
+    // The Scope menu's view commands that need the channel pair dialog or the data viewer.
+    auto* scope = new wxMenu;
+    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_OVERLAP), "View Channel A && B (Overlap)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL_A_VS_B), "View Channel A vs Channel B");
+    scope->Append(MenuItemId(ID_VIEW_DATA_TABLE), "View Data Table");
+    bar->Append(scope, "&Scope");
     auto* fileOptions = new wxMenu;
     fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
@@ -67,8 +72,12 @@ wxMenuBar* CreateMainMenuBar() {
     bar->Append(options, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
     // The other menus are filled by the commands of their own features.
-    bar->Append(new wxMenu, "&Data Analysis");
+    auto* analysis = new wxMenu;
+    analysis->Append(MenuItemId(ID_FUNCTION_CALCULATOR), "Function Calculator");
+    bar->Append(analysis, "&Data Analysis");
     auto* tools = new wxMenu;
+    tools->Append(MenuItemId(ID_INPUT_MY_OWN_DATA), "Input My Own Data...");
+    tools->Append(MenuItemId(ID_SCIENTIFIC_CALCULATOR), "Scientific Calculator");
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
     tools->Append(MenuItemId(ID_ZERO), "&Zero");
     bar->Append(tools, "&Tools");
