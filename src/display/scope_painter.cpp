@@ -325,7 +325,7 @@ void ScopePainter::DrawLegendLine() {
             }
         }
     }
-    const int x0 = Trunc(L + 0.01 * W), y0 = Trunc(M + 0.85 * H);
+    const int x0 = Trunc(L + 0.01 * W), y0 = LegendBlockTop(lines);
     m_dc.FillSolidRect({x0, y0, x0 + 340, y0 + 85}, ScopeColour(kColorBackground));
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
     m_dc.SetTextColour(g_AnalysisMode != 0 ? kHighlightYellow : ScopeColour(kColorText));
@@ -357,4 +357,49 @@ void ScopePainter::DrawLegendLine() {
             m_dc.TextOut(x0, y0 + 4 * K, lines[4]);
         }
     }
+}
+
+int ScopePainter::LegendBlockTop(const std::array<std::string, 5>& lines) {
+    const int W = g_DrawingArea.width, H = g_DrawingArea.height, L = g_DrawingArea.left, M = g_DrawingArea.menuHeight;
+    const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
+    // At 0.85 H below the menu height, but never on the time axis's labels: with a small menu height
+    // (0 where the system gives none) 0.85 H lies on them.
+    const int labelsBottom = TimeAxisY() + 7 + S;
+    int top = std::max(Trunc(M + 0.85 * H), labelsBottom + 1);
+    // Rows that would reach the X caption under the plot's middle (1.5 S or 1.8 S under the plot) go
+    // below it, where the block still fits in the drawing area.
+    m_dc.SelectFont(m_fonts[kFontText]);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, m_dc.GetTextExtent(line).cx);
+    const int rowsBottom = top + 4 * K + S;
+    m_dc.SelectFont(m_fonts[kFontCaption]);
+    const int captionLeft = Trunc(L + 0.15 * W) + g_PlotRect.width / 2 - m_dc.GetTextExtent("Time (min)").cx / 2;
+    const int captionTop = M + TimeAxisY() + Trunc(1.5 * S), captionBottom = M + TimeAxisY() + Trunc(1.8 * S) + K;
+    const bool meets = Trunc(L + 0.01 * W) + widest > captionLeft && top < captionBottom && rowsBottom > captionTop;
+    if (meets && captionBottom + 1 + 4 * K + S <= M + H) top = captionBottom + 1;
+    return top;
+}
+
+int ScopePainter::TimeAxisY() const {
+    return Trunc(static_cast<float>(0.15f * g_DrawingArea.height) + g_PlotRect.height);
+}
+
+void ScopePainter::DrawLinkBanner(const std::string& text) {
+    // Between the device title (0.03 H) and the mode title (0.1 H), over the plot's middle. The band is
+    // cleared first: a shorter text of blanks, centred, would leave the ends of a longer one.
+    const PlotRect& p = g_PlotRect;
+    const int y = Trunc(0.065 * g_DrawingArea.height);
+    m_dc.FillSolidRect({p.left, y, p.left + p.width, y + m_fonts[kFontText].height + 1}, ScopeColour(kColorBackground));
+    DrawRedText(p.left + p.width / 2, y, text);
+}
+
+void ScopePainter::DrawLinkStatusLine(const std::string& text) {
+    // Under the plot, below the lowest place of the X caption (3.2 S, with stacked time axes), ending at
+    // the plot's right edge: clear of the time labels, the caption and the legend block on the left.
+    const PlotRect& p = g_PlotRect;
+    const int S = m_fonts[kFontText].height;
+    const int y = std::min(g_DrawingArea.menuHeight + TimeAxisY() + Trunc(3.2 * S) + m_fonts[kFontCaption].height + 2,
+                           g_DrawingArea.menuHeight + g_DrawingArea.height - S - 1);
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    WriteText(p.left + p.width, y, text, kHighlightYellow, gfx::TA_RIGHT, kFontText, ScopeColour(kColorBackground));
 }

@@ -54,6 +54,10 @@ public:
     void ShowSettingsFileBanner(const std::string& fileName, bool saved);
 
     void DrawLegendLine();
+    // The logger link's banner ("... Disconnected", in red, above the plot) and its status line (in
+    // yellow, under the plot), which the view's timer draws.
+    void DrawLinkBanner(const std::string& text);
+    void DrawLinkStatusLine(const std::string& text);
     bool SelectUnitFont(const std::string& unit, bool rotated = false);
     bool PickAxisFont(double top, double bottom, double step);
     void DrawMeasurementMark(int x, int y);
@@ -183,6 +187,10 @@ private:
     void WriteText(int x, int y, const std::string& text, gfx::Colour colour, unsigned align, ScopeFontIndex font,
                    gfx::Colour background);
     void MeasureText();
+    // The y of the plot's bottom edge, where the time axes hang.
+    int TimeAxisY() const;
+    // The top of the legend block of these lines.
+    int LegendBlockTop(const std::array<std::string, 5>& lines);
     void DrawModeTitle(const std::string& text, bool highlight);
     std::string ChannelLabel(int channel) const;
     // The name of channel 1..6 in the A/B views: L1 to L3, else "CH4 " to "CH6 ".

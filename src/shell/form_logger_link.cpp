@@ -1,4 +1,5 @@
 // The view's side of the logger link: set-up, timers, reader thread, window messages, zeroing and link texts.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <wx/checkbox.h>
@@ -8,6 +9,7 @@
 
 #include "acquisition/logger_services.h"
 #include "display/mem_dc.h"
+#include "display/scope_painter.h"
 #include "sensors/auto_id_files.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
@@ -229,15 +231,14 @@ void CFormTest::SendOutputPacket() {
 
 void CFormTest::DrawLinkText(const std::string& text, bool banner) {
     if (!m_pBackBuffer) return;
-    gfx::Dc& dc = m_pBackBuffer->Dc();
-    dc.SelectFont(m_Fonts[1]);
-    dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    dc.SetBackgroundColour(g_ScopeColors[kColorBackground]);
-    dc.SetTextColour(banner ? gfx::Rgb(255, 0, 0) : gfx::Rgb(255, 255, 0));
-    dc.SetTextAlign(0);
-    const int x = g_PlotRect.left + 10;
-    const int y = banner ? g_PlotRect.top + 10 : g_PlotRect.top + g_PlotRect.height + 4;
-    dc.TextOut(x, y, text);
+    ScopeFonts fonts;
+    std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
+    const ScopeData noData;
+    ScopePainter painter(m_pBackBuffer->Dc(), fonts, noData);
+    if (banner)
+        painter.DrawLinkBanner(text);
+    else
+        painter.DrawLinkStatusLine(text);
 }
 
 void CFormTest::ShowBackBuffer() {

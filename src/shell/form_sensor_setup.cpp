@@ -222,7 +222,7 @@ void CFormTest::PromptCalibration() {
         if (g_AutoDisplayDigitalMeters == 0) g_DisplayMode = g_DisplayModeToRestore;
         LoadQuickSettingsSection(30);
     }
-    for (size_t c = 0; c < 5; ++c) g_YScope[c] = g_AmpDivSteps[0];
+    for (size_t c = 0; c < 5; ++c) g_ChannelAmpCode[c] = g_AmpDivSteps[0];
     if (g_ActiveChannel >= 0 && g_ActiveChannel <= 4) {
         const auto c = static_cast<size_t>(g_ActiveChannel);
         g_ChannelStartSample[c] = 0;

@@ -51,17 +51,55 @@ int RescaleY(int y, const std::array<int, 5>& saved) {
     return static_cast<int>(static_cast<double>(y - saved[1]) * g_PlotRect.height / saved[3] + g_PlotRect.top);
 }
 
+// A file may carry a time span that is none of the spans of its own duration (the table of another
+// record length): such a channel shows the whole record, as a span taken off the table does. Drawn as
+// it stands, a span beyond the record repeats the record across the screen.
+void KeepSpansOnTheTable(double barRange) {
+    for (size_t c = 0; c < g_ChannelTimeSpan.size(); ++c) {
+        const double span = g_ChannelTimeSpan[c];
+        const bool listed = std::any_of(g_TimeBaseSteps.begin(), g_TimeBaseSteps.end(), [span](double step) {
+            return std::fabs(step - span) <= 1e-6 * std::max(1.0, std::fabs(step));
+        });
+        if (!listed) {
+            g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
+            g_ChannelScrollPos[c] = static_cast<int>(barRange / 2);
+        }
+        g_ChannelScrollPos[c] = std::clamp(g_ChannelScrollPos[c], 0, static_cast<int>(barRange));
+        g_ChannelPrevTimeSpan[c] = g_ChannelTimeSpan[c];
+    }
+}
+
+// The window a loaded file's scroll position gives may lie past the samples the file carries (a record
+// that ends early, or a position from another record): it moves back until it ends on the last
+// sample, so that the loaded samples are on screen. Positions count from the oldest sample.
+void KeepWindowsOnTheData(double sampleCount, double fullSpan, double barRange) {
+    if (g_ManualSampling || sampleCount <= 0 || fullSpan <= 0) return;
+    const double data = std::min<double>(std::max(g_SampleCount, 0), sampleCount);
+    if (data <= 0) return;  // no samples to keep on screen
+    for (size_t k = 0; k < 5; ++k) {
+        const double span = g_ChannelTimeSpan[k];
+        const double window = span / fullSpan * sampleCount;
+        const double last = std::max(0.0, std::min(data - window, (fullSpan - span) / fullSpan * sampleCount));
+        if (g_ChannelStartSample[k] <= last) continue;
+        g_ChannelStartSample[k] = static_cast<float>(std::trunc(last));
+        g_ChannelScrollPos[k] = span < fullSpan ? static_cast<int>(std::floor(
+                                                      barRange / sampleCount * g_ChannelStartSample[k] * fullSpan /
+                                                          (fullSpan - span) + 0.5))
+                                                : static_cast<int>(barRange / 2);
+    }
+}
+
 void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     const float code = d.m_FormatCode;
     const bool logger = IsLoggerFamilyCode(code);
     const bool newer = IsNewerCode(code, d.m_FormatParameter);
     g_ActiveChannel = d.m_ActiveChannel;
-    g_XScope[0] = d.m_XScope1;
-    g_XScope[1] = d.m_XScope2;
-    g_YScope[0] = d.m_YScope1;
-    g_YScope[1] = d.m_YScope2;
-    g_ScrollP[0] = d.m_ScrollP1;
-    g_ScrollP[1] = d.m_ScrollP2;
+    g_ChannelTimeSpan[0] = d.m_XScope1;
+    g_ChannelTimeSpan[1] = d.m_XScope2;
+    g_ChannelAmpCode[0] = d.m_YScope1;
+    g_ChannelAmpCode[1] = d.m_YScope2;
+    g_ChannelScrollPos[0] = d.m_ScrollP1;
+    g_ChannelScrollPos[1] = d.m_ScrollP2;
     g_DisplayMode = d.m_DisplayMode;
     g_GeneratorChannel = d.m_GeneratorSettings[0];
     g_GeneratorWaveform[0] = d.m_GeneratorSettings[1];
@@ -78,9 +116,9 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_LoggerOscMode = d.m_LoggerState.oscMode;
         g_LoggerFlags[13] = d.m_LoggerState.importRunning;
         for (size_t k = 0; k < 2; ++k) {
-            g_XScope[3 + k] = d.m_ScaleState4[k].xScope;
-            g_YScope[3 + k] = d.m_ScaleState4[k].yScope;
-            g_ScrollP[3 + k] = d.m_ScaleState4[k].scrollPos;
+            g_ChannelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
+            g_ChannelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
+            g_ChannelScrollPos[3 + k] = d.m_ScaleState4[k].scrollPos;
             g_ChannelSliderPos[3 + k] = d.m_VerticalPos[3 + k];
             g_ChannelSensor[3 + k] = d.m_ChannelSensor[3 + k];
         }
@@ -114,19 +152,19 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     }
 
     if (!newer) {
-        g_XScope[2] = d.m_XScope1;
-        g_YScope[2] = d.m_YScope1;
-        g_ScrollP[2] = d.m_ScrollP1;
+        g_ChannelTimeSpan[2] = d.m_XScope1;
+        g_ChannelAmpCode[2] = d.m_YScope1;
+        g_ChannelScrollPos[2] = d.m_ScrollP1;
         for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = 0;
         g_AnalysisMode = 0;
         d.m_Duration = 1;
         g_MonitorDuration = 1;
         g_TimeBaseIndex = 0;
     } else {
-        g_XScope[2] = d.m_XScope3;
-        g_YScope[2] = d.m_YScope3;
-        g_ScrollP[2] = d.m_ScrollP3;
-        g_SeparateTimeBase = (g_ScrollP[0] == g_ScrollP[1] && g_ScrollP[1] == g_ScrollP[2]) ? 0 : 1;
+        g_ChannelTimeSpan[2] = d.m_XScope3;
+        g_ChannelAmpCode[2] = d.m_YScope3;
+        g_ChannelScrollPos[2] = d.m_ScrollP3;
+        g_SeparateTimeBase = (g_ChannelScrollPos[0] == g_ChannelScrollPos[1] && g_ChannelScrollPos[1] == g_ChannelScrollPos[2]) ? 0 : 1;
         for (size_t c = 0; c < 3; ++c) {
             g_ChannelSensor[c] = d.m_ChannelSensor[c];
             g_ChannelSliderPos[c] = d.m_VerticalPos[c];
@@ -203,8 +241,10 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10) n = d.m_Duration * 22050.0;
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
+    KeepSpansOnTheTable(range);
     for (size_t k = 0; k < 5; ++k)
-        g_ChannelStartSample[k] = static_cast<float>(g_ScrollP[k] * n / (range * t) * (t - g_XScope[k]));
+        g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+    KeepWindowsOnTheData(n, t, range);
     host.UpdateScaleControls(g_DisplayMode);
     host.SyncChannelRadios();
 }
@@ -222,7 +262,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
 
     g_MeterValues = {};
     g_ReadoutRefreshCounter = 9999;
-    std::copy_n(g_XScope.begin(), 3, g_SavedXScope.begin());
+    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
     if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ScaleRedraw = 1;
 
     g_PrintTexts[0] = d.m_PrintTexts[0];
@@ -265,9 +305,9 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     if (HasCalculatorBlock(code)) {
         g_CalcArchiveSaved = d.m_CalcState.archiveSaved;
         g_CalcEquations = d.m_CalcState.equations;
-        g_XScope[5] = d.m_ScaleState6.xScope;
-        g_YScope[5] = d.m_ScaleState6.yScope;
-        g_ScrollP[5] = d.m_ScaleState6.scrollPos;
+        g_ChannelTimeSpan[5] = d.m_ScaleState6.xScope;
+        g_ChannelAmpCode[5] = d.m_ScaleState6.yScope;
+        g_ChannelScrollPos[5] = d.m_ScaleState6.scrollPos;
         g_ChannelSliderPos[5] = d.m_VerticalPos[5];
         g_ChannelSensor[5] = d.m_ChannelSensor[5];
         // A soundcard file keeps no channel-6 range; nor may it take away the range of "no sensor",

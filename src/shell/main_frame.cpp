@@ -111,6 +111,15 @@ bool CMainFrame::RunViewCommand(int id) {
         case kCommandStethoscope:
         case kCommandLineInput:
         case kCommandGeneratorDirect: view->OnInputSourceCommand(id); return true;
+        case ID_QLINKER: view->OnQlinker(); return true;
+        case ID_QLINKER_KSL_MINI: view->OnQlinkerKslMini(); return true;
+        case ID_CALIBRATION_SENSORS: view->OnCalibrationSensors(); return true;
+        case ID_CALIBRATE_EMF_SENSOR: view->OnCalibrateEmfSensor(); return true;
+        case ID_ZERO: view->OnZero(); return true;
+        case ID_ZERO_CHANNEL2: view->OnZeroChannel2(); return true;
+        case ID_ZERO_CHANNEL3: view->OnZeroChannel3(); return true;
+        case ID_SENSORS_EQUALIZATION: view->OnSensorsEqualization(); return true;
+        case ID_SENSOR_FILE_LANGUAGE: view->OnSensorFileLanguage(); return true;
         case ID_HARMONICS_GENERATOR: view->OnHarmonicsGenerator(); return true;
         case ID_WAVEFORM_GENERATOR: view->OnWaveformGenerator(); return true;
         case ID_GENERATOR_THIRD_MODE: view->OnGeneratorThirdMode(); return true;
@@ -131,15 +140,6 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_VIEW_CHANNELS_A_AND_B_OVERLAP: view->OnViewChannelsAAndBOverlap(); return true;
         case ID_VIEW_CHANNELS_A_AND_B_SEPARATE: view->OnViewChannelsAAndBSeparate(); return true;
         case ID_VIEW_CHANNEL_A_VS_B: view->OnViewChannelAVsB(); return true;
-        case ID_QLINKER: view->OnQlinker(); return true;
-        case ID_QLINKER_KSL_MINI: view->OnQlinkerKslMini(); return true;
-        case ID_CALIBRATION_SENSORS: view->OnCalibrationSensors(); return true;
-        case ID_CALIBRATE_EMF_SENSOR: view->OnCalibrateEmfSensor(); return true;
-        case ID_ZERO: view->OnZero(); return true;
-        case ID_ZERO_CHANNEL2: view->OnZeroChannel2(); return true;
-        case ID_ZERO_CHANNEL3: view->OnZeroChannel3(); return true;
-        case ID_SENSORS_EQUALIZATION: view->OnSensorsEqualization(); return true;
-        case ID_SENSOR_FILE_LANGUAGE: view->OnSensorFileLanguage(); return true;
         default: return false;
     }
 }
@@ -158,10 +158,6 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandStethoscope: event.Check(g_InputType == 4); return true;
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
-        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
-        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
-        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
-        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
         case ID_QLINKER:
             event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);
@@ -170,6 +166,10 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case ID_SENSORS_EQUALIZATION: event.Check(g_EqualizationOn != 0); return true;
         case ID_ZERO_CHANNEL2: event.Check(g_ZeroArmed[1] != 0); return true;
         case ID_ZERO_CHANNEL3: event.Check(g_ZeroArmed[2] != 0); return true;
+        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
+        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
+        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
+        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
         default: return false;
     }
 }

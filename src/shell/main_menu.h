@@ -46,6 +46,19 @@ enum MainMenuCommandId {
     ID_ASSIST_BOX_NO_USB = 33086,
 };
 
+// The sensor set-ups, calibrations and zeroing.
+enum SensorCommandId {
+    ID_QLINKER = 33070,
+    ID_QLINKER_KSL_MINI = 33234,
+    ID_CALIBRATION_SENSORS = 33072,
+    ID_CALIBRATE_EMF_SENSOR = 32934,
+    ID_ZERO = 33254,
+    ID_ZERO_CHANNEL2 = 33084,
+    ID_ZERO_CHANNEL3 = 33085,
+    ID_SENSORS_EQUALIZATION = 33120,
+    ID_SENSOR_FILE_LANGUAGE = 33111,
+};
+
 // The generator's and the playback's commands (Options > Advanced), and those without a menu item.
 enum GeneratorCommandId {
     ID_HARMONICS_GENERATOR = 32813,
@@ -58,19 +71,6 @@ enum GeneratorCommandId {
     ID_PLAYBACK = 32833,
     ID_REAPPLY_QLINKER_SETTINGS = 32829,
     ID_REAPPLY_QLINKER_VIEW = 32854,
-};
-
-// The sensor set-ups, calibrations and zeroing.
-enum SensorCommandId {
-    ID_QLINKER = 33070,
-    ID_QLINKER_KSL_MINI = 33234,
-    ID_CALIBRATION_SENSORS = 33072,
-    ID_CALIBRATE_EMF_SENSOR = 32934,
-    ID_ZERO = 33254,
-    ID_ZERO_CHANNEL2 = 33084,
-    ID_ZERO_CHANNEL3 = 33085,
-    ID_SENSORS_EQUALIZATION = 33120,
-    ID_SENSOR_FILE_LANGUAGE = 33111,
 };
 
 // The function calculator, the A and B views and the data tables.

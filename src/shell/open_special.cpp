@@ -263,15 +263,15 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     g_SensorMin[entry] = r.minimum;
     g_SensorMax[entry] = r.maximum;
     g_ZeroState[k] = 0;
-    g_XScope[k] = r.xScope;
-    g_YScope[k] = r.yScope;
-    g_ScrollP[k] = r.scrollPos;
+    g_ChannelTimeSpan[k] = r.xScope;
+    g_ChannelAmpCode[k] = r.yScope;
+    g_ChannelScrollPos[k] = r.scrollPos;
     g_ChannelSliderPos[k] = r.verticalPos;
     g_OpenSpecialData = 1;
     if (newer) host.SelectSamplingRadio(d.m_DisplayOptions[8] != 0);
     if (newer && d.m_ManualSampling[0]) g_ManualPointCount = std::max(g_ManualPointCount, d.m_ManualSampling[1]);
 
-    std::copy_n(g_XScope.begin(), 3, g_SavedXScope.begin());
+    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
     g_MeterValues = {};
 }
 
@@ -313,7 +313,7 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
     for (size_t k = 0; k < 4; ++k)
-        g_ChannelStartSample[k] = static_cast<float>(g_ScrollP[k] * n / (range * t) * (t - g_XScope[k]));
+        g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
 
     if (g_ChannelCount == 2 && g_DisplayMode == 2) g_DisplayMode = 1;
     host.UpdateScaleControls(g_DisplayMode);
@@ -324,7 +324,7 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
 
     g_MeterValues = {};
     g_ReadoutRefreshCounter = 9999;
-    std::copy_n(g_XScope.begin(), 3, g_SavedXScope.begin());
+    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
     if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ScaleRedraw = 1;
     g_UnsavedData = 0;
 }

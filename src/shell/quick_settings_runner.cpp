@@ -157,14 +157,14 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
 
     for (int ch = 0; ch < 3; ++ch) {
         const std::string digit = std::to_string(ch + 1);
-        if (key == "X_Scope" + digit) { g_XScope[ch] = static_cast<float>(v); return; }
-        if (key == "Y_Scope" + digit) { g_YScope[ch] = v; return; }
+        if (key == "X_Scope" + digit) { g_ChannelTimeSpan[ch] = static_cast<float>(v); return; }
+        if (key == "Y_Scope" + digit) { g_ChannelAmpCode[ch] = v; return; }
         if (key == "SMOOTH_" + digit) { g_ChannelSmoothing[ch] = v; return; }
         if (key == "SENSOR0" + digit) { g_ChannelSensor[ch] = v; return; }
     }
     for (int output = 0; output < 2; ++output) {
         const std::string digit = std::to_string(output + 1);
-        if (key == "ScrollP" + digit) { g_ScrollP[output] = v; return; }
+        if (key == "ScrollP" + digit) { g_ChannelScrollPos[output] = v; return; }
         if (key == "GenWave" + digit) { g_GeneratorWaveform[output] = v; return; }
         if (key == "GenFreq" + digit) { g_GeneratorFrequency[output] = v; return; }
         if (key == "Gen_Amp" + digit) { g_GeneratorAmplitude[output] = v; return; }
@@ -260,7 +260,7 @@ void ClosingStep(Run& run) {
     host.AllocateAcquisitionBuffers(host.MaxDurationIndex(g_InputType), g_TimeBaseIndex);
     if (run.timeBaseReset) {
         for (int ch = 0; ch < 3; ++ch) {
-            g_XScope[ch] = static_cast<float>(g_TimeBaseSteps[0]);
+            g_ChannelTimeSpan[ch] = static_cast<float>(g_TimeBaseSteps[0]);
             g_SavedXScope[ch] = static_cast<float>(g_TimeBaseSteps[0]);
         }
         host.ResetChannelTimeOffsets();

@@ -55,15 +55,15 @@ void StoreChannel(DocumentSettings& d, size_t c) {
 
 void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::array<int, 4>& mixer, int inputLine) {
     d.m_ActiveChannel = g_ActiveChannel;
-    d.m_ScrollP1 = g_ScrollP[0];
-    d.m_ScrollP2 = g_ScrollP[1];
-    d.m_ScrollP3 = g_ScrollP[2];
-    d.m_XScope1 = g_XScope[0];
-    d.m_XScope2 = g_XScope[1];
-    d.m_XScope3 = g_XScope[2];
-    d.m_YScope1 = g_YScope[0];
-    d.m_YScope2 = g_YScope[1];
-    d.m_YScope3 = g_YScope[2];
+    d.m_ScrollP1 = g_ChannelScrollPos[0];
+    d.m_ScrollP2 = g_ChannelScrollPos[1];
+    d.m_ScrollP3 = g_ChannelScrollPos[2];
+    d.m_XScope1 = g_ChannelTimeSpan[0];
+    d.m_XScope2 = g_ChannelTimeSpan[1];
+    d.m_XScope3 = g_ChannelTimeSpan[2];
+    d.m_YScope1 = g_ChannelAmpCode[0];
+    d.m_YScope2 = g_ChannelAmpCode[1];
+    d.m_YScope3 = g_ChannelAmpCode[2];
     for (size_t c = 0; c < 5; ++c) StoreChannel(d, c);
     d.m_AnalysisMode = g_AnalysisMode;
     for (size_t c = 0; c < 3; ++c) d.m_VerticalPos[c] = g_ChannelSliderPos[c];
@@ -103,7 +103,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     for (size_t c = 0; c < 3; ++c) d.m_TwoDecimals[c] = g_TwoDecimals[c];
     d.m_LoggerState = {static_cast<int>(g_AcqSettings[9]), g_LoggerOscMode, g_LoggerFlags[13], g_LoggerFlags[14]};
     for (size_t k = 0; k < 2; ++k) {
-        d.m_ScaleState4[k] = {g_XScope[3 + k], g_YScope[3 + k], g_ScrollP[3 + k]};
+        d.m_ScaleState4[k] = {g_ChannelTimeSpan[3 + k], g_ChannelAmpCode[3 + k], g_ChannelScrollPos[3 + k]};
         d.m_VerticalPos[3 + k] = g_ChannelSliderPos[3 + k];
     }
     if (g_ImportReplacedSetup || g_LoggerFlags[13]) {
@@ -141,7 +141,7 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
     d.m_CommentCount = std::clamp(g_GraphCommentCount, 0, kMaxGraphComments);
     d.m_CalcState.archiveSaved = g_CalcArchiveSaved;
     d.m_CalcState.equations = g_CalcEquations;
-    d.m_ScaleState6 = {g_XScope[5], g_YScope[5], g_ScrollP[5]};
+    d.m_ScaleState6 = {g_ChannelTimeSpan[5], g_ChannelAmpCode[5], g_ChannelScrollPos[5]};
     d.m_VerticalPos[5] = g_ChannelSliderPos[5];
     StoreChannel(d, 5);
     d.m_GeneratorModes = {g_CalculatorOn ? 1 : 0, g_MeasurementMarks[0], g_HarmonicsGenerator, g_GeneratorThirdMode};

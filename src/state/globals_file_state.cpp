@@ -1,9 +1,6 @@
 // Settings and flags that travel in data files or steer the file commands.
 #include "state/globals_file_state.h"
 
-std::array<float, 6> g_XScope;
-std::array<int, 6> g_YScope;
-std::array<int, 6> g_ScrollP;
 std::array<float, 3> g_SavedXScope;
 int g_GeneratorChannel;
 int g_SincInt;
@@ -42,9 +39,6 @@ int g_OpenDialogFirstUse;
 int g_SaveDialogFirstUse;
 
 void RestoreFileStateGlobals() {
-    g_XScope = {};
-    g_YScope = {};
-    g_ScrollP = {};
     g_SavedXScope = {};
     g_GeneratorChannel = 0;
     g_SincInt = 0;

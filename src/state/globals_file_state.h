@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-// Scope state of channels 1 to 6: time-base value (X_Scope1..3), amplitude value (Y_Scope1..3) and
-// horizontal scroll position (ScrollP1, ScrollP2; the third and channels 4 to 6 have no key).
-extern std::array<float, 6> g_XScope;
-extern std::array<int, 6> g_YScope;
-extern std::array<int, 6> g_ScrollP;
+// The scope state of the settings X_Scope1..3, Y_Scope1..3 and ScrollP1, ScrollP2 (and of channels 4 to
+// 6, which have no key) is the display's own per-channel time span, amplitude code and scroll position:
+// g_ChannelTimeSpan, g_ChannelAmpCode and g_ChannelScrollPos (state/globals_display.h).
 extern std::array<float, 3> g_SavedXScope;  // copies used to restore the scope settings
 extern int g_GeneratorChannel;              // "nChannel"
 extern int g_SincInt;                       // "SINC_INT"

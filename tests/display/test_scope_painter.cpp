@@ -141,6 +141,17 @@ TEST_F(ScopePainterTest, GoldenViews) {
              m_data.capturedChannelCount = 5;
          }},
         {"mode40_analysis_overlap", [] { g_DisplayMode = 40; g_AnalysisMode = 3; g_InputType = 10; }},
+        // A logger's fresh start where the system gives no menu height: the legend block below the
+        // time labels.
+        {"mode02_logger_without_menu_height",
+         [] {
+             const ViewGeometry geometry = ComputeViewGeometry(1280, 1000, 230, 0);
+             g_DrawingArea = geometry.area;
+             g_PlotRect = geometry.plot;
+             g_DisplayMode = 2;
+             g_InputType = 30;
+             g_LoggerFlags[14] = 1;
+         }},
         {"mode01_separate_time_base",
          [] {
              g_DisplayMode = 1;
@@ -167,6 +178,10 @@ TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
     g_LoggerFlags[14] = 1;
     painter.DrawLegendLine();
     ExpectGolden("legend_logger");
+    m_dc.Clear();
+    painter.DrawLinkBanner("   qLinker KSL/mini Disconnected   ");
+    painter.DrawLinkStatusLine(std::string(8, ' ') + "qLinker KSL/mini connected");
+    ExpectGolden("link_banner_and_status_line");
 }
 
 TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
@@ -372,6 +387,83 @@ TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
         const auto calls = Paint();
         EXPECT_TRUE(Contains(calls, std::string("text 136,177 \"") + c.caption + "\"")) << "sensor " << c.sensor;
         EXPECT_FALSE(Contains(calls, "text 136,177 \"None Selected \""));
+    }
+}
+
+// The texts of a fresh logger view with the link's banner and status line, as boxes on the picture:
+// the time labels, the X caption and the titles are covered by none of the banner, the status line
+// and the legend block, at the window sizes of a 1280 x 1024 and a 1024 x 768 screen, with the menu
+// height this platform gives (0) and with one.
+TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
+    struct Box {
+        std::string text;
+        int left, top, right, bottom;
+        bool Meets(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+    };
+    // Each text's box from the recorded calls, its width 7 pixels a character.
+    auto boxesOf = [](const std::vector<std::string>& calls) {
+        std::vector<Box> boxes;
+        int height = 0, escapement = 0;
+        unsigned align = 0;
+        for (const std::string& call : calls) {
+            char face[32];
+            int weight = 0, x = 0, y = 0;
+            unsigned a = 0;
+            if (std::sscanf(call.c_str(), "font %31s %d %d %d", face, &height, &weight, &escapement) == 4) continue;
+            if (std::sscanf(call.c_str(), "align %u", &a) == 1) align = a;
+            const size_t quote = call.find(" \"");
+            if (escapement != 0 || std::sscanf(call.c_str(), "text %d,%d", &x, &y) != 2 || quote == std::string::npos)
+                continue;
+            const std::string text = call.substr(quote + 2, call.size() - quote - 3);
+            const int width = static_cast<int>(text.size()) * 7;
+            const int left = align == gfx::TA_CENTER ? x - width / 2 : align == gfx::TA_RIGHT ? x - width : x;
+            boxes.push_back({text, left, y, left + width, y + height});
+        }
+        return boxes;
+    };
+    auto isTimeLabel = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of(" 0123456789.") == std::string::npos && t.find_first_of("0123456789") != std::string::npos;
+    };
+    struct Screen {
+        int width, height, column, menu;
+    };
+    for (const Screen& screen : {Screen{1280, 1000, 230, 0}, Screen{1280, 1000, 230, 25}, Screen{1024, 744, 230, 0}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " menu " +
+                     std::to_string(screen.menu));
+        SetUp();
+        const ViewGeometry geometry = ComputeViewGeometry(screen.width, screen.height, screen.column, screen.menu);
+        g_DrawingArea = geometry.area;
+        g_PlotRect = geometry.plot;
+        m_fonts = MakeScopeFonts(screen.width);
+        g_DisplayMode = 2;
+        g_InputType = 30;
+        g_LoggerFlags[14] = 1;
+        m_dc.Clear();
+        ScopePainter painter(m_dc, m_fonts, m_data);
+        painter.PaintBackground();
+        painter.PaintScope();
+        painter.DrawLinkBanner("   qLinker KSL/mini Disconnected   ");
+        painter.DrawLinkStatusLine(std::string(56, ' '));
+        painter.DrawLinkStatusLine(std::string(8, ' ') + "USB Write Failed: the logger did not answer");
+        const std::vector<Box> boxes = boxesOf(m_dc.Calls());
+
+        std::vector<Box> fixed, placed;  // the axis labels and titles; the banner, status and legend
+        for (const Box& b : boxes) {
+            const bool legend = b.text.rfind("CH", 0) == 0 && b.text.find(": [") != std::string::npos;
+            const bool link = b.text.find("Disconnected") != std::string::npos || b.text.find("Write Failed") != std::string::npos ||
+                              (b.text.find_first_not_of(' ') == std::string::npos && b.text.size() == 56);
+            if (legend || link)
+                placed.push_back(b);
+            else if (isTimeLabel(b.text) || b.text == "Time (ms)" || b.text.find("Scope - Channel 1") != std::string::npos ||
+                     b.text.find("qLinker KSL/mini  ") != std::string::npos)
+                fixed.push_back(b);
+        }
+        ASSERT_EQ(placed.size(), 4u + 3u);  // four legend rows, the banner and two status lines
+        ASSERT_GE(fixed.size(), 11u + 3u);  // eleven time labels, the caption and two titles
+        for (const Box& p : placed)
+            for (const Box& f : fixed)
+                if (isTimeLabel(f.text) || f.text.find_first_not_of(' ') != std::string::npos)
+                    EXPECT_FALSE(p.Meets(f)) << "\"" << p.text << "\" covers \"" << f.text << "\"";
     }
 }
 

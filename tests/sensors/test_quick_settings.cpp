@@ -86,7 +86,7 @@ protected:
         g_AcqSettings.fill(0);
         g_InputType = 30;
         g_TimeBaseIndex = 0;
-        g_XScope.fill(0);
+        g_ChannelTimeSpan.fill(0);
     }
     void Run(const std::string& jwIni, int number) {
         Write("jw.ini", jwIni);
@@ -205,7 +205,7 @@ TEST_F(QuickSettingsTest, DurationResetsTheSpansAndIgnoresValuesOffItsTable) {
     Run("[D_0003]\nDuration = 3\nX_Scope1 = 20\nDuration = 99\n", 3);
     EXPECT_EQ(g_TimeBaseIndex, 3);
     EXPECT_DOUBLE_EQ(g_MonitorDuration, 10);
-    EXPECT_FLOAT_EQ(g_XScope[0], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], static_cast<float>(g_TimeBaseSteps[0]));
     EXPECT_EQ(host.Only("Allocate"), (std::vector<std::string>{"AllocateAcquisitionBuffers 3"}));
     EXPECT_EQ(host.Only("ResetChannelTimeOffsets").size(), 1u);
 }

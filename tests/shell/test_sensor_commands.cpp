@@ -101,15 +101,15 @@ TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheS
     g_CalibrationMode = 0;
     g_DisplayModeToRestore = 4;
     g_AutoDisplayDigitalMeters = 0;
-    g_YScope = {40, 40, 40, 40, 40, 40};
+    g_ChannelAmpCode = {40, 40, 40, 40, 40, 40};
     g_ChannelTimeSpan.fill(5);
     g_ChannelPrevTimeSpan.fill(5);
     g_ChannelStartSample.fill(17);
     m_view->PromptCalibration();
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_EQ(g_DisplayMode, 4);
-    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_YScope[c], 1600) << c;
-    EXPECT_EQ(g_YScope[5], 40);
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelAmpCode[c], 1600) << c;
+    EXPECT_EQ(g_ChannelAmpCode[5], 40);
     // The channel active after the set-up's section; the others keep their spans.
     ASSERT_GE(g_ActiveChannel, 0);
     const auto active = static_cast<size_t>(g_ActiveChannel);

@@ -110,9 +110,9 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     const std::vector<Field> fields = {
         {"active channel", [] { g_ActiveChannel = 2; }, [] { return g_ActiveChannel == 2; }},
         {"display mode", [] { g_DisplayMode = 14; }, [] { return g_DisplayMode == 14; }},
-        {"X_Scope1", [] { g_XScope[0] = 250.0f; }, [] { return g_XScope[0] == 250.0f; }},
-        {"Y_Scope2", [] { g_YScope[1] = 800; }, [] { return g_YScope[1] == 800; }},
-        {"ScrollP3", [] { g_ScrollP[2] = 4321; }, [] { return g_ScrollP[2] == 4321; }},
+        {"X_Scope1", [] { g_ChannelTimeSpan[0] = 200.0f; }, [] { return g_ChannelTimeSpan[0] == 200.0f; }},
+        {"Y_Scope2", [] { g_ChannelAmpCode[1] = 800; }, [] { return g_ChannelAmpCode[1] == 800; }},
+        {"ScrollP3", [] { g_ChannelScrollPos[2] = 4321; }, [] { return g_ChannelScrollPos[2] == 4321; }},
         {"generator waveform", [] { g_GeneratorWaveform[1] = 1; }, [] { return g_GeneratorWaveform[1] == 1; }},
         {"generator amplitude", [] { g_GeneratorAmplitude[0] = 17; }, [] { return g_GeneratorAmplitude[0] == 17; }},
         {"generator frequency", [] { g_GeneratorFrequency[1] = 440; }, [] { return g_GeneratorFrequency[1] == 440; }},
@@ -298,16 +298,16 @@ TEST_F(RoundTripTest, OldFileRules) {
     DocumentData d;
     d.m_FormatCode = kFormatOldest;
     d.m_FormatParameter = 1638;
-    d.m_XScope1 = 125.0f;
+    d.m_XScope1 = 100.0f;
     d.m_YScope1 = 400;
     d.m_ScrollP1 = 7000;
     d.m_MixerLevels = {10, 20, 30, 40};
     d.m_Duration = 5;
     g_ChannelSensor[0] = 305;
     ApplyDocumentToView(d, host, false);
-    EXPECT_EQ(g_XScope[2], 125.0f);
-    EXPECT_EQ(g_YScope[2], 400);
-    EXPECT_EQ(g_ScrollP[2], 7000);
+    EXPECT_EQ(g_ChannelTimeSpan[2], 100.0f);
+    EXPECT_EQ(g_ChannelAmpCode[2], 400);
+    EXPECT_EQ(g_ChannelScrollPos[2], 7000);
     EXPECT_EQ(g_ChannelSensor[0], 0);
     EXPECT_EQ(g_MonitorDuration, 1);
     EXPECT_EQ(g_TimeBaseIndex, 0);
