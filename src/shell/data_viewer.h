@@ -15,7 +15,9 @@ class wxListCtrl;
 
 class Ctableview : public wxDialog {
 public:
-    enum { IDD = 269, IDC_COUNT_COMBO = 1176, IDC_LIST = 1131, IDC_REFRESH_FREEZE = 33260, IDC_SETTING = 1254 };
+    // "Refresh/Freeze" is command 33260; wx takes window ids below 32767, so its button carries it less 16384
+    // as the menu items do.
+    enum { IDD = 269, IDC_COUNT_COMBO = 1176, IDC_LIST = 1131, IDC_REFRESH_FREEZE = 33260 - 16384, IDC_SETTING = 1254 };
     static constexpr int kRefreshTimer = 1031;
     static constexpr int kRefreshMs = 200;
 

@@ -80,13 +80,8 @@ void CFormTest::OnViewDataTable() {
     }
     CreateDataViewer();
     if (!g_pTableView->WindowCreated() && !g_pTableView->CreateWindow(GetFrame())) return;
-    // Over the generator's box; beside it while a generator panel takes the column.
-    wxRect box = GetGeneratorGroupRect();
-    if ((g_WaveformMode || g_HarmonicsGenerator) && !g_GeneratorThirdMode) {
-        box.x = box.GetRight();
-        box.width = box.x;
-    }
-    g_pTableView->SetSize(box);
+    // Over the generator's box (a Wayland desktop may place it elsewhere).
+    g_pTableView->SetSize(GetGeneratorGroupRect());
     g_pTableView->Show();
     g_pTableView->Raise();
 }
