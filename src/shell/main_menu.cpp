@@ -34,9 +34,14 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
 
-    // The Scope menu's view commands that need the channel pair dialog or the data viewer.
+    // The Scope menu's view commands of the processed channels, the channel pair dialog and the data viewer;
+    // the rest of the menu comes with the scope's own commands.
     auto* scope = new wxMenu;
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL4_PROCESSED), "View Channel 4 Only (Processed Data)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL5_PROCESSED), "View Channel 5 Only (Processed Data)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL6_PROCESSED), "View Channel 6 Only (Processed Data)");
     scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_OVERLAP), "View Channel A && B (Overlap)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_SEPARATE), "View Channel A && B (Separate)");
     scope->Append(MenuItemId(ID_VIEW_CHANNEL_A_VS_B), "View Channel A vs Channel B");
     scope->Append(MenuItemId(ID_VIEW_DATA_TABLE), "View Data Table");
     bar->Append(scope, "&Scope");
