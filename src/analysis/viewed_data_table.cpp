@@ -125,7 +125,8 @@ namespace {
 
 class Tokens {
 public:
-    Tokens(const std::string& text, size_t maxToken) : m_text(text), m_max(maxToken) {}
+    Tokens(const std::string& text, size_t maxToken, size_t from = 0, int line = 1)
+        : m_text(text), m_max(maxToken), m_at(from), m_line(line) {}
     bool Next(std::string& token, int& line) {
         while (m_at < m_text.size() && IsSpace(m_text[m_at])) {
             if (m_text[m_at] == '\n') ++m_line;
@@ -144,29 +145,46 @@ public:
 private:
     const std::string& m_text;
     size_t m_max;
-    size_t m_at = 0;
-    int m_line = 1;
+    size_t m_at;
+    int m_line;
 };
+
+// The TAB-separated fields of the header line starting at `at` (CR and LF end it); `at` moves past it.
+// A field may be empty (a sensor without a unit), so the header is not read as blank-separated tokens.
+std::vector<std::string> HeaderFields(const std::string& text, size_t& at, size_t maxToken) {
+    std::vector<std::string> fields(1);
+    for (; at < text.size() && text[at] != '\n'; ++at) {
+        if (text[at] == '\t')
+            fields.emplace_back();
+        else if (text[at] != '\r' && fields.back().size() < maxToken)
+            fields.back() += text[at];
+    }
+    if (at < text.size()) ++at;
+    return fields;
+}
 
 }  // namespace
 
 ViewedTableRead ParseViewedTable(const std::string& text, size_t maxToken, long long maxRows, ViewedTable& table,
                                  std::string* message) {
-    Tokens tokens(text, maxToken);
     ViewedTable read;
-    std::string token;
     int line = 1;
     auto fail = [&](const std::string& what) {
         if (message) *message = "line " + std::to_string(line) + ": " + what;
         return ViewedTableRead::Damaged;
     };
-    if (!tokens.Next(token, line)) return fail("the header is missing.");
-    const std::optional<long long> count = FirstNumberOf(token);
+    size_t at = 0;
+    const std::vector<std::string> first = HeaderFields(text, at, maxToken);
+    const std::optional<long long> count = FirstNumberOf(first[0]);
     if (!count) return fail("the row count is missing.");
-    std::array<std::string*, 9> header{&read.names[0], &read.names[1], &read.names[2], &read.names[3], &read.units[0],
-                                       &read.units[1], &read.units[2], &read.units[3], &read.timeHead};
-    for (std::string* field : header)
-        if (!tokens.Next(*field, line)) return fail("the header is short.");
+    if (first.size() < 5) return fail("the header is short.");
+    for (size_t c = 0; c < 4; ++c) read.names[c] = first[c + 1];
+    line = 2;
+    const std::vector<std::string> second = HeaderFields(text, at, maxToken);
+    if (second.size() < 5) return fail("the header is short.");
+    for (size_t c = 0; c < 4; ++c) read.units[c] = second[c];
+    read.timeHead = second[4];
+    Tokens tokens(text, maxToken, at, 3);
     const long long wanted = std::max(0LL, std::min(*count, maxRows));
     while (static_cast<long long>(read.rows.size()) < wanted) {
         std::array<std::string, 5> row;

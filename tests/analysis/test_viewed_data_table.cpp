@@ -174,3 +174,17 @@ TEST(ViewedTableReader, CutsCountsAndTokensAndNamesDamage) {
 }
 
 }  // namespace
+
+TEST(ViewedTableReader, AnEmptyUnitKeepsItsPlaceInTheHeader) {
+    // Line input's sensor has no unit: the header holds an empty field between two TABs.
+    ViewedTable table;
+    const std::string text = "2\tLineInput\tLineInput\t0.00\t0.00\r\nV\t\tV\tV\tTime(ms)\r\n1000.0 -0.00 0.92 0 0\r\n"
+                             "998.0 -0.02 0.91 0 0\r\n";
+    ASSERT_EQ(ParseViewedTable(text, 149, 1000, table, nullptr), ViewedTableRead::Read);
+    EXPECT_EQ(table.units[1], "");
+    EXPECT_EQ(table.units[2], "V");
+    EXPECT_EQ(table.timeHead, "Time(ms)");
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0], "1000.0");
+    EXPECT_EQ(table.rows[1][2], "0.91");
+}
