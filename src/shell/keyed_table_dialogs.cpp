@@ -204,6 +204,8 @@ Ctabledata::Ctabledata(wxWindow* parent, std::string tableFolder)
         const int channel = static_cast<int>(k) + 1;
         m_pOptions[k]->Bind(wxEVT_CHECKBOX, [this, channel](wxCommandEvent&) { OnChannelOption(channel); });
     }
+    // The box is as wide as its caption; the channel names it shows come at opening.
+    options->SetMinSize(wxSize(GetTextExtent("Options to Get Scope Data").GetWidth() + 24, -1));
     side->Add(options, 0, wxEXPAND | wxBOTTOM, 8);
     struct Action {
         int id;
@@ -254,6 +256,7 @@ int Ctabledata::TextWidth(const std::string& text) const {
 
 void Ctabledata::OnInitDialog() {
     for (size_t k = 0; k < 3; ++k) m_pOptions[k]->SetLabel(platform::ToWx(m_channelNames[k]));
+    GetSizer()->SetSizeHints(this);  // room for the channel names
     KeyedDataTable read;
     std::string message;
     switch (ReadKeyedTableFile(TablePath(), read, &message)) {
