@@ -15,27 +15,56 @@ function(vantiro_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# vantiro_add_test(NAME SOURCES a.cpp ... [LIBS ...] [GUI] [LABELS ...])
-# A GUI test runs under Xvfb and carries the label "gui".
+include(GoogleTest)
+
+# Compile settings of every test-only target. The tests' own code is built at -O0: it need not be fast
+# and builds in a good deal less time, while the code it tests keeps the build's flags. Their
+# precompiled headers need ccache's leave to be cached.
+function(vantiro_test_target_settings target)
+  target_compile_options(${target} PRIVATE -O0)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
+# vantiro_add_test(NAME PREFIX prefix SOURCES a.cpp ... [LIBS ...] [GUI] [LABELS ...])
+# One test program; ctest gets one entry per test case (named PREFIX.Suite.Case), each run in a process
+# of its own with a fresh test home. A GUI test program runs under Xvfb and its cases carry the label
+# "gui"; its main lists the cases without a display.
 function(vantiro_add_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  vantiro_test_target_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vantiro_test_support GTest::gtest GTest::gmock)
+  set(launcher ${CMAKE_SOURCE_DIR}/scripts/with-test-home.sh)
+  set(labels ${T_LABELS})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE vantiro_gui_test_main)
-    add_test(NAME ${name}
-             COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-test-home.sh
-                     xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS "gui;${T_LABELS}")
+    target_precompile_headers(${name} REUSE_FROM vantiro_gui_test_pch)
+    list(APPEND launcher xvfb-run -a -s "-screen 0 1280x1024x24")
+    list(APPEND labels gui)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-test-home.sh $<TARGET_FILE:${name}>)
-    if(T_LABELS)
-      set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-    endif()
+    target_precompile_headers(${name} REUSE_FROM vantiro_test_pch)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;VANTIRO_DATA_DIR=${CMAKE_SOURCE_DIR}/data")
+  # The launcher runs both the listing of the cases and each case.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}." TEST_LIST ${name}_CASES DISCOVERY_TIMEOUT 120)
+  # Properties whose values are lists cannot pass through gtest_discover_tests: a file that ctest reads
+  # after the list of cases sets them.
+  set(environment
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+      "VANTIRO_DATA_DIR=${CMAKE_SOURCE_DIR}/data")
+  set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  set(script "if(DEFINED ${name}_CASES)\n  set_tests_properties(\${${name}_CASES} PROPERTIES\n")
+  string(APPEND script "    ENVIRONMENT [==[${environment}]==]\n")
+  if(labels)
+    string(APPEND script "    LABELS [==[${labels}]==]\n")
+  endif()
+  string(APPEND script "  )\nendif()\n")
+  file(WRITE ${properties_file} "${script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()
 
 # Adds the .cpp files of the calling folder: a file that includes a wx header goes to the GUI target
@@ -60,21 +89,28 @@ function(vantiro_folder_sources gui_target)
   endforeach()
 endfunction()
 
-# Every test_*.cpp of the calling folder is one test program; one that includes a wx header is a
-# GUI test. LIBS are linked to each.
+# The test_*.cpp files of the calling folder make two test programs: <folder>_tests of the window-free
+# ones and <folder>_gui_tests of those that include a wx header. LIBS are linked to both, GUI_LIBS to
+# the GUI one.
 function(vantiro_folder_tests)
   cmake_parse_arguments(T "" "" "LIBS;GUI_LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(core_tests)
+  set(gui_tests)
   foreach(source IN LISTS tests)
-    get_filename_component(stem ${source} NAME_WE)
     file(STRINGS ${source} wx_includes REGEX "^#include <wx/")
     if(wx_includes)
-      if(VANTIRO_BUILD_GUI)
-        vantiro_add_test(${folder}_${stem} SOURCES ${source} LIBS vantiro_core ${T_LIBS} ${T_GUI_LIBS} GUI)
-      endif()
+      list(APPEND gui_tests ${source})
     else()
-      vantiro_add_test(${folder}_${stem} SOURCES ${source} LIBS vantiro_core ${T_LIBS})
+      list(APPEND core_tests ${source})
     endif()
   endforeach()
+  if(core_tests)
+    vantiro_add_test(${folder}_tests PREFIX ${folder} SOURCES ${core_tests} LIBS vantiro_core ${T_LIBS})
+  endif()
+  if(gui_tests AND VANTIRO_BUILD_GUI)
+    vantiro_add_test(${folder}_gui_tests PREFIX ${folder} SOURCES ${gui_tests}
+                     LIBS vantiro_core ${T_LIBS} ${T_GUI_LIBS} GUI)
+  endif()
 endfunction()

@@ -88,7 +88,9 @@ void LoggerCommandSender::SendStartSequence(double percent, int slope, int sourc
 
 void LoggerCommandSender::SendTriggerControl(double percent, int slope, int source) {
     if (!m_State.m_LinkConnected) return;
-    Send(BuildTriggerFrame(percent, slope, source), Route::UsbOnly, kErrorTrigger, kErrorTrigger);
+    // The trigger and upload frames take the HID link too when it is the link in use: a box on HID or on
+    // the serial port could otherwise never be triggered or give up its recordings.
+    Send(BuildTriggerFrame(percent, slope, source), Route::HidOrUsb, kErrorTrigger, kErrorTrigger);
 }
 
 void LoggerCommandSender::SendSensorSetUpdate(const SensorSetUpdateRecord& record) {
@@ -113,12 +115,12 @@ void LoggerCommandSender::SendAutoIdSelect(const std::function<std::optional<Aut
 
 void LoggerCommandSender::SendUploadSetup(int fileNumber) {
     if (!m_State.m_LinkConnected) return;
-    Send(BuildUploadSetupFrame(fileNumber), Route::UsbOnly, nullptr, nullptr);
+    Send(BuildUploadSetupFrame(fileNumber), Route::HidOrUsb, kErrorUploadSetup, kErrorUploadSetup);
 }
 
 void LoggerCommandSender::SendFileUploadCommand() {
     if (!m_State.m_LinkConnected) return;
-    Send(BuildUploadDataFrame(), Route::UsbOnly, nullptr, nullptr);
+    Send(BuildUploadDataFrame(), Route::HidOrUsb, kErrorUploadData, kErrorUploadDataFtdi);
 }
 
 void LoggerCommandSender::SendLoggerCloseCommand() {

@@ -23,6 +23,9 @@ inline constexpr const char* kErrorTrigger = "Error Trigger Control Send !";
 inline constexpr const char* kErrorSensorSetUpdate = "Error Write KPX Start Update !";
 inline constexpr const char* kErrorStatusRequest = "Error Current Status Request  !";
 inline constexpr const char* kErrorLoadList = "Cannot load kpx file to buffer";
+inline constexpr const char* kErrorUploadSetup = "Error UpLoadSetup !";
+inline constexpr const char* kErrorUploadData = "Error Send FileUpLoadDataCommand  !";
+inline constexpr const char* kErrorUploadDataFtdi = "Error Write FileUpLoadDataCommand  !";
 
 // The version and entry count of the auto-identification load list, when it could be read.
 struct AutoIdLoadListInfo {

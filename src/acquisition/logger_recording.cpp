@@ -43,8 +43,13 @@ bool WriteWords(std::FILE* file, const uint16_t* words, size_t count) {
 void RecordingRing::Put(uint16_t word) {
     if (!allocated.load(std::memory_order_acquire) || words.empty()) return;
     const size_t position = writePosition.load(std::memory_order_relaxed);
+    const size_t next = (position + 1) % words.size();
+    if (next == writtenPosition.load(std::memory_order_acquire)) {
+        overrun.store(true, std::memory_order_release);
+        return;
+    }
     words[position] = word;
-    writePosition.store((position + 1) % words.size(), std::memory_order_release);
+    writePosition.store(next, std::memory_order_release);
     allWritten.store(false, std::memory_order_release);
 }
 
@@ -52,6 +57,7 @@ void RecordingRing::ResetPositions() {
     writePosition.store(0, std::memory_order_release);
     writtenPosition.store(0, std::memory_order_release);
     allWritten.store(true, std::memory_order_release);
+    overrun.store(false, std::memory_order_release);
 }
 
 std::string UploadFileName(const std::string& timestamp, int attempt) {

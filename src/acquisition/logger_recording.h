@@ -23,8 +23,11 @@ struct RecordingRing {
     std::atomic<size_t> writtenPosition{0};    // words before it are in the upload file
     std::atomic<bool> allWritten{true};        // the file has caught up with the ring
     std::atomic<bool> allocated{false};
+    // A word arrived while the ring was full (the recording thread fell behind): it was dropped.
+    std::atomic<bool> overrun{false};
 
-    // Stores one word and advances the write position (reader thread); nothing when not allocated.
+    // Stores one word and advances the write position (reader thread); nothing when not allocated. A
+    // full ring keeps the words not yet written and drops the new one, marking the overrun.
     void Put(uint16_t word);
     void ResetPositions();
 };

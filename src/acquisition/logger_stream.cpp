@@ -196,6 +196,10 @@ void LoggerStream::RunLoggerReceiveLoop(LoggerReplyParser& parser) {
 void LoggerStream::DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) {
     if (ring.readPosition < 0 || ring.readPosition >= static_cast<int>(ring.data.size())) return;
     const uint8_t byte = ring.data[static_cast<size_t>(ring.readPosition)];
+    if (Switches().uploadRuns.load(std::memory_order_acquire) && !Switches().loggingRuns.load(std::memory_order_acquire)) {
+        RecordUploadByte(ring, state, byte);
+        return;
+    }
     switch (Switches().loggerVariant.load(std::memory_order_relaxed)) {
     case 5:
         DecodeVariant5(ring, state, byte);
@@ -256,11 +260,26 @@ void LoggerStream::DecodeAnalogSample(ReceiveRing& ring, LoggerLinkState& state)
         m_RotationChannel = 0;
     }
     const int channel = NextRotationChannel(state);
-    // During an upload the word goes to the recording ring even when no channel is enabled.
-    if (channel != 0 || Switches().uploadRuns.load(std::memory_order_acquire)) {
+    if (channel != 0) {
         StoreLoggerSample(ring, channel);
         m_SampleCounter.fetch_add(1, std::memory_order_relaxed);
     }
+    ring.sideFill = 0;
+    ++state.m_PayloadCount;
+    --state.m_ReplyLength;
+    FinishIfComplete(state, ring.expectedCount);
+}
+
+// An upload is the box's recorded file: its bytes go to the recording ring as they come, two to a word
+// (the first in the low byte, so the file written from the ring holds them unchanged), undecoded.
+void LoggerStream::RecordUploadByte(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte) {
+    if (!ring.PushSide(byte) || ring.sideFill >= kSideOverflow) {
+        DecodeError(ring, state, false);
+        return;
+    }
+    if (ring.sideFill < 2) return;
+    m_Link.m_ChannelBuffers.ring.Put(static_cast<uint16_t>(ring.side[0] | ring.side[1] << 8));
+    m_SampleCounter.fetch_add(1, std::memory_order_relaxed);
     ring.sideFill = 0;
     ++state.m_PayloadCount;
     --state.m_ReplyLength;
@@ -398,13 +417,8 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
     const int value16 = first << 8 | second;
 
     const bool logging = s.loggingRuns.load(std::memory_order_acquire);
-    const bool upload = s.uploadRuns.load(std::memory_order_acquire);
     int raw = 0;
-    if (logging) {
-        raw = m_Host.IsDigitalChannel(argument) == 1 ? value16 : m_Host.FilterRate(channel, value12);
-    } else if (upload) {
-        raw = value16;
-    }
+    if (logging) raw = m_Host.IsDigitalChannel(argument) == 1 ? value16 : m_Host.FilterRate(channel, value12);
 
     const int blockLength = BlockLength();
     if (s.oscMode.load(std::memory_order_relaxed) && s.oscRunning.load(std::memory_order_relaxed)) {
@@ -433,7 +447,6 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
         }
     }
 
-    if (upload) m_Link.m_ChannelBuffers.ring.Put(static_cast<uint16_t>(raw));
 }
 
 void LoggerStream::CountManualSample(int channel) {

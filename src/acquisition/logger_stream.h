@@ -100,6 +100,7 @@ private:
     void DecodeVariant4(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte);
     void DecodeOtherVariants(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte);
     void DecodeAnalogSample(ReceiveRing& ring, LoggerLinkState& state);
+    void RecordUploadByte(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte);
     void DecodeMixedSample(ReceiveRing& ring, LoggerLinkState& state);
     void DecodeLogicByte(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte, int mode);
     void DecodeLogicPair(ReceiveRing& ring, LoggerLinkState& state);

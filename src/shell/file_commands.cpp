@@ -10,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "analysis/analysis_mode.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
@@ -402,5 +403,7 @@ bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSetti
 void CFormTest::ReloadAnalysisBackup() {
     if (g_LoggerFlags[14]) return;
     ChangeToInstallFolder();
-    LoadQuickSettingsFile(SilentName("zt_da_00"));
+    // The backup lies in the user's data folder, where analysis mode wrote it.
+    const std::string backup = AnalysisBackupPath();
+    if (!backup.empty()) LoadSettingsFromPath(backup);
 }

@@ -48,10 +48,9 @@ void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
 
 int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
-// Features that come later: fits, analysis mode, the photogate and drop-counter
-// tools, and the measurements have no state to clear yet.
+// Features that come later: fits, the photogate and drop-counter tools, and the measurements have no
+// state to clear yet.
 void CFormTest::ClearFitResults() {}
-bool CFormTest::ExitDataAnalysis() { return true; }
 void CFormTest::ClearPhotogateMotion() {}
 void CFormTest::ClearDropCounter() {}
 void CFormTest::ClearChannelReadouts() {}

@@ -94,6 +94,8 @@ FormControls::FormControls(wxWindow* parent)
                          centred);
     }
     scope->Add(scopeRadios, wxSizerFlags().Border(wxTOP, 2));
+    scope->Add(new wxButton(sbox, IDC_PREFERENCE_BUTTON, " Preference \n (Duration) "),
+               wxSizerFlags().Expand().Border(wxTOP, 2));
     scope->Add(new wxComboBox(sbox, IDC_CHANNEL_COMBO, channels[0], wxDefaultPosition, wxDefaultSize, 2, channels,
                               wxCB_READONLY),
                wxSizerFlags().Expand().Border(wxTOP, 2));
@@ -142,7 +144,7 @@ FormControls::FormControls(wxWindow* parent)
     fbox->SetId(IDC_FILE_NUMBER_GROUP);
     auto* fileRow = Row();
     fileRow->Add(Label(fbox, "File No.", IDC_FILE_NUMBER_TEXT), centred);
-    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr,
+    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxSize(80, -1), 0, nullptr,
                                 wxCB_READONLY),
                  centred);
     fileRow->Add(new wxButton(fbox, IDC_IMPORT_BUTTON, "Import"), centred);

@@ -28,6 +28,7 @@ void CFormTest::OnInitUsbInterface() {
     m_pLoggerWiring = std::make_unique<ViewLoggerWiring>(*this, g_LoggerVariant);
     m_pLoggerWiring->Control().OnInitUsbInterface();
     m_pLoggerWiring->SyncStreamSwitches();
+    ShowRecordedFileControls();
 }
 
 void CFormTest::OnTimer(int id) {
@@ -150,7 +151,14 @@ public:
         m_View.Link().m_LinkState.m_nSensorSet.store(sensorSet, std::memory_order_release);
     }
     void LoadAutoIdTable(int sensorSet) override { m_View.LoadAutoIdTable(sensorSet); }
-    void PostSensorSetMessage() override {}  // message 0x468 has no handler in this program
+    // Window message 0x468: the identification list goes to the logger once the report is done.
+    void PostSensorSetMessage() override {
+        if (ViewLoggerWiring* wiring = m_View.LoggerWiring()) {
+            wiring->PostToUiThread([view = &m_View] { view->OnPushAutoIdList(); });
+        } else {
+            m_View.OnPushAutoIdList();
+        }
+    }
     void SendAutoIdSelect() override { m_View.SendAutoIdSelect(); }
 
 private:

@@ -71,6 +71,7 @@ CFormTest::~CFormTest() {
     // waiting for this thread gives up first.
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
     m_Link.StopReader();
+    if (m_pLoggerWiring) m_pLoggerWiring->Replay().Join();
     m_Link.m_HidLink.Close();
     m_Link.m_RunState.Reset();
 }
@@ -105,11 +106,15 @@ void CFormTest::BindSwitches() {
     m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnManual(); }, IDC_MANUAL_RADIO);
     m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnSamplingAuto(); }, IDC_AUTO_RADIO);
     m_pForm->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOsc(); }, IDC_OSC_CHECK);
+    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetTrigger(); }, IDC_SET_TRIGGER_BUTTON);
+    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, IDC_IMPORT_BUTTON);
+    m_pForm->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnRemoteFileNumber(); }, IDC_FILE_COMBO);
+    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreferenceDuration(); }, IDC_PREFERENCE_BUTTON);
     // The caption texts under the two big buttons act as the buttons.
     for (const auto& [id, handler] : {std::pair<int, void (CFormTest::*)()>{IDC_SCOPE_CAPTION, &CFormTest::OnScopeOnOffText},
                                       {IDC_GENERATOR_CAPTION, &CFormTest::OnGeneratorOnOffText}}) {
         if (wxWindow* caption = m_pForm->FindWindow(id)) {
-            caption->Bind(wxEVT_LEFT_UP, [this, handler](wxMouseEvent&) { (this->*handler)(); });
+            caption->Bind(wxEVT_LEFT_UP, [this, handler = handler](wxMouseEvent&) { (this->*handler)(); });
         }
     }
 }
@@ -177,5 +182,7 @@ void CFormTest::OnDestroy() {
         return;
     }
     m_Link.ShutDown(*this, g_LoggerVariant, g_LoggerOscMode);
+    // The reader has stopped, so no new replay starts; a running one has given up its waits.
+    if (m_pLoggerWiring) m_pLoggerWiring->Replay().Join();
     m_Timers.KillAll();
 }

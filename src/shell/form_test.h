@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/docview.h>
 #include <wx/panel.h>
@@ -170,9 +171,42 @@ public:
     void DrawLinkText(const std::string& text, bool banner);
     void ShowBackBuffer();
     void DrawPlaybackCursor(int x, bool draw);
+    // The "Trigger Control" dialog (command 1274): with DONE the trigger goes to the logger and the data are cleared.
+    void OnSetTrigger();
+    int m_TriggerLevel = 50;   // percent of full scale
+    int m_TriggerSlope = 1;    // 1 positive, 0 negative
+    int m_TriggerSource = 0;   // channel 1 to 3 as 0 to 2
+    // The small acquisition options: 32795 the recording-input guide, 33338 the inversion dialog,
+    // 33323 ECG noise removal, 33124 the sensor-list updater, 32778 zeroing channel 1.
+    void OnInputSelectHelp();
+    void OnInvertSensorReadings();
+    void OnNoiseRemovalEcg();
+    void OnUpdateSensorsList();
+    void OnZeroChannel1();
+    // Remote-log upload and replay: button 1223 "Import" and command 33235.
+    void OnImport();
+    void OnImportRemoteLoggingFile();
+    // The "File No." combo (1176): the chosen file while the logger is connected and stopped.
+    void OnRemoteFileNumber();
+    // The replay's view steps on the user-interface thread: the set-up at the recorded rate (returns
+    // the samples per channel of a block), its end, and the end of an import without a replay.
+    int PrepareReplayView(int recordedRate);
+    void FinishReplayView();
+    void EndImport();
+    // "Import" and the "File No." combo enabled again.
+    void EnableImportControls();
+    // The recorded-file controls of the form shown, the combo listing "None" and files 1 to 9.
+    void ShowRecordedFileControls();
+    int m_ReplayRememberedRate = 0;
+    // "Open KSL File..." (33256) and "&Export as text file..." (33000).
+    void OnOpenKslFile();
+    bool ReadKslFile(const std::string& path);
+    void OnExportAsTextFile();
+    // " Preference \n (Duration) " (1061) and window message 0x468.
+    void OnPreferenceDuration();
+    void OnPushAutoIdList();
     // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17), and those whose
     // features come with their own subsystems.
-    void OnSetTrigger();
     void RunBoxCalibrationStep();
     void RunCalibrationPointStep(int timerId);
     void AfterSensorChangeStep();
@@ -319,6 +353,54 @@ public:
     // Destroys the viewer's window (and its refresh timer) before the view goes.
     void DestroyDataViewer();
 
+    // --- Data analysis: analysis mode and the processed channel (analysis) ---
+    // 0 refused or cancelled, 1 analysis mode just entered, 2 it was on already.
+    int EnterDataAnalysis();
+    // Asks to leave analysis mode and reloads the backup (or only removes a fit overlay); false when declined.
+    bool ExitDataAnalysis() override;
+    void GetRecentRange(const double* values, int count, double& minimum, double& maximum);
+    void OnExitDataAnalysisMode();
+    void OnViewOriginalDataOnly();
+    void OnViewProcessedDataOnly();
+    void OnViewOriginalAndProcessedOverlap();
+    void OnViewOriginalAndProcessedSeparate();
+    // The per-sample transforms.
+    void OnAbsolute();
+    void OnArccosine();
+    void OnArcsine();
+    void OnArctangent();
+    void OnCosine();
+    void OnExponent();
+    void OnInverse();
+    void OnLogarithm();
+    void OnLogarithmBase10();
+    void OnSine();
+    void OnSquare();
+    void OnSquareRoot();
+    void OnTangent();
+    void SquareChannel(int flag, int sourceRow, int destinationRow);
+    // Differentiation and integration.
+    void OnDifferentiation();
+    void OnDifferentiationSlowVaryingRate();
+    void OnDifferentiationBouncingMotion();
+    void OnIntegration();
+    void DifferentiateChannel(int step, int halfWidth, int analysisState);
+    void FitSlopeWindow(int step, int halfWidth);
+    void DifferentiateKinematicChannel();
+    // Statistics and the instantaneous frequency.
+    void OnStatistics();
+    void OnInstantaneousFrequency();
+    void CenterProcessedRange();
+    int FrequencyToSample(double frequency, int row);
+    // The generator frequency field of the control pane (1091), in Hz.
+    int GeneratorFrequencyField();
+    // What the analysis needs of the graph's measurements and the scope menu.
+    // The selected columns of the time axis: the whole plot width without a selection.
+    std::pair<int, int> SelectionEdges();
+    // The time span of a statistics selection and its reciprocal, as the last two statistics lines.
+    void DrawTimeSpanReadout(float span, int left, int right, int y);
+    void OnBestYScaleForDataComparison();
+
     // --- Sensors (acquisition) ---
     int m_nSensorSet = 0;
     void LoadAutoIdTable(int sensorSet);
@@ -426,7 +508,6 @@ private:
     // What the shared reset asks of the view.
     void MakeInstallFolderCurrent() override;
     void ClearFitResults() override;
-    bool ExitDataAnalysis() override;
     void ClearPhotogateMotion() override;
     void ClearDropCounter() override;
     void ClearChannelReadouts() override;

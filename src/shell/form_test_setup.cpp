@@ -314,9 +314,9 @@ void CFormTest::SetUpFirstTime() {
     }
     c.Button(IDC_SET_TRIGGER_BUTTON)->Disable();
     g_DisplayMode = 2;
-    g_LoggerTriggerMode = 1;
-    g_LoggerTriggerLevel = 50;
-    g_LoggerTriggerDelay = 0.0;
+    m_TriggerSlope = 1;
+    m_TriggerLevel = 50;
+    m_TriggerSource = 0;
     g_LoggerOscMode = 0;
     LoadQuickSettingsSection(30);
     ClearAllData();

@@ -212,6 +212,8 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_SaveAllSoundcard = d.m_SaveAllSoundcard;
         if (g_SaveAllSoundcard) host.WriteMixerSnapshot(d.m_SaveAllSoundcardSnapshot);
     }
+    // The fixed scales of the instantaneous frequency end with analysis mode.
+    if (g_AnalysisMode == 0) g_InstantFrequencyShown = 0;
 
     if (IsSoundcardCode(code, d.m_FormatParameter, kFormat200919) || !newer) {
         g_SampleCount = host.DisplaySampleCount();

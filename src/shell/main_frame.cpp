@@ -8,6 +8,7 @@
 
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
+#include "shell/analysis_menu.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "shell/quick_settings_catalogue.h"
@@ -97,6 +98,7 @@ bool CMainFrame::RunViewCommand(int id) {
             case QuickSettingsRow::Handler::EModule: view->OnEModuleAssignments(); return true;
         }
     }
+    if (RunAnalysisCommand(*view, id)) return true;
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
@@ -106,6 +108,14 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_SAVE_WITH_SETTINGS: view->OnSaveWithSettings(); return true;
         case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: view->OnSaveWithAllSoundcardSettings(); return true;
         case ID_APP_ABOUT: view->OnAbout(); return true;
+        case ID_OPEN_KSL_FILE: view->OnOpenKslFile(); return true;
+        case ID_EXPORT_AS_TEXT_FILE: view->OnExportAsTextFile(); return true;
+        case ID_IMPORT_REMOTE_LOGGING_FILE: view->OnImportRemoteLoggingFile(); return true;
+        case ID_INPUT_SELECT_HELP: view->OnInputSelectHelp(); return true;
+        case ID_ZERO_CHANNEL1: view->OnZeroChannel1(); return true;
+        case ID_NOISE_REMOVAL_ECG: view->OnNoiseRemovalEcg(); return true;
+        case ID_INVERT_SENSOR_READINGS: view->OnInvertSensorReadings(); return true;
+        case ID_UPDATE_SENSORS_LIST: view->OnUpdateSensorsList(); return true;
         case kCommandSoundSensor:
         case kCommandInducedEmfSensor:
         case kCommandStethoscope:
@@ -158,6 +168,8 @@ bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
         case kCommandStethoscope: event.Check(g_InputType == 4); return true;
         case kCommandLineInput: event.Check(g_InputType == 10); return true;
         case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
+        case ID_NOISE_REMOVAL_ECG: event.Check(g_EcgNoiseRemoval != 0); return true;
+        case ID_ZERO_CHANNEL1: event.Check(g_ZeroArmed[0] != 0); return true;
         case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
         case ID_QLINKER:
             event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "acquisition/input_sources.h"
+#include "shell/analysis_menu.h"
 #include "shell/quick_settings_menu.h"
 
 int AssistantTopicOf(int commandId) {
@@ -28,6 +29,9 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(MenuItemId(ID_OPEN_SPECIAL), "Open Special...");
     file->Append(ID_FILE_SAVE_AS, "Save ...\tCtrl+S");
     file->Append(MenuItemId(ID_SAVE_FOR_PRINTING), "Save for Printing");
+    file->AppendSeparator();
+    file->Append(MenuItemId(ID_OPEN_KSL_FILE), "Open KSL File...");
+    file->Append(MenuItemId(ID_EXPORT_AS_TEXT_FILE), "&Export as text file...");
     file->AppendSeparator();
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
     file->AppendSeparator();
@@ -57,6 +61,9 @@ wxMenuBar* CreateMainMenuBar() {
     loudspeaker->AppendCheckItem(MenuItemId(ID_LOUDSPEAKER_STEREO), "Stereo");
     auto* advanced = new wxMenu;
     advanced->AppendSubMenu(fileOptions, "File Options");
+    advanced->Append(MenuItemId(ID_INVERT_SENSOR_READINGS), "Invert Sensor Readings ...");
+    advanced->AppendCheckItem(MenuItemId(ID_NOISE_REMOVAL_ECG), "Noise Removal (ECG)");
+    advanced->Append(MenuItemId(ID_UPDATE_SENSORS_LIST), "Update Sensors List");
     advanced->AppendSubMenu(generator, "Generator");
     advanced->AppendSubMenu(loudspeaker, "Loudspeaker");
     advanced->AppendCheckItem(MenuItemId(ID_FADE_IN_OUT), "Fade In/Out");
@@ -76,10 +83,7 @@ wxMenuBar* CreateMainMenuBar() {
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
-    // The other menus are filled by the commands of their own features.
-    auto* analysis = new wxMenu;
-    analysis->Append(MenuItemId(ID_FUNCTION_CALCULATOR), "Function Calculator");
-    bar->Append(analysis, "&Data Analysis");
+    bar->Append(CreateDataAnalysisMenu(), "&Data Analysis");
     auto* tools = new wxMenu;
     tools->Append(MenuItemId(ID_INPUT_MY_OWN_DATA), "Input My Own Data...");
     tools->Append(MenuItemId(ID_SCIENTIFIC_CALCULATOR), "Scientific Calculator");

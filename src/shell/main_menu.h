@@ -44,6 +44,14 @@ enum MainMenuCommandId {
     ID_ASSIST_NO_SERIAL_PORT = 32924,
     ID_ASSIST_BOX_NOISY = 33087,
     ID_ASSIST_BOX_NO_USB = 33086,
+    ID_EXPORT_AS_TEXT_FILE = 33000,
+    ID_OPEN_KSL_FILE = 33256,
+    ID_IMPORT_REMOTE_LOGGING_FILE = 33235,  // no menu item
+    ID_INPUT_SELECT_HELP = 32795,           // no menu item
+    ID_ZERO_CHANNEL1 = 32778,               // in a greyed submenu: no menu item here
+    ID_NOISE_REMOVAL_ECG = 33323,
+    ID_INVERT_SENSOR_READINGS = 33338,
+    ID_UPDATE_SENSORS_LIST = 33124,
 };
 
 // The sensor set-ups, calibrations and zeroing.

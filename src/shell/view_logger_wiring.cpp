@@ -9,6 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "acquisition/logger_flags.h"
 #include "acquisition/logger_block_processing.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
@@ -121,8 +122,9 @@ public:
     }
     LoggerTriggerSettings TriggerSettings() override {
         LoggerTriggerSettings trigger;
-        trigger.percent = g_LoggerTriggerLevel;
-        trigger.slope = g_LoggerTriggerMode;
+        trigger.percent = m_View.m_TriggerLevel;
+        trigger.slope = m_View.m_TriggerSlope;
+        trigger.source = m_View.m_TriggerSource;
         return trigger;
     }
     bool LoadAutoIdLoadList() override {
@@ -291,11 +293,7 @@ public:
         g_LoggerStreamSwitches.loggingRuns.store(running, std::memory_order_release);
         m_Wiring.PostToUiThread([running] { g_LoggerFlags[12] = running ? 1 : 0; });
     }
-    void FinishUpload() override {
-        LoggerRecording& recording = m_View.Link().m_Recording;
-        recording.Stop();
-        m_Wiring.PostToUiThread([&recording] { recording.CloseUploadFile(); });
-    }
+    void FinishUpload() override { m_Wiring.m_Replay.FinishUpload(); }
     void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
     int CurrentSensorSet() override {
@@ -427,6 +425,53 @@ private:
     CFormTest& m_View;
 };
 
+// --- The end of an upload and its replay: the view's steps run on the user-interface thread ---
+class ViewLoggerWiring::ReplayHost : public UploadReplayHost {
+public:
+    ReplayHost(ViewLoggerWiring& wiring, CFormTest& view) : m_Wiring(wiring), m_View(view) {}
+
+    void EnableImportControls() override {
+        m_Wiring.RunOnUiThread([this] { m_View.EnableImportControls(); });
+    }
+    void AfterRecording() override {
+        m_Wiring.RunOnUiThread([this] {
+            m_Wiring.m_Stream.FreeLoggerBuffers();
+            m_View.SetTimer(kLoggerPollTimer, 1000);
+            if (!m_View.Link().m_LinkState.m_StreamStopped.load()) m_Wiring.m_Control.EndLoggerStream();
+        });
+    }
+    void ShowMessage(const std::string& text) override {
+        m_Wiring.RunOnUiThread([&text] { platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING); });
+    }
+    void EndImport() override {
+        m_Wiring.RunOnUiThread([this] { m_View.EndImport(); });
+    }
+    std::optional<int> PrepareReplayView(int recordedRate) override {
+        int blockSamples = 0;
+        if (!m_Wiring.RunOnUiThread([&] { blockSamples = m_View.PrepareReplayView(recordedRate); })) return std::nullopt;
+        return blockSamples;
+    }
+    void FinishReplayView() override {
+        m_Wiring.RunOnUiThread([this] { m_View.FinishReplayView(); });
+    }
+    int16_t ConvertUploadedValue(int loggerCode, int raw, int channel) override {
+        SensorConversionContext context;
+        context.runState = &m_View.Link().m_RunState;
+        context.loggerVariant = g_LoggerStreamSwitches.loggerVariant.load(std::memory_order_acquire);
+        context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
+        context.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
+        context.importRunning = true;
+        return ::ConvertUploadedValue(loggerCode, raw, channel, g_SensorCodeBySlot, context);
+    }
+    bool HandOverBlock() override {
+        return m_Wiring.RunOnUiThread([wiring = &m_Wiring] { wiring->OnBlockReady(); });
+    }
+
+private:
+    ViewLoggerWiring& m_Wiring;
+    CFormTest& m_View;
+};
+
 ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
     : m_View(view),
       m_Alive(std::make_shared<std::atomic<bool>>(true)),
@@ -436,11 +481,13 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
       m_CycleHost(std::make_unique<CycleHost>(*this, view)),
       m_BlockHost(std::make_unique<BlockHost>(view)),
+      m_ReplayHost(std::make_unique<ReplayHost>(*this, view)),
       m_Control(view.Link().m_LinkState, view.Link().m_HidLink, view.Link().m_HidPath, view.Link().m_pTransport,
                 *m_LinkControlHost, loggerVariant),
       m_Heartbeat(m_Control, *m_HeartbeatHost),
       m_Stream(view.Link(), *m_StreamHost),
-      m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}) {}
+      m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
+      m_Replay(view.Link(), *m_ReplayHost, loggerVariant, g_LoggerHalf, g_LoggerFlags[kImportRunningFlag]) {}
 
 ViewLoggerWiring::~ViewLoggerWiring() {
     Abandon();

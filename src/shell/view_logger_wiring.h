@@ -14,6 +14,7 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/logger_stream.h"
+#include "acquisition/upload_replay.h"
 
 class CFormTest;
 struct DocumentData;
@@ -32,6 +33,7 @@ public:
     LoggerHeartbeat& Heartbeat() { return m_Heartbeat; }
     LoggerStream& Stream() { return m_Stream; }
     LoggerReplyParser& Parser() { return m_Parser; }
+    UploadReplay& Replay() { return m_Replay; }
 
     // The view's window messages: WM_USER+1 (a block is ready) and 0x81D2 (logger channel set-up).
     void OnBlockReady();
@@ -48,7 +50,10 @@ public:
     // Runs the task on the user-interface thread later, unless the view has gone by then.
     void PostToUiThread(std::function<void()> task);
     // Shut-down: every wait for the user-interface thread gives up from now on.
-    void Abandon() { m_Abandon.store(true, std::memory_order_release); }
+    void Abandon() {
+        m_Abandon.store(true, std::memory_order_release);
+        m_Replay.Abandon();
+    }
 
     // What the heartbeat last drew, for the view's own record.
     std::string m_LastBanner;
@@ -63,6 +68,7 @@ private:
     class ReplyHost;
     class CycleHost;
     class BlockHost;
+    class ReplayHost;
 
     DocumentData* Document();
     void ProcessLoggerBlock();
@@ -77,6 +83,7 @@ private:
     std::unique_ptr<ReplyHost> m_ReplyHost;
     std::unique_ptr<CycleHost> m_CycleHost;
     std::unique_ptr<BlockHost> m_BlockHost;
+    std::unique_ptr<ReplayHost> m_ReplayHost;
     LoggerLinkControl m_Control;
     LoggerHeartbeat m_Heartbeat;
     LoggerStream m_Stream;
@@ -84,4 +91,6 @@ private:
     BoxBlockState m_BoxState;
     std::unique_ptr<BufferCycle> m_Cycle;
     DocumentData* m_CycleDocument = nullptr;
+    // Last: its thread is joined before anything it uses goes.
+    UploadReplay m_Replay;
 };

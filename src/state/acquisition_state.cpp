@@ -281,6 +281,8 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
         g_ProcessedDataFlags.fill(0);
     }
     if (g_AnalysisMode != 0 && !host.ExitDataAnalysis()) return;
+    // The fixed scales of the instantaneous frequency would clamp every later reading to +-1.
+    g_InstantFrequencyShown = 0;
     g_UnsavedData = 0;
     if (g_ChannelSensor[0] == 83) host.ClearPhotogateMotion();
     if (g_DropCounterEnabled) host.ClearDropCounter();

@@ -5,7 +5,7 @@
 
 int g_InputType;
 int g_LoggerVariant;
-std::array<int, 20> g_LoggerFlags;
+LoggerFlagBlock g_LoggerFlags;
 int g_AnalysisMode;
 std::array<double, 40> g_AcqSettings;
 int g_TimeBaseIndex;
@@ -30,9 +30,6 @@ std::array<double, 6> g_ChannelScale;
 std::array<double, 6> g_ChannelOffset;
 std::array<int, 6> g_ChannelSmoothing;
 std::array<double, 2> g_DropCounterSettings;
-int g_LoggerTriggerMode;
-int g_LoggerTriggerLevel;
-double g_LoggerTriggerDelay;
 int g_DigitalTimer;
 std::string g_DataFolder;
 std::string g_InstallFolder;
@@ -67,9 +64,6 @@ void RestoreAcquisitionGlobals() {
     g_ChannelOffset.fill(0);
     g_ChannelSmoothing.fill(0);
     g_DropCounterSettings = {0, 0};
-    g_LoggerTriggerMode = 0;
-    g_LoggerTriggerLevel = 0;
-    g_LoggerTriggerDelay = 0;
     g_DigitalTimer = 0;
     g_DataFolder.clear();
     g_InstallFolder.clear();

@@ -2,12 +2,35 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
 extern int g_InputType;       // 0 sound sensor ... 30 USB logger or sensor box
 extern int g_LoggerVariant;   // build variant; never changed at run time
-extern std::array<int, 20> g_LoggerFlags;  // element 14: USB-input mode
+// The logger-link flags; element 12: logging runs, 13: an import (remote-log upload and its replay)
+// runs, 14: USB-input mode. Each is atomic: the reader and replay threads read them while the
+// user-interface thread sets them. Copies and fill take the values one by one.
+class LoggerFlagBlock {
+public:
+    LoggerFlagBlock() = default;
+    LoggerFlagBlock(const LoggerFlagBlock& other) { *this = other; }
+    LoggerFlagBlock& operator=(const LoggerFlagBlock& other) {
+        for (size_t i = 0; i < kCount; ++i) m_Flags[i].store(other.m_Flags[i].load());
+        return *this;
+    }
+    std::atomic<int>& operator[](size_t i) { return m_Flags[i]; }
+    const std::atomic<int>& operator[](size_t i) const { return m_Flags[i]; }
+    void fill(int value) {
+        for (auto& flag : m_Flags) flag.store(value);
+    }
+    static constexpr size_t size() { return kCount; }
+
+private:
+    static constexpr size_t kCount = 20;
+    std::array<std::atomic<int>, kCount> m_Flags{};
+};
+extern LoggerFlagBlock g_LoggerFlags;
 extern int g_AnalysisMode;    // 0 off
 extern std::array<double, 40> g_AcqSettings;  // element 9 sampling rate (Hz), 10 its rate index, 12-29 mixer levels
 extern int g_TimeBaseIndex;   // 0 to 18, into the 19-entry duration tables
@@ -32,9 +55,6 @@ extern std::array<double, 6> g_ChannelScale;   // physical value to sample code
 extern std::array<double, 6> g_ChannelOffset;
 extern std::array<int, 6> g_ChannelSmoothing;  // channels 1 to 5 (index 0 to 4); smoothing on
 extern std::array<double, 2> g_DropCounterSettings;  // drops and volume per drop
-extern int g_LoggerTriggerMode;      // logger trigger settings of the acquisition options
-extern int g_LoggerTriggerLevel;
-extern double g_LoggerTriggerDelay;
 extern int g_DigitalTimer;
 extern int g_serialBoxFound;        // the sensor box was found through the serial port's control lines           // the digital-timer variant's flag
 extern std::string g_DataFolder;     // the user's data folder (empty until the view's set-up makes it)

@@ -35,7 +35,6 @@ int g_EmfCalibrationRunning;
 int g_FitResultShown;
 std::array<std::string, 2> g_FitResultLines;
 int g_StatisticsShown;
-std::array<std::string, 7> g_StatisticsLines;
 int g_SelectionShown;
 int g_SelectionLeft, g_SelectionRight;
 std::array<int, 4> g_MeasurementPoints;
@@ -92,7 +91,6 @@ void RestorePainterGlobals() {
     g_FitResultShown = 0;
     g_FitResultLines = {};
     g_StatisticsShown = 0;
-    g_StatisticsLines = {};
     g_SelectionShown = 0;
     g_SelectionLeft = g_SelectionRight = 0;
     g_MeasurementPoints.fill(0);

@@ -44,7 +44,6 @@ extern int g_EmfCalibrationRunning;
 extern int g_FitResultShown;
 extern std::array<std::string, 2> g_FitResultLines;
 extern int g_StatisticsShown;
-extern std::array<std::string, 7> g_StatisticsLines;
 extern int g_SelectionShown;           // the mouse selection and its two x positions
 extern int g_SelectionLeft, g_SelectionRight;
 extern std::array<int, 4> g_MeasurementPoints;  // x1, y1, x2, y2 in back-buffer pixels

@@ -16,6 +16,11 @@ std::string g_OpenSpecialMismatchMessage;
 std::array<std::string, kViewCaptionCount> g_ViewCaptions;
 std::array<std::string, 9> g_StatisticsTexts;
 
+std::string& StatisticsLine(int k) {
+    static constexpr int kSlots[kStatisticsLineCount] = {0, 2, 3, 4, 5, 6, 7};
+    return g_StatisticsTexts[static_cast<size_t>(kSlots[k < 0 ? 0 : k >= kStatisticsLineCount ? kStatisticsLineCount - 1 : k])];
+}
+
 const std::array<const char*, 19> g_TimeUnitLabels = {
     "ms", "ms", "ms", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "s", "min", "min", "min", "min"};
 const std::array<const char*, 19> g_DurationLabels = {

@@ -29,7 +29,13 @@ extern std::string g_OpenSpecialTypeMessage;
 extern std::string g_OpenSpecialMismatchMessage;
 
 // Labels by duration index 0 to 18.
-extern std::array<std::string, 9> g_StatisticsTexts;  // written by the statistics command, kept in data files
+// The nine statistics texts a data file keeps. The second is the file's tail marker; the other seven
+// are the statistics lines shown on the plot (StatisticsLine).
+extern std::array<std::string, 9> g_StatisticsTexts;
+inline constexpr int kStatisticsLineCount = 7;
+// Statistics line k (0 to 6: mean, standard deviation, maximum, minimum, range, the selection's time span
+// and its reciprocal) among the nine texts.
+std::string& StatisticsLine(int k);
 
 extern const std::array<const char*, 19> g_TimeUnitLabels;   // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;   // "1 sec" ... "10 days"

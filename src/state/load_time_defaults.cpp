@@ -3,6 +3,7 @@
 
 #include "state/globals_acquisition.h"
 #include "state/globals_alarms.h"
+#include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
 #include "state/globals_calibration.h"
@@ -49,4 +50,5 @@ void RestoreLoadTimeGlobals() {
     RestoreOpenSpecialGlobals();
     RestoreCalibrationGlobals();
     RestoreOwnSensorGlobals();
+    RestoreAnalysisGlobals();
 }

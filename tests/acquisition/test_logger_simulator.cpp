@@ -30,16 +30,16 @@ TEST(SimulatedLogger, AnswersEachCommand) {
         Bytes reply;
     };
     const Bytes info = LoggerReplyFrame::Make(kReplyInformation, box.InformationPayload()).bytes;
-    Bytes upload = LoggerReplyFrame::Stream(Bytes(512, 0x11)).bytes;
-    const Bytes rest = LoggerReplyFrame::Stream(Bytes(88, 0x11)).bytes;
-    upload.insert(upload.end(), rest.begin(), rest.end());
+    Bytes uploadReady = {0xAA, 0x01, 0x08, 0x55};
+    uploadReady.insert(uploadReady.end(), info.begin(), info.end());
+    Bytes upload = LoggerReplyFrame::Stream(Bytes(600, 0x11)).bytes;
     upload.insert(upload.end(), {0xAA, 0x01, 0x09, 0x55});
     const Case cases[] = {
         {BuildStatusRequestFrame(), info},
         {BuildSetupFrame(LoggerSetupRequest{}), {0xAA, 0x02, 0x05, 0x00, 0x55}},
         {BuildStartStopFrame(kCommandStart), Bytes{0xAA, 0x00, 0x01, 0x21, 0x23, 0x55, 0xAA, 0x00, 0x01, 0x21, 0x23, 0x55}},
         {BuildStartStopFrame(kCommandStop), {}},
-        {BuildUploadSetupFrame(1), {0xAA, 0x01, 0x08, 0x55}},
+        {BuildUploadSetupFrame(1), uploadReady},
         {BuildUploadDataFrame(), upload},
         {BuildAutoIdSelectFrame(50, 3), {0xAA, 0x01, 0x02, 0x55}},
         {BuildAcknowledgeFrame(), {}},

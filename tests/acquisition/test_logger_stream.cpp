@@ -350,38 +350,29 @@ TEST(LoggerStreamStore, ManualSamplingSendsOneMessagePerReadingOfAllEnabledChann
     EXPECT_EQ(g_LoggerHalf.load(), 0);  // no block handover in manual sampling
 }
 
-TEST(LoggerStreamStore, DuringAnUploadOnlyTheRecordingRingChanges) {
-    StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.uploadRuns = true;
-    s.channelCount = 1;
-    s.samplesPerBlock = 1;
-    rig.link.m_ChannelBuffers.m_RingCapacity = 16;
-    ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
-    rig.Store(1, 0x234);
-    rig.Store(3, 0xFFF);
-    EXPECT_EQ(rig.host.posts + rig.host.sends, 0);
-    EXPECT_TRUE(rig.host.converted.empty());
-    EXPECT_EQ(rig.Half(0, 1, 1), std::vector<int16_t>{0});
-    const RecordingRing& ring = rig.link.m_ChannelBuffers.ring;
-    EXPECT_EQ(ring.writePosition.load(), 2u);
-    EXPECT_EQ(ring.words[0], 0x1234);
-    EXPECT_EQ(ring.words[1], 0x3FFF);
-    EXPECT_FALSE(ring.allWritten.load());
-}
-
-TEST(LoggerStreamStore, AnUploadKeepsEveryWordEvenWithNoChannelEnabled) {
-    StreamRig rig;
-    g_LoggerStreamSwitches.uploadRuns = true;
-    rig.link.m_ChannelBuffers.m_RingCapacity = 16;
-    ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
-    rig.link.m_LinkState.m_SamplesPerFrame = 3;
-    rig.link.m_LinkState.m_ActiveChannelCount = 1;
-    rig.parser.Feed(StreamFrame({0x12, 0x34, 0x80, 0x01, 0xC0, 0x02}));
-    const RecordingRing& ring = rig.link.m_ChannelBuffers.ring;
-    ASSERT_EQ(ring.writePosition.load(), 3u);
-    EXPECT_EQ((std::vector<uint16_t>(ring.words.begin(), ring.words.begin() + 3)),
-              (std::vector<uint16_t>{0x1234, 0x8001, 0xC002}));
+TEST(LoggerStreamStore, AnUploadRecordsTheBoxsBytesUndecodedWhateverTheDataMode) {
+    for (int dataMode : {0, 1, 5}) {
+        SCOPED_TRACE(dataMode);
+        StreamRig rig;
+        g_LoggerStreamSwitches.uploadRuns = true;
+        g_LoggerStreamSwitches.dataMode = dataMode;
+        rig.link.m_ChannelBuffers.m_RingCapacity = 16;
+        ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
+        // No channel is enabled: an upload keeps every word all the same.
+        rig.link.m_LinkState.m_SamplesPerFrame = 3;
+        rig.link.m_LinkState.m_ActiveChannelCount = 1;
+        rig.parser.Feed(StreamFrame({0x12, 0x34, 0x80, 0x01, 0xC0, 0x02}));
+        const RecordingRing& ring = rig.link.m_ChannelBuffers.ring;
+        ASSERT_EQ(ring.writePosition.load(), 3u);
+        // The first byte of each pair is the word's low byte: the file written from the ring holds the bytes as sent.
+        EXPECT_EQ((std::vector<uint16_t>(ring.words.begin(), ring.words.begin() + 3)),
+                  (std::vector<uint16_t>{0x3412, 0x0180, 0x02C0}));
+        EXPECT_EQ(rig.host.posts + rig.host.sends, 0);
+        EXPECT_TRUE(rig.host.converted.empty());
+        EXPECT_EQ(rig.Half(0, 1, 1), std::vector<int16_t>{0});
+        EXPECT_EQ(rig.link.m_LinkState.m_ParserState, kWaitStart);  // the frame ended on its count
+        EXPECT_EQ(rig.stream.SampleCounter(), 3);
+    }
 }
 
 TEST(LoggerStreamStore, ARunResetRestartsTheBlockCounters) {

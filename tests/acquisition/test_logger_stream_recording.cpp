@@ -63,6 +63,22 @@ TEST(LoggerRecording, AWrappedRingIsWrittenInTwoPiecesInOrderLittleEndian) {
     EXPECT_EQ(in.get(), 0x01);
 }
 
+TEST(LoggerRecording, AFullRingKeepsTheUnwrittenWordsAndMarksTheOverrun) {
+    TempFolder folder;
+    RecordingRing ring;
+    Allocate(ring, 4);
+    LoggerRecording recording(ring);
+    const auto path = recording.OpenUploadFile(folder.Path());
+    ASSERT_TRUE(path);
+    for (uint16_t w = 1; w <= 5; ++w) ring.Put(w);  // room for three before the file catches up
+    EXPECT_TRUE(ring.overrun.load());
+    recording.FlushRecordingRing();
+    recording.CloseUploadFile();
+    EXPECT_EQ(WordsOfFile(*path), (std::vector<uint16_t>{1, 2, 3}));
+    ring.ResetPositions();
+    EXPECT_FALSE(ring.overrun.load());
+}
+
 TEST(LoggerRecording, NothingIsWrittenWithoutAnOpenFile) {
     RecordingRing ring;
     Allocate(ring, 8);

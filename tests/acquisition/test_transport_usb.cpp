@@ -1,6 +1,8 @@
 // The bulk-pipe and FTDI transport against the simulated box, and the senders' choice of link.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -172,10 +174,17 @@ TEST_F(SenderFixture, FramesGoOverTheLinkTheirCommandUses) {
     ASSERT_TRUE(hid.Open());
     hidActive = true;
     sender->SendStatusRequest();
-    sender->SendTriggerControl(50, 1, 0);
+    sender->SendTriggerControl(50, 1, 1);
+    sender->SendUploadSetup(3);
+    sender->SendFileUploadCommand();
     sender->SendLoggerCloseCommand();
     EXPECT_TRUE(hidBox.WaitForCommand(kCommandStatusRequest, 1000));
-    EXPECT_TRUE(box.WaitForCommand(kCommandTrigger, 1000));
+    // The trigger and the upload take the HID link: a box there could otherwise never get them.
+    EXPECT_TRUE(hidBox.WaitForCommand(kCommandUploadData, 1000));
+    const auto frames = hidBox.ReceivedFrames();
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0xA1, 0x00, 0x55}), frames.end());
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x03, 0x55}), frames.end());
+    EXPECT_TRUE(box.ReceivedFrames().empty());
     // The close frame takes the HID link too: a box on HID would never get it down the pipe.
     EXPECT_TRUE(hidBox.WaitForCommand(kCommandClose, 1000));
     EXPECT_EQ(box.CountOf(kCommandStatusRequest), 0);
@@ -183,13 +192,13 @@ TEST_F(SenderFixture, FramesGoOverTheLinkTheirCommandUses) {
 }
 
 TEST_F(SenderFixture, FailuresReplaceTheStatusText) {
-    // HID active with no USB pipes open: the trigger frame still goes to the USB transport and fails.
-    ASSERT_TRUE(hid.Open());
-    hidActive = true;
+    // No HID link and no USB pipes open: every sender fails with its own text.
     sender->SendTriggerControl(100, 1, 0);
     EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Trigger Control Send !");
-
-    hidActive = false;
+    sender->SendUploadSetup(1);
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error UpLoadSetup !");
+    sender->SendFileUploadCommand();
+    EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Send FileUpLoadDataCommand  !");
     sender->SendAcknowledge();
     EXPECT_EQ(state.m_LoggerStatusText.Get(), "Error Write Acknowledge  !");
     sender->SendSetupInfo(LoggerSetupRequest{});

@@ -199,7 +199,10 @@ TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_NE(m_boxes->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
 
+    // The analysis backup comes back from the user's data folder, where analysis mode writes it.
     g_DisplayMode = 14;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(g_DataFolder + "/zt_da_00.vq6"));
+    g_DisplayMode = 9;
     ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
     g_DisplayMode = 2;
     m_view->ReloadAnalysisBackup();

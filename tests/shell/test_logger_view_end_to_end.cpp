@@ -3,24 +3,32 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <thread>
 #include <wx/app.h>
 #include <wx/thread.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/testing.h>
 
 #include "acquisition/logger_frames.h"
 #include "acquisition/logger_heartbeat.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/serial_port.h"
+#include "acquisition/trigger_dialog.h"
+#include "acquisition/upload_replay.h"
 #include "shell/form_controls.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
@@ -273,7 +281,8 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
         box.framesPerStart = 1;
     });
     m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(true);
-    m_view->OnOsc();
+    // "Osc" opens the trigger dialog; closing it keeps the trigger as it was.
+    wxTEST_DIALOG(m_view->OnOsc(), wxExpectDismissableModal<CDialogTrgCtrl>(wxID_CANCEL));
     ASSERT_EQ(g_LoggerOscMode, 1);
     m_view->ClearAllData();  // the buffers and block sizes of the new rate and mode
     EXPECT_EQ(Link().m_SamplesPerFrame, 100);
@@ -325,6 +334,162 @@ TEST_F(LoggerViewEndToEnd, TheIdentificationListGoesOutPacketByPacketAsTheLogger
     ASSERT_NE(select, frames.rend());
     EXPECT_EQ((*select)[3], 50);
     EXPECT_EQ((*select)[4], 12);
+}
+
+// A recording of channel 1 as the box keeps it: little-endian words, the channel in bits 12-13.
+std::vector<uint8_t> RecordedChannel1(int samples) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < samples; ++i) {
+        const uint16_t word = static_cast<uint16_t>(0x1000 | (1000 + 20 * i));
+        bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(word >> 8));
+    }
+    return bytes;
+}
+
+// Chooses a recorded file in the "File No." combo as the user does.
+void ChooseRecordedFile(CFormTest& view, int number) {
+    wxComboBox* combo = view.Controls().Combo(IDC_FILE_COMBO);
+    combo->SetSelection(number);
+    view.OnRemoteFileNumber();
+}
+
+TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoTheDocument) {
+    constexpr int kSamples = 100;  // at 100 Hz: five blocks of 20
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    const std::vector<uint8_t> recording = RecordedChannel1(kSamples);
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.recordedRateCode = 3;
+        box.samplesPerFrame = kSamples;
+        box.uploadPayload = recording;
+    });
+    EXPECT_TRUE(m_view->Controls().Button(IDC_IMPORT_BUTTON)->IsShown());
+    ChooseRecordedFile(*m_view, 2);
+    EXPECT_TRUE(m_view->Controls().Button(IDC_IMPORT_BUTTON)->IsEnabled());
+    m_view->OnImport();
+    EXPECT_EQ(g_LoggerFlags[13], 1);
+    EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Stop");
+    EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    EXPECT_EQ(m_view->TimerPeriod(kLoggerPollTimer), 0);  // no status polls during the upload
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadSetup, 2000));
+    const auto frames = m_box.ReceivedFrames();
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x02, 0x55}), frames.end());
+
+    // Upload ready and the recording's information: the next tick of any timer starts the upload.
+    ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
+    Tick(kBannerBlinkTimer);
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadData, 2000));
+    // The replay hands five blocks to the view, 200 ms apart, and then gives the buttons back.
+    ASSERT_TRUE(PumpUntil([&] { return g_LoggerFlags[13].load() == 0 && !Wiring().Replay().ReplayRunning(); }, 10000));
+
+    std::ifstream upload(m_view->Link().m_Recording.UploadPath(), std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(upload), {}), recording);
+    const ReplayOutcome outcome = Wiring().Replay().LastOutcome();
+    EXPECT_EQ(outcome.wordsReplayed, kSamples);
+    EXPECT_EQ(outcome.blocksHandedOver, 5);
+    EXPECT_EQ(g_DisplayMode, 55);
+    EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+    // The screen of 10 s at 100 Hz ends with the recording, every reading converted by its sensor.
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    context.importRunning = true;
+    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    const int screen = static_cast<int>(channel1.size());
+    ASSERT_EQ(screen, 1000);
+    for (int i : {0, 37, kSamples - 1}) {
+        const int16_t expected = ConvertUploadedValue(0x0201, 1000 + 20 * i, 1, g_SensorCodeBySlot, context);
+        EXPECT_EQ(channel1[static_cast<size_t>(screen - kSamples + i)], expected) << i;
+    }
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.recordedRateCode = 3;
+        box.samplesPerFrame = 1000;  // fifty blocks: ten seconds of replay
+        box.uploadPayload = RecordedChannel1(1000);
+    });
+    ChooseRecordedFile(*m_view, 1);
+    m_view->OnImport();
+    ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
+    Tick(kBannerBlinkTimer);
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }, 10000));
+    EXPECT_TRUE(m_view->Controls().Button(IDC_IMPORT_BUTTON)->IsEnabled());  // "Stop" can be pressed
+    m_view->OnImport();
+    EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
+    ASSERT_TRUE(PumpUntil([&] { return !Wiring().Replay().ReplayRunning(); }, 3000));
+    EXPECT_TRUE(Wiring().Replay().LastOutcome().stopped);
+    EXPECT_LT(Wiring().Replay().LastOutcome().blocksHandedOver, 50);
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+
+    // No file chosen, then a duration the replay does not offer.
+    const int uploads = m_box.CountOf(kCommandUploadSetup);
+    m_boxes->SetAnswer(platform::IDNO);
+    ChooseRecordedFile(*m_view, 0);
+    m_view->OnImportRemoteLoggingFile();
+    g_MonitorDuration = 60;
+    ChooseRecordedFile(*m_view, 1);
+    m_view->OnImportRemoteLoggingFile();
+    std::vector<std::string> texts;
+    for (const auto& box : m_boxes->Boxes()) texts.push_back(box.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Please select a file to proceed ."), texts.end());
+    EXPECT_EQ(texts.back(), " Remote Data PlayBack available in: \n 1, 2, 5 & 10s range \n Choose from Preference...");
+    EXPECT_EQ(g_LoggerFlags[13], 0);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(m_box.CountOf(kCommandUploadSetup), uploads);
+}
+
+// The trigger dialog's expectation: the values a user would choose, and how the dialog ends.
+class TriggerChoice : public wxExpectModalBase<CDialogTrgCtrl> {
+public:
+    TriggerChoice(int level, int slope, int source, int result) : m_Level(level), m_Slope(slope), m_Source(source), m_Result(result) {}
+
+protected:
+    int OnInvoked(CDialogTrgCtrl* dialog) const override {
+        dialog->m_Level = m_Level;
+        dialog->m_Slope = m_Slope;
+        dialog->m_Source = m_Source;
+        return m_Result;
+    }
+
+private:
+    int m_Level, m_Slope, m_Source, m_Result;
+};
+
+TEST_F(LoggerViewEndToEnd, SetTriggerSendsTheTriggerOnlyWithDone) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    wxTEST_DIALOG(m_view->OnSetTrigger(), TriggerChoice(50, 1, 1, wxID_OK));
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandTrigger, 2000));
+    wxTEST_DIALOG(m_view->OnSetTrigger(), TriggerChoice(100, 1, 0, wxID_OK));
+    ASSERT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandTrigger) == 2; }));
+    // Closing the dialog keeps the values it had but sends nothing.
+    wxTEST_DIALOG(m_view->OnSetTrigger(), TriggerChoice(30, 0, 2, wxID_CANCEL));
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(m_box.CountOf(kCommandTrigger), 2);
+    EXPECT_EQ(m_view->m_TriggerLevel, 30);
+    EXPECT_EQ(m_view->m_TriggerSource, 2);
+    std::vector<std::vector<uint8_t>> triggers;
+    for (const auto& frame : m_box.ReceivedFrames())
+        if (frame[2] == kCommandTrigger) triggers.push_back(frame);
+    ASSERT_EQ(triggers.size(), 2u);
+    EXPECT_EQ(triggers[0], (std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0xA1, 0x00, 0x55}));  // 50 %, positive, channel 2
+    EXPECT_EQ(triggers[1], (std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0x82, 0x00, 0x55}));  // 100 %: level code 512
+}
+
+TEST_F(LoggerViewEndToEnd, MessageHexFourSixEightSendsTheIdentificationSelect) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    const int selects = m_box.CountOf(kCommandLoadList);
+    // A logger of type 99 reporting its set at connection: the report posts message 0x468.
+    m_view->ReportSensorSetVersion(99, 1, 50);
+    ASSERT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandLoadList) > selects; }));
+    EXPECT_FALSE(Link().m_SensorListLoadRunning.load());
+    EXPECT_FALSE(Link().m_ReplyPending.load());
 }
 
 TEST_F(LoggerViewEndToEnd, ClosingWhileTheReaderWaitsForTheViewEndsPromptly) {

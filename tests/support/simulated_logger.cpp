@@ -108,13 +108,13 @@ void SimulatedLogger::HandleFrame(const std::vector<uint8_t>& frame) {
         m_Streaming = false;
         break;
     case kCommandUploadSetup:
+        // Ready, then what the recording holds: its channels, rate and samples per frame.
         QueueLocked(LoggerReplyFrame::Make(kReplyUploadReady).bytes);
+        QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
         break;
     case kCommandUploadData:
-        for (size_t at = 0; at < uploadPayload.size(); at += 512) {
-            const size_t n = std::min<size_t>(512, uploadPayload.size() - at);
-            QueueLocked(LoggerReplyFrame::Stream({uploadPayload.data() + at, n}).bytes);
-        }
+        // One stream frame: its length follows from the samples per frame and channels announced.
+        if (!uploadPayload.empty()) QueueLocked(LoggerReplyFrame::Stream(uploadPayload).bytes);
         QueueLocked(LoggerReplyFrame::Make(kReplyUploadEnd).bytes);
         break;
     case kCommandLoadList:

@@ -47,7 +47,7 @@ public:
     // Each start sends this many stream frames (length byte 0) with this payload.
     std::vector<uint8_t> streamPayload;
     int framesPerStart = 1;
-    // An upload sends this payload as stream frames of at most 512 bytes, then the end-of-upload reply.
+    // An upload sends this payload as one stream frame, then the end-of-upload reply.
     std::vector<uint8_t> uploadPayload;
     // Firmware commands 0x0E, 0x0F and 0x10 go here; replies 11 and 12 are queued with QueueReply.
     std::function<void(const std::vector<uint8_t>& frame)> onFirmwareCommand;

@@ -1,0 +1,155 @@
+// The analysis commands over a channel of 10^6 samples, each as a ratio to one plain pass in the same run
+// that converts every code with RawToPhysical and sums (the floor of any command that reads the channel).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "analysis/analysis_commands.h"
+#include "analysis/analysis_mode.h"
+#include "analysis/statistics.h"
+#include "sensors/channel_codes.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_analysis.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+
+namespace {
+
+constexpr int kSamples = 1000000;
+
+// A view that draws nothing: the commands' computing alone is timed.
+class NullHost : public AnalysisHost {
+public:
+    int DisplaySampleCount() override { return kSamples; }
+    void MakeInstallFolderCurrent() override {}
+    bool SaveDocumentToPath(const std::string&) override { return true; }
+    bool LoadSettingsFromPath(const std::string&) override { return true; }
+    void ReloadAnalysisBackup() override {}
+    int AskChannelToAnalyse() override { return 1; }
+    void Repaint() override {}
+    void UpdateScaleControls(int) override {}
+    void BestYScaleForDataComparison() override {}
+    void SaveCalcSettings() override {}
+    int SelectionLeft() override { return g_PlotRect.left; }
+    int SelectionRight() override { return g_PlotRect.left + g_PlotRect.width; }
+    void DrawTimeSpanReadout(float, int, int, int) override {}
+    int ReadoutTextHeight() override { return 15; }
+    int GeneratorFrequencyField() override { return 5000; }
+    void Pause(int) override {}
+};
+
+// Channel 2 holds the analysed data (analysis mode on, so every command chains on it).
+struct Fixture {
+    DocumentData document;
+    std::vector<int16_t> data;
+    NullHost host;
+    Fixture() {
+        RestoreLoadTimeGlobals();
+        data.resize(kSamples);
+        for (int i = 0; i < kSamples; ++i)
+            data[static_cast<size_t>(i)] = static_cast<int16_t>(20000 * std::sin(i * 0.0007) + 3000 * std::sin(i * 0.31));
+        for (auto& buffer : document.m_ChannelData) buffer.assign(kSamples, 0);
+        document.m_ProcessedData[0].assign(kSamples, 0);
+        g_InputType = 30;
+        g_SamplingRateF = 1000;
+        g_BlockSamples = 200;
+        g_SampleCount = kSamples;
+        g_TimeBaseIndex = 14;  // seconds
+        g_ChannelTimeSpan[0] = 1000;
+        g_ChannelStartSample[0] = 0;
+        g_PlotRect = {200, 40, 700, 480, 704, 900};
+        g_DataFolder = "/nonexistent";
+        g_ChannelSensor = {40, 655, 40, 0, 0, 0};
+        g_SensorMin[40] = -1;
+        g_SensorMax[40] = 1;
+    }
+    void Reset() {
+        g_AnalysisMode = 1;
+        g_ChannelSensor[1] = 655;
+        g_SensorMin[655] = -1;
+        g_SensorMax[655] = 1;
+        g_DiffSourceIsCopy = 0;
+        g_InstantFrequencyShown = 0;
+        UpdateChannelScales();
+        document.m_ChannelData[1] = data;
+    }
+};
+
+Fixture& TheFixture() {
+    static Fixture fixture;
+    return fixture;
+}
+
+double PlainPass(const std::vector<int16_t>& codes) {
+    double sum = 0;
+    for (int16_t c : codes) sum += RawToPhysical(c, 2);
+    return sum;
+}
+
+void RunRatio(benchmark::State& state, const std::function<void(Fixture&)>& command) {
+    Fixture& f = TheFixture();
+    double commandSeconds = 0, passSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainPass(f.document.m_ChannelData[1]));
+        auto t1 = std::chrono::steady_clock::now();
+        command(f);
+        auto t2 = std::chrono::steady_clock::now();
+        passSeconds += std::chrono::duration<double>(t1 - t0).count();
+        commandSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio_to_pass"] = commandSeconds / passSeconds;
+    state.counters["command_ms"] = 1000 * commandSeconds / static_cast<double>(state.iterations());
+}
+
+void BM_Statistics(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) { OnStatistics(f.document, f.host); });
+}
+void BM_Integration(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) { OnIntegration(f.document, f.host); });
+}
+void BM_SineTransform(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) { OnTransform(f.document, f.host, TransformKind::Sine); });
+}
+void BM_SlopeStepOne(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) { DifferentiateChannel(f.document, f.host, 1, 2, 2); });
+}
+// The acceleration of a non-motion sensor at 1000 per second: the default low-pass run forward and
+// backward, then the three-point derivative, over the whole channel.
+void BM_AccelerationStep(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) {
+        g_KinematicsGraphMode = 2;
+        DifferentiateKinematicChannel(f.document, f.host);
+        g_KinematicsGraphMode = 0;
+    });
+}
+// The instantaneous frequency's band-pass over the raw codes and its 50 ms windows of crossings.
+void BM_BandPassWithCrossings(benchmark::State& state) {
+    RunRatio(state, [](Fixture& f) {
+        const WorkCodes filtered = BandPassCodes(f.document.m_ChannelData[1]);
+        WorkFloats values(filtered.size());
+        for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(filtered[i] / 32767.0);
+        benchmark::DoNotOptimize(WindowFrequencies(values, 1000.0 / 44100, kSamples / 44100.0, 5000));
+    });
+}
+
+BENCHMARK(BM_Statistics)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Integration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SineTransform)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlopeStepOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AccelerationStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandPassWithCrossings)->Unit(benchmark::kMillisecond);
+
+}  // namespace

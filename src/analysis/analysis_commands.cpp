@@ -1,0 +1,533 @@
+// The "&Data Analysis" commands that write the processed channel.
+#include "analysis/analysis_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <span>
+
+#include "analysis/calculus.h"
+#include "analysis/statistics.h"
+#include "platform/message_box.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_analysis.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+
+namespace {
+
+constexpr size_t kProcessed = kProcessedSensor;
+constexpr size_t kAcceleration = kAccelerationSensor;
+constexpr const char* kTooLarge = "Your data cannot be processed.\n (Some of your data are too large.)";
+
+std::string Format(const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
+
+size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
+
+// The processed sensor takes the decimals and the zero flag of channel 1's sensor.
+void TakeChannel1Look(size_t entry) {
+    const size_t source = Sensor(1);
+    g_SensorDecimals[entry] = g_SensorDecimals[source];
+    g_ChannelCalibration[entry].zeroable = g_ChannelCalibration[source].zeroable;
+}
+
+void SetRange(size_t entry, ValueRange range) {
+    g_SensorMin[entry] = range.minimum;
+    g_SensorMax[entry] = range.maximum;
+}
+
+bool Finite(ValueRange range) { return std::isfinite(range.minimum) && std::isfinite(range.maximum); }
+
+// The processed channel's scale controls start at the first amp/div step and the centre.
+void ResetScale(int row) {
+    g_ChannelSliderPos[static_cast<size_t>(row - 1)] = 0;
+    g_ChannelAmpCode[static_cast<size_t>(row - 1)] = g_AmpDivSteps[0];
+}
+
+double SecondsPerSample() { return g_ManualSampling ? 1.0 : 1.0 / static_cast<double>(g_SamplingRateF); }
+
+// A time step the commands can divide by: any step in manual sampling, else a positive rate.
+bool RateUsable() { return g_ManualSampling || (g_SamplingRateF > 0 && std::isfinite(g_SamplingRateF)); }
+
+// Codes of a buffer over count samples; samples past the buffer repeat its last code.
+int16_t CodeAt(std::span<const int16_t> buffer, long long i) {
+    if (buffer.empty()) return 0;
+    return buffer[static_cast<size_t>(std::clamp<long long>(i, 0, static_cast<long long>(buffer.size()) - 1))];
+}
+
+void FillCodes(std::vector<int16_t>& buffer, long long from, long long to, int16_t code) {
+    const long long end = std::min<long long>(to, static_cast<long long>(buffer.size()));
+    for (long long i = std::max<long long>(from, 0); i < end; ++i) buffer[static_cast<size_t>(i)] = code;
+}
+
+void RefuseAfterEntry(AnalysisHost& host, int analysisState, const std::string& caption, const std::string& message) {
+    ShowRefusal(caption, message);
+    if (analysisState == 1) host.ReloadAnalysisBackup();
+}
+
+}  // namespace
+
+bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sourceRow, int destinationRow) {
+    const int source = sourceRow >= 1 && sourceRow <= 3 ? sourceRow : 1;
+    const int destination = destinationRow >= 1 && destinationRow <= 3 ? destinationRow : 1;
+    const int count = Count(host);
+    const WorkArray values = RowValues(ChannelBuffer(document, source), source, 0, static_cast<size_t>(count));
+    const auto squares = TransformValues(TransformKind::Square, values);
+    const ValueRange range = squares ? RecentRange(*squares, g_SampleCount) : ValueRange{};
+    if (!squares || !Finite(range)) {
+        RefuseAfterEntry(host, flag, "Data Analysis - Exponent", kTooLarge);
+        return false;
+    }
+    const size_t sourceSensor = Sensor(source);
+    const std::string title = TransformTitle(TransformKind::Square, false, g_SensorName[sourceSensor]);
+    const std::string unit = TransformUnit(TransformKind::Square, false, g_SensorUnit[sourceSensor], "");
+    const int decimals = g_SensorDecimals[sourceSensor];
+    const int zeroable = g_ChannelCalibration[sourceSensor].zeroable;
+    g_ChannelSensor[static_cast<size_t>(destination - 1)] = kProcessedSensor;
+    g_SensorName[kProcessed] = title;
+    g_SensorUnit[kProcessed] = unit;
+    SetRange(kProcessed, range);
+    MakeChannelRangeSymmetric(destination);
+    ResetScale(destination);
+    UpdateChannelScales();
+    WriteRowCodes(ChannelBuffer(document, destination), destination, 0, *squares);
+    g_SensorDecimals[kProcessed] = decimals;
+    g_ChannelCalibration[kProcessed].zeroable = zeroable;
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+    return true;
+}
+
+void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind) {
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    if (kind == TransformKind::Square) {
+        const int shown = g_DisplayMode;
+        g_DisplayMode = 40;
+        if (!SquareChannel(document, host, state, state, 2)) g_DisplayMode = shown;
+        return;
+    }
+    const TransformSpec& spec = TransformOf(kind);
+    const int sourceRow = state == 1 ? 1 : 2;
+    const int count = Count(host);
+    const WorkArray values =
+        RowValues(ChannelBuffer(document, sourceRow), sourceRow, 0, static_cast<size_t>(count));
+    const auto results = TransformValues(kind, values);
+    const ValueRange data = results ? RecentRange(*results, g_SampleCount) : ValueRange{};
+    if (!results || !Finite(data)) {
+        RefuseAfterEntry(host, state, spec.refusalCaption ? spec.refusalCaption : "Data Analysis", 
+                         spec.refusalMessage ? spec.refusalMessage : kTooLarge);
+        return;
+    }
+    const bool chained = state == 2;
+    const size_t sensor1 = Sensor(1);
+    g_ChannelSensor[1] = kProcessedSensor;
+    g_SensorName[kProcessed] = TransformTitle(kind, chained, g_SensorName[kProcessed]);
+    g_SensorUnit[kProcessed] = TransformUnit(kind, chained, g_SensorUnit[sensor1], g_SensorUnit[kProcessed]);
+    switch (spec.range) {
+        case RangeRule::Copied:
+            if (!chained) SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
+            break;
+        case RangeRule::Symmetric: {
+            const double k = std::abs(data.minimum) > std::abs(data.maximum) ? std::abs(data.minimum) : data.maximum;
+            SetRange(kProcessed, {-k, k});
+            MakeChannelRangeSymmetric(2);
+            break;
+        }
+        case RangeRule::Data:
+            SetRange(kProcessed, data);
+            MakeChannelRangeSymmetric(2);
+            break;
+        case RangeRule::UnitCircle: SetRange(kProcessed, {-1, 1}); break;
+    }
+    if (kind == TransformKind::Absolute) {
+        g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
+        g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
+    } else {
+        ResetScale(2);
+    }
+    UpdateChannelScales();
+    WriteRowCodes(ChannelBuffer(document, 2), 2, 0, *results);
+    g_DisplayMode = spec.displayMode;
+    TakeChannel1Look(kProcessed);
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+}
+
+void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth) {
+    const int count = Count(host);
+    const WorkArray v = RowValues(ChannelBuffer(document, 1), 1, 0, static_cast<size_t>(count));
+    g_BounceSlopes.assign(static_cast<size_t>(count), 0.0);
+    SlidingWindowSlope(v, count - g_SampleCount, step, halfWidth, SecondsPerSample(), g_BounceSlopes);
+    g_ChannelSensor[1] = kProcessedSensor;
+}
+
+void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, int halfWidth, int analysisState) {
+    const int count = Count(host);
+    if (count < 2 || !RateUsable()) {
+        ShowRefusal("Data Analysis - Differentiation", kNotEnoughData);
+        return;
+    }
+    const double dt = SecondsPerSample();
+    const bool chained = analysisState == 2;
+    const int sourceRow = chained ? 2 : 1;
+    const std::vector<int16_t>& source =
+        chained ? (g_DiffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2)) : ChannelBuffer(document, 1);
+    const WorkArray v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
+    const int first = count - g_SampleCount;
+    WorkArray d(static_cast<size_t>(count), 0.0);
+    SlidingWindowSlope(v, first, step, halfWidth, dt, d);
+    const int kind = SensorKind(SensorOfRow(sourceRow));
+    if (g_BouncingMotion && (kind == 13 || kind == 16)) CorrectBounces(g_BounceSlopes, v, first, !chained, dt, d);
+    const ValueRange range = RecentRange(d, g_SampleCount);
+    if (!Finite(range)) {
+        ShowRefusal("Data Analysis - Differentiation", kTooLarge);
+        return;
+    }
+
+    g_ChannelSensor[1] = kProcessedSensor;
+    if (chained) {
+        g_SensorName[kProcessed] = "Differentiation( " + g_SensorName[kProcessed] + " )";
+        g_SensorUnit[kProcessed] += "/s";
+    } else {
+        g_SensorName[kProcessed] = "Differentiation(Original Data)";
+        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + "/s";
+    }
+    SetRange(kProcessed, range);
+    MakeChannelRangeSymmetric(2);
+    UpdateChannelScales();
+    const SampleSpan selection = AnalysisSelection(host.SelectionLeft(), host.SelectionRight(), count);
+    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    std::vector<int16_t>& ch4 = Ch4Buffer(document);
+    WriteRowCodes(channel2, 2, 0, d);
+    for (int i = 0; i < count && static_cast<size_t>(i) < ch4.size(); ++i)
+        ch4[static_cast<size_t>(i)] =
+            i >= selection.start && i < selection.end ? static_cast<int16_t>(ValueToSampleCode(d[static_cast<size_t>(i)], 2))
+                                                      : int16_t{0};
+    host.SaveCalcSettings();
+    g_ChannelAmpCode[1] = g_AmpDivSteps[0];
+    TakeChannel1Look(kProcessed);
+    g_ChannelSliderPos[1] = 0;
+    g_DisplayMode = 40;
+    host.UpdateScaleControls(40);
+    host.Repaint();
+    host.BestYScaleForDataComparison();
+    g_DiffSourceIsCopy = 1;
+}
+
+namespace {
+
+bool CanDifferentiate(AnalysisHost& host) {
+    if (Count(host) >= 2 && RateUsable()) return true;
+    ShowRefusal("Data Analysis - Differentiation", kNotEnoughData);
+    return false;
+}
+
+// Step 3 of the differentiation commands: analysis mode, the processed sensor's kind and smoothing,
+// then the window of the source channel.
+void DifferentiateAnalysedData(DocumentData& document, AnalysisHost& host, bool slowVarying) {
+    if (!CanDifferentiate(host)) return;
+    g_KeepDiffSource = 1;
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    g_ChannelSensor[1] = kProcessedSensor;
+    g_DisplayMode = 40;
+    const int kind1 = SensorKind(SensorOfRow(1));
+    if (kind1 == 13 || kind1 == 16) {
+        g_ChannelCalibration[kProcessed].sensorType = kind1;
+        g_ChannelSmoothing[1] = kind1 == 13 ? 1 : 0;
+    }
+    if (g_ChannelSmoothing[0]) g_ChannelSmoothing[1] = 0;
+    const int sourceRow = state == 2 ? 2 : 1;
+    const SlopeWindow window =
+        ChooseSlopeWindow(g_ChannelSmoothing[static_cast<size_t>(sourceRow - 1)] == 1,
+                          SensorKind(SensorOfRow(sourceRow)), g_BouncingMotion != 0, slowVarying, g_BlockSamples);
+    // Every bouncing-motion run takes the slopes of the data it corrects.
+    if (g_BouncingMotion) FitSlopeWindow(document, host, g_BlockSamples / 10, 1);
+    DifferentiateChannel(document, host, window.step, window.halfWidth, state);
+}
+
+}  // namespace
+
+void OnDifferentiation(DocumentData& document, AnalysisHost& host) {
+    if (g_KinematicsGraphMode == 2) {
+        DifferentiateKinematicChannel(document, host);
+        return;
+    }
+    if (g_KinematicsGraphMode == 1) {
+        const int kind = SensorKind(SensorOfRow(1));
+        if (kind != 13 && kind != 16) return;
+        g_ChannelSmoothing[1] = kind == 13 ? 1 : 0;
+        g_ChannelCalibration[kProcessed].sensorType = kind;
+        DifferentiateChannel(document, host, g_BlockSamples / 10, 1, 0);
+        return;
+    }
+    DifferentiateAnalysedData(document, host, false);
+}
+
+void OnDifferentiationSlowVaryingRate(DocumentData& document, AnalysisHost& host) {
+    if (g_KinematicsGraphMode == 2) {
+        DifferentiateKinematicChannel(document, host);
+        return;
+    }
+    if (g_KinematicsGraphMode == 0) DifferentiateAnalysedData(document, host, true);
+}
+
+void OnDifferentiationBouncingMotion(DocumentData& document, AnalysisHost& host) {
+    g_BouncingMotion = 1;
+    OnDifferentiation(document, host);
+    g_BouncingMotion = 0;
+}
+
+void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
+    const int count = Count(host);
+    const SampleSpan selection = KinematicSelection(host.SelectionLeft(), host.SelectionRight(), count);
+    const int n = selection.Size();
+    const double rate = g_SamplingRateF;
+    std::optional<WorkArray> r;
+    const int kind2 = SensorKind(SensorOfRow(2));
+    if (n >= 2 && RateUsable()) {
+        const std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+        const double scale = g_ChannelScale[1], offset = g_ChannelOffset[1];
+        WorkArray X(static_cast<size_t>(n) + 1000);
+        for (size_t i = 0; i < X.size(); ++i) {
+            const long long index = std::min<long long>(selection.start + static_cast<long long>(i), count - 1);
+            X[i] = scale == 0 ? 0 : (CodeAt(channel2, index) - offset) / scale;
+        }
+        r = KinematicDerivative(X, n, ChooseAccelerationMethod(g_ManualSampling != 0, g_InputType, kind2, rate), rate,
+                                kind2);
+    }
+    const ValueRange range = r ? RecentRange(*r, g_SampleCount) : ValueRange{};
+    if (!r || !Finite(range)) {
+        ShowRefusal("Data Analysis - Differentiation", r ? kTooLarge : kNotEnoughData);
+        return;
+    }
+    g_ChannelSensor[2] = kAccelerationSensor;
+    g_DisplayMode = 12;
+    if (kind2 == 13 || kind2 == 16) g_ChannelCalibration[kAcceleration].sensorType = kind2;
+    SetRange(kAcceleration, range);
+    g_SensorName[kAcceleration] = "Acceleration";
+    g_SensorUnit[kAcceleration] = g_SensorUnit[Sensor(1)] + "/s2";
+    MakeChannelRangeSymmetric(3);
+    ResetScale(3);
+    UpdateChannelScales();
+    std::vector<int16_t>& channel3 = ChannelBuffer(document, 3);
+    WriteRowCodes(channel3, 3, static_cast<size_t>(selection.start), *r);
+    const int16_t first = static_cast<int16_t>(ValueToSampleCode(r->front(), 3));
+    const int16_t last = static_cast<int16_t>(ValueToSampleCode(r->back(), 3));
+    FillCodes(channel3, 0, selection.start, first);
+    FillCodes(channel3, selection.end, count, last);
+    g_SensorDecimals[kAcceleration] = 1;
+    g_ChannelCalibration[kAcceleration].zeroable = g_ChannelCalibration[Sensor(1)].zeroable;
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+}
+
+void OnIntegration(DocumentData& document, AnalysisHost& host) {
+    const int left = host.SelectionLeft(), right = host.SelectionRight();
+    auto span = [&](int count) {
+        SampleSpan s = AnalysisSelection(left, right, count);
+        if (g_ManualSampling) s.end = count;  // every point from the start to the last
+        return s;
+    };
+    if (span(Count(host)).Size() < 2 || !RateUsable()) {
+        ShowRefusal("Data Analysis - Integration", kNotEnoughData);
+        return;
+    }
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    const int count = Count(host);
+    const SampleSpan selection = span(count);
+    const int n = selection.Size();
+    if (n < 2) {
+        RefuseAfterEntry(host, state, "Data Analysis - Integration", kNotEnoughData);
+        return;
+    }
+    const bool chained = state == 2;
+    const int sourceRow = chained ? 2 : 1;
+    const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow,
+                                  static_cast<size_t>(selection.start), static_cast<size_t>(n));
+    const WorkArray I = RunningTrapezoid(v, SecondsPerSample());
+    const ValueRange range = RecentRange(I, g_SampleCount);
+    if (!Finite(range)) {
+        RefuseAfterEntry(host, state, "Data Analysis - Integration", kTooLarge);
+        return;
+    }
+    g_ChannelSensor[1] = kProcessedSensor;
+    const std::string suffix = g_ManualSampling ? "" : "*s";
+    if (chained) {
+        g_SensorName[kProcessed] = "Integration( " + g_SensorName[kProcessed] + " )";
+        g_SensorUnit[kProcessed] += suffix;
+    } else {
+        g_SensorName[kProcessed] = "Integration(Original Data)";
+        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + suffix;
+    }
+    SetRange(kProcessed, range);
+    MakeChannelRangeSymmetric(2);
+    ResetScale(2);
+    UpdateChannelScales();
+    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    WriteRowCodes(channel2, 2, static_cast<size_t>(selection.start), I);
+    FillCodes(channel2, 0, selection.start, static_cast<int16_t>(ValueToSampleCode(I.front(), 2)));
+    FillCodes(channel2, selection.end, count, static_cast<int16_t>(ValueToSampleCode(I.back(), 2)));
+    g_DisplayMode = 40;
+    TakeChannel1Look(kProcessed);
+    host.UpdateScaleControls(40);
+    host.Repaint();
+    platform::MessageBox("Area under curve" + Format(" = %f", I.back()), "Vantiro", platform::MB_OK);
+}
+
+void OnStatistics(DocumentData& document, AnalysisHost& host) {
+    const int left = host.SelectionLeft(), right = host.SelectionRight();
+    auto span = [&](int count) {
+        SampleSpan s = StatisticsSelection(left, right, count);
+        if (g_ManualSampling) s.end = count;  // every point from the start on
+        return s;
+    };
+    if (span(Count(host)).Size() < 1) {
+        ShowRefusal("Data Analysis - Statistics", kNotEnoughData);
+        return;
+    }
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    const int count = Count(host);
+    const SampleSpan selection = span(count);
+    const int n = selection.Size();
+    if (n < 1) {
+        RefuseAfterEntry(host, state, "Data Analysis - Statistics", kNotEnoughData);
+        return;
+    }
+    const bool chained = state == 2;
+    const int sourceRow = chained ? 2 : 1;
+    g_ChannelSensor[1] = kProcessedSensor;
+    if (chained) {
+        g_SensorName[kProcessed] = "Statistics( " + g_SensorName[kProcessed] + " )";
+    } else {
+        const size_t sensor1 = Sensor(1);
+        g_SensorName[kProcessed] = "Statistics(Original Data)";
+        g_SensorUnit[kProcessed] = g_SensorUnit[sensor1];
+        SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
+        g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
+        g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
+    }
+    UpdateChannelScales();
+
+    std::vector<int16_t>& source = ChannelBuffer(document, sourceRow);
+    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    const WorkCodes sourceCodes(source.begin(), source.end());  // channel 2 may be its own source
+    const WorkArray V = RowValues(sourceCodes, sourceRow, static_cast<size_t>(selection.start), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const size_t at = static_cast<size_t>(selection.start + i);
+        if (at < channel2.size()) channel2[at] = CodeAt(sourceCodes, selection.start + i);
+    }
+    if (!chained && SelectionIsNarrow(left, right)) {
+        const std::vector<int16_t>& channel1 = ChannelBuffer(document, 1);
+        FillCodes(channel2, 0, selection.start + 1, CodeAt(channel1, selection.start));
+        if (selection.end < count) FillCodes(channel2, selection.end, count, CodeAt(channel1, selection.end));
+    }
+    g_DisplayMode = 40;
+    TakeChannel1Look(kProcessed);
+    host.UpdateScaleControls(40);
+
+    const SelectionStatistics s = ComputeStatistics(V, g_SampleCount);
+    if (RateUsable()) {
+        if (const auto f = MeanCrossingFrequency(V, s.mean, g_SampleCount, SecondsPerSample())) g_FrequencyEstimate = *f;
+    }
+    const std::string& unit = g_SensorUnit[kProcessed];
+    StatisticsLine(0) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
+    StatisticsLine(1) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
+    StatisticsLine(2) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
+    StatisticsLine(3) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
+    StatisticsLine(4) = Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
+    g_StatisticsShown = 1;
+    const PlotRect& p = g_PlotRect;
+    if (left != p.left || right != p.left + p.width)
+        host.DrawTimeSpanReadout(g_ChannelTimeSpan[0], left, right, p.top + 9 * host.ReadoutTextHeight());
+    host.Repaint();
+}
+
+void CenterProcessedRange(double generatorFrequency) {
+    const size_t s = Sensor(2);
+    SetRange(s, CenterRange({g_SensorMin[s], g_SensorMax[s]}, generatorFrequency));
+}
+
+int FrequencyToSample(double frequency, int row, double generatorFrequency) {
+    const size_t s = Sensor(row);
+    return FrequencyToCode(frequency, generatorFrequency, {g_SensorMin[s], g_SensorMax[s]},
+                           g_ChannelOffset[static_cast<size_t>(std::clamp(row, 1, 6) - 1)]);
+}
+
+void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
+    auto refuse = [](const char* text) {
+        platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+    };
+    if (g_InputType != 0) return refuse("This feature is temporary available for Sound sensor only!");
+    if (g_MonitorDuration > 5) return refuse("This feature temporary supports up to 5sec only!");
+    const double F = host.GeneratorFrequencyField();
+    if (F < 4500 || F > 5500) return refuse("Please generate between 4500Hz and 5500Hz");
+    const int points = static_cast<int>(std::trunc(g_MonitorDuration * 1000 / 50));
+    if (points < 2 || Count(host) < points) {
+        ShowRefusal("Vantiro", kNotEnoughData);
+        return;
+    }
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    const int count = Count(host);
+    if (count < points) {
+        RefuseAfterEntry(host, state, "Vantiro", kNotEnoughData);
+        return;
+    }
+    g_InstantFrequencyShown = 1;
+    g_ChannelSensor[1] = kProcessedSensor;
+    g_SensorName[kProcessed] = "Instantaneous Frequency";
+    if (!g_ManualSampling) g_SensorUnit[kProcessed] = "Hz";
+    // Channel 1 is read on the fixed scale from here on: a code's sign is the signal's.
+    UpdateChannelScales();
+
+    const std::vector<int16_t>& channel1 = ChannelBuffer(document, 1);
+    WorkCodes raw(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) raw[static_cast<size_t>(i)] = CodeAt(channel1, i);
+    const WorkCodes filtered = BandPassCodes(raw);
+    host.Pause(50);
+    const double scale = g_ChannelScale[0], offset = g_ChannelOffset[0];
+    WorkFloats values(filtered.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = scale == 0 ? 0.0f : static_cast<float>((filtered[i] - offset) / scale);
+    const double msPerSample = 1000.0 / DurationUnitMs(g_TimeBaseIndex) * g_MonitorDuration / count;
+    const std::vector<double> out = WindowFrequencies(values, msPerSample, g_MonitorDuration, F);
+
+    const auto [lowest, highest] = std::minmax_element(out.begin(), out.end() - 1);
+    SetRange(kProcessed, {*lowest * 1.01, *highest * 1.01});
+    CenterProcessedRange(F);
+    ResetScale(2);
+    UpdateChannelScales();
+    std::vector<int16_t> codes(out.size());
+    for (size_t j = 0; j < out.size(); ++j) codes[j] = static_cast<int16_t>(FrequencyToSample(out[j], 2, F));
+    const WorkCodes trace = RampedTrace(codes, count);
+    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    std::copy_n(trace.begin(), std::min(trace.size(), channel2.size()), channel2.begin());
+
+    g_AutoStatistics = 0;
+    host.Pause(100);
+    g_DisplayMode = 40;
+    TakeChannel1Look(kProcessed);
+    host.UpdateScaleControls(40);
+    host.Repaint();
+}

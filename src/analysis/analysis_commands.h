@@ -1,0 +1,45 @@
+// The "&Data Analysis" commands that write the processed channel: the per-sample transforms and Square,
+// differentiation (with the kinematics acceleration step), integration, statistics and the
+// instantaneous frequency. Each tests its data before it changes anything.
+#pragma once
+
+#include <optional>
+
+#include "analysis/analysis_mode.h"
+#include "analysis/transforms.h"
+
+struct DocumentData;
+
+// Command ids of the "&Data Analysis" menu.
+inline constexpr int kCommandDifferentiation = 33043;
+inline constexpr int kCommandDifferentiationSlowVaryingRate = 33255;
+inline constexpr int kCommandDifferentiationBouncingMotion = 33372;
+inline constexpr int kCommandIntegration = 33044;
+inline constexpr int kCommandStatistics = 33074;
+inline constexpr int kCommandInstantaneousFrequency = 33369;
+
+// One of the thirteen transforms (Square runs SquareChannel).
+void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind);
+// Squares channel row sourceRow (1 to 3) into destinationRow under the processed sensor; flag 1 (a first
+// analysis operation) reloads the backup after a refusal. False when refused.
+bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sourceRow, int destinationRow);
+
+void OnDifferentiation(DocumentData& document, AnalysisHost& host);
+void OnDifferentiationSlowVaryingRate(DocumentData& document, AnalysisHost& host);
+void OnDifferentiationBouncingMotion(DocumentData& document, AnalysisHost& host);
+// The sliding-window slope of the analysed data into channel 2; analysisState 1 or 2 as
+// EnterDataAnalysis returned, 0 for the velocity step of the graph tools.
+void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, int halfWidth, int analysisState);
+// The same slope of channel 1 into g_BounceSlopes.
+void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth);
+// The acceleration of the kinematics graph: the derivative of channel 2 over the selection into channel 3.
+void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host);
+
+void OnIntegration(DocumentData& document, AnalysisHost& host);
+void OnStatistics(DocumentData& document, AnalysisHost& host);
+void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host);
+
+// Centres the processed sensor's range on the generator frequency F.
+void CenterProcessedRange(double generatorFrequency);
+// The code of a frequency's deviation from F in channel row's range.
+int FrequencyToSample(double frequency, int row, double generatorFrequency);

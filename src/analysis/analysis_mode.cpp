@@ -1,0 +1,291 @@
+// Analysis mode and the processed channel: entering, leaving, the view options and the shared steps.
+#include "analysis/analysis_mode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/message_box.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_analysis.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/scale_state.h"
+
+namespace {
+
+size_t Index(int row) { return static_cast<size_t>(std::clamp(row, 1, 6) - 1); }
+
+// The buffer a view of channel 2 to 6 draws, which analysis then takes as its original data.
+std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
+    switch (channel) {
+        case 1: case 2: case 3: return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
+        case 4: return g_DisplayMode == 5 && g_LoggerVariant != 5 ? &document.m_ProcessedData[0] : &document.m_ChannelData[3];
+        case 5: return g_DisplayMode == 6 ? &document.m_ProcessedData[1] : &document.m_ChannelData[4];
+        case 6: return &document.m_ProcessedData[2];
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+std::string AnalysisBackupPath() {
+    if (g_DataFolder.empty()) return {};
+    std::string path = g_DataFolder;
+    if (path.back() != '/') path += '/';
+    return path + (g_LoggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
+}
+
+int ChannelOfDisplayMode(int displayMode) {
+    switch (displayMode) {
+        case 2: return 1;
+        case 3: return 2;
+        case 4: return 3;
+        case 5: case 51: return 4;
+        case 6: case 52: return 5;
+        case 7: return 6;
+        default: return 0;
+    }
+}
+
+void ClearFitResultLines() {
+    g_FitResultShown = 0;
+    for (std::string& line : g_FitResultLines) line.clear();
+}
+
+void ClearStatisticsDisplay() {
+    g_StatisticsShown = 0;
+    for (int k = 0; k < kStatisticsLineCount; ++k) StatisticsLine(k).clear();
+}
+
+int SensorOfRow(int row) {
+    const int code = g_ChannelSensor[Index(row)];
+    return code >= 0 && code < kSensorCodeCount ? code : 0;
+}
+
+int SensorKind(int sensor) {
+    return sensor >= 0 && sensor < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensor)].sensorType : 0;
+}
+
+WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count) {
+    WorkArray values(count, 0.0);
+    if (codes.empty()) return values;
+    const double scale = g_ChannelScale[Index(row)], offset = g_ChannelOffset[Index(row)];
+    if (scale == 0) return values;
+    const size_t last = codes.size() - 1;
+    for (size_t i = 0; i < count; ++i) values[i] = (codes[std::min(start + i, last)] - offset) / scale;
+    return values;
+}
+
+void WriteRowCodes(std::vector<int16_t>& buffer, int row, size_t start, std::span<const double> values) {
+    for (size_t i = 0; i < values.size() && start + i < buffer.size(); ++i)
+        buffer[start + i] = static_cast<int16_t>(ValueToSampleCode(values[i], row));
+}
+
+std::vector<int16_t>& ChannelBuffer(DocumentData& document, int channel) {
+    return document.m_ChannelData[static_cast<size_t>(std::clamp(channel, 1, 3) - 1)];
+}
+
+std::vector<int16_t>& Ch4Buffer(DocumentData& document) { return document.m_ProcessedData[0]; }
+
+double SampleAtColumn(int x) {
+    const PlotRect& p = g_PlotRect;
+    if (p.width <= 0) return g_ChannelStartSample[0];
+    const double across = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 *
+                          g_ChannelTimeSpan[0];
+    return std::trunc(static_cast<double>(x - p.left) / p.width * across + g_ChannelStartSample[0]);
+}
+
+bool SelectionIsNarrow(int left, int right) { return right < left + g_PlotRect.width; }
+
+namespace {
+
+int ClampIndex(double s, int count) {
+    if (!(s > 0)) return 0;
+    return s < count ? static_cast<int>(s) : count;
+}
+
+SampleSpan Ordered(int start, int end) { return {start, std::max(start, end)}; }
+
+}  // namespace
+
+SampleSpan AnalysisSelection(int left, int right, int count) {
+    const double offset = static_cast<double>(count) - g_SampleCount;
+    if (!SelectionIsNarrow(left, right)) return Ordered(ClampIndex(offset, count), count);
+    const double start = SampleAtColumn(left) + offset;
+    const double end = std::min(SampleAtColumn(right), static_cast<double>(count)) + offset;
+    return Ordered(ClampIndex(start, count), ClampIndex(end, count));
+}
+
+SampleSpan KinematicSelection(int left, int right, int count) {
+    const double end = std::min(SampleAtColumn(right), static_cast<double>(count));
+    return Ordered(ClampIndex(SampleAtColumn(left), count), ClampIndex(end, count));
+}
+
+SampleSpan StatisticsSelection(int left, int right, int count) {
+    double start = SampleAtColumn(left), end = SampleAtColumn(right);
+    if (SelectionIsNarrow(left, right)) {
+        start += static_cast<double>(count) - g_SampleCount;
+        end += static_cast<double>(count) - g_SampleCount;
+    }
+    return Ordered(ClampIndex(start, count), ClampIndex(end, count));
+}
+
+void ShowRefusal(const std::string& caption, const std::string& message) {
+    platform::MessageBox(message, caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
+    if (g_KeepDiffSource == 1)
+        g_KeepDiffSource = 0;
+    else
+        g_DiffSourceIsCopy = 0;
+    if (g_LoggerOscMode != 0) {
+        platform::MessageBox("Data Analysis is currently not available in Oscilloscope mode", "Vantiro",
+                             platform::MB_OK);
+        return 0;
+    }
+    if (g_LoggerFlags[13] != 0 || g_LoggerFlags[15] != 0) {
+        platform::MessageBox("Please save data before using Data Analysis", "Vantiro", platform::MB_OK);
+        return 0;
+    }
+    const std::string backup = AnalysisBackupPath();
+    // Without a backup the original data could not come back: refuse before anything changes.
+    if (g_AnalysisMode == 0 && backup.empty()) {
+        platform::MessageBox("Data Analysis keeps a backup of your data in your data folder, and there is no data "
+                             "folder (no Documents folder was found).",
+                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        return 0;
+    }
+
+    g_MeasurementLinesShown = 0;
+    g_ProcessedDataFlags.fill(0);
+    ClearFitResultLines();
+    ClearStatisticsDisplay();
+    if (g_AnalysisMode != 0) return 2;
+
+    host.MakeInstallFolderCurrent();
+    if (!host.SaveDocumentToPath(backup)) return 0;
+
+    int channel = ChannelOfDisplayMode(g_DisplayMode);
+    if (channel == 0) channel = g_ChannelCount == 1 ? 1 : host.AskChannelToAnalyse();
+    if (channel < 1 || channel > 6) return 0;
+    g_AnalysisMode = channel;
+
+    for (size_t c = 0; c < 5; ++c) g_SavedChannelSensors[c] = g_ChannelSensor[c];
+    g_ChannelSensor[0] = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    if (channel >= 2) {
+        g_ChannelSliderPos[0] = g_ChannelSliderPos[static_cast<size_t>(channel - 1)];
+        g_ChannelAmpCode[0] = g_ChannelAmpCode[static_cast<size_t>(channel - 1)];
+    }
+    UpdateChannelScales();
+
+    switch (g_InputType) {
+        case 0: case 1: case 4:
+            AllocateSampleBuffer(document.m_ChannelData[1], document.m_ChannelBufferBytes);
+            g_ChannelCount = 2;
+            break;
+        case 10: case 11: case 30:
+            if (channel >= 2) {
+                const std::vector<int16_t>* source = ShownBuffer(document, channel);
+                std::vector<int16_t>& target = document.m_ChannelData[0];
+                const size_t n = std::min({static_cast<size_t>(std::max(host.DisplaySampleCount(), 0)),
+                                           source->size(), target.size()});
+                std::copy_n(source->begin(), n, target.begin());
+            }
+            break;
+        default: break;
+    }
+    return 1;
+}
+
+bool ExitDataAnalysis(AnalysisHost& host) {
+    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
+        if (g_FitResultShown) ClearFitResultLines();
+        g_ProcessedDataFlags.fill(0);
+        host.Repaint();
+        return true;
+    }
+    const int answer = platform::MessageBox(
+        "This will exit Data Analysis Mode and \nyour processed data will be lost.\n\nAre you sure you want to exit?",
+        "Exit Data Analysis Mode", platform::MB_YESNO | platform::MB_ICONWARNING);
+    if (answer != platform::IDYES) return false;
+    ClearFitResultLines();
+    ClearStatisticsDisplay();
+    const std::array<int, 5> armed = g_ZeroArmed, states = g_ZeroState;
+    // The fixed scales of the instantaneous frequency end with the mode; the reload computes the scales.
+    const int fixedScales = g_InstantFrequencyShown;
+    g_InstantFrequencyShown = 0;
+    host.MakeInstallFolderCurrent();
+    const std::string backup = AnalysisBackupPath();
+    // A backup that cannot be read has said so in its own box; the mode then stays as it was.
+    if (backup.empty() || !host.LoadSettingsFromPath(backup)) {
+        if (g_AnalysisMode != 0) g_InstantFrequencyShown = fixedScales;
+    }
+    g_ZeroArmed = armed;
+    g_ZeroState = states;
+    work_memory::Release();  // the analysis session's arrays
+    return true;
+}
+
+void OnExitDataAnalysisMode(AnalysisHost& host) {
+    if (g_MeasurementLinesShown) {
+        g_MeasurementLinesShown = 0;
+        host.Repaint();
+        return;
+    }
+    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
+        if (g_FitResultShown) ClearFitResultLines();
+        g_ProcessedDataFlags.fill(0);
+        host.Repaint();
+        return;
+    }
+    if (g_AnalysisMode <= 0) {
+        platform::MessageBox("You are currently not in Data Analysis Mode.", "Exit Data Analysis Mode",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    if (!ExitDataAnalysis(host)) return;
+    if (g_ChannelSensor[0] == 83) {
+        // The photogate's distance view comes back with it.
+        g_ChannelSensor[1] = 649;
+        g_LoggerChannelInUse = {1, 0, 0, 0, 0};
+        g_LoggerEnabledCount = 1;
+        g_PhotogateTiming = 1;
+    }
+}
+
+void OnAnalysisViewOption(AnalysisHost& host, int commandId) {
+    struct Option {
+        int command;
+        int displayMode;
+        const char* caption;
+    };
+    static constexpr Option kOptions[] = {
+        {kCommandOriginalAndProcessedOverlap, 40, "View Original & Processed Data (Overlap)"},
+        {kCommandOriginalAndProcessedSeparate, 44, "View Original & Processed Data (Separate)"},
+        {kCommandOriginalDataOnly, 41, "View Original Data Only"},
+        {kCommandProcessedDataOnly, 42, "View Processed Data Only"},
+    };
+    const Option* option = nullptr;
+    for (const Option& o : kOptions)
+        if (o.command == commandId) option = &o;
+    if (!option) return;
+    if (g_AnalysisMode == 0) {
+        platform::MessageBox("You are currently not in Data Analysis Mode.", option->caption,
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    g_DisplayMode = option->displayMode;
+    g_MeasurementCleared = 1;
+    g_MeasurementComplete = 0;
+    host.Repaint();
+}

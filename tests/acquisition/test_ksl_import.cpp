@@ -1,0 +1,137 @@
+// A KSL recording applied to the document: logger defaults, sensors, rate and duration, readings at the buffers' end.
+#include <gtest/gtest.h>
+
+#include "acquisition/ksl_import.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_sensors.h"
+#include "state/load_time_defaults.h"
+#include "support/quiet_acquisition_host.h"
+
+namespace {
+
+class ImportHost : public KslImportHost {
+public:
+    explicit ImportHost(DocumentData& document) : m_Document(document) {}
+    bool AllocateAcquisitionBuffers() override {
+        return ::AllocateAcquisitionBuffers(m_Document, m_Acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    }
+    // A visible mapping: the code is the raw reading plus 1000 times the channel.
+    int ConvertSensorValue(int raw, int, int channel) override { return raw + 1000 * channel; }
+
+private:
+    DocumentData& m_Document;
+    testing_support::QuietAcquisitionHost m_Acquisition;
+};
+
+KslRecording Recording(int32_t n, std::vector<KslChannelRecord> records, int32_t rate, int32_t duration, int32_t m) {
+    KslRecording r;
+    r.magic = "QZRTFJ";
+    r.configuration = n;
+    r.displayMode = KslDisplayMode(n, records.front().channelIndex);
+    for (const KslChannelRecord& record : records) {
+        r.present[static_cast<size_t>(record.channelIndex)] = true;
+        r.sensor[static_cast<size_t>(record.channelIndex)] = record.sensorCode;
+    }
+    r.records = std::move(records);
+    r.rate = rate;
+    r.duration = duration;
+    r.storedSamples = m;
+    for (size_t c = 0; c < 4; ++c) {
+        if (!r.present[c]) continue;
+        for (int i = 0; i < m; ++i) r.readings[c].push_back(static_cast<int16_t>(i + 1));
+        r.readingsInFile[c] = m;
+    }
+    return r;
+}
+
+class KslImportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RestoreLoadTimeGlobals();
+        g_SensorName[41] = "A temperature sensor whose name is longer than thirty characters";
+        g_SensorUnit[41] = "\xB0" "C";
+        g_SensorMin[41] = -20;
+        g_SensorMax[41] = 110;
+        g_SensorName[42] = "Voltage";
+        g_SensorUnit[42] = "V";
+        g_SensorMin[42] = -10;
+        g_SensorMax[42] = 10;
+        m_Document.m_DisplayMode = 21;
+        m_Document.m_GeneratorSettings[5] = 1234;
+    }
+    void TearDown() override { RestoreLoadTimeGlobals(); }
+
+    DocumentData m_Document;
+    ImportHost m_Host{m_Document};
+};
+
+TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
+    const KslRecording r = Recording(1, {{0, 41}, {1, 42}}, 10, 10, 30);
+    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    const DocumentData& d = m_Document;
+    EXPECT_EQ(d.m_DisplayMode, 1);
+    EXPECT_EQ(d.InputType(), 30);
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(d.m_FormatCode, 200922.0f);
+    EXPECT_EQ(d.m_FormatParameter, 10);
+    EXPECT_EQ(d.m_GeneratorSettings[5], 500);  // the logger defaults replaced what the document had
+    EXPECT_EQ(d.m_ChannelSensor[0], 41);
+    EXPECT_EQ(g_ChannelSensor[1], 42);
+    EXPECT_EQ(FixedText(d.m_ChannelName[0]), "A temperature sensor whose nam");
+    EXPECT_EQ(FixedText(d.m_ChannelUnit[0]), "\xB0" "C");
+    EXPECT_EQ(d.m_ChannelMin[1], -10);
+    EXPECT_EQ(d.m_ChannelMax[0], 110);
+    EXPECT_EQ(d.m_ChannelMin[2], -1.0);
+    EXPECT_EQ(g_TimeBaseIndex, 3);
+    EXPECT_EQ(g_MonitorDuration, 10);
+    EXPECT_EQ(d.m_Duration, 10);
+    EXPECT_EQ(d.m_XScope1, 10.0f);  // the companion table's time per division of 10 s
+    EXPECT_EQ(d.m_SampleCount, 30);
+    EXPECT_EQ(d.m_DisplaySampleCount, 100);
+    // Samples 70 to 99 hold the converted readings; the first 70 stay 0.
+    const std::vector<int16_t>& ch1 = d.m_ChannelData[0];
+    ASSERT_GE(ch1.size(), 100u);
+    EXPECT_EQ(ch1[69], 0);
+    EXPECT_EQ(ch1[70], 1001);
+    EXPECT_EQ(ch1[99], 1030);
+    EXPECT_EQ(d.m_ChannelData[1][99], 2030);
+    EXPECT_EQ(d.m_ChannelData[2][99], 0);
+    EXPECT_EQ(g_LoggerFlags[13], 0);
+}
+
+TEST_F(KslImportTest, ADurationOutsideTheTableKeepsTheTimeBaseIndexAndTheBuffersHoldTheWholeFile) {
+    g_TimeBaseIndex = 5;
+    const KslRecording r = Recording(0, {{2, 42}}, 100, 45, 4500);
+    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    EXPECT_EQ(g_TimeBaseIndex, 5);
+    EXPECT_EQ(m_Document.m_DisplayMode, 4);
+    EXPECT_EQ(m_Document.m_Duration, 45);
+    EXPECT_EQ(g_MonitorDuration, 45);
+    ASSERT_GE(m_Document.m_ChannelData[2].size(), 4500u);
+    EXPECT_EQ(m_Document.m_ChannelData[2][0], 3001);
+    EXPECT_EQ(m_Document.m_ChannelData[2][4499], static_cast<int16_t>(4500 + 3000));
+    EXPECT_EQ(m_Document.m_XScope3, 60.0f);  // the companion value of index 5
+}
+
+TEST_F(KslImportTest, ALongRecordingGetsBuffersForAllOfItsSamples) {
+    const KslRecording r = Recording(0, {{0, 42}}, 1, 864000, 3);  // ten days at 1 Hz
+    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    EXPECT_EQ(g_TimeBaseIndex, 18);
+    ASSERT_EQ(m_Document.m_ChannelData[0].size(), 864000u);
+    EXPECT_EQ(m_Document.m_ChannelData[0][863999], 1003);
+}
+
+TEST_F(KslImportTest, ReadingsTheFileLackedStayZero) {
+    KslRecording r = Recording(0, {{0, 42}}, 10, 1, 10);
+    r.readingsInFile[0] = 6;
+    r.missingReadings = 4;
+    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    EXPECT_EQ(m_Document.m_ChannelData[0][5], 1006);
+    EXPECT_EQ(m_Document.m_ChannelData[0][6], 0);
+    EXPECT_EQ(KslMissingReadingsText(r), "The file ends before all of its readings: 4 are missing and show as 0.");
+    EXPECT_EQ(KslMissingReadingsText(Recording(0, {{0, 42}}, 10, 1, 10)), "");
+}
+
+}  // namespace

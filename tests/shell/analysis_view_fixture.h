@@ -1,0 +1,151 @@
+// The view fixture with recorded data for the "&Data Analysis" commands: sound-sensor, line-input and
+// sensor-box recordings in the document's buffers, the analysis commands sent as menu commands.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/event.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_mode.h"
+#include "sensors/channel_codes.h"
+#include "shell/analysis_dialogs.h"
+#include "shell/form_test.h"
+#include "shell/main_frame.h"
+#include "shell/main_menu.h"
+#include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_analysis.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "support/view_fixture.h"
+
+namespace analysis_view {
+
+// A sensor of the tests' own: "Test Sensor" in V, -1 .. 1, two decimals.
+inline constexpr int kSensor = 201;
+inline constexpr int kSecondSensor = 202;
+
+class AnalysisViewTest : public testing_support::ViewFixture {
+protected:
+    void SetUp() override { SetUpView(platform::IDYES); }
+
+    CVantiroDoc& Doc() { return *m_view->GetDocument(); }
+    std::vector<int16_t>& Channel(int c) { return Doc().m_ChannelData[static_cast<size_t>(c - 1)]; }
+    int Count() { return m_view->GetDisplaySampleCount(); }
+
+    static void DefineSensor(int code, const std::string& name, const std::string& unit, double min, double max,
+                             int kind = 0) {
+        const size_t s = static_cast<size_t>(code);
+        g_SensorName[s] = name;
+        g_SensorUnit[s] = unit;
+        g_SensorMin[s] = min;
+        g_SensorMax[s] = max;
+        g_SensorDecimals[s] = 2;
+        g_ChannelCalibration[s].sensorType = kind;
+        g_ChannelCalibration[s].zeroable = 1;
+    }
+
+    // Input 0 (sound sensor), 1 s at 44100 per second, channel 1 the given codes; display mode 2.
+    void SoundSensorRecording(const std::function<int16_t(int)>& code) {
+        g_LoggerFlags[14] = 0;
+        g_InputType = 0;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(0), 0));
+        DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
+        g_ChannelSensor = {kSensor, 0, 0, 0, 0, 0};
+        Fill(1, code);
+        g_SampleCount = Count();
+        g_DisplayMode = 2;
+        UpdateChannelScales();
+    }
+
+    // Input 10 (line input), 1 s, two channels; display mode 1.
+    void LineInputRecording(const std::function<int16_t(int)>& code1, const std::function<int16_t(int)>& code2) {
+        g_LoggerFlags[14] = 0;
+        g_InputType = 10;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(10), 0));
+        DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
+        DefineSensor(kSecondSensor, "Second Sensor", "mV", -2, 2);
+        g_ChannelSensor = {kSensor, kSecondSensor, 0, 0, 0, 0};
+        Fill(1, code1);
+        Fill(2, code2);
+        g_SampleCount = Count();
+        g_DisplayMode = 1;
+        UpdateChannelScales();
+    }
+
+    // The sensor box (input 30 without the USB flag), 1 s at 22050 per second, three channels.
+    void SensorBoxRecording(int kind, const std::function<int16_t(int)>& code) {
+        g_LoggerFlags[14] = 0;
+        g_InputType = 30;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(18, 0));
+        ASSERT_EQ(g_SamplingRateF, 22050.0f);
+        DefineSensor(kSensor, "Motion Sensor", "m", -1, 1, kind);
+        g_ChannelSensor = {kSensor, kSensor, kSensor, 0, 0, 0};
+        Fill(1, code);
+        g_SampleCount = Count();
+        g_DisplayMode = 2;
+        UpdateChannelScales();
+    }
+
+    void Fill(int channel, const std::function<int16_t(int)>& code) {
+        std::vector<int16_t>& buffer = Channel(channel);
+        for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = code(static_cast<int>(i));
+    }
+
+    // Sends a command as its menu item does.
+    void Command(int commandId) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(commandId));
+        event.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    static std::string BackupPath() { return g_DataFolder + "/zt_da_00.vq6"; }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    const std::vector<platform::MessageBoxRequest>& Boxes() { return m_boxes->Boxes(); }
+};
+
+// Answers "Data Analysis" by clicking a channel's radio.
+class ChooseAnalysedChannel : public wxExpectModalBase<Csel_da_ch> {
+public:
+    explicit ChooseAnalysedChannel(int channel, int result = wxID_OK) : m_channel(channel), m_result(result) {}
+    mutable std::string m_caption;
+    mutable bool m_digitalHidden = false;
+
+protected:
+    int OnInvoked(Csel_da_ch* dialog) const override {
+        m_caption = dialog->GetTitle().utf8_string();
+        m_digitalHidden = !dialog->Radio(5)->IsShown();
+        EXPECT_EQ(dialog->m_nChoice, 1);
+        wxRadioButton* radio = dialog->Radio(m_channel);
+        radio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+        click.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(click);
+        return m_result;
+    }
+
+private:
+    int m_channel;
+    int m_result;
+};
+
+}  // namespace analysis_view

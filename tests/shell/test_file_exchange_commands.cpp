@@ -1,0 +1,320 @@
+// The view's data-in and data-out commands and the preference: Export as text file, Open KSL File, Preference (Duration).
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/testing.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "acquisition/preference_limits.h"
+#include "acquisition/sound_assistant_dialogs.h"
+#include "analysis/export_file_dialog.h"
+#include "display/scope_options_dialog.h"
+#include "sensors/channel_codes.h"
+#include "sensors/install_folder.h"
+#include "shell/main_menu.h"
+#include "shell/view_logger_wiring.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "support/recording_program_starter.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kVoltage = 61;  // -10 to 10 V, two decimals
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A dialog expectation that runs its own choice on the dialog and ends it with the given result.
+template <class Dialog>
+class Choosing : public wxExpectModalBase<Dialog> {
+public:
+    Choosing(std::function<void(Dialog&)> choose, int result) : m_Choose(std::move(choose)), m_Result(result) {}
+
+protected:
+    int OnInvoked(Dialog* dialog) const override {
+        m_Choose(*dialog);
+        return m_Result;
+    }
+
+private:
+    std::function<void(Dialog&)> m_Choose;
+    int m_Result;
+};
+
+class FileExchangeCommands : public testing_support::ViewFixture {
+protected:
+    void SetUp() override {
+        SetUpView(platform::IDYES);
+        g_UnsavedData = 0;
+    }
+
+    // Ten seconds of channel 1 at 100 Hz on the logger: a ramp of codes over the whole screen.
+    void CaptureARamp() {
+        g_InputType = 30;
+        g_LoggerFlags[14] = 1;
+        g_ChannelSensor[0] = kVoltage;
+        g_ChannelSensor[1] = 0;
+        g_AcqSettings[9] = 100;
+        g_AcqSettings[10] = 3;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(30), 3));
+        m_view->UpdateChannelScales();
+        std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+        ASSERT_EQ(m_view->GetDisplaySampleCount(), 1000);
+        ASSERT_GE(channel1.size(), 1000u);
+        for (size_t i = 0; i < 1000; ++i) channel1[i] = static_cast<int16_t>(30 * static_cast<int>(i) - 15000);
+        g_SampleCount = 1000;
+    }
+
+    void Export(const std::string& file, std::array<bool, 4> channels) {
+        auto choose = [file, channels](Cexportfile& dialog) {
+            EXPECT_EQ(dialog.m_DataMode, 3);
+            EXPECT_EQ(dialog.m_TotalPoints, 1000);
+            dialog.m_FileName = file;
+            dialog.m_Channels = channels;
+            dialog.m_MaximumPoints = 1000;
+            dialog.m_FirstPoint = 0;
+            dialog.m_LastPoint = 999;
+        };
+        wxTEST_DIALOG(m_view->OnExportAsTextFile(), Choosing<Cexportfile>(choose, wxID_OK));
+    }
+
+    testing_support::TempFolder m_folder;
+};
+
+TEST_F(FileExchangeCommands, ExportWritesTheChosenChannelsAndOpensTheFileOnYes) {
+    CaptureARamp();
+    testing_support::RecordingProgramStarter starter;
+    const std::string file = (m_folder.Path() / "ramp.csv").string();
+    Export(file, {true, true, false, false});
+
+    const std::vector<std::string> lines = Lines(ReadFile(file));
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(',')), "Time(s)");
+    EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 2);
+    // Time, channel 1's physical value with three decimals, "0.0" for the channel without a sensor.
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "0.01,%.3f,0.0", RawToPhysical(-14970, 1));
+    EXPECT_EQ(lines[2], expected);
+    EXPECT_EQ(lines[1].substr(0, 5), "0.00,");
+
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "Successful!");
+    EXPECT_EQ(m_boxes->Boxes().back().text,
+              "Data is exported to <" + file + ">.\n\nWould you like to open the exported file now?");
+    ASSERT_EQ(starter.Started().size(), 1u);
+    EXPECT_EQ(starter.Started()[0], (std::vector<std::string>{"xdg-open", file}));
+
+    // The readouts show three decimals from now on.
+    EXPECT_EQ(g_SensorDecimals[kVoltage], 3);
+    m_view->Repaint();
+    EXPECT_EQ(g_SensorDecimals[kVoltage], 3);
+}
+
+TEST_F(FileExchangeCommands, AnExportThatCannotBeWrittenSaysErrorAndOpensNothing) {
+    CaptureARamp();
+    testing_support::RecordingProgramStarter starter;
+    const fs::path blocker = m_folder.Write("blocker", "a file, not a folder");
+    Export((blocker / "untitled.csv").string(), {true, false, false, false});
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "ERROR");
+    EXPECT_EQ(m_boxes->Boxes().back().text,
+              "ERROR! Please ensure that the file <" + (blocker / "untitled.csv").string() + "> is not currently in used!");
+    EXPECT_TRUE(starter.Started().empty());
+    EXPECT_EQ(ReadFile(blocker), "a file, not a folder");
+}
+
+// A recording of channel 3 at 10 Hz for 2 s with 5 stored readings.
+std::string KslFile(const std::string& magic) {
+    std::string bytes = magic;
+    auto int32 = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    auto int16 = [&](int v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
+    };
+    int32(0);
+    int16(2);
+    int16(kVoltage);
+    int32(10);
+    int32(2);
+    bytes += "data";
+    int32(5);
+    for (int raw : {0, 1024, 2048, 3072, 4095}) int16(raw);
+    return bytes;
+}
+
+TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
+    const fs::path file = m_folder.Write("field-trip.ksl", KslFile("QZRTFJ"));
+    wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));
+    const DocumentData& d = *m_view->GetDocument();
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(g_ChannelSensor[2], kVoltage);
+    EXPECT_EQ(g_DisplayMode, 4);
+    EXPECT_EQ(d.m_Duration, 2);
+    EXPECT_EQ(m_view->m_ScopeStatusText, "field-trip");
+    // The screen spans the whole recording.
+    EXPECT_EQ(m_view->GetDisplaySampleCount(), 20);
+    EXPECT_EQ(g_ChannelTimeSpan[2], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(g_ChannelStartSample[2], 0.0f);
+    ASSERT_GE(d.m_ChannelData[2].size(), 20u);
+    EXPECT_EQ(d.m_ChannelData[2][14], 0);
+    // Full scale of 0 to 4095 over the sensor's -10 to 10 V: the first reading is the bottom, the last the top.
+    EXPECT_LT(d.m_ChannelData[2][15], -32000);
+    EXPECT_GT(d.m_ChannelData[2][19], 32000);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+TEST_F(FileExchangeCommands, AKslFileWithABadMagicKeepsTheDocument) {
+    CaptureARamp();
+    const std::vector<int16_t> before = m_view->GetDocument()->m_ChannelData[0];
+    const int mode = g_DisplayMode;
+    const fs::path file = m_folder.Write("other.ksl", KslFile("QZRTFX"));
+    wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().text, "QZRTFJ header error");
+    EXPECT_EQ(m_view->GetDocument()->m_ChannelData[0], before);
+    EXPECT_EQ(g_DisplayMode, mode);
+    EXPECT_FALSE(m_view->ReadKslFile((m_folder.Path() / "gone.ksl").string()));
+    EXPECT_NE(m_boxes->Boxes().back().text.find("gone.ksl"), std::string::npos);
+}
+
+TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_ChannelSensor[2] = 83;  // a high-rate sensor: fifteen rates
+    m_view->m_ActiveChannelCount = 1;
+    bool sawHighRates = false;
+    auto choose = [&](CScopeOptions& dialog) {
+        sawHighRates = dialog.m_LoggerList && dialog.m_ChannelSensors[2] == 83 && !dialog.m_DurationLocked;
+        dialog.m_DurationIndex = 5;  // 1 min
+        dialog.m_RatePosition = 11;  // 24 kHz
+        dialog.m_AutoStop = true;
+    };
+    wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
+    EXPECT_TRUE(sawHighRates);
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes()[0].text, kTooLargePairText);
+    EXPECT_EQ(g_TimeBaseIndex, 4);  // the longest duration of position 11: 30 s
+    EXPECT_EQ(g_MonitorDuration, 30);
+    EXPECT_EQ(g_AcqSettings[10], 10);
+    EXPECT_EQ(g_AcqSettings[9], 24000);
+    EXPECT_EQ(g_AutoStop, 1);
+    EXPECT_EQ(g_TimedRunActive, 1);
+    EXPECT_EQ(m_view->Link().m_ChannelBuffers.m_RingCapacity, static_cast<size_t>(24000 * 30));
+}
+
+TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRunAt10Kilohertz) {
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_LoggerOscMode = 1;
+    m_view->m_ActiveChannelCount = 4;
+    bool locked = false;
+    auto choose = [&locked](CScopeOptions& dialog) {
+        locked = dialog.m_DurationLocked;
+        dialog.m_DurationIndex = 0;
+        dialog.m_RatePosition = 9;  // 16 kHz
+        dialog.m_AutoStop = true;
+    };
+    wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(m_boxes->Boxes().back().text, kAutoStopInOscModeText);
+    EXPECT_EQ(g_AutoStop, 0);
+    EXPECT_EQ(g_AcqSettings[9], 16000);  // oscilloscope mode keeps its rate
+
+    g_LoggerOscMode = 0;
+    wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
+    EXPECT_EQ(g_AcqSettings[9], 10000);
+    EXPECT_EQ(g_AcqSettings[10], 7);
+}
+
+TEST_F(FileExchangeCommands, ManualPreferenceGivesAChannelWithoutASensorOwnData) {
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_ManualSampling = 1;
+    g_ChannelSensor[0] = kVoltage;
+    g_ChannelSensor[1] = 0;
+    auto choose = [](Cscopeoptions_m& dialog) {
+        EXPECT_EQ(dialog.m_Channels[0].name, g_SensorName[kVoltage]);
+        dialog.m_Channels[1] = {true, 0.0, 5.0, "N", "DATA2"};
+        dialog.m_PlotLines = false;
+    };
+    wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<Cscopeoptions_m>(choose, wxID_OK));
+    EXPECT_EQ(g_ChannelSensor[1], 652);
+    EXPECT_EQ(g_SensorName[652], "DATA2");
+    EXPECT_EQ(g_SensorUnit[652], "N");
+    EXPECT_EQ(g_SensorDecimals[652], 2);
+    // The range made symmetric about its centre cut to an eighth of the span: 2 - 3 to 2 + 3.
+    EXPECT_EQ(g_SensorMin[652], -1.0);
+    EXPECT_EQ(g_SensorMax[652], 5.0);
+    EXPECT_EQ(g_PlotWithLines, 0);
+    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+}
+
+// The option commands, sent as the menu bar sends them.
+TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndStartTheUpdater) {
+    auto send = [this](int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        return m_frame->ProcessWindowEvent(event);
+    };
+    g_EcgNoiseRemoval = 0;
+    ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
+    EXPECT_EQ(g_EcgNoiseRemoval, 1);
+    wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(ID_NOISE_REMOVAL_ECG));
+    ASSERT_NE(item, nullptr);
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    m_frame->GetMenuBar()->UpdateMenus();
+    EXPECT_TRUE(item->IsChecked());
+    ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
+    EXPECT_EQ(g_EcgNoiseRemoval, 0);
+
+    // 32795: the recording-input guide.
+    wxTEST_DIALOG(send(ID_INPUT_SELECT_HELP), wxExpectDismissableModal<CInputSelectDlg>(wxID_OK));
+
+    g_ZeroArmed[0] = 1;
+    ASSERT_TRUE(send(ID_ZERO_CHANNEL1));  // a second press disarms
+    EXPECT_EQ(g_ZeroArmed[0], 0);
+
+    // The updater: a missing program is reported; an installed one starts by its path alone.
+    testing_support::RecordingProgramStarter starter;
+    const fs::path updater = fs::path(InstallFolderPath()) / "update";
+    fs::remove(updater);
+    ASSERT_TRUE(send(ID_UPDATE_SENSORS_LIST));
+    EXPECT_NE(m_boxes->Boxes().back().text.find("is not installed"), std::string::npos);
+    EXPECT_TRUE(starter.Started().empty());
+    { std::ofstream(updater) << "#!/bin/sh\n"; }
+    fs::permissions(updater, fs::perms::owner_all);
+    ASSERT_TRUE(send(ID_UPDATE_SENSORS_LIST));
+    ASSERT_EQ(starter.Started().size(), 1u);
+    EXPECT_EQ(starter.Started()[0], std::vector<std::string>{updater.string()});
+}
+
+}  // namespace
