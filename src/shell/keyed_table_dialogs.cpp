@@ -255,7 +255,10 @@ int Ctabledata::TextWidth(const std::string& text) const {
 }
 
 void Ctabledata::OnInitDialog() {
-    for (size_t k = 0; k < 3; ++k) m_pOptions[k]->SetLabel(platform::ToWx(m_channelNames[k]));
+    for (size_t k = 0; k < 3; ++k) {
+        m_pOptions[k]->SetLabel(platform::ToWx(m_channelNames[k]));
+        m_pOptions[k]->SetMinSize(m_pOptions[k]->GetBestSize());
+    }
     GetSizer()->SetSizeHints(this);  // room for the channel names
     KeyedDataTable read;
     std::string message;
