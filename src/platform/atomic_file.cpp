@@ -14,9 +14,7 @@ void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+bool WriteFileByRename(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool flush) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
@@ -38,7 +36,7 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
         data += n;
         left -= static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && flush && ::fsync(fd) != 0) {
         SetError(error, "cannot write " + target.string());
         ok = false;
     }
@@ -63,6 +61,16 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     }
     if (!ok) ::unlink(pattern.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+    return WriteFileByRename(target, bytes, error, true);
+}
+
+bool WriteScratchFile(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+    return WriteFileByRename(target, bytes, error, false);
 }
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {

@@ -13,6 +13,10 @@ namespace platform {
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error = nullptr);
 
+// The same for a scratch file rewritten many times a second: still replaced whole, but not pushed to
+// the disk on every write.
+bool WriteScratchFile(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
+
 // Copies a file the same way: the destination is replaced only by a complete copy.
 bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::string* error = nullptr);

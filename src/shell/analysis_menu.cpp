@@ -18,6 +18,8 @@ wxMenu* CreateDataAnalysisMenu() {
     menu->Append(MenuItemId(kCommandStatistics), "Statistics");
     menu->Append(MenuItemId(kCommandInstantaneousFrequency), "Instantaneous Frequency");
     menu->AppendSeparator();
+    menu->Append(MenuItemId(ID_FUNCTION_CALCULATOR), "Function Calculator");
+    menu->AppendSeparator();
     auto* options = new wxMenu;
     options->Append(MenuItemId(kCommandOriginalDataOnly), "Original Data Only");
     options->Append(MenuItemId(kCommandProcessedDataOnly), "Processed Data only");

@@ -43,6 +43,7 @@ FormControls::FormControls(wxWindow* parent)
     // Generator.
     auto* generator = new wxStaticBoxSizer(wxVERTICAL, this, "Generator");
     wxWindow* gbox = generator->GetStaticBox();
+    gbox->SetId(IDC_GENERATOR_GROUP);
     auto* genButtons = Row();
     genButtons->Add(new wxButton(gbox, IDC_GENERATOR_BUTTON, "GENERO"), wxSizerFlags(1).Expand());
     auto* indicator1 = new wxPanel(gbox, IDC_GENERATOR_INDICATOR1, wxDefaultPosition, wxSize(12, 12));

@@ -15,6 +15,7 @@ class wxTextCtrl;
 
 // Control ids of the form; the commands and notifications of other parts of the program use them.
 enum FormControlId {
+    IDC_GENERATOR_GROUP = 1011,
     IDC_AMPLITUDE_SCROLL = 1013,
     IDC_GENERATOR_CHANNEL_COMBO = 1016,
     IDC_FREQUENCY_SCROLL = 1018,

@@ -70,6 +70,7 @@ CFormTest::CFormTest()
 }
 
 CFormTest::~CFormTest() {
+    DestroyDataViewer();
     // The destructor closes the link objects whatever branch the destroy handler took; a reader
     // waiting for this thread gives up first.
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
@@ -171,6 +172,7 @@ void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chron
 void CFormTest::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
+    DestroyDataViewer();
     // A worker waiting for the UI thread must not hold up the joins below.
     platform::ShutDownWxServices();
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();

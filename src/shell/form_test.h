@@ -397,7 +397,32 @@ public:
     class CTempEmp* m_pTempEmp = nullptr;
 
     // --- Data tables (analysis) ---
+    // --- Function calculator, A and B views, keyed-in and viewed data tables (analysis) ---
+    // "Function Calculator" (33270): results of CH1 to CH3 into CH5 or CH6, shown afterwards.
+    void OnFunctionCalculator();
+    // "Scientific Calculator" (33190): the desktop's calculator program.
+    void OnScientificCalculator();
+    // "View Channel 4 Only (Processed Data)" and its channel 5 and 6 twins (33263 to 33265).
+    void OnViewChannel4Processed();
+    void OnViewChannel5Processed();
+    void OnViewChannel6Processed();
+    // The A and B views (33266, 33267, 33268): the channel pair dialog, then display mode 64, 65 or 66.
+    void OnViewChannelsAAndBOverlap();
+    void OnViewChannelsAAndBSeparate();
+    void OnViewChannelAVsB();
+    // "Input My Own Data..." (33066): the keyed-in table, plotted on channels 1 to 3.
+    void OnInputMyOwnData();
+    // "View Data Table" (33147): writes zt_id_99.tmp and shows the data viewer over the generator's box.
+    void OnViewDataTable();
+    // The data viewer's refresh writer of zt_id_99.tmp (newest sample first); false when it cannot be written.
+    bool WriteDataTableFile();
+    // Per channel 1 to 4 (element n), the position in its group of the channel's sensor; 0 for none.
+    std::array<int, 5> GetChannelSensorIndexes();
+    // The screen rectangle of the form's generator group box (1011).
+    wxRect GetGeneratorGroupRect();
     void CreateDataViewer();
+    // Destroys the viewer's window (and its refresh timer) before the view goes.
+    void DestroyDataViewer();
 
     // --- Data analysis: analysis mode and the processed channel (analysis) ---
     // 0 refused or cancelled, 1 analysis mode just entered, 2 it was on already.
@@ -639,6 +664,12 @@ private:
     void WaitForLoggerReply();
     void RestoreTwoDecimals();
     bool LoadSettingsFile(const std::string& path, bool startedByView);
+
+    // The processed-channel views and the A and B views.
+    void ShowProcessedChannel(int channel);
+    void ShowChannelPair(const char* title, int mode);
+    // PLOT of the keyed-in table: its rows on channels 1 to 3 in manual sampling.
+    void PlotKeyedTable();
 
     // The scope switch's branches and steps.
     void OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link);

@@ -8,30 +8,14 @@
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
-#include "shell/modeless_windows.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
 
-// The modeless "View Data" window object; its window is made when first shown.
-class Ctableview {
-public:
-    explicit Ctableview(wxWindow* parent) : m_pParent(parent) {}
-
-private:
-    wxWindow* m_pParent;
-};
 
 // --- Acquisition: timers, the logger link, the soundcard ---
-
-// --- Sensors ---
-
-// --- Data tables ---
-void CFormTest::CreateDataViewer() {
-    if (!g_pTableView) g_pTableView = new Ctableview(GetFrame());
-}
 
 // --- What the scope and generator switches start ---
 void CFormTest::StartCameraTimer() { SetTimer(2, 100); }

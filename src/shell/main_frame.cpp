@@ -181,6 +181,16 @@ bool CMainFrame::RunViewCommand(int id) {
         case ID_SET_AUX_INPUT_VOLUME: view->OnSetAuxInputVolume(); return true;
         case ID_MEASURE_FULL_SCALE_1: view->OnMeasureFullScale(1); return true;
         case ID_MEASURE_FULL_SCALE_2: view->OnMeasureFullScale(2); return true;
+        case ID_FUNCTION_CALCULATOR: view->OnFunctionCalculator(); return true;
+        case ID_SCIENTIFIC_CALCULATOR: view->OnScientificCalculator(); return true;
+        case ID_INPUT_MY_OWN_DATA: view->OnInputMyOwnData(); return true;
+        case ID_VIEW_DATA_TABLE: view->OnViewDataTable(); return true;
+        case ID_VIEW_CHANNEL4_PROCESSED: view->OnViewChannel4Processed(); return true;
+        case ID_VIEW_CHANNEL5_PROCESSED: view->OnViewChannel5Processed(); return true;
+        case ID_VIEW_CHANNEL6_PROCESSED: view->OnViewChannel6Processed(); return true;
+        case ID_VIEW_CHANNELS_A_AND_B_OVERLAP: view->OnViewChannelsAAndBOverlap(); return true;
+        case ID_VIEW_CHANNELS_A_AND_B_SEPARATE: view->OnViewChannelsAAndBSeparate(); return true;
+        case ID_VIEW_CHANNEL_A_VS_B: view->OnViewChannelAVsB(); return true;
         default: return false;
     }
 }

@@ -40,7 +40,17 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
 
-    bar->Append(new wxMenu, "&Scope");
+    // The Scope menu's view commands of the processed channels, the channel pair dialog and the data viewer;
+    // the rest of the menu comes with the scope's own commands.
+    auto* scope = new wxMenu;
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL4_PROCESSED), "View Channel 4 Only (Processed Data)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL5_PROCESSED), "View Channel 5 Only (Processed Data)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL6_PROCESSED), "View Channel 6 Only (Processed Data)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_OVERLAP), "View Channel A && B (Overlap)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_SEPARATE), "View Channel A && B (Separate)");
+    scope->Append(MenuItemId(ID_VIEW_CHANNEL_A_VS_B), "View Channel A vs Channel B");
+    scope->Append(MenuItemId(ID_VIEW_DATA_TABLE), "View Data Table");
+    bar->Append(scope, "&Scope");
     auto* fileOptions = new wxMenu;
     fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
@@ -109,6 +119,8 @@ wxMenuBar* CreateMainMenuBar() {
     bar->Append(CreateQuickSettingsMenu(), "&Quick Settings");
     bar->Append(CreateDataAnalysisMenu(), "&Data Analysis");
     auto* tools = new wxMenu;
+    tools->Append(MenuItemId(ID_INPUT_MY_OWN_DATA), "Input My Own Data...");
+    tools->Append(MenuItemId(ID_SCIENTIFIC_CALCULATOR), "Scientific Calculator");
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
     tools->Append(MenuItemId(ID_ZERO), "&Zero");
     tools->Append(MenuItemId(ID_ZOOM_IN), "Zoom In");

@@ -126,6 +126,20 @@ enum GainCommandId {
     ID_MEASURE_FULL_SCALE_2 = 32780,
 };
 
+// The function calculator, the A and B views and the data tables.
+enum AnalysisCommandId {
+    ID_FUNCTION_CALCULATOR = 33270,
+    ID_SCIENTIFIC_CALCULATOR = 33190,
+    ID_INPUT_MY_OWN_DATA = 33066,
+    ID_VIEW_DATA_TABLE = 33147,
+    ID_VIEW_CHANNEL4_PROCESSED = 33263,
+    ID_VIEW_CHANNEL5_PROCESSED = 33264,
+    ID_VIEW_CHANNEL6_PROCESSED = 33265,
+    ID_VIEW_CHANNELS_A_AND_B_OVERLAP = 33266,
+    ID_VIEW_CHANNELS_A_AND_B_SEPARATE = 33267,
+    ID_VIEW_CHANNEL_A_VS_B = 33268,
+};
+
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
 inline constexpr int kMenuIdShift = 16384;

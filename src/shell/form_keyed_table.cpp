@@ -1,0 +1,146 @@
+// The view's "Input My Own Data..." command: the keyed-in table, and PLOT onto channels 1 to 3.
+#include <algorithm>
+#include <wx/frame.h>
+
+#include "analysis/keyed_data_table.h"
+#include "platform/message_box.h"
+#include "sensors/install_folder.h"
+#include "shell/form_test.h"
+#include "shell/keyed_table_dialogs.h"
+#include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_sensors.h"
+
+namespace {
+
+constexpr int kFirstTableSensor = 651;  // the plotted table's columns are sensors 651 to 653
+
+// The samples per channel that the sensor-box set-up will allocate with the current settings.
+int64_t PlannedBufferSamples() {
+    AcquisitionInputs in;
+    in.inputType = 30;
+    in.maxIndex = MaxDurationIndex(30);
+    in.index = g_TimeBaseIndex;
+    in.rate = g_AcqSettings[9];
+    in.rateIndex = static_cast<int>(g_AcqSettings[10]);
+    in.usbInput = g_LoggerFlags[14] != 0;
+    in.oscMode = g_LoggerOscMode != 0;
+    in.loggerVariant = g_LoggerVariant;
+    return PlanAcquisitionBuffers(in).bufferBytes / 2;
+}
+
+std::string TooManyRows(size_t rows, int64_t room) {
+    return "The table has " + std::to_string(rows) + " rows, but the channels hold only " + std::to_string(room) +
+           " points with the current settings. Please delete rows, or choose a longer duration first.";
+}
+
+}  // namespace
+
+void CFormTest::OnInputMyOwnData() {
+    if (g_AnalysisMode != 0 && !ExitDataAnalysis()) return;
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    std::array<int, 3> options{};
+    for (;;) {
+        Ctabledata dialog(GetFrame(), TableFolder(g_DataFolder, InstallFolderPath()).string());
+        dialog.m_captureRunning = doc->m_CaptureRunning != 0;
+        if (dialog.m_captureRunning)
+            for (size_t k = 0; k < 3; ++k)
+                if (g_ChannelSensor[k] != 0) options[k] = 1;
+        dialog.m_channelOptions = options;
+        for (size_t k = 0; k < 3; ++k) {
+            dialog.m_channelNames[k] = GetChannelName(static_cast<int>(k) + 1);
+            dialog.m_channelUnits[k] = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
+        }
+        dialog.m_line = g_PlotWithLines;
+        dialog.m_point = g_PlotWithPoints;
+        const int result = dialog.ShowModal();
+        if (dialog.m_scopeRequest) {
+            options = dialog.m_channelOptions;
+            if (!doc->m_CaptureRunning) OnScopeOnOff();
+            continue;
+        }
+        if (result != wxID_OK) return;
+        g_PlotWithPoints = dialog.m_point;
+        g_PlotWithLines = dialog.m_line;
+        PlotKeyedTable();
+        return;
+    }
+}
+
+void CFormTest::PlotKeyedTable() {
+    ChangeToInstallFolder();
+    const std::filesystem::path path = TableFolder(g_DataFolder, InstallFolderPath()) / kKeyedTableFileName;
+    KeyedDataTable table;
+    std::string message;
+    switch (ReadKeyedTableFile(path, table, &message)) {
+        case TableRead::Missing: return;
+        case TableRead::Damaged:
+            platform::MessageBox("The table cannot be plotted:\n" + message, "Input My Own Data",
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        case TableRead::Read: break;
+    }
+    // Every row must find room in the channels before anything changes.
+    const int64_t planned = PlannedBufferSamples();
+    if (static_cast<int64_t>(table.rows.size()) > planned) {
+        platform::MessageBox(TooManyRows(table.rows.size(), planned), "Input My Own Data",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    LoadQuickSettingsSection(30);
+
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    g_InputType = 30;
+    g_ManualSampling = 1;
+    for (size_t k = 0; k < 3; ++k) {
+        const int code = kFirstTableSensor + static_cast<int>(k);
+        const size_t s = static_cast<size_t>(code);
+        g_ChannelSensor[k] = code;
+        g_SensorName[s] = table.names[k];
+        g_SensorUnit[s] = table.units[k];
+        g_SensorDecimals[s] = 2;
+        g_ChannelCalibration[s].zeroable = 0;
+    }
+    g_ChannelCount = 3;
+
+    const size_t count = table.rows.size();
+    size_t room = count;
+    for (size_t k = 0; k < 3; ++k) room = std::min(room, doc->m_ChannelData[k].size());
+    if (room < count) {
+        // The set-up's own settings left shorter channels than planned: nothing of the table is placed.
+        platform::MessageBox(TooManyRows(count, static_cast<int64_t>(room)), "Input My Own Data",
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    } else if (count != 0) {
+        std::array<std::vector<double>, 3> columns;
+        for (size_t k = 0; k < 3; ++k) {
+            columns[k].resize(count);
+            for (size_t n = 0; n < count; ++n) ParseTableNumber(table.rows[n][k], columns[k][n]);
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            g_ChannelReading[k] = columns[k].back();
+            g_ChannelSubReadings[k][5] = columns[k].back();
+        }
+        g_ManualPointCount = g_SampleCount = static_cast<int>(count);
+        for (size_t k = 0; k < 3; ++k) {
+            const auto [lo, hi] = std::minmax_element(columns[k].begin(), columns[k].end());
+            const size_t s = static_cast<size_t>(kFirstTableSensor) + k;
+            g_SensorMin[s] = *lo;
+            g_SensorMax[s] = *hi;
+            MakeChannelRangeSymmetric(static_cast<int>(k) + 1);
+        }
+        UpdateChannelScales();
+        for (size_t k = 0; k < 3; ++k)
+            for (size_t n = 0; n < count; ++n)
+                doc->m_ChannelData[k][n] = static_cast<int16_t>(ValueToSampleCode(columns[k][n], static_cast<int>(k) + 1));
+    }
+    UpdateScaleControls(g_DisplayMode);
+    Repaint();
+}

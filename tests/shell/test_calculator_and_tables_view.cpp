@@ -1,0 +1,470 @@
+// The function calculator, the A and B channel choice, the keyed-in table and the data viewer, run
+// from the view's commands on real windows.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "analysis/keyed_data_table.h"
+#include "analysis/viewed_data_table.h"
+#include "platform/atomic_file.h"
+#include "platform/calculator_program.h"
+#include "platform/registry.h"
+#include "sensors/channel_codes.h"
+#include "sensors/install_folder.h"
+#include "shell/calc_dialog.h"
+#include "shell/channel_pair_dialog.h"
+#include "shell/data_viewer.h"
+#include "shell/help_index_dialogs.h"
+#include "shell/keyed_table_dialogs.h"
+#include "shell/modeless_windows.h"
+#include "shell/vantiro_doc.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/recording_program_starter.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ModalDialogAnswerer;
+
+// Runs a dialog modally for real and performs `actions` inside its loop.
+template <typename D>
+int RunModal(D& dialog, std::function<void(D&)> actions) {
+    wxTheApp->CallAfter([&dialog, actions] {
+        actions(dialog);
+        if (dialog.IsModal()) dialog.EndModal(-1);
+    });
+    return dialog.ShowModal();
+}
+
+// Lets the first dialog of class D show, and runs `actions` inside its loop; other dialogs go to `others`.
+template <typename D>
+ModalDialogAnswerer::Answer ShowAndAct(std::function<void(D&)> actions,
+                                       ModalDialogAnswerer::Answer others = [](wxDialog*) { return int(wxID_NONE); }) {
+    return [actions, others](wxDialog* dialog) {
+        if (D* typed = dynamic_cast<D*>(dialog)) {
+            wxTheApp->CallAfter([typed, actions] {
+                actions(*typed);
+                if (typed->IsModal()) typed->EndModal(typed->GetReturnCode() ? typed->GetReturnCode() : wxID_CANCEL);
+            });
+            return int(wxID_NONE);
+        }
+        return others(dialog);
+    };
+}
+
+void Click(wxWindow& dialog, int id) {
+    wxWindow* control = dialog.FindWindow(id);
+    ASSERT_NE(control, nullptr) << id;
+    wxCommandEvent click(dynamic_cast<wxRadioButton*>(control) ? wxEVT_RADIOBUTTON : wxEVT_BUTTON, id);
+    click.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(click);
+}
+
+class CalculatorViewTest : public testing_support::ViewFixture {
+protected:
+    static constexpr size_t kSamples = 200;
+
+    // Channels 1 and 2 hold sensors with the range -10 to 10 and a ramp of samples.
+    void SetUp() override {
+        ViewFixture::SetUp();
+        CVantiroDoc& doc = *m_view->GetDocument();
+        // The sensor box over the serial link, one second: the display holds the logger buffer's samples.
+        g_InputType = 30;
+        g_LoggerFlags[14] = 0;
+        doc.m_Duration = 1;
+        doc.m_LoggerBufferBytes = 2 * kSamples;
+        doc.m_ChannelBufferBytes = 2 * kSamples;
+        for (auto& channel : doc.m_ChannelData) channel.assign(kSamples, 0);
+        for (auto& processed : doc.m_ProcessedData) processed.assign(kSamples, 0);
+        doc.m_CalcVariableX.assign(kSamples, 0);
+        doc.m_CalcVariableY.assign(kSamples, 0);
+        for (size_t j = 0; j < kSamples; ++j) doc.m_ChannelData[0][j] = static_cast<int16_t>(100 * j);
+        g_ChannelCount = 3;
+        g_ChannelSensor = {};
+        g_ChannelSensor[0] = 1;
+        g_ChannelSensor[1] = 2;
+        for (int code : {1, 2}) {
+            g_SensorMin[static_cast<size_t>(code)] = -10;
+            g_SensorMax[static_cast<size_t>(code)] = 10;
+        }
+        UpdateChannelScales();  // channels 1 and 2: code = value x 65534 / 20
+        g_SamplingRateF = 100;
+        ASSERT_EQ(m_view->GetDisplaySampleCount(), static_cast<int>(kSamples));
+    }
+
+    static double ChannelOneValue(size_t j) { return 100.0 * static_cast<double>(j) / (65534.0 / 20); }
+};
+
+TEST_F(CalculatorViewTest, TheButtonsBuildTheEquationAtTheCaret) {
+    CDlgCalcData dialog(m_view->GetDocument(), m_frame);
+    dialog.m_channelCount = 3;
+    dialog.m_calc.sensorCode = {0, 1, 2, 0};
+    RunModal<CDlgCalcData>(dialog, [](CDlgCalcData& d) {
+        Click(d, CDlgCalcData::IDC_DIFFERENTIATION + 10);  // "Sine"
+        EXPECT_EQ(d.EquationEdit()->GetValue(), "\"SIN\"()");
+        EXPECT_EQ(d.EquationEdit()->GetInsertionPoint(), 6);
+        Click(d, CDlgCalcData::IDC_CH1);
+        EXPECT_EQ(d.EquationEdit()->GetValue(), "\"SIN\"(\"CH1\")");
+        EXPECT_EQ(d.m_viewSource, 1);
+        Click(d, CDlgCalcData::kDigitIds[7]);
+        EXPECT_EQ(d.EquationEdit()->GetValue(), "\"SIN\"(\"CH1\"7)");
+        Click(d, CDlgCalcData::IDC_BACKSPACE);
+        EXPECT_EQ(d.EquationEdit()->GetValue(), "\"SIN\"(\"CH1\")");
+        Click(d, CDlgCalcData::IDC_CH2);  // a second channel button: no single source
+        EXPECT_EQ(d.m_viewSource, 8);
+        // A channel without a sensor has no button while three channels are in use.
+        EXPECT_FALSE(d.ChannelButton(3)->IsEnabled());
+        Click(d, CDlgCalcData::IDC_C);
+        EXPECT_EQ(d.EquationEdit()->GetValue(), "");
+    });
+}
+
+TEST_F(CalculatorViewTest, RefusedEquationsAreSaidAndLeaveTheDialogOpenWithNothingApplied) {
+    struct Case {
+        const char* equation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"SIN\"()", "Invalid Operation !"},
+        {"\"CH1\"+", "Invalid Operation !"},
+        {"(\"CH1\"", "Invalid Operation !"},
+        {"\"CH3\"*2", "Invalid Operation !"},  // its button is disabled
+        {"\"CH1\"/(0.0000001*1)", "Operation Error !"},
+        {"\"SIN\"(\"CH1\")*\"COS\"(\"CH2\")+\"TAN\"(\"CH1\")*\"LN\"(\"CH1\")", "Not enough buffer !"},
+    };
+    for (const Case& c : cases) {
+        m_boxes.reset();  // one recorder at a time: each restores the handler it found
+        m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
+        CDlgCalcData dialog(m_view->GetDocument(), m_frame);
+        dialog.m_channelCount = 3;
+        dialog.m_calc.sensorCode = {0, 1, 2, 0};
+        dialog.m_calc.sampleCount = static_cast<int>(kSamples);
+        dialog.m_calc.sampleRate = 100;
+        const int result = RunModal<CDlgCalcData>(dialog, [&c](CDlgCalcData& d) {
+            d.EquationEdit()->ChangeValue(c.equation);
+            Click(d, wxID_OK);
+            EXPECT_TRUE(d.IsModal()) << c.equation;
+            EXPECT_EQ(d.EquationEdit()->GetValue(), c.equation);
+            Click(d, wxID_CANCEL);
+        });
+        EXPECT_EQ(result, wxID_CANCEL) << c.equation;
+        EXPECT_EQ(dialog.m_applied, 0) << c.equation;
+        ASSERT_EQ(m_boxes->Boxes().size(), 1u) << c.equation;
+        EXPECT_EQ(m_boxes->Boxes()[0].text, c.message) << c.equation;
+    }
+}
+
+TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveAndView) {
+    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    fs::remove(archive);
+    ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
+        Click(d, CDlgCalcData::IDC_CH1);  // channel 1 alone: the A and B view afterwards
+        Click(d, CDlgCalcData::IDC_TIMES);
+        Click(d, CDlgCalcData::kDigitIds[2]);
+        ASSERT_EQ(d.TargetCombo()->GetSelection(), 0);  // "CH5"
+        Click(d, wxID_OK);
+        EXPECT_EQ(d.m_applied, 1);
+        EXPECT_EQ(d.m_equationCH[1], "\"CH1\"*2");
+        Click(d, wxID_CANCEL);  // "Exit and View Processed Data"
+    }));
+    m_view->OnFunctionCalculator();
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(g_CalculatorOn, 1);
+    EXPECT_EQ(g_CalcEquations[1], "\"CH1\"*2");
+    EXPECT_EQ(g_ChannelSensor[4], 662);
+    EXPECT_EQ(g_SensorUnit[662], "Unit");
+    EXPECT_EQ(g_ChannelAmpCode[4], g_AmpDivSteps[0]);
+    EXPECT_LE(g_SensorMin[662], 0);
+    EXPECT_GE(g_SensorMax[662], 2 * ChannelOneValue(kSamples - 1));
+    EXPECT_TRUE(fs::is_regular_file(archive));
+    EXPECT_EQ(g_DisplayMode, 64);
+    EXPECT_EQ(g_ChannelA, 1);
+    EXPECT_EQ(g_ChannelB, 5);
+    // The channel's codes stand for twice channel 1, as the program reads channel 5.
+    const auto& codes = m_view->GetDocument()->m_ProcessedData[1];
+    for (size_t j = 0; j < kSamples; j += 37) EXPECT_NEAR(RawToPhysical(codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
+}
+
+TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoArchive) {
+    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    fs::remove(archive);
+    const int sensor = g_ChannelSensor[4];
+    ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
+        d.EquationEdit()->ChangeValue("\"LN\"(\"CH1\")");  // channel 1 starts at 0: refused
+        Click(d, wxID_OK);
+        Click(d, wxID_CANCEL);
+    }));
+    m_view->OnFunctionCalculator();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "Operation Error !");
+    EXPECT_EQ(g_CalculatorOn, 0);
+    EXPECT_EQ(g_ChannelSensor[4], sensor);
+    EXPECT_FALSE(fs::exists(archive));
+}
+
+TEST_F(CalculatorViewTest, TheChannelPairDialogShowsTheChoicesAndTakesClicks) {
+    g_CalculatorOn = 0;
+    DlgTestData dialog(m_frame);
+    dialog.m_strTitle = "View Channel A & B (Overlap)";
+    dialog.m_nChannelA = 5;
+    dialog.m_nChannelB = 0;
+    const int result = RunModal<DlgTestData>(dialog, [](DlgTestData& d) {
+        EXPECT_EQ(d.GetTitle(), "View Channel A & B (Overlap)");
+        // A choice of 0 checks "Channel 6"; a processed choice without results stays checked, disabled.
+        EXPECT_TRUE(d.Radio(DlgTestData::kChannelBRadios[5])->GetValue());
+        EXPECT_TRUE(d.Radio(DlgTestData::kChannelARadios[4])->GetValue());
+        EXPECT_FALSE(d.Radio(DlgTestData::kChannelARadios[4])->IsEnabled());
+        EXPECT_TRUE(d.Radio(DlgTestData::kChannelARadios[1])->IsEnabled());
+        Click(d, DlgTestData::kChannelARadios[1]);
+        Click(d, wxID_OK);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.m_nChannelA, 2);
+    EXPECT_EQ(dialog.m_nChannelB, 0);  // not clicked: what the caller gave
+}
+
+TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKeepsThemSwapped) {
+    g_ChannelA = 1;
+    g_ChannelB = 2;
+    {
+        ModalDialogAnswerer answerer([](wxDialog* dialog) {
+            auto* pair = dynamic_cast<DlgTestData*>(dialog);
+            if (!pair) return int(wxID_NONE);
+            EXPECT_EQ(pair->m_nChannelA, 1);
+            pair->m_nChannelB = 3;
+            return int(wxID_OK);
+        });
+        m_view->OnViewChannelsAAndBSeparate();
+    }
+    EXPECT_EQ(g_DisplayMode, 65);
+    EXPECT_EQ(g_ChannelB, 3);
+    {
+        // A vs B offers g_ChannelB as A and g_ChannelA as B, and stores them back the same way.
+        ModalDialogAnswerer answerer([](wxDialog* dialog) {
+            auto* pair = dynamic_cast<DlgTestData*>(dialog);
+            if (!pair) return int(wxID_NONE);
+            EXPECT_EQ(pair->m_nChannelA, 3);
+            EXPECT_EQ(pair->m_nChannelB, 1);
+            pair->m_nChannelA = 2;
+            return int(wxID_OK);
+        });
+        m_view->OnViewChannelAVsB();
+    }
+    EXPECT_EQ(g_DisplayMode, 66);
+    EXPECT_EQ(g_ChannelB, 2);
+    EXPECT_EQ(g_ChannelA, 1);
+    {
+        ModalDialogAnswerer answerer(testing_support::AnswerDialog<DlgTestData>(wxID_CANCEL));
+        m_view->OnViewChannelsAAndBOverlap();
+    }
+    EXPECT_EQ(g_DisplayMode, 66);  // Cancel changes nothing
+}
+
+// --- The keyed-in table ---
+
+class KeyedTableViewTest : public CalculatorViewTest {
+protected:
+    fs::path TablePath() const { return TableFolder(g_DataFolder, InstallFolderPath()) / kKeyedTableFileName; }
+};
+
+TEST_F(KeyedTableViewTest, RowsKeyedInArePlottedOnTheFirstThreeChannels) {
+    fs::remove(TablePath());
+    int entries = 0;
+    const auto entry = [&entries](wxDialog* dialog) {
+        auto* row = dynamic_cast<Cdataentry*>(dialog);
+        if (!row) return int(wxID_NONE);
+        ++entries;
+        EXPECT_EQ(row->m_nIndex, entries - 1);
+        if (entries == 1) row->m_values = {1, 2, 3};
+        if (entries == 2) row->m_values = {2, 4, 6};
+        return int(entries <= 2 ? wxID_OK : wxID_CANCEL);
+    };
+    ModalDialogAnswerer answerer(ShowAndAct<Ctabledata>(
+        [](Ctabledata& d) {
+            EXPECT_EQ(d.List()->GetItemCount(), 0);
+            Click(d, Ctabledata::IDC_ADD_NEW);
+            ASSERT_EQ(d.List()->GetItemCount(), 2);
+            EXPECT_EQ(d.RowTexts(1), (std::array<std::string, 4>{"1", "2.000000", "4.000000", "6.000000"}));
+            Click(d, Ctabledata::IDC_PLOT);
+        },
+        entry));
+    m_view->OnInputMyOwnData();
+    EXPECT_EQ(entries, 3);
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+
+    std::string file;
+    ASSERT_TRUE(platform::ReadWholeFile(TablePath(), file));
+    EXPECT_EQ(file, "2\tCH1\tCH2\tCH3\nUnit\tUnit\tUnit\n1.000000 2.000000 3.000000\n2.000000 4.000000 6.000000\n");
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(g_ManualSampling, 1);
+    EXPECT_EQ(g_ChannelSensor[0], 651);
+    EXPECT_EQ(g_ChannelSensor[2], 653);
+    EXPECT_EQ(g_SensorName[652], "CH2");
+    EXPECT_EQ(g_SensorDecimals[651], 2);
+    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(g_SampleCount, 2);
+    EXPECT_DOUBLE_EQ(g_ChannelReading[1], 4);
+    EXPECT_DOUBLE_EQ(g_ChannelReading[2], 6);
+    // The samples stand for the table's values with the channels' scalings.
+    const CVantiroDoc& doc = *m_view->GetDocument();
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t n = 0; n < 2; ++n)
+            EXPECT_NEAR((doc.m_ChannelData[k][n] - g_ChannelOffset[k]) / g_ChannelScale[k], (k + 1.0) * (n + 1.0), 1e-2);
+}
+
+TEST_F(KeyedTableViewTest, EditingDeletingAndIndexesOutsideTheRows) {
+    KeyedDataTable table;
+    table.rows = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}};
+    ASSERT_TRUE(platform::WriteFileAtomically(TablePath(), FormatKeyedTableFile(table)));
+    Ctabledata dialog(m_frame, TablePath().parent_path().string());
+    int index = 1;
+    ModalDialogAnswerer answerer([&index](wxDialog* dialog) {
+        if (auto* ask = dynamic_cast<Cindexedit*>(dialog)) {
+            ask->m_nIndex = index;
+            return int(wxID_OK);
+        }
+        if (auto* edit = dynamic_cast<cdataedit*>(dialog)) {
+            edit->m_bDelete = 1;
+            return int(wxID_OK);
+        }
+        return int(wxID_NONE);
+    });
+    m_boxes->SetAnswer(platform::IDNO);
+    RunModal<Ctabledata>(dialog, [&](Ctabledata& d) {
+        ASSERT_EQ(d.List()->GetItemCount(), 3);
+        Click(d, Ctabledata::IDC_EDIT_DELETE);  // "Are you sure …" answered No
+        EXPECT_EQ(d.List()->GetItemCount(), 3);
+        m_boxes->SetAnswer(platform::IDYES);
+        Click(d, Ctabledata::IDC_EDIT_DELETE);
+        ASSERT_EQ(d.List()->GetItemCount(), 2);
+        EXPECT_EQ(d.RowTexts(1), (std::array<std::string, 4>{"1", "7", "8", "9"}));
+        index = 5;
+        Click(d, Ctabledata::IDC_EDIT_DELETE);
+        EXPECT_EQ(d.List()->GetItemCount(), 2);
+    });
+    ASSERT_EQ(m_boxes->Boxes().size(), 3u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "Are you sure you want to delete row 1 ?");
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Confirm Delete");
+    EXPECT_NE(m_boxes->Boxes()[2].text.find("5"), std::string::npos);  // the index outside the rows is named
+}
+
+TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
+    ASSERT_TRUE(platform::WriteFileAtomically(TablePath(), "2\tA\tB\tC\nV\tV\tV\n1 2 3\n4 x 6\n"));
+    const int inputType = g_InputType;
+    ModalDialogAnswerer answerer(ShowAndAct<Ctabledata>([](Ctabledata& d) { Click(d, Ctabledata::IDC_PLOT); }));
+    m_view->OnInputMyOwnData();
+    EXPECT_EQ(g_InputType, inputType);
+    EXPECT_EQ(g_ChannelSensor[0], 1);
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_NE(m_boxes->Boxes().back().text.find("line 4"), std::string::npos) << m_boxes->Boxes().back().text;
+}
+
+// --- The data viewer ---
+
+class DataViewerTest : public CalculatorViewTest {
+protected:
+    fs::path ViewedPath() const { return TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName; }
+};
+
+TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefreshes) {
+    fs::remove(ViewedPath());
+    g_SampleCount = static_cast<int>(kSamples);
+    g_MonitorDuration = 2;
+    g_SensorDecimals[1] = g_SensorDecimals[2] = 3;
+    m_frame->Show();
+    wxTheApp->Yield();
+    m_view->OnViewDataTable();
+    ASSERT_NE(g_pTableView, nullptr);
+    Ctableview& viewer = *g_pTableView;
+    ASSERT_TRUE(viewer.WindowCreated());
+    EXPECT_TRUE(viewer.IsShown());
+    EXPECT_TRUE(viewer.TimerRunning());
+    EXPECT_EQ(viewer.m_bRunning, 1);
+    const wxRect box = m_view->GetGeneratorGroupRect();
+    EXPECT_EQ(viewer.GetScreenPosition(), box.GetPosition());
+
+    // The command's file: no setting yet, so 500, and the 200 samples oldest first.
+    std::string file;
+    ASSERT_TRUE(platform::ReadWholeFile(ViewedPath(), file));
+    EXPECT_EQ(file.substr(0, 4), "200\t");
+    EXPECT_EQ(viewer.List()->GetItemCount(), 200);
+
+    // A refresh writes the newest samples first, at most the setting's count.
+    ASSERT_TRUE(platform::WriteFileAtomically(ViewedPath(), "20"));
+    viewer.RefreshTable();
+    EXPECT_EQ(viewer.List()->GetItemCount(), 20);
+    EXPECT_EQ(viewer.CountCombo()->GetStringSelection(), "");  // the viewer's own list has no "20"
+    const double newest = std::stod(viewer.List()->GetItemText(0, 2).ToStdString());
+    const double older = std::stod(viewer.List()->GetItemText(1, 2).ToStdString());
+    EXPECT_NEAR(newest, ChannelOneValue(kSamples - 1), 0.01);
+    EXPECT_NEAR(older, ChannelOneValue(kSamples - 1 - kSamples / 20), 0.01);
+
+    viewer.OnRefreshFreeze();
+    EXPECT_FALSE(viewer.TimerRunning());
+    // Setting then Cancel leaves the table frozen.
+    {
+        ModalDialogAnswerer answerer(testing_support::AnswerDialog<CDlgTableViewSetting>(wxID_CANCEL));
+        viewer.OnSetting();
+    }
+    EXPECT_FALSE(viewer.TimerRunning());
+    viewer.OnRefreshFreeze();
+    EXPECT_TRUE(viewer.TimerRunning());
+    viewer.Hide();
+    EXPECT_TRUE(viewer.TimerRunning());  // hiding does not stop the refresh
+}
+
+TEST_F(DataViewerTest, TheSettingDialogWantsAnItemAndWritesIt) {
+    CDlgTableViewSetting dialog(m_frame, ViewedPath().string());
+    const int result = RunModal<CDlgTableViewSetting>(dialog, [](CDlgTableViewSetting& d) {
+        d.CountCombo()->SetSelection(wxNOT_FOUND);
+        d.OnOK();
+        EXPECT_TRUE(d.IsModal());
+        d.CountCombo()->SetStringSelection("50");
+        d.OnOK();
+    });
+    EXPECT_EQ(result, wxID_OK);
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "Please select an item!");
+    std::string file;
+    ASSERT_TRUE(platform::ReadWholeFile(ViewedPath(), file));
+    EXPECT_EQ(file, "50");
+}
+
+// --- The desktop's calculator ---
+
+TEST_F(CalculatorViewTest, ScientificCalculatorStartsTheSettingsProgramAndNamesOneThatDoesNotStart) {
+    ASSERT_TRUE(platform::Registry::User().SetValue(platform::RegistryRoot::CurrentUser, platform::kToolSettingsKey,
+                                                    platform::kCalculatorProgramValue, "qalculate-gtk --new-window"));
+    {
+        testing_support::RecordingProgramStarter starter;
+        m_view->OnScientificCalculator();
+        ASSERT_EQ(starter.Started().size(), 1u);
+        EXPECT_EQ(starter.Started()[0], (std::vector<std::string>{"qalculate-gtk", "--new-window"}));
+        EXPECT_TRUE(m_boxes->Boxes().empty());
+    }
+    testing_support::RecordingProgramStarter failing(false, "No such file or directory");
+    m_view->OnScientificCalculator();
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("\"qalculate-gtk\""), std::string::npos);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("No such file or directory"), std::string::npos);
+}
+
+}  // namespace
