@@ -8,6 +8,7 @@
 #include "shell/channel_pair_dialog.h"
 #include "shell/form_test.h"
 #include "shell/vantiro_doc.h"
+#include "state/globals_mouse.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
@@ -89,10 +90,7 @@ void CFormTest::OnScientificCalculator() {
 namespace {
 
 // What a view command resets of the measurement before it repaints.
-void ResetMeasurement() {
-    g_MeasurementComplete = 0;
-    g_MeasurementCleared = 1;
-}
+void ResetMeasurement() { ResetMeasurementState(); }
 
 }  // namespace
 
