@@ -124,7 +124,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
         if (!SquareChannel(document, host, state, state, 2)) g_DisplayMode = shown;
         return;
     }
-    const TransformSpec& spec = TransformOf(kind);
+    const TransformSpec& transform = TransformOf(kind);
     const int sourceRow = state == 1 ? 1 : 2;
     const int count = Count(host);
     const WorkArray values =
@@ -132,8 +132,8 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     const auto results = TransformValues(kind, values);
     const ValueRange data = results ? RecentRange(*results, g_SampleCount) : ValueRange{};
     if (!results || !Finite(data)) {
-        RefuseAfterEntry(host, state, spec.refusalCaption ? spec.refusalCaption : "Data Analysis", 
-                         spec.refusalMessage ? spec.refusalMessage : kTooLarge);
+        RefuseAfterEntry(host, state, transform.refusalCaption ? transform.refusalCaption : "Data Analysis", 
+                         transform.refusalMessage ? transform.refusalMessage : kTooLarge);
         return;
     }
     const bool chained = state == 2;
@@ -141,7 +141,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     g_ChannelSensor[1] = kProcessedSensor;
     g_SensorName[kProcessed] = TransformTitle(kind, chained, g_SensorName[kProcessed]);
     g_SensorUnit[kProcessed] = TransformUnit(kind, chained, g_SensorUnit[sensor1], g_SensorUnit[kProcessed]);
-    switch (spec.range) {
+    switch (transform.range) {
         case RangeRule::Copied:
             if (!chained) SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
             break;
@@ -165,7 +165,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     }
     UpdateChannelScales();
     WriteRowCodes(ChannelBuffer(document, 2), 2, 0, *results);
-    g_DisplayMode = spec.displayMode;
+    g_DisplayMode = transform.displayMode;
     TakeChannel1Look(kProcessed);
     host.UpdateScaleControls(g_DisplayMode);
     host.Repaint();
