@@ -159,8 +159,11 @@ TEST_F(ScopeOptionsDialogTest, ManualPreferenceOffersOwnDataOnlyWithoutASensor) 
 }
 
 TEST_F(ScopeOptionsDialogTest, ManualPreferenceRefusesLongNamesAndNonNumbers) {
-    for (const auto& [id, typed] : {std::pair<int, const char*>{Cscopeoptions_m::kNameIds[0], "A name that is longer than 31 chars"},
-                                    std::pair<int, const char*>{Cscopeoptions_m::kRangeToIds[0], "ten"}}) {
+    for (const auto& entry : {std::pair<int, const char*>{Cscopeoptions_m::kNameIds[0], "A name that is longer than 31 chars"},
+                              std::pair<int, const char*>{Cscopeoptions_m::kRangeToIds[0], "ten"}}) {
+        // Plain copies: clang before 16 cannot capture structured bindings.
+        const int id = entry.first;
+        const char* typed = entry.second;
         Cscopeoptions_m dialog(nullptr);
         dialog.m_Channels[0].name = kNoSensorName;
         const int result = RunModal<Cscopeoptions_m>(dialog, [id, typed](Cscopeoptions_m& d) {

@@ -185,7 +185,10 @@ TEST_F(GainDialogsTest, TheChoosersButtonsNameTheProcedureAndDoneEndsIt) {
     const std::vector<std::pair<int, int>> cases = {{Cadvgaintuning::IDC_LOW_TONE, 1},
                                                     {Cadvgaintuning::IDC_VOICE, 4},
                                                     {wxID_OK, 0}};
-    for (const auto& [button, choice] : cases) {
+    for (const auto& entry : cases) {
+        // Plain copies: clang before 16 cannot capture structured bindings.
+        const int button = entry.first;
+        const int choice = entry.second;
         Cadvgaintuning chooser(m_frame);
         chooser.m_nChoice = 9;
         const int result =
