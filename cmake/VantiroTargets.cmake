@@ -15,15 +15,32 @@ function(vantiro_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# Compile settings of every test-only target. The tests' own code is built at -O0: it need not be fast
-# and builds in a good deal less time, while the code it tests keeps the build's flags. Their
-# precompiled headers need ccache's leave to be cached.
-function(vantiro_test_target_settings target)
-  target_compile_options(${target} PRIVATE -O0)
+# A target that makes or uses a precompiled header needs ccache's leave to be cached.
+function(vantiro_pch_cache_settings target)
   if(CCACHE_PROGRAM)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
       "env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
   endif()
+endfunction()
+
+# The fuzzer's coverage hooks, in a fuzz build, for a window-free library that fuzz targets run.
+function(vantiro_fuzz_coverage target)
+  if(VANTIRO_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
+# Compile settings of every test-only target. The tests' own code is built at -O0: it need not be fast
+# and builds in a good deal less time, while the code it tests keeps the build's flags. In the ASan +
+# UBSan build the tests' own code goes uninstrumented: the sanitizers watch the code under test, and
+# instrumenting the test bodies too made them take several times as long to compile. ThreadSanitizer
+# keeps them instrumented, because a race can run through a test's own reads.
+function(vantiro_test_target_settings target)
+  target_compile_options(${target} PRIVATE -O0)
+  if(VANTIRO_SANITIZE OR VANTIRO_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+  vantiro_pch_cache_settings(${target})
 endfunction()
 
 # vantiro_add_test(NAME PREFIX prefix SOURCES a.cpp ... [LIBS ...] [GUI] [LABELS ...])

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the packages, builds and runs every test: the main build (all tests, GUI ones under Xvfb),
-# then the sanitizer build (ASan + UBSan) with the fuzz targets for a short run each, and the
-# ThreadSanitizer build of the threaded window-free code. Prints the time of each pass's steps.
+# Installs the packages, builds and runs every test: one clang build with ASan + UBSan runs all tests (GUI
+# ones under Xvfb), then each fuzz target briefly. Prints the time of each step. The ThreadSanitizer
+# pass of the threaded code is scripts/test-threads.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+test_jobs=${VANTIRO_TEST_JOBS:-$((2 * jobs))}
 passed=0
 failed=0
 
@@ -13,7 +14,7 @@ run_ctest() {
   local log
   log=$(mktemp)
   set +e
-  ctest --test-dir "$1" --output-on-failure -j"$jobs" "${@:2}" 2>&1 | tee "$log"
+  ctest --test-dir "$1" --output-on-failure "${@:2}" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   set -e
   local line
@@ -48,6 +49,9 @@ end_step() {
 # A compile that misses the cache takes the headers it read from the compiler's own dependency list
 # rather than running the preprocessor a second time.
 export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
+# ASan records the stack of every allocation; the window tests allocate so much that recording 30 frames
+# (its default) tripled their time. Five frames still show where a block came from.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
 
 status=0
 all_start=$SECONDS
@@ -55,38 +59,26 @@ start_pass "packages"
 scripts/install-deps.sh
 end_step install
 
-# Every build keeps line tables only, which is what backtraces and sanitizer reports read; full debug
-# information takes a good part of the compile time.
-start_pass "main build"
-VANTIRO_BUILD_DIR=build scripts/build.sh -DVANTIRO_BUILD_BENCH=ON \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-end_step build
-run_ctest build || status=1
-end_step tests
-
-# One clang build serves the ASan + UBSan tests and the fuzz targets. The code is built at -O1, at which
-# the fuzz targets run several times as many inputs as at -O0; the test programs' own code stays at -O0.
-start_pass "sanitizer build (ASan + UBSan, fuzz targets)"
+# One clang build with AddressSanitizer and UBSan serves every test and the fuzz targets: each test runs
+# once, instrumented, and the fuzz targets share its objects. The code is built at -O1, at which the fuzz
+# targets run several times as many inputs as at -O0; the test programs' own code stays at -O0. Only line
+# tables are kept, which is what backtraces and sanitizer reports read.
+start_pass "build (clang, ASan + UBSan, tests, fuzz targets, benchmarks)"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DVANTIRO_FUZZ=ON \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
+  -DVANTIRO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1"
 end_step build
-run_ctest build-asan || status=1
+# The window tests spend much of their time waiting for the toolkit and their timers, so ctest runs more
+# of them at once than there are processors.
+run_ctest build-asan -j"$test_jobs" || status=1
 end_step tests
-if scripts/run-fuzzers.sh build-asan; then passed=$((passed + 1)); else failed=$((failed + 1)); status=1; fi
+if VANTIRO_FUZZ_SECONDS=${VANTIRO_FUZZ_SECONDS:-10} scripts/run-fuzzers.sh build-asan; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  status=1
+fi
 end_step fuzz
-
-# Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
-# hand-over, the firmware link's receive thread.
-start_pass "ThreadSanitizer build (the threaded window-free code)"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" >/dev/null
-threaded='(acquisition|platform|firmware_download)'
-mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_tests):.*/\\1/p" | sort -u)
-cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
-end_step build
-run_ctest build-tsan -R "^${threaded}\\." || status=1
-end_step tests
 
 echo "== times"
 printf '%s\n' "${times[@]}"
