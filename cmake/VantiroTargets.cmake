@@ -64,7 +64,17 @@ function(vantiro_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     target_precompile_headers(${name} REUSE_FROM vantiro_test_pch)
   endif()
+  # ASan's defaults cost the window tests most of their time: it records 30 frames of every allocation's
+  # stack (five still show where a block came from), and its 256 MB quarantine of freed blocks kept the
+  # toolkit's short-lived bitmaps from being reused, so that every one cost fresh pages; 16 MB halved the
+  # time of a view test. In the window tests the leak checker's tracer now and then crashed at exit while
+  # GTK's own threads were ending, failing a suite that had passed; the window-free tests keep the check.
+  set(asan_options "malloc_context_size=5:quarantine_size_mb=16")
+  if(T_GUI)
+    string(APPEND asan_options ":detect_leaks=0")
+  endif()
   set(environment
+      "ASAN_OPTIONS=${asan_options}"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
       "VANTIRO_DATA_DIR=${CMAKE_SOURCE_DIR}/data")
   # After each build the program lists its suites into a ctest file, which ctest reads when it exists.

@@ -49,9 +49,9 @@ end_step() {
 # A compile that misses the cache takes the headers it read from the compiler's own dependency list
 # rather than running the preprocessor a second time.
 export CCACHE_DEPEND=${CCACHE_DEPEND:-true}
-# ASan records the stack of every allocation; the window tests allocate so much that recording 30 frames
-# (its default) tripled their time. Five frames still show where a block came from.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5}
+# The ASan settings the test programs set for themselves (see cmake/VantiroTargets.cmake), also for the
+# programs that the other tests run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=16}
 
 status=0
 all_start=$SECONDS
