@@ -35,6 +35,16 @@ void RestoreNameAndUnit(const DocumentSettings& d, size_t c) {
     g_SensorUnit[entry] = FixedText(d.m_ChannelUnit[c]);
 }
 
+// A range the file gives a sensor replaces the catalogue's, unless it is no range at all (both ends
+// equal, or not numbers): every trace of that sensor would then be drawn flat and its values lost.
+void RestoreSensorRange(const DocumentSettings& d, size_t c) {
+    const double min = d.m_ChannelMin[c], max = d.m_ChannelMax[c];
+    if (!std::isfinite(min) || !std::isfinite(max) || min == max) return;
+    const size_t entry = Entry(g_ChannelSensor[c]);
+    g_SensorMin[entry] = min;
+    g_SensorMax[entry] = max;
+}
+
 int DurationIndexOf(int duration, int fallback) {
     const auto found = std::find(kMonitorDurations.rbegin(), kMonitorDurations.rend(), duration);
     return found == kMonitorDurations.rend() ? fallback : static_cast<int>(kMonitorDurations.rend() - found) - 1;
@@ -201,10 +211,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         }
         for (size_t c = 0; c < 5; ++c) {
             g_ZeroState[c] = 0;
-            if (g_ChannelSensor[c] != 0) {
-                g_SensorMin[Entry(g_ChannelSensor[c])] = d.m_ChannelMin[c];
-                g_SensorMax[Entry(g_ChannelSensor[c])] = d.m_ChannelMax[c];
-            }
+            if (g_ChannelSensor[c] != 0) RestoreSensorRange(d, c);
             g_MeterValues[0][c] = d.m_MeterValues[0][c];
             g_MeterValues[1][c] = d.m_MeterValues[1][c];
         }
