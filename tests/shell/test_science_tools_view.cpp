@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -49,6 +50,33 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     std::vector<int16_t>& Channel(int channel) { return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)]; }
+    // A motion sensor (kind 16) on channel 1 recording the distances x(t) over 1000 samples of one
+    // second. Channels 2 and 3 have no sensor, so nothing asks to save.
+    void RecordMotion(const std::function<double(double)>& x) {
+        CVantiroDoc& doc = *m_view->GetDocument();
+        g_AcqSettings[9] = 1000;
+        g_SamplingRateF = 1000;
+        g_BlockSamples = 200;  // a fifth of the rate: slopes over windows 20 samples apart
+        const int n = m_view->GetDisplaySampleCount();
+        ASSERT_EQ(n, 1000);
+        for (auto& channel : doc.m_ChannelData)
+            if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
+        for (auto& channel : doc.m_ProcessedData)
+            if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
+        g_ChannelSensor = {};
+        g_ChannelSensor[0] = 56;
+        g_ChannelCalibration[56].sensorType = 16;
+        g_SensorMin[56] = 0;
+        g_SensorMax[56] = 6;
+        g_SensorUnit[56] = "m";
+        g_SensorName[56] = "Motion Sensor";
+        g_SampleCount = n;
+        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
+        g_ChannelStartSample[0] = 0;
+        UpdateChannelScales();
+        for (int i = 0; i < n; ++i)
+            doc.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(x(i / 1000.0), 1));
+    }
     // Channel 1 free (5 V) with the given blocked intervals (0 V), over the display sample count.
     void FillGate(int channel, std::initializer_list<std::pair<int, int>> blocked) {
         UpdateChannelScales();
@@ -276,6 +304,68 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
         st += t; sy += y; stt += t * t; sty += t * y;
     }
     EXPECT_NEAR(RawToPhysical(slope[static_cast<size_t>(peak)], 3), (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
+}
+
+// A cart on a slope, x = 0.5 + 0.5 t + t^2 (acceleration 2 m/s2): the graph gives the velocity
+// 0.5 + 2 t on channel 2 and 2 m/s2 on channel 3.
+TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfAConstantAcceleration) {
+    RecordMotion([](double t) { return 0.5 + 0.5 * t + t * t; });
+    m_view->OnKinematicsGraphMotionSensor();
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
+    EXPECT_EQ(g_KinematicsGraphMode, 2);
+    EXPECT_EQ(g_DisplayMode, 12);
+    EXPECT_EQ(g_ChannelSensor[1], 655);
+    EXPECT_EQ(g_ChannelSensor[2], 648);
+    EXPECT_EQ(g_SensorUnit[655], "m/s");
+    EXPECT_EQ(g_SensorName[648], "Acceleration");
+    // The slope of a parabola over three points at equal steps is its derivative at the middle one;
+    // the first and last windows hold fewer points, so only the inside is compared. A code of
+    // channel 1 is 6 / 65534 m; over the 0.04 s of a window that is 2.3 mm/s.
+    for (int i = 40; i < 960; i += 40) {
+        SCOPED_TRACE(i);
+        const double t = i / 1000.0;
+        EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), 0.5 + 2 * t, 0.01);
+    }
+    for (int i = 100; i < 900; i += 50) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), 2.0, 0.05);
+    }
+    // The command again leaves the graph.
+    m_view->OnKinematicsGraphMotionSensor();
+    EXPECT_EQ(g_KinematicsGraphMode, 0);
+    EXPECT_EQ(g_DisplayMode, 2);
+}
+
+// A ball of 0.2 kg thrown up at 4.9 m/s from 0.5 m, back at 0.5 m after one second: h = 0.5 + 4.9 t - 4.9 t^2.
+// Potential energy m g h, kinetic m v^2 / 2 with v = 4.9 - 9.8 t, and a total that stays
+// m (g 0.5 + 4.9^2 / 2) = 3.381 J.
+TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
+    RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
+    m_boxes->SetAnswer(platform::IDNO);  // "Do you want to save the data first?"
+    ModalDialogAnswerer answerer([](wxDialog* dialog) {
+        auto* mass = dynamic_cast<CInputmass*>(dialog);
+        if (!mass) return static_cast<int>(wxID_NONE);
+        mass->m_fMass = 0.2;
+        return static_cast<int>(wxID_OK);
+    });
+    m_view->OnKineticPotentialEnergyGraphs();
+    ASSERT_EQ(g_EnergyGraphMode, 1);
+    EXPECT_EQ(g_KinematicsGraphMode, 0);
+    EXPECT_EQ(g_DisplayMode, 11);
+    EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[0])], "Potential Energy");
+    EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[2])], "Total Energy");
+    EXPECT_EQ(g_SensorUnit[static_cast<size_t>(g_ChannelSensor[1])], "Joules");
+    const double m = 0.2, total = m * (9.8 * 0.5 + 4.9 * 4.9 / 2);
+    for (int i = 40; i < 960; i += 40) {
+        SCOPED_TRACE(i);
+        const double t = i / 1000.0, h = 0.5 + 4.9 * t - 4.9 * t * t, v = 4.9 - 9.8 * t;
+        EXPECT_NEAR(RawToPhysical(Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), total, 0.01 * total);
+    }
+    // At the top the ball stands still: all its energy is potential.
+    EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
+    EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
 }
 
 TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTogglesBack) {
