@@ -17,6 +17,7 @@
 #include "shell/drop_counter_dialogs.h"
 #include "shell/heat_dialogs.h"
 #include "shell/photogate_dialogs.h"
+#include "shell/sensor_conversion_dialogs.h"
 #include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_mouse.h"
@@ -28,6 +29,7 @@
 #include "state/globals_document.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "support/modal_dialog_answerer.h"
@@ -338,34 +340,46 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
 
 // A ball of 0.2 kg thrown up at 4.9 m/s from 0.5 m, back at 0.5 m after one second: h = 0.5 + 4.9 t - 4.9 t^2.
 // Potential energy m g h, kinetic m v^2 / 2 with v = 4.9 - 9.8 t, and a total that stays
-// m (g 0.5 + 4.9^2 / 2) = 3.381 J.
+// m (g 0.5 + 4.9^2 / 2) = 3.381 J. The energies replace the recording, so every sample keeps its value
+// whatever part of the record is on screen: also with only the first 50 ms shown, where the kinetic
+// energy never comes near the 0 J it has at the top.
 TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
-    RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
-    m_boxes->SetAnswer(platform::IDNO);  // "Do you want to save the data first?"
-    ModalDialogAnswerer answerer([](wxDialog* dialog) {
-        auto* mass = dynamic_cast<CInputmass*>(dialog);
-        if (!mass) return static_cast<int>(wxID_NONE);
-        mass->m_fMass = 0.2;
-        return static_cast<int>(wxID_OK);
-    });
-    m_view->OnKineticPotentialEnergyGraphs();
-    ASSERT_EQ(g_EnergyGraphMode, 1);
-    EXPECT_EQ(g_KinematicsGraphMode, 0);
-    EXPECT_EQ(g_DisplayMode, 11);
-    EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[0])], "Potential Energy");
-    EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[2])], "Total Energy");
-    EXPECT_EQ(g_SensorUnit[static_cast<size_t>(g_ChannelSensor[1])], "Joules");
-    const double m = 0.2, total = m * (9.8 * 0.5 + 4.9 * 4.9 / 2);
-    for (int i = 40; i < 960; i += 40) {
-        SCOPED_TRACE(i);
-        const double t = i / 1000.0, h = 0.5 + 4.9 * t - 4.9 * t * t, v = 4.9 - 9.8 * t;
-        EXPECT_NEAR(RawToPhysical(Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h, 0.01 * total);
-        EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2, 0.01 * total);
-        EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), total, 0.01 * total);
+    struct View {
+        const char* what;
+        size_t timeBaseStep;  // index into g_TimeBaseSteps: 0 is the whole record
+    };
+    for (const View view : {View{"whole record", 0}, View{"first 50 ms", 4}}) {
+        SCOPED_TRACE(view.what);
+        RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
+        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[view.timeBaseStep]);
+        g_ChannelStartSample[0] = 0;
+        m_boxes->SetAnswer(platform::IDNO);  // "Do you want to save the data first?"
+        ModalDialogAnswerer answerer([](wxDialog* dialog) {
+            auto* mass = dynamic_cast<CInputmass*>(dialog);
+            if (!mass) return static_cast<int>(wxID_NONE);
+            mass->m_fMass = 0.2;
+            return static_cast<int>(wxID_OK);
+        });
+        m_view->OnKineticPotentialEnergyGraphs();
+        ASSERT_EQ(g_EnergyGraphMode, 1);
+        EXPECT_EQ(g_KinematicsGraphMode, 0);
+        EXPECT_EQ(g_DisplayMode, 11);
+        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[0])], "Potential Energy");
+        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[2])], "Total Energy");
+        EXPECT_EQ(g_SensorUnit[static_cast<size_t>(g_ChannelSensor[1])], "Joules");
+        const double m = 0.2, total = m * (9.8 * 0.5 + 4.9 * 4.9 / 2);
+        for (int i = 40; i < 960; i += 40) {
+            SCOPED_TRACE(i);
+            const double t = i / 1000.0, h = 0.5 + 4.9 * t - 4.9 * t * t, v = 4.9 - 9.8 * t;
+            EXPECT_NEAR(RawToPhysical(Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), total, 0.01 * total);
+        }
+        // At the top the ball stands still: all its energy is potential.
+        EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
+        g_EnergyGraphMode = 0;
     }
-    // At the top the ball stands still: all its energy is potential.
-    EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
-    EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
 }
 
 TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTogglesBack) {
@@ -453,6 +467,35 @@ TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
     dialog.OnCapture();
     EXPECT_EQ(m_boxes->Boxes().back().text, "Invalid length!");
     EXPECT_FALSE(dialog.IsModal());
+}
+
+// A cancelled conversion creates no sensor and says nothing; either way the amplitude settings of
+// channels 1 to 3 start afresh and the box's one-time reference check counts as done.
+TEST_F(ScienceToolsTest, TheThermometerCreatorCancelledAtTheConversionSaysNothingAndEndsTheReferenceCheck) {
+    g_ChannelSensor = {};
+    g_ChannelSensor[0] = 61;
+    g_ChannelAmpCode[0] = 400;
+    g_ChannelAmpStep[2] = 3;
+    g_ChannelSliderPos[1] = 17;
+    g_ReferenceCheckDone = 0;
+    int conversions = 0;
+    ModalDialogAnswerer answerer([&conversions](wxDialog* dialog) {
+        if (dynamic_cast<Cthermometer*>(dialog)) return static_cast<int>(wxID_OK);
+        if (dynamic_cast<Csensortransformthermal*>(dialog)) {
+            ++conversions;
+            return static_cast<int>(wxID_CANCEL);
+        }
+        return static_cast<int>(wxID_NONE);
+    });
+    m_view->OnResistanceThermometerCreator();
+    EXPECT_EQ(conversions, 1);
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
+    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(g_ChannelAmpCode[c], 1600) << c;
+        EXPECT_EQ(g_ChannelAmpStep[c], 0) << c;
+        EXPECT_EQ(g_ChannelSliderPos[c], 0) << c;
+    }
 }
 
 TEST_F(ScienceToolsTest, TheThermometerCreatorRefusesEqualResistances) {
