@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/listctrl.h>
 
+#include "platform/atomic_file.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
 #include "shell/drop_counter_dialogs.h"
@@ -414,6 +415,30 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
     m_view->OnCoolingCurveAlignment();
     EXPECT_TRUE(Shown("No channels are similar for data alignment!"));
     EXPECT_EQ(g_CoolingAlignmentOn, 0);
+}
+
+// "Plot && Exit" of the velocity table: Delta.X against t on three channels of manual points, in the
+// X-Y view, also when a logger with five channels was set up before.
+TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThreeChannels) {
+    std::vector<VelocityRow> rows(3);
+    const std::array<double, 3> distances{0.5, 1.0, 1.5}, times{0.7071, 1.0, 1.2247};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].cells = {std::to_string(distances[i]), "1.0", "0.1", "1.0", "0.1", "1.0", std::to_string(times[i])};
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(ToolTablePath("zt_id_77.tmp"), FormatVelocityTable(rows)));
+    g_ChannelCount = 5;
+    m_view->LoadPhotogateResults();
+    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(g_DisplayMode, 21);
+    EXPECT_EQ(g_ManualSampling, 1);
+    EXPECT_EQ(g_SampleCount, 3);
+    EXPECT_EQ(g_ChannelSensor[0], 651);
+    EXPECT_EQ(g_SensorName[652], "V");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(RawToPhysical(Channel(1)[i], 1), distances[i], 1e-3);
+        EXPECT_NEAR(RawToPhysical(Channel(2)[i], 2), times[i], 1e-3);
+    }
 }
 
 TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
