@@ -423,14 +423,6 @@ TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefres
     EXPECT_EQ(viewer.m_bRunning, 1);
     const wxRect box = m_view->GetGeneratorGroupRect();
     EXPECT_EQ(viewer.GetScreenPosition(), box.GetPosition());
-    // The count, "Setting" and "Refresh/Freeze" show whole however narrow the box is.
-    wxTheApp->Yield();
-    for (int id : {Ctableview::IDC_COUNT_COMBO, Ctableview::IDC_SETTING, Ctableview::IDC_REFRESH_FREEZE}) {
-        const wxWindow* control = viewer.FindWindow(id);
-        ASSERT_NE(control, nullptr) << id;
-        EXPECT_GE(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()) << id;
-        EXPECT_LE(control->GetRect().GetRight(), viewer.GetClientSize().GetWidth()) << id;
-    }
 
     // The command's file: no setting yet, so 500, and the 200 samples oldest first.
     std::string file;
@@ -450,6 +442,14 @@ TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefres
 
     viewer.OnRefreshFreeze();
     EXPECT_FALSE(viewer.TimerRunning());
+    // The count, "Setting" and "Refresh/Freeze" show whole however narrow the box is.
+    wxTheApp->Yield();  // frozen: no refresh rewrites the table meanwhile
+    for (int id : {Ctableview::IDC_COUNT_COMBO, Ctableview::IDC_SETTING, Ctableview::IDC_REFRESH_FREEZE}) {
+        const wxWindow* control = viewer.FindWindow(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_GE(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()) << id;
+        EXPECT_LE(control->GetRect().GetRight(), viewer.GetClientSize().GetWidth()) << id;
+    }
     // Setting then Cancel leaves the table frozen.
     {
         ModalDialogAnswerer answerer(testing_support::AnswerDialog<CDlgTableViewSetting>(wxID_CANCEL));
