@@ -1,5 +1,6 @@
 // The program's one view: construction, its window, painting, and the destroy handler.
 #include "shell/form_test.h"
+#include "shell/button_animation.h"
 
 #include <thread>
 #include <wx/app.h>
@@ -97,6 +98,7 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
     BindSwitches();
     BindScaleControls();
     BindGraphMouse();
+    BindViewControls();
     // Through the frame: the frame outlives the view, and forgets it when the view goes.
     frame->Bind(wxEVT_MOVE, [frame](wxMoveEvent& event) {
         event.Skip();
