@@ -25,8 +25,9 @@ ButtonAnimation::ButtonAnimation(wxAnyButton* button, const std::filesystem::pat
     : m_button(button), m_frames(LoadClipFrames(clip)), m_timer(this), m_frameMs(frameMs) {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Advance(); });
     if (Loaded() && m_button) {
-        m_button->SetLabel(wxString());
         Show(0);
+        // The clip carries the button's word.
+        m_button->SetLabel(wxString());
     }
 }
 

@@ -4,8 +4,10 @@
 #include "display/mem_dc.h"
 #include "sensors/install_folder.h"
 #include "shell/button_animation.h"
+#include "shell/ctrl_panel.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
+#include "state/globals_buttons.h"
 
 ButtonAnimation* CFormTest::AnimationOf(int clip) const {
     if (clip == kScopeAnimationClip) return m_pScopeAnimation.get();
@@ -51,4 +53,27 @@ void CFormTest::DrawGeneratorIndicators(bool channel1On, bool channel2On) {
     };
     fill(IDC_GENERATOR_INDICATOR1, channel1On, gfx::Rgb(0, 255, 0));
     fill(IDC_GENERATOR_INDICATOR2, channel2On, gfx::Rgb(255, 0, 0));
+}
+
+// --- The control panel ---
+
+bool CFormTest::IsCtrlPanelShown() const { return ::IsCtrlPanelShown(); }
+
+void CFormTest::CreateCtrlPanel() {
+    CCtrlPanel& panel = GetCtrlPanel();
+    panel.SetView(this);
+    panel.CreatePanel(GetFrame());
+}
+
+void CFormTest::ShowCtrlPanel(bool wanted) {
+    if (!m_pForm || !m_pControls) return;
+    CCtrlPanel& panel = GetCtrlPanel();
+    if (!wanted) {
+        panel.DestroyPanel();
+        return;
+    }
+    panel.SetView(this);
+    panel.CreatePanel(GetFrame());
+    const wxRect view(m_pForm->ClientToScreen(wxPoint(0, 0)), m_pForm->GetClientSize());
+    panel.PlaceBesideView(view, m_pControls->GetScreenRect());
 }

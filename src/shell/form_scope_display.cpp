@@ -222,5 +222,3 @@ void CFormTest::RefreshGeneratorControls(int refreshRange) {
         g_GeneratorAmplitudeCode[c] = static_cast<unsigned>(g_GeneratorAmplitude[c]) * 65535u / 20u;
     DrawGeneratorIndicators(g_GeneratorAmplitudeCode[0] != 0, g_GeneratorAmplitudeCode[1] != 0);
 }
-bool CFormTest::IsCtrlPanelShown() const { return false; }
-void CFormTest::ShowCtrlPanel(bool) {}

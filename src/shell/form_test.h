@@ -585,7 +585,10 @@ public:
     void StartButtonAnimation(int clip);
     void UpdateScaleControls(int displayMode);
     bool IsCtrlPanelShown() const;
+    // Creates and places the control panel beside the form (wanted), or destroys it; callers pass g_ShowCtrlPanel.
     void ShowCtrlPanel(bool wanted);
+    // The view set-up's panel: created hidden.
+    void CreateCtrlPanel();
     // Repaints the plot through the back buffer.
     void Repaint();
     const std::array<gfx::Font, 13>& Fonts() const { return m_Fonts; }

@@ -17,6 +17,7 @@
 #include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
 #include "state/globals_gain_tuning.h"
@@ -69,7 +70,7 @@ void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
     event.Skip();
-    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(true);
+    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(g_ShowCtrlPanel != 0);
 }
 
 void CMainFrame::OnHelpCommand(wxCommandEvent& event) {
