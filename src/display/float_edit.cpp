@@ -1,6 +1,7 @@
 #include "display/float_edit.h"
 
 #include <algorithm>
+#include <wx/textctrl.h>
 
 CFloatEdit::CFloatEdit(wxWindow* parent, wxWindowID id, NumberSeparators separators)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER), m_rules(separators) {

@@ -134,12 +134,9 @@ public:
     }
 
     void LoadBackground(const wxSize& size) {
-        wxBitmap background = LoadArtwork("panel307.png");
-        if (background.IsOk()) {
-            wxImage image = background.ConvertToImage();
-            if (size.GetWidth() > 0 && size.GetHeight() > 0) image.Rescale(size.GetWidth(), size.GetHeight());
-            m_pPicture->SetBitmap(wxBitmap(image));
-        }
+        // Unscaled, so its wells stay behind the read-outs; a larger panel shows the dialog's face around it.
+        const wxBitmap background = LoadArtwork("panel307.png");
+        if (background.IsOk()) m_pPicture->SetBitmap(background);
         m_pPicture->SetSize(wxRect(wxPoint(0, 0), size));
         m_pPicture->Lower();
     }

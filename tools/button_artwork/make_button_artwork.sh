@@ -61,11 +61,12 @@ face ANALOG 78 58 Analog
 # The two-face buttons have no focused face.
 rm -f "$out"/panel_{DURATION,GEN,PLAYBACK,ALARM,PERIOD,ANALOG}F.png
 
-# The background: a dark panel with three read-out wells.
+# The background: a dark panel with a well behind each of the three read-outs (edits at 4,13 4,50
+# 4,77 dialog units, 85 x 18, two pixels each), a label above each.
 convert -size 190x1040 gradient:'#30506e'-'#10202e' -fill '#000000' -stroke '#8090a0' \
-    -draw "rectangle 6,24 182,62" -draw "rectangle 6,98 182,136" -draw "rectangle 6,152 182,190" \
-    -stroke none -fill '#c0d0e0' -font "$font" -pointsize 11 -annotate +8+18 'Channel 1' \
-    -annotate +8+92 'Channel 2' -annotate +8+148 'Channel 3' "$out/panel307.png"
+    -draw "rectangle 6,24 181,63" -draw "rectangle 6,98 181,137" -draw "rectangle 6,152 181,191" \
+    -stroke none -fill '#c0d0e0' -font "$font" -pointsize 10 -annotate +8+20 'Channel 1' \
+    -annotate +8+94 'Channel 2' -annotate +8+149 'Channel 3' "$out/panel307.png"
 
 # The click: a short tick.
 sox -D -V1 -n -r 22050 -c 1 -b 16 "$out/clicks.wav" synth 0.03 square 2000 gain -12 fade h 0 0.03 0.02
