@@ -1,5 +1,7 @@
 #include "shell/ctrl_panel.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -137,7 +139,9 @@ public:
         // Unscaled, so its wells stay behind the read-outs; a larger panel shows the dialog's face around it.
         const wxBitmap background = LoadArtwork("panel307.png");
         if (background.IsOk()) m_pPicture->SetBitmap(background);
-        m_pPicture->SetSize(wxRect(wxPoint(0, 0), size));
+        const wxSize picture = background.IsOk() ? background.GetSize() : size;
+        m_pPicture->SetSize(wxRect(wxPoint(0, 0), wxSize(std::min(picture.GetWidth(), size.GetWidth()),
+                                                         std::min(picture.GetHeight(), size.GetHeight()))));
         m_pPicture->Lower();
     }
 
