@@ -231,6 +231,9 @@ bool ExitDataAnalysis(AnalysisHost& host) {
     // A backup that cannot be read has said so in its own box; the mode then stays as it was.
     if (backup.empty() || !host.LoadSettingsFromPath(backup)) {
         if (g_AnalysisMode != 0) g_InstantFrequencyShown = fixedScales;
+    } else {
+        // An enlargement wrote this backup too: it is undone now.
+        g_Enlargement.enlarged = 0;
     }
     g_ZeroArmed = armed;
     g_ZeroState = states;

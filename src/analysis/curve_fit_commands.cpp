@@ -191,13 +191,14 @@ std::vector<double> ChannelValues(const DocumentData& document, int channel, int
     return std::vector<double>(v.begin(), v.end());
 }
 
-bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int degree) {
+bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree) {
     const XYData d = XYValues(document, 0, Count(host));
-    const auto a = FitLinearModel(d.x, d.y, FitResult.linearType, degree + 1);
+    const auto a = FitLinearModel(d.x, d.y, type, degree + 1);
     if (!a) {
         Tell(kSingularMatrix);
         return false;
     }
+    FitResult.linearType = type;
     FitResult.termCount = degree + 1;
     FitResult.coefficients = *a;
     FitResult.correlation = Correlation(d.x, d.y);
@@ -210,14 +211,14 @@ bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, in
 }
 
 void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int type) {
-    FitResult.linearType = type;
     const int count = Count(host);
     if (InXYView()) {
-        // Cancel changes nothing.
+        // Cancel changes nothing, not even the type the drawn overlay has.
         const std::optional<int> degree = questions.AskDegree();
-        if (degree && FitLeastSquaresOverlay(document, host, *degree)) host.Repaint();
+        if (degree && FitLeastSquaresOverlay(document, host, type, *degree)) host.Repaint();
         return;
     }
+    FitResult.linearType = type;
     const SampleSpan range = FitRange(host, count, true);
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;

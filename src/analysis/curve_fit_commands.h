@@ -57,7 +57,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host);
 // can be fitted. Each sets its element of g_ProcessedDataFlags on success.
 bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
 bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
-bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int degree);
+bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree);
 // After a load in an X-Y view: the regression and the non-linear overlay are fitted again; an overlay
 // that cannot be fitted is switched off.
 void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host);

@@ -198,6 +198,13 @@ TEST_F(CurveFitViewTest, CancelInTheXYDegreeDialogChangesNothing) {
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("2", wxID_CANCEL));
     EXPECT_EQ(g_ProcessedDataFlags[2], 0);
     EXPECT_EQ(FitResult.equationShown, 0);
+    // With an overlay shown, Cancel under another type keeps the overlay's type and terms.
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
+    const std::vector<double> terms = FitResult.coefficients;
+    wxTEST_DIALOG(Command(kCommandFitInversePolynomial), AnswerDegree("1", wxID_CANCEL));
+    EXPECT_EQ(FitResult.linearType, 1);
+    EXPECT_EQ(FitResult.coefficients, terms);
+    EXPECT_EQ(g_ProcessedDataFlags[2], 1);
 }
 
 TEST_F(CurveFitViewTest, TheLeastSquaresOverlayTravelsWithTheFile) {

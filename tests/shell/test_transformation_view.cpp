@@ -187,6 +187,26 @@ TEST_F(TransformationViewTest, EnlargementWidensTheRangesAndKeepsTheValues) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnlargement) {
+    for (int command : {33259, kCommandExitDataAnalysis}) {
+        SCOPED_TRACE(command);
+        Recording();
+        g_DisplayMode = 22;
+        g_AnalysisMode = 0;
+        const std::vector<int16_t> one = Channel(1), two = Channel(2);
+        const double max = g_SensorMax[kSecondSensor];
+        wxTEST_DIALOG(Command(kCommandEnlargement), AnswerEnlargement("3", "0.5", "-1"));
+        ASSERT_GT(g_SensorMax[kSecondSensor], max);
+        ASSERT_NE(Channel(2), two);  // re-encoded on the widened range
+        m_boxes->SetAnswer(platform::IDYES);
+        Command(command);
+        EXPECT_EQ(g_AnalysisMode, 0);
+        EXPECT_EQ(g_Enlargement.enlarged, 0);
+        EXPECT_EQ(Channel(1), one);
+        EXPECT_EQ(Channel(2), two);
+    }
+}
+
 TEST_F(TransformationViewTest, EnlargementRefusesOtherInputsAndViews) {
     Recording();
     g_DisplayMode = 2;
