@@ -300,7 +300,15 @@ TEST_F(AnalysisViewTest, TheMenuHoldsTheCommandsAndTheGreyedTransforms) {
     wxMenuItem* last = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
     ASSERT_TRUE(last->IsSubMenu());
     EXPECT_FALSE(last->IsEnabled());
-    EXPECT_EQ(last->GetSubMenu()->GetMenuItemCount(), 14u);
+    // The thirteen transforms, the bouncing-motion differentiation and "Data Transformation...".
+    EXPECT_EQ(last->GetSubMenu()->GetMenuItemCount(), 15u);
     EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33372)), nullptr);
+    EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33122)), nullptr);
+    // The fits sit in the enabled part of the menu.
+    for (int command : {33078, 33315, 33316, 33317, 33318, 33319, 33320, 33321, 33064}) {
+        wxMenuItem* item = menu->FindItem(MenuItemId(command));
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_TRUE(item->IsEnabled()) << command;
+    }
     EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33063)), nullptr);
 }
