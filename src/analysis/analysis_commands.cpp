@@ -451,11 +451,11 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         if (const auto f = MeanCrossingFrequency(V, s.mean, g_SampleCount, SecondsPerSample())) g_FrequencyEstimate = *f;
     }
     const std::string& unit = g_SensorUnit[kProcessed];
-    StatisticsLine(0) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
-    StatisticsLine(1) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
-    StatisticsLine(2) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
-    StatisticsLine(3) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
-    StatisticsLine(4) = Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
+    StatisticsLine(1) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
+    StatisticsLine(2) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
+    StatisticsLine(3) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
+    StatisticsLine(4) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
+    StatisticsLine(5) = Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
     g_StatisticsShown = 1;
     const PlotRect& p = g_PlotRect;
     if (left != p.left || right != p.left + p.width)

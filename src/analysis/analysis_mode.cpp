@@ -65,7 +65,7 @@ void ClearFitResultLines() {
 
 void ClearStatisticsDisplay() {
     g_StatisticsShown = 0;
-    for (int k = 0; k < kStatisticsLineCount; ++k) StatisticsLine(k).clear();
+    for (int line = 1; line <= kStatisticsLineCount; ++line) StatisticsLine(line).clear();
 }
 
 int SensorOfRow(int row) {

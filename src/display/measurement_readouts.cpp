@@ -158,14 +158,14 @@ bool WriteTimeSpanTexts(float span, int left, int right) {
     if (W <= 0) return false;
     const float dt = TimeDifference(left - right, span, W);
     g_LastReadouts.timeDifference = dt;
-    StatisticsLine(5) = TimeLine(dt);
-    StatisticsLine(6) = RateLine(dt, false);
+    StatisticsLine(6) = TimeLine(dt);
+    StatisticsLine(7) = RateLine(dt, false);
     return true;
 }
 
 void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
     if (!WriteTimeSpanTexts(span, left, right)) return;
     const int x = g_PlotRect.left + g_PlotRect.width / 2;
-    WriteReadout(x, y, StatisticsLine(5), kHighlightYellow);
-    WriteReadout(x, y + 15, StatisticsLine(6), kHighlightYellow);
+    WriteReadout(x, y, StatisticsLine(6), kHighlightYellow);
+    WriteReadout(x, y + 15, StatisticsLine(7), kHighlightYellow);
 }

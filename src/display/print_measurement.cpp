@@ -38,5 +38,5 @@ std::vector<PrintComment> CurrentPrintComments() {
 }
 
 std::string PrintedStatisticsLine(int k) {
-    return k >= 1 && k <= 7 ? StatisticsLine(k - 1) : std::string();
+    return k >= 1 && k <= 7 ? StatisticsLine(k) : std::string();
 }

@@ -423,7 +423,7 @@ void ScopePainter::DrawOverlayTexts() {
         MeasureText();
         const int t = g_TextMetrics.height;
         for (int k = 4; k <= 10; ++k)
-            WriteText(p.left + p.width / 2, p.top + k * t, StatisticsLine(k - 4),
+            WriteText(p.left + p.width / 2, p.top + k * t, StatisticsLine(k - 3),
                       kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
     }
     if (g_MouseState.selectionSet) {

@@ -22,9 +22,9 @@ int CommentLineBreaks(const std::string& text) {
     return count;
 }
 
-std::string& StatisticsLine(int k) {
-    static constexpr int kSlots[kStatisticsLineCount] = {0, 2, 3, 4, 5, 6, 7};
-    return g_StatisticsTexts[static_cast<size_t>(kSlots[k < 0 ? 0 : k >= kStatisticsLineCount ? kStatisticsLineCount - 1 : k])];
+std::string& StatisticsLine(int line) {
+    const int k = line < 1 ? 1 : line > kStatisticsLineCount ? kStatisticsLineCount : line;
+    return g_StatisticsTexts[static_cast<size_t>(k + 1)];
 }
 
 const std::array<const char*, 19> g_TimeUnitLabels = {

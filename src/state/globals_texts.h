@@ -32,13 +32,13 @@ extern std::string g_OpenSpecialTypeMessage;
 extern std::string g_OpenSpecialMismatchMessage;
 
 // Labels by duration index 0 to 18.
-// The nine statistics texts a data file keeps. The second is the file's tail marker; the other seven
-// are the statistics lines shown on the plot (StatisticsLine).
+// The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
+// the seven lines drawn on the plot while the statistics are shown.
 extern std::array<std::string, 9> g_StatisticsTexts;
 inline constexpr int kStatisticsLineCount = 7;
-// Statistics line k (0 to 6: mean, standard deviation, maximum, minimum, range, the selection's time span
-// and its reciprocal) among the nine texts.
-std::string& StatisticsLine(int k);
+// Statistics line 1 to 7 of the plot (mean, standard deviation, maximum, minimum, range; lines 6 and 7: a
+// selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
+std::string& StatisticsLine(int line);
 
 extern const std::array<const char*, 19> g_TimeUnitLabels;   // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;   // "1 sec" ... "10 days"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,14 +169,16 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
 TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
     g_ChannelTimeSpan[0] = 1000;
     auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
-    EXPECT_EQ(StatisticsLine(5), "Time Difference (t) = 250ms");
-    EXPECT_EQ(StatisticsLine(6), "Time Reciprocal (1/t) = 4.000Hz");
-    EXPECT_EQ(g_StatisticsTexts[6], StatisticsLine(5)) << "the data file's slots 6 and 7";
+    EXPECT_EQ(StatisticsLine(6), "Time Difference (t) = 250ms");
+    EXPECT_EQ(StatisticsLine(7), "Time Reciprocal (1/t) = 4.000Hz");
+    // The last two of the nine texts a data file keeps.
+    EXPECT_EQ(g_StatisticsTexts[7], "Time Difference (t) = 250ms");
+    EXPECT_EQ(g_StatisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
     // Centred on the plot, not on the drawing area.
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
                                                       "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
     Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 300, 300, 200); });
-    EXPECT_EQ(StatisticsLine(6), "");
+    EXPECT_EQ(StatisticsLine(7), "");
 }
 
 TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
@@ -248,6 +251,117 @@ TEST_F(OverlayTest, ModeFamilies) {
     g_ActiveChannel = 3;
     EXPECT_EQ(ColourOf(Overlay({300, 100}, {340, 120}), "Voltage Difference = 0.20V"),
               Hex(g_ScopeColors[kColorExtraTrace]));
+}
+
+// Every display mode by its family: which readouts run, on which rows, for which channel. Each channel
+// k gets its own scales (0.1k per division, a time span of 1000k ms), so a readout's number names the
+// channel it read: a time line 100k ms (40 pixels of 400), a vertical value 0.1k x multiplier (20 pixels
+// of 160), a horizontal value 0.16k (40 pixels of half the rounded width 400).
+TEST_F(OverlayTest, EveryModeByFamily) {
+    enum Kind { Time, Vertical, Horizontal, Labelled };
+    struct Readout {
+        Kind kind;
+        int row;
+        int channel;         // the channel whose scale it reads (and, for values, whose colour it takes)
+        int multiplier = 1;  // 2 in a half-height strip
+    };
+    struct Case {
+        int mode;
+        int active;
+        const char* points;  // "same": both in the plot (and the upper strip); "lower"; "split": one in each strip
+        std::vector<Readout> readouts;
+        int activeAfter;
+    };
+    const int Y5 = kY5, Y6 = kY6, half = 160;
+    std::vector<Case> cases;
+    // Overlapped traces: channel 1's time base at Y5 + 20, the active channel's value at Y5 + 50.
+    for (int mode : {1, 11, 40, 54, 55, 56, 64})
+        for (int active = 0; active <= 6; ++active) {
+            Case c{mode, active, "same", {{Time, Y5 + 20, 1}}, active};
+            if (active <= 5) c.readouts.push_back({Vertical, Y5 + 50, active + 1});
+            cases.push_back(c);
+        }
+    // X-Y: the vertical axis's channel at Y5 + 50, then the horizontal axis's at Y5 + 20; no time line.
+    cases.push_back({21, 4, "same", {{Vertical, Y5 + 50, 1}, {Horizontal, Y5 + 20, 2}}, 4});
+    cases.push_back({22, 4, "same", {{Vertical, Y5 + 50, 2}, {Horizontal, Y5 + 20, 1}}, 4});
+    for (int mode : {66, 67}) cases.push_back({mode, 0, "same", {{Vertical, Y5 + 50, 4}, {Horizontal, Y5 + 20, 3}}, 0});
+    // One channel shown: it becomes the active one; its time base at Y5, its value at Y5 + 30.
+    const std::vector<std::pair<int, int>> single = {{2, 1}, {41, 1}, {3, 2}, {42, 2}, {4, 3},
+                                                     {5, 4}, {51, 4}, {6, 5}, {52, 5}, {7, 6}};
+    for (const auto& [mode, k] : single) cases.push_back({mode, 0, "same", {{Time, Y5, k}, {Vertical, Y5 + 30, k}}, k - 1});
+    // Two strips: readouts only when both points lie in one strip, doubled for the half height.
+    cases.push_back({10, 2, "same", {{Time, Y6, 1}, {Vertical, Y6 + 30, 1, 2}}, 2});
+    cases.push_back({10, 2, "lower", {{Time, Y6 + half, 2}, {Vertical, Y6 + half + 30, 2, 2}}, 2});
+    cases.push_back({65, 2, "same", {{Time, Y6, 1}, {Vertical, Y6 + 30, 3, 2}}, 2});
+    cases.push_back({65, 2, "lower", {{Time, Y6 + half, 2}, {Vertical, Y6 + half + 30, 4, 2}}, 2});
+    cases.push_back({53, 2, "same", {{Time, Y6, 1}, {Labelled, Y6 + 30, 1, 2}}, 2});
+    cases.push_back({53, 2, "lower", {{Time, Y6 + half, 5}, {Labelled, Y6 + half + 30, 5, 2}}, 2});
+    for (int mode : {10, 53, 65}) cases.push_back({mode, 2, "split", {}, 2});
+
+    for (int k = 1; k <= 6; ++k) {
+        g_ChannelAmpDivTable[static_cast<size_t>(k - 1)].fill(0.1f * static_cast<float>(k));
+        g_ChannelTimeSpan[static_cast<size_t>(k - 1)] = 1000.0f * static_cast<float>(k);
+    }
+    g_ChannelA = 3;
+    g_ChannelB = 4;
+    g_InputType = 0;
+    const auto numberOf = [](const std::string& text) {
+        const size_t at = text.find("= ");
+        return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + 2, nullptr);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " active " + std::to_string(c.active) + " " + c.points);
+        g_DisplayMode = c.mode;
+        g_ActiveChannel = c.active;
+        const std::string where = c.points;
+        const gfx::Point first{300, where == "lower" ? 250 : 100};
+        const gfx::Point second{340, where == "same" ? 120 : 270};
+        const auto calls = Overlay(first, second);
+        EXPECT_EQ(Crosses(calls), 2);
+        EXPECT_EQ(g_ActiveChannel, c.activeAfter);
+        const std::vector<std::string> texts = Texts(calls);
+        size_t at = 0;
+        for (const Readout& r : c.readouts) {
+            const size_t lines = r.kind == Time ? 2 : 1;
+            ASSERT_LE(at + lines, texts.size()) << "readout of channel " << r.channel << " at row " << r.row;
+            const std::string& text = texts[at];
+            EXPECT_EQ(text.rfind(std::to_string(kCentre) + "," + std::to_string(r.row) + " ", 0), 0u) << text;
+            const double k = r.channel;
+            switch (r.kind) {
+                case Time:
+                    EXPECT_NE(text.find("Time Difference (t)"), std::string::npos) << text;
+                    EXPECT_NEAR(numberOf(text), 100 * k, 1e-3) << text;
+                    EXPECT_EQ(texts[at + 1].rfind(std::to_string(kCentre) + "," + std::to_string(r.row + 15) + " ", 0), 0u)
+                        << texts[at + 1];
+                    EXPECT_NEAR(numberOf(texts[at + 1]), 10 / k, 1e-3) << texts[at + 1];
+                    break;
+                case Vertical:
+                case Labelled:
+                    EXPECT_NEAR(numberOf(text), 0.1 * k * r.multiplier, 1e-3) << text;
+                    if (r.kind == Labelled) EXPECT_NE(text.find("Amplitude Difference"), std::string::npos) << text;
+                    break;
+                case Horizontal:
+                    EXPECT_NEAR(numberOf(text), 0.16 * k, 1e-3) << text;
+                    break;
+            }
+            if (r.kind != Time) {
+                const std::string written = text.substr(text.find(' ') + 1);
+                EXPECT_EQ(ColourOf(calls, written), Hex(ScopePainter(m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
+                    << text;
+            }
+            at += lines;
+        }
+        EXPECT_EQ(at, texts.size()) << "more readouts than expected, the first: " << (at < texts.size() ? texts[at] : "");
+    }
+    // Every other mode draws nothing, not even the crosses.
+    for (int mode : {0, 8, 12, 30, 31, 32, 33, 44, 57}) {
+        g_DisplayMode = mode;
+        g_ActiveChannel = 1;
+        const auto calls = Overlay({300, 100}, {340, 120});
+        EXPECT_TRUE(Texts(calls).empty()) << mode;
+        EXPECT_EQ(Crosses(calls), 0) << mode;
+        EXPECT_EQ(g_ActiveChannel, 1) << mode;
+    }
 }
 
 TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {

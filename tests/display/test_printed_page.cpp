@@ -238,7 +238,7 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
 TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
     g_DisplayMode = 33;
     g_StatisticsShown = 1;
-    for (int k = 0; k < 7; ++k) StatisticsLine(k) = "s" + std::to_string(k + 1);
+    for (int k = 1; k <= 7; ++k) StatisticsLine(k) = "s" + std::to_string(k);
     const auto calls = PrintPage();
     const int h = gfx::CellHeightOf(m_printFonts.text);
     const int top = static_cast<int>(0.3 * kH);

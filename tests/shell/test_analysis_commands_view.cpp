@@ -372,12 +372,12 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     const SelectionStatistics s = ComputeStatistics(v, 44100);
     char mean[64];
     std::snprintf(mean, sizeof mean, "Mean = %.3f V", s.mean);
-    EXPECT_EQ(StatisticsLine(0), mean);
-    EXPECT_EQ(StatisticsLine(1).rfind("Standard Deviation = ", 0), 0u);
-    EXPECT_EQ(StatisticsLine(2).rfind("Maximum = 0.7", 0), 0u);
-    EXPECT_EQ(StatisticsLine(3).rfind("Minimum = -0.2", 0), 0u);
-    EXPECT_EQ(StatisticsLine(4).rfind("Maximum - Minimum = 0.97", 0), 0u);
-    EXPECT_EQ(StatisticsLine(5), "");  // no time span without a selection
+    EXPECT_EQ(StatisticsLine(1), mean);
+    EXPECT_EQ(StatisticsLine(2).rfind("Standard Deviation = ", 0), 0u);
+    EXPECT_EQ(StatisticsLine(3).rfind("Maximum = 0.7", 0), 0u);
+    EXPECT_EQ(StatisticsLine(4).rfind("Minimum = -0.2", 0), 0u);
+    EXPECT_EQ(StatisticsLine(5).rfind("Maximum - Minimum = 0.97", 0), 0u);
+    EXPECT_EQ(StatisticsLine(6), "");  // no time span without a selection
     EXPECT_NEAR(g_FrequencyEstimate, 7.0, 0.05);
     EXPECT_EQ(g_SensorName[kProcessedSensor], "Statistics(Original Data)");
     EXPECT_EQ(Channel(2)[1234], Channel(1)[1234]);
@@ -390,12 +390,12 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     ClearStatisticsDisplay();
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
     EXPECT_EQ(g_StatisticsShown, 1);
-    EXPECT_EQ(StatisticsLine(0), mean);
+    EXPECT_EQ(StatisticsLine(1), mean);
     // Leaving the mode takes them away.
     Command(kCommandExitDataAnalysis);
     EXPECT_EQ(g_AnalysisMode, 0);
     EXPECT_EQ(g_StatisticsShown, 0);
-    EXPECT_EQ(StatisticsLine(0), "");
+    EXPECT_EQ(StatisticsLine(1), "");
 }
 
 TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
@@ -405,12 +405,30 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
     const SampleSpan selection = StatisticsSelection(g_MouseState.selectionLeft, g_MouseState.selectionRight, Count());
     Command(kCommandStatistics);
-    EXPECT_EQ(StatisticsLine(5).rfind("Time Difference (t) = 25", 0), 0u) << StatisticsLine(5);
-    EXPECT_EQ(StatisticsLine(5).substr(StatisticsLine(5).size() - 2), "ms");
-    const std::string rate = StatisticsLine(6);
+    const std::string rate = StatisticsLine(7);
     ASSERT_EQ(rate.rfind("Time Reciprocal (1/t) = ", 0), 0u) << rate;
     EXPECT_EQ(rate.substr(rate.size() - 2), "Hz");
     EXPECT_NEAR(std::strtod(rate.c_str() + 24, nullptr), 4.0, 1e-4) << rate;
+    EXPECT_EQ(StatisticsLine(6).substr(StatisticsLine(6).size() - 2), "ms") << StatisticsLine(6);
+    // The slot of each line among the nine texts a data file keeps: a text that is no line, the tail marker,
+    // the five results, then the time span and its reciprocal. Saving and loading keeps every slot.
+    g_StatisticsTexts[0] = "kept";
+    const std::array<const char*, 9> slots = {"kept", "", "Mean = ", "Standard Deviation = ", "Maximum = ",
+                                              "Minimum = ", "Maximum - Minimum = ", "Time Difference (t) = 25",
+                                              "Time Reciprocal (1/t) = "};
+    const auto checkSlots = [&](const char* when, const std::string& marker) {
+        EXPECT_EQ(g_StatisticsTexts[1], marker) << when;
+        for (size_t k = 0; k < slots.size(); ++k)
+            if (k != 1) EXPECT_EQ(g_StatisticsTexts[k].rfind(slots[k], 0), 0u) << when << " slot " << k << ": " << g_StatisticsTexts[k];
+        for (int line = 1; line <= kStatisticsLineCount; ++line)
+            EXPECT_EQ(&StatisticsLine(line), &g_StatisticsTexts[static_cast<size_t>(line + 1)]) << line;
+    };
+    checkSlots("after the command", g_StatisticsTexts[1]);
+    const std::string path = g_DataFolder + "/statistics-span.vq6";
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+    for (std::string& text : g_StatisticsTexts) text.clear();
+    ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
+    checkSlots("after a save and a load", "2");
     // Before the selection channel 2 holds its first value, after it the value that follows it.
     EXPECT_EQ(Channel(2)[0], Channel(1)[static_cast<size_t>(selection.start)]);
     EXPECT_EQ(Channel(2)[44099], Channel(1)[static_cast<size_t>(selection.end)]);
@@ -427,7 +445,7 @@ TEST_F(AnalysisViewTest, StatisticsInManualSamplingStayInsideTheBuffers) {
     SetSelection(p.left + p.width / 2, p.left + p.width - 10);
     Command(kCommandStatistics);
     EXPECT_EQ(g_StatisticsShown, 1);
-    EXPECT_EQ(StatisticsLine(2).rfind("Maximum = 0.15", 0), 0u) << StatisticsLine(2);  // point 49
+    EXPECT_EQ(StatisticsLine(3).rfind("Maximum = 0.15", 0), 0u) << StatisticsLine(3);  // point 49
 }
 
 TEST_F(AnalysisViewTest, InstantaneousFrequencyRefusesInItsOrder) {

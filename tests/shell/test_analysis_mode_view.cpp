@@ -109,7 +109,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     g_ZeroArmed = {1, 0, 1, 0, 0};
     g_ZeroState = {2, 0, 2, 0, 0};
     g_StatisticsShown = 1;
-    StatisticsLine(0) = "Mean = 1.000 V";
+    StatisticsLine(1) = "Mean = 1.000 V";
 
     m_boxes->SetAnswer(platform::IDYES);
     Command(kCommandExitDataAnalysis);
@@ -126,7 +126,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     EXPECT_EQ(g_ZeroArmed, (std::array<int, 5>{1, 0, 1, 0, 0}));
     EXPECT_EQ(g_ZeroState, (std::array<int, 5>{2, 0, 2, 0, 0}));
     EXPECT_EQ(g_StatisticsShown, 0);
-    EXPECT_EQ(StatisticsLine(0), "");
+    EXPECT_EQ(StatisticsLine(1), "");
 }
 
 TEST_F(AnalysisViewTest, NoKeepsTheProcessedData) {

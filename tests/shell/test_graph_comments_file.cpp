@@ -1,0 +1,103 @@
+// Graph comments written through the comment dialog as a user writes them, saved in a data file and
+// opened again: every field of each comment comes back, a hidden one stays hidden, and a deletion made
+// through the dialog is what the next file keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <wx/textctrl.h>
+
+#include "shell/comment_dialog.h"
+#include "shell/form_test.h"
+#include "state/globals_display.h"
+#include "state/globals_mouse.h"
+#include "state/globals_texts.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/temp_folder.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+using testing_support::ModalDialogAnswerer;
+
+class GraphCommentsFileTest : public testing_support::ViewFixture {
+protected:
+    // Right click at p, then "Add/Edit Comment" with the dialog typed into (or its delete confirmed).
+    void AddOrEditAt(gfx::Point p, const wxString& typed, bool deleteIt = false) {
+        ModalDialogAnswerer answerer([&](wxDialog* dialog) {
+            auto* comment = dynamic_cast<CCommentDlg*>(dialog);
+            if (!comment) return static_cast<int>(wxID_NONE);
+            comment->TransferDataToWindow();
+            m_shown = comment->Edit()->GetValue();
+            m_deleteOffered = comment->m_bDeleteAllowed;
+            if (deleteIt) {
+                comment->m_nDeleteRequested = 1;  // what the Delete button does after its Yes
+            } else {
+                comment->Edit()->SetValue(typed);
+            }
+            comment->TransferDataFromWindow();
+            return static_cast<int>(wxID_OK);
+        });
+        g_RightClickPoint = p;
+        m_view->OnCommentAddEdit();
+        EXPECT_EQ(answerer.Answered(), 1);
+    }
+    void SaveAndOpen(const std::string& name) {
+        const std::string path = (m_folder.Path() / name).string();
+        ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+        for (GraphComment& c : g_GraphComments) c = GraphComment{};
+        g_GraphCommentCount = 0;
+        ASSERT_TRUE(m_view->OpenDataFile(path));
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    }
+
+    testing_support::TempFolder m_folder;
+    wxString m_shown;
+    bool m_deleteOffered = false;
+};
+
+void ExpectSame(const GraphComment& a, const GraphComment& b) {
+    EXPECT_EQ(a.anchorX, b.anchorX);
+    EXPECT_EQ(a.anchorY, b.anchorY);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.box, b.box);
+    EXPECT_EQ(a.visible, b.visible);
+    EXPECT_EQ(a.displayMode, b.displayMode);
+}
+
+TEST_F(GraphCommentsFileTest, CommentsMadeInTheDialogComeBackFromTheFile) {
+    const PlotRect& p = g_PlotRect;
+    ASSERT_GT(p.width, 200);
+    const gfx::Point first{p.left + 100, p.top + 200}, second{p.left + p.width - 150, p.top + 120};
+    const int mode = g_DisplayMode;
+
+    // Two lines with a character outside ASCII; the file keeps Windows-1252 bytes and CR LF.
+    AddOrEditAt(first, wxString::FromUTF8("Pendulum\nl = 1.2 m, \xC3\xA9t\xC3\xA9"));
+    AddOrEditAt(second, "T = 2.2 s");
+    ASSERT_EQ(g_GraphCommentCount, 2);
+    EXPECT_EQ(g_GraphComments[0].text, "Pendulum\r\nl = 1.2 m, \xE9t\xE9");
+    EXPECT_EQ(g_GraphComments[0].displayMode, mode);
+    EXPECT_EQ(g_GraphComments[0].visible, 1);
+    EXPECT_EQ(CommentLineBreaks(g_GraphComments[0].text), 1);
+    // Hide the second through its box.
+    const auto& box = g_GraphComments[1].box;
+    g_RightClickPoint = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+    m_view->OnCommentShowHide();
+    ASSERT_EQ(g_GraphComments[1].visible, 0);
+    const GraphComment madeFirst = g_GraphComments[0], madeSecond = g_GraphComments[1];
+
+    SaveAndOpen("comments.vq6");
+    ASSERT_EQ(g_GraphCommentCount, 2);
+    ExpectSame(g_GraphComments[0], madeFirst);
+    ExpectSame(g_GraphComments[1], madeSecond);
+
+    // The loaded comment opens in the dialog with its text, and may be deleted there.
+    AddOrEditAt(first, "", true);
+    EXPECT_EQ(m_shown, wxString::FromUTF8("Pendulum\nl = 1.2 m, \xC3\xA9t\xC3\xA9"));
+    EXPECT_TRUE(m_deleteOffered);
+    ASSERT_EQ(g_GraphCommentCount, 1);
+    SaveAndOpen("one-comment.vq6");
+    ASSERT_EQ(g_GraphCommentCount, 1);
+    ExpectSame(g_GraphComments[0], madeSecond);
+}
+
+}  // namespace
