@@ -29,13 +29,15 @@ bool AllFinite(std::span<const double> v) {
     return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d); });
 }
 
-// Least squares of y on the columns (each of length n) by Householder QR with column pivoting on the
-// columns scaled to unit length; nothing when the columns are (numerically) dependent.
-std::optional<std::vector<double>> SolveLeastSquares(std::vector<std::vector<double>> columns, std::vector<double> y) {
+// Least squares of y on the columns (each of length y.size()) by Householder QR with column pivoting
+// on the columns scaled to unit length; nothing when the columns are (numerically) dependent.
+// `sampleCount` sets the rank tolerance (the number of rows of the original system).
+std::optional<std::vector<double>> SolveLeastSquares(std::vector<std::vector<double>> columns, std::vector<double> y,
+                                                     size_t sampleCount) {
     const size_t m = columns.size();
     if (m == 0) return std::nullopt;
     const size_t n = y.size();
-    if (n < m) return std::nullopt;
+    if (n < m || sampleCount < m) return std::nullopt;
     std::vector<double> scale(m);
     for (size_t j = 0; j < m; ++j) {
         double norm = 0;
@@ -46,9 +48,10 @@ std::optional<std::vector<double>> SolveLeastSquares(std::vector<std::vector<dou
     }
     std::vector<size_t> order(m);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::vector<double> diagonal(m);
+    std::vector<double> diagonal(m), v(n);
     double firstPivot = 0;
-    const double tolerance = std::numeric_limits<double>::epsilon() * static_cast<double>(std::max(n, m)) * 10;
+    const double tolerance =
+        std::numeric_limits<double>::epsilon() * static_cast<double>(std::max(sampleCount, m)) * 10;
     for (size_t k = 0; k < m; ++k) {
         // The column with the largest norm below row k leads.
         size_t best = k;
@@ -62,13 +65,13 @@ std::optional<std::vector<double>> SolveLeastSquares(std::vector<std::vector<dou
         std::swap(order[k], order[best]);
         if (k == 0) firstPivot = bestNorm;
         if (!(bestNorm > tolerance * firstPivot)) return std::nullopt;
-        std::vector<double>& c = columns[k];
+        const std::vector<double>& c = columns[k];
         const double alpha = c[k] > 0 ? -bestNorm : bestNorm;
         // v = c[k..] - alpha e_k, the reflector H = I - 2 v v^T / (v^T v).
-        std::vector<double> v(c.begin() + static_cast<long>(k), c.end());
+        std::copy(c.begin() + static_cast<long>(k), c.end(), v.begin());
         v[0] -= alpha;
         double vv = 0;
-        for (double e : v) vv += e * e;
+        for (size_t i = 0; i < n - k; ++i) vv += v[i] * v[i];
         auto reflect = [&](std::vector<double>& w) {
             double dot = 0;
             for (size_t i = k; i < n; ++i) dot += v[i - k] * w[i];
@@ -94,6 +97,12 @@ std::optional<std::vector<double>> SolveLeastSquares(std::vector<std::vector<dou
     return result;
 }
 
+// The rotation that folds b into r: the new r is sqrt(r^2 + b^2), without overflow or underflow.
+double RotationLength(double r, double b) {
+    const double fast = std::sqrt(r * r + b * b);
+    return std::isnormal(fast) ? fast : std::hypot(r, b);
+}
+
 }  // namespace
 
 std::optional<std::vector<double>> FitLinearModel(std::span<const double> x, std::span<const double> y, int type,
@@ -101,21 +110,55 @@ std::optional<std::vector<double>> FitLinearModel(std::span<const double> x, std
     if (termCount < 1 || x.size() != y.size()) return std::nullopt;
     const bool inverse = IsInverseFit(type);
     const bool lastOnly = type == kInversePowerFit || type == kPowerTermFit;
-    std::vector<double> xs, ys;
-    for (size_t i = 0; i < x.size(); ++i) {
-        if (inverse && x[i] == 0) continue;
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-        xs.push_back(x[i]);
-        ys.push_back(y[i]);
-    }
-    std::vector<std::vector<double>> columns;
     const int first = lastOnly ? termCount - 1 : 0;
-    for (int t = first; t < termCount; ++t) {
-        std::vector<double> c(xs.size());
-        for (size_t i = 0; i < xs.size(); ++i) c[i] = BasisTerm(xs[i], t, type);
-        columns.push_back(std::move(c));
+    const size_t m = static_cast<size_t>(termCount - first);
+    // One pass over the samples folds each row of the system into an m x m upper triangle R and Q^T y by
+    // Givens rotations (the rotations do not depend on the columns' scales). The small pivoted QR of R
+    // below then gives the same solution and rank test as a pivoted QR of the whole system.
+    std::vector<double> R(m * m, 0.0), qty(m, 0.0), row(m);
+    size_t used = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double xi = x[i];
+        double yi = y[i];
+        if (inverse && xi == 0) continue;
+        if (!std::isfinite(xi) || !std::isfinite(yi)) continue;
+        ++used;
+        const double base = inverse ? 1.0 / xi : xi;
+        if (lastOnly) {
+            row[0] = std::pow(xi, static_cast<double>(first));
+            if (inverse) row[0] = 1.0 / row[0];
+        } else {
+            double p = 1;
+            for (size_t j = 0; j < m; ++j) row[j] = p, p *= base;
+        }
+        for (size_t k = 0; k < m; ++k) {
+            const double b = row[k];
+            if (b == 0) continue;
+            double* r = &R[k * m];
+            const double a = r[k];
+            if (a == 0) {
+                // An empty row of R takes the rest of the sample's row as it is.
+                for (size_t j = k; j < m; ++j) r[j] = row[j];
+                qty[k] = yi;
+                break;
+            }
+            const double rho = RotationLength(a, b);
+            const double c = a / rho, s = b / rho;
+            r[k] = rho;
+            for (size_t j = k + 1; j < m; ++j) {
+                const double t = r[j];
+                r[j] = c * t + s * row[j];
+                row[j] = c * row[j] - s * t;
+            }
+            const double t = qty[k];
+            qty[k] = c * t + s * yi;
+            yi = c * yi - s * t;
+        }
     }
-    const auto solved = SolveLeastSquares(std::move(columns), std::move(ys));
+    std::vector<std::vector<double>> columns(m, std::vector<double>(m, 0.0));
+    for (size_t k = 0; k < m; ++k)
+        for (size_t j = k; j < m; ++j) columns[j][k] = R[k * m + j];
+    const auto solved = SolveLeastSquares(std::move(columns), std::move(qty), used);
     if (!solved) return std::nullopt;
     std::vector<double> a(static_cast<size_t>(termCount), 0.0);
     std::copy(solved->begin(), solved->end(), a.begin() + first);
