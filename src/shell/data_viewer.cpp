@@ -9,6 +9,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 #include "analysis/keyed_data_table.h"
 #include "platform/atomic_file.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kOpeningToken = 199;
 constexpr int kRefreshToken = 149;
+constexpr int kMargin = 4;
 
 }  // namespace
 
@@ -36,16 +38,17 @@ bool Ctableview::CreateWindow(wxWindow* parent) {
         return false;
     m_bCreated = true;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // The controls go on as many lines as the box's width needs, each at its own size.
+    auto* row = new wxWrapSizer(wxHORIZONTAL);
     m_pCount = new wxChoice(this, IDC_COUNT_COMBO);
     for (const char* item : {"5", "10", "50", "100", "500"}) m_pCount->Append(item);
-    row->Add(m_pCount, 0, wxRIGHT, 6);
-    row->Add(new wxButton(this, IDC_SETTING, "Setting"), 0, wxRIGHT, 6);
-    row->Add(new wxButton(this, IDC_REFRESH_FREEZE, "Refresh/Freeze"));
-    sizer->Add(row, 0, wxALL, 4);
+    row->Add(m_pCount, 0, wxRIGHT | wxBOTTOM, 6);
+    row->Add(new wxButton(this, IDC_SETTING, "Setting"), 0, wxRIGHT | wxBOTTOM, 6);
+    row->Add(new wxButton(this, IDC_REFRESH_FREEZE, "Refresh/Freeze"), 0, wxBOTTOM, 6);
+    sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kMargin);
     m_pList = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, wxDefaultSize,
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_NO_SORT_HEADER);
-    sizer->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sizer->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kMargin);
     SetSizer(sizer);
 
     m_Timer.SetOwner(this, kRefreshTimer);
@@ -164,8 +167,17 @@ void Ctableview::UpdateColumns() {
         width = 14;
         for (int c = 1; c <= 5; ++c) width += m_pList->GetColumnWidth(c);
     }
-    SetSize(group.x, group.y, width, group.height);
+    PlaceOver(group, width);
     while (m_pList->GetColumnCount() > 6) m_pList->DeleteColumn(6);
+}
+
+void Ctableview::PlaceOver(const wxRect& box, int width) {
+    int widest = 0;
+    for (int id : {IDC_COUNT_COMBO, IDC_SETTING, IDC_REFRESH_FREEZE})
+        if (const wxWindow* control = FindWindow(id)) widest = std::max(widest, control->GetBestSize().GetWidth());
+    const int frame = GetSize().GetWidth() - GetClientSize().GetWidth();
+    SetSize(box.x, box.y, std::max(width, widest + 2 * kMargin + frame), box.height);
+    Layout();
 }
 
 void Ctableview::OnSetting() {

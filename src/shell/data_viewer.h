@@ -12,6 +12,7 @@
 class CFormTest;
 class wxChoice;
 class wxListCtrl;
+class wxRect;
 
 class Ctableview : public wxDialog {
 public:
@@ -34,6 +35,9 @@ public:
     void OnSetting();
     void RefreshTable();
     void UpdateColumns();
+    // Places the window over `box` (the generator's group box), widened only when its widest control
+    // would not fit in the box's width.
+    void PlaceOver(const wxRect& box, int width);
 
     wxListCtrl* List() const { return m_pList; }
     wxChoice* CountCombo() const { return m_pCount; }

@@ -81,7 +81,8 @@ void CFormTest::OnViewDataTable() {
     CreateDataViewer();
     if (!g_pTableView->WindowCreated() && !g_pTableView->CreateWindow(GetFrame())) return;
     // Over the generator's box (a Wayland desktop may place it elsewhere).
-    g_pTableView->SetSize(GetGeneratorGroupRect());
+    const wxRect box = GetGeneratorGroupRect();
+    g_pTableView->PlaceOver(box, box.width);
     g_pTableView->Show();
     g_pTableView->Raise();
 }

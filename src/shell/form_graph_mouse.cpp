@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/window.h>
 
+#include "analysis/analysis_mode.h"
 #include "display/first_run_check.h"
 #include "display/graph_comments.h"
 #include "display/graph_mouse.h"
@@ -19,6 +20,7 @@
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
+#include "shell/scope_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -67,9 +69,8 @@ public:
     void ShowPositionBar(int position) override { m_view.Controls().SetProgramScrollPos(IDC_POSITION_SCROLL, position); }
     void ApplyTimeBase(bool centre) override { m_view.ApplyTimeBase(centre ? 1 : 0); }
     void DrawMeasurementMark(int x, int y) override { m_view.DrawMeasurementMark(x, y); }
-    void ReloadEnlargementBackup() override {
-        m_view.LoadQuickSettingsFile(g_LoggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
-    }
+    // The enlargement wrote the analysis backup.
+    void ReloadEnlargementBackup() override { m_view.LoadSettingsFromPath(AnalysisBackupPath()); }
     void RunFirstMoveCheck() override {
         FirstRunActions actions;
         actions.askToViewReadme = [] {
@@ -166,7 +167,7 @@ void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
 // --- The right-click menu -----------------------------------------------------------------------------
 
 wxMenu* CreateGraphShortcutMenu() {
-    auto item = [](wxMenu* menu, int command, const char* text) { menu->Append(MenuItemId(command), text); };
+    auto item = [](wxMenu* menu, int command, const char* text) { AppendCommandItem(menu, command, text); };
     auto* menu = new wxMenu;
     item(menu, ID_CLEAR_MEASUREMENTS, "Clear Measurements");
     item(menu, ID_SHOW_GRAPH_COORDINATES, "Show Graph's Coordinates");
@@ -190,26 +191,7 @@ wxMenu* CreateGraphShortcutMenu() {
     sensors->AppendSubMenu(other, "Other Input Sources");
     menu->AppendSubMenu(sensors, "Sensors Selection...");
     menu->AppendSeparator();
-    auto* scope = new wxMenu;
-    const std::pair<int, const char*> views[] = {
-        {32781, "View Channel 1 Only"},          {32782, "View Channel 2 Only"},
-        {32941, "View Channel 3 Only"},          {32775, "View Channel 1 && 2 (Overlap)"},
-        {32791, "View Channel 1 && 2 (Separate)"}, {33187, "View Channel 1 vs Channel 2"},
-        {32993, "View Channel 2 vs Channel 1"},  {32939, "View first 3 Channels (Overlap)"},
-        {32942, "View first 3 Channels (Separate)"}, {33268, "View Channel A vs Channel B"},
-        {33266, "View Channel A && B (Overlap)"}, {33147, "View Data Table"},
-        {33105, "View Digital Meters"},          {33023, "View Multi Scope"},
-        {33193, "Edit Scope Title..."}};
-    for (const auto& [command, text] : views) item(scope, command, text);
-    auto* processed = new wxMenu;
-    item(processed, 33267, "View Channel A && B (Separate)");
-    item(processed, 33263, "View Channel 4 Only (Processed Data)");
-    item(processed, 33264, "View Channel 5 Only (Processed Data)");
-    item(processed, 33265, "View Channel 6 Only (Processed Data)");
-    item(processed, 33194, "View Logic Scope");
-    // GTK takes no empty label: the nameless sub-menus are a blank.
-    scope->AppendSubMenu(processed, " ")->Enable(false);
-    menu->AppendSubMenu(scope, "&Scope");
+    menu->AppendSubMenu(CreateScopeMenu(ScopeMenuKind::Shortcut), "&Scope");
     menu->AppendSeparator();
     auto* comment = new wxMenu;
     item(comment, ID_COMMENT_ADD_EDIT, "Add/Edit");

@@ -130,6 +130,8 @@ void CFormTest::OnResistanceThermometerCreator() {
         g_ChannelAmpStep[c] = 0;
         g_ChannelSliderPos[c] = 0;
     }
+    // The box's one-time reference check (channel 3's reading) counts as done after this set-up.
+    g_ReferenceCheckDone = 1;
     if (created) {
         g_ChannelGroupChoice[1] = 1;
         g_ChannelSlotChoice[1] = convert.m_nNewPosition;
@@ -285,8 +287,9 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     const std::vector<double> speeds = PhysicalValues(doc->m_ChannelData[1], 2, n);
     const EnergyChannels energies = ComputeEnergyChannels(heights, speeds, mass.m_fMass);
     const std::array<const char*, 3> names{"Potential Energy", "Kinetic Energy", "Total Energy"};
-    const int shown = static_cast<int>(RecordTimeBase(0) / 1000.0f * static_cast<float>(n));
-    const EnergyRange range = CommonEnergyRange(energies, static_cast<int>(g_ChannelStartSample[0]), shown);
+    // The range holds every sample, not only those shown: the energies replace the recording for good,
+    // and a value outside the range would be stored cut to it.
+    const EnergyRange range = CommonEnergyRange(energies, 0, n);
     for (size_t k = 0; k < 3; ++k) {
         const auto code = static_cast<size_t>(kEnergySensors[k]);
         g_ChannelSensor[k] = kEnergySensors[k];

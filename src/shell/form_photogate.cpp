@@ -182,6 +182,9 @@ void CFormTest::LoadPhotogateResults() {
         g_SensorDecimals[code] = 4;
         g_ChannelCalibration[code].zeroable = 0;
     }
+    // Three channels hold the graph, whatever set the set-up left allocated: every reader of the count
+    // stays within the buffers' own sizes.
+    g_ChannelCount = 3;
     size_t capacity = doc->m_ChannelData[0].size();
     for (size_t k = 1; k < 3; ++k) capacity = std::min(capacity, doc->m_ChannelData[k].size());
     const VelocityPlot plot = VelocityPlotOf(rows, capacity);

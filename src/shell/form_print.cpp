@@ -20,6 +20,7 @@
 #include "platform/wx_dc.h"
 #include "shell/form_printout.h"
 #include "shell/form_test.h"
+#include "state/globals_buttons.h"
 #include "shell/preview_frame.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_file_state.h"
@@ -99,7 +100,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
 }
 
 void CFormTest::OnEndPrintPreview() {
-    ShowCtrlPanel(false);
+    ShowCtrlPanel(g_ShowCtrlPanel != 0);
     ++m_nPreviewsEnded;
 }
 

@@ -258,6 +258,3 @@ void CFormTest::SyncPositionBar(int channel) {
     }
     m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[c]);
 }
-
-// The generator's two indicators keep the form's colour until their painting is built.
-void CFormTest::DrawGeneratorIndicators(bool, bool) {}

@@ -159,7 +159,7 @@ void CFormTest::UpdateScaleControls(int) {
 
 void CFormTest::ChooseColor(uint32_t* colour, char) {
     if (!colour) return;
-    if (GetDocument() && GetDocument()->m_CaptureRunning) GetDocument()->m_CaptureRunning = false;
+    if (GetDocument() && GetDocument()->m_CaptureRunning) OnScopeOnOff();
     wxColourData data;
     data.SetColour(wxColour(gfx::RedOf(*colour), gfx::GreenOf(*colour), gfx::BlueOf(*colour)));
     wxColourDialog dialog(nullptr, &data);
@@ -194,17 +194,6 @@ void CFormTest::SyncChannelRadios() {
 
 
 // --- Scope-display members whose features come later ---
-void CFormTest::LoadColorsAtStart() {}
-void CFormTest::OnViewChannel1Only() {
-    g_DisplayMode = 2;
-    g_ActiveChannel = 0;
-    Repaint();
-}
-void CFormTest::OnViewChannel1And2Overlap() {
-    g_DisplayMode = 1;
-    if (g_ActiveChannel == 2) g_ActiveChannel = 0;  // CH3 is not shown: CH1 takes over
-    Repaint();
-}
 void CFormTest::RefreshGeneratorControls(int refreshRange) {
     const int channel = std::clamp(g_GeneratorChannel, 0, 1);
     if (refreshRange && m_pControls) {
@@ -233,7 +222,3 @@ void CFormTest::RefreshGeneratorControls(int refreshRange) {
         g_GeneratorAmplitudeCode[c] = static_cast<unsigned>(g_GeneratorAmplitude[c]) * 65535u / 20u;
     DrawGeneratorIndicators(g_GeneratorAmplitudeCode[0] != 0, g_GeneratorAmplitudeCode[1] != 0);
 }
-void CFormTest::DrawScopeButtonState() {}
-void CFormTest::StartButtonAnimation(int) {}
-bool CFormTest::IsCtrlPanelShown() const { return false; }
-void CFormTest::ShowCtrlPanel(bool) {}

@@ -5,6 +5,7 @@
 #include "acquisition/logger_heartbeat.h"
 #include "platform/message_box.h"
 #include "shell/form_controls.h"
+#include "shell/button_animation.h"
 #include "shell/form_test.h"
 #include "shell/scope_switch_rules.h"
 #include "shell/vantiro_doc.h"
@@ -45,8 +46,17 @@ bool CFormTest::CaptureRunning() const {
 void CFormTest::SetButtonAnimation(int clip, bool playing) {
     (clip == kScopeClip ? m_ScopeAnimationPlaying : m_GeneratorAnimationPlaying) = playing;
     // Stopped animations show their first frame; still buttons are redrawn in their new state.
-    if (g_AnimatedButtons) StartButtonAnimation(clip);
-    else DrawScopeButtonState();
+    if (!g_AnimatedButtons) {
+        DrawScopeButtonState();
+        return;
+    }
+    StartButtonAnimation(clip);
+    if (ButtonAnimation* animation = AnimationOf(clip)) {
+        if (playing)
+            animation->Play();
+        else
+            animation->Stop();
+    }
 }
 
 void CFormTest::EnableOscBox(bool enable) {

@@ -1,5 +1,8 @@
 // The program's one view: construction, its window, painting, and the destroy handler.
 #include "shell/form_test.h"
+#include "shell/button_animation.h"
+#include "shell/ctrl_panel.h"
+#include "state/globals_buttons.h"
 
 #include <thread>
 #include <wx/app.h>
@@ -97,6 +100,7 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
     BindSwitches();
     BindScaleControls();
     BindGraphMouse();
+    BindViewControls();
     // Through the frame: the frame outlives the view, and forgets it when the view goes.
     frame->Bind(wxEVT_MOVE, [frame](wxMoveEvent& event) {
         event.Skip();
@@ -159,12 +163,13 @@ void CFormTest::Repaint() {
 
 void CFormTest::OnSize() {
     if (!m_bSetUpDone || m_bDestroyed) return;
+    if (IsCtrlPanelShown()) ShowCtrlPanel(g_ShowCtrlPanel != 0);
     SetUpGeometry();
     Repaint();
 }
 
 void CFormTest::OnMove() {
-    if (IsCtrlPanelShown()) ShowCtrlPanel(true);
+    if (IsCtrlPanelShown()) ShowCtrlPanel(g_ShowCtrlPanel != 0);
 }
 
 void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -173,6 +178,13 @@ void CFormTest::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     DestroyDataViewer();
+    // The panel and the animated faces go before the windows they draw on.
+    if (GetCtrlPanel().View() == this) {
+        GetCtrlPanel().DestroyPanel();
+        GetCtrlPanel().SetView(nullptr);
+    }
+    m_pScopeAnimation.reset();
+    m_pGeneratorAnimation.reset();
     // A worker waiting for the UI thread must not hold up the joins below.
     platform::ShutDownWxServices();
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();

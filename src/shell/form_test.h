@@ -21,6 +21,7 @@
 #include "shell/scope_switch_rules.h"
 #include "state/acquisition_state.h"
 
+class ButtonAnimation;
 class CMemDC;
 class GraphMouse;
 class GraphMouseHost;
@@ -261,6 +262,8 @@ public:
     void SetButtonAnimation(int clip, bool playing);
     // Unless the document keeps fixed limits, its default full-scale limits become current.
     void ApplyDefaultFullScale(CVantiroDoc& doc);
+    // The SCOPE (171) or GENERO (172) face once StartButtonAnimation made it; none for any other clip.
+    ButtonAnimation* AnimationOf(int clip) const;
     bool ScopeAnimationPlaying() const { return m_ScopeAnimationPlaying; }
     bool GeneratorAnimationPlaying() const { return m_GeneratorAnimationPlaying; }
     int LastLoggerChannel() const { return m_LastLoggerChannel; }
@@ -461,6 +464,13 @@ public:
     // Statistics and the instantaneous frequency.
     void OnStatistics();
     void OnInstantaneousFrequency();
+    // The curve fits and "Linear Regression" (command ids of analysis/curve_fit_commands.h); after a load
+    // in an X-Y view the regression and non-linear overlays are fitted again.
+    void RunCurveFitCommand(int commandId);
+    void RefitFitOverlays();
+    // Linear Transformation, Data Transformation, Re-orientate Graph and the X-Y enlargement (command ids of
+    // analysis/channel_transformations.h).
+    void RunTransformCommand(int commandId);
     void CenterProcessedRange();
     int FrequencyToSample(double frequency, int row);
     // The generator frequency field of the control pane (1091), in Hz.
@@ -582,7 +592,10 @@ public:
     void StartButtonAnimation(int clip);
     void UpdateScaleControls(int displayMode);
     bool IsCtrlPanelShown() const;
+    // Creates and places the control panel beside the form (wanted), or destroys it; callers pass g_ShowCtrlPanel.
     void ShowCtrlPanel(bool wanted);
+    // The view set-up's panel: created hidden.
+    void CreateCtrlPanel();
     // Repaints the plot through the back buffer.
     void Repaint();
     const std::array<gfx::Font, 13>& Fonts() const { return m_Fonts; }
@@ -639,6 +652,25 @@ public:
     void OnRefreshRateLow();                 // 33141
     void OnInterpolationLinear();            // 32822
     void OnInterpolationNonLinear();         // 32821
+
+    // --- The Scope menu's views, the channel radios and the small view dialogs (display) ---
+    // A view command of the Scope menu's table; false for any other id.
+    bool OnViewCommand(int command);
+    void OnQuickSettingChem18();             // 33236 "View Channel 4 Only"
+    void OnEditScopeTitle();                 // 33193
+    void OnLogicScopeThreshold();            // "Threshold for Logic Scope..."
+    void OnSelectChannel(int channel);       // radios 1081, 1082, 1083, 1272, 1273, 1301 (channel 1 to 6)
+    void OnSlider1ReleasedCapture();         // slider 1173 let go
+    void ClearPlotArea();
+    void BindViewControls();
+    void OnBestYScale();                     // 33128
+    void OnGrid();                           // 32777
+    void OnAutomaticStatistics();            // 32783
+    // "Color Settings" (33274), one colour of g_ScopeColors through the chooser, "Default Settings".
+    void OnColorSettings();
+    void PickColor(int index, char tag);
+    void OnRestoreDefaultColors();
+    void RestoreDefaultColors();
 
 private:
     // What the shared reset asks of the view.
@@ -706,6 +738,8 @@ private:
     std::array<gfx::Font, 13> m_Fonts{};
     std::vector<gfx::Pen> m_Pens;
     bool m_ScopeAnimationPlaying = false;
+    std::unique_ptr<ButtonAnimation> m_pScopeAnimation;
+    std::unique_ptr<ButtonAnimation> m_pGeneratorAnimation;
     bool m_GeneratorAnimationPlaying = false;
     // One or two photogates set up for the capture loop.
     void ApplyPhotogateLoggerSetup(int gates, int sensorCode);

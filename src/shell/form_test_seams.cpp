@@ -22,9 +22,6 @@ void CFormTest::StartCameraTimer() { SetTimer(2, 100); }
 
 // --- Steps of the timers and the link whose features come with their own subsystems ---
 
-// --- What the analysis needs of the graph's measurements and of the scope menu ---
-
-void CFormTest::OnBestYScaleForDataComparison() {}
 
 // --- Science tools ---
 // The velocity step of the kinematics and energy graphs: the analysis' differentiation, which reads

@@ -207,7 +207,7 @@ void CFormTest::SetUpFirstTime() {
     for (auto& channel : m_AmpPerDivSteps) {
         for (size_t i = 0; i < channel.size(); ++i) channel[i] = g_AmpDivSteps[i] / 8000.0;
     }
-    ShowCtrlPanel(false);
+    CreateCtrlPanel();
 
     c.Spin(IDC_TIME_SPIN)->SetRange(0, 9);
     c.Spin(IDC_TIME_SPIN)->SetValue(0);

@@ -259,7 +259,10 @@ void Ctabledata::OnInitDialog() {
         m_pOptions[k]->SetLabel(platform::ToWx(m_channelNames[k]));
         m_pOptions[k]->SetMinSize(m_pOptions[k]->GetBestSize());
     }
-    GetSizer()->SetSizeHints(this);  // room for the channel names
+    // Room for the channel names; the layout is made again, since the dialog keeps its size when the
+    // names are no wider than the box's caption.
+    GetSizer()->SetSizeHints(this);
+    Layout();
     KeyedDataTable read;
     std::string message;
     switch (ReadKeyedTableFile(TablePath(), read, &message)) {

@@ -12,9 +12,12 @@
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "shell/quick_settings_catalogue.h"
+#include "shell/scope_menu.h"
+#include "display/command_states.h"
 #include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
 #include "state/globals_gain_tuning.h"
@@ -67,7 +70,7 @@ void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
     event.Skip();
-    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(true);
+    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(g_ShowCtrlPanel != 0);
 }
 
 void CMainFrame::OnHelpCommand(wxCommandEvent& event) {
@@ -104,6 +107,7 @@ bool CMainFrame::RunViewCommand(int id) {
     }
     if (RunAnalysisCommand(*view, id)) return true;
     if (RunToolCommand(*view, id)) return true;
+    if (RunScopeCommand(*view, id)) return true;
     switch (id) {
         case ID_FILE_OPEN: view->OnFileOpen(); return true;
         case ID_OPEN_SPECIAL: view->OnOpenSpecial(); return true;
@@ -198,42 +202,14 @@ bool CMainFrame::RunViewCommand(int id) {
 bool CMainFrame::UpdateViewCommand(wxUpdateUIEvent& event) {
     CVantiroDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
     if (!doc) return false;
-    if (UpdateToolCommand(event, CommandOfMenuItem(event.GetId()))) return true;
-    switch (CommandOfMenuItem(event.GetId())) {
-        // No handler serves the KITE module's Session 14 item.
-        case kKiteSession14Command: event.Enable(false); return true;
-        case ID_OPEN_WITH_SETTINGS: event.Check(doc->m_OpenWithSettings != 0); return true;
-        case ID_SAVE_WITH_SETTINGS: event.Check(doc->m_SaveWithSettings != 0); return true;
-        case ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS: event.Check(g_SaveAllSoundcard != 0); return true;
-        case kCommandSoundSensor: event.Check(g_InputType == 0); return true;
-        case kCommandInducedEmfSensor: event.Check(g_InputType == 1); return true;
-        case kCommandStethoscope: event.Check(g_InputType == 4); return true;
-        case kCommandLineInput: event.Check(g_InputType == 10); return true;
-        case kCommandGeneratorDirect: event.Check(g_InputType == 11); return true;
-        case ID_NOISE_REMOVAL_ECG: event.Check(g_EcgNoiseRemoval != 0); return true;
-        case ID_ZERO_CHANNEL1: event.Check(g_ZeroArmed[0] != 0); return true;
-        case ID_QLINKER_KSL_MINI: event.Check(g_InputType == 30 && g_LoggerFlags[14] != 0); return true;
-        case ID_QLINKER:
-            event.Check(g_InputType == 30 && g_LoggerFlags[14] == 0);
-            event.Enable(false);
-            return true;
-        case ID_SENSORS_EQUALIZATION: event.Check(g_EqualizationOn != 0); return true;
-        case ID_ZERO_CHANNEL2: event.Check(g_ZeroArmed[1] != 0); return true;
-        case ID_ZERO_CHANNEL3: event.Check(g_ZeroArmed[2] != 0); return true;
-        case ID_WAVEFORM_GENERATOR: event.Check(g_WaveformMode != 0); return true;
-        case ID_LOUDSPEAKER_MONO: event.Check(g_MonoFlag != 0); return true;
-        case ID_LOUDSPEAKER_STEREO: event.Check(g_MonoFlag == 0); return true;
-        case ID_FADE_IN_OUT: event.Check(g_FadeOut != 0); return true;
-        case ID_GAIN_CONTROL: event.Check(g_GainControlShown != 0); return true;
-        case ID_HUM_REMOVAL_OFF: event.Check(g_HumFilterLevel == 0); return true;
-        case ID_HUM_REMOVAL_WEAK: event.Check(g_HumFilterLevel == 1); return true;
-        case ID_HUM_REMOVAL_NORMAL: event.Check(g_HumFilterLevel == 2); return true;
-        case ID_HUM_REMOVAL_STRONG: event.Check(g_HumFilterLevel == 3); return true;
-        case ID_SMOOTH_CHANNEL1: event.Check(g_ChannelSmoothing[0] != 0); return true;
-        case ID_SMOOTH_CHANNEL2: event.Check(g_ChannelSmoothing[1] != 0); return true;
-        case ID_SMOOTH_CHANNEL3: event.Check(g_ChannelSmoothing[2] != 0); return true;
-        default: return false;
+    const int command = CommandOfMenuItem(event.GetId());
+    // No handler serves the KITE module's Session 14 item.
+    if (command == kKiteSession14Command) {
+        event.Enable(false);
+        return true;
     }
+    const DocumentCommandFlags flags{doc->m_OpenWithSettings != 0, doc->m_SaveWithSettings != 0};
+    return UpdateCommandState(event, command, flags);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {

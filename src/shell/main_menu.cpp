@@ -6,6 +6,7 @@
 #include "acquisition/input_sources.h"
 #include "shell/analysis_menu.h"
 #include "shell/quick_settings_menu.h"
+#include "shell/scope_menu.h"
 #include "shell/tools_menu.h"
 
 int AssistantTopicOf(int commandId) {
@@ -40,17 +41,7 @@ wxMenuBar* CreateMainMenuBar() {
     file->Append(ID_APP_EXIT, "E&xit");
     bar->Append(file, "&File");
 
-    // The Scope menu's view commands of the processed channels, the channel pair dialog and the data viewer;
-    // the rest of the menu comes with the scope's own commands.
-    auto* scope = new wxMenu;
-    scope->Append(MenuItemId(ID_VIEW_CHANNEL4_PROCESSED), "View Channel 4 Only (Processed Data)");
-    scope->Append(MenuItemId(ID_VIEW_CHANNEL5_PROCESSED), "View Channel 5 Only (Processed Data)");
-    scope->Append(MenuItemId(ID_VIEW_CHANNEL6_PROCESSED), "View Channel 6 Only (Processed Data)");
-    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_OVERLAP), "View Channel A && B (Overlap)");
-    scope->Append(MenuItemId(ID_VIEW_CHANNELS_A_AND_B_SEPARATE), "View Channel A && B (Separate)");
-    scope->Append(MenuItemId(ID_VIEW_CHANNEL_A_VS_B), "View Channel A vs Channel B");
-    scope->Append(MenuItemId(ID_VIEW_DATA_TABLE), "View Data Table");
-    bar->Append(scope, "&Scope");
+    bar->Append(CreateScopeMenu(ScopeMenuKind::Main), "&Scope");
     auto* fileOptions = new wxMenu;
     fileOptions->AppendCheckItem(MenuItemId(ID_OPEN_WITH_SETTINGS), "Open with Settings");
     fileOptions->AppendCheckItem(MenuItemId(ID_SAVE_WITH_SETTINGS), "Save with Settings");
@@ -95,24 +86,27 @@ wxMenuBar* CreateMainMenuBar() {
     sensor->AppendSubMenu(otherSources, "Other Input Sources");
     bar->Append(sensor, "S&ensor");
     auto* autoDisplay = new wxMenu;
-    autoDisplay->Append(MenuItemId(ID_AUTO_DISPLAY_MULTISCOPE), "MultiScope");
-    autoDisplay->Append(MenuItemId(ID_AUTO_DISPLAY_DIGITAL_METERS), "Digital Meters");
+    AppendCommandItem(autoDisplay, ID_AUTO_DISPLAY_MULTISCOPE, "MultiScope");
+    AppendCommandItem(autoDisplay, ID_AUTO_DISPLAY_DIGITAL_METERS, "Digital Meters");
     advanced->AppendSubMenu(autoDisplay, "Auto Display Select");
     auto* plotPen = new wxMenu;
-    plotPen->Append(MenuItemId(ID_PLOT_PEN_STANDARD), "Standard");
-    plotPen->Append(MenuItemId(ID_PLOT_PEN_THICK), "Thick");
+    AppendCommandItem(plotPen, ID_PLOT_PEN_STANDARD, "Standard");
+    AppendCommandItem(plotPen, ID_PLOT_PEN_THICK, "Thick");
     advanced->AppendSubMenu(plotPen, "Plot Pen");
     auto* refresh = new wxMenu;
-    refresh->Append(MenuItemId(ID_REFRESH_RATE_HIGH), "High");
-    refresh->Append(MenuItemId(ID_REFRESH_RATE_LOW), "Low");
+    AppendCommandItem(refresh, ID_REFRESH_RATE_HIGH, "High");
+    AppendCommandItem(refresh, ID_REFRESH_RATE_LOW, "Low");
     advanced->AppendSubMenu(refresh, "Refresh Rate");
     auto* interpolation = new wxMenu;
-    interpolation->Append(MenuItemId(ID_INTERPOLATION_LINEAR), "Linear");
-    interpolation->Append(MenuItemId(ID_INTERPOLATION_NON_LINEAR), "Non-Linear");
+    AppendCommandItem(interpolation, ID_INTERPOLATION_LINEAR, "Linear");
+    AppendCommandItem(interpolation, ID_INTERPOLATION_NON_LINEAR, "Non-Linear");
     advanced->AppendSubMenu(interpolation, "Interpolation");
     auto* options = new wxMenu;
+    AppendCommandItem(options, ID_AUTOMATIC_STATISTICS, "&Automatic Statistics Calculation (Display Hz && Volt)");
+    AppendCommandItem(options, ID_GRID, "&Grid");
+    options->Append(MenuItemId(ID_COLOR_SETTINGS), "Color Settings");
     options->Append(MenuItemId(ID_CALIBRATION_SENSORS), "Calibration - Sensors...");
-    options->Append(MenuItemId(ID_SEPARATE_TIME_BASE), "Separate Time-Base for Each Channel");
+    AppendCommandItem(options, ID_SEPARATE_TIME_BASE, "Separate Time-Base for Each Channel");
     options->Append(MenuItemId(ID_GAIN_TUNING), "Gain &Tuning...");
     options->AppendSubMenu(advanced, "Advanced");
     bar->Append(options, "&Options");
@@ -120,11 +114,13 @@ wxMenuBar* CreateMainMenuBar() {
     bar->Append(CreateDataAnalysisMenu(), "&Data Analysis");
     auto* tools = new wxMenu;
     tools->Append(MenuItemId(ID_INPUT_MY_OWN_DATA), "Input My Own Data...");
+    tools->Append(MenuItemId(ID_BEST_Y_SCALE), "Best Y-Scale");
+    tools->Append(MenuItemId(ID_BEST_Y_SCALE_FOR_COMPARISON), "Best Y-Scale for Data Comparison");
     tools->Append(MenuItemId(ID_SCIENTIFIC_CALCULATOR), "Scientific Calculator");
     tools->AppendCheckItem(MenuItemId(ID_SENSORS_EQUALIZATION), "Sensors Equalization");
     tools->Append(MenuItemId(ID_ZERO), "&Zero");
-    tools->Append(MenuItemId(ID_ZOOM_IN), "Zoom In");
-    tools->Append(MenuItemId(ID_ZOOM_OUT), "Zoom Out");
+    AppendCommandItem(tools, ID_ZOOM_IN, "Zoom In");
+    AppendCommandItem(tools, ID_ZOOM_OUT, "Zoom Out");
     bar->Append(tools, "&Tools");
 
     auto* noSound = new wxMenu;

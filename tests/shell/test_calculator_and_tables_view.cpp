@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -366,6 +367,28 @@ TEST_F(KeyedTableViewTest, EditingDeletingAndIndexesOutsideTheRows) {
     EXPECT_NE(m_boxes->Boxes()[2].text.find("5"), std::string::npos);  // the index outside the rows is named
 }
 
+// Each scope-data option shows its channel's whole name inside its box, also when the names are no wider
+// than the box's caption (the dialog keeps its size then).
+TEST_F(KeyedTableViewTest, TheScopeDataOptionsShowTheChannelNamesWhole) {
+    fs::remove(TablePath());
+    Ctabledata dialog(m_frame, TablePath().parent_path().string());
+    dialog.m_channelNames = {"Line Input", "Line Input", "None Selected"};
+    RunModal<Ctabledata>(dialog, [](Ctabledata& d) {
+        wxTheApp->Yield();
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            auto* option = dynamic_cast<wxCheckBox*>(d.FindWindow(Ctabledata::IDC_OPTION1 + k));
+            ASSERT_NE(option, nullptr);
+            const std::string label = option->GetLabel().ToStdString();
+            EXPECT_EQ(label, d.m_channelNames[static_cast<size_t>(k)]);
+            // The label's own width plus the tick box beside it.
+            EXPECT_GT(option->GetSize().GetWidth(), option->GetTextExtent(label).GetWidth() + 10) << label;
+            const wxWindow* box = option->GetParent();
+            EXPECT_LE(option->GetRect().GetRight(), box->GetClientSize().GetWidth()) << label;
+        }
+    });
+}
+
 TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
     ASSERT_TRUE(platform::WriteFileAtomically(TablePath(), "2\tA\tB\tC\nV\tV\tV\n1 2 3\n4 x 6\n"));
     const int inputType = g_InputType;
@@ -419,6 +442,14 @@ TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefres
 
     viewer.OnRefreshFreeze();
     EXPECT_FALSE(viewer.TimerRunning());
+    // The count, "Setting" and "Refresh/Freeze" show whole however narrow the box is.
+    wxTheApp->Yield();  // frozen: no refresh rewrites the table meanwhile
+    for (int id : {Ctableview::IDC_COUNT_COMBO, Ctableview::IDC_SETTING, Ctableview::IDC_REFRESH_FREEZE}) {
+        const wxWindow* control = viewer.FindWindow(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_GE(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()) << id;
+        EXPECT_LE(control->GetRect().GetRight(), viewer.GetClientSize().GetWidth()) << id;
+    }
     // Setting then Cancel leaves the table frozen.
     {
         ModalDialogAnswerer answerer(testing_support::AnswerDialog<CDlgTableViewSetting>(wxID_CANCEL));

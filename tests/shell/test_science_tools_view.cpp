@@ -6,16 +6,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/listctrl.h>
 
+#include "platform/atomic_file.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
 #include "shell/drop_counter_dialogs.h"
 #include "shell/heat_dialogs.h"
 #include "shell/photogate_dialogs.h"
+#include "shell/sensor_conversion_dialogs.h"
 #include "shell/tools_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_mouse.h"
@@ -27,6 +30,7 @@
 #include "state/globals_document.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "support/modal_dialog_answerer.h"
@@ -49,6 +53,33 @@ protected:
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
     std::vector<int16_t>& Channel(int channel) { return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)]; }
+    // A motion sensor (kind 16) on channel 1 recording the distances x(t) over 1000 samples of one
+    // second. Channels 2 and 3 have no sensor, so nothing asks to save.
+    void RecordMotion(const std::function<double(double)>& x) {
+        CVantiroDoc& doc = *m_view->GetDocument();
+        g_AcqSettings[9] = 1000;
+        g_SamplingRateF = 1000;
+        g_BlockSamples = 200;  // a fifth of the rate: slopes over windows 20 samples apart
+        const int n = m_view->GetDisplaySampleCount();
+        ASSERT_EQ(n, 1000);
+        for (auto& channel : doc.m_ChannelData)
+            if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
+        for (auto& channel : doc.m_ProcessedData)
+            if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
+        g_ChannelSensor = {};
+        g_ChannelSensor[0] = 56;
+        g_ChannelCalibration[56].sensorType = 16;
+        g_SensorMin[56] = 0;
+        g_SensorMax[56] = 6;
+        g_SensorUnit[56] = "m";
+        g_SensorName[56] = "Motion Sensor";
+        g_SampleCount = n;
+        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
+        g_ChannelStartSample[0] = 0;
+        UpdateChannelScales();
+        for (int i = 0; i < n; ++i)
+            doc.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(x(i / 1000.0), 1));
+    }
     // Channel 1 free (5 V) with the given blocked intervals (0 V), over the display sample count.
     void FillGate(int channel, std::initializer_list<std::pair<int, int>> blocked) {
         UpdateChannelScales();
@@ -278,6 +309,80 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     EXPECT_NEAR(RawToPhysical(slope[static_cast<size_t>(peak)], 3), (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
 }
 
+// A cart on a slope, x = 0.5 + 0.5 t + t^2 (acceleration 2 m/s2): the graph gives the velocity
+// 0.5 + 2 t on channel 2 and 2 m/s2 on channel 3.
+TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfAConstantAcceleration) {
+    RecordMotion([](double t) { return 0.5 + 0.5 * t + t * t; });
+    m_view->OnKinematicsGraphMotionSensor();
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
+    EXPECT_EQ(g_KinematicsGraphMode, 2);
+    EXPECT_EQ(g_DisplayMode, 12);
+    EXPECT_EQ(g_ChannelSensor[1], 655);
+    EXPECT_EQ(g_ChannelSensor[2], 648);
+    EXPECT_EQ(g_SensorUnit[655], "m/s");
+    EXPECT_EQ(g_SensorName[648], "Acceleration");
+    // The slope of a parabola over three points at equal steps is its derivative at the middle one;
+    // the first and last windows hold fewer points, so only the inside is compared. A code of
+    // channel 1 is 6 / 65534 m; over the 0.04 s of a window that is 2.3 mm/s.
+    for (int i = 40; i < 960; i += 40) {
+        SCOPED_TRACE(i);
+        const double t = i / 1000.0;
+        EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), 0.5 + 2 * t, 0.01);
+    }
+    for (int i = 100; i < 900; i += 50) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), 2.0, 0.05);
+    }
+    // The command again leaves the graph.
+    m_view->OnKinematicsGraphMotionSensor();
+    EXPECT_EQ(g_KinematicsGraphMode, 0);
+    EXPECT_EQ(g_DisplayMode, 2);
+}
+
+// A ball of 0.2 kg thrown up at 4.9 m/s from 0.5 m, back at 0.5 m after one second: h = 0.5 + 4.9 t - 4.9 t^2.
+// Potential energy m g h, kinetic m v^2 / 2 with v = 4.9 - 9.8 t, and a total that stays
+// m (g 0.5 + 4.9^2 / 2) = 3.381 J. The energies replace the recording, so every sample keeps its value
+// whatever part of the record is on screen: also with only the first 50 ms shown, where the kinetic
+// energy never comes near the 0 J it has at the top.
+TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
+    struct View {
+        const char* what;
+        size_t timeBaseStep;  // index into g_TimeBaseSteps: 0 is the whole record
+    };
+    for (const View view : {View{"whole record", 0}, View{"first 50 ms", 4}}) {
+        SCOPED_TRACE(view.what);
+        RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
+        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[view.timeBaseStep]);
+        g_ChannelStartSample[0] = 0;
+        m_boxes->SetAnswer(platform::IDNO);  // "Do you want to save the data first?"
+        ModalDialogAnswerer answerer([](wxDialog* dialog) {
+            auto* mass = dynamic_cast<CInputmass*>(dialog);
+            if (!mass) return static_cast<int>(wxID_NONE);
+            mass->m_fMass = 0.2;
+            return static_cast<int>(wxID_OK);
+        });
+        m_view->OnKineticPotentialEnergyGraphs();
+        ASSERT_EQ(g_EnergyGraphMode, 1);
+        EXPECT_EQ(g_KinematicsGraphMode, 0);
+        EXPECT_EQ(g_DisplayMode, 11);
+        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[0])], "Potential Energy");
+        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[2])], "Total Energy");
+        EXPECT_EQ(g_SensorUnit[static_cast<size_t>(g_ChannelSensor[1])], "Joules");
+        const double m = 0.2, total = m * (9.8 * 0.5 + 4.9 * 4.9 / 2);
+        for (int i = 40; i < 960; i += 40) {
+            SCOPED_TRACE(i);
+            const double t = i / 1000.0, h = 0.5 + 4.9 * t - 4.9 * t * t, v = 4.9 - 9.8 * t;
+            EXPECT_NEAR(RawToPhysical(Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), total, 0.01 * total);
+        }
+        // At the top the ball stands still: all its energy is potential.
+        EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
+        g_EnergyGraphMode = 0;
+    }
+}
+
 TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTogglesBack) {
     const int n = m_view->GetDisplaySampleCount();
     g_ChannelSensor[0] = 25;
@@ -310,6 +415,30 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
     m_view->OnCoolingCurveAlignment();
     EXPECT_TRUE(Shown("No channels are similar for data alignment!"));
     EXPECT_EQ(g_CoolingAlignmentOn, 0);
+}
+
+// "Plot && Exit" of the velocity table: Delta.X against t on three channels of manual points, in the
+// X-Y view, also when a logger with five channels was set up before.
+TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThreeChannels) {
+    std::vector<VelocityRow> rows(3);
+    const std::array<double, 3> distances{0.5, 1.0, 1.5}, times{0.7071, 1.0, 1.2247};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].cells = {std::to_string(distances[i]), "1.0", "0.1", "1.0", "0.1", "1.0", std::to_string(times[i])};
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(ToolTablePath("zt_id_77.tmp"), FormatVelocityTable(rows)));
+    g_ChannelCount = 5;
+    m_view->LoadPhotogateResults();
+    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(g_DisplayMode, 21);
+    EXPECT_EQ(g_ManualSampling, 1);
+    EXPECT_EQ(g_SampleCount, 3);
+    EXPECT_EQ(g_ChannelSensor[0], 651);
+    EXPECT_EQ(g_SensorName[652], "V");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(RawToPhysical(Channel(1)[i], 1), distances[i], 1e-3);
+        EXPECT_NEAR(RawToPhysical(Channel(2)[i], 2), times[i], 1e-3);
+    }
 }
 
 TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
@@ -363,6 +492,35 @@ TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
     dialog.OnCapture();
     EXPECT_EQ(m_boxes->Boxes().back().text, "Invalid length!");
     EXPECT_FALSE(dialog.IsModal());
+}
+
+// A cancelled conversion creates no sensor and says nothing; either way the amplitude settings of
+// channels 1 to 3 start afresh and the box's one-time reference check counts as done.
+TEST_F(ScienceToolsTest, TheThermometerCreatorCancelledAtTheConversionSaysNothingAndEndsTheReferenceCheck) {
+    g_ChannelSensor = {};
+    g_ChannelSensor[0] = 61;
+    g_ChannelAmpCode[0] = 400;
+    g_ChannelAmpStep[2] = 3;
+    g_ChannelSliderPos[1] = 17;
+    g_ReferenceCheckDone = 0;
+    int conversions = 0;
+    ModalDialogAnswerer answerer([&conversions](wxDialog* dialog) {
+        if (dynamic_cast<Cthermometer*>(dialog)) return static_cast<int>(wxID_OK);
+        if (dynamic_cast<Csensortransformthermal*>(dialog)) {
+            ++conversions;
+            return static_cast<int>(wxID_CANCEL);
+        }
+        return static_cast<int>(wxID_NONE);
+    });
+    m_view->OnResistanceThermometerCreator();
+    EXPECT_EQ(conversions, 1);
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
+    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(g_ChannelAmpCode[c], 1600) << c;
+        EXPECT_EQ(g_ChannelAmpStep[c], 0) << c;
+        EXPECT_EQ(g_ChannelSliderPos[c], 0) << c;
+    }
 }
 
 TEST_F(ScienceToolsTest, TheThermometerCreatorRefusesEqualResistances) {

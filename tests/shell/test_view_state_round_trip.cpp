@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "shell/data_file_loading.h"
@@ -131,8 +132,9 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"analysis mode", [] { g_AnalysisMode = 1; }, [] { return g_AnalysisMode == 1; }},
         {"print title", [] { g_PrintTexts[0] = "Pendulum"; }, [] { return g_PrintTexts[0] == "Pendulum" && g_ScopeTitle == "Pendulum"; }},
         {"print class", [] { g_PrintTexts[2] = "4B"; }, [] { return g_PrintTexts[2] == "4B"; }},
-        {"fit model", [] { g_FitModel = 3; }, [] { return g_FitModel == 3; }},
-        {"fit terms", [] { g_FitTerms = {0, 4, 5, 6}; }, [] { return g_FitTerms == std::vector<int>{0, 4, 5, 6}; }},
+        {"fit model", [] { FitResult.linearType = 3; }, [] { return FitResult.linearType == 3; }},
+        {"fit terms", [] { FitResult.termCount = 3; FitResult.coefficients = {4.5, -0.25, 1e-6}; },
+         [] { return FitResult.termCount == 3 && FitResult.coefficients == std::vector<double>{4.5, -0.25, double(1e-6f)}; }},
         {"graph comments", [] { g_GraphCommentCount = 1; g_GraphComments[0].text = "peak"; },
          [] { return g_GraphCommentCount == 1 && g_GraphComments[0].text == "peak"; }},
         {"calculator equation", [] { g_CalcEquations[1] = "CH1*2"; }, [] { return g_CalcEquations[1] == "CH1*2"; }},
@@ -405,6 +407,48 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
         ASSERT_EQ(display, 44100u);
         EXPECT_EQ(current.m_ChannelData[0][display - 3], 100);
         EXPECT_EQ(current.m_ChannelData[0][display - 1], -300);
+    }
+}
+
+// A file that gives a channel's sensor no range (both ends equal, or not numbers) keeps the sensor's own
+// range: taken as it stands, every trace of that sensor is drawn flat at zero. A usable range is taken.
+TEST_F(RoundTripTest, ASensorRangeThatIsNoRangeKeepsTheSensorsOwn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        double min, max;
+        double expectedMin, expectedMax;
+    };
+    const Case cases[] = {
+        {"both ends zero", 0, 0, -2, 2},
+        {"both ends equal", 3, 3, -2, 2},
+        {"minimum not a number", nan, 1, -2, 2},
+        {"maximum infinite", -1, inf, -2, 2},
+        {"a usable range", -5, 5, -5, 5},
+        {"a reversed range", 5, -5, 5, -5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        g_ChannelSensor[0] = 1;
+        DocumentData file;
+        file.m_Duration = 1;
+        StoreViewInDocument(file, host);
+        file.SetInputType(10);
+        file.m_ChannelMin[0] = c.min;
+        file.m_ChannelMax[0] = c.max;
+        ASSERT_TRUE(SaveDocumentFile(file, folder.Path() / "range.vq6", nullptr));
+
+        // The catalogue's range of sensor 1, as the program has it before the file is opened.
+        g_SensorMin[1] = -2;
+        g_SensorMax[1] = 2;
+        DocumentData loaded;
+        ASSERT_EQ(LoadDataFile(loaded, acquisition, folder.Path() / "range.vq6").outcome, LoadOutcome::Loaded);
+        ApplyDocumentToView(loaded, host, true);
+        ASSERT_EQ(g_ChannelSensor[0], 1);
+        EXPECT_EQ(g_SensorMin[1], c.expectedMin);
+        EXPECT_EQ(g_SensorMax[1], c.expectedMax);
     }
 }
 

@@ -1,0 +1,24 @@
+#include "display/panel_readouts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_sensors.h"
+
+std::string FormatReadout(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%0.*f", std::clamp(decimals, 0, 15), value);
+    return text;
+}
+
+std::array<PanelReadout, 3> PanelReadouts() {
+    std::array<PanelReadout, 3> readouts;
+    for (size_t c = 0; c < 3; ++c) {
+        const size_t code = static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1));
+        readouts[c].text = FormatReadout(g_ChannelReading[c], g_SensorDecimals[code]);
+        readouts[c].colour = g_ScopeColors[kColorChannel1 + c];
+    }
+    return readouts;
+}

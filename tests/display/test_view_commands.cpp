@@ -1,0 +1,334 @@
+// The Scope menu's view commands, the menu items' check marks and the two Best Y-Scale commands.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/best_y_scale.h"
+#include "display/command_states.h"
+#include "display/scale_controls.h"
+#include "display/view_commands.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_tools.h"
+#include "state/load_time_defaults.h"
+
+namespace {
+
+class ViewCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { RestoreLoadTimeGlobals(); }
+};
+
+class RecordingHost final : public ViewCommandHost {
+public:
+    bool exitAnswer = true;
+    std::vector<std::string> calls;
+    bool ExitDataAnalysis() override {
+        calls.push_back("exit");
+        return exitAnswer;
+    }
+    void UpdateScaleControls(int mode) override { calls.push_back("scales " + std::to_string(mode)); }
+    void SyncChannelRadios() override { calls.push_back("radios"); }
+    void ClearPlotArea() override { calls.push_back("clear"); }
+    void Repaint() override { calls.push_back("repaint"); }
+};
+
+TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
+    struct Case {
+        int command;
+        int variant;          // g_LoggerVariant
+        int activeBefore;
+        int analysisMode;
+        bool exitAnswer;
+        int expectedMode;     // -1: unchanged (the gate stopped it)
+        int expectedActive;
+        bool fitCleared;
+        bool measurementReset;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {32781, 5, 2, 0, true, 2, 0, true, true, {"scales 2", "radios", "repaint"}},
+        {32782, 5, 0, 0, true, 3, 1, true, true, {"scales 3", "radios", "repaint"}},
+        // "View Channel 3 Only" leaves a fit overlay as it is.
+        {32941, 5, 0, 0, true, 4, 2, false, true, {"scales 4", "radios", "repaint"}},
+        // The overlap view: CH3 gives way to CH1, CH2 stays.
+        {32775, 5, 2, 0, true, 1, 0, true, true, {"scales 1", "radios", "repaint"}},
+        {32775, 5, 1, 0, true, 1, 1, true, true, {"scales 1", "radios", "repaint"}},
+        {32791, 5, 1, 0, true, 10, 1, true, true, {"scales 10", "radios", "repaint"}},
+        {33187, 5, 1, 0, true, 21, 1, true, true, {"repaint"}},
+        {32993, 5, 1, 0, true, 22, 1, true, true, {"repaint"}},
+        {32939, 5, 1, 0, true, 11, 1, true, true, {"repaint"}},
+        {32942, 5, 1, 0, true, 12, 1, true, true, {"repaint"}},
+        {33337, 5, 1, 0, true, 56, 1, true, true, {"repaint"}},
+        // The meter views keep the measurement; Multi Scope clears the plot first.
+        {33105, 5, 1, 0, true, 33, 1, true, false, {"repaint"}},
+        {33105, 4, 1, 0, true, 31, 1, true, false, {"repaint"}},
+        {33023, 5, 1, 0, true, 32, 1, true, false, {"clear", "repaint"}},
+        {33023, 3, 1, 0, true, 30, 1, true, false, {"clear", "repaint"}},
+        // Analysis mode: the gate asks; No leaves the view, but the fit overlay is gone already.
+        {32781, 5, 1, 2, false, -1, 1, true, false, {"exit"}},
+        {32781, 5, 1, 2, true, 2, 0, true, true, {"exit", "scales 2", "radios", "repaint"}},
+        // "View Channel 3 Only" in analysis mode: the gate takes the overlay, not the command.
+        {32941, 5, 1, 2, false, -1, 1, false, false, {"exit"}},
+    };
+    for (const Case& c : cases) {
+        RestoreLoadTimeGlobals();
+        g_LoggerVariant = c.variant;
+        g_ActiveChannel = c.activeBefore;
+        g_AnalysisMode = c.analysisMode;
+        g_DisplayMode = 99;
+        g_LogicScopeOn = 1;
+        g_ProcessedDataFlags = {0, 1, 0};
+        g_FitResultShown = 1;
+        g_FitResultLines = {"y = 2x", "r = 1"};
+        g_MouseState.armed = 0;
+        g_MouseState.nextIsFirst = 0;
+        g_MouseState.measurementDone = 1;
+        g_MouseState.selectionSet = 1;
+        RecordingHost host;
+        host.exitAnswer = c.exitAnswer;
+        const ViewCommandRow* row = FindViewCommand(c.command);
+        ASSERT_NE(row, nullptr) << c.command;
+        const bool ran = RunViewCommand(*row, host);
+        const std::string label = std::to_string(c.command) + " variant " + std::to_string(c.variant);
+        EXPECT_EQ(ran, c.expectedMode >= 0) << label;
+        EXPECT_EQ(g_DisplayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
+        EXPECT_EQ(g_ActiveChannel, c.expectedActive) << label;
+        EXPECT_EQ(g_LogicScopeOn, ran ? 0 : 1) << label;
+        EXPECT_EQ(g_ProcessedDataFlags[1] == 0, c.fitCleared) << label;
+        EXPECT_EQ(g_FitResultShown == 0 && g_FitResultLines[0].empty(), c.fitCleared) << label;
+        EXPECT_EQ(g_MouseState.armed == 1 && g_MouseState.nextIsFirst == 1 && g_MouseState.measurementDone == 0,
+                  c.measurementReset)
+            << label;
+        // Only the meter views drop the time selection.
+        EXPECT_EQ(g_MouseState.selectionSet == 0, ran && (c.command == 33105 || c.command == 33023)) << label;
+        EXPECT_EQ(host.calls, c.calls) << label;
+    }
+}
+
+TEST_F(ViewCommandsTest, OnlyTheCommonStepCommandsAreRows) {
+    // These have handlers of their own: chemistry set-up 18, the A and B views, the processed channels,
+    // the data table and the title.
+    for (int command : {33236, 33266, 33267, 33268, 33263, 33147, 33193}) EXPECT_EQ(FindViewCommand(command), nullptr);
+    // The right-click menu names the three-channel views "all 3" and has no four-channel view.
+    EXPECT_STREQ(FindViewCommand(32939)->shortcutText, "View all 3 Channels (Overlap)");
+    EXPECT_STREQ(FindViewCommand(32942)->text, "View first 3 Channels (Separate)");
+    EXPECT_EQ(FindViewCommand(33337)->shortcutText, nullptr);
+}
+
+TEST_F(ViewCommandsTest, CheckMarkRules) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int command;
+        bool checked;
+    };
+    const std::vector<Case> cases = {
+        {"mode 2", [] { g_DisplayMode = 2; }, 32781, true},
+        {"mode 3", [] { g_DisplayMode = 3; }, 32781, false},
+        {"mode 51", [] { g_DisplayMode = 51; }, 33236, true},
+        {"meters of the USB-logger variant", [] { g_DisplayMode = 33; }, 33105, true},
+        {"meters", [] { g_DisplayMode = 31; }, 33105, true},
+        {"multi scope", [] { g_DisplayMode = 32; }, 33023, true},
+        {"three strips", [] { g_DisplayMode = 12; }, 32942, true},
+        {"logic scope is mode 12 too", [] { g_DisplayMode = 12; g_LogicScopeOn = 1; }, 32942, false},
+        {"logic scope", [] { g_DisplayMode = 12; g_LogicScopeOn = 1; }, 33194, true},
+        {"A and B separate", [] { g_DisplayMode = 65; }, 33267, true},
+        {"kinematics off below zero", [] { g_KinematicsGraphMode = -1; }, 33188, false},
+        {"kinematics on", [] { g_KinematicsGraphMode = 2; }, 33188, true},
+        {"zoom in", [] { g_MouseState.zoomInTool = 1; }, 33073, true},
+        {"zoom out off", [] { g_MouseState.zoomInTool = 1; }, 33080, false},
+        {"coordinates", [] { g_MouseState.showCoordinates = 1; }, 33365, true},
+        {"hum strong", [] { g_HumFilterLevel = 3; }, 32908, true},
+        {"hum off", [] { g_HumFilterLevel = 3; }, 32910, false},
+        {"thick", [] { g_ThickTraces = 1; }, 32862, true},
+        {"standard", [] { g_ThickTraces = 1; }, 32861, false},
+        {"refresh low", [] { g_RefreshHigh = 0; }, 33141, true},
+        {"grid", [] { g_ShowGrid = 1; }, 32777, true},
+        {"statistics", [] { g_AutoStatistics = 0; }, 32783, false},
+        {"USB input KSL/mini", [] { g_InputType = 30; g_LoggerFlags[14] = 1; }, 33234, true},
+        {"zero channel 3", [] { g_ZeroArmed[2] = 1; }, 33085, true},
+        {"smooth channel 3", [] { g_ChannelSmoothing[2] = 1; }, 33104, true},
+        {"stereo", [] { g_MonoFlag = 0; }, 32820, true},
+    };
+    for (const Case& c : cases) {
+        RestoreLoadTimeGlobals();
+        c.set();
+        const auto state = CommandStateOf(c.command, {});
+        ASSERT_TRUE(state.has_value()) << c.what;
+        EXPECT_EQ(state->checked, c.checked) << c.what;
+        EXPECT_FALSE(state->enabled.has_value()) << c.what;
+    }
+    // The document's flags come from the caller.
+    EXPECT_TRUE(CommandStateOf(32865, DocumentCommandFlags{false, true})->checked);
+    EXPECT_FALSE(CommandStateOf(32864, DocumentCommandFlags{false, true})->checked);
+    // "qLinker ..." stays disabled whatever the input, checked for the box on the soundcard.
+    RestoreLoadTimeGlobals();
+    g_InputType = 30;
+    g_LoggerFlags[14] = 0;
+    auto qlinker = CommandStateOf(33070, {});
+    EXPECT_TRUE(qlinker->checked);
+    EXPECT_EQ(qlinker->enabled, std::optional<bool>(false));
+    g_LoggerFlags[14] = 1;
+    qlinker = CommandStateOf(33070, {});
+    EXPECT_FALSE(qlinker->checked);
+    EXPECT_EQ(qlinker->enabled, std::optional<bool>(false));
+    // A command without a rule has no state and is no check item.
+    EXPECT_FALSE(CommandStateOf(33147, {}).has_value());
+    EXPECT_FALSE(HasCommandStateRule(33193));
+}
+
+// --- Best Y-Scale ---
+
+TEST_F(ViewCommandsTest, VisibleSampleCountIsTheChannelsShareOfTheRecord) {
+    struct Case {
+        int count;
+        double span, whole;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {1000, 1000, 1000, 1000},    // a 1 s record, whole
+        {2000, 2000, 2000, 2000},    // 2 s: the whole record, not twice the buffer
+        {5000, 5000, 5000, 5000},
+        {10000, 10, 10, 10000},      // a 10 s record counted in seconds: all of it, not 1 %
+        {10000, 1, 10, 1000},        // a tenth of it on screen
+        {1000, 2000, 1000, 1000},    // never past the buffer
+        {1000, 1000, 0, 0},          // no record span
+        {0, 1000, 1000, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VisibleSampleCount(c.count, c.span, c.whole), c.expected) << c.count << " " << c.span << " " << c.whole;
+}
+
+TEST_F(ViewCommandsTest, DataComparisonGroups) {
+    struct Case {
+        std::array<std::string, 3> units;
+        int channels;
+        std::vector<int> group;
+    };
+    const std::vector<Case> cases = {
+        {{"V", "V", "V"}, 3, {1, 2, 3}},  // a
+        {{"V", "V", "V"}, 2, {1, 2}},     // b: a needs three channels
+        {{"V", "V", "A"}, 3, {1, 2}},     // b
+        {{"A", "V", "V"}, 3, {2, 3}},     // c
+        {{"V", "A", "V"}, 3, {1, 3}},     // d
+        {{"V", "A", "V"}, 2, {}},         // d needs three channels
+        {{"V", "v", "A"}, 3, {}},         // e: units are case-sensitive
+        {{"V", "v", "V"}, 3, {1, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataComparisonGroup(c.units, c.channels), c.group) << c.units[0] << c.units[1] << c.units[2] << " " << c.channels;
+}
+
+class BestYScaleTest : public ViewCommandsTest {
+protected:
+    void SetUp() override {
+        ViewCommandsTest::SetUp();
+        g_InputType = 0;                       // soundcard: a code is code / 32767 units
+        g_ChannelCount = 3;
+        g_TimeBaseSteps[0] = 1000;
+        g_ChannelTimeSpan[0] = 1000;
+        g_ChannelStartSample.fill(0);
+        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        for (int c = 0; c < 4; ++c) {
+            g_ChannelSensor[static_cast<size_t>(c)] = 100 + c;
+            g_SensorMin[static_cast<size_t>(100 + c)] = -1;
+            g_SensorMax[static_cast<size_t>(100 + c)] = 1;
+            g_SensorUnit[static_cast<size_t>(100 + c)] = "V";
+        }
+        for (auto& b : m_buffers) b.assign(100, 0);
+    }
+    BestYScaleInputs Inputs() {
+        BestYScaleInputs in;
+        for (size_t c = 0; c < 4; ++c) in.buffers[c] = m_buffers[c];
+        in.displayCount = 100;
+        in.acquired = 100;
+        in.channelCount = g_ChannelCount;
+        return in;
+    }
+    // The step and position ChooseBestYScale gives channel 1 for lo..hi, the globals left as they were.
+    std::pair<int, int> Expected(double lo, double hi) {
+        const auto step = g_ChannelAmpStep;
+        const auto code = g_ChannelAmpCode;
+        const auto slider = g_ChannelSliderPos;
+        ChooseBestYScale(1, lo, hi);
+        const std::pair<int, int> result{g_ChannelAmpStep[0], g_ChannelSliderPos[0]};
+        g_ChannelAmpStep = step;
+        g_ChannelAmpCode = code;
+        g_ChannelSliderPos = slider;
+        return result;
+    }
+    std::array<std::vector<int16_t>, 4> m_buffers;
+};
+
+TEST_F(BestYScaleTest, ComparisonTakesTheGroupsWidestRangeWhicheverChannelHoldsIt) {
+    m_buffers[0][10] = 3277;    // channel 1: 0 .. 0.1
+    m_buffers[1][20] = 6553;    // channel 2: 0 .. 0.2
+    m_buffers[2][30] = -9830;   // channel 3: -0.3 .. 0, the group's minimum
+    const auto expected = Expected(-9830 / 32767.0, 6553 / 32767.0);
+    ASSERT_TRUE(ApplyBestYScaleForComparison(Inputs()));
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(g_ChannelAmpStep[c], expected.first) << c;
+        EXPECT_EQ(g_ChannelSliderPos[c], expected.second) << c;
+        EXPECT_EQ(g_ChannelAmpCode[c], g_ChannelAmpCode[0]) << c;
+    }
+}
+
+TEST_F(BestYScaleTest, ComparisonWithoutAGroupScalesNothing) {
+    g_SensorUnit[101] = "v";
+    g_SensorUnit[102] = "A";
+    m_buffers[0][10] = 3277;
+    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
+    EXPECT_FALSE(ApplyBestYScaleForComparison(Inputs()));
+    EXPECT_EQ(g_ChannelSliderPos[0], 7);
+}
+
+TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
+    m_buffers[0][10] = 3277;
+    m_buffers[1][20] = -6553;
+    m_buffers[2][30] = 9830;
+    m_buffers[3][40] = 9830;
+    const auto first = Expected(0, 3277 / 32767.0);
+    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
+    // The USB-logger variant takes channel 4 too, when four are shown.
+    g_LoggerVariant = 5;
+    g_ChannelCount = 4;
+    ApplyBestYScale(Inputs());
+    EXPECT_EQ(g_ChannelAmpStep[0], first.first);
+    EXPECT_EQ(g_ChannelSliderPos[0], first.second);
+    for (size_t c = 1; c < 4; ++c) EXPECT_NE(g_ChannelSliderPos[c], 7) << c;
+    // In USB input a channel without a sensor keeps its scale; channels past the count too.
+    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
+    g_InputType = 30;
+    g_ChannelSensor[1] = 0;
+    g_ChannelCount = 3;
+    ApplyBestYScale(Inputs());
+    EXPECT_EQ(g_ChannelSliderPos[1], 7);
+    EXPECT_EQ(g_ChannelSliderPos[3], 7);
+    EXPECT_NE(g_ChannelSliderPos[2], 7);
+}
+
+TEST_F(BestYScaleTest, OnlyTheVisiblePartCounts) {
+    // A 10 s record, a tenth of it on screen from sample 0: the spike at 50 lies off screen.
+    g_TimeBaseSteps[0] = 10;
+    g_ChannelTimeSpan[0] = 1;
+    m_buffers[0][5] = 3277;
+    m_buffers[0][50] = 32767;
+    const auto expected = Expected(0, 3277 / 32767.0);
+    g_ChannelCount = 1;
+    ApplyBestYScale(Inputs());
+    EXPECT_EQ(g_ChannelAmpStep[0], expected.first);
+    EXPECT_EQ(g_ChannelSliderPos[0], expected.second);
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The Scope menu and the check marks on the real menu bar, the colour dialog, the view's small dialogs,
+// the animated SCOPE button and the control panel.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/colordlg.h>
+#include <wx/menu.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+#include "display/scope_dialogs.h"
+#include "platform/sound_pcm.h"
+#include "sensors/install_folder.h"
+#include "shell/button_animation.h"
+#include "shell/color_settings_dialog.h"
+#include "shell/ctrl_panel.h"
+#include "shell/form_controls.h"
+#include "shell/main_menu.h"
+#include "shell/scope_menu.h"
+#include "shell/view_sound_io.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_buttons.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "support/view_fixture.h"
+
+namespace {
+
+class ScopeMenuPanel : public testing_support::ViewFixture {
+protected:
+    bool Send(int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        return m_frame->ProcessWindowEvent(event);
+    }
+    wxMenu* ScopeMenu() {
+        wxMenuBar* bar = m_frame->GetMenuBar();
+        const int index = bar->FindMenu("&Scope");
+        return index == wxNOT_FOUND ? nullptr : bar->GetMenu(static_cast<size_t>(index));
+    }
+    // The soundcard input on ALSA's null device, so the scope switch really starts and stops a capture.
+    void UseNullSound() {
+        m_view->SoundIo().m_Device = platform::SoundDevice{"vantiro_null", "pcm.vantiro_null { type null }"};
+        g_LoggerFlags[14] = 0;
+        g_InputType = 0;
+        g_FadeOut = 0;
+    }
+    bool Checked(int command) {
+        m_frame->GetMenuBar()->UpdateMenus();
+        wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(command));
+        return item && item->IsChecked();
+    }
+};
+
+std::vector<std::string> Labels(wxMenu* menu) {
+    std::vector<std::string> labels;
+    for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(item->GetItemLabel().ToStdString());
+    return labels;
+}
+
+TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
+    wxMenu* scope = ScopeMenu();
+    ASSERT_NE(scope, nullptr);
+    const std::vector<std::string> main = {
+        "View Channel 1 Only", "View Channel 2 Only", "View Channel 3 Only", "View Channel 4 Only",
+        "View Channel 1 && 2 (Overlap)", "View Channel 1 && 2 (Separate)", "View Channel A && B (Overlap)",
+        "View Channel 1 vs Channel 2", "View Channel 2 vs Channel 1", "View Channel A vs Channel B",
+        "View first 3 Channels (Overlap)", "View first 3 Channels (Separate)", "View all 4 Channels (Overlap)",
+        "View Digital Meters", "View Multi Scope", " ", "View Data Table", "Edit Scope Title..."};
+    EXPECT_EQ(Labels(scope), main);
+    // The processed-data items stand in a greyed nameless sub-menu.
+    wxMenuItem* processed = scope->FindItemByPosition(15);
+    ASSERT_NE(processed->GetSubMenu(), nullptr);
+    EXPECT_FALSE(processed->IsEnabled());
+    EXPECT_NE(processed->GetSubMenu()->FindItem(MenuItemId(33263)), nullptr);
+
+    // The right-click menu's Scope popup comes from the same builder in its own texts.
+    std::unique_ptr<wxMenu> shortcut(CreateGraphShortcutMenu());
+    wxMenu* popup = nullptr;
+    for (wxMenuItem* item : shortcut->GetMenuItems())
+        if (item->GetItemLabel() == "&Scope") popup = item->GetSubMenu();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->FindItem(MenuItemId(32939)), nullptr);
+    EXPECT_EQ(popup->FindItem(MenuItemId(32939))->GetItemLabel(), "View all 3 Channels (Overlap)");
+    EXPECT_EQ(popup->FindItem(MenuItemId(33337)), nullptr);
+    EXPECT_TRUE(popup->FindItem(MenuItemId(32781))->IsCheckable());
+
+    // The commands switch the view and the bar's check marks follow.
+    ASSERT_TRUE(Send(32782));
+    EXPECT_EQ(g_DisplayMode, 3);
+    EXPECT_EQ(g_ActiveChannel, 1);
+    EXPECT_TRUE(Checked(32782));
+    EXPECT_FALSE(Checked(32781));
+    ASSERT_TRUE(Send(33105));
+    EXPECT_EQ(g_DisplayMode, 33);
+    EXPECT_TRUE(Checked(33105));
+    EXPECT_FALSE(Checked(32782));
+    const int grid = g_ShowGrid;
+    ASSERT_TRUE(Send(ID_GRID));
+    EXPECT_EQ(g_ShowGrid, grid ? 0 : 1);
+    EXPECT_EQ(Checked(ID_GRID), g_ShowGrid != 0);
+    // "&Grid" does nothing in the logger's oscilloscope mode.
+    g_LoggerOscMode = 1;
+    ASSERT_TRUE(Send(ID_GRID));
+    EXPECT_EQ(g_ShowGrid, grid ? 0 : 1);
+    g_LoggerOscMode = 0;
+    ASSERT_TRUE(Send(ID_ZOOM_OUT));
+    EXPECT_TRUE(Checked(ID_ZOOM_OUT));
+    EXPECT_FALSE(Checked(ID_ZOOM_IN));
+    g_ChannelCount = 1;
+    ASSERT_TRUE(Send(ID_BEST_Y_SCALE_FOR_COMPARISON));
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().caption, "Best Y-Scale for Data Comparison");
+}
+
+TEST_F(ScopeMenuPanel, ScopeTitleAndThresholdDialogs) {
+    CTitle title(m_frame);
+    title.m_strTitle = "Pendulum";
+    title.TransferDataToWindow();
+    title.TitleEdit()->ChangeValue("Typed");
+    title.DefaultBox()->SetValue(true);
+    title.OnSetToDefault();
+    EXPECT_EQ(title.TitleEdit()->GetValue(), "");
+    EXPECT_FALSE(title.TitleEdit()->IsEnabled());
+    title.DefaultBox()->SetValue(false);
+    title.OnSetToDefault();
+    EXPECT_EQ(title.TitleEdit()->GetValue(), "Pendulum");
+    title.DefaultBox()->SetValue(true);
+    title.OnSetToDefault();
+    ASSERT_TRUE(title.TransferDataFromWindow());
+    EXPECT_EQ(title.m_strTitle, "");
+
+    Cth threshold(m_frame);
+    threshold.m_Threshold = {2.5, 1, 0};
+    threshold.m_strUnit = {"V", "<m", ""};
+    threshold.TransferDataToWindow();
+    EXPECT_EQ(threshold.UnitLabel(2)->GetLabel(), wxString::FromUTF8("\xCE\xBC"));  // Symbol "m" is mu
+    threshold.ThresholdEdit(2)->ChangeValue("abc");
+    const size_t boxes = m_boxes->Boxes().size();
+    EXPECT_FALSE(threshold.TransferDataFromWindow());
+    EXPECT_EQ(m_boxes->Boxes().size(), boxes + 1);
+    EXPECT_DOUBLE_EQ(threshold.m_Threshold[1], 1);
+    threshold.ThresholdEdit(2)->ChangeValue(" 1.75 ");
+    EXPECT_TRUE(threshold.TransferDataFromWindow());
+    EXPECT_DOUBLE_EQ(threshold.m_Threshold[1], 1.75);
+}
+
+TEST_F(ScopeMenuPanel, ColourBoxesActAsButtonsAndDefaultsAskFirst) {
+    CColorSettings dialog(m_frame, m_view);
+    // Declining the 3-D question: no chooser, the box stays ticked, nothing changes.
+    g_ThreeDEffect = 1;
+    const ColorRef inner = g_ScopeColors[kColorInnerRect];
+    m_boxes->SetAnswer(platform::IDNO);
+    dialog.Box(1263)->SetValue(true);
+    dialog.OnBox(1263);
+    EXPECT_TRUE(dialog.Box(1263)->GetValue());
+    EXPECT_EQ(g_ThreeDEffect, 1);
+    EXPECT_EQ(g_ScopeColors[kColorInnerRect], inner);
+    // Yes: the chooser opens (cancelled here) and the box is a button again.
+    m_boxes->SetAnswer(platform::IDYES);
+    wxTEST_DIALOG(dialog.OnBox(1263), wxExpectDismissableModal<wxColourDialog>(wxID_CANCEL));
+    EXPECT_FALSE(dialog.Box(1263)->GetValue());
+    EXPECT_EQ(g_ThreeDEffect, 0);
+
+    // "Default Settings" while a capture runs stops it before asking; No keeps the colours.
+    UseNullSound();
+    g_ScopeColors[kColorBackground] = MakeRgb(1, 2, 3);
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_view->CaptureRunning());
+    m_boxes->SetAnswer(platform::IDNO);
+    dialog.OnBox(1260);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_EQ(m_boxes->Boxes().back().text, kRestoreDefaultColorsQuestion);
+    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(1, 2, 3));
+    EXPECT_EQ(g_ThreeDEffect, 1);
+    // Yes: the shipped defaults, written back to colorsettings.
+    m_boxes->SetAnswer(platform::IDYES);
+    dialog.OnBox(1260);
+    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    std::ifstream written(std::filesystem::path(InstallFolderPath()) / "colorsettings");
+    std::string first;
+    std::getline(written, first);
+    EXPECT_EQ(first, "0\t80\t150");
+}
+
+TEST_F(ScopeMenuPanel, TheAnimatedScopeFaceStillTakesClicks) {
+    ButtonAnimation* scope = m_view->AnimationOf(CFormTest::kScopeAnimationClip);
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(scope->Loaded());
+    EXPECT_EQ(scope->Frame(), 0);
+    EXPECT_EQ(m_view->AnimationOf(99), nullptr);
+    // A second start keeps the same face.
+    m_view->StartButtonAnimation(CFormTest::kScopeAnimationClip);
+    EXPECT_EQ(m_view->AnimationOf(CFormTest::kScopeAnimationClip), scope);
+
+    UseNullSound();
+    wxWindow* button = m_view->FormWindow()->FindWindow(IDC_SCOPE_BUTTON);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, IDC_SCOPE_BUTTON);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_TRUE(scope->Playing());
+    scope->Advance();
+    scope->Advance();
+    EXPECT_EQ(scope->Frame(), 2);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_FALSE(scope->Playing());
+    EXPECT_EQ(scope->Frame(), 0);
+}
+
+TEST_F(ScopeMenuPanel, TheControlPanel) {
+    // As delivered: created hidden at set-up, gone at the first move.
+    ASSERT_TRUE(IsCtrlPanelShown());
+    ASSERT_NE(GetCtrlPanel().Window(), nullptr);
+    EXPECT_FALSE(GetCtrlPanel().Window()->IsShown());
+    m_view->OnMove();
+    EXPECT_FALSE(IsCtrlPanelShown());
+    m_view->OnMove();
+    EXPECT_FALSE(IsCtrlPanelShown());
+
+    // Wanted: placed over the form's column, the full height of the view.
+    g_ShowCtrlPanel = 1;
+    m_view->ShowCtrlPanel(true);
+    CCtrlPanel& panel = GetCtrlPanel();
+    ASSERT_TRUE(panel.Created());
+    EXPECT_TRUE(panel.Window()->IsShown());
+    const wxRect expected = CCtrlPanel::PanelRect(wxRect(10, 20, 800, 600), wxRect(10, 20, 190, 500));
+    EXPECT_EQ(expected, wxRect(10, 20, 190, 600));
+
+    // The buttons: IN, OUT, POS set the zoom tools themselves and click.
+    auto press = [&](int id) {
+        wxWindow* button = panel.Window()->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    const int clicks = panel.m_ClicksPlayed;
+    press(CCtrlPanel::IDC_IN);
+    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    press(CCtrlPanel::IDC_IN);
+    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    press(CCtrlPanel::IDC_OUT);
+    EXPECT_EQ(g_MouseState.zoomInTool, 0);
+    EXPECT_EQ(g_MouseState.zoomOutTool, 1);
+    press(CCtrlPanel::IDC_POS);
+    EXPECT_EQ(g_MouseState.zoomOutTool, 0);
+    EXPECT_EQ(panel.m_ClicksPlayed, clicks + 4);
+    // ON starts the capture and the animation; OFF stops both.
+    UseNullSound();
+    press(CCtrlPanel::IDC_ON);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    EXPECT_TRUE(panel.AnimationRunning());
+    press(CCtrlPanel::IDC_ON);
+    EXPECT_TRUE(m_view->CaptureRunning());
+    press(CCtrlPanel::IDC_OFF);
+    EXPECT_FALSE(m_view->CaptureRunning());
+    EXPECT_FALSE(panel.AnimationRunning());
+
+    // The read-outs: each channel's sensor decimals, in the channel's colour.
+    g_ChannelSensor[0] = 200;
+    g_ChannelSensor[1] = 201;
+    g_SensorDecimals[200] = 0;
+    g_SensorDecimals[201] = 3;
+    g_ChannelReading[0] = 12.6;
+    g_ChannelReading[1] = -0.5;
+    panel.UpdateReadouts();
+    auto* readout1 = dynamic_cast<wxTextCtrl*>(panel.Window()->FindWindow(CCtrlPanel::IDC_READOUT1));
+    auto* readout2 = dynamic_cast<wxTextCtrl*>(panel.Window()->FindWindow(CCtrlPanel::IDC_READOUT2));
+    ASSERT_TRUE(readout1 && readout2);
+    EXPECT_EQ(readout1->GetValue(), "13");
+    EXPECT_EQ(readout2->GetValue(), "-0.500");
+    const ColorRef red = g_ScopeColors[kColorChannel2];
+    EXPECT_EQ(readout2->GetForegroundColour(), wxColour(red & 0xFF, (red >> 8) & 0xFF, (red >> 16) & 0xFF));
+
+    // The setting off again: the next placement destroys it.
+    g_ShowCtrlPanel = 0;
+    m_view->OnMove();
+    EXPECT_FALSE(IsCtrlPanelShown());
+}
+
+}  // namespace
