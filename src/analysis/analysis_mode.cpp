@@ -58,8 +58,9 @@ int ChannelOfDisplayMode(int displayMode) {
 }
 
 void ClearFitResultLines() {
-    g_FitResultShown = 0;
-    for (std::string& line : g_FitResultLines) line.clear();
+    FitResult.equationShown = 0;
+    FitResult.equationLine1.clear();
+    FitResult.equationLine2.clear();
 }
 
 void ClearStatisticsDisplay() {
@@ -210,7 +211,7 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
 
 bool ExitDataAnalysis(AnalysisHost& host) {
     if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
-        if (g_FitResultShown) ClearFitResultLines();
+        if (FitResult.equationShown) ClearFitResultLines();
         g_ProcessedDataFlags.fill(0);
         host.Repaint();
         return true;
@@ -230,6 +231,9 @@ bool ExitDataAnalysis(AnalysisHost& host) {
     // A backup that cannot be read has said so in its own box; the mode then stays as it was.
     if (backup.empty() || !host.LoadSettingsFromPath(backup)) {
         if (g_AnalysisMode != 0) g_InstantFrequencyShown = fixedScales;
+    } else {
+        // An enlargement wrote this backup too: it is undone now.
+        g_Enlargement.enlarged = 0;
     }
     g_ZeroArmed = armed;
     g_ZeroState = states;
@@ -244,7 +248,7 @@ void OnExitDataAnalysisMode(AnalysisHost& host) {
         return;
     }
     if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
-        if (g_FitResultShown) ClearFitResultLines();
+        if (FitResult.equationShown) ClearFitResultLines();
         g_ProcessedDataFlags.fill(0);
         host.Repaint();
         return;

@@ -344,13 +344,13 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
     const gfx::Point p2 = MapScreenToPaper(screen, g, m.points[2], m.points[3]);
     const std::array<int, 4> paper{p1.x, p1.y, p2.x, p2.y};
     // Fit results.
-    if (g_FitResultShown) {
+    if (FitResult.equationShown) {
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         const int x = g.PL + g.PW - m_text.averageWidth;
         const int y = Trunc(0.3 * H) + g.PH / 2;
-        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, g_FitResultLines[0]);
-        if (!g_ManualSampling) WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, g_FitResultLines[1]);
+        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, FitResult.equationLine1);
+        if (!g_ManualSampling) WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, FitResult.equationLine2);
     }
     PrintDisplayMode(g, m, paper);
     // Statistics.

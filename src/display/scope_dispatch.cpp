@@ -408,14 +408,14 @@ void ScopePainter::DrawOverlayTexts() {
     const int mode = g_DisplayMode;
     const gfx::Colour screen = Colour(kColorObservationScreen);
     const int width = mode == 21 || mode == 22 || mode == 66 ? p.width16 : p.width;
-    if (g_FitResultShown) {
+    if (FitResult.equationShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = g_TextMetrics.height;
-        WriteText(p.left + width - 30, p.top + p.height - 3 * t, g_FitResultLines[0], kHighlightYellow, gfx::TA_RIGHT,
+        WriteText(p.left + width - 30, p.top + p.height - 3 * t, FitResult.equationLine1, kHighlightYellow, gfx::TA_RIGHT,
                   kFontText, screen);
         if (!g_ManualSampling)
-            WriteText(p.left + width - 30, p.top + p.height - 2 * t, g_FitResultLines[1], kHighlightYellow,
+            WriteText(p.left + width - 30, p.top + p.height - 2 * t, FitResult.equationLine2, kHighlightYellow,
                       gfx::TA_RIGHT, kFontText, screen);
     }
     if (g_StatisticsShown) {

@@ -160,7 +160,7 @@ public:
     // The time span of the columns left..right with its reciprocal: written as statistics lines 5 and 6
     // and drawn at y.
     void DrawTimeSpanReadout(float span, int left, int right, int y);
-    // Fit overlays that later work fills in (scope_seams.cpp).
+    // The fit overlays of the X-Y views, drawn from FitResult (xy_fit_overlays.cpp).
     void DrawRegressionLine(int x0, int y0, int width, int height);
     void DrawNonlinearFit(int x0, int y0, int width, int height);
     void DrawLeastSquaresFit(int x0, int y0, int width, int height);
@@ -171,6 +171,7 @@ public:
     gfx::Pen ChannelPen(int channel) const;
     gfx::Pen ProcessedPen() const;
     gfx::Pen GridPen() const;
+    gfx::Pen FitPen() const;  // the fit overlays' pen
     // The trace colour of channel index 0 to 5 as the readouts write it.
     gfx::Colour ChannelColour(int index) const;
 

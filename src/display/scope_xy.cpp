@@ -163,11 +163,9 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         DrawTwoPointReadout({g_MeasurementPoints[2], g_MeasurementPoints[3]}, {x1, y1},
                             g_DrawingArea.menuHeight + 20 + g_DrawingArea.height / 5, 1);
     }
-    if (g_ProcessedDataFlags[0])
-        DrawRegressionLine(x0, y0, width, height);
-    else if (g_ProcessedDataFlags[1])
-        DrawNonlinearFit(x0, y0, width, height);
-    else if (g_ProcessedDataFlags[2])
-        DrawLeastSquaresFit(x0, y0, width, height);
+    // Every overlay that is on, in this order.
+    if (g_ProcessedDataFlags[0]) DrawRegressionLine(x0, y0, width, height);
+    if (g_ProcessedDataFlags[1]) DrawNonlinearFit(x0, y0, width, height);
+    if (g_ProcessedDataFlags[2]) DrawLeastSquaresFit(x0, y0, width, height);
     if (m_printing && g_MouseState.heatLinesOn) DrawTwoSegmentFit(x0, y0, width, height, g_MouseState.splitValue);
 }

@@ -5,6 +5,8 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/analysis_mode.h"
+#include "analysis/channel_transformations.h"
+#include "analysis/curve_fit_commands.h"
 #include "analysis/transforms.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
@@ -17,6 +19,19 @@ wxMenu* CreateDataAnalysisMenu() {
     menu->AppendSeparator();
     menu->Append(MenuItemId(kCommandStatistics), "Statistics");
     menu->Append(MenuItemId(kCommandInstantaneousFrequency), "Instantaneous Frequency");
+    menu->AppendSeparator();
+    menu->Append(MenuItemId(kCommandLinearRegression), "Linear Regression");
+    auto* fitting = new wxMenu;
+    fitting->Append(MenuItemId(kCommandFitPolynomial), "Polynomial A+BX+CX^2+...");
+    fitting->Append(MenuItemId(kCommandFitInversePolynomial), "Inverse A+B/X+C/X^2+...");
+    fitting->Append(MenuItemId(kCommandFitInversePower), "A/X^n");
+    fitting->AppendSeparator();
+    fitting->Append(MenuItemId(kCommandFitExponential), "A exp ( B X )");
+    fitting->Append(MenuItemId(kCommandFitExponentialPlusC), "A exp ( B X ) + C");
+    fitting->Append(MenuItemId(kCommandFitExponentialRise), "A ( 1 - exp ( B X ) ) + C");
+    fitting->Append(MenuItemId(kCommandFitSine), "A sin( B ( x - C ) ) + D");
+    menu->AppendSubMenu(fitting, "Curve Fitting");
+    menu->Append(MenuItemId(kCommandLinearTransformation), "Linear Transformation...");
     menu->AppendSeparator();
     menu->Append(MenuItemId(ID_FUNCTION_CALCULATOR), "Function Calculator");
     menu->AppendSeparator();
@@ -31,6 +46,7 @@ wxMenu* CreateDataAnalysisMenu() {
     auto* greyed = new wxMenu;
     for (const TransformSpec& t : Transforms()) greyed->Append(MenuItemId(t.commandId), t.menuText);
     greyed->Append(MenuItemId(kCommandDifferentiationBouncingMotion), "Differentiation (Bouncing Motion)");
+    greyed->Append(MenuItemId(kCommandDataTransformation), "Data Transformation...");
     wxMenuItem* untitled = menu->AppendSubMenu(greyed, " ");
     untitled->Enable(false);
     return menu;
@@ -49,6 +65,19 @@ bool RunAnalysisCommand(CFormTest& view, int commandId) {
         case kCommandIntegration: view.OnIntegration(); return true;
         case kCommandStatistics: view.OnStatistics(); return true;
         case kCommandInstantaneousFrequency: view.OnInstantaneousFrequency(); return true;
+        case kCommandLinearRegression:
+        case kCommandFitPolynomial:
+        case kCommandFitInversePolynomial:
+        case kCommandFitInversePower:
+        case kCommandFitPowerTerm:
+        case kCommandFitExponential:
+        case kCommandFitExponentialPlusC:
+        case kCommandFitExponentialRise:
+        case kCommandFitSine: view.RunCurveFitCommand(commandId); return true;
+        case kCommandLinearTransformation:
+        case kCommandDataTransformation:
+        case kCommandReorientateGraph:
+        case kCommandEnlargement: view.RunTransformCommand(commandId); return true;
         default: break;
     }
     const TransformSpec* transform = TransformForCommand(commandId);

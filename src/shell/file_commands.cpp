@@ -99,7 +99,7 @@ public:
     void ReloadSensorCatalogue(int sensorSet) override { m_view.LoadAutoIdTable(sensorSet); }
     // As the quick-settings runner does: the box counts as present unless the probe is switched on.
     int DetectSerialBox() override { return m_view.SerialBoxProbeOn() ? (m_view.DetectSerialBox() ? 1 : 0) : 1; }
-    void RedrawFitOverlay() override {}
+    void RedrawFitOverlay() override { m_view.RefitFitOverlays(); }
     void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     void DrawView() override {
         if (m_view.SetUpDone()) m_view.Repaint();

@@ -4,7 +4,9 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_codes.h"
 #include "shell/form_controls.h"
+#include "analysis/analysis_mode.h"
 #include "shell/form_test.h"
+#include "state/globals_painters.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_tools.h"
@@ -50,8 +52,10 @@ void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
 
 int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
-// Features that come later: fits, the photogate and drop-counter tools have no state to clear yet.
-void CFormTest::ClearFitResults() {}
+// The fit overlays go: their result lines with them.
+void CFormTest::ClearFitResults() {
+    if (FitResult.equationShown) ClearFitResultLines();
+}
 void CFormTest::ClearPhotogateMotion() { g_PhotogateMotion = {}; }
 void CFormTest::ClearDropCounter() {
     g_DropCount = 0;

@@ -118,9 +118,10 @@ void CFormTest::OnViewChannel6Processed() { ShowProcessedChannel(6); }
 void CFormTest::ShowChannelPair(const char* title, int mode) {
     const bool versus = mode == 66;
     if (versus && (g_ProcessedDataFlags[0] || g_ProcessedDataFlags[1] || g_ProcessedDataFlags[2])) {
-        if (g_FitResultShown) {
-            g_FitResultShown = 0;
-            g_FitResultLines = {};
+        if (FitResult.equationShown) {
+            FitResult.equationShown = 0;
+            FitResult.equationLine1.clear();
+            FitResult.equationLine2.clear();
         }
         g_ProcessedDataFlags = {0, 0, 0};
     }

@@ -5,15 +5,21 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/analysis_mode.h"
+#include "analysis/channel_transformations.h"
+#include "analysis/curve_fit_commands.h"
+#include "display/enlarged_trace.h"
 #include "analysis/statistics.h"
 #include "display/mem_dc.h"
 #include "display/scope_painter.h"
 #include "sensors/install_folder.h"
 #include "shell/analysis_dialogs.h"
+#include "shell/curve_fit_dialogs.h"
+#include "shell/transformation_dialogs.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_painters.h"
 
 namespace {
 
@@ -143,4 +149,106 @@ int CFormTest::GeneratorFrequencyField() {
         if (!edit->GetValue().ToLong(&frequency)) frequency = 0;
     }
     return static_cast<int>(frequency);
+}
+
+namespace {
+
+// The fits' questions as the view's modal dialogs.
+class FormFitQuestions : public FitQuestions {
+public:
+    explicit FormFitQuestions(CFormTest& view) : m_view(view) {}
+    std::optional<int> AskDegree() override {
+        CCurveFitting dialog(m_view.GetFrame());
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return dialog.m_nDegree;
+    }
+    std::optional<KnownC> AskKnownC() override {
+        CCurveFittingCoefC dialog(m_view.GetFrame());
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return KnownC{dialog.m_bKnown, dialog.m_dC};
+    }
+
+private:
+    CFormTest& m_view;
+};
+
+}  // namespace
+
+void CFormTest::RunCurveFitCommand(int commandId) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    FormAnalysisHost host(*this);
+    FormFitQuestions questions(*this);
+    switch (commandId) {
+        case kCommandFitPolynomial: ::FitLeastSquares(*doc, host, questions, 1); break;
+        case kCommandFitInversePolynomial: ::FitLeastSquares(*doc, host, questions, 2); break;
+        case kCommandFitInversePower: ::FitLeastSquares(*doc, host, questions, 3); break;
+        case kCommandFitPowerTerm: ::FitLeastSquares(*doc, host, questions, 4); break;
+        case kCommandLinearRegression: ::OnLinearRegression(*doc, host); break;
+        default: ::OnFitNonlinearCommand(*doc, host, questions, commandId); break;
+    }
+}
+
+void CFormTest::RefitFitOverlays() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    FormAnalysisHost host(*this);
+    ::RefitLoadedOverlays(*doc, host);
+}
+
+namespace {
+
+template <typename Dialog>
+std::optional<TransformQuestions::Linear> AskLinear(CFormTest& view) {
+    Dialog dialog(view.GetFrame());
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return TransformQuestions::Linear{dialog.m_dA, dialog.m_dB, dialog.m_strA, dialog.m_strB};
+}
+
+// The transformations' questions as the view's modal dialogs; the enlarged trace on the back buffer.
+class FormTransformQuestions : public TransformQuestions {
+public:
+    explicit FormTransformQuestions(CFormTest& view) : m_view(view) {}
+    std::optional<Linear> AskLinearTransformation() override { return AskLinear<Clineart>(m_view); }
+    std::optional<Linear> AskReorientation() override { return AskLinear<CReOrient>(m_view); }
+    std::optional<Combination> AskCombination() override {
+        Cdatatransformation dialog(m_view.GetFrame());
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return Combination{dialog.m_nA, dialog.m_nB, dialog.m_nResult, dialog.m_nOperator};
+    }
+    int AskReorientationChannel() override {
+        CSelReoriCh dialog(m_view.GetFrame());
+        return dialog.ShowModal() == wxID_OK ? dialog.m_nChoice : 0;
+    }
+    std::optional<Enlargement> AskEnlargement() override {
+        Cenlargement dialog(m_view.GetFrame());
+        dialog.m_dFactor = 1;
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        return Enlargement{dialog.m_dFactor, dialog.m_dCentreX, dialog.m_dCentreY};
+    }
+    void DrawEnlargedXYTrace(const EnlargedTrace& trace) override {
+        CMemDC* buffer = m_view.BackBuffer();
+        if (!buffer) return;
+        ::DrawEnlargedXYTrace(buffer->Dc(), trace, {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow});
+        m_view.BlitBackBuffer();
+    }
+
+private:
+    CFormTest& m_view;
+};
+
+}  // namespace
+
+void CFormTest::RunTransformCommand(int commandId) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    FormAnalysisHost host(*this);
+    FormTransformQuestions questions(*this);
+    switch (commandId) {
+        case kCommandLinearTransformation: ::OnLinearTransformation(*doc, host, questions); break;
+        case kCommandDataTransformation: ::OnDataTransformation(*doc, host, questions); break;
+        case kCommandReorientateGraph: ::OnReorientateGraph(*doc, host, questions); break;
+        case kCommandEnlargement: ::OnEnlargement(*doc, host, questions); break;
+        default: break;
+    }
 }

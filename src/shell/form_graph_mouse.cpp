@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/window.h>
 
+#include "analysis/analysis_mode.h"
 #include "display/first_run_check.h"
 #include "display/graph_comments.h"
 #include "display/graph_mouse.h"
@@ -67,9 +68,8 @@ public:
     void ShowPositionBar(int position) override { m_view.Controls().SetProgramScrollPos(IDC_POSITION_SCROLL, position); }
     void ApplyTimeBase(bool centre) override { m_view.ApplyTimeBase(centre ? 1 : 0); }
     void DrawMeasurementMark(int x, int y) override { m_view.DrawMeasurementMark(x, y); }
-    void ReloadEnlargementBackup() override {
-        m_view.LoadQuickSettingsFile(g_LoggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
-    }
+    // The enlargement wrote the analysis backup.
+    void ReloadEnlargementBackup() override { m_view.LoadSettingsFromPath(AnalysisBackupPath()); }
     void RunFirstMoveCheck() override {
         FirstRunActions actions;
         actions.askToViewReadme = [] {

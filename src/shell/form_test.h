@@ -461,6 +461,13 @@ public:
     // Statistics and the instantaneous frequency.
     void OnStatistics();
     void OnInstantaneousFrequency();
+    // The curve fits and "Linear Regression" (command ids of analysis/curve_fit_commands.h); after a load
+    // in an X-Y view the regression and non-linear overlays are fitted again.
+    void RunCurveFitCommand(int commandId);
+    void RefitFitOverlays();
+    // Linear Transformation, Data Transformation, Re-orientate Graph and the X-Y enlargement (command ids of
+    // analysis/channel_transformations.h).
+    void RunTransformCommand(int commandId);
     void CenterProcessedRange();
     int FrequencyToSample(double frequency, int row);
     // The generator frequency field of the control pane (1091), in Hz.

@@ -1,5 +1,6 @@
 // Applying a loaded document to the global state and the view.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "shell/data_file_loading.h"
@@ -231,9 +232,10 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_RefreshHigh = d.m_RefreshHigh;
     }
 
-    g_FitResultShown = 0;
+    FitResult.equationShown = 0;
     g_StatisticsShown = 0;
-    for (std::string& t : g_FitResultLines) t.clear();
+    FitResult.equationLine1.clear();
+    FitResult.equationLine2.clear();
     for (std::string& t : g_StatisticsTexts) t.clear();
     host.UpdateChannelScales();
     if (d.m_InputSettings[2] && !g_ThickTraces) host.OnPlotPenThick();
@@ -282,8 +284,9 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
 
     if (HasAnalysisBlock(code)) {
         const AnalysisTexts& a = d.m_AnalysisTexts;
-        g_FitResultShown = a.equationShown;
-        g_FitResultLines = a.equations;
+        FitResult.equationShown = a.equationShown;
+        FitResult.equationLine1 = a.equations[0];
+        FitResult.equationLine2 = a.equations[1];
         g_ProcessedDataFlags[0] = a.fitOverlay1;
         g_StatisticsShown = a.statisticsShown;
         g_StatisticsTexts = a.statistics;
@@ -301,12 +304,26 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     if (HasAnnotationBlock(code)) {
         g_ChannelA = d.m_ViewGeometry.abChannels[0];
         g_ChannelB = d.m_ViewGeometry.abChannels[1];
-        g_FitModel = d.m_FitState.model;
+        FitResult.linearType = d.m_FitState.model;
         g_ProcessedDataFlags[1] = d.m_FitState.fitOverlay2;
         g_ProcessedDataFlags[2] = d.m_FitState.fitOverlay3;
+        // The file keeps each term as a float's bits; non-finite terms leave the overlay off.
         const int count = std::clamp(d.m_FitState.termCount, 0, kMaxFitTerms);
-        g_FitTerms.assign(static_cast<size_t>(count) + 1, 0);
-        for (int i = 1; i <= count; ++i) g_FitTerms[static_cast<size_t>(i)] = d.m_FitState.terms[static_cast<size_t>(i - 1)];
+        FitResult.termCount = count;
+        FitResult.coefficients.assign(static_cast<size_t>(count), 0.0);
+        bool finite = true;
+        for (int i = 0; i < count; ++i) {
+            const float term = std::bit_cast<float>(d.m_FitState.terms[static_cast<size_t>(i)]);
+            finite = finite && std::isfinite(term);
+            FitResult.coefficients[static_cast<size_t>(i)] = term;
+        }
+        if (!finite || count == 0) {
+            if (g_ProcessedDataFlags[2]) g_ProcessedDataFlags[2] = 0;
+            if (!finite) {
+                FitResult.termCount = 0;
+                FitResult.coefficients.clear();
+            }
+        }
         g_GraphCommentCount = std::clamp(d.m_CommentCount, 0, kMaxGraphComments);
         g_GraphComments = d.m_Comments;
         for (GraphComment& c : g_GraphComments) c.visible = c.visible != 0 ? 1 : 0;

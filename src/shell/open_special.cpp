@@ -247,9 +247,10 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     std::copy(source.begin() + from, source.begin() + from + stored, target.begin() + (display - stored));
     g_OpenSpecialSampleCount[k] = stored;
 
-    g_FitResultShown = 0;
+    FitResult.equationShown = 0;
     g_StatisticsShown = 0;
-    for (std::string& t : g_FitResultLines) t.clear();
+    FitResult.equationLine1.clear();
+    FitResult.equationLine2.clear();
     for (std::string& t : g_StatisticsTexts) t.clear();
 
     const ChannelRecord r = RecordOf(d, fileChannel, newer, logger);

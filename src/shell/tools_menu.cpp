@@ -4,6 +4,7 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 
+#include "analysis/channel_transformations.h"
 #include "shell/form_test.h"
 #include "shell/main_menu.h"
 #include "state/globals_mouse.h"
@@ -17,6 +18,7 @@ void AppendToolMenuItems(wxMenuBar* bar) {
         tools->Append(MenuItemId(ID_RESISTANCE_THERMOMETER_CREATOR), "Resistance-based Thermometer Creator...");
         tools->Append(MenuItemId(ID_RESISTANCE_TO_TEMPERATURE), "Resistance to Temperature Calculator...");
         tools->AppendCheckItem(MenuItemId(ID_COOLING_CURVE_ALIGNMENT), "Cooling Curve Alignment");
+        tools->Append(MenuItemId(kCommandReorientateGraph), "Re-orientate Graph");
         tools->AppendSeparator();
         tools->Append(MenuItemId(ID_VELOCITY_ACCELERATION_EXPERIMENTS), "Velocity && Acceleration Experiments (Photogate)");
         tools->Append(MenuItemId(ID_VELOCITY_EXPERIMENT), "Velocity Experiment (Photogate)");

@@ -2,6 +2,7 @@
 #include "shell/view_state_capture.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
@@ -118,8 +119,8 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
 void StoreAlwaysCaptured(DocumentSettings& d) {
     d.m_PrintTexts = g_PrintTexts;
     AnalysisTexts& a = d.m_AnalysisTexts;
-    a.equationShown = g_FitResultShown;
-    a.equations = g_FitResultLines;
+    a.equationShown = FitResult.equationShown;
+    a.equations = {FitResult.equationLine1, FitResult.equationLine2};
     a.fitOverlay1 = g_ProcessedDataFlags[0];
     a.statisticsShown = g_StatisticsShown;
     a.statistics = g_StatisticsTexts;
@@ -131,13 +132,16 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
     v.plotRect = {g_PlotRect.left, g_PlotRect.top, g_PlotRect.width, g_PlotRect.height, g_PlotRect.width16};
     v.abChannels = {g_ChannelA, g_ChannelB};
     FitState& f = d.m_FitState;
-    f.model = g_FitModel;
+    f.model = FitResult.linearType;
     f.fitOverlay2 = g_ProcessedDataFlags[1];
     f.fitOverlay3 = g_ProcessedDataFlags[2];
-    const int available = std::max(0, static_cast<int>(g_FitTerms.size()) - 1);
+    // Each term as a float's bits; an overlay of more terms than the file holds is kept with its flag off.
+    const int available = std::min(FitResult.termCount, static_cast<int>(FitResult.coefficients.size()));
+    if (available > kMaxFitTerms) f.fitOverlay3 = 0;
     f.termCount = std::clamp(available, 0, kMaxFitTerms);
     f.terms.fill(0);
-    for (int i = 1; i <= f.termCount; ++i) f.terms[static_cast<size_t>(i - 1)] = g_FitTerms[static_cast<size_t>(i)];
+    for (int i = 0; i < f.termCount; ++i)
+        f.terms[static_cast<size_t>(i)] = std::bit_cast<int>(static_cast<float>(FitResult.coefficients[static_cast<size_t>(i)]));
     d.m_Comments = g_GraphComments;
     d.m_CommentCount = std::clamp(g_GraphCommentCount, 0, kMaxGraphComments);
     d.m_CalcState.archiveSaved = g_CalcArchiveSaved;

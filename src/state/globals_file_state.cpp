@@ -16,8 +16,6 @@ int g_SaveAllSoundcard;
 int g_DataTransformed;
 std::array<std::string, 4> g_PrintTexts;
 int g_ProcessedViewMode;
-int g_FitModel;
-std::vector<int> g_FitTerms;
 int g_CalcArchiveSaved;
 std::array<std::string, 3> g_CalcEquations;
 int g_CalculatorOn;
@@ -54,8 +52,6 @@ void RestoreFileStateGlobals() {
     g_DataTransformed = 0;
     g_PrintTexts = {};
     g_ProcessedViewMode = 0;
-    g_FitModel = 0;
-    g_FitTerms.clear();
     g_CalcArchiveSaved = 0;
     g_CalcEquations = {};
     g_CalculatorOn = 0;

@@ -23,8 +23,6 @@ extern int g_SaveAllSoundcard;              // "Save with All Soundcard Settings
 extern int g_DataTransformed;               // recorded logger data were transformed after an import
 extern std::array<std::string, 4> g_PrintTexts;  // print heading: title, name, class, comments
 extern int g_ProcessedViewMode;
-extern int g_FitModel;                      // model kind of the least-squares fit
-extern std::vector<int> g_FitTerms;         // entry 0 unused; terms 1..count
 extern int g_CalcArchiveSaved;
 extern std::array<std::string, 3> g_CalcEquations;  // CH4, CH5, CH6
 extern int g_CalculatorOn;

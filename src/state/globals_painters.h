@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // Per channel 1 to 6 (index 0 to 5).
 extern std::array<float, 6> g_ChannelStartSample;   // first sample at the plot's left edge
@@ -39,8 +40,22 @@ extern std::string g_AlarmHighDisplayText, g_AlarmLowDisplayText;
 extern int g_BoxSignalPresent;         // the sensor box answers
 extern int g_EmfSensorPresent;
 extern int g_EmfCalibrationRunning;
-extern int g_FitResultShown;
-extern std::array<std::string, 2> g_FitResultLines;
+// The last curve fit, regression and X-Y overlay.
+struct FitResultState {
+    int linearType = 0;                 // 1 polynomial, 2 inverse polynomial, 3 A/X^n, 4 A X^n
+    int termCount = 0;                  // terms of the last X-Y least-squares overlay
+    std::vector<double> coefficients;   // its coefficients, termCount of them (the constant first)
+    double correlation = 0;             // r of the last linear fit or regression
+    int nonlinearModel = 0;             // 1 A exp(BX), 2 A(1-exp(BX))+C, 4 A exp(BX)+C, 5 A sin(B(x-C))+D
+    int cKnown = 0;                     // the C of A exp(BX) + C was given
+    double cValue = 0;
+    std::string equationLine1, equationLine2;
+    int equationShown = 0;              // the two result lines are drawn
+    double regressionSlope = 0, regressionIntercept = 0;  // the last X-Y regression line
+    double overlayA = 0, overlayB = 0, overlayC = 0;      // the last X-Y non-linear overlay
+    double splitX = 0;                  // where the two-segment construction splits the points
+};
+extern FitResultState FitResult;
 extern int g_StatisticsShown;
 extern std::array<int, 4> g_MeasurementPoints;  // x1, y1, x2, y2 in back-buffer pixels
 extern std::string g_UnitDisplayText;  // the unit text after the last unit-font choice

@@ -146,8 +146,9 @@ TEST_F(AnalysisViewTest, ExitRemovesMeasurementLinesThenAFitOverlayBeforeItAsks)
     Command(33094);
     g_MouseState.heatLinesOn = 1;
     g_ProcessedDataFlags = {0, 1, 0};
-    g_FitResultShown = 1;
-    g_FitResultLines = {"y = 2x", "r = 1"};
+    FitResult.equationShown = 1;
+    FitResult.equationLine1 = "y = 2x";
+    FitResult.equationLine2 = "r = 1";
     m_boxes->SetAnswer(platform::IDNO);
 
     Command(kCommandExitDataAnalysis);  // the measurement lines only
@@ -155,8 +156,8 @@ TEST_F(AnalysisViewTest, ExitRemovesMeasurementLinesThenAFitOverlayBeforeItAsks)
     EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 1, 0}));
     Command(kCommandExitDataAnalysis);  // then the overlay
     EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(g_FitResultShown, 0);
-    EXPECT_EQ(g_FitResultLines[0], "");
+    EXPECT_EQ(FitResult.equationShown, 0);
+    EXPECT_EQ(FitResult.equationLine1, "");
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(g_AnalysisMode, 1);
     Command(kCommandExitDataAnalysis);  // and only then the question
@@ -237,14 +238,14 @@ TEST_F(AnalysisViewTest, RefusalsComeBeforeAnythingChanges) {
         SoundSensorRecording(Ramp);
         const std::string folder = g_DataFolder;
         const std::string starter = Bytes(BackupPath());
-        g_FitResultShown = 1;
+        FitResult.equationShown = 1;
         c.arrange();
         const size_t before = Boxes().size();
         EXPECT_EQ(m_view->EnterDataAnalysis(), 0);
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(Boxes().back().text, c.text);
         EXPECT_EQ(g_AnalysisMode, 0);
-        EXPECT_EQ(g_FitResultShown, 1);
+        EXPECT_EQ(FitResult.equationShown, 1);
         EXPECT_EQ(Bytes(folder + "/zt_da_00.vq6"), starter);
         g_LoggerOscMode = 0;
         g_LoggerFlags[15] = 0;
@@ -299,7 +300,15 @@ TEST_F(AnalysisViewTest, TheMenuHoldsTheCommandsAndTheGreyedTransforms) {
     wxMenuItem* last = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
     ASSERT_TRUE(last->IsSubMenu());
     EXPECT_FALSE(last->IsEnabled());
-    EXPECT_EQ(last->GetSubMenu()->GetMenuItemCount(), 14u);
+    // The thirteen transforms, the bouncing-motion differentiation and "Data Transformation...".
+    EXPECT_EQ(last->GetSubMenu()->GetMenuItemCount(), 15u);
     EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33372)), nullptr);
+    EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33122)), nullptr);
+    // The fits sit in the enabled part of the menu.
+    for (int command : {33078, 33315, 33316, 33317, 33318, 33319, 33320, 33321, 33064}) {
+        wxMenuItem* item = menu->FindItem(MenuItemId(command));
+        ASSERT_NE(item, nullptr) << command;
+        EXPECT_TRUE(item->IsEnabled()) << command;
+    }
     EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33063)), nullptr);
 }

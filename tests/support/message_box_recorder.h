@@ -16,6 +16,7 @@ public:
 
     const std::vector<platform::MessageBoxRequest>& Boxes() const { return m_boxes; }
     void SetAnswer(int answer) { m_answer = answer; }
+    void Clear() { m_boxes.clear(); }
 
 private:
     std::vector<platform::MessageBoxRequest> m_boxes;

@@ -1,0 +1,354 @@
+// The linear and two-channel transformations and the X-Y enlargement.
+#include "analysis/channel_transformations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/curve_fit.h"
+#include "analysis/statistics.h"
+#include "platform/message_box.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
+
+namespace {
+
+constexpr const char* kOutOfReach =
+    "Your data cannot be processed.\n (Some of the results are beyond what the channel can hold.)";
+
+int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
+size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
+
+std::vector<int16_t>& RowBuffer(DocumentData& document, int row) {
+    return document.m_ChannelData[static_cast<size_t>(std::clamp(row, 1, 5) - 1)];
+}
+
+std::vector<double> Values(DocumentData& document, int row, int start, int count) {
+    const WorkArray v = RowValues(RowBuffer(document, row), row, static_cast<size_t>(std::max(start, 0)),
+                                  static_cast<size_t>(std::max(count, 0)));
+    return {v.begin(), v.end()};
+}
+
+bool AllFinite(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double d) { return std::isfinite(d) && std::abs(d) < 1e300; });
+}
+
+// True when every value has a code on row's present scale.
+bool FitsScale(int row, const std::vector<double>& values) {
+    const size_t i = static_cast<size_t>(row - 1);
+    return std::all_of(values.begin(), values.end(), [&](double v) {
+        return std::abs(v * g_ChannelScale[i] + g_ChannelOffset[i]) <= 32767.5;
+    });
+}
+
+// A sensor entry's range, with the scale state it gives, that can be put back when a result is refused.
+class RangeUndo {
+public:
+    explicit RangeUndo(std::vector<size_t> sensors) : m_sensors(std::move(sensors)) {
+        for (size_t s : m_sensors) m_ranges.push_back({g_SensorMin[s], g_SensorMax[s]});
+        m_slider = g_ChannelSliderPos;
+        m_amp = g_ChannelAmpCode;
+    }
+    void Undo() {
+        for (size_t k = 0; k < m_sensors.size(); ++k) {
+            g_SensorMin[m_sensors[k]] = m_ranges[k].first;
+            g_SensorMax[m_sensors[k]] = m_ranges[k].second;
+        }
+        g_ChannelSliderPos = m_slider;
+        g_ChannelAmpCode = m_amp;
+        UpdateChannelScales();
+    }
+
+private:
+    std::vector<size_t> m_sensors;
+    std::vector<std::pair<double, double>> m_ranges;
+    std::array<int, 6> m_slider{};
+    std::array<int, 6> m_amp{};
+};
+
+// The values of every channel row 1 to 5 that shows one of the sensors, kept across a change of range.
+struct KeptRows {
+    std::vector<std::pair<int, std::vector<double>>> rows;
+    KeptRows(DocumentData& document, const std::vector<size_t>& sensors, int count, std::vector<int> skip) {
+        for (int row = 1; row <= 5; ++row) {
+            if (std::find(skip.begin(), skip.end(), row) != skip.end()) continue;
+            if (std::find(sensors.begin(), sensors.end(), Sensor(row)) == sensors.end()) continue;
+            if (RowBuffer(document, row).empty()) continue;
+            const int n = std::min(count, static_cast<int>(RowBuffer(document, row).size()));
+            rows.push_back({row, Values(document, row, 0, n)});
+        }
+    }
+    bool Fit() const {
+        return std::all_of(rows.begin(), rows.end(), [](const auto& r) { return FitsScale(r.first, r.second); });
+    }
+    void WriteBack(DocumentData& document) const {
+        for (const auto& [row, values] : rows) WriteRowCodes(RowBuffer(document, row), row, 0, values);
+    }
+};
+
+void Refuse(const std::string& caption, const std::string& message) {
+    platform::MessageBox(message, caption, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// The window of the selection on row's time base: rows 3 to 5 use channel 3's.
+SampleSpan CombinationWindow(AnalysisHost& host, int row, int count) {
+    const size_t base = static_cast<size_t>(std::min(row, 3) - 1);
+    const PlotRect& p = g_PlotRect;
+    if (p.width <= 0) return {0, count};
+    const double across = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 *
+                          g_ChannelTimeSpan[base];
+    auto at = [&](int x) {
+        return static_cast<int>(std::trunc(static_cast<double>(x - p.left) / p.width * across +
+                                           g_ChannelStartSample[base]));
+    };
+    const int first = std::clamp(at(host.SelectionLeft()), 0, count);
+    const int end = std::clamp(at(host.SelectionRight()), first, count);
+    return {first, end};
+}
+
+}  // namespace
+
+bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int sourceRow, int destinationRow, double a,
+                               double b, const std::string& aText, const std::string& bText) {
+    const int source = sourceRow == 2 ? 2 : 1, destination = destinationRow == 2 ? 2 : 1;
+    const size_t sourceSensor = Sensor(source), destinationSensor = Sensor(destination);
+    const int n = Count(host);
+    std::vector<double> values = Values(document, source, 0, n);
+    for (double& v : values) v = a * v + b;
+    const ValueRange range = RecentRange(values, g_SampleCount);
+    if (!AllFinite(values) || !std::isfinite(range.minimum) || !std::isfinite(range.maximum)) {
+        Refuse("Linear Transformation", kOutOfReach);
+        return false;
+    }
+    const int kind = SensorKind(static_cast<int>(sourceSensor));
+    if (kind == 13 || kind == 16) g_ChannelCalibration[Sensor(2)].sensorType = kind;
+    g_SensorName[destinationSensor] = "Linear Transformation( " + g_SensorName[sourceSensor] + " )";
+    g_SensorUnit[destinationSensor] = g_SensorUnit[sourceSensor];
+    g_SensorMin[destinationSensor] = range.minimum;
+    g_SensorMax[destinationSensor] = range.maximum;
+    MakeChannelRangeSymmetric(destination);
+    g_ChannelSliderPos[static_cast<size_t>(destination - 1)] = 0;
+    g_ChannelAmpCode[static_cast<size_t>(destination - 1)] = g_AmpDivSteps[0];
+    UpdateChannelScales();
+    WriteRowCodes(RowBuffer(document, destination), destination, 0, values);
+    g_SensorDecimals[destinationSensor] = g_SensorDecimals[sourceSensor];
+    g_ChannelCalibration[destinationSensor].zeroable = g_ChannelCalibration[sourceSensor].zeroable;
+    if (g_AnalysisMode != 0) {
+        FitResult.equationShown = 1;
+        FitResult.equationLine1 =
+            "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
+        FitResult.equationLine2.clear();
+    }
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+    return true;
+}
+
+void OnLinearTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
+    const auto answer = questions.AskLinearTransformation();
+    if (!answer) return;
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    g_ChannelSensor[1] = kProcessedSensor;
+    const int shown = g_DisplayMode;
+    g_DisplayMode = 40;
+    if (!ApplyLinearTransformation(document, host, state, 2, answer->a, answer->b, answer->aText, answer->bText)) {
+        g_DisplayMode = shown;
+        if (state == 1) host.ReloadAnalysisBackup();
+    }
+}
+
+bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation) {
+    const int count = Count(host);
+    const SampleSpan window = CombinationWindow(host, rowA, count);
+    const int n = window.Size();
+    const size_t sa = Sensor(rowA), sb = Sensor(rowB), sr = Sensor(resultRow);
+    static const char* const kSigns[] = {"+", "-", "x", "/"};
+    const int op = std::clamp(operation, 0, 3);
+    const std::string title = g_SensorName[sa] + kSigns[op] + g_SensorName[sb];
+    const std::string unit = op < 2 ? g_SensorUnit[sa]
+                             : op == 2 ? g_SensorUnit[sa] + g_SensorUnit[sb]
+                                       : g_SensorUnit[sa] + "/" + g_SensorUnit[sb];
+    const std::vector<double> a = Values(document, rowA, window.start, n), b = Values(document, rowB, window.start, n);
+    std::vector<double> values(static_cast<size_t>(n));
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (op == 3 && b[i] == 0) {
+            Refuse("Data Transformation", "Sorry! This action is not allowed.\n(Channel B is 0 at some samples.)");
+            return false;
+        }
+        values[i] = op == 0 ? a[i] + b[i] : op == 1 ? a[i] - b[i] : op == 2 ? a[i] * b[i] : a[i] / b[i];
+    }
+    ValueRange range = RecentRange(values, static_cast<int>(values.size()));
+    if (!AllFinite(values) || !std::isfinite(range.minimum) || !std::isfinite(range.maximum)) {
+        Refuse("Data Transformation", kOutOfReach);
+        return false;
+    }
+    if (values.empty()) range = {g_SensorMin[sr], g_SensorMax[sr]};
+    // Other channels that show the result's sensor keep their values on its new range.
+    KeptRows kept(document, {sr}, count, {resultRow});
+    RangeUndo undo({sr});
+    g_SensorMin[sr] = range.minimum;
+    g_SensorMax[sr] = std::abs(range.minimum) > std::abs(range.maximum) ? std::abs(range.minimum) : range.maximum;
+    const std::string oldName = g_SensorName[sr], oldUnit = g_SensorUnit[sr];
+    g_SensorName[sr] = title;
+    g_SensorUnit[sr] = unit;
+    MakeChannelRangeSymmetric(resultRow);
+    UpdateChannelScales();
+    if (!FitsScale(resultRow, values) || !kept.Fit()) {
+        g_SensorName[sr] = oldName;
+        g_SensorUnit[sr] = oldUnit;
+        undo.Undo();
+        Refuse("Data Transformation", kOutOfReach);
+        return false;
+    }
+    kept.WriteBack(document);
+    WriteRowCodes(RowBuffer(document, resultRow), resultRow, static_cast<size_t>(window.start), values);
+    g_SensorDecimals[sr] = g_SensorDecimals[sa];
+    g_ChannelCalibration[sr].zeroable = g_ChannelCalibration[sa].zeroable;
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+    return true;
+}
+
+void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
+    const auto c = questions.AskCombination();
+    if (!c) return;
+    if (c->result + 1 > g_ChannelCount || c->a + 1 > g_ChannelCount || c->b + 1 > g_ChannelCount) {
+        platform::MessageBox("Sorry! This action is not allowed.", "Data Transformation", platform::MB_OK);
+        return;
+    }
+    char question[160];
+    std::snprintf(question, sizeof question,
+                  "This action will permanently overwrite the original data in channel %d.\n\nDo you want to continue?",
+                  c->result + 1);
+    if (platform::MessageBox(question, "Data Transformation",
+                             platform::MB_YESNOCANCEL | platform::MB_ICONWARNING) != platform::IDYES)
+        return;
+    const int previous = g_ChannelSensor[static_cast<size_t>(c->result)];
+    g_ChannelSensor[static_cast<size_t>(c->result)] = kProcessedSensor;
+    if (!CombineChannels(document, host, c->a + 1, c->b + 1, c->result + 1, c->operation)) {
+        g_ChannelSensor[static_cast<size_t>(c->result)] = previous;
+        return;
+    }
+    g_LoggerFlags[16] = 1;
+}
+
+void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
+    if (g_AnalysisMode != 0 && !ExitDataAnalysis(host)) return;
+    const auto answer = questions.AskReorientation();
+    if (!answer) return;
+    int channel = 1;
+    switch (g_DisplayMode) {
+        case 1: case 10: case 11: case 12: case 21: case 22: case 30: case 31: case 32: case 33: case 56:
+            if (g_ChannelCount > 1) {
+                channel = questions.AskReorientationChannel();
+                if (channel == 0) return;
+            }
+            break;
+        case 3: channel = 2; break;
+        case 4: channel = 3; break;
+        case 5: channel = 4; break;
+        default: channel = 1; break;
+    }
+    const int n = Count(host);
+    std::vector<double> values = Values(document, channel, 0, n);
+    for (double& v : values) v = answer->a * v + answer->b;
+    const ValueRange range = RecentRange(values, g_SampleCount);
+    if (!AllFinite(values) || !std::isfinite(range.minimum) || !std::isfinite(range.maximum)) {
+        Refuse("Re-orientate Graph", kOutOfReach);
+        return;
+    }
+    const size_t sensor = Sensor(channel);
+    KeptRows kept(document, {sensor}, n, {channel});
+    RangeUndo undo({sensor});
+    g_SensorMin[sensor] = range.minimum;
+    g_SensorMax[sensor] = range.maximum;
+    MakeChannelRangeSymmetric(channel);
+    UpdateChannelScales();
+    if (!FitsScale(channel, values) || !kept.Fit()) {
+        undo.Undo();
+        Refuse("Re-orientate Graph", kOutOfReach);
+        return;
+    }
+    kept.WriteBack(document);
+    WriteRowCodes(RowBuffer(document, channel), channel, 0, values);
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+}
+
+EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double factor, double centreX, double centreY) {
+    g_MouseState.heatLinesOn = 0;
+    EnlargedTrace trace;
+    trace.xChannel = g_DisplayMode == 21 ? 2 : 1;
+    trace.yChannel = g_DisplayMode == 21 ? 1 : 2;
+    const int n = Count(host);
+    const int f = g_ManualSampling ? 0 : std::clamp(n - g_SampleCount, 0, n);
+    trace.first = f;
+    trace.count = n;
+    const std::vector<double> xs = Values(document, trace.xChannel, f, n - f), ys = Values(document, trace.yChannel, f, n - f);
+    auto enlarge = [&](double v, double c) { return (v - c) * factor + c; };
+    const size_t sx = Sensor(trace.xChannel), sy = Sensor(trace.yChannel);
+    KeptRows kept(document, {sx, sy}, n, {});
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double X = enlarge(xs[i], centreX), Y = enlarge(ys[i], centreY);
+        g_SensorMin[sx] = std::min(g_SensorMin[sx], X);
+        g_SensorMax[sx] = std::max(g_SensorMax[sx], X);
+        g_SensorMin[sy] = std::min(g_SensorMin[sy], Y);
+        g_SensorMax[sy] = std::max(g_SensorMax[sy], Y);
+    }
+    MakeChannelRangeSymmetric(trace.xChannel);
+    MakeChannelRangeSymmetric(trace.yChannel);
+    UpdateChannelScales();
+    // The channels keep their values on the widened scales.
+    kept.WriteBack(document);
+    trace.x.assign(static_cast<size_t>(n), 0);
+    trace.y.assign(static_cast<size_t>(n), 0);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        trace.x[static_cast<size_t>(f) + i] = static_cast<int16_t>(ValueToSampleCode(enlarge(xs[i], centreX), trace.xChannel));
+        trace.y[static_cast<size_t>(f) + i] = static_cast<int16_t>(ValueToSampleCode(enlarge(ys[i], centreY), trace.yChannel));
+    }
+    trace.crossX = ValueToSampleCode(centreX, trace.xChannel);
+    trace.crossY = ValueToSampleCode(centreY, trace.yChannel);
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+    return trace;
+}
+
+void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
+    const char* caption = "Enlargement...";
+    if (g_InputType == 0 || g_InputType == 1 || g_InputType == 4) {
+        platform::MessageBox("This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!",
+                             caption, platform::MB_OK);
+        return;
+    }
+    if (g_DisplayMode != 21 && g_DisplayMode != 22) {
+        platform::MessageBox("Please switch to Scope <View Channel 1 vs Channel 2> or <View Channel 2 vs Channel 1> "
+                             "before performing this function!",
+                             caption, platform::MB_OK);
+        return;
+    }
+    const auto answer = questions.AskEnlargement();
+    if (!answer) return;
+    // The backup is the analysis backup, so that leaving analysis mode and "Clear Measurements" both
+    // restore the data as it was. While analysis mode is on, that backup already holds it.
+    if (g_AnalysisMode == 0) {
+        const std::string path = AnalysisBackupPath();
+        if (path.empty() || !host.SaveDocumentToPath(path)) {
+            platform::MessageBox("The backup data file could not be written, so the graph has not been enlarged.",
+                                 caption, platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+        g_AnalysisMode = 1;
+    }
+    g_Enlargement = {answer->factor, answer->centreX, answer->centreY, 1};
+    const EnlargedTrace trace = EnlargeXYView(document, host, answer->factor, answer->centreX, answer->centreY);
+    questions.DrawEnlargedXYTrace(trace);
+}

@@ -1,0 +1,426 @@
+// The curve-fitting commands: the fit over time into the processed channel and the X-Y overlays.
+#include "analysis/curve_fit_commands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/curve_fit.h"
+#include "analysis/statistics.h"
+#include "platform/message_box.h"
+#include "state/acquisition_state.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/scale_state.h"
+
+namespace {
+
+constexpr size_t kProcessed = kProcessedSensor;
+
+int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
+size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
+double SecondsPerSample() {
+    return g_ManualSampling || !(g_SamplingRateF > 0) ? 1.0 : 1.0 / static_cast<double>(g_SamplingRateF);
+}
+
+void Tell(const std::string& message) { platform::MessageBox(message, "", platform::MB_OK); }
+
+void RefuseAfterEntry(AnalysisHost& host, int analysisState, const std::string& message) {
+    Tell(message);
+    if (analysisState == 1) host.ReloadAnalysisBackup();
+}
+
+const std::vector<int16_t>* BufferOf(const DocumentData& document, int channel) {
+    if (channel >= 1 && channel <= 3) return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
+    if (channel >= 4 && channel <= 6) return &document.m_ProcessedData[static_cast<size_t>(channel - 4)];
+    return nullptr;
+}
+
+// The values of every channel row 1 to 3 that shows a sensor, so that a change of that sensor's range
+// does not change what the channel holds: its codes are written again on the new scale.
+class KeptValues {
+public:
+    KeptValues(DocumentData& document, size_t sensor, int count, int skipRow) : m_document(document) {
+        for (int row = 1; row <= 3; ++row) {
+            if (row == skipRow || Sensor(row) != sensor) continue;
+            const std::vector<int16_t>& buffer = ChannelBuffer(document, row);
+            if (buffer.empty()) continue;
+            const size_t n = std::min(buffer.size(), static_cast<size_t>(count));
+            WorkArray values = RowValues(buffer, row, 0, n);
+            m_rows.push_back({row, std::vector<double>(values.begin(), values.end())});
+        }
+    }
+    // After UpdateChannelScales.
+    void WriteBack() {
+        for (const auto& [row, values] : m_rows) WriteRowCodes(ChannelBuffer(m_document, row), row, 0, values);
+    }
+
+private:
+    DocumentData& m_document;
+    std::vector<std::pair<int, std::vector<double>>> m_rows;
+};
+
+// Channel 2 takes channel 1's vertical place and amplitude step; the processed sensor its decimals and zero flag.
+void TakeChannel1Look() {
+    g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
+    g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
+    const size_t source = Sensor(1);
+    g_SensorDecimals[kProcessed] = g_SensorDecimals[source];
+    g_ChannelCalibration[kProcessed].zeroable = g_ChannelCalibration[source].zeroable;
+}
+
+// Title of the processed data: the first operation copies channel 1's unit and range.
+void TitleProcessed(const char* operation, int analysisState) {
+    if (analysisState == 2) {
+        g_SensorName[kProcessed] = std::string(operation) + "( " + g_SensorName[kProcessed] + " )";
+        return;
+    }
+    const size_t s1 = Sensor(1);
+    g_SensorName[kProcessed] = std::string(operation) + "(Original Data)";
+    g_SensorUnit[kProcessed] = g_SensorUnit[s1];
+    g_SensorMin[kProcessed] = g_SensorMin[s1];
+    g_SensorMax[kProcessed] = g_SensorMax[s1];
+}
+
+// The fitted range: the processed sensor takes it, channel 1's sensor is widened to hold it (never
+// narrowed) and the processed range takes channel 1's where that is wider. True when widened.
+bool UnionWithChannel1(ValueRange fitted) {
+    const size_t s1 = Sensor(1);
+    g_SensorMin[kProcessed] = fitted.minimum;
+    g_SensorMax[kProcessed] = fitted.maximum;
+    bool widened = false;
+    if (g_SensorMin[s1] > fitted.minimum) {
+        g_SensorMin[s1] = fitted.minimum;
+        widened = true;
+    } else {
+        g_SensorMin[kProcessed] = g_SensorMin[s1];
+    }
+    if (fitted.maximum > g_SensorMax[s1]) {
+        g_SensorMax[s1] = fitted.maximum;
+        widened = true;
+    } else {
+        g_SensorMax[kProcessed] = g_SensorMax[s1];
+    }
+    if (widened) {
+        MakeChannelRangeSymmetric(1);
+        MakeChannelRangeSymmetric(2);
+    }
+    return widened;
+}
+
+// The fit range over time: the selected columns (moved on to the data when a part is selected, unless
+// `shift` is false); in manual sampling every sampled point from start, clipped to the buffer.
+SampleSpan FitRange(AnalysisHost& host, int count, bool shift) {
+    const int left = host.SelectionLeft(), right = host.SelectionRight();
+    SampleSpan s = shift ? StatisticsSelection(left, right, count) : KinematicSelection(left, right, count);
+    if (g_ManualSampling) s.end = count;
+    return s;
+}
+
+// Writes the fit over time: the source channel re-encoded (channel 1 on a first operation), channel 2 the
+// fitted values over the range, both held flat outside it.
+void WriteFitOverTime(DocumentData& document, int analysisState, SampleSpan range, std::span<const double> fitted,
+                      std::span<const double> source, bool rewriteSource, int count) {
+    std::vector<int16_t>& processed = ChannelBuffer(document, 2);
+    WriteRowCodes(processed, 2, static_cast<size_t>(range.start), fitted);
+    if (rewriteSource && analysisState == 1)
+        WriteRowCodes(ChannelBuffer(document, 1), 1, static_cast<size_t>(range.start), source);
+    const int last = range.start + range.Size() - 1;
+    auto holdFlat = [&](std::vector<int16_t>& buffer) {
+        if (buffer.empty() || range.Size() <= 0) return;
+        const int n = std::min(count, static_cast<int>(buffer.size()));
+        const int16_t first = buffer[static_cast<size_t>(std::min(range.start, n - 1))];
+        const int16_t end = buffer[static_cast<size_t>(std::clamp(last, 0, n - 1))];
+        for (int i = 0; i < std::min(range.start, n); ++i) buffer[static_cast<size_t>(i)] = first;
+        for (int i = range.end; i < n; ++i) buffer[static_cast<size_t>(i)] = end;
+    };
+    if (rewriteSource && analysisState == 1) holdFlat(ChannelBuffer(document, 1));
+    holdFlat(processed);
+}
+
+void Finish(AnalysisHost& host) {
+    FitResult.equationShown = 1;
+    g_DisplayMode = 40;
+    host.UpdateScaleControls(g_DisplayMode);
+    host.Repaint();
+}
+
+std::string NonlinearFailure(NonlinearStatus status) {
+    switch (status) {
+        case NonlinearStatus::Singular: return kSingularMatrix;
+        case NonlinearStatus::StepLimit:
+            return "The curve fitting did not settle within 1000 steps.\nNothing has been changed.";
+        default: return "This curve cannot be fitted to your data.\nNothing has been changed.";
+    }
+}
+
+bool InXYView() { return XYChannelsOfMode(g_DisplayMode).has_value(); }
+
+struct XYData {
+    std::vector<double> x, y;
+};
+XYData XYValues(const DocumentData& document, int from, int count) {
+    const auto channels = XYChannelsOfMode(g_DisplayMode);
+    XYData d;
+    if (!channels || count <= from) return d;
+    d.x = ChannelValues(document, channels->first, from, count - from);
+    d.y = ChannelValues(document, channels->second, from, count - from);
+    return d;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
+    switch (displayMode) {
+        case 22: return std::pair{1, 2};
+        case 21: return std::pair{2, 1};
+        case 66: return std::pair{g_ChannelA, g_ChannelB};
+        default: return std::nullopt;
+    }
+}
+
+std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count) {
+    const std::vector<int16_t>* buffer = BufferOf(document, channel);
+    if (!buffer || count <= 0 || buffer->empty()) return std::vector<double>(static_cast<size_t>(std::max(count, 0)), 0.0);
+    const WorkArray v = RowValues(*buffer, channel, static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(count));
+    return std::vector<double>(v.begin(), v.end());
+}
+
+bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree) {
+    const XYData d = XYValues(document, 0, Count(host));
+    const auto a = FitLinearModel(d.x, d.y, type, degree + 1);
+    if (!a) {
+        Tell(kSingularMatrix);
+        return false;
+    }
+    FitResult.linearType = type;
+    FitResult.termCount = degree + 1;
+    FitResult.coefficients = *a;
+    FitResult.correlation = Correlation(d.x, d.y);
+    FitResult.equationLine2.clear();
+    LinearFitResultLines(FitResult.linearType, *a, FitResult.correlation, FitResult.equationLine1,
+                         FitResult.equationLine2);
+    FitResult.equationShown = 1;
+    g_ProcessedDataFlags[2] = 1;
+    return true;
+}
+
+void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int type) {
+    const int count = Count(host);
+    if (InXYView()) {
+        // Cancel changes nothing, not even the type the drawn overlay has.
+        const std::optional<int> degree = questions.AskDegree();
+        if (degree && FitLeastSquaresOverlay(document, host, type, *degree)) host.Repaint();
+        return;
+    }
+    FitResult.linearType = type;
+    const SampleSpan range = FitRange(host, count, true);
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    g_ChannelSensor[1] = kProcessedSensor;
+    const std::optional<int> degree = questions.AskDegree();
+    if (!degree) return;
+    const int sourceRow = state == 1 ? 1 : 2;
+    const int n = range.Size();
+    const double dt = SecondsPerSample();
+    const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const auto a = FitLinearModel(x, v, type, *degree + 1);
+    if (!a) {
+        RefuseAfterEntry(host, state, kSingularMatrix);
+        return;
+    }
+    std::vector<double> fitted(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) fitted[static_cast<size_t>(i)] = LinearModelValue(*a, type, x[static_cast<size_t>(i)]);
+    const size_t skip = IsInverseFit(type) ? 1 : 0;
+    if (skip && n >= 2) fitted[0] = fitted[1];
+    const ValueRange fittedRange = RecentRange(fitted, static_cast<int>(fitted.size()));
+    if (!std::isfinite(fittedRange.minimum) || !std::isfinite(fittedRange.maximum) ||
+        std::abs(fittedRange.minimum) > 1e300 || std::abs(fittedRange.maximum) > 1e300) {
+        RefuseAfterEntry(host, state, "Your data cannot be processed.\n (Some of your data are too large.)");
+        return;
+    }
+    const std::span<const double> xs(x), vs(v);
+    FitResult.correlation = Correlation(xs.subspan(std::min(skip, xs.size())), vs.subspan(std::min(skip, vs.size())));
+
+    KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
+    TitleProcessed("Curve Fitting", state);
+    if (type == kPolynomialFit || type == kPowerTermFit) UnionWithChannel1(fittedRange);
+    TakeChannel1Look();
+    UpdateChannelScales();
+    kept.WriteBack();
+    WriteFitOverTime(document, state, range, fitted, v, true, count);
+    LinearFitResultLines(type, *a, FitResult.correlation, FitResult.equationLine1, FitResult.equationLine2);
+    Finish(host);
+}
+
+bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
+    g_MouseState.heatLinesOn = 0;
+    const XYData d = XYValues(document, 0, Count(host));
+    const std::vector<double> start = ResonanceStartingValues(d.x, d.y);
+    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, d.x, d.y, start,
+                                                   ChiSquare(kResonanceModel, std::vector<double>{1, 1, 1}, d.x, d.y));
+    if (out.status != NonlinearStatus::Converged) {
+        if (!quiet) Tell(NonlinearFailure(out.status));
+        return false;
+    }
+    FitResult.overlayA = out.parameters[0];
+    FitResult.overlayB = out.parameters[1];
+    FitResult.overlayC = out.parameters[2];
+    FitResult.equationShown = 1;
+    FitResult.equationLine1 = ResonanceResultLine(FitResult.overlayA, FitResult.overlayB, FitResult.overlayC);
+    FitResult.equationLine2.clear();
+    g_ProcessedDataFlags[1] = 1;
+    return true;
+}
+
+void FitNonlinear(DocumentData& document, AnalysisHost& host) {
+    const int count = Count(host);
+    if (g_SampleCount < count) {
+        // The record's whole length.
+        const int seconds = g_SamplingRateF > 0 ? static_cast<int>(std::lround(count / static_cast<double>(g_SamplingRateF))) : 0;
+        platform::MessageBox(FormatText("To perform this curve fitting function, please capture data for the full "
+                                        "duration (%d s).",
+                                        seconds),
+                             "", platform::MB_OK);
+        return;
+    }
+    if (InXYView()) {
+        if (FitNonlinearOverlay(document, host)) host.Repaint();
+        return;
+    }
+    const SampleSpan range = FitRange(host, count, false);
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    g_ChannelSensor[1] = kProcessedSensor;
+    const int sourceRow = state == 1 ? 1 : 2;
+    const int n = range.Size();
+    const double dt = SecondsPerSample();
+    const bool cKnown = FitResult.cKnown != 0;
+    const double c = cKnown ? FitResult.cValue : 0.0;
+    std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    if (cKnown && std::any_of(v.begin(), v.end(), [c](double e) { return e < c; })) {
+        RefuseAfterEntry(host, state, kInvalidData);
+        return;
+    }
+    for (double& e : v) e -= c;
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const int model = FitResult.nonlinearModel;
+    double frequency = g_FrequencyEstimate;
+    const std::vector<double> start = NonlinearStartingValues(model, v, dt, frequency);
+    g_FrequencyEstimate = static_cast<float>(frequency);
+    const double reference = model == 5 ? ChiSquare(model, start, x, v) : 0;
+    const NonlinearOutcome out = FitNonlinearModel(model, x, v, start, reference);
+    std::vector<double> fitted(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        fitted[static_cast<size_t>(i)] = ModelValue(model, out.parameters, x[static_cast<size_t>(i)]) + c;
+    const ValueRange fittedRange = RecentRange(fitted, static_cast<int>(fitted.size()));
+    NonlinearStatus status = out.status;
+    if (status == NonlinearStatus::Converged &&
+        (!std::isfinite(fittedRange.minimum) || !std::isfinite(fittedRange.maximum) ||
+         std::abs(fittedRange.minimum) > 1e300 || std::abs(fittedRange.maximum) > 1e300))
+        status = NonlinearStatus::NotFinite;
+    if (status != NonlinearStatus::Converged) {
+        RefuseAfterEntry(host, state, NonlinearFailure(status));
+        return;
+    }
+    // Channel 1's codes are not rewritten by the fit, so they are kept on its widened scale.
+    KeptValues kept(document, Sensor(1), count, 0);
+    TitleProcessed("Curve Fitting", state);
+    UnionWithChannel1(fittedRange);
+    TakeChannel1Look();
+    UpdateChannelScales();
+    kept.WriteBack();
+    WriteFitOverTime(document, state, range, fitted, {}, false, count);
+    FitResult.equationLine1 = NonlinearResultLine(out.parameters);
+    Finish(host);
+}
+
+void OnFitNonlinearCommand(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int commandId) {
+    switch (commandId) {
+        case kCommandFitExponentialPlusC: {
+            const std::optional<FitQuestions::KnownC> answer = questions.AskKnownC();
+            if (!answer) return;
+            FitResult.cKnown = answer->known ? 1 : 0;
+            if (answer->known) FitResult.cValue = answer->value;
+            FitResult.nonlinearModel = answer->known ? 1 : 4;
+            break;
+        }
+        case kCommandFitExponential: FitResult.nonlinearModel = 1, FitResult.cKnown = 0; break;
+        case kCommandFitExponentialRise: FitResult.nonlinearModel = 2, FitResult.cKnown = 0; break;
+        case kCommandFitSine: FitResult.nonlinearModel = 5, FitResult.cKnown = 0; break;
+        default: return;
+    }
+    FitNonlinear(document, host);
+}
+
+bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
+    g_MouseState.heatLinesOn = 0;
+    const int count = Count(host);
+    const int skip = g_ManualSampling ? 0 : std::clamp(count - g_SampleCount, 0, count);
+    const XYData d = XYValues(document, skip, count);
+    const auto line = FitStraightLine(d.x, d.y);
+    if (!line) {
+        if (!quiet) Tell(kNotEnoughData);
+        return false;
+    }
+    FitResult.regressionSlope = line->slope;
+    FitResult.regressionIntercept = line->intercept;
+    FitResult.correlation = Correlation(d.x, d.y);
+    FitResult.equationShown = 1;
+    FitResult.equationLine1 = RegressionResultLine(line->slope, line->intercept, FitResult.correlation);
+    FitResult.equationLine2.clear();
+    g_ProcessedDataFlags[0] = 1;
+    return true;
+}
+
+void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
+    if (InXYView()) {
+        if (FitRegressionOverlay(document, host)) host.Repaint();
+        return;
+    }
+    const int count = Count(host);
+    const SampleSpan range = FitRange(host, count, true);
+    const int state = EnterDataAnalysis(document, host);
+    if (state == 0) return;
+    g_ChannelSensor[1] = kProcessedSensor;
+    const int sourceRow = state == 1 ? 1 : 2;
+    const int n = range.Size();
+    const double dt = SecondsPerSample();
+    const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const auto line = FitStraightLine(x, v);
+    if (!line) {
+        RefuseAfterEntry(host, state, kNotEnoughData);
+        return;
+    }
+    std::vector<double> fitted(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) fitted[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * line->slope + line->intercept;
+    FitResult.correlation = Correlation(x, v);
+    KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
+    TitleProcessed("Linear Regression", state);
+    if (state == 1) {
+        UnionWithChannel1(RecentRange(fitted, static_cast<int>(fitted.size())));
+        TakeChannel1Look();
+    }
+    UpdateChannelScales();
+    kept.WriteBack();
+    WriteFitOverTime(document, state, range, fitted, v, true, count);
+    FitResult.equationLine1 = RegressionResultLine(line->slope, line->intercept, FitResult.correlation);
+    Finish(host);
+}
+
+void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host) {
+    if (!InXYView()) return;
+    if (g_ProcessedDataFlags[0] && !FitRegressionOverlay(document, host, true)) g_ProcessedDataFlags[0] = 0;
+    if (g_ProcessedDataFlags[1] && !FitNonlinearOverlay(document, host, true)) g_ProcessedDataFlags[1] = 0;
+    if (g_ProcessedDataFlags[2] && FitResult.coefficients.empty()) g_ProcessedDataFlags[2] = 0;
+}

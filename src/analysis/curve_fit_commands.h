@@ -1,0 +1,63 @@
+// The curve-fitting commands of the "&Data Analysis" menu: the linear and non-linear fits and the linear
+// regression. Over time each writes the fitted curve into the processed channel (display mode 40) with
+// its equation; in the X-Y views (modes 21, 22, 66) each fits an overlay once into FitResult, which the
+// X-Y painters draw from.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "analysis/analysis_mode.h"
+
+struct DocumentData;
+
+inline constexpr int kCommandLinearRegression = 33078;
+inline constexpr int kCommandFitPolynomial = 33315;
+inline constexpr int kCommandFitInversePolynomial = 33316;
+inline constexpr int kCommandFitInversePower = 33317;
+inline constexpr int kCommandFitPowerTerm = 33339;
+inline constexpr int kCommandFitExponential = 33318;
+inline constexpr int kCommandFitExponentialPlusC = 33319;
+inline constexpr int kCommandFitExponentialRise = 33320;
+inline constexpr int kCommandFitSine = 33321;
+
+inline constexpr const char* kInvalidData = "Invalid Data";
+
+// What the fits ask of the user.
+class FitQuestions {
+public:
+    virtual ~FitQuestions() = default;
+    // "Curve Fitting": the degree 1 to 10, nothing after Cancel.
+    virtual std::optional<int> AskDegree() = 0;
+    // "Formula: A * exp (B * x ) + C": nothing after Cancel, else whether C is known and its value.
+    struct KnownC {
+        bool known = false;
+        double value = 0;
+    };
+    virtual std::optional<KnownC> AskKnownC() = 0;
+};
+
+// The X-Y views and their channels (x, y); nothing for the other display modes.
+std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode);
+// The values of samples [start, start + count) of channel 1 to 6 (4 to 6 the processed buffers).
+std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count);
+
+// Linear fit of type 1 to 4 (the four commands store the type first).
+void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int type);
+// The non-linear fit of FitResult.nonlinearModel.
+void FitNonlinear(DocumentData& document, AnalysisHost& host);
+// The four non-linear commands; "A exp ( B X ) + C" asks for C first, the others clear a known C.
+void OnFitNonlinearCommand(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int commandId);
+// "Linear Regression".
+void OnLinearRegression(DocumentData& document, AnalysisHost& host);
+
+// The X-Y overlays fitted once (flag 0); false, after a message when `quiet` is false, when no overlay
+// can be fitted. Each sets its element of g_ProcessedDataFlags on success.
+bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
+bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
+bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree);
+// After a load in an X-Y view: the regression and the non-linear overlay are fitted again; an overlay
+// that cannot be fitted is switched off.
+void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host);

@@ -1,0 +1,235 @@
+// The curve fits on the real view: over time they fill the processed channel and write the equation;
+// in the X-Y views they fit an overlay once; failures change nothing; the overlay travels with the file.
+#include <wx/textctrl.h>
+
+#include <cstdio>
+
+#include "analysis/curve_fit_commands.h"
+#include "analysis_view_fixture.h"
+#include "shell/curve_fit_dialogs.h"
+#include "state/document_data.h"
+
+using namespace analysis_view;
+
+namespace {
+
+// Types a degree into "Curve Fitting" and presses OK (or Cancel).
+class AnswerDegree : public wxExpectModalBase<CCurveFitting> {
+public:
+    explicit AnswerDegree(const char* typed, int result = wxID_OK) : m_typed(typed), m_result(result) {}
+    mutable bool m_accepted = false;
+
+protected:
+    int OnInvoked(CCurveFitting* dialog) const override {
+        dialog->DegreeEdit()->ChangeValue(m_typed);
+        m_accepted = dialog->TransferDataFromWindow();
+        return m_accepted ? m_result : wxID_CANCEL;
+    }
+
+private:
+    const char* m_typed;
+    int m_result;
+};
+
+class AnswerKnownC : public wxExpectModalBase<CCurveFittingCoefC> {
+public:
+    explicit AnswerKnownC(const char* c) : m_c(c) {}
+
+protected:
+    int OnInvoked(CCurveFittingCoefC* dialog) const override {
+        dialog->YesButton()->SetValue(true);
+        dialog->CEdit()->ChangeValue(m_c);
+        return dialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    const char* m_c;
+};
+
+// The numbers after "A = ", "B = " ... of a result line.
+double Term(const std::string& line, char letter) {
+    const std::string key = std::string(1, letter) + " = ";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) return NAN;
+    return std::strtod(line.c_str() + at + key.size(), nullptr);
+}
+
+class CurveFitViewTest : public AnalysisViewTest {
+protected:
+    // The sensor box (its channels keep their sensors' ranges) on a range of -10 to 10 V holding f(t) over 1 s.
+    void Recording(const std::function<double(double)>& f) {
+        SensorBoxRecording(0, [](int) { return int16_t{0}; });
+        DefineSensor(kSensor, "Test Sensor", "V", -10, 10);
+        UpdateChannelScales();
+        std::vector<int16_t>& one = Channel(1);
+        const double dt = 1.0 / g_SamplingRateF;
+        for (size_t i = 0; i < one.size(); ++i) one[i] = static_cast<int16_t>(ValueToSampleCode(f(i * dt), 1));
+    }
+    // Channel 2 = 3 x channel 1 + 1, seen in X-Y view 22.
+    void XYRecording() {
+        SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 2000) * 30 - 30000); });
+        DefineSensor(kSecondSensor, "Second Sensor", "mV", -5, 5);
+        g_ChannelSensor[1] = kSecondSensor;
+        UpdateChannelScales();
+        std::vector<int16_t>& one = Channel(1);
+        std::vector<int16_t>& two = Channel(2);
+        for (size_t i = 0; i < one.size(); ++i)
+            two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
+        g_DisplayMode = 22;
+    }
+};
+
+TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
+    Recording([](double t) { return 2 + 3 * t; });
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
+    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(g_DisplayMode, 40);
+    EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
+    EXPECT_EQ(g_SensorName[kProcessedSensor], "Curve Fitting(Original Data)");
+    EXPECT_EQ(FitResult.equationShown, 1);
+    const std::string& line = FitResult.equationLine1;
+    EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;
+    EXPECT_NEAR(Term(line, 'A'), 2, 5e-4) << line;
+    EXPECT_NEAR(Term(line, 'B'), 3, 5e-4) << line;
+    EXPECT_NE(line.find("r = 1.000"), std::string::npos) << line;
+    // The processed channel holds the line: its values match the data within a code step.
+    const std::vector<int16_t>& two = Channel(2);
+    for (int i : {0, 1000, 11025, Count() - 1}) {
+        const double t = i / g_SamplingRateF;
+        EXPECT_NEAR(RawToPhysical(two[static_cast<size_t>(i)], 2), 2 + 3 * t, 2e-3) << i;
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    // A second fit works on the processed data and wraps the title.
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("2"));
+    EXPECT_EQ(g_SensorName[kProcessedSensor], "Curve Fitting( Curve Fitting(Original Data) )");
+    EXPECT_NEAR(Term(FitResult.equationLine1, 'C'), 0, 1e-4);
+}
+
+TEST_F(CurveFitViewTest, AnIllegalDegreeKeepsTheDialogOpen) {
+    Recording([](double t) { return t; });
+    for (const char* typed : {"11", "0", "2.5", "abc", "nan", "1e999"}) {
+        SCOPED_TRACE(typed);
+        CCurveFitting dialog(m_frame);
+        dialog.DegreeEdit()->ChangeValue(typed);
+        m_boxes->Clear();
+        EXPECT_FALSE(dialog.TransferDataFromWindow());
+        ASSERT_EQ(Boxes().size(), 1u);
+        if (std::string(typed) == "11" || std::string(typed) == "0") EXPECT_EQ(Boxes()[0].text, "Illegal value!");
+    }
+}
+
+TEST_F(CurveFitViewTest, KnownCFitsTheDataMinusC) {
+    Recording([](double t) { return 2 + 3 * std::exp(-t); });
+    wxTEST_DIALOG(Command(kCommandFitExponentialPlusC), AnswerKnownC("2"));
+    EXPECT_EQ(FitResult.nonlinearModel, 1);
+    EXPECT_EQ(FitResult.cKnown, 1);
+    const std::string& line = FitResult.equationLine1;
+    EXPECT_EQ(line.find("C ="), std::string::npos) << line;
+    EXPECT_NEAR(Term(line, 'A'), 3, 1e-3) << line;
+    EXPECT_NEAR(Term(line, 'B'), -1, 1e-3) << line;
+    EXPECT_EQ(g_DisplayMode, 40);
+    // The curve stored is the model plus C.
+    EXPECT_NEAR(RawToPhysical(Channel(2)[0], 2), 5, 2e-3);
+
+    // The next exponential command forgets C.
+    Command(kCommandFitExponential);
+    EXPECT_EQ(FitResult.cKnown, 0);
+}
+
+TEST_F(CurveFitViewTest, FailuresShowAMessageAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::function<double(double)> f;
+        int command;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sine on a flat record", [](double) { return 1.0; }, kCommandFitSine,
+         "This curve cannot be fitted to your data.\nNothing has been changed."},
+        {"exponential crossing 0", [](double t) { return 1 - 4 * t; }, kCommandFitExponential,
+         "This curve cannot be fitted to your data.\nNothing has been changed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording(c.f);
+        g_AnalysisMode = 0;
+        const std::vector<int16_t> before = Channel(1);
+        m_boxes->Clear();
+        Command(c.command);
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].text, c.message);
+        EXPECT_EQ(g_AnalysisMode, 0);
+        EXPECT_EQ(Channel(1), before);
+        EXPECT_EQ(FitResult.equationLine1.find("nan"), std::string::npos);
+    }
+}
+
+TEST_F(CurveFitViewTest, APartialRecordRefusesTheNonlinearFits) {
+    Recording([](double t) { return std::exp(-t); });
+    g_SampleCount = Count() / 2;
+    Command(kCommandFitSine);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].text, "To perform this curve fitting function, please capture data for the full duration (1 s).");
+    EXPECT_EQ(g_AnalysisMode, 0);
+}
+
+TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
+    XYRecording();
+    Command(kCommandLinearRegression);
+    EXPECT_EQ(g_ProcessedDataFlags[0], 1);
+    EXPECT_EQ(g_DisplayMode, 22);
+    EXPECT_EQ(g_AnalysisMode, 0);
+    EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
+    EXPECT_NEAR(FitResult.regressionIntercept, 1, 1e-3);
+    EXPECT_EQ(FitResult.equationLine1.rfind("Equation of the Straight Line: y = (2.99", 0), 0u) << FitResult.equationLine1;
+    EXPECT_NE(FitResult.equationLine1.find(", r = 1.000"), std::string::npos);
+
+    // View 21 fits channel 1 against channel 2: slope 1/3.
+    g_DisplayMode = 21;
+    Command(kCommandLinearRegression);
+    EXPECT_NEAR(FitResult.regressionSlope, 1.0 / 3, 1e-3);
+    m_view->Repaint();
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CurveFitViewTest, CancelInTheXYDegreeDialogChangesNothing) {
+    XYRecording();
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("2", wxID_CANCEL));
+    EXPECT_EQ(g_ProcessedDataFlags[2], 0);
+    EXPECT_EQ(FitResult.equationShown, 0);
+    // With an overlay shown, Cancel under another type keeps the overlay's type and terms.
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
+    const std::vector<double> terms = FitResult.coefficients;
+    wxTEST_DIALOG(Command(kCommandFitInversePolynomial), AnswerDegree("1", wxID_CANCEL));
+    EXPECT_EQ(FitResult.linearType, 1);
+    EXPECT_EQ(FitResult.coefficients, terms);
+    EXPECT_EQ(g_ProcessedDataFlags[2], 1);
+}
+
+TEST_F(CurveFitViewTest, TheLeastSquaresOverlayTravelsWithTheFile) {
+    XYRecording();
+    wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
+    ASSERT_EQ(g_ProcessedDataFlags[2], 1);
+    ASSERT_EQ(FitResult.termCount, 2);
+    const std::vector<double> terms = FitResult.coefficients;
+    EXPECT_NEAR(terms[0], 1, 1e-3);
+    EXPECT_NEAR(terms[1], 3, 1e-3);
+    Command(kCommandLinearRegression);
+    const std::string path = g_DataFolder + "/fit_overlay.vq6";
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+
+    g_ProcessedDataFlags = {0, 0, 0};
+    FitResult = FitResultState{};
+    ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
+    EXPECT_EQ(g_ProcessedDataFlags[2], 1);
+    EXPECT_EQ(FitResult.linearType, 1);
+    ASSERT_EQ(FitResult.coefficients.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(FitResult.coefficients[i], static_cast<double>(static_cast<float>(terms[i])));
+    // The regression overlay is fitted again after the load.
+    EXPECT_EQ(g_ProcessedDataFlags[0], 1);
+    EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
