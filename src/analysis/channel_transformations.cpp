@@ -167,8 +167,15 @@ void OnLinearTransformation(DocumentData& document, AnalysisHost& host, Transfor
 }
 
 bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation) {
+    return CombineChannels(document, host, rowA, rowB, resultRow, operation,
+                           CombinationWindow(host, rowA, Count(host)));
+}
+
+bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation,
+                     SampleSpan window) {
     const int count = Count(host);
-    const SampleSpan window = CombinationWindow(host, rowA, count);
+    window.start = std::clamp(window.start, 0, count);
+    window.end = std::clamp(window.end, window.start, count);
     const int n = window.Size();
     const size_t sa = Sensor(rowA), sb = Sensor(rowB), sr = Sensor(resultRow);
     static const char* const kSigns[] = {"+", "-", "x", "/"};

@@ -58,6 +58,9 @@ bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int s
 // Row A op row B (rows 1 to 5; 0 "+", 1 "-", 2 "*", 3 "/") into the result row over the selected window;
 // false, after a message, when refused (a zero divisor, a result the channel cannot hold).
 bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation);
+// The same over the given samples [start, end) (clamped to the record), e.g. the whole record.
+bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation,
+                     SampleSpan window);
 
 void OnLinearTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
 void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);

@@ -1,5 +1,7 @@
 // The view's data-analysis members: analysis mode and its backup, the transforms, differentiation,
 // integration, statistics and the instantaneous frequency, over the wx-free commands of src/analysis.
+#include <algorithm>
+
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -122,8 +124,11 @@ void CFormTest::OnSquare() { RunAnalysis(*this, OnTransform, TransformKind::Squa
 void CFormTest::OnSquareRoot() { RunAnalysis(*this, OnTransform, TransformKind::SquareRoot); }
 void CFormTest::OnTangent() { RunAnalysis(*this, OnTransform, TransformKind::Tangent); }
 
-void CFormTest::SquareChannel(int flag, int sourceRow, int destinationRow) {
-    RunAnalysis(*this, ::SquareChannel, flag, sourceRow, destinationRow);
+bool CFormTest::SquareChannel(int flag, int sourceRow, int destinationRow) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    FormAnalysisHost host(*this);
+    return ::SquareChannel(*doc, host, flag, sourceRow, destinationRow);
 }
 
 void CFormTest::OnDifferentiation() { RunAnalysis(*this, ::OnDifferentiation); }
@@ -251,4 +256,27 @@ void CFormTest::RunTransformCommand(int commandId) {
         case kCommandEnlargement: ::OnEnlargement(*doc, host, questions); break;
         default: break;
     }
+}
+
+bool CFormTest::ApplyLinearTransformation(int sourceRow, int destinationRow, double a, double b,
+                                          const std::string& aText, const std::string& bText) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    FormAnalysisHost host(*this);
+    return ::ApplyLinearTransformation(*doc, host, sourceRow, destinationRow, a, b, aText, bText);
+}
+
+bool CFormTest::CombineChannels(int rowA, int rowB, int resultRow, int operation) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    FormAnalysisHost host(*this);
+    return ::CombineChannels(*doc, host, rowA, rowB, resultRow, operation);
+}
+
+bool CFormTest::CombineWholeChannels(int rowA, int rowB, int resultRow, int operation) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    FormAnalysisHost host(*this);
+    return ::CombineChannels(*doc, host, rowA, rowB, resultRow, operation,
+                             SampleSpan{0, std::max(GetDisplaySampleCount(), 0)});
 }

@@ -1,7 +1,9 @@
 // The view's heat, cooling, energy and titration tools.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <wx/toplevel.h>
 
 #include "platform/message_box.h"
@@ -281,11 +283,27 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
 
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
+    const double m = mass.m_fMass;
+    auto text = [](double value) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+        return std::string(buffer);
+    };
+    // Kinetic energy m v^2 / 2 into channel 2, potential energy m g h into channel 1, their sum into
+    // channel 3. The sum covers every sample, whatever part of the record is shown or selected.
+    if (!SquareChannel(0, 2, 2)) return;
+    g_ChannelSensor[1] = kEnergySensors[1];
+    if (!ApplyLinearTransformation(2, 2, 0.5 * m, 0, text(0.5 * m), "0.0")) return;
+    g_ChannelSensor[0] = kEnergySensors[0];
+    if (!ApplyLinearTransformation(1, 1, 9.8 * m, 0, text(9.8 * m), "0.0")) return;
+    g_ChannelSensor[2] = kEnergySensors[2];
+    if (!CombineWholeChannels(1, 2, 3, 0)) return;
+
     const int n = GetDisplaySampleCount();
-    UpdateChannelScales();
-    const std::vector<double> heights = PhysicalValues(doc->m_ChannelData[0], 1, n);
-    const std::vector<double> speeds = PhysicalValues(doc->m_ChannelData[1], 2, n);
-    const EnergyChannels energies = ComputeEnergyChannels(heights, speeds, mass.m_fMass);
+    EnergyChannels energies{PhysicalValues(doc->m_ChannelData[0], 1, n), PhysicalValues(doc->m_ChannelData[1], 2, n),
+                            PhysicalValues(doc->m_ChannelData[2], 3, n)};
+    const size_t common = std::min({energies.potential.size(), energies.kinetic.size(), energies.total.size()});
+    for (std::vector<double>* values : {&energies.potential, &energies.kinetic, &energies.total}) values->resize(common);
     const std::array<const char*, 3> names{"Potential Energy", "Kinetic Energy", "Total Energy"};
     // The range holds every sample, not only those shown: the energies replace the recording for good,
     // and a value outside the range would be stored cut to it.

@@ -452,7 +452,7 @@ public:
     void OnSquare();
     void OnSquareRoot();
     void OnTangent();
-    void SquareChannel(int flag, int sourceRow, int destinationRow);
+    bool SquareChannel(int flag, int sourceRow, int destinationRow);
     // Differentiation and integration.
     void OnDifferentiation();
     void OnDifferentiationSlowVaryingRate();
@@ -471,6 +471,12 @@ public:
     // Linear Transformation, Data Transformation, Re-orientate Graph and the X-Y enlargement (command ids of
     // analysis/channel_transformations.h).
     void RunTransformCommand(int commandId);
+    // y = A x + B and the two-channel combination on the view's document; false after a refusal's message.
+    // The whole-record combination covers every sample, whatever is shown or selected.
+    bool ApplyLinearTransformation(int sourceRow, int destinationRow, double a, double b, const std::string& aText,
+                                   const std::string& bText);
+    bool CombineChannels(int rowA, int rowB, int resultRow, int operation);
+    bool CombineWholeChannels(int rowA, int rowB, int resultRow, int operation);
     void CenterProcessedRange();
     int FrequencyToSample(double frequency, int row);
     // The generator frequency field of the control pane (1091), in Hz.

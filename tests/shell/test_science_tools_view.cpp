@@ -379,7 +379,47 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
         // At the top the ball stands still: all its energy is potential.
         EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
         EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
+        EXPECT_EQ(FitResult.equationShown, 0);  // captioned only in analysis mode
         g_EnergyGraphMode = 0;
+    }
+}
+
+// The energies are made by the linear transformation (m v^2 / 2, then m g h) and the two-channel sum. In
+// analysis mode the last transformation's equation is captioned, A as "%g" (9.8 * 0.2) and B as "0.0".
+// The sum covers every sample: a selection of samples 100 to 200 (and a view of the first 50 ms) leaves
+// no sample outside it with a stale total.
+TEST_F(ScienceToolsTest, TheEnergyGraphsCaptionTheirEquationAndSumEverySampleOutsideASelection) {
+    for (const size_t timeBaseStep : {size_t{0}, size_t{4}}) {
+        SCOPED_TRACE(timeBaseStep);
+        RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
+        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[timeBaseStep]);
+        g_AnalysisMode = 1;
+        FitResult.equationShown = 0;
+        const PlotRect& p = g_PlotRect;
+        ASSERT_GT(p.width, 0);
+        g_MouseState.selectionSet = 1;
+        g_MouseState.selectionLeft = p.left + p.width / 10;
+        g_MouseState.selectionRight = p.left + p.width / 5;
+        m_boxes->SetAnswer(platform::IDNO);
+        ModalDialogAnswerer answerer([](wxDialog* dialog) {
+            auto* mass = dynamic_cast<CInputmass*>(dialog);
+            if (!mass) return static_cast<int>(wxID_NONE);
+            mass->m_fMass = 0.2;
+            return static_cast<int>(wxID_OK);
+        });
+        m_view->OnKineticPotentialEnergyGraphs();
+        ASSERT_EQ(g_EnergyGraphMode, 1);
+        EXPECT_EQ(FitResult.equationShown, 1);
+        EXPECT_EQ(FitResult.equationLine1, "Linear Transformation Equation: y = (1.96) x + (0.0)");
+        EXPECT_EQ(g_SensorName[660], "Total Energy");
+        const double total = 0.2 * (9.8 * 0.5 + 4.9 * 4.9 / 2);
+        for (const size_t i : {size_t{20}, size_t{60}, size_t{150}, size_t{400}, size_t{700}, size_t{960}}) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(RawToPhysical(Channel(3)[i], 3), total, 0.01 * total);
+        }
+        g_AnalysisMode = 0;
+        g_EnergyGraphMode = 0;
+        g_MouseState.selectionSet = 0;
     }
 }
 
