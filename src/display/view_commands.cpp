@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/analysis_mode.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -43,10 +44,7 @@ const ViewCommandRow* FindViewCommand(int command) {
 
 void ClearFitOverlays() {
     if (!(g_ProcessedDataFlags[0] || g_ProcessedDataFlags[1] || g_ProcessedDataFlags[2])) return;
-    if (g_FitResultShown) {
-        g_FitResultShown = 0;
-        g_FitResultLines = {};
-    }
+    if (FitResult.equationShown) ClearFitResultLines();
     g_ProcessedDataFlags = {0, 0, 0};
 }
 

@@ -89,8 +89,9 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         g_DisplayMode = 99;
         g_LogicScopeOn = 1;
         g_ProcessedDataFlags = {0, 1, 0};
-        g_FitResultShown = 1;
-        g_FitResultLines = {"y = 2x", "r = 1"};
+        FitResult.equationShown = 1;
+        FitResult.equationLine1 = "y = 2x";
+        FitResult.equationLine2 = "r = 1";
         g_MouseState.armed = 0;
         g_MouseState.nextIsFirst = 0;
         g_MouseState.measurementDone = 1;
@@ -106,7 +107,7 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         EXPECT_EQ(g_ActiveChannel, c.expectedActive) << label;
         EXPECT_EQ(g_LogicScopeOn, ran ? 0 : 1) << label;
         EXPECT_EQ(g_ProcessedDataFlags[1] == 0, c.fitCleared) << label;
-        EXPECT_EQ(g_FitResultShown == 0 && g_FitResultLines[0].empty(), c.fitCleared) << label;
+        EXPECT_EQ(FitResult.equationShown == 0 && FitResult.equationLine1.empty() && FitResult.equationLine2.empty(), c.fitCleared) << label;
         EXPECT_EQ(g_MouseState.armed == 1 && g_MouseState.nextIsFirst == 1 && g_MouseState.measurementDone == 0,
                   c.measurementReset)
             << label;
