@@ -43,7 +43,8 @@ void CFloatEdit::OnChar(wxKeyEvent& event) {
 void CFloatEdit::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     if (key == WXK_INSERT) return;
-    if (key != WXK_DELETE) {
+    // A read-only edit shows a result: Delete must not rewrite it.
+    if (key != WXK_DELETE || !IsEditable()) {
         event.Skip();
         return;
     }

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "display/float_edit.h"
 #include "platform/atomic_file.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
@@ -440,11 +441,17 @@ CPhotogateParam::CPhotogateParam(wxWindow* parent, CFormTest& view)
     : wxDialog(parent, wxID_ANY, "Photogate Experiment Parameters"), m_View(view) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxString delta = wxString::FromUTF8("\xCE\x94");
-    m_pEdits[0] = AddNumberRow(this, sizer, IDC_S1, delta + "S1 (flag length):", "m");
-    m_pEdits[1] = AddNumberRow(this, sizer, IDC_S2, delta + "S2 = " + delta + "S1:", "m", true);
-    m_pEdits[2] = AddNumberRow(this, sizer, IDC_X1, "X1:", "m");
-    m_pEdits[3] = AddNumberRow(this, sizer, IDC_X2, "X2:", "m");
-    m_pEdits[4] = AddNumberRow(this, sizer, IDC_DX, delta + "X = X2-X1:", "m", true);
+    const auto addRow = [&](int id, const wxString& label, bool readOnly) {
+        auto* edit = new CFloatEdit(this, id);
+        edit->SetEditable(!readOnly);
+        AddEditRow(this, sizer, edit, label, "m");
+        return edit;
+    };
+    m_pEdits[0] = addRow(IDC_S1, delta + "S1 (flag length):", false);
+    m_pEdits[1] = addRow(IDC_S2, delta + "S2 = " + delta + "S1:", true);
+    m_pEdits[2] = addRow(IDC_X1, "X1:", false);
+    m_pEdits[3] = addRow(IDC_X2, "X2:", false);
+    m_pEdits[4] = addRow(IDC_DX, delta + "X = X2-X1:", true);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, IDC_CALCULATE, "Calculate"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, IDC_VIEW_DATA, "View Data"), 0, wxRIGHT, 6);
@@ -459,8 +466,8 @@ CPhotogateParam::CPhotogateParam(wxWindow* parent, CFormTest& view)
     TransferDataToWindow();
 }
 
-wxTextCtrl* CPhotogateParam::Edit(int id) const {
-    for (wxTextCtrl* edit : m_pEdits) {
+CFloatEdit* CPhotogateParam::Edit(int id) const {
+    for (CFloatEdit* edit : m_pEdits) {
         if (edit->GetId() == id) return edit;
     }
     return nullptr;
@@ -468,16 +475,14 @@ wxTextCtrl* CPhotogateParam::Edit(int id) const {
 
 bool CPhotogateParam::TransferDataToWindow() {
     const std::array<double, 5> values{m_fS1, m_fS2, m_fX1, m_fX2, m_fDX};
-    for (size_t i = 0; i < 5; ++i) ShowNumber(m_pEdits[i], values[i]);
+    for (size_t i = 0; i < 5; ++i) m_pEdits[i]->SetNumber(values[i]);
     return true;
 }
 
 bool CPhotogateParam::TransferDataFromWindow() {
-    std::array<double*, 3> typed{&m_fS1, &m_fX1, &m_fX2};
-    const std::array<size_t, 3> at{0, 2, 3};
-    for (size_t i = 0; i < typed.size(); ++i) {
-        if (!ReadNumberOrComplain(m_pEdits[at[i]], *typed[i])) return false;
-    }
+    m_fS1 = m_pEdits[0]->GetNumber();
+    m_fX1 = m_pEdits[2]->GetNumber();
+    m_fX2 = m_pEdits[3]->GetNumber();
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "tools/photogate.h"
 
+class CFloatEdit;
 class CFormTest;
 class wxButton;
 class wxListCtrl;
@@ -170,13 +171,14 @@ public:
     CPhotogateParam(wxWindow* parent, CFormTest& view);
     double m_fS1 = 0.1, m_fS2 = 0, m_fX1 = 0.5, m_fX2 = 1.0, m_fDX = 0;
     bool TransferDataToWindow() override;
+    // The edits take only number characters, so every text reads as a number.
     bool TransferDataFromWindow() override;
     void OnCalculate();
     void OnViewData();
     void OnShiftMode();
-    wxTextCtrl* Edit(int id) const;
+    CFloatEdit* Edit(int id) const;
 
 private:
     CFormTest& m_View;
-    std::array<wxTextCtrl*, 5> m_pEdits{};
+    std::array<CFloatEdit*, 5> m_pEdits{};
 };

@@ -10,17 +10,22 @@
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 
-wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label, const wxString& unit,
-                         bool readOnly) {
+void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(300, -1)), 0,
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    auto* edit = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(110, -1), readOnly ? wxTE_READONLY : 0);
+    edit->SetMinSize(wxSize(110, -1));
     row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
     if (!unit.IsEmpty()) {
         row->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     }
     sizer->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+}
+
+wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label, const wxString& unit,
+                         bool readOnly) {
+    auto* edit = new wxTextCtrl(parent, id, "", wxDefaultPosition, wxSize(110, -1), readOnly ? wxTE_READONLY : 0);
+    AddEditRow(parent, sizer, edit, label, unit);
     return edit;
 }
 

@@ -7,6 +7,8 @@
 
 class wxWindow;
 
+// A row "label [edit] unit" added to the sizer, around an edit made by the caller.
+void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit = {});
 // A row "label [edit] unit" added to the sizer; the edit carries the id.
 wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label,
                          const wxString& unit = {}, bool readOnly = false);

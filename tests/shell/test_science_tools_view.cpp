@@ -3,6 +3,7 @@
 // titration endpoint, cooling alignment and the photogate dialogs' files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,10 @@
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/listctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include "display/float_edit.h"
 #include "platform/atomic_file.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
@@ -479,6 +483,100 @@ TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThre
         EXPECT_NEAR(RawToPhysical(Channel(1)[i], 1), distances[i], 1e-3);
         EXPECT_NEAR(RawToPhysical(Channel(2)[i], 2), times[i], 1e-3);
     }
+}
+
+// The panel's edits as they show a value: four decimals, cut, in the locale's decimal separator.
+wxString ShownAs(CFloatEdit* edit, const wchar_t* englishText) {
+    std::wstring text = englishText;
+    std::replace(text.begin(), text.end(), L'.', edit->Rules().Separators().decimal);
+    return wxString(text);
+}
+
+// Real key presses into one of the panel's edits, replacing its text; waits until `settled` holds.
+void TypeKeys(CFloatEdit* edit, const wxString& keys, const std::function<bool()>& settled) {
+    edit->SetFocus();
+    edit->SelectAll();
+    wxUIActionSimulator user;
+    user.MouseMove(edit->GetScreenRect().GetPosition() + wxPoint(4, 4));
+    for (int i = 0; i < 20; ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    user.Text(keys.utf8_str());
+    for (int i = 0; i < 300 && !settled(); ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+    // A little longer for any key that would still arrive.
+    for (int i = 0; i < 10; ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+}
+
+// The photogate parameter panel opens with its start values in number edits, the two result rows
+// read-only; numbers typed into the edits (letters never get in) are the doubles Calculate works with.
+TEST_F(ScienceToolsTest, ThePhotogatePanelCalculatesWithTheNumbersTypedIntoItsEdits) {
+    auto* panel = new CPhotogateParam(m_frame, *m_view);
+    struct Row {
+        int id;
+        bool editable;
+        const wchar_t* shown;
+    };
+    const Row rows[] = {{CPhotogateParam::IDC_S1, true, L".1000"},
+                        {CPhotogateParam::IDC_S2, false, L".0000"},
+                        {CPhotogateParam::IDC_X1, true, L".5000"},
+                        {CPhotogateParam::IDC_X2, true, L"1.0000"},
+                        {CPhotogateParam::IDC_DX, false, L".0000"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        auto* edit = dynamic_cast<CFloatEdit*>(panel->FindWindow(row.id));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit, panel->Edit(row.id));
+        EXPECT_EQ(edit->IsEditable(), row.editable);
+        EXPECT_EQ(edit->GetValue(), ShownAs(edit, row.shown));
+    }
+
+    panel->Show();
+    panel->Raise();
+    CFloatEdit* s1 = panel->Edit(CPhotogateParam::IDC_S1);
+    CFloatEdit* x2 = panel->Edit(CPhotogateParam::IDC_X2);
+    const wxChar point = s1->Rules().Separators().decimal;
+    TypeKeys(s1, wxString("0") + point + "25kg", [&] { return s1->GetValue().length() >= 4; });
+    EXPECT_EQ(s1->GetValue(), wxString("0") + point + "25");
+    TypeKeys(x2, wxString("1") + point + "75", [&] { return x2->GetValue().length() >= 4; });
+    EXPECT_EQ(x2->GetValue(), wxString("1") + point + "75");
+
+    // No photogate on channel 1, so no times: the table is refused after the results are shown.
+    panel->OnCalculate();
+    EXPECT_DOUBLE_EQ(panel->m_fS1, 0.25);
+    EXPECT_DOUBLE_EQ(panel->m_fX1, 0.5);
+    EXPECT_DOUBLE_EQ(panel->m_fX2, 1.75);
+    EXPECT_DOUBLE_EQ(panel->m_fDX, 1.25);
+    EXPECT_EQ(panel->Edit(CPhotogateParam::IDC_S2)->GetValue(), ShownAs(s1, L".2500"));
+    EXPECT_EQ(panel->Edit(CPhotogateParam::IDC_DX)->GetValue(), ShownAs(s1, L"1.2500"));
+    EXPECT_TRUE(Shown("Illegal data"));
+    panel->Destroy();
+}
+
+// Delete reformats a number edit, but a result row's text stays as Calculate left it.
+TEST_F(ScienceToolsTest, ThePhotogatePanelsResultRowsIgnoreTheDeleteKey) {
+    auto* panel = new CPhotogateParam(m_frame, *m_view);
+    const auto pressDelete = [](CFloatEdit* edit) {
+        edit->SetSelection(0, 0);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = WXK_DELETE;
+        edit->OnKeyDown(key);
+        return edit->GetValue();
+    };
+    CFloatEdit* x2 = panel->Edit(CPhotogateParam::IDC_X2);
+    EXPECT_NE(pressDelete(x2), ShownAs(x2, L"1.0000"));
+    for (int id : {CPhotogateParam::IDC_S2, CPhotogateParam::IDC_DX}) {
+        CFloatEdit* result = panel->Edit(id);
+        result->SetNumber(12.5);
+        EXPECT_EQ(pressDelete(result), ShownAs(result, L"12.5000")) << id;
+    }
+    panel->Destroy();
 }
 
 TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
