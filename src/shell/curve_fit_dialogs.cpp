@@ -27,8 +27,6 @@ std::optional<double> ParseFiniteNumber(const std::string& typed) {
     return value;
 }
 
-namespace {
-
 wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
     auto* buttons = new wxStdDialogButtonSizer;
     auto* ok = new wxButton(parent, wxID_OK, "OK");
@@ -38,6 +36,8 @@ wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
     buttons->Realize();
     return buttons;
 }
+
+namespace {
 
 void RefuseField(wxTextCtrl* edit, const std::string& message) {
     platform::MessageBox(message, "", platform::MB_OK);

@@ -14,16 +14,6 @@
 
 namespace {
 
-wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(parent, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    return buttons;
-}
-
 // The number in a field, or a message and the field selected.
 bool ReadNumber(wxTextCtrl* edit, double& value) {
     const std::optional<double> typed = ParseFiniteNumber(platform::FromWx(edit->GetValue()));
