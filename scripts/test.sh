@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages, builds and runs every test: one clang build with ASan + UBSan runs all tests (GUI
-# ones under Xvfb), then each fuzz target briefly. Prints the time of each step. The ThreadSanitizer
-# pass of the threaded code is scripts/test-threads.sh.
+# ones under Xvfb), then each fuzz target briefly, then the ThreadSanitizer build of the threaded
+# window-free code runs its tests. Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -79,6 +79,18 @@ else
   status=1
 fi
 end_step fuzz
+
+# Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
+# hand-over, the firmware link's receive thread.
+start_pass "ThreadSanitizer build (the threaded window-free code)"
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" >/dev/null
+threaded='(acquisition|platform|firmware_download)'
+mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_tests):.*/\\1/p" | sort -u)
+cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
+end_step build
+run_ctest build-tsan -j"$jobs" -R "^${threaded}\\." || status=1
+end_step tests
 
 echo "== times"
 printf '%s\n' "${times[@]}"
