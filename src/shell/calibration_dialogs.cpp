@@ -28,6 +28,7 @@
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
 #include "state/globals_sensors.h"
+#include "shell/tool_dialog_support.h"
 
 namespace {
 
@@ -248,12 +249,7 @@ CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& tit
         group->Add(m_pBoxes[c], 0, wxALL, 5);
     }
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
+    auto* buttons = OkCancel(this);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
@@ -290,12 +286,7 @@ CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Aut
         const int box = static_cast<int>(k);
         m_pBoxes[k]->Bind(wxEVT_CHECKBOX, [this, box](wxCommandEvent&) { Toggle(box); });
     }
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
+    auto* buttons = OkCancel(this);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizer(sizer);
 }

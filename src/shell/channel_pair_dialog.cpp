@@ -8,6 +8,7 @@
 
 #include "platform/wx_services.h"
 #include "state/globals_file_state.h"
+#include "shell/tool_dialog_support.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ DlgTestData::DlgTestData(wxWindow* parent) : wxDialog(parent, wxID_ANY, "View Da
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(groups, 0, wxEXPAND);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
+    auto* buttons = OkCancel(this);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {

@@ -1,5 +1,6 @@
 // The dialogs of the curve fits.
 #include "shell/curve_fit_dialogs.h"
+#include "shell/tool_dialog_support.h"
 
 #include <cerrno>
 #include <cmath>
@@ -25,16 +26,6 @@ std::optional<double> ParseFiniteNumber(const std::string& typed) {
     const double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(parent, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    return buttons;
 }
 
 namespace {

@@ -12,10 +12,6 @@ class wxTextCtrl;
 // A number typed into a field: nothing for text, NaN, infinity or a value that overflows a double.
 std::optional<double> ParseFiniteNumber(const std::string& typed);
 
-// The OK (default) and Cancel row of the fit and transformation dialogs.
-class wxStdDialogButtonSizer;
-wxStdDialogButtonSizer* OkCancel(wxWindow* parent);
-
 // "Curve Fitting" (template 286): the degree 1 to 10; any other value shows "Illegal value!" and the
 // dialog stays open.
 class CCurveFitting : public wxDialog {

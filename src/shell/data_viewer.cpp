@@ -18,6 +18,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "state/globals_acquisition.h"
+#include "shell/tool_dialog_support.h"
 
 namespace {
 
@@ -199,12 +200,7 @@ CDlgTableViewSetting::CDlgTableViewSetting(wxWindow* parent, std::string path)
                                   "please select 'File | Export as text file...' and follow the instructions.");
     note->Wrap(320);
     sizer->Add(note, 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
+    auto* buttons = OkCancel(this);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);

@@ -4,11 +4,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
+
+wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
+    auto* buttons = new wxStdDialogButtonSizer;
+    auto* ok = new wxButton(parent, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(parent, wxID_CANCEL, "Cancel"));
+    buttons->Realize();
+    return buttons;
+}
 
 void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -11,11 +11,12 @@
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/curve_fit_dialogs.h"
+#include "shell/tool_dialog_support.h"
 
 namespace {
 
 // The number in a field, or a message and the field selected.
-bool ReadNumber(wxTextCtrl* edit, double& value) {
+bool ReadFiniteNumber(wxTextCtrl* edit, double& value) {
     const std::optional<double> typed = ParseFiniteNumber(platform::FromWx(edit->GetValue()));
     if (!typed) {
         platform::MessageBox("Please enter a number.", "", platform::MB_OK);
@@ -52,7 +53,7 @@ bool LinearEquationDialog::TransferDataToWindow() {
 
 bool LinearEquationDialog::TransferDataFromWindow() {
     double a = 0, b = 0;
-    if (!ReadNumber(m_pA, a) || !ReadNumber(m_pB, b)) return false;
+    if (!ReadFiniteNumber(m_pA, a) || !ReadFiniteNumber(m_pB, b)) return false;
     m_strA = platform::FromWx(m_pA->GetValue());
     m_strB = platform::FromWx(m_pB->GetValue());
     m_dA = a;
@@ -144,7 +145,7 @@ bool Cenlargement::TransferDataToWindow() {
 
 bool Cenlargement::TransferDataFromWindow() {
     double k = 0, x = 0, y = 0;
-    if (!ReadNumber(m_pCentreX, x) || !ReadNumber(m_pCentreY, y) || !ReadNumber(m_pFactor, k)) return false;
+    if (!ReadFiniteNumber(m_pCentreX, x) || !ReadFiniteNumber(m_pCentreY, y) || !ReadFiniteNumber(m_pFactor, k)) return false;
     m_dFactor = k, m_dCentreX = x, m_dCentreY = y;
     return true;
 }
