@@ -3,6 +3,7 @@
 
 #include <libftdi1/ftdi.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -15,6 +16,10 @@ namespace {
 // Product ids of the FTDI chips a logger may carry (vendor 0x0403).
 constexpr uint16_t kFtdiVendor = 0x0403;
 constexpr std::array<uint16_t, 5> kFtdiProducts = {0x6001, 0x6010, 0x6011, 0x6014, 0x6015};
+
+// The most the holding buffer keeps before the device is left to hold the rest: a device that sends
+// faster than the reader takes must not grow it without end.
+constexpr size_t kHoldingBound = 65536;
 
 struct LibFtdiFunctions {
     decltype(&ftdi_write_data) writeData = nullptr;
@@ -149,15 +154,19 @@ public:
         return ok ? kFtOk : kFtIoError;
     }
 
-    // libftdi has no queue query: one read (bounded by the read time-out) fills a holding buffer.
+    // libftdi has no queue query: one read (bounded by the read time-out) fills a holding buffer, but
+    // only up to its bound; what lies beyond stays in the device.
     int GetQueueStatus(size_t& waiting) override {
         std::lock_guard lock(m_Mutex);
         waiting = 0;
         if (!m_Open) return kFtInvalidHandle;
-        std::array<unsigned char, 4096> chunk{};
-        const int got = m_Functions.readData(m_Context, chunk.data(), static_cast<int>(chunk.size()));
-        if (got < 0) return kFtIoError;
-        m_Pending.insert(m_Pending.end(), chunk.begin(), chunk.begin() + got);
+        if (m_Pending.size() < kHoldingBound) {
+            std::array<unsigned char, 4096> chunk{};
+            const size_t room = std::min(chunk.size(), kHoldingBound - m_Pending.size());
+            const int got = m_Functions.readData(m_Context, chunk.data(), static_cast<int>(room));
+            if (got < 0) return kFtIoError;
+            m_Pending.insert(m_Pending.end(), chunk.begin(), chunk.begin() + got);
+        }
         waiting = m_Pending.size();
         return kFtOk;
     }
@@ -204,6 +213,8 @@ private:
 };
 
 }  // namespace
+
+std::vector<uint16_t> FtdiProductIds() { return {kFtdiProducts.begin(), kFtdiProducts.end()}; }
 
 std::unique_ptr<FtdiDriver> MakeLibFtdiDriver(std::string libraryName) {
     return std::make_unique<LibFtdiDriver>(std::move(libraryName));

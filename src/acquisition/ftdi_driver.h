@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Status values the transport tests: 0 success, as the FTDI driver has always answered.
 inline constexpr int kFtOk = 0;
@@ -43,6 +44,9 @@ public:
     // True when the last failed open was refused for want of permission.
     virtual bool LastOpenDenied() const = 0;
 };
+
+// The product ids (vendor 0x0403) the driver tries in turn when it opens the logger.
+std::vector<uint16_t> FtdiProductIds();
 
 // The FTDI library on libftdi1, loaded by soname at run time.
 std::unique_ptr<FtdiDriver> MakeLibFtdiDriver(std::string libraryName);

@@ -4,11 +4,15 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "acquisition/ftdi_driver.h"
 #include "acquisition/logger_commands.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_transport.h"
@@ -371,6 +375,53 @@ TEST(FtdiTransport, MissingPurgeShowsItsBox) {
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Error: Can't Find FT_Purge");
     EXPECT_EQ(boxes.Boxes()[1].text, "FT_Purge is not valid!");
+}
+
+// A device that sends faster than the reader takes: the holding buffer stops growing at its bound,
+// and what the device kept comes later, in order, with nothing lost.
+TEST(FtdiTransport, AFloodingDeviceFillsTheHoldingBufferOnlyToItsBound) {
+    std::unique_ptr<FtdiDriver> driver = MakeLibFtdiDriver(VANTIRO_TEST_FAKE_FTDI);
+    ASSERT_TRUE(driver->Load()) << driver->Error();
+    ASSERT_EQ(driver->OpenEx("any", kFtOpenByDescription), kFtOk);
+    size_t waiting = 0;
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(driver->GetQueueStatus(waiting), kFtOk);
+    const size_t bound = waiting;
+    EXPECT_GT(bound, 0u);
+    EXPECT_LE(bound, size_t{1} << 20);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(driver->GetQueueStatus(waiting), kFtOk);
+    EXPECT_EQ(waiting, bound);
+
+    // Three rounds of taking everything: the stream's numbering runs on without a gap.
+    uint64_t position = 0;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<uint8_t> buffer(bound);
+        size_t got = 0;
+        ASSERT_EQ(driver->Read(buffer.data(), buffer.size(), got), kFtOk);
+        ASSERT_EQ(got, bound);
+        for (size_t i = 0; i < got; ++i, ++position)
+            ASSERT_EQ(buffer[i], static_cast<uint8_t>(position & 0xff)) << "byte " << position;
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(driver->GetQueueStatus(waiting), kFtOk);
+        EXPECT_EQ(waiting, bound);
+    }
+    driver->Close();
+}
+
+// The udev rule lets the user open every FTDI chip the driver tries.
+TEST(FtdiTransport, TheUdevRuleCoversEveryProductTheDriverOpens) {
+    std::ifstream file(std::string(VANTIRO_TESTS_DIR) + "/../data/udev/60-vantiro-logger.rules");
+    ASSERT_TRUE(file.is_open());
+    std::vector<std::string> ruled;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#' || line.find("ATTR{idVendor}==\"0403\"") == std::string::npos) continue;
+        if (line.find("TAG+=\"uaccess\"") == std::string::npos) continue;
+        const size_t at = line.find("ATTR{idProduct}==\"");
+        if (at != std::string::npos) ruled.push_back(line.substr(at + 18, 4));
+    }
+    for (uint16_t product : FtdiProductIds()) {
+        char id[5];
+        std::snprintf(id, sizeof id, "%04x", product);
+        EXPECT_NE(std::find(ruled.begin(), ruled.end(), id), ruled.end()) << id;
+    }
 }
 
 }  // namespace
