@@ -2,8 +2,14 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,9 +20,67 @@ void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
 }
 
+// Our temporaries carry a mark of their own, so that those another program leaves (rsync's plain
+// ".name.XXXXXX") are never taken for ours.
+constexpr char kTemporaryMark[] = ".vantiro-";
+constexpr size_t kTemporaryRandomLength = 6;
+
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + kTemporaryMark;
+}
+
+// When this process started, in seconds since the epoch: a temporary older than that cannot belong to
+// a write of ours still under way.
+time_t ProcessStartTime() {
+    static const time_t start = [] {
+        const time_t now = ::time(nullptr);
+        std::ifstream statFile("/proc/self/stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // The command name may hold blanks: the fields are counted after its closing parenthesis.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return now;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string field;
+        unsigned long long ticks = 0;
+        for (int n = 3; n <= 22 && fields >> field; ++n) {
+            if (n == 22) ticks = std::strtoull(field.c_str(), nullptr, 10);
+        }
+        std::ifstream kernelStat("/proc/stat");
+        std::string line;
+        long long boot = 0;
+        while (std::getline(kernelStat, line)) {
+            if (line.rfind("btime ", 0) == 0) boot = std::atoll(line.c_str() + 6);
+        }
+        const long perSecond = ::sysconf(_SC_CLK_TCK);
+        if (boot <= 0 || ticks == 0 || perSecond <= 0) return now;
+        return static_cast<time_t>(boot + static_cast<long long>(ticks / static_cast<unsigned long long>(perSecond)));
+    }();
+    return start;
+}
+
+// Removes the temporaries of earlier saves of target that never finished (the program was killed
+// between writing and renaming).
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t start = ProcessStartTime();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kTemporaryRandomLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_mtime >= start) continue;
+        ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 bool WriteFileByRename(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool flush) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    RemoveStaleTemporaries(folder, target);
+    std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         SetError(error, "cannot create a file in " + folder.string());

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Writes the bytes to a temporary name in the target's folder and renames it over the target only
-// when everything is on disk. Returns false (and leaves the target untouched) on any failure; the
+// Writes the bytes to a temporary name in the target's folder (".name.vantiro-XXXXXX") and renames it
+// over the target only when everything is on disk. Temporaries of that name older than this process,
+// left by a save that was killed, are removed first. Returns false (and leaves the target untouched) on any failure; the
 // reason goes to *error when given.
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error = nullptr);

@@ -1,6 +1,11 @@
 // Atomic writes: the target is replaced only by a complete file, and a failure leaves it as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include "platform/atomic_file.h"
 #include "support/temp_folder.h"
 
@@ -23,6 +28,38 @@ TEST(AtomicFileTest, ReplacesTheTargetAndLeavesNoTemporaryFiles) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// A save killed between writing and renaming leaves its temporary; the next save of that file removes
+// ours from before this process started, and nothing of another file or another program.
+TEST(AtomicFileTest, TheNextSaveRemovesOurOwnStaleTemporariesOnly) {
+    testing_support::TempFolder folder;
+    const auto target = folder.Write("data.vq6", "old contents");
+    const auto makeOld = [](const std::filesystem::path& file) {
+        const timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".data.vq6.vantiro-a1B2c3", true, true},
+        {".data.vq6.vantiro-a1B2c3x", true, false},  // not a name mkstemp gives
+        {".data.vq6.vantiro-Zz9Zz9", false, false},  // another save of this process may be under way
+        {".data.vq6.q1W2e3", true, false},           // rsync's and other programs' pattern
+        {".other.vq6.vantiro-a1B2c3", true, false},  // another file's
+    };
+    for (const Case& c : cases) {
+        const auto file = folder.Write(c.name, "half a save");
+        if (c.old) makeOld(file);
+    }
+    ASSERT_TRUE(platform::WriteFileAtomically(target, "new contents"));
+    EXPECT_EQ(Read(target), "new contents");
+    for (const Case& c : cases) {
+        EXPECT_EQ(std::filesystem::exists(folder.Path() / c.name), !c.removed) << c.name;
+    }
 }
 
 TEST(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
