@@ -1,6 +1,8 @@
 // The gain-tuning file agt.ini against the program's settings: what its reader takes and its writer gives.
 #include "acquisition/gain_tuning_file.h"
 
+#include <filesystem>
+
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "sensors/install_folder.h"
@@ -46,11 +48,16 @@ GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
     return fields;
 }
 
-void ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) {
+int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) {
+    int firstRefused = 0;
     for (int n = 1; n <= read.fieldsRead; ++n) {
         const double v = read.fields.field[static_cast<size_t>(n)];
         if (const int element = LevelElement(n)) {
-            if (v >= 0 && v <= 100) g_AcqSettings[static_cast<size_t>(element)] = v;
+            if (v >= 0 && v <= 100) {
+                g_AcqSettings[static_cast<size_t>(element)] = v;
+            } else if (!firstRefused) {
+                firstRefused = n;
+            }
             continue;
         }
         switch (n) {
@@ -76,6 +83,7 @@ void ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document)
     if (read.olderFile) {
         for (size_t element = 21; element <= 26; ++element) g_AcqSettings[element] = g_AcqSettings[27];
     }
+    return firstRefused;
 }
 
 void StoreLimitedGainLevels(const GainTuningFields& fields) {
@@ -86,15 +94,29 @@ void StoreLimitedGainLevels(const GainTuningFields& fields) {
 
 int LoadGainTuningSettings(DocumentData& document) {
     ChangeToInstallFolder();
+    const std::filesystem::path file = SensorSetFilePath(0, "agt.ini");
     std::string text;
-    if (!platform::ReadWholeFile(SensorSetFilePath(0, "agt.ini"), text)) return 0;
+    if (!platform::ReadWholeFile(file, text)) return 0;
     const GainTuningFileRead read = ParseGainTuningFile(text);
-    ApplyGainTuningFile(read, document);
-    if (read.damagedField) {
-        platform::MessageBox("The gain-tuning file agt.ini is damaged at field " + std::to_string(read.damagedField) +
-                                 ".\nThat field and the ones after it were not read; their settings are kept.",
-                             "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);
+    const int refusedLevel = ApplyGainTuningFile(read, document);
+    if (!read.damagedField && !refusedLevel) return 1;
+
+    std::string message =
+        read.damagedField
+            ? "The gain-tuning file agt.ini is damaged at field " + std::to_string(read.damagedField) +
+                  ".\nThat field and the ones after it were not read; their settings are kept."
+            : "The gain-tuning file agt.ini holds a level out of range (0 to 100) at field " +
+                  std::to_string(refusedLevel) + ".\nThat level was not taken; its setting is kept.";
+    // Start-up rewrites the file at once: the levels it held must stay within reach.
+    std::filesystem::path aside = std::filesystem::absolute(file);
+    aside += ".damaged";
+    std::string error;
+    if (platform::CopyFileAtomically(file, aside, &error)) {
+        message += "\nThe file as it was is kept as " + aside.string() + ".";
+    } else {
+        message += "\nThe file as it was could not be kept aside (" + error + ").";
     }
+    platform::MessageBox(message, "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);
     return 1;
 }
 

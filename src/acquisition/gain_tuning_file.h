@@ -9,14 +9,16 @@ struct DocumentData;
 // sound rate and the switches.
 GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document);
 // Takes the fields that were read and lie in their accepted ranges into the settings; an older file
-// (no marker) gives elements 21 to 26 the value of element 27.
-void ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document);
+// (no marker) gives elements 21 to 26 the value of element 27. Returns the first level field that was
+// out of range and not taken, 0 when none was.
+int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document);
 // The limited levels and stored minima of the writer, back into the settings.
 void StoreLimitedGainLevels(const GainTuningFields& fields);
 
 // Reads agt.ini of the install folder into the settings. 0 when the file is missing (nothing changes),
-// else 1. A damaged file keeps what came before the first unreadable field, and one box names the
-// file and the field.
+// else 1. A damaged file keeps what came before the first unreadable field; a file that is damaged or
+// holds a level out of range is copied to "agt.ini.damaged" beside it, and one box names the field
+// and the copy.
 int LoadGainTuningSettings(DocumentData& document);
 // Limits the levels in the settings and writes agt.ini (a failure gets the ERROR CODE 008 box); false
 // when it was not written.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
@@ -150,6 +151,22 @@ bool Registry::Save(const Store& store) const {
     }
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
+    // The rewrite drops the lines that did not read: the file as it was goes aside first, so that
+    // what they held can be restored by hand. No rewrite without that copy.
+    if (!m_problems.empty()) {
+        std::filesystem::path aside = m_file;
+        aside += ".damaged";
+        std::string error;
+        if (!CopyFileAtomically(m_file, aside, &error)) {
+            std::fprintf(stderr, "vantiro: the registry store %s has lines that could not be read, and it cannot be "
+                                 "kept aside (%s); it is not rewritten.\n",
+                         m_file.c_str(), error.c_str());
+            return false;
+        }
+        std::fprintf(stderr, "vantiro: the registry store %s has %zu lines that could not be read; they are dropped "
+                             "from it, and the file as it was is kept as %s.\n",
+                     m_file.c_str(), m_problems.size(), aside.c_str());
+    }
     return WriteFileAtomically(m_file, out.str());
 }
 

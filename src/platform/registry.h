@@ -34,7 +34,8 @@ public:
     bool DeleteKey(RegistryRoot root, const std::string& key);
 
     const std::filesystem::path& File() const { return m_file; }
-    // Lines of the file that could not be read at the last load (they are dropped on the next write).
+    // Lines of the file that could not be read at the last load. The next write drops them, after
+    // copying the file as it was to "<file>.damaged".
     const std::vector<std::string>& LastLoadProblems() const { return m_problems; }
 
     static std::string RootName(RegistryRoot root);

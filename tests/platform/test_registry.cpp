@@ -1,6 +1,7 @@
 // The registry store: values survive a reload, keys ignore letter case, damaged lines are skipped.
 #include <gtest/gtest.h>
 
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 #include "support/temp_folder.h"
 
@@ -54,6 +55,28 @@ TEST(RegistryTest, DamagedLinesAreReportedAndSkippedNotFatal) {
     EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"), "/good/");
     EXPECT_EQ(registry.GetValue(RegistryRoot::ClassesRoot, ".vq6"), "vq6file");
     EXPECT_EQ(registry.LastLoadProblems().size(), 4u);
+}
+
+// The next write drops the lines that did not read; the file as it was is kept beside it first. A
+// clean store is rewritten without a copy.
+TEST(RegistryTest, AWriteKeepsADamagedStoreAsideBeforeDroppingItsLines) {
+    testing_support::TempFolder folder;
+    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\n"
+                                "\"CalculatorProgram\"=\"xcalc -geometry \"big\n"
+                                "@=\"kept\"\n";
+    const auto file = folder.Write("registry", damaged);
+    const auto aside = folder.Path() / "registry.damaged";
+    Registry registry(file);
+    ASSERT_TRUE(registry.SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/x/"));
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(aside, bytes));
+    EXPECT_EQ(bytes, damaged);
+    EXPECT_EQ(registry.GetValue(RegistryRoot::CurrentUser, "Software\\Vantiro\\Tools"), "kept");
+    EXPECT_TRUE(registry.LastLoadProblems().empty());
+
+    std::filesystem::remove(aside);
+    ASSERT_TRUE(registry.SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/y/"));
+    EXPECT_FALSE(std::filesystem::exists(aside));
 }
 
 TEST(RegistryTest, AStoreThatCannotBeWrittenSaysSoAndKeepsNothingHalfWritten) {
