@@ -51,16 +51,21 @@ int DurationIndexOf(int duration, int fallback) {
     return found == kMonitorDurations.rend() ? fallback : static_cast<int>(kMonitorDurations.rend() - found) - 1;
 }
 
-// A point of the saved plot rectangle at the same place of the current one.
+// A point of the saved plot rectangle at the same place of the current one. The file's numbers may be
+// anything: the arithmetic is done in doubles and the point kept on the plot.
+int RescaleOnto(int point, int savedStart, int savedSize, int start, int size) {
+    const double moved = (static_cast<double>(point) - savedStart) * size / savedSize + start;
+    return static_cast<int>(std::clamp(moved, static_cast<double>(start), static_cast<double>(start) + std::max(size, 0)));
+}
 int RescaleX(int x, const std::array<int, 5>& saved, bool rounded) {
     const int w = rounded ? g_PlotRect.width16 : g_PlotRect.width;
     const int ws = rounded ? saved[4] : saved[2];
     if (ws <= 0) return x;  // a file without a plot rectangle keeps its points
-    return static_cast<int>(static_cast<double>(x - saved[0]) * w / ws + g_PlotRect.left);
+    return RescaleOnto(x, saved[0], ws, g_PlotRect.left, w);
 }
 int RescaleY(int y, const std::array<int, 5>& saved) {
     if (saved[3] <= 0) return y;
-    return static_cast<int>(static_cast<double>(y - saved[1]) * g_PlotRect.height / saved[3] + g_PlotRect.top);
+    return RescaleOnto(y, saved[1], saved[3], g_PlotRect.top, g_PlotRect.height);
 }
 
 // A file may carry a time span that is none of the spans of its own duration (the table of another

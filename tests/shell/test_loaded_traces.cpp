@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_display.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
@@ -125,6 +127,28 @@ TEST_F(LoadedTracesTest, ASoundcardSineIsDrawnOnItsSamples) {
     // The time axis stays inside the one-second record.
     EXPECT_GE(g_AxisLeftTime, 0);
     EXPECT_LE(g_AxisRightTime, 1000);
+}
+
+// A file whose plot rectangle and measurement points are extreme numbers opens, and its measurement
+// line and selection stand on the plot.
+TEST_F(LoadedTracesTest, AMeasurementLineOfExtremeNumbersStaysOnThePlot) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    DocumentData file = FileOf(kFormatSoundcard, 2009213, 10, 1, 44100, std::vector<int16_t>(100, 0));
+    file.m_ViewGeometry.plotRect = {kMin, kMax, 3, 1, 16};
+    file.m_ViewGeometry.measurementPoints = {kMax, kMin, kMax, kMin};
+    file.m_ViewGeometry.mouseState = {1, kMax, 0};
+    Open(file, "extreme.vq6");
+    const PlotRect& p = g_PlotRect;
+    ASSERT_GT(p.width, 0);
+    for (int i : {0, 2}) {
+        EXPECT_GE(g_MeasurementPoints[static_cast<size_t>(i)], p.left);
+        EXPECT_LE(g_MeasurementPoints[static_cast<size_t>(i)], p.left + p.width);
+        EXPECT_GE(g_MeasurementPoints[static_cast<size_t>(i + 1)], p.top);
+        EXPECT_LE(g_MeasurementPoints[static_cast<size_t>(i + 1)], p.top + p.height);
+    }
+    EXPECT_GE(g_MouseState.selectionLeft, p.left);
+    EXPECT_LE(g_MouseState.selectionLeft, p.left + p.width);
 }
 
 }  // namespace

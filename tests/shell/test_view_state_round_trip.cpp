@@ -15,6 +15,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -336,6 +337,36 @@ TEST_F(RoundTripTest, MeasurementPointsFollowThePlotWidth) {
     d.m_ViewGeometry.plotRect = {};
     ApplyDocumentToView(d, host, false);
     EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
+}
+
+// A file's rectangle and points may be any numbers: they land on the current plot, never beyond it,
+// and the arithmetic does not overflow.
+TEST_F(RoundTripTest, HostilePlotNumbersKeepTheMeasurementPointsOnThePlot) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        std::array<int, 5> saved;
+        std::array<int, 4> points;
+        std::array<int, 4> expected;
+    };
+    const Case cases[] = {
+        {{kMin, kMin, 1, 1, 1}, {kMax, kMax, kMax, kMax}, {810, 420, 810, 420}},
+        {{kMax, kMax, 1, 1, 1}, {kMin, kMin, kMin, kMin}, {10, 20, 10, 20}},
+        {{0, 0, kMax, kMax, kMax}, {kMax, kMax, 0, 0}, {810, 420, 10, 20}},
+        {{0, 0, 400, 200, 400}, {-100, -100, 500, 250}, {10, 20, 810, 420}},
+    };
+    for (const Case& c : cases) {
+        DocumentData d;
+        d.m_FormatCode = kFormatSoundcard;
+        d.m_FormatParameter = 2009213;
+        d.m_ViewGeometry.plotRect = c.saved;
+        d.m_ViewGeometry.measurementPoints = c.points;
+        d.m_ViewGeometry.mouseState = {1, c.points[0], 0};
+        g_PlotRect = {10, 20, 800, 400, 800, 800};
+        ApplyDocumentToView(d, host, false);
+        EXPECT_EQ(g_MeasurementPoints, c.expected) << c.saved[0] << " " << c.points[0];
+        EXPECT_EQ(g_MouseState.selectionLeft, c.expected[0]);
+    }
 }
 
 // A size that decides how much is read or allocated still refuses the file, and nothing changes.
