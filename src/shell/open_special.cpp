@@ -152,7 +152,16 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
         return false;
     }
     g_SamplingRateF = rate;
-    if (const std::string problem = CheckLoadedSettings(*document); !problem.empty()) {
+    // File > Open's checks: the values that only choose a setting come into range, and what it
+    // refuses is refused here.
+    BringSettingsIntoRange(*document);
+    std::string problem = CheckLoadedSettings(*document);
+    if (problem.empty()) {
+        DataFileHeader header = ParseDataFileHeader(bytes, current.m_OpenWithSettings);
+        BringHeaderIntoRange(header);
+        problem = CheckDataFileHeader(header);
+    }
+    if (!problem.empty()) {
         if (message) *message = "The file " + name + " cannot be used: " + problem;
         return false;
     }

@@ -11,6 +11,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,9 +20,11 @@
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
 #include "platform/wx_services.h"
+#include "shell/data_file_loading.h"
 #include "shell/open_special_dialog.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_open_special.h"
 #include "state/globals_sensors.h"
@@ -225,6 +228,49 @@ TEST_F(OpenSpecialTest, AnOldFormatRecordingIsDoubledToOneSecond) {
         EXPECT_EQ(channel[static_cast<size_t>(2 * i)], old_sample(i)) << i;
         EXPECT_EQ(channel[static_cast<size_t>(2 * i + 1)], (old_sample(i) + old_sample(i + 1)) / 2) << i;
     }
+}
+
+// A file's display mode, active channel and input type come into range as File > Open brings them,
+// and a duration the program does not offer is refused naming the file.
+TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
+    struct Case {
+        const char* fixture;
+        size_t offset;  // of the 32-bit value in the settings header
+        int32_t value;
+        std::function<bool()> placed;
+    };
+    const Case cases[] = {
+        {"logger_3000", 36, 9999, [] { return g_DisplayMode == 67; }},
+        {"logger_3000", 36, -5, [] { return g_DisplayMode == 0; }},
+        {"logger_3000", 8, 77, [] { return g_ActiveChannel == 5; }},
+        {"sound_5s", 100, 77, [] { return g_InputType == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " at " + std::to_string(c.offset));
+        std::string bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(Path(c.fixture), bytes));
+        std::memcpy(bytes.data() + c.offset, &c.value, sizeof c.value);
+        const fs::path hostile = m_files.Write("hostile.vq6", bytes);
+        wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(hostile));
+        EXPECT_TRUE(m_boxes->Boxes().empty());
+        EXPECT_EQ(g_OpenSpecialData, 1);
+        EXPECT_TRUE(c.placed()) << g_DisplayMode << " " << g_ActiveChannel << " " << g_InputType;
+    }
+
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(Path("sound_5s"), bytes));
+    const int32_t duration = 7;
+    // The duration follows the header's fixed part: the mixer levels, third scope, positions, sensors.
+    ASSERT_EQ(ParseDataFileHeader(bytes, true).duration, 5);
+    std::memcpy(bytes.data() + 188, &duration, sizeof duration);
+    ASSERT_EQ(ParseDataFileHeader(bytes, true).duration, 7);
+    const fs::path unoffered = m_files.Write("seven_seconds.vq6", bytes);
+    Copensp dialog(m_frame, *m_view->GetDocument());
+    wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(unoffered));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("seven_seconds.vq6"), std::string::npos) << m_boxes->Boxes()[0].text;
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("7 s"), std::string::npos) << m_boxes->Boxes()[0].text;
+    EXPECT_EQ(dialog.m_nChannel[0], 0);
 }
 
 TEST(SelectChannelDialog, ShowsTheDurationAndStartsOnChannelOne) {
