@@ -264,11 +264,13 @@ bool DocumentFromText(std::string_view text, DocumentSettings& settings, Documen
     }
 
     bool ok = true;
+    std::map<std::string, int> settingLines;
     ForEachField(settings, [&](const std::string& name, auto& member) {
         using T = std::remove_cvref_t<decltype(member)>;
         const auto it = values.find(name);
         if (!ok || it == values.end()) return;
         const auto [value, line] = it->second;
+        settingLines[name] = line;
         values.erase(it);
         if constexpr (std::is_same_v<T, std::string>) {
             if (!Unquote(value, member)) ok = fail(line, name + ": expected a quoted text");
@@ -307,6 +309,17 @@ bool DocumentFromText(std::string_view text, DocumentSettings& settings, Documen
     if (!ok) return false;
 
     const bool manual = settings.m_ManualSampling[0] != 0;
+    // The writer gives every channel as many samples as these counts name, and the reader takes no
+    // more than a sample buffer holds: a larger count makes a file that cannot be read back.
+    constexpr int64_t kMostSamples = kMaxSampleBufferBytes / 2;
+    if (manual && settings.m_ManualSampling[1] > kMostSamples)
+        return fail(settingLines["m_ManualSampling"],
+                    "m_ManualSampling: " + std::to_string(settings.m_ManualSampling[1]) +
+                        " manual points are more than a data file holds (at most " + std::to_string(kMostSamples) + ")");
+    if (!manual && settings.m_DisplaySampleCount > kMostSamples)
+        return fail(settingLines["m_DisplaySampleCount"],
+                    "m_DisplaySampleCount: " + std::to_string(settings.m_DisplaySampleCount) +
+                        " samples per channel are more than a data file holds (at most " + std::to_string(kMostSamples) + ")");
     for (auto& [name, buffer] : SampleFields(samples)) {
         const auto it = values.find(name);
         if (it == values.end()) continue;

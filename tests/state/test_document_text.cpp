@@ -83,6 +83,13 @@ TEST_F(DocumentTextTest, BadLinesAreNamed) {
         {"m_SampleCount = 1\nm_DisplaySampleCount = 5\nm_ChannelData[1] = 40000\n",
          "line 3: m_ChannelData[1]: \"40000\" is not a 16-bit sample"},
         {"just words\n", "line 1: expected \"name = value\""},
+        // Counts beyond what a data file holds are refused before anything is allocated for them.
+        {"m_SampleCount = 1\nm_DisplaySampleCount = 40000000\nm_ChannelData[1] = 7\n",
+         "line 2: m_DisplaySampleCount: 40000000 samples per channel are more than a data file holds (at most 33554432)"},
+        {"m_DisplaySampleCount = 33554433\n",
+         "line 1: m_DisplaySampleCount: 33554433 samples per channel are more than a data file holds (at most 33554432)"},
+        {"# manual\nm_ManualSampling = 1 40000000\nm_ChannelData[1] = 7\n",
+         "line 2: m_ManualSampling: 40000000 manual points are more than a data file holds (at most 33554432)"},
     };
     for (const Case& c : cases) {
         DocumentSettings settings;

@@ -148,6 +148,15 @@ int Write(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vantiro-datafile: %s: %s\n", args[0].c_str(), message.c_str());
         return 1;
     }
+    // The writer makes the layout of the codes that carry their sample counts; a file of another code
+    // would not read back as the text says.
+    if (settings.m_SaveWithSettings && !HasSampleCounts(settings.m_FormatCode, settings.m_FormatParameter)) {
+        std::fprintf(stderr,
+                     "vantiro-datafile: %s: m_FormatCode %.9g with m_FormatParameter %d is a layout this tool does not "
+                     "write; write the text with a current m_FormatCode (2009213, or 2009223 for the logger)\n",
+                     args[0].c_str(), static_cast<double>(settings.m_FormatCode), settings.m_FormatParameter);
+        return 1;
+    }
     platform::ArchiveWriter writer;
     try {
         WriteDocument(writer, settings, samples);
