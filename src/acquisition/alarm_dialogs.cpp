@@ -18,6 +18,7 @@
 #include "acquisition/alarm_files.h"
 #include "acquisition/alarm_monitor.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wav_player.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -74,9 +75,9 @@ namespace {
 
 // GTK's chooser may not have taken a name set before it was shown; its parts hold it then.
 std::string ChosenPath(const wxFileDialog& dialog) {
-    std::string path = platform::FromWx(dialog.GetPath());
+    std::string path = platform::PathFromWx(dialog.GetPath());
     if (path.empty() && !dialog.GetFilename().empty()) {
-        path = (fs::path(platform::FromWx(dialog.GetDirectory())) / platform::FromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
     }
     return path;
 }
@@ -271,18 +272,18 @@ bool Csounds::OnInitDialog() {
     for (auto it = fs::directory_iterator(fs::current_path(ec), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
         if (it->is_regular_file(ec) && it->path().extension() == ".wav") {
-            m_pAvailable->Append(platform::ToWx(it->path().stem().string()));
+            m_pAvailable->Append(platform::PathToWx(it->path().stem().string()));
         }
     }
     std::vector<std::string> names;
     ReadSoundSequence(SequenceFileName(), false, names);
-    for (const std::string& name : names) m_pSequence->Append(platform::ToWx(name));
+    for (const std::string& name : names) m_pSequence->Append(platform::PathToWx(name));
     return true;
 }
 
 std::vector<std::string> Csounds::SequenceNames() const {
     std::vector<std::string> names;
-    for (unsigned i = 0; i < m_pSequence->GetCount(); ++i) names.push_back(platform::FromWx(m_pSequence->GetString(i)));
+    for (unsigned i = 0; i < m_pSequence->GetCount(); ++i) names.push_back(platform::PathFromWx(m_pSequence->GetString(i)));
     return names;
 }
 
@@ -293,30 +294,30 @@ void Csounds::PlayName(const std::string& name) {
 }
 
 void Csounds::AppendToSequence(const std::string& name) {
-    const int at = m_pSequence->Append(platform::ToWx(name));
+    const int at = m_pSequence->Append(platform::PathToWx(name));
     m_pSequence->SetSelection(at);
 }
 
 void Csounds::OnAvailableSelected() {
     const int at = m_pAvailable->GetSelection();
-    if (at != wxNOT_FOUND) PlayName(platform::FromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
+    if (at != wxNOT_FOUND) PlayName(platform::PathFromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
 }
 
 void Csounds::OnAvailableDoubleClicked() {
     const int at = m_pAvailable->GetSelection();
-    AppendToSequence(at == wxNOT_FOUND ? std::string() : platform::FromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
+    AppendToSequence(at == wxNOT_FOUND ? std::string() : platform::PathFromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
 }
 
 void Csounds::OnAdd() {
     const int at = m_pAvailable->GetSelection();
     if (at == wxNOT_FOUND) return;
-    const std::string name = platform::FromWx(m_pAvailable->GetString(static_cast<unsigned>(at)));
+    const std::string name = platform::PathFromWx(m_pAvailable->GetString(static_cast<unsigned>(at)));
     if (!name.empty()) AppendToSequence(name);
 }
 
 void Csounds::OnSequenceSelected() {
     const int at = m_pSequence->GetSelection();
-    if (at != wxNOT_FOUND) PlayName(platform::FromWx(m_pSequence->GetString(static_cast<unsigned>(at))));
+    if (at != wxNOT_FOUND) PlayName(platform::PathFromWx(m_pSequence->GetString(static_cast<unsigned>(at))));
 }
 
 void Csounds::OnSequenceDoubleClicked() { OnRemove(); }
@@ -335,11 +336,11 @@ void Csounds::OnLoadSequence() {
     if (path.empty()) return;
     std::vector<std::string> names;
     if (!ReadSoundSequence(path, true, names)) {
-        platform::MessageBox("The sequence file \"" + path + "\" cannot be read.", "Load Sequence",
+        platform::MessageBox(platform::PathForMessage("The sequence file \"" + path + "\" cannot be read."), "Load Sequence",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    for (const std::string& name : names) m_pSequence->Append(platform::ToWx(name));
+    for (const std::string& name : names) m_pSequence->Append(platform::PathToWx(name));
 }
 
 void Csounds::OnSaveSequence() {
@@ -349,7 +350,7 @@ void Csounds::OnSaveSequence() {
     if (path.empty()) return;
     std::string error;
     if (!WriteSoundSequence(path, SequenceNames(), error)) {
-        platform::MessageBox("The sequence cannot be saved as \"" + path + "\": " + error, "Save Sequence",
+        platform::MessageBox(platform::PathForMessage("The sequence cannot be saved as \"" + path + "\": " + error), "Save Sequence",
                              platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
@@ -363,11 +364,11 @@ void Csounds::OnOtherSounds() {
     std::error_code ec;
     std::string title, error;
     if (!ImportAlarmSound(chosen, fs::current_path(ec), title, error)) {
-        platform::MessageBox("The sound \"" + chosen.filename().string() + "\" cannot be added: " + error,
+        platform::MessageBox(platform::PathForMessage("The sound \"" + chosen.filename().string() + "\" cannot be added: " + error),
                              "Other Sounds", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    const wxString shown = platform::ToWx(title);
+    const wxString shown = platform::PathToWx(title);
     if (m_pAvailable->FindString(shown, true) == wxNOT_FOUND) m_pAvailable->Append(shown);
     AppendToSequence(title);
 }

@@ -14,6 +14,7 @@
 
 #include "analysis/export_choices.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool Cexportfile::TransferDataToWindow() {
         m_LastPoint = m_PointCounts[static_cast<size_t>(choices.selected)] + m_FirstPoint - 1;
         m_FileName = DefaultExportFile(m_Folder);
     }
-    m_pFile->ChangeValue(platform::ToWx(m_FileName));
+    m_pFile->ChangeValue(platform::PathToWx(m_FileName));
     m_pTotal->ChangeValue(wxString::Format("%d", m_TotalPoints));
     m_pFirst->ChangeValue(wxString::Format("%d", m_FirstPoint));
     m_pLast->ChangeValue(wxString::Format("%d", m_LastPoint));
@@ -116,19 +117,19 @@ bool Cexportfile::TransferDataFromWindow() {
     }
     m_FirstPoint = first;
     m_LastPoint = last;
-    m_FileName = platform::FromWx(m_pFile->GetValue());
+    m_FileName = platform::PathFromWx(m_pFile->GetValue());
     return true;
 }
 
 void Cexportfile::OnBrowse(wxCommandEvent&) {
     // Overwriting is asked once, by OK; the chooser itself does not ask.
-    wxFileDialog chooser(this, "Save As", platform::ToWx(m_Folder), "untitled.csv",
+    wxFileDialog chooser(this, "Save As", platform::PathToWx(m_Folder), "untitled.csv",
                          "Comma Delimited Data File (*.csv)|*.csv", wxFD_SAVE);
     if (chooser.ShowModal() != wxID_OK) return;
-    std::string path = platform::FromWx(chooser.GetPath());
+    std::string path = platform::PathFromWx(chooser.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !chooser.GetFilename().empty())
-        path = (std::filesystem::path(platform::FromWx(chooser.GetDirectory())) / platform::FromWx(chooser.GetFilename())).string();
+        path = (std::filesystem::path(platform::PathFromWx(chooser.GetDirectory())) / platform::PathFromWx(chooser.GetFilename())).string();
     if (path.empty()) return;
     int first = m_FirstPoint;
     int last = m_LastPoint;
@@ -141,10 +142,10 @@ void Cexportfile::OnBrowse(wxCommandEvent&) {
 }
 
 void Cexportfile::OnOK(wxCommandEvent& event) {
-    const std::string name = platform::FromWx(m_pFile->GetValue());
+    const std::string name = platform::PathFromWx(m_pFile->GetValue());
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) {
-        const int answer = platform::MessageBox("Are you sure you want to overwrite the file: " + name + " ?",
+        const int answer = platform::MessageBox(platform::PathForMessage("Are you sure you want to overwrite the file: " + name + " ?"),
                                                 "File Exists! Overwrite?",
                                                 platform::MB_YESNO | platform::MB_ICONQUESTION);
         if (answer != platform::IDYES) return;

@@ -20,8 +20,8 @@ std::string SetUpUserDataFolder(const fs::path& documents, const fs::path& progr
     const fs::path starter = folder / StarterFileName(loggerVariant);
     if (std::ifstream(starter).good()) return folder.string();
     std::error_code ec;
-    fs::create_directory(documents / "Kelvary", ec);
-    fs::create_directory(folder, ec);
+    // The documents root itself may be new (a fresh account's data home).
+    fs::create_directories(folder, ec);
     platform::CopyFileAtomically(programFolder / StarterFileName(loggerVariant), starter);
     return folder.string();
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,6 @@
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
-
-fs::path HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? fs::path(home) : fs::path("/tmp");
-}
 
 fs::path FromEnvironment(const char* name, const fs::path& fallback) {
     const char* value = std::getenv(name);
@@ -38,6 +34,19 @@ fs::path WithTrailingSeparator(const fs::path& folder) {
 }
 
 }  // namespace
+
+fs::path ChooseHomeFolder(const char* environment, const char* passwordDatabase) {
+    if (environment && *environment == '/') return fs::path(environment);
+    if (passwordDatabase && *passwordDatabase == '/') return fs::path(passwordDatabase);
+    return {};
+}
+
+fs::path HomeFolder() {
+    const char* environment = std::getenv("HOME");
+    if (environment && *environment == '/') return fs::path(environment);
+    const struct passwd* entry = ::getpwuid(::getuid());
+    return ChooseHomeFolder(nullptr, entry ? entry->pw_dir : nullptr);
+}
 
 fs::path ConfigFolder() {
     return FromEnvironment("XDG_CONFIG_HOME", HomeFolder() / ".config") / "vantiro";
@@ -86,8 +95,11 @@ fs::path DocumentsFolder() {
     std::string answer = RunAndCapture({"xdg-user-dir", "DOCUMENTS"});
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();
     // xdg-user-dir answers the home folder itself when no Documents folder is configured.
-    if (!answer.empty() && answer.front() == '/' && fs::path(answer) != HomeFolder()) return answer;
-    return HomeFolder() / "Documents";
+    fs::path documents = HomeFolder() / "Documents";
+    if (!answer.empty() && answer.front() == '/' && fs::path(answer) != HomeFolder()) documents = answer;
+    std::error_code ec;
+    if (fs::is_directory(documents, ec)) return documents;
+    return DataHomeFolder() / "vantiro";
 }
 
 fs::path ShippedDataFolder() {
@@ -117,8 +129,9 @@ ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
     setup.folder = ProgramFolderPath(loggerVariant);
     const fs::path folder = setup.folder.parent_path();
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) setup.problems.push_back(folder.string() + ": " + ec.message());
+    // Open and Save As start in the Data sub-folder.
+    fs::create_directories(folder / "Data", ec);
+    if (ec) setup.problems.push_back((folder / "Data").string() + ": " + ec.message());
 
     const fs::path shipped = ShippedDataFolder();
     if (fs::is_directory(shipped, ec)) {
@@ -151,6 +164,14 @@ ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
         }
     }
     return setup;
+}
+
+std::string ProgramFolderProblemText(const ProgramFolderSetup& setup) {
+    if (setup.problems.empty()) return {};
+    std::string text = "The program folder " + setup.folder.string() + " could not be set up in full:\n" +
+                       setup.problems.front();
+    if (setup.problems.size() > 1) text += "\n(and " + std::to_string(setup.problems.size() - 1) + " more)";
+    return text + "\nVantiro may not work as it should until this is put right.";
 }
 
 }  // namespace platform

@@ -7,11 +7,20 @@
 
 namespace platform {
 
+// The user's home: $HOME, else the password database's entry for this user; empty when neither names
+// one (the program then refuses to start rather than share a folder such as /tmp with other users).
+std::filesystem::path HomeFolder();
+// The choice behind HomeFolder: the environment's value when it is an absolute path, else the
+// password database's (may be null).
+std::filesystem::path ChooseHomeFolder(const char* environment, const char* passwordDatabase);
+
 // $XDG_CONFIG_HOME/vantiro (else ~/.config/vantiro).
 std::filesystem::path ConfigFolder();
 // $XDG_DATA_HOME (else ~/.local/share).
 std::filesystem::path DataHomeFolder();
-// The user's Documents folder: `xdg-user-dir DOCUMENTS`, else ~/Documents.
+// The user's Documents folder: `xdg-user-dir DOCUMENTS`, else ~/Documents; when that folder does not
+// exist (a fresh account, a desktop where xdg-user-dirs never ran) $XDG_DATA_HOME/vantiro takes its
+// place, so every account has a data folder.
 std::filesystem::path DocumentsFolder();
 
 // The read-only data shipped with the program: $VANTIRO_DATA_DIR, else share/vantiro beside the
@@ -33,10 +42,15 @@ struct ProgramFolderSetup {
 // ending with a separator.
 std::filesystem::path ProgramFolderPath(int loggerVariant);
 
-// Makes sure the per-user program folder exists ($XDG_DATA_HOME/vantiro/<variant folder>/), copies
-// every shipped file that is not there yet (never overwriting the user's own), and records the folder
-// in the registry store under NRQ\<variant sub-key> and NRQ\Dir2.2 when they are not set.
+// Makes sure the per-user program folder exists ($XDG_DATA_HOME/vantiro/<variant folder>/) with its
+// Data sub-folder, where Open and Save As start, copies every shipped file that is not there yet (never
+// overwriting the user's own), and records the folder in the registry store under NRQ\<variant sub-key>
+// and NRQ\Dir2.2 when they are not set.
 ProgramFolderSetup EnsureProgramFolder(int loggerVariant);
+
+// The one message for a program folder that could not be set up in full (naming the folder and the
+// first cause), or empty when nothing went wrong.
+std::string ProgramFolderProblemText(const ProgramFolderSetup& setup);
 
 // Runs a program with an argument vector (no shell) and returns what it printed on standard output;
 // empty when it could not be started or failed.

@@ -21,6 +21,16 @@ std::string FromWx(const wxString& text) {
     return Utf8ToWindows1252(std::string_view(utf8.data(), utf8.length()));
 }
 
+std::string PathFromWx(const wxString& path) {
+    const wxScopedCharBuffer utf8 = path.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+wxString PathToWx(const std::string& path) {
+    if (IsUtf8(path)) return wxString::FromUTF8(path.data(), path.size());
+    return wxString(path.data(), wxConvISO8859_1, path.size());
+}
+
 namespace {
 
 int ShowOnUiThread(const MessageBoxRequest& request) {

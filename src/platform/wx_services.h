@@ -18,6 +18,10 @@ namespace platform {
 wxString ToWx(const std::string& windows1252);
 // GUI text back to Windows-1252 bytes.
 std::string FromWx(const wxString& text);
+// A file name from the GUI (a chooser, a drop, a list of file names): the UTF-8 bytes the system uses.
+std::string PathFromWx(const wxString& path);
+// A file name for the GUI; bytes that are not UTF-8 are shown as Latin-1, as a name can still be read.
+wxString PathToWx(const std::string& path);
 
 // Shows a box over wxMessageDialog; from a worker thread it asks the UI thread and waits.
 int ShowWxMessageBox(const MessageBoxRequest& request);

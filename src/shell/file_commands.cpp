@@ -13,6 +13,7 @@
 #include "analysis/analysis_mode.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
 #include "shell/data_file_loading.h"
@@ -133,7 +134,7 @@ bool CFormTest::SaveDocumentToPath(const std::string& path) {
     std::string message;
     if (SaveDocumentFile(*doc, path, &message)) return true;
     // Nothing else tells the user that this file is missing.
-    platform::MessageBox("The data could not be saved to " + path + ".\n" + message, "Vantiro",
+    platform::MessageBox(platform::PathForMessage("The data could not be saved to " + path + ".\n" + message), "Vantiro",
                          platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
@@ -176,13 +177,14 @@ std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) 
     const std::string ext = Extension();
     const std::string filter = "Vantiro Data File (*." + ext + ")|*." + ext +
                                (forSaving ? std::string() : "|All Files (*.*)|*.*");
-    wxFileDialog dialog(GetFrame(), forSaving ? "Save As" : "Open", platform::ToWx(folder), platform::ToWx(proposed),
+    // The proposed name is a stored text (the scope title); the folder and the answer are file names.
+    wxFileDialog dialog(GetFrame(), forSaving ? "Save As" : "Open", platform::PathToWx(folder), platform::ToWx(proposed),
                         platform::ToWx(filter), forSaving ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     if (dialog.ShowModal() != wxID_OK) return {};
-    std::string path = platform::FromWx(dialog.GetPath());
+    std::string path = platform::PathFromWx(dialog.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (fs::path(platform::FromWx(dialog.GetDirectory())) / platform::FromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
     if (path.empty()) return {};
     // A name typed without an extension gets the data-file extension.
     if (forSaving && fs::path(path).extension().empty()) path += "." + ext;
@@ -202,13 +204,13 @@ void CFormTest::OnFileSaveAs() {
         if (path.empty()) return;
         std::error_code ec;
         if (!fs::exists(path, ec)) break;
-        const int answer = platform::MessageBox("Do you want to replace the existing " + path + "?", "Vantiro",
+        const int answer = platform::MessageBox(platform::PathForMessage("Do you want to replace the existing " + path + "?"), "Vantiro",
                                                 platform::MB_YESNO | platform::MB_ICONWARNING);
         if (answer == platform::IDYES) break;
     }
     std::string message;
     if (!SaveDocumentFile(*doc, path, &message)) {
-        platform::MessageBox("The file " + path + " could not be saved.\n" + message, "Vantiro",
+        platform::MessageBox(platform::PathForMessage("The file " + path + " could not be saved.\n" + message), "Vantiro",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
@@ -260,7 +262,8 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
     const LoadReport report = LoadDataFile(*doc, *this, path);
     if (report.outcome == LoadOutcome::Missing) {
         if (reportMissing)
-            platform::MessageBox("File not found!", "File Not Found - " + path, platform::MB_OK | platform::MB_ICONWARNING);
+            platform::MessageBox("File not found!", "File Not Found - " + platform::PathForMessage(path),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     if (report.outcome != LoadOutcome::Loaded) {
@@ -270,7 +273,7 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
     // The opened file names the document, and the window's title with it.
     std::error_code ec;
     const fs::path full = fs::absolute(path, ec);
-    const wxString name = platform::ToWx(ec ? path : full.string());
+    const wxString name = platform::PathToWx(ec ? path : full.string());
     doc->SetTitle(wxFileNameFromPath(name));
     doc->SetFilename(name, true);
     return true;
@@ -311,7 +314,10 @@ bool CFormTest::OpenStartupFile() { return OpenDataFile(m_strStartupFile); }
 bool CFormTest::OpenDataFile(const std::string& path) {
     if (!PrepareForOpening()) return false;
     ParkLoggerSetup();
-    g_ScopeTitle = fs::path(path).filename().string();
+    // The title is a stored text: the file's name in the data files' code page (a name that is not
+    // UTF-8 is kept as it is, most likely it is in that code page already).
+    const std::string name = fs::path(path).filename().string();
+    g_ScopeTitle = platform::IsUtf8(name) ? platform::Utf8ToWindows1252(name) : name;
     if (!ReadDataFile(path, true)) return false;
     ApplyDocumentToView();
     RestoreTwoDecimals();
@@ -365,7 +371,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // The caller's banner would name a file that was never loaded.
-        platform::MessageBox("The settings file " + path + " was not found; the current settings stay.", "Vantiro",
+        platform::MessageBox(platform::PathForMessage("The settings file " + path + " was not found; the current settings stay."), "Vantiro",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }

@@ -10,7 +10,7 @@
 #include "analysis/export_file_dialog.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
-#include "platform/user_folders.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
@@ -60,12 +60,12 @@ void CFormTest::OnOpenKslFile() {
                         "Vantiro KSL Files (*.ksl)|*.ksl|Vantiro Pocket PC Files (*.bvq)|*.bvq|All Files (*.*)|*.*",
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    std::string path = platform::FromWx(dialog.GetPath());
+    std::string path = platform::PathFromWx(dialog.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (fs::path(platform::FromWx(dialog.GetDirectory())) / platform::FromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
     if (path.empty()) return;
-    m_ScopeStatusText = fs::path(path).stem().string();
+    m_ScopeStatusText = platform::PathForMessage(fs::path(path).stem().string());
     if (!ReadKslFile(path)) return;
     ApplyDocumentToView();
     // The recording's time per division is its whole duration: every channel shows all of it.
@@ -100,7 +100,7 @@ void CFormTest::OnExportAsTextFile() {
     Cexportfile dialog(GetFrame());
     dialog.m_DataMode = ExportDataMode(g_InputType, g_AnalysisMode != 0);
     dialog.m_TotalPoints = total;
-    dialog.m_Folder = g_DataFolder.empty() ? platform::DocumentsFolder().string() : g_DataFolder;
+    dialog.m_Folder = InstallFolderPath();
     if (dialog.ShowModal() != wxID_OK) return;
 
     TextExportRequest request;
@@ -133,12 +133,16 @@ void CFormTest::OnExportAsTextFile() {
     const std::string& name = dialog.m_FileName;
     std::string error;
     if (!WriteTextExport(name, request, &error)) {
-        platform::MessageBox("ERROR! Please ensure that the file <" + name + "> is not currently in used!", "ERROR",
+        // The reason the system gave follows the usual text (a full disk is not a file in use).
+        platform::MessageBox(platform::PathForMessage("ERROR! Please ensure that the file <" + name +
+                                                      "> is not currently in used!\n" + error),
+                             "ERROR",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     const int answer = platform::MessageBox(
-        "Data is exported to <" + name + ">.\n\nWould you like to open the exported file now?", "Successful!",
+        "Data is exported to <" + platform::PathForMessage(name) + ">.\n\nWould you like to open the exported file now?",
+        "Successful!",
         platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) return;
     if (!platform::OpenWithDefaultProgram(name, &error))

@@ -178,10 +178,10 @@ void CFormTest::SetUpChannelSensors() {
 }
 
 void CFormTest::SetUpDataFolder() {
-    const std::filesystem::path documents = platform::DocumentsFolder();
+    // An account without a Documents folder gets its documents root in the data home, made here.
+    const std::string folder = SetUpUserDataFolder(platform::DocumentsFolder(), InstallFolderPath(), g_LoggerVariant);
     std::error_code ec;
-    if (!std::filesystem::is_directory(documents, ec)) return;  // no Documents folder: no data folder
-    g_DataFolder = SetUpUserDataFolder(documents, InstallFolderPath(), g_LoggerVariant);
+    if (std::filesystem::is_directory(folder, ec)) g_DataFolder = folder;
 }
 
 void CFormTest::SetUpFirstTime() {

@@ -14,6 +14,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 #include "shell/help_index_dialogs.h"
 #include "state/globals_buffer_cycle.h"
@@ -31,7 +32,7 @@ wxString ShowValue(float value) {
 }
 
 std::string ChosenPath(const wxFileDialog& dialog) {
-    return platform::FromWx(dialog.GetPath());
+    return platform::PathFromWx(dialog.GetPath());
 }
 
 }  // namespace
@@ -460,13 +461,13 @@ void Ctabledata::OnImport() {
     const std::string path = ChosenPath(dialog);
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) {
-        platform::MessageBox("The file " + path + " cannot be opened.", "IMPORT", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The file " + path + " cannot be opened."), "IMPORT", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     std::vector<KeyedRow> rows;
     std::string message;
     if (ParseKeyedImport(bytes, rows, &message) != TableRead::Read) {
-        platform::MessageBox("The file " + path + " cannot be imported:\n" + message, "IMPORT",
+        platform::MessageBox(platform::PathForMessage("The file " + path) + " cannot be imported:\n" + message, "IMPORT",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
@@ -482,7 +483,7 @@ void Ctabledata::OnExport() {
     const std::string path = ChosenPath(dialog);
     std::string error;
     if (!platform::WriteFileAtomically(path, FormatKeyedExport(m_table.rows), &error))
-        platform::MessageBox("The table could not be written to " + path + ".\n" + error, "EXPORT",
+        platform::MessageBox(platform::PathForMessage("The table could not be written to " + path + ".\n" + error), "EXPORT",
                              platform::MB_OK | platform::MB_ICONWARNING);
 }
 

@@ -10,6 +10,7 @@
 
 #include "display/select_channel_dialog.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 
 namespace {
@@ -57,9 +58,9 @@ bool Copensp::LoadGraphFile(int graph) {
     const size_t i = static_cast<size_t>(graph - 1);
     wxFileDialog dialog(this, "Open", "", "*.vq6", "Vantiro Data Files (*.vq6)|*.vq6", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
-    std::string path = platform::FromWx(dialog.GetPath());
+    std::string path = platform::PathFromWx(dialog.GetPath());
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (std::filesystem::path(platform::FromWx(dialog.GetDirectory())) / platform::FromWx(dialog.GetFilename())).string();
+        path = (std::filesystem::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
     if (path.empty()) return false;
 
     GraphFile file;
@@ -72,14 +73,14 @@ bool Copensp::LoadGraphFile(int graph) {
     int channel = OnlyChannelWithData(file.labels);
     if (channel == 0) {
         Cselectch choose(this);
-        choose.m_strFileName = name;
+        choose.m_strFileName = platform::PathForMessage(name);
         choose.m_strChannelNames = file.labels;
         choose.m_nDuration = file.duration;
         if (choose.ShowModal() != wxID_OK) return false;
         channel = choose.m_nSelectedChannel;
     }
     m_nChannel[i] = channel;
-    m_pFile[i]->ChangeValue(platform::ToWx(name));
+    m_pFile[i]->ChangeValue(platform::PathToWx(name));
     m_pLabel[i]->ChangeValue(platform::ToWx("Ch" + std::to_string(channel) + ": " + file.labels[static_cast<size_t>(channel - 1)]));
     m_Graphs[i] = std::move(file);
     return true;

@@ -17,6 +17,7 @@
 #include "platform/atomic_file.h"
 #include "platform/desktop_open.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
@@ -223,14 +224,14 @@ void CDlgPhotogate::OnExport() {
     wxFileDialog dialog(this, "Export", "", "", "Comma Delimited Data File (*.csv)|*.csv",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
-    SaveList(platform::FromWx(dialog.GetPath()), true);
+    SaveList(platform::PathFromWx(dialog.GetPath()), true);
 }
 
 bool CDlgPhotogate::SaveList(const std::string& path, bool comma) {
     if (!WriteToolTable(path, FormatPhotogateList(m_List, comma))) return false;
     if (comma) {
         const std::string question =
-            "Data is exported to <" + path + ">.\n\nWould you like to open the exported file now?";
+            "Data is exported to <" + platform::PathForMessage(path) + ">.\n\nWould you like to open the exported file now?";
         if (platform::MessageBox(question, "Successful!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDYES) {
             g_OpenWithDefaultProgram(path);

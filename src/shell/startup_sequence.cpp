@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "shell/file_type_registration.h"
 
@@ -42,19 +43,43 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
             info.command = ShellCommand::FileDde;
         } else if (word == "automation" || word == "embedding") {
             info.command = ShellCommand::FileAutomation;
-        } else if (info.fileName.empty()) {
-            info.fileName = arg;  // later parameters (printer, driver, port of /pt) are not ours
+        } else if (info.fileName.empty() && !arg.empty()) {
+            // Later parameters (printer, driver, port of /pt) are not ours.
+            std::error_code ec;
+            const std::filesystem::path absolute = std::filesystem::absolute(arg, ec);
+            info.fileName = ec ? arg : absolute.lexically_normal().string();
         }
     }
+    info.printSwitch = print;
     if (info.command == ShellCommand::FileNew && !info.fileName.empty()) {
         info.command = printTo ? ShellCommand::FilePrintTo : print ? ShellCommand::FilePrint : ShellCommand::FileOpen;
     }
     return info;
 }
 
+std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw, const std::vector<std::string>& fromToolkit) {
+    std::vector<std::string> arguments;
+    size_t kept = 0;
+    for (const std::string& arg : raw) {
+        if (kept < fromToolkit.size() && fromToolkit[kept] == arg) {
+            arguments.push_back(arg);
+            ++kept;
+        } else if (std::any_of(arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            // Dropped for its bytes (not UTF-8, or not in the locale's code set); toolkit options are ASCII.
+            arguments.push_back(arg);
+        }
+    }
+    return arguments;
+}
+
 StartupPlan PlanStartup(const CommandLineInfo& info) {
     StartupPlan plan;
     plan.processed = info.command;
+    if (info.printSwitch && info.fileName.empty() && info.command == ShellCommand::FileNew) {
+        plan.printAndExit = true;
+        plan.problem = "Vantiro: /p needs the name of a data file to print.";
+        return plan;
+    }
     if (info.command == ShellCommand::FileOpen) {
         plan.processed = ShellCommand::FileNew;
         plan.fileToOpen = info.fileName;
@@ -79,6 +104,11 @@ bool RunInitInstance(StartupHost& host, int /*loggerVariant*/, const std::string
     }
     host.CreateDocumentTemplate();
     const StartupPlan plan = PlanStartup(ParseCommandLine(args));
+    if (!plan.problem.empty()) {
+        host.SayOnConsole(plan.problem);
+        host.SetExitStatus(1);
+        return false;
+    }
     if (!host.ProcessShellCommand(plan.processed)) return false;
     host.ShowMainWindow();
     bool loaded = true;
@@ -87,7 +117,11 @@ bool RunInitInstance(StartupHost& host, int /*loggerVariant*/, const std::string
         // A file that did not load has had its message and prints nothing.
         const bool printed = loaded && host.PrintToDefaultPrinter();
         host.Sleep(1000);
-        if (!printed) host.SetExitStatus(1);
+        if (!printed) {
+            host.SayOnConsole("Vantiro: " + plan.fileToOpen +
+                              (loaded ? " was not printed." : " could not be opened; nothing was printed."));
+            host.SetExitStatus(1);
+        }
         return false;
     }
     host.AcceptDroppedFiles();

@@ -10,18 +10,26 @@ enum class ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDde, Fi
 struct CommandLineInfo {
     ShellCommand command = ShellCommand::FileNew;
     std::string fileName;
+    bool printSwitch = false;  // "/p" was given, with or without a file
 };
 
 // Reads the arguments after the program name. Switches are "/p" or "-p" (print), "/pt" (print to),
 // "/dde", "/automation", "/embedding"; anything else is a file name (on this system an absolute path
-// also starts with '/', so only those exact words are switches).
+// also starts with '/', so only those exact words are switches). A file name is made absolute against
+// the current folder here, before anything changes that folder; its bytes are kept as they are.
 CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
+
+// The arguments after the program name with the bytes the system gave: `raw` is the process's own
+// list, `fromToolkit` what the toolkit kept (as UTF-8). The toolkit drops an argument whose bytes it
+// cannot convert, which comes back from `raw`; an option the toolkit took for itself is left out.
+std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw, const std::vector<std::string>& fromToolkit);
 
 // What start-up does with the parsed command (the file is opened by the view after the window shows).
 struct StartupPlan {
     ShellCommand processed = ShellCommand::FileNew;  // handed to the framework
     std::string fileToOpen;                          // empty: nothing to open
     bool printAndExit = false;
+    std::string problem;  // why the command line cannot be carried out (a print run with no file)
 };
 StartupPlan PlanStartup(const CommandLineInfo& info);
 
@@ -43,6 +51,8 @@ public:
     virtual bool PrintToDefaultPrinter() = 0;
     // The status the program ends with.
     virtual void SetExitStatus(int status) = 0;
+    // A line on standard error, for a run that ends without a window to show it.
+    virtual void SayOnConsole(const std::string& line) = 0;
     virtual void Sleep(int milliseconds) = 0;
     virtual void AcceptDroppedFiles() = 0;
 };
@@ -53,6 +63,6 @@ extern const char* const kDriverMissingMessage;
 // Before the framework's own set-up: register the data-file type for the running program.
 void RunInitApplication(StartupHost& host, int loggerVariant);
 // The rest of start-up, in order; false ends the program (driver missing, the framework failed, or a
-// print run is over; a print run that printed nothing ends with status 1).
+// print run is over; a print run that printed nothing ends with status 1 and says why on the console).
 bool RunInitInstance(StartupHost& host, int loggerVariant, const std::string& driverLibrary,
                      const std::vector<std::string>& args);

@@ -1,7 +1,10 @@
 // The application object: start-up in its fixed order, and the single-document manager.
 #include "shell/vantiro_app.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <wx/dnd.h>
 #include <wx/fileconf.h>
@@ -10,6 +13,7 @@
 
 #include "acquisition/usb_driver_library.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "shell/file_type_registration.h"
@@ -52,7 +56,7 @@ public:
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
         auto* app = dynamic_cast<CVantiroApp*>(wxTheApp);
         if (!app) return false;
-        for (const wxString& file : files) app->OpenDroppedFile(platform::FromWx(file));
+        for (const wxString& file : files) app->OpenDroppedFile(platform::PathFromWx(file));
         return true;
     }
 };
@@ -61,6 +65,22 @@ std::string RunningProgramPath() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("vantiro") : exe.string();
+}
+
+// The process's own arguments after the program name, byte for byte.
+std::vector<std::string> RawArguments() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    size_t start = 0;
+    while (start < all.size()) {
+        const size_t end = all.find('\0', start);
+        arguments.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+    return arguments;
 }
 
 }  // namespace
@@ -113,6 +133,7 @@ public:
         return view && view->PrintToDefaultPrinter();
     }
     void SetExitStatus(int status) override { m_app.m_exitStatus = status; }
+    void SayOnConsole(const std::string& line) override { std::fprintf(stderr, "%s\n", line.c_str()); }
     void Sleep(int milliseconds) override { wxMilliSleep(milliseconds); }
     void AcceptDroppedFiles() override { m_app.m_frame->SetDropTarget(new DroppedFiles); }
 
@@ -126,13 +147,28 @@ CVantiroApp::~CVantiroApp() = default;
 bool CVantiroApp::OnInit() {
     SetAppName("Vantiro");
     platform::InstallWxServices();
+    if (platform::HomeFolder().empty()) {
+        // Settings and the program folder must not land in a folder other users can make first.
+        const std::string text = "Vantiro cannot start: HOME is not set and the password database names no home "
+                                 "folder for this user.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONERROR);
+        ReleaseApplicationObjects();
+        return false;
+    }
     // The per-user program folder takes the place of the install folder; the first start fills it.
-    platform::EnsureProgramFolder(g_LoggerVariant);
+    const std::string problem = platform::ProgramFolderProblemText(platform::EnsureProgramFolder(g_LoggerVariant));
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        platform::MessageBox(platform::PathForMessage(problem), "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+    }
 
     AppStartupHost host(*this);
     RunInitApplication(host, g_LoggerVariant);
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.push_back(platform::FromWx(argv[i]));
+    // wx drops an argument that is not UTF-8; file names keep the bytes the system gave.
+    std::vector<std::string> kept;
+    for (int i = 1; i < argc; ++i) kept.push_back(platform::PathFromWx(argv[i]));
+    const std::vector<std::string> args = ArgumentBytes(RawArguments(), kept);
     const bool run = RunInitInstance(host, g_LoggerVariant, UsbDriverLibraryName(g_LoggerVariant), args);
     if (run) return true;
     if (m_frame) {
@@ -140,6 +176,12 @@ bool CVantiroApp::OnInit() {
         // destroy handler still runs.
         m_frame->DestroyWithView();
         m_frame = nullptr;
+        return true;
+    }
+    if (m_exitStatus != 0) {
+        // A run refused before any window (a print run without a file) ends with its own status, which
+        // only the main loop's end can hand back.
+        CallAfter([this] { ExitMainLoop(); });
         return true;
     }
     ReleaseApplicationObjects();
@@ -169,5 +211,5 @@ int CVantiroApp::OnExit() {
 }
 
 void CVantiroApp::OpenDroppedFile(const std::string& path) {
-    if (m_docManager) m_docManager->CreateDocument(platform::ToWx(path), wxDOC_SILENT);
+    if (m_docManager) m_docManager->CreateDocument(platform::PathToWx(path), wxDOC_SILENT);
 }

@@ -18,5 +18,5 @@ bool CVantiroDoc::OnOpenDocument(const wxString& file) {
     // Files (a dropped file, the framework's open) reach the document through the view's own opening code.
     auto* view = wxDynamicCast(GetFirstView(), CFormTest);
     if (!view) return false;
-    return view->OpenDataFile(platform::FromWx(file));
+    return view->OpenDataFile(platform::PathFromWx(file));
 }

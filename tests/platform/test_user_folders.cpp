@@ -1,9 +1,12 @@
 // The per-user program folder: seeded from the shipped data once, recorded in the registry store.
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
+#include "platform/user_data_folder.h"
 #include "platform/user_folders.h"
 #include "support/temp_folder.h"
 
@@ -63,6 +66,70 @@ TEST(UserFoldersTest, RunAndCaptureTakesAnArgumentVectorNotAShellString) {
     EXPECT_EQ(platform::RunAndCapture({"echo", "a;b $(x)"}), "a;b $(x)\n");
     EXPECT_EQ(platform::RunAndCapture({"/nonexistent/program"}), "");
     EXPECT_EQ(platform::RunAndCapture({"false"}), "");
+}
+
+TEST_F(ProgramFolderTest, TheDataSubFolderIsMadeAtFirstStartAndWhenMissing) {
+    const auto first = platform::EnsureProgramFolder(5);
+    EXPECT_TRUE(std::filesystem::is_directory(first.folder / "Data"));
+    std::filesystem::remove_all(first.folder / "Data");
+    EXPECT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(first.folder / "Data"));
+}
+
+TEST_F(ProgramFolderTest, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+    EXPECT_EQ(platform::ProgramFolderProblemText(platform::EnsureProgramFolder(5)), "");
+    // A file where the program folder belongs stops every copy.
+    const std::filesystem::path folder = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
+    std::filesystem::remove_all(folder);
+    platform::WriteFileAtomically(folder, "in the way");
+    const auto setup = platform::EnsureProgramFolder(5);
+    ASSERT_FALSE(setup.problems.empty());
+    const std::string text = platform::ProgramFolderProblemText(setup);
+    EXPECT_NE(text.find("The program folder " + setup.folder.string() + " could not be set up"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Not a directory"), std::string::npos) << text;
+    EXPECT_NE(text.find("more)"), std::string::npos) << text;
+}
+
+TEST(UserFoldersTest, AnAccountWithoutDocumentsKeepsItsDataInTheDataHome) {
+    testing_support::IsolatedHome home;
+    std::filesystem::remove_all(home.Root() / "home" / "Documents");
+    const std::filesystem::path documents = platform::DocumentsFolder();
+    EXPECT_EQ(documents, home.Root() / "data" / "vantiro");
+    // The whole chain below a root that does not exist yet is made.
+    const std::string folder = SetUpUserDataFolder(documents, home.Root() / "nowhere", 5);
+    EXPECT_EQ(folder, (documents / "Kelvary" / "Vantiro_v60").string());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(UserFoldersTest, TheHomeComesFromTheEnvironmentElseThePasswordDatabaseNeverATemporaryFolder) {
+    struct Case {
+        const char* environment;
+        const char* passwordDatabase;
+        std::filesystem::path home;
+    };
+    const Case cases[] = {
+        {"/home/ann", "/home/pw", "/home/ann"},
+        {nullptr, "/home/pw", "/home/pw"},
+        {"", "/home/pw", "/home/pw"},
+        {"relative", "/home/pw", "/home/pw"},
+        {nullptr, nullptr, {}},
+        {nullptr, "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::ChooseHomeFolder(c.environment, c.passwordDatabase), c.home)
+            << (c.environment ? c.environment : "(unset)");
+    }
+
+    testing_support::IsolatedHome isolated;
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    const struct passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(platform::HomeFolder(), std::filesystem::path(entry->pw_dir));
+    EXPECT_EQ(platform::ConfigFolder(), std::filesystem::path(entry->pw_dir) / ".config" / "vantiro");
+    EXPECT_EQ(platform::DataHomeFolder(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
 }
 
 }  // namespace

@@ -71,4 +71,15 @@ TEST_F(UiThreadTest, ASenderGivesUpWhenItsWayOutOpensOrTheServicesStop) {
     EXPECT_FALSE(ran);
 }
 
+TEST(PathTextTest, FileNamesKeepTheirBytesBetweenTheSystemAndTheGui) {
+    // Names outside Windows-1252 must not collapse into one another on their way through the GUI.
+    for (const std::string path : {"/home/u/\xc3\x84rzte/caf\xc3\xa9.vq6", "/home/u/\xce\xa9mega2.vq6",
+                                   "/home/u/\xe2\x84\xa6mega2.vq6", "/home/u/r\xc3\xa9sum\xc3\xa9 1.vq6"}) {
+        EXPECT_EQ(platform::PathFromWx(platform::PathToWx(path)), path);
+    }
+    EXPECT_EQ(platform::PathToWx("/home/u/\xce\xa9mega2.vq6"), wxString(L"/home/u/\u03a9mega2.vq6"));
+    // A name that is not UTF-8 is still shown, byte for byte as Latin-1.
+    EXPECT_EQ(platform::PathToWx("/tmp/caf\xe9.vq6"), wxString(L"/tmp/caf\u00e9.vq6"));
+}
+
 }  // namespace

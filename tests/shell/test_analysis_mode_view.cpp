@@ -312,3 +312,23 @@ TEST_F(AnalysisViewTest, TheMenuHoldsTheCommandsAndTheGreyedTransforms) {
     }
     EXPECT_NE(last->GetSubMenu()->FindItem(MenuItemId(33063)), nullptr);
 }
+
+// An account without a Documents folder keeps its data folder in the data home, so Data Analysis has
+// a place for its backup.
+class AnalysisWithoutDocumentsTest : public AnalysisViewTest {
+protected:
+    void SetUp() override {
+        fs::remove_all(m_home.Root() / "home" / "Documents");
+        SetUpView(platform::IDYES);
+    }
+};
+
+TEST_F(AnalysisWithoutDocumentsTest, TheDataFolderIsMadeInTheDataHomeAndAnalysisRuns) {
+    const fs::path folder = m_home.Root() / "data" / "vantiro" / "Kelvary" / "Vantiro_v60";
+    EXPECT_EQ(fs::path(g_DataFolder), folder);
+    EXPECT_TRUE(fs::is_regular_file(folder / "zt_da_00.vq6"));
+    SoundSensorRecording(Ramp);
+    Command(33094);  // Absolute
+    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_TRUE(Boxes().empty());
+}

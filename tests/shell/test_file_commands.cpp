@@ -20,6 +20,7 @@
 #include "shell/form_test.h"
 #include "shell/main_frame.h"
 #include "shell/main_menu.h"
+#include "shell/startup_sequence.h"
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
 #include "state/data_file_format.h"
@@ -47,7 +48,7 @@ protected:
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
     void SaveAs(const std::string& path) {
-        wxTEST_DIALOG(m_view->OnFileSaveAs(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
+        wxTEST_DIALOG(m_view->OnFileSaveAs(), wxExpectModal<wxFileDialog>(platform::PathToWx(path)));
     }
 
     testing_support::TempFolder m_folder;
@@ -73,6 +74,102 @@ TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
     EXPECT_EQ(g_ScopeTitle, "Tuning fork");
     EXPECT_EQ(g_LastOpenFolder, m_folder.Path().string() + "/");
     EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+// A file name keeps the bytes the system gave on every way in and out: Save As, the command line
+// (relative to the caller's folder, which start-up leaves before the file is opened), File > Open and a
+// drop or the recent files. Names outside Windows-1252 must not collapse into one another.
+TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
+    struct Case {
+        std::string folder, name;
+        bool utf8;  // the desktop's choosers carry only UTF-8 names
+    };
+    const Case cases[] = {
+        {"\xc3\x84rzte", "caf\xc3\xa9.vq6", true},
+        {"lessons", "r\xc3\xa9sum\xc3\xa9.vq6", true},
+        {"lessons", "\xce\xa9mega2.vq6", true},
+        {"lessons", "\xce\xa8mega2.vq6", true},
+        {"my lessons", "pendulum one.vq6", true},
+        {"lessons", "-pendulum.vq6", true},
+        {"latin", "caf\xe9.vq6", false},
+    };
+    const fs::path caller = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(m_folder.Path() / c.folder);
+        const fs::path file = m_folder.Path() / c.folder / c.name;
+        g_DisplayMode = 14;
+        if (c.utf8) {
+            SaveAs(file.string());
+        } else {
+            ASSERT_TRUE(m_view->SaveDocumentToPath(file.string()));
+        }
+        ASSERT_TRUE(fs::is_regular_file(file));
+
+        fs::current_path(m_folder.Path() / c.folder);
+        const CommandLineInfo info = ParseCommandLine({c.name});
+        EXPECT_EQ(info.fileName, file.string());
+        ChangeToInstallFolder();
+        g_DisplayMode = 2;
+        m_view->m_strStartupFile = info.fileName;
+        EXPECT_TRUE(m_view->OpenStartupFile());
+        EXPECT_EQ(g_DisplayMode, 14);
+        EXPECT_EQ(m_frame->GetTitle(), platform::PathToWx(c.name) + " - Vantiro version 6.0");
+        if (!c.utf8) continue;
+
+        g_DisplayMode = 2;
+        wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::PathToWx(file.string())));
+        EXPECT_EQ(g_DisplayMode, 14);
+        g_DisplayMode = 2;
+        EXPECT_NE(m_manager->CreateDocument(platform::PathToWx(file.string()), wxDOC_SILENT), nullptr);
+        EXPECT_EQ(g_DisplayMode, 14);
+    }
+    fs::current_path(caller);
+    EXPECT_FALSE(fs::exists(m_folder.Path() / "lessons" / "?mega2.vq6"));
+    EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes().front().text;
+}
+
+// The scope title is a stored text in the data files' code page; as a proposed file name it is UTF-8.
+TEST_F(FileCommandsTest, SaveAsProposesTheScopeTitleAsAUtf8Name) {
+    g_ScopeTitle = "r\xe9sum\xe9";
+    wxString proposed;
+    class Proposed : public wxExpectModalBase<wxFileDialog> {
+    public:
+        explicit Proposed(wxString& seen) : m_seen(seen) {}
+
+    protected:
+        int OnInvoked(wxFileDialog* dialog) const override {
+            m_seen = dialog->GetFilename();
+            return wxID_CANCEL;
+        }
+
+    private:
+        wxString& m_seen;
+    };
+    wxTEST_DIALOG(m_view->OnFileSaveAs(), Proposed(proposed));
+    EXPECT_EQ(proposed, wxString(L"r\u00e9sum\u00e9"));
+}
+
+// Open and Save As start in the program folder's Data sub-folder, which start-up makes.
+TEST_F(FileCommandsTest, OpenAndSaveAsStartInTheProgramFoldersDataFolder) {
+    const fs::path data = fs::path(InstallFolderPath()) / "Data";
+    ASSERT_TRUE(fs::is_directory(data));
+    wxString folder;
+    class StartFolder : public wxExpectModalBase<wxFileDialog> {
+    public:
+        explicit StartFolder(wxString& seen) : m_seen(seen) {}
+
+    protected:
+        int OnInvoked(wxFileDialog* dialog) const override {
+            m_seen = dialog->GetDirectory();
+            return wxID_CANCEL;
+        }
+
+    private:
+        wxString& m_seen;
+    };
+    wxTEST_DIALOG(m_view->OnFileOpen(), StartFolder(folder));
+    EXPECT_EQ(platform::PathFromWx(folder), data.string());
 }
 
 TEST_F(FileCommandsTest, ReplacingALargerFileLeavesNoOldBytes) {

@@ -148,10 +148,23 @@ TEST_F(FileExchangeCommands, AnExportThatCannotBeWrittenSaysErrorAndOpensNothing
     Export((blocker / "untitled.csv").string(), {true, false, false, false});
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_boxes->Boxes().back().caption, "ERROR");
-    EXPECT_EQ(m_boxes->Boxes().back().text,
-              "ERROR! Please ensure that the file <" + (blocker / "untitled.csv").string() + "> is not currently in used!");
+    // The usual text, then the reason the system gave.
+    const std::string text = m_boxes->Boxes().back().text;
+    const std::string usual =
+        "ERROR! Please ensure that the file <" + (blocker / "untitled.csv").string() + "> is not currently in used!\n";
+    EXPECT_EQ(text.substr(0, usual.size()), usual);
+    EXPECT_NE(text.find("Not a directory", usual.size()), std::string::npos) << text;
     EXPECT_TRUE(starter.Started().empty());
     EXPECT_EQ(ReadFile(blocker), "a file, not a folder");
+}
+
+TEST_F(FileExchangeCommands, TheExportProposesTheInstallFolder) {
+    CaptureARamp();
+    std::string folder;
+    wxTEST_DIALOG(m_view->OnExportAsTextFile(),
+                  Choosing<Cexportfile>([&folder](Cexportfile& dialog) { folder = dialog.m_Folder; }, wxID_CANCEL));
+    EXPECT_EQ(fs::path(folder), fs::path(InstallFolderPath()));
+    EXPECT_NE(folder, g_DataFolder);
 }
 
 // A recording of channel 3 at 10 Hz for 2 s with 5 stored readings.

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 #include "shell/startup_sequence.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -17,9 +20,9 @@ TEST(CommandLineTest, SwitchesAndFileNames) {
         {{}, ShellCommand::FileNew, ""},
         {{"/home/t/run.vq6"}, ShellCommand::FileOpen, "/home/t/run.vq6"},
         {{"/p", "/home/t/run.vq6"}, ShellCommand::FilePrint, "/home/t/run.vq6"},
-        {{"-P", "run.vq6"}, ShellCommand::FilePrint, "run.vq6"},
-        {{"run.vq6", "/p"}, ShellCommand::FilePrint, "run.vq6"},
-        {{"/pt", "run.vq6", "printer"}, ShellCommand::FilePrintTo, "run.vq6"},
+        {{"-P", "/home/t/run.vq6"}, ShellCommand::FilePrint, "/home/t/run.vq6"},
+        {{"/home/t/run.vq6", "/p"}, ShellCommand::FilePrint, "/home/t/run.vq6"},
+        {{"/pt", "/home/t/run.vq6", "printer"}, ShellCommand::FilePrintTo, "/home/t/run.vq6"},
         {{"/p"}, ShellCommand::FileNew, ""},
         {{"/dde"}, ShellCommand::FileDde, ""},
         {{"/Embedding"}, ShellCommand::FileAutomation, ""},
@@ -30,6 +33,56 @@ TEST(CommandLineTest, SwitchesAndFileNames) {
         EXPECT_EQ(info.command, c.command) << ::testing::PrintToString(c.args);
         EXPECT_EQ(info.fileName, c.file) << ::testing::PrintToString(c.args);
     }
+}
+
+// A file name is taken against the caller's folder at once, before start-up changes the current folder,
+// and keeps its bytes: UTF-8 beyond Windows-1252, bytes that are not UTF-8, spaces, a leading dash.
+TEST(CommandLineTest, FileNamesBecomeAbsoluteAgainstTheCallersFolderWithTheirBytes) {
+    testing_support::TempFolder caller;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(caller.Path());
+    const std::string here = caller.Path().string() + "/";
+    struct Case {
+        std::vector<std::string> args;
+        ShellCommand command;
+        std::string file;
+    };
+    const Case cases[] = {
+        {{"pendulum.vq6"}, ShellCommand::FileOpen, here + "pendulum.vq6"},
+        {{"/p", "pendulum.vq6"}, ShellCommand::FilePrint, here + "pendulum.vq6"},
+        {{"\xc3\x84rzte/caf\xc3\xa9.vq6"}, ShellCommand::FileOpen, here + "\xc3\x84rzte/caf\xc3\xa9.vq6"},
+        {{"\xce\xa9mega2.vq6"}, ShellCommand::FileOpen, here + "\xce\xa9mega2.vq6"},
+        {{"caf\xe9.vq6"}, ShellCommand::FileOpen, here + "caf\xe9.vq6"},
+        {{"my data/run 1.vq6"}, ShellCommand::FileOpen, here + "my data/run 1.vq6"},
+        {{"-pendulum.vq6"}, ShellCommand::FileOpen, here + "-pendulum.vq6"},
+        {{"lessons/../pendulum.vq6"}, ShellCommand::FileOpen, here + "pendulum.vq6"},
+        {{"/elsewhere/run.vq6"}, ShellCommand::FileOpen, "/elsewhere/run.vq6"},
+    };
+    for (const Case& c : cases) {
+        const CommandLineInfo info = ParseCommandLine(c.args);
+        EXPECT_EQ(info.command, c.command) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(info.fileName, c.file) << ::testing::PrintToString(c.args);
+    }
+    std::filesystem::current_path(before);
+}
+
+// wx drops an argument that is not UTF-8 and GTK may take its own options; the file name survives.
+TEST(CommandLineTest, ArgumentsKeepTheSystemsBytesWhereTheToolkitDroppedThem) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        Args raw, toolkit, expected;
+    };
+    const Case cases[] = {
+        {"nothing dropped", {"/p", "a b.vq6"}, {"/p", "a b.vq6"}, {"/p", "a b.vq6"}},
+        {"Latin-1 name dropped", {"/p", "caf\xe9.vq6"}, {"/p"}, {"/p", "caf\xe9.vq6"}},
+        {"dropped in the middle", {"caf\xe9.vq6", "/p"}, {"/p"}, {"caf\xe9.vq6", "/p"}},
+        {"toolkit options taken", {"--display", ":1", "x.vq6"}, {"x.vq6"}, {"x.vq6"}},
+        {"a UTF-8 name the locale could not take", {"\xce\xa9.vq6"}, {}, {"\xce\xa9.vq6"}},
+        {"UTF-8 names pass", {"\xce\xa9mega2.vq6"}, {"\xce\xa9mega2.vq6"}, {"\xce\xa9mega2.vq6"}},
+        {"none", {}, {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ArgumentBytes(c.raw, c.toolkit), c.expected) << c.what;
 }
 
 TEST(CommandLineTest, OpenAndPrintBecomeANewDocumentAndRememberTheFile) {
@@ -79,6 +132,7 @@ public:
         return printSucceeds;
     }
     void SetExitStatus(int status) override { steps.push_back("status " + std::to_string(status)); }
+    void SayOnConsole(const std::string& line) override { steps.push_back("console " + line); }
     bool fileLoads = true;
     bool printSucceeds = true;
     void Sleep(int ms) override { steps.push_back("sleep " + std::to_string(ms)); }
@@ -103,10 +157,14 @@ TEST(StartupSequenceTest, StepsInOrderForEachCommandLine) {
     };
     const Case cases[] = {
         {"no arguments", {}, true, {"profile 4", "driver libusb", "template", "process 0", "show", "drops"}},
-        {"a file", {"x.vq6"}, true,
-         {"profile 4", "driver libusb", "template", "process 0", "show", "open x.vq6", "drops"}},
-        {"print and end", {"/p", "x.vq6"}, false,
-         {"profile 4", "driver libusb", "template", "process 0", "show", "open x.vq6", "print", "sleep 1000"}},
+        {"a file", {"/d/x.vq6"}, true,
+         {"profile 4", "driver libusb", "template", "process 0", "show", "open /d/x.vq6", "drops"}},
+        {"print and end", {"/p", "/d/x.vq6"}, false,
+         {"profile 4", "driver libusb", "template", "process 0", "show", "open /d/x.vq6", "print", "sleep 1000"}},
+        // A print run with no file (a name wx could not take) never leaves a window waiting.
+        {"print without a file", {"/p"}, false,
+         {"profile 4", "driver libusb", "template", "console Vantiro: /p needs the name of a data file to print.",
+          "status 1"}},
     };
     for (const Case& c : cases) {
         RecordingHost host;
@@ -122,15 +180,18 @@ TEST(StartupSequenceTest, APrintRunThatPrintsNothingEndsWithStatusOneAfterItsWai
         Steps tail;
     };
     const Case cases[] = {
-        {"printed", true, true, {"open x.vq6", "print", "sleep 1000"}},
-        {"the print system refused", true, false, {"open x.vq6", "print", "sleep 1000", "status 1"}},
-        {"the file did not load: nothing is printed", false, true, {"open x.vq6", "sleep 1000", "status 1"}},
+        {"printed", true, true, {"open /d/x.vq6", "print", "sleep 1000"}},
+        {"the print system refused", true, false,
+         {"open /d/x.vq6", "print", "sleep 1000", "console Vantiro: /d/x.vq6 was not printed.", "status 1"}},
+        {"the file did not load: nothing is printed", false, true,
+         {"open /d/x.vq6", "sleep 1000", "console Vantiro: /d/x.vq6 could not be opened; nothing was printed.",
+          "status 1"}},
     };
     for (const Case& c : cases) {
         RecordingHost host;
         host.fileLoads = c.loads;
         host.printSucceeds = c.prints;
-        EXPECT_FALSE(RunInitInstance(host, 5, "libusb", {"/p", "x.vq6"})) << c.what;
+        EXPECT_FALSE(RunInitInstance(host, 5, "libusb", {"/p", "/d/x.vq6"})) << c.what;
         const Steps tail(host.steps.end() - static_cast<long>(std::min(host.steps.size(), c.tail.size())), host.steps.end());
         EXPECT_EQ(tail, c.tail) << c.what;
     }
