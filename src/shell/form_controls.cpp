@@ -38,6 +38,8 @@ FormControls::FormControls(wxWindow* parent)
     : wxScrolled<wxPanel>(parent, IDC_PLACEHOLDER, wxDefaultPosition, wxSize(kColumnWidth, -1),
                           wxTAB_TRAVERSAL | wxVSCROLL) {
     SetScrollRate(0, 10);
+    // Any height will do: the column scrolls rather than make the window taller than the screen.
+    SetMinSize(wxSize(kColumnWidth, 100));
     ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags grow = wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 4);
