@@ -76,7 +76,11 @@ void CBurnpadDlg::OnTimer(int timerId) {
 
 void CBurnpadDlg::RefreshControls() {
     m_StatusEdit->ChangeValue(platform::ToWx(m_Link->StatusText()));
-    m_DownloadButton->Enable(m_Link->Connected());
+    const bool connected = m_Link->Connected();
+    // A disabled button gets no keys: the focus goes to the only other control, so that Escape and
+    // Enter still reach the dialog.
+    if (!connected && m_DownloadButton->IsEnabled()) m_StatusEdit->SetFocus();
+    m_DownloadButton->Enable(connected);
 }
 
 void CBurnpadDlg::OnDownload() {

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include "platform/dialog_keys.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -131,6 +132,7 @@ void InstallWxServices() {
     }
     g_wxUiThread->Resume();
     SetMessageBoxHandler(ShowWxMessageBox);
+    InstallDialogKeys();
 }
 
 void ShutDownWxServices() {

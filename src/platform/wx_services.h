@@ -26,8 +26,8 @@ wxString PathToWx(const std::string& path);
 // Shows a box over wxMessageDialog; from a worker thread it asks the UI thread and waits.
 int ShowWxMessageBox(const MessageBoxRequest& request);
 
-// Installs the wx message box handler and the wx UI thread (again after a shut-down); call once the
-// wxApp exists.
+// Installs the wx message box handler, the wx UI thread (again after a shut-down) and the dialogs'
+// Enter key; call once the wxApp exists.
 void InstallWxServices();
 // Stops handing work to the UI thread: a worker waiting for it gives up, so the UI thread can join it.
 void ShutDownWxServices();

@@ -302,6 +302,8 @@ bool CAutoSensorID::TransferDataToWindow() {
         m_pBoxes[k]->SetValue(m_Values[k] != 0);
     }
     GetSizer()->SetSizeHints(this);
+    // The focus the dialog gave a box that is now hidden is lost, and the keys with it.
+    if (wxWindow* ok = FindWindow(wxID_OK)) ok->SetFocus();
     return true;
 }
 

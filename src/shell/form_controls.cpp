@@ -35,7 +35,12 @@ wxBoxSizer* Row() { return new wxBoxSizer(wxHORIZONTAL); }
 }  // namespace
 
 FormControls::FormControls(wxWindow* parent)
-    : wxPanel(parent, IDC_PLACEHOLDER, wxDefaultPosition, wxSize(kColumnWidth, -1)) {
+    : wxScrolled<wxPanel>(parent, IDC_PLACEHOLDER, wxDefaultPosition, wxSize(kColumnWidth, -1),
+                          wxTAB_TRAVERSAL | wxVSCROLL) {
+    SetScrollRate(0, 10);
+    // Any height will do: the column scrolls rather than make the window taller than the screen.
+    SetMinSize(wxSize(kColumnWidth, 100));
+    ShowScrollbars(wxSHOW_SB_NEVER, wxSHOW_SB_DEFAULT);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags grow = wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxTOP, 4);
     const wxSizerFlags centred = wxSizerFlags().CentreVertical().Border(wxRIGHT, 4);
@@ -85,7 +90,8 @@ FormControls::FormControls(wxWindow* parent)
     wxWindow* sbox = scope->GetStaticBox();
     scope->Add(new wxButton(sbox, IDC_SCOPE_BUTTON, "SCOPE"), wxSizerFlags().Expand());
     scope->Add(Label(sbox, "Scope\nON/OFF", IDC_SCOPE_CAPTION), wxSizerFlags().Border(wxTOP, 2));
-    auto* scopeRadios = Row();
+    // Two rows of three: six radios side by side are wider than the column.
+    auto* scopeRadios = new wxGridSizer(3, wxSize(0, 2));
     const std::pair<int, const char*> radios[] = {{IDC_CHANNEL_RADIO1, "1"}, {IDC_CHANNEL_RADIO2, "2"},
                                                   {IDC_CHANNEL_RADIO3, "3"}, {IDC_CHANNEL_RADIO4, "4"},
                                                   {IDC_CHANNEL_RADIO5, "5"}, {IDC_CHANNEL_RADIO6, "6"}};
@@ -153,8 +159,10 @@ FormControls::FormControls(wxWindow* parent)
     column->Add(files, grow);
 
     SetSizer(column);
-    // Hidden until the parts that use them show them.
-    for (int id : {IDC_FILE_NUMBER_TEXT, IDC_FILE_COMBO, IDC_IMPORT_BUTTON, IDC_DIGITAL_TEXT}) {
+    // Hidden until the parts that use them show them; nothing fills the two preset boxes, which would
+    // only take the room of the unit captions.
+    for (int id : {IDC_FILE_NUMBER_TEXT, IDC_FILE_COMBO, IDC_IMPORT_BUTTON, IDC_DIGITAL_TEXT, IDC_TIME_PRESET_COMBO,
+                   IDC_AMP_PRESET_COMBO}) {
         if (wxWindow* w = FindWindow(id)) w->Hide();
     }
     fbox->Hide();
@@ -162,6 +170,24 @@ FormControls::FormControls(wxWindow* parent)
 }
 
 int FormControls::ColumnWidth() const { return GetSize().GetWidth(); }
+
+bool FormControls::Layout() {
+    // Setting the scrolled height lays the column out in turn.
+    if (m_bLayingOut) return wxScrolled<wxPanel>::Layout();
+    m_bLayingOut = true;
+    FitInside();
+    const bool done = wxScrolled<wxPanel>::Layout();
+    m_bLayingOut = false;
+    return done;
+}
+
+void FormControls::SetCaption(int id, const wxString& text) {
+    wxStaticText* caption = Text(id);
+    if (!caption || caption->GetLabel() == text) return;
+    caption->SetLabel(text);
+    caption->InvalidateBestSize();
+    Layout();
+}
 
 wxTextCtrl* FormControls::Edit(int id) const { return dynamic_cast<wxTextCtrl*>(FindWindow(id)); }
 wxComboBox* FormControls::Combo(int id) const { return dynamic_cast<wxComboBox*>(FindWindow(id)); }

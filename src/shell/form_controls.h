@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class wxButton;
 class wxCheckBox;
@@ -71,12 +72,19 @@ struct ScrollRange {
     int maximum = 100;
 };
 
-class FormControls : public wxPanel {
+// The column scrolls up and down when the window is too low for all of it.
+class FormControls : public wxScrolled<wxPanel> {
 public:
     explicit FormControls(wxWindow* parent);
 
     // The column's width: the placeholder control marks it.
     int ColumnWidth() const;
+
+    // Lays the column out again, its scrolled height with it: after a control is shown or hidden or a
+    // text changes its width.
+    bool Layout() override;
+    // A caption whose new text may be wider than the old: its row makes room for it.
+    void SetCaption(int id, const wxString& text);
 
     wxTextCtrl* Edit(int id) const;
     wxComboBox* Combo(int id) const;
@@ -107,4 +115,5 @@ private:
     wxScrollBar* Scroll(int id) const;
     ScrollRange m_ranges[3];
     int m_positions[3] = {0, 0, 0};
+    bool m_bLayingOut = false;
 };

@@ -141,11 +141,9 @@ void CFormTest::UpdateScaleControls(int) {
     const std::string& unit = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
     const bool symbol = !unit.empty() && unit[0] == '<';
     g_UnitDisplayText = symbol ? unit.substr(1, 11) : unit;
-    if (wxStaticText* label = controls.Text(IDC_UNIT_CAPTION))
-        label->SetLabel(symbol ? platform::ToWx(gfx::SymbolTextToUtf8(g_UnitDisplayText))
-                               : platform::ToWx(g_UnitDisplayText));
-    if (wxStaticText* label = controls.Text(IDC_TIME_UNIT_CAPTION))
-        label->SetLabel(TimeBaseUnitCaption(g_TimeBaseIndex));
+    controls.SetCaption(IDC_UNIT_CAPTION, symbol ? platform::ToWx(gfx::SymbolTextToUtf8(g_UnitDisplayText))
+                                                 : platform::ToWx(g_UnitDisplayText));
+    controls.SetCaption(IDC_TIME_UNIT_CAPTION, TimeBaseUnitCaption(g_TimeBaseIndex));
     const int timeStep = FindScaleStep(g_ChannelTimeSpan[k], g_TimeBaseSteps.data(), 10);
     if (timeStep >= 0) {
         controls.SetSpinStep(IDC_TIME_SPIN, timeStep);
@@ -190,6 +188,8 @@ void CFormTest::SyncChannelRadios() {
                                        IDC_CHANNEL_RADIO4, IDC_CHANNEL_RADIO5, IDC_CHANNEL_RADIO6};
     for (int i = 0; i < 6; ++i)
         if (wxRadioButton* radio = m_pControls->Radio(kRadios[i])) radio->SetValue(i == g_ActiveChannel);
+    // The form's exchange checks the radio from this member: it must not put an older channel back.
+    m_nScopeChannelRadio = g_ActiveChannel;
 }
 
 

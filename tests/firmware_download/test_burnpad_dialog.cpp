@@ -2,6 +2,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,47 @@ TEST_F(BurnpadDialogTest, EscapeAndEnterEndTheDialogThroughItsShutDown) {
         EXPECT_EQ(dialog->ShowModal(), result);
         EXPECT_FALSE(pipes->IsLoaded()) << "the driver library is still loaded";
         EXPECT_EQ(dialog->StatusTimerPeriod(), 0);
+    }
+}
+
+// An unplugged box disables the focused Download button; real keys still end the dialog.
+TEST_F(BurnpadDialogTest, RealKeysEndTheDialogAfterTheBoxIsUnplugged) {
+    const std::pair<int, int> cases[] = {{WXK_ESCAPE, wxID_CANCEL}, {WXK_RETURN, wxID_OK}};
+    for (const auto& [key, result] : cases) {
+        SCOPED_TRACE(key);
+        if (key != WXK_ESCAPE) {
+            dialog->ShutDown();
+            delete dialog;
+            box.Replug();
+            auto driver = std::make_unique<SimulatedUsbPipeDriver>(box);
+            pipes = driver.get();
+            dialog = new CBurnpadDlg(nullptr, std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(),
+                                                                           std::move(driver), nullptr));
+        }
+        ASSERT_TRUE(dialog->OnInitDialog(std::chrono::milliseconds(0)));
+        dialog->Move(0, 0);
+        dialog->CallAfter([this, key = key] {
+            auto settle = [](int milliseconds) {
+                for (int waited = 0; waited < milliseconds; waited += 10) {
+                    wxYield();
+                    wxMilliSleep(10);
+                }
+            };
+            settle(200);
+            DownloadButton()->SetFocus();
+            settle(100);
+            box.Unplug();
+            dialog->OnTimer(kStatusTimer);
+            EXPECT_FALSE(DownloadButton()->IsEnabled());
+            // Without a window manager the keys go where the pointer is.
+            wxUIActionSimulator user;
+            user.MouseMove(dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2);
+            settle(100);
+            user.Char(key);
+            for (int i = 0; i < 30 && dialog->IsModal(); ++i) settle(50);
+            if (dialog->IsModal()) dialog->EndModal(wxID_ABORT);
+        });
+        EXPECT_EQ(dialog->ShowModal(), result);
     }
 }
 
