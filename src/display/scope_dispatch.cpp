@@ -425,9 +425,20 @@ void ScopePainter::DrawOverlayTexts() {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = g_TextMetrics.height;
-        for (int k = 4; k <= 10; ++k)
-            WriteText(p.left + p.width / 2, p.top + k * t, TextWithin(StatisticsLine(k - 3), p.width),
-                      kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+        if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) {
+            // The meter panels fill the plot, where the lines would cover a panel's name and reading: they
+            // go to the legend's block under it, which these views leave empty, clear of the time labels.
+            const DrawingArea& area = g_DrawingArea;
+            const int x = Trunc(area.left + 0.01 * area.width), y = Trunc(area.menuHeight + 0.85 * area.height);
+            const int room = (mode == 30 || mode == 32 ? m_x0 + p.width / 2 : area.left + area.width) - x - 10;
+            for (int k = 0; k < 7; ++k)
+                WriteText(x, y + k * t, TextWithin(StatisticsLine(k + 1), std::min(room, 340)), kHighlightYellow,
+                          gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+        } else {
+            for (int k = 4; k <= 10; ++k)
+                WriteText(p.left + p.width / 2, p.top + k * t, TextWithin(StatisticsLine(k - 3), p.width),
+                          kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+        }
     }
     if (g_MouseState.selectionSet) {
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});

@@ -239,4 +239,32 @@ TEST_F(LoadedTracesTest, LongResultLinesStayWithinThePlot) {
     EXPECT_EQ(statisticsLines, 7);
 }
 
+// A file's statistics opened in the meter views: the panels fill the plot, so the lines stand in the
+// legend's block under it (empty in these views) instead of on the first panel's name and reading.
+TEST_F(LoadedTracesTest, StatisticsStayClearOfTheMeterPanels) {
+    for (int mode : {30, 31}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        DocumentData file = FileOf(kFormatSoundcard, 2009213, 30, 1, 1000, std::vector<int16_t>(1000, 0));
+        file.m_DisplayMode = mode;
+        file.m_AnalysisTexts.statisticsShown = 1;
+        const std::vector<std::string> lines = {"Max = 0.61 m", "Min = -0.61 m", "Mean = 0.00 m", "RMS = 0.43 m",
+                                                "N = 1000",     "Time = 10.0 s", "Channel 1"};
+        for (size_t k = 0; k < lines.size(); ++k) file.m_AnalysisTexts.statistics[k + 2] = lines[k];
+        Open(file, "meters.vq6");
+        ASSERT_EQ(g_DisplayMode, mode);
+        const PlotRect& p = g_PlotRect;
+        int found = 0;
+        for (const std::string& call : PaintCalls()) {
+            const std::string text = TextOf(call);
+            if (std::find(lines.begin(), lines.end(), text) == lines.end()) continue;
+            ++found;
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(call.c_str(), "text %d,%d", &x, &y), 2);
+            EXPECT_GE(y, p.top + p.height) << call;
+            EXPECT_LT(x, p.left) << call;
+        }
+        EXPECT_EQ(found, 7);
+    }
+}
+
 }  // namespace
