@@ -211,8 +211,7 @@ int ModelParameterCount(int model) {
     switch (model) {
         case 1: return 2;
         case 2:
-        case 4:
-        case kResonanceModel: return 3;
+        case 4: return 3;
         case 5: return 4;
         default: return 0;
     }
@@ -240,18 +239,6 @@ double ModelValue(int model, std::span<const double> a, double x, std::span<doub
             const double s = std::sin(a[1] * (x - a[2])), c = std::cos(a[1] * (x - a[2]));
             if (d) dyda[0] = s, dyda[1] = (x - a[2]) * a[0] * c, dyda[2] = -a[0] * a[1] * c, dyda[3] = 1;
             return a[0] * s + a[3];
-        }
-        case kResonanceModel: {
-            const double u = x * x - a[2] * a[2], bx = a[1] * x;
-            const double D = u * u + bx * bx;
-            const double r = 1 / std::sqrt(D);
-            if (d) {
-                const double r3 = r / D;
-                dyda[0] = r;
-                dyda[1] = -a[0] * a[1] * x * x * r3;
-                dyda[2] = 2 * a[0] * a[2] * u * r3;
-            }
-            return a[0] * r;
         }
         default: return 0;
     }
@@ -396,19 +383,11 @@ NonlinearOutcome FitNonlinearModel(int model, std::span<const double> x, std::sp
     return out;
 }
 
-std::vector<double> NonlinearStartingValues(int model, std::span<const double> v, double dt, double& frequencyEstimate) {
-    const size_t n = v.size();
-    if (n == 0) return std::vector<double>(static_cast<size_t>(std::max(ModelParameterCount(model), 0)), NAN);
-    double xs[10], ys[10];
-    for (int j = 0; j < 10; ++j) {
-        const size_t k = static_cast<size_t>(j) * n / 10;
-        xs[j] = static_cast<double>(k) * dt;
-        ys[j] = v[k];
-    }
-    const size_t leading = std::max<size_t>(1, n / 40);
-    double M = 0;
-    for (size_t i = 0; i < leading; ++i) M += v[i];
-    M /= static_cast<double>(leading);
+namespace {
+
+// The exponential models' starting values from ten points (x_j, y_j) of the series, x_0 = 0, and M, the
+// mean of its first values.
+std::vector<double> ExponentialStartingValues(int model, const double (&xs)[10], const double (&ys)[10], double M) {
     switch (model) {
         case 1: return {M, std::log(ys[2] / ys[3]) / (xs[2] - xs[3])};
         case 2: {
@@ -429,70 +408,120 @@ std::vector<double> NonlinearStartingValues(int model, std::span<const double> v
             const double A = M - C;
             return {A, std::log((ys[1] - C) / A) / xs[1], C};
         }
-        case 5: {
-            double sum = 0, high = -1e31, low = 1e31;
-            for (double e : v) sum += e, high = std::max(high, e), low = std::min(low, e);
-            const double mean = sum / static_cast<double>(n);
-            double F = static_cast<double>(n), L = 0;
-            int K = 0;
-            for (size_t k = 0; k + 1 < n; ++k) {
-                const double p = v[k] - mean, q = v[k + 1] - mean;
-                if ((p >= 0 && q < 0) || (p < 0 && q >= 0)) {
-                    ++K;
-                    L = static_cast<double>(k);
-                    F = std::min(F, static_cast<double>(k));
-                }
-            }
-            if (L > F) {
-                auto refine = [&](double at) {
-                    const size_t i = static_cast<size_t>(at);
-                    if (v[i] == v[i + 1]) return at;
-                    return static_cast<double>(i) + (v[i] - mean) / (v[i] - v[i + 1]);
-                };
-                const double f1 = refine(F), l1 = refine(L);
-                frequencyEstimate = (K - 1) / ((l1 - f1 + 1) * 2 * dt);
-            }
-            const double amp = (high - low) * 0.5;
-            const double s = (v[0] - mean) / amp;
-            const double f = frequencyEstimate;
-            const double twoPi = 6.28318530717958, halfPi = 1.570796326794895, pi = 3.14159265358979;
-            double C;
-            if (s >= 1)
-                C = halfPi / (-twoPi * f);
-            else if (s <= -1)
-                C = -halfPi / (-twoPi * f);
-            else if (n < 2 || v[1] >= v[0])
-                C = std::asin(s) / (-twoPi * f);
-            else
-                C = (pi - std::asin(s)) / (-twoPi * f);
-            return {amp, twoPi * f, C, mean};
-        }
         default: return {};
     }
 }
 
-std::vector<double> ResonanceStartingValues(std::span<const double> x, std::span<const double> y) {
+// The sine's phase C from the first value's place in the swing, for a series starting at x = 0.
+double SinePhase(double first, double second, double mean, double amp, double f, bool single) {
+    const double s = (first - mean) / amp;
+    const double twoPi = 6.28318530717958, halfPi = 1.570796326794895, pi = 3.14159265358979;
+    if (s >= 1) return halfPi / (-twoPi * f);
+    if (s <= -1) return -halfPi / (-twoPi * f);
+    if (single || second >= first) return std::asin(s) / (-twoPi * f);
+    return (pi - std::asin(s)) / (-twoPi * f);
+}
+
+struct MeanCrossing {
+    double first = 0, last = 0;  // interpolated places of the first and last crossing
+    int count = 0;
+    bool found = false;          // two distinct crossings
+};
+// The crossings of the mean between successive values, their places refined by linear interpolation.
+MeanCrossing MeanCrossingsOf(std::span<const double> v, double mean) {
+    const size_t n = v.size();
+    double F = static_cast<double>(n), L = 0;
+    int K = 0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        const double p = v[k] - mean, q = v[k + 1] - mean;
+        if ((p >= 0 && q < 0) || (p < 0 && q >= 0)) {
+            ++K;
+            L = static_cast<double>(k);
+            F = std::min(F, static_cast<double>(k));
+        }
+    }
+    if (!(L > F)) return {0, 0, K, false};
+    auto refine = [&](double at) {
+        const size_t i = static_cast<size_t>(at);
+        if (v[i] == v[i + 1]) return at;
+        return static_cast<double>(i) + (v[i] - mean) / (v[i] - v[i + 1]);
+    };
+    return {refine(F), refine(L), K, true};
+}
+
+}  // namespace
+
+std::vector<double> NonlinearStartingValues(int model, std::span<const double> v, double dt, double& frequencyEstimate) {
+    const size_t n = v.size();
+    if (n == 0) return std::vector<double>(static_cast<size_t>(std::max(ModelParameterCount(model), 0)), NAN);
+    double xs[10], ys[10];
+    for (int j = 0; j < 10; ++j) {
+        const size_t k = static_cast<size_t>(j) * n / 10;
+        xs[j] = static_cast<double>(k) * dt;
+        ys[j] = v[k];
+    }
+    const size_t leading = std::max<size_t>(1, n / 40);
+    double M = 0;
+    for (size_t i = 0; i < leading; ++i) M += v[i];
+    M /= static_cast<double>(leading);
+    if (model != 5) return ExponentialStartingValues(model, xs, ys, M);
+    double sum = 0, high = -1e31, low = 1e31;
+    for (double e : v) sum += e, high = std::max(high, e), low = std::min(low, e);
+    const double mean = sum / static_cast<double>(n);
+    const MeanCrossing crossing = MeanCrossingsOf(v, mean);
+    if (crossing.found) frequencyEstimate = (crossing.count - 1) / ((crossing.last - crossing.first + 1) * 2 * dt);
+    const double amp = (high - low) * 0.5;
+    const double f = frequencyEstimate;
+    const double C = SinePhase(v[0], n < 2 ? v[0] : v[1], mean, amp, f, n < 2);
+    return {amp, 6.28318530717958 * f, C, mean};
+}
+
+std::vector<double> NonlinearStartingValuesOfPairs(int model, std::span<const double> x, std::span<const double> y,
+                                                   double& frequencyEstimate) {
     const size_t n = std::min(x.size(), y.size());
-    if (n == 0) return {NAN, NAN, NAN};
-    double ymax = -99999, xpeak = x[0];
-    size_t peak = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (y[i] > ymax) ymax = y[i], xpeak = x[i], peak = i;
-    const double h = ymax * std::sqrt(0.5);
-    // Without a crossing on a side, that side's half-power point is the end of the record.
-    double x1 = x[0], x2 = x[n - 1];
-    for (size_t i = 0; i < n; ++i) {
-        if (x[i] > xpeak || y[i] < h) continue;
-        x1 = y[i] == h || i == 0 ? x[i] : x[i - 1] + (x[i] - x[i - 1]) * (h - y[i - 1]) / (y[i] - y[i - 1]);
-        break;
+    if (n == 0) return std::vector<double>(static_cast<size_t>(std::max(ModelParameterCount(model), 0)), NAN);
+    // The pairs in the order of x, measured from the first x: a series as the rules over time take it.
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+    const double x0 = x[order[0]];
+    std::vector<double> u(n), v(n);
+    for (size_t i = 0; i < n; ++i) u[i] = x[order[i]] - x0, v[i] = y[order[i]];
+    double xs[10], ys[10];
+    for (int j = 0; j < 10; ++j) {
+        const size_t k = static_cast<size_t>(j) * n / 10;
+        xs[j] = u[k];
+        ys[j] = v[k];
     }
-    for (size_t i = peak; i < n; ++i) {
-        if (x[i] < xpeak || y[i] > h) continue;
-        x2 = y[i] == h || i == 0 ? x[i] : x[i - 1] + (x[i] - x[i - 1]) * (h - y[i - 1]) / (y[i] - y[i - 1]);
-        break;
+    const size_t leading = std::max<size_t>(1, n / 40);
+    double M = 0;
+    for (size_t i = 0; i < leading; ++i) M += v[i];
+    M /= static_cast<double>(leading);
+    if (model == 1 || model == 2 || model == 4) {
+        std::vector<double> a = ExponentialStartingValues(model, xs, ys, M);
+        // Back from x - x0 to x: A exp(B (x - x0)) = A exp(-B x0) exp(B x).
+        const double shift = std::exp(-a[1] * x0);
+        if (model == 2) a[2] += a[0] * (1 - shift);
+        a[0] *= shift;
+        return a;
     }
-    const double C = xpeak, B = x2 - x1;
-    return {B * C * ymax, B, C};
+    if (model != 5) return {};
+    double sum = 0, high = -1e31, low = 1e31;
+    for (double e : v) sum += e, high = std::max(high, e), low = std::min(low, e);
+    const double mean = sum / static_cast<double>(n);
+    const MeanCrossing crossing = MeanCrossingsOf(v, mean);
+    // A crossing's place between two pairs, in x.
+    auto at = [&](double place) {
+        const size_t i = std::min(static_cast<size_t>(place), n - 1);
+        const double fraction = place - static_cast<double>(i);
+        return i + 1 < n ? u[i] + fraction * (u[i + 1] - u[i]) : u[i];
+    };
+    if (crossing.found && at(crossing.last) > at(crossing.first))
+        frequencyEstimate = (crossing.count - 1) / (2 * (at(crossing.last) - at(crossing.first)));
+    const double amp = (high - low) * 0.5;
+    const double f = frequencyEstimate;
+    const double C = SinePhase(v[0], n < 2 ? v[0] : v[1], mean, amp, f, n < 2) + x0;
+    return {amp, 6.28318530717958 * f, C, mean};
 }
 
 std::string FormatText(const char* format, ...) {
@@ -555,4 +584,3 @@ std::string TwoSegmentResultLine(const StraightLine& left, const StraightLine& r
                       right.intercept);
 }
 
-std::string ResonanceResultLine(double a, double b, double c) { return FormatText("A = %.5f ; B = %.5f ; C = %.5f", a, b, c); }

@@ -42,9 +42,8 @@ std::optional<StraightLine> FitStraightLine(std::span<const double> x, std::span
 // Nothing for a slope of 0 (the line is horizontal).
 std::optional<double> NormalizeToAxis(double a, double b, double c, double lo, double hi);
 
-// The non-linear models: 1 A exp(BX), 2 A(1 - exp(BX)) + C, 4 A exp(BX) + C, 5 A sin(B(x - C)) + D, and
-// 6 the X-Y overlay's resonance curve A ((x^2 - C^2)^2 + (B x)^2)^-1/2.
-inline constexpr int kResonanceModel = 6;
+// The non-linear models: 1 A exp(BX), 2 A(1 - exp(BX)) + C, 4 A exp(BX) + C, 5 A sin(B(x - C)) + D.
+// Their parameter count; 0 for any other model.
 int ModelParameterCount(int model);
 // The model's value at x, with its derivatives by each parameter into dyda when given.
 double ModelValue(int model, std::span<const double> a, double x, std::span<double> dyda = {});
@@ -70,8 +69,10 @@ bool GaussJordanSolve(std::vector<std::vector<double>>& a, std::vector<double>& 
 // Starting values of models 1, 2, 4 and 5 over samples v taken dt apart (the sine also updates the
 // frequency estimate, which it starts from when the record has fewer than two mean crossings).
 std::vector<double> NonlinearStartingValues(int model, std::span<const double> v, double dt, double& frequencyEstimate);
-// Starting values of the resonance overlay from the peak and the half-power points of the pairs.
-std::vector<double> ResonanceStartingValues(std::span<const double> x, std::span<const double> y);
+// The same rules over X-Y pairs: the pairs taken in the order of x, from the first x on (the sine's
+// frequency from the x places of its mean crossings); nothing for a model that is none of the four.
+std::vector<double> NonlinearStartingValuesOfPairs(int model, std::span<const double> x, std::span<const double> y,
+                                                   double& frequencyEstimate);
 // Chi-square of a model at parameters a over the pairs.
 double ChiSquare(int model, std::span<const double> a, std::span<const double> x, std::span<const double> y);
 
@@ -83,4 +84,3 @@ void LinearFitResultLines(int type, std::span<const double> a, double r, std::st
 std::string NonlinearResultLine(std::span<const double> a);
 std::string RegressionResultLine(double slope, double intercept, double r);
 std::string TwoSegmentResultLine(const StraightLine& left, const StraightLine& right);
-std::string ResonanceResultLine(double a, double b, double c);

@@ -262,19 +262,30 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
 
 bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
     g_MouseState.heatLinesOn = 0;
-    const XYData d = XYValues(document, 0, Count(host));
-    const std::vector<double> start = ResonanceStartingValues(d.x, d.y);
-    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, d.x, d.y, start,
-                                                   ChiSquare(kResonanceModel, std::vector<double>{1, 1, 1}, d.x, d.y));
+    // The model the user chose, with a known C taken off the ordinate as over time.
+    const int model = FitResult.nonlinearModel;
+    if (ModelParameterCount(model) == 0) return false;
+    XYData d = XYValues(document, 0, Count(host));
+    const double c = FitResult.cKnown ? FitResult.cValue : 0.0;
+    if (FitResult.cKnown && std::any_of(d.y.begin(), d.y.end(), [c](double e) { return e < c; })) {
+        if (!quiet) Tell(kInvalidData);
+        return false;
+    }
+    for (double& e : d.y) e -= c;
+    double frequency = g_FrequencyEstimate;
+    const std::vector<double> start = NonlinearStartingValuesOfPairs(model, d.x, d.y, frequency);
+    g_FrequencyEstimate = static_cast<float>(frequency);
+    const double reference = model == 5 ? ChiSquare(model, start, d.x, d.y) : 0;
+    const NonlinearOutcome out = FitNonlinearModel(model, d.x, d.y, start, reference);
     if (out.status != NonlinearStatus::Converged) {
         if (!quiet) Tell(NonlinearFailure(out.status));
         return false;
     }
-    FitResult.overlayA = out.parameters[0];
-    FitResult.overlayB = out.parameters[1];
-    FitResult.overlayC = out.parameters[2];
+    FitResult.overlayModel = model;
+    FitResult.overlayParameters = out.parameters;
+    FitResult.overlayKnownC = c;
     FitResult.equationShown = 1;
-    FitResult.equationLine1 = ResonanceResultLine(FitResult.overlayA, FitResult.overlayB, FitResult.overlayC);
+    FitResult.equationLine1 = NonlinearResultLine(out.parameters);
     FitResult.equationLine2.clear();
     g_ProcessedDataFlags[1] = 1;
     return true;

@@ -46,7 +46,16 @@ std::optional<long long> FirstNumberOf(const std::string& text) {
 int ViewedTableSetting(const std::optional<long long>& firstNumber, ViewedTableOrder order) {
     const long long n = firstNumber.value_or(0);
     const bool common = n == 5 || n == 10 || n == 20 || n == 50;
-    if (order == ViewedTableOrder::NewestFirst) return common || n == 500 ? static_cast<int>(n) : 10;
+    if (order == ViewedTableOrder::NewestFirst) {
+        if (common || n == 500) return static_cast<int>(n);
+        // "View Data Table" writes the rows it wrote, fewer than its setting when fewer samples are stored:
+        // the smallest choice that holds them keeps every one of them on the next refresh.
+        if (n >= 1 && n < 500) {
+            for (int choice : {5, 10, 20, 50, 500})
+                if (choice >= n) return choice;
+        }
+        return 10;
+    }
     return common ? static_cast<int>(n) : 500;
 }
 
@@ -79,8 +88,9 @@ std::string FormatViewedTable(const ViewedTableInputs& in, int setting, ViewedTa
     for (size_t c = 0; c < 4; ++c) out += WithoutBlanks(in.units[c]) + "\t";
     out += "Time(" + in.timeUnitName + ")\r\n";
 
-    // Which channels are converted: the refresh takes those within the buffer count and gives a channel
-    // without a sensor the value of code 0; the command takes 1, 2 or 3 channels by count, else all four.
+    // Which channels are converted: the refresh takes those within the buffer count, the command 1, 2 or 3
+    // channels by count, else all four. A channel without a sensor (every soundcard channel) shows its
+    // value as the plain view converts it.
     std::array<bool, 4> converted{};
     for (size_t c = 0; c < 4; ++c) {
         const int count = in.channelCount;
@@ -89,12 +99,8 @@ std::string FormatViewedTable(const ViewedTableInputs& in, int setting, ViewedTa
     const int timeDecimals = ViewedTableTimeDecimals(in, static_cast<int>(n));
     auto value = [&](size_t c, long long p) {
         if (!converted[c] || in.scale[c] == 0) return 0.0;
-        int16_t code = 0;
-        if (!newestFirst || in.hasSensor[c]) {
-            if (p < 0 || p >= static_cast<long long>(in.codes[c].size())) return 0.0;
-            code = in.codes[c][static_cast<size_t>(p)];
-        }
-        return (code - in.offset[c]) / in.scale[c];
+        if (p < 0 || p >= static_cast<long long>(in.codes[c].size())) return 0.0;
+        return (in.codes[c][static_cast<size_t>(p)] - in.offset[c]) / in.scale[c];
     };
     auto row = [&](long long p, double time) {
         AppendFixed(out, time, timeDecimals);

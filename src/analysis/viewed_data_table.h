@@ -23,7 +23,6 @@ struct ViewedTableInputs {
     std::array<std::string, 4> names;  // display names of channels 1 to 4
     std::array<std::string, 4> units;  // units of their sensors
     std::array<int, 4> decimals{};
-    std::array<bool, 4> hasSensor{};
     std::array<std::span<const int16_t>, 4> codes;
     std::array<double, 4> scale{}, offset{};
 };
@@ -33,7 +32,9 @@ struct ViewedTableInputs {
 enum class ViewedTableOrder { NewestFirst, OldestFirst };
 
 // The samples-per-channel setting N the writers take from the file's first number: kept when it is one
-// of the writer's choices (refresh: 5, 10, 20, 50, 500, else 10; command: 5, 10, 20, 50, else 500).
+// of the writer's choices (refresh: 5, 10, 20, 50, 500; command: 5, 10, 20, 50, else 500). The refresh
+// takes a count below 500 that is no choice (the command's rows when fewer were stored) as the smallest
+// choice holding it, anything else as 10.
 int ViewedTableSetting(const std::optional<long long>& firstNumber, ViewedTableOrder order);
 // The first decimal number of a text ("20" as the setting dialog leaves it); none when it has none.
 std::optional<long long> FirstNumberOf(const std::string& text);

@@ -1,4 +1,5 @@
-// The graph comments' table: which comment a right click names, and the box a comment's text needs.
+// The graph comments' table: which comment a right click names, the box a comment's text needs, and
+// the move of the view's stored pixels from one plot rectangle to another.
 #include "display/graph_comments.h"
 
 #include <algorithm>
@@ -86,4 +87,32 @@ void ToggleComment(int index) {
     if (index < 0 || index >= Count()) return;
     GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
     c.visible = c.visible ? 0 : 1;
+}
+
+bool UsesRoundedWidth(int displayMode) {
+    return displayMode == 21 || displayMode == 22 || displayMode == 66 || displayMode == 67;
+}
+
+double MapPlotX(double x, const PlotRect& from, const PlotRect& to, bool roundedWidth) {
+    const int fromWidth = roundedWidth ? from.width16 : from.width, toWidth = roundedWidth ? to.width16 : to.width;
+    if (fromWidth <= 0 || toWidth <= 0) return x;
+    return (x - from.left) * toWidth / fromWidth + to.left;
+}
+
+double MapPlotY(double y, const PlotRect& from, const PlotRect& to) {
+    if (from.height <= 0 || to.height <= 0) return y;
+    return (y - from.top) * to.height / from.height + to.top;
+}
+
+void MapGraphComments(const PlotRect& from, const PlotRect& to) {
+    for (int i = 0; i < Count(); ++i) {
+        GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const double x = MapPlotX(c.anchorX, from, to, UsesRoundedWidth(c.displayMode));
+        const double y = MapPlotY(c.anchorY, from, to);
+        // Whole pixels of movement, so that a box drawn at whole pixels keeps its place beside the anchor.
+        const int dx = static_cast<int>(std::lround(x - c.anchorX)), dy = static_cast<int>(std::lround(y - c.anchorY));
+        c.anchorX = x;
+        c.anchorY = y;
+        c.box = {c.box[0] + dx, c.box[1] + dy, c.box[2] + dx, c.box[3] + dy};
+    }
 }

@@ -1,4 +1,5 @@
-// The graph comments' table: which comment a right click names, and the box a comment's text needs.
+// The graph comments' table: which comment a right click names, the box a comment's text needs, and
+// the move of the view's stored pixels from one plot rectangle to another.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "platform/gfx_dc.h"
+#include "state/globals_display.h"
 
 // The first comment whose anchor lies within 4 pixels of p or whose box holds p (right and bottom edges
 // outside), whatever its display mode; -1 when none.
@@ -23,3 +25,14 @@ void EditComment(int index, const std::string& text, int lineHeight, int charWid
 void DeleteComment(int index);
 // Shows a hidden comment or hides a shown one.
 void ToggleComment(int index);
+
+// Whether a display mode's horizontal pixels run over the width rounded to 16 (the X-Y views).
+bool UsesRoundedWidth(int displayMode);
+// A pixel of the plot `from` at the same place of the plot `to`: x through the widths (those rounded to
+// 16 in the X-Y views), y through the heights. A plot without width or height (an older file's) leaves
+// the pixel as it is.
+double MapPlotX(double x, const PlotRect& from, const PlotRect& to, bool roundedWidth);
+double MapPlotY(double y, const PlotRect& from, const PlotRect& to);
+// Moves every graph comment's anchor from the plot `from` to the plot `to`, each by the width of its own
+// display mode; its box keeps its size and its distance from the anchor.
+void MapGraphComments(const PlotRect& from, const PlotRect& to);

@@ -1,6 +1,7 @@
 // Number-to-text formatting of measured values: to the precision of a resolution, or to significant decimals.
 #include "display/number_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -97,4 +98,8 @@ int FormatWithSignificantDecimals(int digits, double value, std::string& text) {
     RoundDecimalText(place, value, text);
     CutDecimalText(place, value, text);
     return kFormatDone;
+}
+
+bool IsWholeNumber(double value) {
+    return std::fabs(value - std::round(value)) <= 1e-6 * std::max(1.0, std::fabs(value));
 }

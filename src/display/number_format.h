@@ -20,3 +20,6 @@ void CutDecimalText(int place, double value, std::string& text);
 int FormatToResolution(double resolution, double value, std::string& text);
 // The value with `digits` digits counted from its first non-zero decimal.
 int FormatWithSignificantDecimals(int digits, double value, std::string& text);
+// Whether a value is whole, allowing for the error that steps of single-precision amp/div values bring
+// (1.3 computed as 1.29999995 is whole in tenths).
+bool IsWholeNumber(double value);

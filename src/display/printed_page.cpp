@@ -35,7 +35,6 @@ std::string Format(const char* format, ...) {
 }
 
 int Trunc(double v) { return static_cast<int>(v); }
-bool IsWhole(double v) { return v == std::trunc(v); }
 
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
@@ -58,7 +57,7 @@ bool TwoStripView(int mode) { return mode == 10 || mode == 44; }
 
 // A value in the format the axis numbers use for it: whole, halves or tenths, else two decimals.
 const char* AxisNumberFormat(double value) {
-    return IsWhole(value) ? "   %.0f   " : IsWhole(value * 10) ? "   %.1f   " : "   %.2f   ";
+    return IsWholeNumber(value) ? "   %.0f   " : IsWholeNumber(value * 10) ? "   %.1f   " : "   %.2f   ";
 }
 
 // Sensor codes whose readout has a second line (a frequency or heart rate).

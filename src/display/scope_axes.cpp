@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "display/number_format.h"
 #include "display/scope_painter.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
@@ -25,7 +26,6 @@ std::string FormatInt(const char* format, int value) {
 }
 int Trunc(double v) { return static_cast<int>(v); }
 std::string AxisNumber(double value) { return Format("%g", std::fabs(value) < 1e-8 ? 0.0 : value); }
-bool IsWhole(double v) { return v == std::trunc(v); }
 gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 
 }  // namespace
@@ -87,7 +87,7 @@ void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, f
     for (int i = 0; i <= 5; ++i) {
         if (crowded && i % 2 == 1) continue;
         const double value = first + i * valueStep;
-        const char* format = crowded ? "   %.3f   " : IsWhole(value) ? " %.0f " : IsWhole(value * 10) ? " %.1f " : " %.2f ";
+        const char* format = crowded ? "   %.3f   " : IsWholeNumber(value) ? " %.0f " : IsWholeNumber(value * 10) ? " %.1f " : " %.2f ";
         m_dc.TextOut(Trunc(x + i * labelStep), y + 7, Format(format, value));
     }
 }
@@ -110,8 +110,8 @@ void ScopePainter::DrawXYAxis(int channel, int x, int y) {
         if (crowded && i % 2 == 1) continue;
         const double value = left + i * 2 * s;
         const char* format = crowded ? "   %.2f   "
-                             : IsWhole(value) ? "   %.0f   "
-                             : IsWhole(value * 10) ? "   %.1f   "
+                             : IsWholeNumber(value) ? "   %.0f   "
+                             : IsWholeNumber(value * 10) ? "   %.1f   "
                                                    : "   %.2f   ";
         m_dc.TextOut(Trunc(x + i * width / 8.0), y + 7, Format(format, value));
     }

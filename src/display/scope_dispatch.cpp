@@ -282,7 +282,8 @@ void ScopePainter::DispatchDisplayMode() {
             ClearPlotArea(p.left, p.top, p.width16, h);
             DrawXYAxis(abscissa, x0, ybot);
             leftAxis(ordinate, x0 - 2 * a);
-            DrawXCaption(x0 + p.width16 / 2, Trunc(M + ybot + 1.5 * S), xCaption);
+            // The abscissa is the horizontal channel's quantity, as on the printed page.
+            DrawXCaption(x0 + p.width16 / 2, Trunc(M + ybot + 1.5 * S), nameOf(abscissa));
             DrawYCaption(ordinate, yCaptionX, yOne, nameOf(ordinate));
             if (mode == 21 || mode == 22) {
                 PaintChannel1Vs2(p.left, p.top, p.width16, h, abscissa, ordinate);
@@ -408,23 +409,36 @@ void ScopePainter::DrawOverlayTexts() {
     const int mode = g_DisplayMode;
     const gfx::Colour screen = Colour(kColorObservationScreen);
     const int width = mode == 21 || mode == 22 || mode == 66 ? p.width16 : p.width;
+    // A line too long for the plot (a file may hold 254 characters) keeps its beginning within the plot,
+    // so the axes beside it stay readable.
     if (FitResult.equationShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = g_TextMetrics.height;
-        WriteText(p.left + width - 30, p.top + p.height - 3 * t, FitResult.equationLine1, kHighlightYellow, gfx::TA_RIGHT,
-                  kFontText, screen);
+        WriteText(p.left + width - 30, p.top + p.height - 3 * t, TextWithin(FitResult.equationLine1, width - 30),
+                  kHighlightYellow, gfx::TA_RIGHT, kFontText, screen);
         if (!g_ManualSampling)
-            WriteText(p.left + width - 30, p.top + p.height - 2 * t, FitResult.equationLine2, kHighlightYellow,
-                      gfx::TA_RIGHT, kFontText, screen);
+            WriteText(p.left + width - 30, p.top + p.height - 2 * t, TextWithin(FitResult.equationLine2, width - 30),
+                      kHighlightYellow, gfx::TA_RIGHT, kFontText, screen);
     }
     if (g_StatisticsShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = g_TextMetrics.height;
-        for (int k = 4; k <= 10; ++k)
-            WriteText(p.left + p.width / 2, p.top + k * t, StatisticsLine(k - 3),
-                      kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+        if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) {
+            // The meter panels fill the plot, where the lines would cover a panel's name and reading: they
+            // go to the legend's block under it, which these views leave empty, clear of the time labels.
+            const DrawingArea& area = g_DrawingArea;
+            const int x = Trunc(area.left + 0.01 * area.width), y = Trunc(area.menuHeight + 0.85 * area.height);
+            const int room = (mode == 30 || mode == 32 ? m_x0 + p.width / 2 : area.left + area.width) - x - 10;
+            for (int k = 0; k < 7; ++k)
+                WriteText(x, y + k * t, TextWithin(StatisticsLine(k + 1), std::min(room, 340)), kHighlightYellow,
+                          gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+        } else {
+            for (int k = 4; k <= 10; ++k)
+                WriteText(p.left + p.width / 2, p.top + k * t, TextWithin(StatisticsLine(k - 3), p.width),
+                          kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+        }
     }
     if (g_MouseState.selectionSet) {
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
@@ -468,4 +482,19 @@ void ScopePainter::DrawGraphComments() {
         m_dc.TextOut(left + 1, top + line * g_TextMetrics.height, text.substr(from));
         m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     }
+}
+
+std::string ScopePainter::TextWithin(const std::string& text, int width) {
+    if (m_dc.GetTextExtent(text).cx <= width) return text;
+    if (width <= 0) return {};
+    // The longest beginning that fits: `fits` characters do, `over` do not.
+    size_t fits = 0, over = text.size();
+    while (over - fits > 1) {
+        const size_t middle = (fits + over) / 2;
+        if (m_dc.GetTextExtent(std::string_view(text).substr(0, middle)).cx <= width)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return text.substr(0, fits);
 }

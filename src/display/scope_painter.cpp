@@ -227,9 +227,12 @@ void ScopePainter::DrawYellowTextOnBlack(int x, int y, const std::string& text) 
 void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
     const gfx::Colour background = ScopeColour(kColorBackground);
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
+    // The X-Y views' abscissa is a channel: its unit follows the caption.
+    const int mode = g_DisplayMode;
+    const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : mode == 66 || mode == 67 ? g_ChannelA : 0;
+    if (abscissa != 0) {
         WriteText(x, y, caption, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
-        SelectUnitFont(SensorUnit(g_DisplayMode == 21 ? 2 : 1));
+        SelectUnitFont(SensorUnit(abscissa));
         m_dc.SetTextAlign(gfx::TA_LEFT);
         m_dc.TextOut(x, y, "( " + g_UnitDisplayText + " )");
         return;

@@ -228,6 +228,8 @@ private:
     void WriteText(int x, int y, const std::string& text, gfx::Colour colour, unsigned align, ScopeFontIndex font,
                    gfx::Colour background);
     void MeasureText();
+    // The longest beginning of the text at most `width` pixels wide in the selected font.
+    std::string TextWithin(const std::string& text, int width);
     // The y of the plot's bottom edge, where the time axes hang.
     int TimeAxisY() const;
     // The top of the legend block of these lines.

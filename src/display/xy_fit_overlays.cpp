@@ -93,14 +93,17 @@ void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
     const double low = g_SensorMin[s], high = g_SensorMax[s];
     if (!(high > low)) return;
-    const std::vector<double> a{FitResult.overlayA, FitResult.overlayB, FitResult.overlayC};
+    const int model = FitResult.overlayModel;
+    const std::span<const double> a(FitResult.overlayParameters);
+    if (ModelParameterCount(model) == 0 || a.size() != static_cast<size_t>(ModelParameterCount(model))) return;
     const double step = (high - low) / 500;
     m_dc.SelectPen(FitPen());
     bool drawing = false;
     for (int i = 0; i <= 500; ++i) {
         const double x = low + i * step;
-        const double y = ModelValue(kResonanceModel, a, x);
-        if (!std::isfinite(y)) {
+        const double y = ModelValue(model, a, x) + FitResult.overlayKnownC;
+        // The curve is drawn where it lies in the plot, as the least-squares curve is.
+        if (!std::isfinite(y) || x < map->x.low || x > map->x.high || y < map->y.low || y > map->y.high) {
             drawing = false;
             continue;
         }

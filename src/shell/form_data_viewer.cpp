@@ -48,7 +48,6 @@ static ViewedTableInputs CollectViewedTableInputs(CFormTest& view) {
         in.names[c] = view.GetChannelName(static_cast<int>(c) + 1);
         in.units[c] = g_SensorUnit[code];
         in.decimals[c] = g_SensorDecimals[code];
-        in.hasSensor[c] = g_ChannelSensor[c] != 0;
         in.scale[c] = g_ChannelScale[c];
         in.offset[c] = g_ChannelOffset[c];
         if (doc) in.codes[c] = doc->m_ChannelData[c];

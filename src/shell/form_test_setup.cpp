@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "acquisition/mixer_control.h"
+#include "display/graph_comments.h"
 #include "display/mem_dc.h"
 #include "platform/message_box.h"
 #include "platform/user_data_folder.h"
@@ -24,6 +25,7 @@
 #include "state/globals_display.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_mouse.h"
+#include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/view_geometry.h"
@@ -135,7 +137,17 @@ void CFormTest::SetUpGeometry() {
     const ViewGeometry geometry =
         ComputeViewGeometry(client.GetWidth(), client.GetHeight(), m_pControls->ColumnWidth(), menuHeight);
     g_DrawingArea = geometry.area;
+    // Comments and measurement points stay where they are on the trace when the plot changes size.
+    const PlotRect before = g_PlotRect;
     g_PlotRect = geometry.plot;
+    if (before.width > 0 && before.height > 0) {
+        MapGraphComments(before, g_PlotRect);
+        const bool rounded = UsesRoundedWidth(g_DisplayMode);
+        for (size_t i = 0; i < 4; i += 2) {
+            g_MeasurementPoints[i] = static_cast<int>(MapPlotX(g_MeasurementPoints[i], before, g_PlotRect, rounded));
+            g_MeasurementPoints[i + 1] = static_cast<int>(MapPlotY(g_MeasurementPoints[i + 1], before, g_PlotRect));
+        }
+    }
     ClearSelection();
     const gfx::Rect bufferRect{geometry.area.left, geometry.area.menuHeight, geometry.area.left + geometry.area.width,
                                geometry.area.menuHeight + geometry.area.height};

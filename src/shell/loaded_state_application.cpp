@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 
+#include "display/graph_comments.h"
 #include "shell/data_file_loading.h"
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
@@ -51,21 +52,23 @@ int DurationIndexOf(int duration, int fallback) {
     return found == kMonitorDurations.rend() ? fallback : static_cast<int>(kMonitorDurations.rend() - found) - 1;
 }
 
-// A point of the saved plot rectangle at the same place of the current one. The file's numbers may be
-// anything: the arithmetic is done in doubles and the point kept on the plot.
-int RescaleOnto(int point, int savedStart, int savedSize, int start, int size) {
-    const double moved = (static_cast<double>(point) - savedStart) * size / savedSize + start;
-    return static_cast<int>(std::clamp(moved, static_cast<double>(start), static_cast<double>(start) + std::max(size, 0)));
+// The plot rectangle a file's pixels were stored in; an older file's is empty and keeps its pixels.
+// The file's numbers may be anything: the right edge is not summed from them.
+PlotRect SavedPlotRect(const std::array<int, 5>& saved) {
+    return {saved[0], saved[1], saved[2], saved[3], saved[4], 0};
+}
+// A point mapped from the saved plot, kept on the current one; done in doubles, so no sum overflows.
+int OntoPlot(double point, int start, int size) {
+    return static_cast<int>(std::clamp(point, static_cast<double>(start), static_cast<double>(start) + std::max(size, 0)));
 }
 int RescaleX(int x, const std::array<int, 5>& saved, bool rounded) {
-    const int w = rounded ? g_PlotRect.width16 : g_PlotRect.width;
-    const int ws = rounded ? saved[4] : saved[2];
-    if (ws <= 0) return x;  // a file without a plot rectangle keeps its points
-    return RescaleOnto(x, saved[0], ws, g_PlotRect.left, w);
+    if ((rounded ? saved[4] : saved[2]) <= 0) return x;
+    return OntoPlot(MapPlotX(x, SavedPlotRect(saved), g_PlotRect, rounded), g_PlotRect.left,
+                    rounded ? g_PlotRect.width16 : g_PlotRect.width);
 }
 int RescaleY(int y, const std::array<int, 5>& saved) {
     if (saved[3] <= 0) return y;
-    return RescaleOnto(y, saved[1], saved[3], g_PlotRect.top, g_PlotRect.height);
+    return OntoPlot(MapPlotY(y, SavedPlotRect(saved), g_PlotRect), g_PlotRect.top, g_PlotRect.height);
 }
 
 // A file may carry a time span that is none of the spans of its own duration (the table of another
@@ -297,14 +300,14 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         g_StatisticsTexts = a.statistics;
         const ViewGeometryState& v = d.m_ViewGeometry;
         g_ProcessedViewMode = v.processedViewMode;
-        const bool rounded = g_DisplayMode == 21 || g_DisplayMode == 22 || g_DisplayMode == 66 || g_DisplayMode == 67;
+        const bool rounded = UsesRoundedWidth(g_DisplayMode);
         g_MeasurementPoints[0] = RescaleX(v.measurementPoints[0], v.plotRect, rounded);
         g_MeasurementPoints[1] = RescaleY(v.measurementPoints[1], v.plotRect);
         g_MeasurementPoints[2] = RescaleX(v.measurementPoints[2], v.plotRect, rounded);
         g_MeasurementPoints[3] = RescaleY(v.measurementPoints[3], v.plotRect);
         g_MouseState.selectionSet = v.mouseState[0] != 0 ? 1 : 0;
         g_MouseState.selectionLeft = RescaleX(v.mouseState[1], v.plotRect, rounded);
-        g_MouseState.selectionRight = v.mouseState[2];
+        g_MouseState.selectionRight = RescaleX(v.mouseState[2], v.plotRect, rounded);
     }
     if (HasAnnotationBlock(code)) {
         g_ChannelA = d.m_ViewGeometry.abChannels[0];
@@ -332,6 +335,8 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         g_GraphCommentCount = std::clamp(d.m_CommentCount, 0, kMaxGraphComments);
         g_GraphComments = d.m_Comments;
         for (GraphComment& c : g_GraphComments) c.visible = c.visible != 0 ? 1 : 0;
+        // The file keeps window pixels: they are placed through its plot rectangle onto the current one.
+        MapGraphComments(SavedPlotRect(d.m_ViewGeometry.plotRect), g_PlotRect);
     }
     if (g_DisplayMode == 21 || g_DisplayMode == 22 || g_DisplayMode == 66) host.RedrawFitOverlay();
     if (HasCalculatorBlock(code)) {

@@ -464,7 +464,19 @@ CPhotogateParam::CPhotogateParam(wxWindow* parent, CFormTest& view)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShiftMode(); }, IDC_SHIFT_MODE);
     // A closed panel goes with its window.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
+    // The two read-only lengths follow the typed ones from the start, not only after Calculate.
+    for (int id : {IDC_S1, IDC_X1, IDC_X2})
+        Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowDerivedLengths(); }, id);
+    m_fS2 = m_fS1;
+    m_fDX = m_fX2 - m_fX1;
     TransferDataToWindow();
+}
+
+void CPhotogateParam::ShowDerivedLengths() {
+    m_fS2 = m_pEdits[0]->GetNumber();
+    m_fDX = m_pEdits[3]->GetNumber() - m_pEdits[2]->GetNumber();
+    m_pEdits[1]->SetNumber(m_fS2);
+    m_pEdits[4]->SetNumber(m_fDX);
 }
 
 CFloatEdit* CPhotogateParam::Edit(int id) const {

@@ -176,6 +176,8 @@ public:
     void OnCalculate();
     void OnViewData();
     void OnShiftMode();
+    // ΔS2 = ΔS1 and ΔX = X2 - X1 of the typed values.
+    void ShowDerivedLengths();
     CFloatEdit* Edit(int id) const;
 
 private:

@@ -52,7 +52,9 @@ struct FitResultState {
     std::string equationLine1, equationLine2;
     int equationShown = 0;              // the two result lines are drawn
     double regressionSlope = 0, regressionIntercept = 0;  // the last X-Y regression line
-    double overlayA = 0, overlayB = 0, overlayC = 0;      // the last X-Y non-linear overlay
+    int overlayModel = 0;               // the model of the last X-Y non-linear overlay (as nonlinearModel)
+    std::vector<double> overlayParameters;  // its A, B, ...
+    double overlayKnownC = 0;           // the known C its curve adds, else 0
     double splitX = 0;                  // where the two-segment construction splits the points
 };
 extern FitResultState FitResult;

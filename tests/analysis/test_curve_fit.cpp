@@ -222,22 +222,36 @@ TEST(NonlinearFit, FailuresGiveNoNumbers) {
               NonlinearStatus::Singular);
 }
 
-TEST(NonlinearFit, ResonanceOverlayStartsFromThePeakAndFits) {
-    const std::vector<double> a{2, 0.5, 3};
-    Points p;
-    for (int i = 0; i < 600; ++i) {
-        const double x = 0.5 + i * 0.01;
-        p.x.push_back(x);
-        p.y.push_back(ModelValue(kResonanceModel, a, x));
+// X-Y pairs away from x = 0 and out of the order of x (a record that runs back and forth): the rules over
+// time, taken over the pairs sorted by x, start each model close enough to fit it exactly.
+TEST(NonlinearFit, StartingValuesOfXYPairsFitEachModel) {
+    for (const ModelCase& c : kModels) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model);
+        Points p;
+        const int n = 1000;
+        for (int i = 0; i < n; ++i) {
+            // Every other pair from the far end: x runs up and down.
+            const int k = i % 2 == 0 ? i / 2 : n - 1 - i / 2;
+            const double x = 0.7 + k * c.dt;
+            p.x.push_back(x);
+            p.y.push_back(ModelValue(c.model, c.parameters, x));
+        }
+        double frequency = 0;
+        const std::vector<double> start = NonlinearStartingValuesOfPairs(c.model, p.x, p.y, frequency);
+        ASSERT_EQ(start.size(), c.parameters.size());
+        const double reference = c.model == 5 ? ChiSquare(c.model, start, p.x, p.y) : 0;
+        const NonlinearOutcome out = FitNonlinearModel(c.model, p.x, p.y, start, reference);
+        ASSERT_EQ(out.status, NonlinearStatus::Converged);
+        // The sine's phase is found up to whole periods: the curve is compared there.
+        for (size_t i = 0; i < c.parameters.size(); ++i)
+            if (c.model != 5 || i != 2)
+                EXPECT_NEAR(out.parameters[i], c.parameters[i], 1e-4 * std::max(1.0, std::abs(c.parameters[i]))) << i;
+        for (double x : {0.7, 1.5, 2.6})
+            EXPECT_NEAR(ModelValue(c.model, out.parameters, x), ModelValue(c.model, c.parameters, x), 1e-4) << x;
+        if (c.model == 5) EXPECT_NEAR(frequency, 1.3, 0.01);
     }
-    const std::vector<double> start = ResonanceStartingValues(p.x, p.y);
-    EXPECT_NEAR(start[2], std::sqrt(9 - 0.125), 0.01);  // the peak of the damped curve
-    // The half-power width of this curve is close to B.
-    EXPECT_NEAR(start[1], 0.5, 0.05);
-    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, p.x, p.y, start, ChiSquare(kResonanceModel, std::vector<double>{1, 1, 1}, p.x, p.y));
-    ASSERT_EQ(out.status, NonlinearStatus::Converged);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(out.parameters[i], a[i], 1e-5) << i;
-    EXPECT_EQ(ResonanceResultLine(2, 0.5, 3), "A = 2.00000 ; B = 0.50000 ; C = 3.00000");
+    double frequency = 0;
+    EXPECT_TRUE(NonlinearStartingValuesOfPairs(3, std::vector<double>{1, 2}, std::vector<double>{1, 2}, frequency).empty());
     EXPECT_EQ(NonlinearResultLine(std::vector<double>{1, 2, 3, 4}),
               "Equation of the Curve: A = 1.00000 ; B = 2.00000 ; C = 3.00000, D = 4.00000");
 }

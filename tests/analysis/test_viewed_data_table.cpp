@@ -18,7 +18,6 @@ struct Record {
             in.codes[c] = buffers[c];
             in.scale[c] = 1;
             in.offset[c] = 0;
-            in.hasSensor[c] = true;
             in.names[c] = "Channel " + std::to_string(c + 1);
             in.units[c] = "V";
         }
@@ -50,7 +49,9 @@ TEST(ViewedTableSetting, EachWriterKeepsItsOwnChoices) {
         int refresh, command;
     };
     const Case cases[] = {{"5", 5, 5},   {"10\t", 10, 10}, {"20", 20, 20},  {"50 x", 50, 50}, {"500", 500, 500},
-                          {"100", 10, 500}, {"", 10, 500},  {"abc", 10, 500}, {"-5", 10, 500}};
+                          {"", 10, 500},    {"abc", 10, 500}, {"-5", 10, 500}, {"600", 10, 500},
+                          // "View Data Table" left fewer rows than its setting: the refresh keeps them all.
+                          {"8", 10, 500},   {"30", 50, 500},  {"100", 500, 500}};
     for (const Case& c : cases) {
         EXPECT_EQ(ViewedTableSetting(FirstNumberOf(c.text), ViewedTableOrder::NewestFirst), c.refresh) << c.text;
         EXPECT_EQ(ViewedTableSetting(FirstNumberOf(c.text), ViewedTableOrder::OldestFirst), c.command) << c.text;
@@ -84,11 +85,10 @@ TEST(ViewedTableRefresh, TwentyOfEightTakeEverySampleAndTenSecondsGiveOneDecimal
     EXPECT_EQ(lines[2], "10.0 999 0 0 0");
 }
 
-TEST(ViewedTableRefresh, EmptyNamesAndChannelsWithoutSensorAndManualSampling) {
+TEST(ViewedTableRefresh, EmptyNamesAndManualSampling) {
     Record r(100, 40, 4);
     r.in.names[2] = "";
-    r.in.hasSensor[1] = false;
-    r.in.offset[1] = -7;  // the value of code 0 is 7
+    r.in.offset[1] = -7;
     r.in.manualSampling = true;
     r.in.decimals = {1, 0, 2, -3};
     const std::vector<std::string> lines = Lines(FormatViewedTable(r.in, 5, ViewedTableOrder::NewestFirst));
@@ -96,7 +96,7 @@ TEST(ViewedTableRefresh, EmptyNamesAndChannelsWithoutSensorAndManualSampling) {
     ASSERT_EQ(lines.size(), 2u + 5u);
     // Every row carries the start time 40 / 100 x 10 = 4 s.
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 4), "4.0 ") << lines[i];
-    EXPECT_EQ(lines[2], "4.0 99.0 7 299.00 399");
+    EXPECT_EQ(lines[2], "4.0 99.0 206 299.00 399");
 }
 
 TEST(ViewedTableCommand, OldestFirstFromZeroAndFewerThanTheSetting) {

@@ -8,6 +8,8 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include <cmath>
 #include <filesystem>
@@ -29,6 +31,9 @@
 #include "shell/modeless_windows.h"
 #include "shell/vantiro_doc.h"
 #include "state/acquisition_state.h"
+#include "state/data_file_format.h"
+#include "state/document_data.h"
+#include "state/format_codes.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_display.h"
@@ -460,6 +465,64 @@ TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefres
     EXPECT_TRUE(viewer.TimerRunning());
     viewer.Hide();
     EXPECT_TRUE(viewer.TimerRunning());  // hiding does not stop the refresh
+}
+
+// A line-input recording (no sensor on its channels) opened from its file: "View Data Table" lists the
+// file's samples as the plain view converts them, and the viewer's own refresh 200 ms later keeps every
+// row and every value.
+TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefresh) {
+    fs::remove(ViewedPath());
+    constexpr int kStored = 300;
+    DocumentData file;
+    file.m_FormatCode = kFormatSoundcard;
+    file.m_FormatParameter = 2009213;
+    file.SetInputType(10);
+    file.m_Duration = 1;
+    file.m_DisplayMode = 1;
+    file.m_DisplaySampleCount = 44100;
+    file.m_SampleCount = kStored;
+    file.m_ChannelSensor = {};
+    file.m_YScope1 = file.m_YScope2 = file.m_YScope3 = 1600;
+    file.m_DisplayOptions[8] = 1;
+    for (auto& channel : file.m_ChannelData) channel.assign(44100, 0);
+    auto code = [](int channel, int i) { return static_cast<int16_t>(channel == 1 ? 100 * i - 15000 : 20000 - 50 * i); };
+    for (int i = 0; i < kStored; ++i)
+        for (int channel : {1, 2})
+            file.m_ChannelData[static_cast<size_t>(channel - 1)][static_cast<size_t>(44100 - kStored + i)] = code(channel, i);
+    const fs::path path = m_home.Root() / "line.vq6";
+    std::string message;
+    ASSERT_TRUE(SaveDocumentFile(file, path, &message)) << message;
+    ASSERT_TRUE(m_view->OpenDataFile(path.string()));
+    ASSERT_EQ(g_SampleCount, kStored);
+    ASSERT_EQ(g_ChannelSensor[0], 0);
+
+    m_frame->Show();
+    wxTheApp->Yield();
+    m_view->OnViewDataTable();
+    ASSERT_NE(g_pTableView, nullptr);
+    Ctableview& viewer = *g_pTableView;
+    // Row `row` of the list holds sample `sample` of the record.
+    auto expectRows = [&](bool newestFirst) {
+        ASSERT_EQ(viewer.List()->GetItemCount(), kStored);
+        for (int row : {0, 1, 150, kStored - 1}) {
+            const int sample = newestFirst ? kStored - 1 - row : row;
+            for (int channel : {1, 2}) {
+                const double shown = std::stod(viewer.List()->GetItemText(row, 1 + channel).ToStdString());
+                EXPECT_NEAR(shown, RawToPhysical(code(channel, sample), channel), 0.006)
+                    << "row " << row << " channel " << channel;
+            }
+        }
+    };
+    expectRows(false);
+    // The viewer's refresh runs on its own timer.
+    const wxLongLong until = wxGetLocalTimeMillis() + 400;
+    while (wxGetLocalTimeMillis() < until) {
+        wxTheApp->Yield();
+        wxMilliSleep(5);
+    }
+    ASSERT_TRUE(viewer.TimerRunning());
+    expectRows(true);
+    viewer.OnRefreshFreeze();
 }
 
 TEST_F(DataViewerTest, TheSettingDialogWantsAnItemAndWritesIt) {

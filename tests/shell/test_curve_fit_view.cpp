@@ -1,13 +1,17 @@
 // The curve fits on the real view: over time they fill the processed channel and write the equation;
 // in the X-Y views they fit an overlay once; failures change nothing; the overlay travels with the file.
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 
 #include <cstdio>
 
 #include "analysis/curve_fit_commands.h"
 #include "analysis_view_fixture.h"
+#include "display/mem_dc.h"
 #include "shell/curve_fit_dialogs.h"
 #include "state/document_data.h"
+#include "state/scale_state.h"
 
 using namespace analysis_view;
 
@@ -76,6 +80,57 @@ protected:
         for (size_t i = 0; i < one.size(); ++i)
             two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
         g_DisplayMode = 22;
+    }
+    // View 22 with channel 2 = f(channel 1).
+    void XYModelRecording(const std::function<double(double)>& f) {
+        XYRecording();
+        std::vector<int16_t>& one = Channel(1);
+        std::vector<int16_t>& two = Channel(2);
+        for (size_t i = 0; i < one.size(); ++i)
+            two[i] = static_cast<int16_t>(ValueToSampleCode(f(RawToPhysical(one[i], 1)), 2));
+    }
+    // The back buffer as it is now (a copy: the buffer's own bitmap stays selected for drawing).
+    wxImage BackBufferImage() {
+        CMemDC& buffer = *m_view->BackBuffer();
+        const wxSize size = buffer.Bitmap().GetSize();
+        wxBitmap copy(size);
+        wxMemoryDC target(copy);
+        // The buffer draws in client coordinates.
+        target.Blit(0, 0, size.GetWidth(), size.GetHeight(), &buffer.Native(), buffer.Rect().left, buffer.Rect().top);
+        target.SelectObject(wxNullBitmap);
+        return copy.ConvertToImage();
+    }
+    static bool FitColour(const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) > 240 && image.GetGreen(x, y) > 240 && image.GetBlue(x, y) < 16;
+    }
+    // Whether the back buffer shows the fit colour above the plot.
+    bool FitColourAbovePlot() {
+        const wxImage image = BackBufferImage();
+        const gfx::Rect& r = m_view->BackBuffer()->Rect();
+        const PlotRect& p = g_PlotRect;
+        for (int y = 0; y < p.top - 3 - r.top; ++y)
+            for (int x = p.left - r.left; x < p.left + p.width16 - r.left; ++x)
+                if (FitColour(image, x, y)) return true;
+        return false;
+    }
+    // Whether the back buffer shows the fit colour within 3 pixels of the point (x, y) of the X-Y plot.
+    bool FitColourNear(double x, double y) {
+        const PlotRect& p = g_PlotRect;
+        auto pixel = [](int channel, double value, int size) {
+            const double s = ChannelAmpStepValue(channel), centre = ChannelCentreValue(channel);
+            return (value - centre) / (16 * s) * size;
+        };
+        const int px = p.left + p.width16 / 2 + static_cast<int>(pixel(1, x, p.width16));
+        const int py = p.top + p.height / 2 - static_cast<int>(pixel(2, y, p.height));
+        const wxImage image = BackBufferImage();
+        const gfx::Rect& r = m_view->BackBuffer()->Rect();
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int bx = px + dx - r.left, by = py + dy - r.top;
+                if (bx < 0 || by < 0 || bx >= image.GetWidth() || by >= image.GetHeight()) continue;
+                if (FitColour(image, bx, by)) return true;
+            }
+        return false;
     }
 };
 
@@ -230,6 +285,51 @@ TEST_F(CurveFitViewTest, TheLeastSquaresOverlayTravelsWithTheFile) {
     EXPECT_EQ(g_ProcessedDataFlags[0], 1);
     EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// In an X-Y view each non-linear command fits and draws its own model over the pairs, started by the
+// model's own rules.
+TEST_F(CurveFitViewTest, TheXYOverlayFitsAndDrawsTheChosenModel) {
+    struct Case {
+        const char* name;
+        int command;
+        std::function<double(double)> f;
+        std::vector<double> terms;  // A, B, ... of the result line
+    };
+    const Case cases[] = {
+        // Beyond x = 0.9 the curve leaves the plot (1.2 at the top).
+        {"A exp ( B X )", kCommandFitExponential, [](double x) { return 0.5 * std::exp(1.2 * x); }, {0.5, 1.2}},
+        {"A ( 1 - exp ( B X ) ) + C", kCommandFitExponentialRise,
+         [](double x) { return 0.5 * (1 - std::exp(-x)) + 0.2; }, {0.5, -1, 0.2}},
+        {"A sin( B ( x - C ) ) + D", kCommandFitSine, [](double x) { return 0.8 * std::sin(10 * (x - 0.1)) + 0.2; },
+         {0.8, 10, 0.1, 0.2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XYModelRecording(c.f);
+        g_ProcessedDataFlags = {0, 0, 0};
+        FitResult = FitResultState{};
+        m_boxes->Clear();
+        Command(c.command);
+        ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text;
+        EXPECT_EQ(g_ProcessedDataFlags[1], 1);
+        EXPECT_EQ(g_DisplayMode, 22);
+        EXPECT_EQ(g_AnalysisMode, 0);
+        const std::string& line = FitResult.equationLine1;
+        EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;
+        for (size_t i = 0; i < c.terms.size(); ++i) {
+            // The sine's phase may come out whole periods away; its curve is checked below.
+            if (c.command == kCommandFitSine && i == 2) continue;
+            EXPECT_NEAR(Term(line, static_cast<char>('A' + i)), c.terms[i], 2e-3 * std::max(1.0, std::abs(c.terms[i])))
+                << line;
+        }
+        EXPECT_TRUE(std::isnan(Term(line, static_cast<char>('A' + c.terms.size())))) << "one term too many: " << line;
+        // The curve drawn is the model's: on the data wherever the pairs lie.
+        m_view->Repaint();
+        for (double x : {-0.6, 0.0, 0.45}) EXPECT_TRUE(FitColourNear(x, c.f(x))) << "no fit curve at x = " << x;
+        // The curve stops at the plot's edge and leaves the title and the axes alone.
+        EXPECT_FALSE(FitColourAbovePlot());
+    }
 }
 
 }  // namespace

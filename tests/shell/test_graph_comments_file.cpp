@@ -1,13 +1,18 @@
 // Graph comments written through the comment dialog as a user writes them, saved in a data file and
 // opened again: every field of each comment comes back, a hidden one stays hidden, and a deletion made
-// through the dialog is what the next file keeps.
+// through the dialog is what the next file keeps. The comments stay on the trace in another window size.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <wx/app.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "shell/comment_dialog.h"
 #include "shell/form_test.h"
+#include "state/data_file_format.h"
+#include "state/document_data.h"
 #include "state/globals_display.h"
 #include "state/globals_mouse.h"
 #include "state/globals_texts.h"
@@ -98,6 +103,73 @@ TEST_F(GraphCommentsFileTest, CommentsMadeInTheDialogComeBackFromTheFile) {
     SaveAndOpen("one-comment.vq6");
     ASSERT_EQ(g_GraphCommentCount, 1);
     ExpectSame(g_GraphComments[0], madeSecond);
+}
+
+// Where a pixel lies across the plot (0 at the left edge, 1 at the right) and down it.
+double AcrossPlot(double x) { return (x - g_PlotRect.left) / g_PlotRect.width; }
+double DownPlot(double y) { return (y - g_PlotRect.top) / g_PlotRect.height; }
+
+// A file made in a smaller window keeps its comment and selection in that window's pixels: opened here
+// they land on the same place of the trace, and the file written again keeps the pixels of this window.
+TEST_F(GraphCommentsFileTest, AFilesPixelsArePlacedThroughItsPlotRectangle) {
+    const std::string path = (m_folder.Path() / "older.vq6").string();
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+    DocumentData file;
+    std::string message;
+    ASSERT_TRUE(LoadDocumentFile(file, path, &message)) << message;
+    file.m_ViewGeometry.plotRect = {30, 60, 400, 320, 400};
+    file.m_ViewGeometry.mouseState = {1, 130, 330};
+    GraphComment comment;
+    comment.anchorX = 210;  // 45 % across that plot, half way down
+    comment.anchorY = 220;
+    comment.text = "t peak";
+    comment.box = {235, 180, 271, 195};
+    comment.visible = 1;
+    comment.displayMode = file.m_DisplayMode;
+    file.m_Comments[0] = comment;
+    file.m_CommentCount = 1;
+    ASSERT_TRUE(SaveDocumentFile(file, path, &message)) << message;
+
+    ASSERT_TRUE(m_view->OpenDataFile(path));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    ASSERT_EQ(g_GraphCommentCount, 1);
+    const GraphComment& placed = g_GraphComments[0];
+    const double pixel = 1.0 / g_PlotRect.width;
+    EXPECT_NEAR(AcrossPlot(placed.anchorX), 0.45, pixel);
+    EXPECT_NEAR(DownPlot(placed.anchorY), 0.5, 1.0 / g_PlotRect.height);
+    // The box keeps its size and its place beside the anchor.
+    EXPECT_NEAR(placed.box[0] - placed.anchorX, 25, 1);
+    EXPECT_NEAR(placed.box[3] - placed.anchorY, -25, 1);
+    EXPECT_EQ(placed.box[2] - placed.box[0], 36);
+    EXPECT_EQ(placed.box[3] - placed.box[1], 15);
+    // Both edges of the selection.
+    EXPECT_EQ(g_MouseState.selectionSet, 1);
+    EXPECT_NEAR(AcrossPlot(g_MouseState.selectionLeft), 0.25, pixel);
+    EXPECT_NEAR(AcrossPlot(g_MouseState.selectionRight), 0.75, pixel);
+}
+
+// After the window changes size the comments' anchors stay on the same place of the trace.
+TEST_F(GraphCommentsFileTest, AResizeKeepsTheCommentsOnTheTrace) {
+    m_frame->SetClientSize(1200, 900);
+    m_frame->Show();
+    wxTheApp->Yield();
+    const PlotRect before = g_PlotRect;
+    const gfx::Point at{before.left + before.width / 4, before.top + before.height / 3};
+    AddOrEditAt(at, "T = 2.2 s");
+    ASSERT_EQ(g_GraphCommentCount, 1);
+    const int boxWidth = g_GraphComments[0].box[2] - g_GraphComments[0].box[0];
+
+    m_frame->SetClientSize(900, 650);
+    for (int i = 0; i < 20 && g_PlotRect.width == before.width; ++i) {
+        wxTheApp->Yield();
+        wxMilliSleep(10);
+    }
+    ASSERT_NE(g_PlotRect.width, before.width) << "the plot did not follow the window";
+    const GraphComment& moved = g_GraphComments[0];
+    EXPECT_NEAR(AcrossPlot(moved.anchorX), 0.25, 1.0 / g_PlotRect.width);
+    EXPECT_NEAR(DownPlot(moved.anchorY), 1.0 / 3, 1.0 / g_PlotRect.height);
+    EXPECT_NEAR(moved.box[0] - moved.anchorX, 25, 1);
+    EXPECT_EQ(moved.box[2] - moved.box[0], boxWidth);
 }
 
 }  // namespace

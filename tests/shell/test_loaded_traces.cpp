@@ -1,5 +1,5 @@
 // Files made outside the program, opened through the view as a user opens them and drawn on a recording
-// surface: the traces show the loaded samples where they lie.
+// surface: the traces show the loaded samples where they lie, and the texts around them their place.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "state/globals_display.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
+#include "state/globals_sensors.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
 
@@ -78,9 +80,27 @@ protected:
         return points;
     }
 
+    // Every call of a repaint of the view's state.
+    std::vector<std::string> PaintCalls() {
+        m_dc.Clear();
+        const ScopeFonts fonts = MakeScopeFonts(1280);
+        const ScopeData data = MakeScopeData(*m_view->GetDocument());
+        ScopePainter painter(m_dc, fonts, data);
+        painter.PaintBackground();
+        painter.PaintScope();
+        return m_dc.Calls();
+    }
+
     testing_support::TempFolder m_folder;
     testing_support::RecordingDc m_dc;
 };
+
+// The text of a text call ("text x,y \"...\""), empty for other calls.
+std::string TextOf(const std::string& call) {
+    if (call.rfind("text ", 0) != 0) return {};
+    const size_t open = call.find('"');
+    return open == std::string::npos ? std::string() : call.substr(open + 1, call.size() - open - 2);
+}
 
 // A logger file of 400 samples over 10 s, one rising ramp, shown as one rising line; the file's
 // time span (1000, the table of a one-second record) is not one this record offers.
@@ -149,6 +169,126 @@ TEST_F(LoadedTracesTest, AMeasurementLineOfExtremeNumbersStaysOnThePlot) {
     }
     EXPECT_GE(g_MouseState.selectionLeft, p.left);
     EXPECT_LE(g_MouseState.selectionLeft, p.left + p.width);
+}
+
+// A sensor-box file opened in each X-Y view: the horizontal axis is captioned with the horizontal
+// channel's quantity and unit, as on the printed page, and its numbers in tenths carry one decimal.
+TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
+    struct Case {
+        int mode;
+        int channelA;        // the A and B views' horizontal channel
+        const char* caption;  // of the horizontal channel
+        int unitSensor;
+    };
+    // Channel 1 measures a distance (sensor 56), channel 2 a voltage (sensor 61).
+    const Case cases[] = {{21, 0, "Voltage ", 61}, {22, 0, "Distance ", 56}, {66, 1, "Distance ", 56}, {66, 2, "Voltage ", 61}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " A " << c.channelA);
+        std::vector<int16_t> ramp(1000);
+        for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(-5000 + 10 * static_cast<int>(i));
+        DocumentData file = FileOf(kFormatSoundcard, 2009213, 30, 1, 1000, ramp);
+        file.m_DisplayMode = c.mode;
+        file.m_ChannelSensor = {56, 61, 0, 0, 0, 0};
+        file.m_ChannelMin = {-10, -10, 0, 0, 0, 0};
+        file.m_ChannelMax = {10, 10, 0, 0, 0, 0};
+        file.m_ChannelData[1] = file.m_ChannelData[0];
+        // 0.15 per division: numbers every 0.3, which single precision makes 0.30000001 and -1.20000005.
+        file.m_YScope1 = file.m_YScope2 = 160;
+        file.m_ViewGeometry.abChannels = {c.channelA == 0 ? 2 : c.channelA, c.channelA == 2 ? 1 : 2};
+        Open(file, "xy.vq6");
+        ASSERT_EQ(g_DisplayMode, c.mode);
+
+        const std::vector<std::string> calls = PaintCalls();
+        std::vector<std::string> texts;
+        for (const std::string& call : calls) texts.push_back(TextOf(call));
+        auto shown = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+        EXPECT_TRUE(shown(c.caption));
+        EXPECT_TRUE(shown("( " + g_SensorUnit[static_cast<size_t>(c.unitSensor)] + " )"));
+        for (const std::string& text : texts) EXPECT_EQ(text.find("Time ("), std::string::npos) << text;
+
+        int numbers = 0;
+        for (const std::string& text : texts) {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || end == text.c_str() || text.find('.') == std::string::npos) continue;
+            ++numbers;
+            // A value in tenths is written with one decimal, never as "1.20".
+            const std::string trimmed = text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1);
+            const size_t decimals = trimmed.size() - trimmed.find('.') - 1;
+            if (std::fabs(value * 10 - std::round(value * 10)) < 1e-6) EXPECT_EQ(decimals, 1u) << '"' << text << '"';
+        }
+        EXPECT_GE(numbers, 6);
+    }
+}
+
+// A file whose fit and statistics lines hold 254 characters: each is drawn as its beginning within the
+// plot, so it runs over neither the axes nor the control column.
+TEST_F(LoadedTracesTest, LongResultLinesStayWithinThePlot) {
+    DocumentData file = FileOf(kFormatSoundcard, 2009213, 10, 1, 1000, std::vector<int16_t>(1000, 0));
+    std::string fit = "Equation of the Curve: ", statistics = "Max = 1.00 V ";
+    while (fit.size() < 254) fit += "A = 1.00000 ; ";
+    while (statistics.size() < 254) statistics += "Min = 0.00 V ";
+    fit.resize(254);
+    statistics.resize(254);
+    file.m_AnalysisTexts.equationShown = 1;
+    file.m_AnalysisTexts.equations = {fit, fit};
+    file.m_AnalysisTexts.statisticsShown = 1;
+    for (size_t k = 2; k < file.m_AnalysisTexts.statistics.size(); ++k) file.m_AnalysisTexts.statistics[k] = statistics;
+    Open(file, "long.vq6");
+    ASSERT_EQ(FitResult.equationLine1.size(), 254u);
+
+    const std::vector<std::string> calls = PaintCalls();
+    const PlotRect& p = g_PlotRect;
+    int fitLines = 0, statisticsLines = 0;
+    unsigned align = 0;
+    for (const std::string& call : calls) {
+        std::sscanf(call.c_str(), "align %u", &align);
+        const std::string text = TextOf(call);
+        int x = 0;
+        std::sscanf(call.c_str(), "text %d", &x);
+        const int width = m_dc.charWidth * static_cast<int>(text.size());
+        if (!text.empty() && fit.rfind(text, 0) == 0 && text.size() > 20) {
+            ++fitLines;
+            EXPECT_EQ(align, static_cast<unsigned>(gfx::TA_RIGHT));
+            EXPECT_GE(x - width, p.left) << text;
+            EXPECT_LT(text.size(), fit.size());
+        } else if (!text.empty() && statistics.rfind(text, 0) == 0 && text.size() > 20) {
+            ++statisticsLines;
+            EXPECT_EQ(align, static_cast<unsigned>(gfx::TA_CENTER));
+            EXPECT_GE(x - width / 2, p.left) << text;
+            EXPECT_LE(x + width / 2, p.left + p.width) << text;
+        }
+    }
+    EXPECT_EQ(fitLines, 2);
+    EXPECT_EQ(statisticsLines, 7);
+}
+
+// A file's statistics opened in the meter views: the panels fill the plot, so the lines stand in the
+// legend's block under it (empty in these views) instead of on the first panel's name and reading.
+TEST_F(LoadedTracesTest, StatisticsStayClearOfTheMeterPanels) {
+    for (int mode : {30, 31}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        DocumentData file = FileOf(kFormatSoundcard, 2009213, 30, 1, 1000, std::vector<int16_t>(1000, 0));
+        file.m_DisplayMode = mode;
+        file.m_AnalysisTexts.statisticsShown = 1;
+        const std::vector<std::string> lines = {"Max = 0.61 m", "Min = -0.61 m", "Mean = 0.00 m", "RMS = 0.43 m",
+                                                "N = 1000",     "Time = 10.0 s", "Channel 1"};
+        for (size_t k = 0; k < lines.size(); ++k) file.m_AnalysisTexts.statistics[k + 2] = lines[k];
+        Open(file, "meters.vq6");
+        ASSERT_EQ(g_DisplayMode, mode);
+        const PlotRect& p = g_PlotRect;
+        int found = 0;
+        for (const std::string& call : PaintCalls()) {
+            const std::string text = TextOf(call);
+            if (std::find(lines.begin(), lines.end(), text) == lines.end()) continue;
+            ++found;
+            int x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(call.c_str(), "text %d,%d", &x, &y), 2);
+            EXPECT_GE(y, p.top + p.height) << call;
+            EXPECT_LT(x, p.left) << call;
+        }
+        EXPECT_EQ(found, 7);
+    }
 }
 
 }  // namespace

@@ -515,7 +515,8 @@ void TypeKeys(CFloatEdit* edit, const wxString& keys, const std::function<bool()
 }
 
 // The photogate parameter panel opens with its start values in number edits, the two result rows
-// read-only; numbers typed into the edits (letters never get in) are the doubles Calculate works with.
+// read-only and showing ΔS1 and X2 - X1 from the start and as the user types; numbers typed into the
+// edits (letters never get in) are the doubles Calculate works with.
 TEST_F(ScienceToolsTest, ThePhotogatePanelCalculatesWithTheNumbersTypedIntoItsEdits) {
     auto* panel = new CPhotogateParam(m_frame, *m_view);
     struct Row {
@@ -524,10 +525,10 @@ TEST_F(ScienceToolsTest, ThePhotogatePanelCalculatesWithTheNumbersTypedIntoItsEd
         const wchar_t* shown;
     };
     const Row rows[] = {{CPhotogateParam::IDC_S1, true, L".1000"},
-                        {CPhotogateParam::IDC_S2, false, L".0000"},
+                        {CPhotogateParam::IDC_S2, false, L".1000"},
                         {CPhotogateParam::IDC_X1, true, L".5000"},
                         {CPhotogateParam::IDC_X2, true, L"1.0000"},
-                        {CPhotogateParam::IDC_DX, false, L".0000"}};
+                        {CPhotogateParam::IDC_DX, false, L".5000"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         auto* edit = dynamic_cast<CFloatEdit*>(panel->FindWindow(row.id));
@@ -546,6 +547,8 @@ TEST_F(ScienceToolsTest, ThePhotogatePanelCalculatesWithTheNumbersTypedIntoItsEd
     EXPECT_EQ(s1->GetValue(), wxString("0") + point + "25");
     TypeKeys(x2, wxString("1") + point + "75", [&] { return x2->GetValue().length() >= 4; });
     EXPECT_EQ(x2->GetValue(), wxString("1") + point + "75");
+    EXPECT_EQ(panel->Edit(CPhotogateParam::IDC_S2)->GetValue(), ShownAs(s1, L".2500"));
+    EXPECT_EQ(panel->Edit(CPhotogateParam::IDC_DX)->GetValue(), ShownAs(s1, L"1.2500"));
 
     // No photogate on channel 1, so no times: the table is refused after the results are shown.
     panel->OnCalculate();
