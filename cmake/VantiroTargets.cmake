@@ -1,10 +1,15 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# Adds every sub-folder of DIR that has a CMakeLists.txt, in name order.
+# Adds every sub-folder of DIR that has a CMakeLists.txt, in name order (src/platform first).
 function(vantiro_add_subdirectories dir)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${dir}
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*)
   list(SORT children)
+  # src/platform first: the other floors' libraries reuse its precompiled headers.
+  if(dir STREQUAL "src" AND "platform" IN_LIST children)
+    list(REMOVE_ITEM children platform)
+    list(PREPEND children platform)
+  endif()
   foreach(child IN LISTS children)
     if(child STREQUAL "support" AND dir STREQUAL "tests")
       continue()
@@ -98,26 +103,72 @@ function(vantiro_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Adds the .cpp files of the calling folder: a file that includes a wx header goes to the GUI target
-# (when given and the GUI is built), every other file to vantiro_core. Files listed after EXCLUDE are
-# left to the folder's own targets.
-function(vantiro_folder_sources gui_target)
-  cmake_parse_arguments(S "" "" "EXCLUDE" ${ARGN})
+# vantiro_floor(NAME [BELOW floor ...] [EXCLUDE file ...])
+# The libraries of the calling folder's floor, from its .cpp files (a new file joins without a CMake edit):
+# vantiro_NAME_core holds the files that include no wx header and links the window-free libraries of the
+# floors BELOW; vantiro_NAME holds the files that include a wx header (only when the GUI is built) and links
+# vantiro_NAME_core and the floors BELOW. A part without files is an interface library that only links.
+# Files listed after EXCLUDE are left to the folder's own targets. In the layer check build each library is
+# shared and linked with -Wl,--no-undefined, so a reference to a floor above (or to the window part from
+# the window-free one) fails to link.
+function(vantiro_floor name)
+  cmake_parse_arguments(F "" "" "BELOW;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(core_sources)
+  set(window_sources)
   foreach(source IN LISTS sources)
-    get_filename_component(name ${source} NAME)
-    if(name IN_LIST S_EXCLUDE)
+    get_filename_component(file ${source} NAME)
+    if(file IN_LIST F_EXCLUDE)
       continue()
     endif()
     file(STRINGS ${source} wx_includes REGEX "^#include <wx/")
     if(wx_includes)
-      if(VANTIRO_BUILD_GUI AND gui_target)
-        target_sources(${gui_target} PRIVATE ${source})
-      endif()
+      list(APPEND window_sources ${source})
     else()
-      target_sources(vantiro_core PRIVATE ${source})
+      list(APPEND core_sources ${source})
     endif()
   endforeach()
+  list(TRANSFORM F_BELOW PREPEND vantiro_ OUTPUT_VARIABLE below)
+  list(TRANSFORM below APPEND _core OUTPUT_VARIABLE below_core)
+
+  set(core vantiro_${name}_core)
+  if(core_sources)
+    add_library(${core} ${VANTIRO_LIBRARY_KIND} ${core_sources})
+    target_link_libraries(${core} PUBLIC ${below_core})
+    # One precompiled header of the standard library serves every window-free library.
+    if(name STREQUAL "platform")
+      target_precompile_headers(${core} PRIVATE ${VANTIRO_STD_HEADERS})
+    else()
+      target_precompile_headers(${core} REUSE_FROM vantiro_platform_core)
+    endif()
+    vantiro_pch_cache_settings(${core})
+    vantiro_fuzz_coverage(${core})
+    # A shared library's <target>_EXPORTS definition would make the shared precompiled header unusable.
+    set_target_properties(${core} PROPERTIES DEFINE_SYMBOL "")
+  else()
+    add_library(${core} INTERFACE)
+    target_link_libraries(${core} INTERFACE ${below_core})
+  endif()
+
+  set(window vantiro_${name})
+  if(VANTIRO_BUILD_GUI AND window_sources)
+    add_library(${window} ${VANTIRO_LIBRARY_KIND} ${window_sources})
+    target_link_libraries(${window} PUBLIC ${core} ${below})
+    # Likewise one of the standard library and wx serves every window library.
+    if(name STREQUAL "platform")
+      target_precompile_headers(${window} PRIVATE ${VANTIRO_STD_HEADERS} <wx/wx.h>)
+    else()
+      target_precompile_headers(${window} REUSE_FROM vantiro_platform)
+    endif()
+    vantiro_pch_cache_settings(${window})
+    set_target_properties(${window} PROPERTIES DEFINE_SYMBOL "")
+  elseif(VANTIRO_BUILD_GUI)
+    add_library(${window} INTERFACE)
+    target_link_libraries(${window} INTERFACE ${core} ${below})
+  else()
+    add_library(${window} INTERFACE)
+    target_link_libraries(${window} INTERFACE ${core})
+  endif()
 endfunction()
 
 # The test_*.cpp files of the calling folder make two test programs: <folder>_tests of the window-free

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header from a floor above its own.
+"""Fails when a source file reaches a floor above its own.
 
 The floors, lowest first: platform; state; sensors and analysis; acquisition and display; the science
 tools and the side programs; tools/ (which may check the side programs' files); shell. A file may include its own folder and any lower floor,
 never a folder beside it on the same floor. fuzz/, bench/ and tests/ may include every floor.
+
+Three ways up are caught: an include by quotes or angle brackets ("shell/x.h", <shell/x.h>), an include by
+a relative path ("../shell/x.h"), and an `extern` declaration of a variable or function that a file of a
+floor above (or beside) defines, which reaches it without any include.
 """
 import pathlib
 import re
@@ -23,7 +27,10 @@ FLOORS = {
     "tools": 5,
     "src/shell": 6,
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+EXTERN = re.compile(r'^\s*extern\s+(?!"C")(.*)$')
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
 
 
 def folder_of(path):
@@ -36,37 +43,119 @@ def folder_of(path):
     return None
 
 
-def included_folder(header):
-    """The floor folder of an include "x/y.h" (resolved against src/), or None for other headers."""
+def included_folder(root, including, header, quoted):
+    """The floor folder of an included header, or None for headers outside the floors (the system's, wx).
+
+    A quoted include is looked up beside the including file first, as the compiler does, so a relative
+    path ("../shell/x.h") counts as the folder it lands in; otherwise the header is resolved against src/.
+    """
+    if quoted:
+        beside = (including.parent / header).resolve()
+        if beside.is_file():
+            try:
+                own = folder_of(beside.relative_to(root))
+            except ValueError:
+                return None
+            return own if own in FLOORS else None
     first = header.split("/", 1)[0]
     key = "src/" + first
     return key if key in FLOORS and "/" in header else None
 
 
+def without_comments(text):
+    """The text with // and /* */ comments blanked, line breaks kept."""
+    text = re.sub(r"/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+def declared_names(declaration):
+    """The names an `extern` declaration declares: `int a, b[3];` gives a and b, `int f(int x);` gives f."""
+    declaration = declaration.split(";", 1)[0]
+    if "(" in declaration and not declaration.lstrip().startswith("std::function"):
+        names = IDENTIFIER.findall(declaration.split("(", 1)[0])
+        return names[-1:]
+    depth = 0
+    pieces, current = [], ""
+    for char in declaration:
+        depth += char in "<([{"
+        depth -= char in ">)]}"
+        if char == "," and depth == 0:
+            pieces.append(current)
+            current = ""
+        else:
+            current += char
+    pieces.append(current)
+    names = []
+    for piece in pieces:
+        piece = re.sub(r"\[[^\]]*\]", "", piece.split("=", 1)[0])
+        piece = re.sub(r"<[^<>]*>", "", re.sub(r"<[^<>]*>", "", piece))
+        found = IDENTIFIER.findall(piece)
+        if found:
+            names.append(found[-1])
+    return names
+
+
+def definitions(sources):
+    """Which floor folders define each name at file scope: a line at column 0, no `extern` declaration,
+    on which the name follows only a type and earlier names of the same declaration (`int a, b = 1;`)
+    and comes before `=`, `;`, `,`, `[`, `{` or, for a function, `(` on a line that does not end in `;`."""
+    defined = {}
+    declarator = re.compile(r"([A-Za-z_]\w*)\s*(=|;|,|\[|\{|\()")
+    for relative, folder, lines in sources:
+        if relative.suffix not in (".cpp", ".cc", ".c"):
+            continue
+        for line in lines:
+            if not line or line[0] in " \t#}" or line.startswith(("extern", "using", "namespace", "return")):
+                continue
+            stripped = line.rstrip()
+            for match in declarator.finditer(stripped):
+                if not re.fullmatch(r"[\w:<>,\s\*&]*", stripped[:match.start()]):
+                    break
+                if match.group(2) == "(" and stripped.endswith(";"):
+                    continue
+                defined.setdefault(match.group(1), set()).add(folder)
+    return defined
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".").resolve()
     problems = []
+    sources = []
     for path in sorted(list(root.glob("src/**/*")) + list(root.glob("tools/**/*"))):
-        if path.suffix not in (".h", ".hpp", ".cpp", ".cc", ".c") or not path.is_file():
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
         relative = path.relative_to(root)
         own = folder_of(relative)
         if own is None or own not in FLOORS:
             problems.append(f"{relative}: folder not on any floor; give it one in {sys.argv[0]}")
             continue
-        for number, line in enumerate(path.read_text(encoding="latin-1").splitlines(), 1):
+        text = path.read_text(encoding="latin-1")
+        sources.append((relative, own, without_comments(text).splitlines()))
+        for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            other = included_folder(match.group(1))
+            header = match.group(1) or match.group(2)
+            other = included_folder(root, path, header, match.group(1) is not None)
             if other is None or other == own:
                 continue
             if FLOORS[other] >= FLOORS[own]:
-                problems.append(f"{relative}:{number}: includes {match.group(1)} ({other} is not below {own})")
+                problems.append(f"{relative}:{number}: includes {header} ({other} is not below {own})")
+    defined = definitions(sources)
+    for relative, own, lines in sources:
+        for number, line in enumerate(lines, 1):
+            match = EXTERN.match(line)
+            if not match:
+                continue
+            for name in declared_names(match.group(1)):
+                for other in sorted(defined.get(name, set()) - {own}):
+                    if FLOORS[other] >= FLOORS[own]:
+                        problems.append(f"{relative}:{number}: declares extern {name}, which {other} defines "
+                                        f"({other} is not below {own})")
     for problem in problems:
         print(problem)
     if problems:
-        print(f"{len(problems)} include(s) break the floors")
+        print(f"{len(problems)} reference(s) break the floors")
         return 1
     print("floors hold")
     return 0

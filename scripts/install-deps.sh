@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev lld clang-format-14
   libwxgtk3.2-dev libcairo2-dev libasound2-dev libsndfile1-dev libusb-1.0-0-dev libftdi1-dev libhidapi-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick poppler-utils fonts-liberation fonts-dejavu-core xdg-user-dirs

@@ -64,7 +64,7 @@ end_step install
 # targets run several times as many inputs as at -O0; the test programs' own code stays at -O0. Only line
 # tables are kept, which is what backtraces and sanitizer reports read.
 start_pass "build (clang, ASan + UBSan, tests, fuzz targets, benchmarks)"
-CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_SANITIZE=ON -DVANTIRO_FUZZ=ON \
+CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_WERROR=ON -DVANTIRO_SANITIZE=ON -DVANTIRO_FUZZ=ON \
   -DVANTIRO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1"
 end_step build
@@ -83,7 +83,7 @@ end_step fuzz
 # Only the folders whose code runs threads: the logger reader, recording and sound threads, the UI-thread
 # hand-over, the firmware link's receive thread.
 start_pass "ThreadSanitizer build (the threaded window-free code)"
-CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DVANTIRO_WERROR=ON -DVANTIRO_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" >/dev/null
 threaded='(acquisition|platform|firmware_download)'
 mapfile -t tsan_targets < <(ninja -C build-tsan -t targets all | sed -nE "s/^(${threaded}_tests):.*/\\1/p" | sort -u)

@@ -558,7 +558,8 @@ public:
     bool OnPreparePrinting(bool preview);
     // The printer fonts of one job, for a printer of logPixelsY dots per inch vertically.
     void OnBeginPrinting(int logPixelsY);
-    // The one page on a printer surface of width x height pixels.
+    // The one page on a printer surface of width x height pixels; wxView's own OnPrint stays callable.
+    using wxView::OnPrint;
     void OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY);
     void OnEndPrinting();
     // The preview closed: the control panel goes.
@@ -596,14 +597,14 @@ public:
     void RefreshGeneratorControls(int pointerOption);
     void DrawScopeButtonState();
     void StartButtonAnimation(int clip);
-    void UpdateScaleControls(int displayMode);
+    void UpdateScaleControls(int displayMode) override;
     bool IsCtrlPanelShown() const;
     // Creates and places the control panel beside the form (wanted), or destroys it; callers pass g_ShowCtrlPanel.
     void ShowCtrlPanel(bool wanted);
     // The view set-up's panel: created hidden.
     void CreateCtrlPanel();
     // Repaints the plot through the back buffer.
-    void Repaint();
+    void Repaint() override;
     const std::array<gfx::Font, 13>& Fonts() const { return m_Fonts; }
     const std::vector<gfx::Pen>& Pens() const { return m_Pens; }
     CMemDC* BackBuffer() const { return m_pBackBuffer.get(); }

@@ -121,10 +121,10 @@ void Cpercenterror::OnSelChangeLiquid(int selection) {
     m_fTheoretical = g_TheoreticalHeatCapacity[static_cast<size_t>(selection)];
     m_strNote = selection == 0 ? "The answer may vary with the types of cooking oil used." : "";
     m_strError = PercentageErrorText(m_fTheoretical, m_fExperimental);
-    Show();
+    ShowValues();
 }
 
-void Cpercenterror::Show() {
+void Cpercenterror::ShowValues() {
     ShowNumber(m_pExperimental, m_fExperimental);
     ShowNumber(m_pTheoretical, m_fTheoretical);
     m_pError->ChangeValue(platform::ToWx(m_strError));
@@ -134,8 +134,7 @@ void Cpercenterror::Show() {
 // --- Cthermometer, CTempEmp ---
 
 Cthermometer::Cthermometer(wxWindow* parent, bool calculator)
-    : wxDialog(parent, wxID_ANY, calculator ? "Empirical Temperature Calculator" : "Resistance-based Thermometer Creator"),
-      m_bCalculator(calculator) {
+    : wxDialog(parent, wxID_ANY, calculator ? "Empirical Temperature Calculator" : "Resistance-based Thermometer Creator") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxString ohm = Utf8(kKiloOhm);
     const wxString celsius = Utf8("\xC2\xB0" "C");

@@ -60,7 +60,8 @@ public:
     wxChoice* Liquid() const { return m_pLiquid; }
 
 private:
-    void Show();
+    // The three values, the error and the note into their controls.
+    void ShowValues();
     wxChoice* m_pLiquid = nullptr;
     wxTextCtrl* m_pExperimental = nullptr;
     wxTextCtrl* m_pTheoretical = nullptr;
@@ -94,7 +95,6 @@ public:
     wxTextCtrl* Edit(int id) const;
 
 private:
-    bool m_bCalculator;
     std::array<wxTextCtrl*, 6> m_pEdits{};
 };
 class CTempEmp : public Cthermometer {

@@ -83,7 +83,7 @@ TEST_F(GeneratorDialogsTest, LoudnessFieldAndBarFollowEachOther) {
     EXPECT_EQ(dialog.LoudnessEdit()->GetValue(), "12");
     EXPECT_EQ(dialog.LoudnessBar()->GetThumbPosition(), 12);
     // The field takes digits only: its validator passes a digit key on to the edit and stops a letter.
-    for (const auto [key, passed] : {std::pair{'a', false}, std::pair{'-', false}, std::pair{'7', true}}) {
+    for (const auto& [key, passed] : {std::pair{'a', false}, std::pair{'-', false}, std::pair{'7', true}}) {
         wxKeyEvent typed(wxEVT_CHAR);
         typed.m_keyCode = key;
         typed.m_uniChar = key;
