@@ -1,7 +1,8 @@
-// The curve fits over 10^5 points. Compare each with the plain pass in the same run, which converts
-// every code with RawToPhysical and sums the values.
+// The curve fits over 10^5 points, each as a ratio to a plain pass in the same run that converts every
+// code with RawToPhysical and sums the values.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -36,28 +37,42 @@ const Record& Data() {
     return record;
 }
 
-void PlainPass(benchmark::State& state) {
-    const Record& r = Data();
-    for (auto _ : state) {
-        double sum = 0;
-        for (int16_t c : r.codes) sum += RawToPhysical(c, 1);
-        benchmark::DoNotOptimize(sum);
-    }
+double PlainPass(const Record& r) {
+    double sum = 0;
+    for (int16_t c : r.codes) sum += RawToPhysical(c, 1);
+    return sum;
 }
-BENCHMARK(PlainPass);
+
+template <typename F>
+void RunRatio(benchmark::State& state, F fit) {
+    const Record& r = Data();
+    double fitSeconds = 0, passSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(PlainPass(r));
+        const auto t1 = std::chrono::steady_clock::now();
+        fit(r);
+        const auto t2 = std::chrono::steady_clock::now();
+        passSeconds += std::chrono::duration<double>(t1 - t0).count();
+        fitSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio_to_pass"] = fitSeconds / passSeconds;
+    state.counters["fit_us"] = 1e6 * fitSeconds / static_cast<double>(state.iterations());
+}
 
 void Polynomial(benchmark::State& state) {
-    const Record& r = Data();
-    for (auto _ : state) benchmark::DoNotOptimize(FitLinearModel(r.x, r.y, kPolynomialFit, static_cast<int>(state.range(0)) + 1));
+    const int terms = static_cast<int>(state.range(0)) + 1;
+    RunRatio(state, [terms](const Record& r) {
+        benchmark::DoNotOptimize(FitLinearModel(r.x, r.y, kPolynomialFit, terms));
+    });
 }
 BENCHMARK(Polynomial)->Arg(1)->Arg(2)->Arg(10);
 
 void Regression(benchmark::State& state) {
-    const Record& r = Data();
-    for (auto _ : state) {
+    RunRatio(state, [](const Record& r) {
         benchmark::DoNotOptimize(FitStraightLine(r.x, r.y));
         benchmark::DoNotOptimize(Correlation(r.x, r.y));
-    }
+    });
 }
 BENCHMARK(Regression);
 
@@ -66,14 +81,12 @@ void SineStep(benchmark::State& state) {
     const Record& r = Data();
     double frequency = 0;
     const std::vector<double> start = NonlinearStartingValues(5, r.y, 1e-4, frequency);
-    int steps = 0;
-    for (auto _ : state) {
-        const NonlinearOutcome out = FitNonlinearModel(5, r.x, r.y, start, 0, 1);
+    RunRatio(state, [&start](const Record& rec) {
+        const NonlinearOutcome out = FitNonlinearModel(5, rec.x, rec.y, start, 0, 1);
         benchmark::DoNotOptimize(out.parameters.data());
-    }
+    });
     const NonlinearOutcome whole = FitNonlinearModel(5, r.x, r.y, start, ChiSquare(5, start, r.x, r.y));
-    steps = whole.iterations;
-    state.counters["steps_of_a_whole_fit"] = steps;
+    state.counters["steps_of_a_whole_fit"] = whole.iterations;
 }
 BENCHMARK(SineStep);
 

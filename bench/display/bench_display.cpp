@@ -3,25 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <numeric>
-#include <vector>
 
 #include "display/graph_mouse.h"
 #include "display/scope_painter.h"
-#include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
+#include "repaint_fixture.h"
 #include "state/globals_mouse.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
-#include "state/view_geometry.h"
 
 namespace {
+
+using bench::Fixture;
+using bench::Repaint;
+using bench::SumChannels;
+using bench::TheFixture;
 
 // A surface that only counts what it is asked to draw.
 class CountingDc : public gfx::Dc {
@@ -46,58 +41,6 @@ public:
     void BitBlt(int, int, int, int, gfx::Dc&, int, int) override {}
     uint64_t calls = 0;
 };
-
-constexpr int kSamples = 1000000;
-
-struct Fixture {
-    std::vector<std::vector<int16_t>> buffers;
-    ScopeData data;
-    Fixture() {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
-        // A client area that gives a plot 700 pixels wide.
-        const ViewGeometry geometry = ComputeViewGeometry(1160, 800, 160, 20);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
-        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-        g_ChannelTimeSpan.fill(1000);
-        g_InputType = 30;
-        g_LoggerFlags[14] = 1;
-        g_ChannelSensor = {40, 40, 40, 40, 40, 40};
-        g_SensorMin[40] = -1;
-        g_SensorMax[40] = 1;
-        buffers.assign(6, std::vector<int16_t>(kSamples));
-        for (size_t c = 0; c < 6; ++c)
-            for (int i = 0; i < kSamples; ++i)
-                buffers[c][static_cast<size_t>(i)] = static_cast<int16_t>(30000 * std::sin(i * 0.0001 * (c + 1)));
-        for (size_t c = 0; c < 5; ++c) data.channels[c] = buffers[c];
-        for (size_t c = 0; c < 3; ++c) data.processed[c] = buffers[3 + c];
-        data.displaySampleCount = kSamples;
-        data.acquiredSampleCount = kSamples;
-        data.storedSampleRate = kSamples;  // one second across the whole plot
-        data.capturedChannelCount = 5;
-    }
-};
-
-Fixture& TheFixture() {
-    static Fixture fixture;
-    return fixture;
-}
-
-int64_t SumChannels(const Fixture& f, int channels) {
-    int64_t sum = 0;
-    for (int c = 0; c < channels; ++c)
-        sum = std::accumulate(f.buffers[static_cast<size_t>(c)].begin(), f.buffers[static_cast<size_t>(c)].end(), sum);
-    return sum;
-}
-
-void Repaint(ScopePainter& painter, int channels) {
-    const PlotRect& p = g_PlotRect;
-    painter.PaintBackground();
-    painter.PaintScope();
-    if (channels == 6)
-        for (int c = 4; c <= 6; ++c) painter.PaintSingleChannel(p.left, p.top, p.width, p.height, 1000, c, 0);
-}
 
 void BM_FullRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();

@@ -39,31 +39,8 @@ bool MayStandInWorkingText(char c) {
            c == ')' || c == '+' || c == '-' || c == '*' || c == '/';
 }
 
-// Values from the results: lowest and highest finite value; false when a value overflowed.
-struct ResultRange {
-    double lo = 99999.0;
-    double hi = -99999.0;
-    bool any = false;
-    bool overflow = false;
-};
-
-ResultRange RangeOf(const std::vector<double>& values) {
-    ResultRange r;
-    double lo = r.lo, hi = r.hi;
-    bool any = false, overflow = false;
-    for (double v : values) {
-        if (std::isnan(v)) continue;
-        if (std::isinf(v)) overflow = true;
-        any = true;
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
-    }
-    r.lo = lo;
-    r.hi = hi;
-    r.any = any;
-    r.overflow = overflow;
-    return r;
-}
+constexpr size_t kCodeCount = 65536;
+size_t CodeSlot(int16_t code) { return static_cast<size_t>(code + 32768); }
 
 int16_t ToCode(double x) {
     if (std::isnan(x)) return 0;
@@ -175,18 +152,64 @@ void CalcEvaluator::LoadValues(int index, std::vector<double>& values) const {
     for (size_t j = 0; j < m_count; ++j) values[j] = (codes[j] - o) / s;
 }
 
-CalcStatus CalcEvaluator::StoreFromResults(int destination, const std::vector<double>& values) {
-    const ResultRange r = RangeOf(values);
+CalcStatus CalcEvaluator::ScaleFromRange(int destination, const ResultRange& r) {
     const size_t d = static_cast<size_t>(destination);
     if (r.overflow || !std::isfinite(r.hi - r.lo)) return CalcStatus::OperationError;
     // A result without a single number (every value undefined) gets the flat range around 0.
     rangeMin[d] = r.any ? r.lo : 0;
     rangeMax[d] = r.any ? r.hi : 0;
     ScaleResult(destination);
+    if (!std::isfinite(scale[d]) || !std::isfinite(offset[d])) return CalcStatus::OperationError;
+    return CalcStatus::Done;
+}
+
+CalcStatus CalcEvaluator::StoreFromResults(int destination, const std::vector<double>& values) {
+    ResultRange range;
+    for (double v : values) range.Add(v);
+    const CalcStatus status = ScaleFromRange(destination, range);
+    if (status != CalcStatus::Done) return status;
+    const size_t d = static_cast<size_t>(destination);
     const double s = scale[d], o = offset[d];
-    if (!std::isfinite(s) || !std::isfinite(o)) return CalcStatus::OperationError;
     int16_t* out = buffers[d].data();
     for (size_t j = 0; j < m_count; ++j) out[j] = ToCode(values[j] * s + o);
+    return CalcStatus::Done;
+}
+
+double CalcEvaluator::CodeValue(int index, int16_t code) const {
+    const double s = scale[static_cast<size_t>(index)], o = offset[static_cast<size_t>(index)];
+    return s == 0 ? 0.0 : (code - o) / s;
+}
+
+void CalcEvaluator::CollectCodes(int index) {
+    m_seen.resize(kCodeCount);
+    m_codes.clear();
+    m_codes.reserve(kCodeCount);
+    const int16_t* in = buffers[static_cast<size_t>(index)].data();
+    for (size_t j = 0; j < m_count; ++j) {
+        uint8_t& seen = m_seen[CodeSlot(in[j])];
+        if (seen) continue;
+        seen = 1;
+        m_codes.push_back(in[j]);
+    }
+    for (int16_t code : m_codes) m_seen[CodeSlot(code)] = 0;
+}
+
+void CalcEvaluator::RewriteThroughTable(int source, int destination) {
+    const int16_t* in = buffers[static_cast<size_t>(source)].data();
+    int16_t* out = buffers[static_cast<size_t>(destination)].data();
+    const int16_t* table = m_table.data();
+    for (size_t j = 0; j < m_count; ++j) out[j] = table[CodeSlot(in[j])];
+}
+
+CalcStatus CalcEvaluator::StoreFromCodeResults(int source, int destination) {
+    ResultRange r;
+    for (int16_t code : m_codes) r.Add(m_results[CodeSlot(code)]);
+    const CalcStatus status = ScaleFromRange(destination, r);
+    if (status != CalcStatus::Done) return status;
+    const size_t d = static_cast<size_t>(destination);
+    const double s = scale[d], o = offset[d];
+    for (int16_t code : m_codes) m_table[CodeSlot(code)] = ToCode(m_results[CodeSlot(code)] * s + o);
+    RewriteThroughTable(source, destination);
     return CalcStatus::Done;
 }
 
@@ -425,9 +448,17 @@ CalcStatus CalcEvaluator::ApplyFunction(char letter, const Operand& operand, std
     }
     if (letter == 'I') return Integrate(source, destination);
 
-    LoadValues(source, m_values);
-    std::vector<double>& v = m_values;
-    auto refuseIf = [&v](auto test) { return std::any_of(v.begin(), v.end(), test); };
+    // Every other function's result depends on the source code alone: it is worked out once per code.
+    CollectCodes(source);
+    m_results.resize(kCodeCount);
+    m_table.resize(kCodeCount);
+    auto map = [&](auto refuse, auto f) {
+        for (int16_t code : m_codes)
+            if (refuse(CodeValue(source, code))) return CalcStatus::OperationError;
+        for (int16_t code : m_codes) m_results[CodeSlot(code)] = f(CodeValue(source, code));
+        return StoreFromCodeResults(source, destination);
+    };
+    auto never = [](double) { return false; };
     switch (letter) {
         case 'J': {
             // The absolute value keeps the operand's range; values beyond it end at the code limits.
@@ -441,7 +472,9 @@ CalcStatus CalcEvaluator::ApplyFunction(char letter, const Operand& operand, std
             scale[d] = 65534.0 / (hi - lo);
             offset[d] = -32767.0 - lo * scale[d];
             if (!std::isfinite(scale[d]) || !std::isfinite(offset[d])) return CalcStatus::OperationError;
-            for (size_t j = 0; j < m_count; ++j) buffers[d][j] = ValueToSample(std::fabs(v[j]), destination);
+            for (int16_t code : m_codes)
+                m_table[CodeSlot(code)] = ValueToSample(std::fabs(CodeValue(source, code)), destination);
+            RewriteThroughTable(source, destination);
             return CalcStatus::Done;
         }
         case 'R':
@@ -450,67 +483,26 @@ CalcStatus CalcEvaluator::ApplyFunction(char letter, const Operand& operand, std
             rangeMax[d] = 1;
             scale[d] = 32767.0;
             offset[d] = 0;
-            if (letter == 'R')
-                for (size_t j = 0; j < m_count; ++j) buffers[d][j] = ToCode(std::sin(v[j]) * 32767.0);
-            else
-                for (size_t j = 0; j < m_count; ++j) buffers[d][j] = ToCode(std::cos(v[j]) * 32767.0);
+            for (int16_t code : m_codes) {
+                const double x = CodeValue(source, code);
+                m_table[CodeSlot(code)] = ToCode((letter == 'R' ? std::sin(x) : std::cos(x)) * 32767.0);
+            }
+            RewriteThroughTable(source, destination);
             return CalcStatus::Done;
         }
-        case 'K':
-            if (refuseIf([](double x) { return x > 90; })) return CalcStatus::OperationError;
-            for (double& x : v) x = std::exp(x);
-            break;
-        case 'L':
-            if (refuseIf([](double x) { return x > -1e-8 && x < 1e-8; })) return CalcStatus::OperationError;
-            for (double& x : v) x = 1 / x;
-            break;
-        case 'M':
-            if (refuseIf([](double x) { return x < 1e-8; })) return CalcStatus::OperationError;
-            for (double& x : v) x = std::log(x);
-            break;
-        case 'N':
-            if (refuseIf([](double x) { return x < 1e-8; })) return CalcStatus::OperationError;
-            for (double& x : v) x = std::log10(x);
-            break;
-        case 'O':
-            for (double& x : v) x = x * x;
-            break;
-        case 'P':
-            if (refuseIf([](double x) { return x < 0; })) return CalcStatus::OperationError;
-            for (double& x : v) x = std::sqrt(x);
-            break;
-        case 'T':
-            for (double& x : v) x = std::tan(x);
-            break;
-        case 'U':
-        case 'V':
-            if (refuseIf([](double x) { return x < -1 || x > 1; })) return CalcStatus::OperationError;
-            for (double& x : v) x = letter == 'U' ? std::asin(x) : std::acos(x);
-            break;
-        case 'W':
-            for (double& x : v) x = std::atan(x);
-            break;
+        case 'K': return map([](double x) { return x > 90; }, [](double x) { return std::exp(x); });
+        case 'L': return map([](double x) { return x > -1e-8 && x < 1e-8; }, [](double x) { return 1 / x; });
+        case 'M': return map([](double x) { return x < 1e-8; }, [](double x) { return std::log(x); });
+        case 'N': return map([](double x) { return x < 1e-8; }, [](double x) { return std::log10(x); });
+        case 'O': return map(never, [](double x) { return x * x; });
+        case 'P': return map([](double x) { return x < 0; }, [](double x) { return std::sqrt(x); });
+        case 'T': return map(never, [](double x) { return std::tan(x); });
+        case 'U': return map([](double x) { return x < -1 || x > 1; }, [](double x) { return std::asin(x); });
+        case 'V': return map([](double x) { return x < -1 || x > 1; }, [](double x) { return std::acos(x); });
+        case 'W': return map(never, [](double x) { return std::atan(x); });
         default: return CalcStatus::InvalidOperation;
     }
-    return StoreFromResults(destination, v);
 }
-
-namespace {
-
-template <typename Op>
-void Combine(std::vector<double>& out, const std::vector<double>* lv, double lc, const std::vector<double>* rv,
-             double rc, size_t n, Op op) {
-    out.resize(n);
-    if (lv && rv) {
-        for (size_t j = 0; j < n; ++j) out[j] = op((*lv)[j], (*rv)[j]);
-    } else if (lv) {
-        for (size_t j = 0; j < n; ++j) out[j] = op((*lv)[j], rc);
-    } else {
-        for (size_t j = 0; j < n; ++j) out[j] = op(lc, (*rv)[j]);
-    }
-}
-
-}  // namespace
 
 CalcStatus CalcEvaluator::ApplyOperator(char op, const Operand& left, const Operand& right, std::string& token) {
     if (op == 'Q' && !right.number) return CalcStatus::OperationError;
@@ -546,32 +538,72 @@ CalcStatus CalcEvaluator::ApplyOperator(char op, const Operand& left, const Oper
     }
     token.assign(1, kLetters[destination]);
 
-    const std::vector<double>* lv = nullptr;
-    const std::vector<double>* rv = nullptr;
-    if (!left.number) {
-        LoadValues(left.index, m_values);
-        lv = &m_values;
+    if (!left.number && !right.number) return CombineChannels(op, left.index, right.index, destination);
+
+    // One channel and a number: the result depends on the channel's code alone.
+    const int source = left.number ? right.index : left.index;
+    CollectCodes(source);
+    auto anyZero = [&] {
+        return std::any_of(m_codes.begin(), m_codes.end(), [&](int16_t code) { return CodeValue(source, code) == 0.0; });
+    };
+    if (op == '/' && (right.number ? right.value == 0 : anyZero())) return CalcStatus::OperationError;
+    if (op == 'Q' && right.value < 0 && anyZero()) return CalcStatus::OperationError;
+    m_results.resize(kCodeCount);
+    m_table.resize(kCodeCount);
+    for (int16_t code : m_codes) {
+        const double v = CodeValue(source, code);
+        const double a = left.number ? left.value : v, b = right.number ? right.value : v;
+        double r = 0;
+        switch (op) {
+            case '*': r = a * b; break;
+            case '/': r = a / b; break;
+            case '+': r = a + b; break;
+            case '-': r = a - b; break;
+            case 'Q': r = std::pow(a, b); break;
+            default: return CalcStatus::InvalidOperation;
+        }
+        m_results[CodeSlot(code)] = r;
     }
-    if (!right.number) {
-        LoadValues(right.index, m_other);
-        rv = &m_other;
-    }
-    if (op == '/' && (rv ? std::find(rv->begin(), rv->end(), 0.0) != rv->end() : right.value == 0))
-        return CalcStatus::OperationError;
-    if (op == 'Q' && right.value < 0 && (lv ? std::find(lv->begin(), lv->end(), 0.0) != lv->end() : left.value == 0))
-        return CalcStatus::OperationError;
-    // The result replaces the left values (or the right ones when the left is a number).
-    std::vector<double>& out = lv ? m_values : m_other;
-    const double lc = left.value, rc = right.value;
+    return StoreFromCodeResults(source, destination);
+}
+
+void CalcEvaluator::FillValueTable(int index, std::vector<double>& table) const {
+    table.resize(kCodeCount);
+    for (size_t slot = 0; slot < kCodeCount; ++slot)
+        table[slot] = CodeValue(index, static_cast<int16_t>(static_cast<int>(slot) - 32768));
+}
+
+CalcStatus CalcEvaluator::CombineChannels(char op, int left, int right, int destination) {
+    FillValueTable(left, m_values);
+    FillValueTable(right, m_other);
+    const double* lv = m_values.data();
+    const double* rv = m_other.data();
+    const int16_t* a = buffers[static_cast<size_t>(left)].data();
+    const int16_t* b = buffers[static_cast<size_t>(right)].data();
+    // The range first, then the codes: computing each value twice costs less than keeping them.
+    auto run = [&](auto f) {
+        ResultRange range;
+        for (size_t j = 0; j < m_count; ++j) range.Add(f(lv[CodeSlot(a[j])], rv[CodeSlot(b[j])]));
+        const CalcStatus status = ScaleFromRange(destination, range);
+        if (status != CalcStatus::Done) return status;
+        const size_t d = static_cast<size_t>(destination);
+        const double s = scale[d], o = offset[d];
+        int16_t* out = buffers[d].data();
+        for (size_t j = 0; j < m_count; ++j) out[j] = ToCode(f(lv[CodeSlot(a[j])], rv[CodeSlot(b[j])]) * s + o);
+        return CalcStatus::Done;
+    };
     switch (op) {
-        case '*': Combine(out, lv, lc, rv, rc, m_count, [](double a, double b) { return a * b; }); break;
-        case '/': Combine(out, lv, lc, rv, rc, m_count, [](double a, double b) { return a / b; }); break;
-        case '+': Combine(out, lv, lc, rv, rc, m_count, [](double a, double b) { return a + b; }); break;
-        case '-': Combine(out, lv, lc, rv, rc, m_count, [](double a, double b) { return a - b; }); break;
-        case 'Q': Combine(out, lv, lc, rv, rc, m_count, [](double a, double b) { return std::pow(a, b); }); break;
+        case '*': return run([](double x, double y) { return x * y; });
+        case '/': {
+            bool zero = false;
+            for (size_t j = 0; j < m_count; ++j) zero |= rv[CodeSlot(b[j])] == 0.0;
+            if (zero) return CalcStatus::OperationError;
+            return run([](double x, double y) { return x / y; });
+        }
+        case '+': return run([](double x, double y) { return x + y; });
+        case '-': return run([](double x, double y) { return x - y; });
         default: return CalcStatus::InvalidOperation;
     }
-    return StoreFromResults(destination, out);
 }
 
 CalcStatus CalcEvaluator::Differentiate(int a, int b, int source, int destination) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -72,6 +73,22 @@ private:
         size_t end = 0;
     };
 
+    // Lowest and highest value that is a number, and whether one is infinite. A value met again
+    // changes nothing, so only the order in which values first appear matters.
+    struct ResultRange {
+        double lo = 99999.0;
+        double hi = -99999.0;
+        bool any = false;
+        bool overflow = false;
+        void Add(double v) {
+            if (std::isnan(v)) return;
+            if (std::isinf(v)) overflow = true;
+            any = true;
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
+        }
+    };
+
     Operand ReadOperand(const std::string& text, size_t from) const;
     Operand OperandAt(const std::string& text, size_t at) const;
     CalcStatus FunctionPass(std::string& text);
@@ -80,14 +97,30 @@ private:
     CalcStatus ApplyOperator(char op, const Operand& left, const Operand& right, std::string& token);
     CalcStatus TakeBuffer(int& index);
     void LoadValues(int index, std::vector<double>& values) const;
+    double CodeValue(int index, int16_t code) const;
+    // The value of each of the 65536 codes of a buffer.
+    void FillValueTable(int index, std::vector<double>& table) const;
+    // Gives the destination a displayable range around the results' range.
+    CalcStatus ScaleFromRange(int destination, const ResultRange& range);
     // Writes values into the destination with a range from the values themselves.
     CalcStatus StoreFromResults(int destination, const std::vector<double>& values);
+    // A result that depends on one buffer's code alone is worked out once per code that occurs: the
+    // codes in m_codes, their results in m_results, the destination codes in m_table.
+    void CollectCodes(int index);
+    CalcStatus StoreFromCodeResults(int source, int destination);
+    void RewriteThroughTable(int source, int destination);
+    // An operation on two buffers, sample by sample.
+    CalcStatus CombineChannels(char op, int left, int right, int destination);
     void CopyBuffer(int source, int destination);
     CalcStatus FillConstant(double value, int destination);
 
     size_t m_count = 0;  // ProcessedCount() of the running Apply
     std::vector<double> m_values;
     std::vector<double> m_other;
+    std::vector<uint8_t> m_seen;  // per code slot (code + 32768): met by the running CollectCodes
+    std::vector<int16_t> m_codes;
+    std::vector<double> m_results;
+    std::vector<int16_t> m_table;
 };
 
 // A number as the working text writes it: "%f" with "@" for a minus sign, whatever the locale.

@@ -1,7 +1,9 @@
 // gfx::Dc over a wxDC: the screen back buffer and the printer page.
 #include "platform/wx_dc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <wx/brush.h>
 #include <wx/font.h>
 #include <wx/pen.h>
@@ -47,10 +49,16 @@ void WxDc::SelectPen(const Pen& pen) {
 void WxDc::SelectFont(const Font& font) {
     m_font = font;
     m_symbolFont = IsSymbolFace(font.face);
-    wxFont wx(wxFontInfo(wxSize(0, std::max(1, CellHeightOf(font))))
-                  .FaceName(MapFaceName(font.face))
-                  .Weight(ToWxWeight(font.weight)));
-    m_dc.SetFont(wx);
+    // A repaint selects the same few fonts again and again; making a toolkit font each time cost more
+    // than writing the text.
+    auto cached = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const auto& f) { return f.first == font; });
+    if (cached == m_fonts.end()) {
+        m_fonts.emplace_back(font, wxFont(wxFontInfo(wxSize(0, std::max(1, CellHeightOf(font))))
+                                              .FaceName(MapFaceName(font.face))
+                                              .Weight(ToWxWeight(font.weight))));
+        cached = std::prev(m_fonts.end());
+    }
+    m_dc.SetFont(cached->second);
 }
 
 void WxDc::SetTextColour(Colour colour) { m_dc.SetTextForeground(ToWxColour(colour)); }
@@ -110,6 +118,11 @@ void WxDc::DrawWrappedText(const Rect& rect, std::string_view text) {
 
 void WxDc::TextOut(int x, int y, std::string_view text) {
     const wxString shown = ToDisplayText(text);
+    // Left and top alignment places the text where it is asked for, without measuring it.
+    if ((m_align & (TA_CENTER | TA_BASELINE)) == 0 && m_font.escapement == 0) {
+        m_dc.DrawText(shown, x, y);
+        return;
+    }
     wxCoord w = 0, h = 0, descent = 0;
     m_dc.GetTextExtent(shown, &w, &h, &descent);
     // Offsets along and across the text's own direction for the alignment flags.

@@ -1,7 +1,10 @@
 // gfx::Dc over a wxDC: the screen back buffer and the printer page.
 #pragma once
 
+#include <utility>
+#include <vector>
 #include <wx/dc.h>
+#include <wx/font.h>
 
 #include "platform/gfx_dc.h"
 
@@ -39,6 +42,7 @@ private:
 
     wxDC& m_dc;
     Font m_font;
+    std::vector<std::pair<Font, wxFont>> m_fonts;  // every font selected so far
     bool m_symbolFont = false;
     unsigned m_align = TA_LEFT | TA_TOP;
     BackgroundMode m_backgroundMode = BackgroundMode::Opaque;
