@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archive.h"
 #include "shell/file_state_host.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
@@ -27,6 +28,7 @@ struct DataFileHeader {
 
 // Reads the header without changing anything. Throws platform::ArchiveException for a short file.
 DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings);
+DataFileHeader ParseDataFileHeader(platform::ArchiveReader& archive, bool openWithSettings);
 
 // Values that only choose a setting or a table entry (display mode, active channel, generator output,
 // waveforms and amplitudes, hum filter level, input type, sensor codes, A/B view channels) brought into
@@ -53,9 +55,10 @@ struct LoadReport {
     std::string message;  // for the user, naming the file
 };
 
-// The whole reading of a file: pre-read, checks, a trial read, then the pre-read's globals, the buffer
-// allocation and the document's read. Anything short of Loaded changes neither the document nor the
-// global state. beforeDocumentRead runs after the checks, just before the state changes.
+// The whole reading of a file: pre-read, checks and one read of the file, then the pre-read's globals,
+// the buffer allocation and the read file into the document. Anything short of Loaded changes neither
+// the document nor the global state. beforeDocumentRead runs after the checks, just before the state
+// changes.
 LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
                         const std::function<void()>& beforeDocumentRead = {});
 LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,

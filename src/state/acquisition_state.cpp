@@ -138,7 +138,8 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
                                              : static_cast<float>(5.0 / *plan.blocksPerSample);
     }
     if (in.importRunning) {
-        r = in.viewLoggerRate;
+        // Without a logger the view holds no rate; the samples keep the one they were taken at.
+        if (in.viewLoggerRate > 0) r = in.viewLoggerRate;
         plan.blockSamples = ToInt(r) / 5;
         plan.boxBlockSamples = plan.blockSamples;
         plan.samplingRateF = static_cast<float>(r);

@@ -638,50 +638,47 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     return processedRead;
 }
 
-namespace {
+LoadedDocument ReadLoadedDocument(ArchiveReader& ar, const DocumentSettings& start) {
+    LoadedDocument loaded{start, {}, false};
+    loaded.processedRead = ReadDocument(ar, loaded.settings, loaded.samples);
+    return loaded;
+}
 
-// Reads the document through a fresh copy of its settings; it changes only when the whole file was read.
-void LoadDocument(DocumentData& document, ArchiveReader& ar) {
-    DocumentSettings settings = document;
-    DocumentSamples samples;
-    const bool processedRead = ReadDocument(ar, settings, samples);
-
+bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded) {
     // A channel the file does not fill keeps its buffer when that holds the display, else gets an
     // empty one of the size of the channels it fills; no channel is left shorter than the display.
     // Every allocation comes before the document changes, so a failure leaves it whole.
+    DocumentSamples& samples = loaded.samples;
     const size_t channelSamples = samples.m_ChannelData[0].size();
-    const size_t needed = std::max(static_cast<size_t>(std::max(settings.m_DisplaySampleCount, 0)), channelSamples);
+    const size_t needed =
+        std::max(static_cast<size_t>(std::max(loaded.settings.m_DisplaySampleCount, 0)), channelSamples);
     std::array<bool, 5> keep{};
     for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
         if (!samples.m_ChannelData[c].empty()) continue;
         keep[c] = document.m_ChannelData[c].size() >= needed;
-        if (!keep[c]) Allocate(ar, samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2);
+        if (!keep[c] && !AllocateSampleBuffer(samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2))
+            return false;
     }
 
-    static_cast<DocumentSettings&>(document) = std::move(settings);
+    static_cast<DocumentSettings&>(document) = std::move(loaded.settings);
     for (size_t c = 0; c < document.m_ChannelData.size(); ++c)
         if (!keep[c]) document.m_ChannelData[c] = std::move(samples.m_ChannelData[c]);
-    if (processedRead) {
+    if (loaded.processedRead) {
         auto from = samples.FurtherBuffers();
         auto to = document.FurtherBuffers();
         for (size_t i = 0; i < to.size(); ++i) *to[i] = std::move(*from[i]);
     }
+    return true;
 }
 
-// A file opened for reading; closed with it.
-class OpenFile {
-public:
-    explicit OpenFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Descriptor() const { return m_fd; }
+namespace {
 
-private:
-    int m_fd;
-};
+// Reads the document through a fresh copy of its settings; it changes only when the whole file was read.
+void LoadDocument(DocumentData& document, ArchiveReader& ar) {
+    LoadedDocument loaded = ReadLoadedDocument(ar, document);
+    if (!CommitLoadedDocument(document, std::move(loaded)))
+        ar.ThrowBadFormat("there is not enough memory for its channel buffers.");
+}
 
 }  // namespace
 
@@ -690,15 +687,29 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     LoadDocument(document, ar);
 }
 
-bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
-    const OpenFile file(path);
+ReadableFile::ReadableFile(const std::filesystem::path& path)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     struct stat st {};
-    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        m_regular = true;
+        m_size = static_cast<uint64_t>(st.st_size);
+    }
+}
+
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+ArchiveReader ReadableFile::Reader(std::string name) const { return ArchiveReader(m_fd, m_size, std::move(name)); }
+
+bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
+    const ReadableFile file(path);
+    if (!file.IsRegular()) {
         if (message) *message = "Cannot open " + path.string() + ".";
         return false;
     }
     try {
-        ArchiveReader ar(file.Descriptor(), static_cast<uint64_t>(st.st_size), path.filename().string());
+        ArchiveReader ar = file.Reader(path.filename().string());
         LoadDocument(document, ar);
     } catch (const ArchiveException& e) {
         if (message) *message = e.what();
