@@ -158,7 +158,7 @@ AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
 }  // namespace
 
 void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded, DocumentData& document,
-                         AcquisitionHost& acquisition) {
+                         AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext) {
     if (h.settingsRead) {
         g_ActiveChannel = h.activeChannel;
         g_DisplayMode = h.displayMode;
@@ -209,7 +209,7 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         }
         g_AcqSettings[10] = LoggerRateIndex(static_cast<int>(g_AcqSettings[9]));
     }
-    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex, filledNext);
 }
 
 namespace {
@@ -227,9 +227,10 @@ private:
     float m_held;
 };
 
-// The reading of a file: the header's checks and one read of the whole file into settings and buffers of
-// its own; only when every check passed do the header's globals, the buffer allocation and the document
-// change. readerAtStart gives a reader at the file's first byte each time it is called.
+// The reading of a file: the header's checks and a check of the whole file that passes over its samples;
+// only when every check passed do the header's globals, the buffer allocation and the document change,
+// and the file is read once more, into the document's own buffers. readerAtStart gives a reader at the
+// file's first byte each time it is called.
 template <typename ReaderAtStart>
 LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisition,
                              const ReaderAtStart& readerAtStart, const std::string& name,
@@ -238,7 +239,10 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
         return LoadReport{outcome, "The file " + name + " cannot be opened: " + why};
     };
     DataFileHeader header;
-    LoadedDocument loaded;
+    DocumentSettings start = document;
+    DocumentSettings checked;
+    DocumentReadResult carried;
+    float rateForRead = g_SamplingRateF;
     try {
         {
             ArchiveReader ar = readerAtStart();
@@ -246,34 +250,50 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
         }
         BringHeaderIntoRange(header);
         if (std::string why = CheckDataFileHeader(header); !why.empty()) return refused(LoadOutcome::Refused, why);
-        // The read starts from the sizes the allocation will give.
+        // The reading starts from the sizes the allocation will give.
         const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(InputsForHeader(header));
-        DocumentSettings start = document;
         if (plan.allocates) {
             if (plan.channelBufferBytes)
                 start.m_ChannelBufferBytes = static_cast<int>(std::min<int64_t>(*plan.channelBufferBytes, INT32_MAX));
             if (plan.loggerBufferBytes)
                 start.m_LoggerBufferBytes = static_cast<int>(std::min<int64_t>(*plan.loggerBufferBytes, INT32_MAX));
             if (plan.displaySampleCount) start.m_DisplaySampleCount = *plan.displaySampleCount;
+            rateForRead = plan.samplingRateF;
         }
         start.m_Duration = plan.duration;
         // The tail marker a file without an analysis block is read with: the program's own statistics
         // text (empty after start-up), not the "2" that the last save put into the document.
         start.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
-        const SamplingRateDuringRead rate(plan.allocates ? plan.samplingRateF : g_SamplingRateF);
+        checked = start;
+        const SamplingRateDuringRead rate(rateForRead);
         ArchiveReader ar = readerAtStart();
-        loaded = ReadLoadedDocument(ar, start);
+        carried = CheckDocument(ar, checked);
     } catch (const ArchiveException& e) {
         return refused(LoadOutcome::Damaged, e.what());
     }
-    BringSettingsIntoRange(loaded.settings);
-    if (std::string why = CheckLoadedSettings(loaded.settings); !why.empty())
-        return refused(LoadOutcome::Refused, why);
+    BringSettingsIntoRange(checked);
+    if (std::string why = CheckLoadedSettings(checked); !why.empty()) return refused(LoadOutcome::Refused, why);
 
     if (beforeDocumentRead) beforeDocumentRead();
-    ApplyDataFileHeader(header, loaded.settings, document, acquisition);
-    if (!CommitLoadedDocument(document, std::move(loaded)))
-        return refused(LoadOutcome::Damaged, "there is not enough memory for its channel buffers.");
+    // The channels the file fills are not zeroed first: the read writes every sample of them.
+    ApplyDataFileHeader(header, checked, document, acquisition, carried.channelsRead);
+    static_cast<DocumentSettings&>(document) = start;
+    DocumentReadResult read;
+    try {
+        const SamplingRateDuringRead rate(rateForRead);
+        ArchiveReader ar = readerAtStart();
+        read = ReadDocumentInPlace(ar, document);
+    } catch (const ArchiveException& e) {
+        // Only a file that changed since its check, or memory that ran out, ends here.
+        return refused(LoadOutcome::Damaged, e.what());
+    }
+    // A logger block cut short leaves a channel unread that was not zeroed for it.
+    for (size_t c = 0; c < read.channelsRead.size(); ++c) {
+        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        if (carried.channelsRead[c] && !read.channelsRead[c])
+            AllocateSampleBuffer(buffer, static_cast<int64_t>(buffer.size()) * 2);
+    }
+    BringSettingsIntoRange(document);
     return {};
 }
 

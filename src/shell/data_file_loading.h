@@ -43,8 +43,9 @@ std::string CheckLoadedSettings(const DocumentSettings& settings);
 
 // The header into the global state (input, display, generator, format, duration, logger flags and
 // rate from the logger block), then the acquisition buffers sized for it.
+// filledNext: the channels that the file's read fills right after (see AllocateAcquisitionBuffers).
 void ApplyDataFileHeader(const DataFileHeader& header, const DocumentSettings& loaded, DocumentData& document,
-                         AcquisitionHost& acquisition);
+                         AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext = {});
 
 // The loaded document into the global state and the view. loggerVariant: build variant 5.
 void ApplyDocumentToView(DocumentSettings& document, FileStateHost& host, bool loggerVariant);
@@ -55,9 +56,10 @@ struct LoadReport {
     std::string message;  // for the user, naming the file
 };
 
-// The whole reading of a file: pre-read, checks and one read of the file, then the pre-read's globals,
-// the buffer allocation and the read file into the document. Anything short of Loaded changes neither
-// the document nor the global state. beforeDocumentRead runs after the checks, just before the state
+// The whole reading of a file: pre-read and a check of the whole file that copies no sample, then the
+// pre-read's globals, the buffer allocation and one read of the file into the document's buffers.
+// Anything short of Loaded changes neither the document nor the global state (but for a file that
+// changes between its check and its read). beforeDocumentRead runs after the checks, just before the state
 // changes.
 LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
                         const std::function<void()>& beforeDocumentRead = {});

@@ -25,6 +25,18 @@ void WriteDocument(platform::ArchiveWriter& archive, DocumentSettings& settings,
 // throw ArchiveException(BadFormat) naming the file. Returns true when the processed buffers were read.
 bool ReadDocument(platform::ArchiveReader& archive, DocumentSettings& settings, DocumentSamples& samples);
 
+// What a reading of a file filled: the channels it read, and whether the processed buffers came with it.
+struct DocumentReadResult {
+    std::array<bool, 5> channelsRead{};
+    bool processedRead = false;
+};
+// Reads a file's settings and checks every count and size against the buffers they would fill, passing
+// over the samples: no buffer is allocated or touched. Throws as ReadDocument.
+DocumentReadResult CheckDocument(platform::ArchiveReader& archive, DocumentSettings& settings);
+// Reads a file into the document itself, its sample buffers refilled where they have the size the file
+// gives them. Throws as ReadDocument, after which the document holds part of the file.
+DocumentReadResult ReadDocumentInPlace(platform::ArchiveReader& archive, DocumentData& document);
+
 // A file read in full and not yet in the document.
 struct LoadedDocument {
     DocumentSettings settings;

@@ -383,6 +383,8 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     const auto steps = g_TimeBaseSteps;
     const auto spans = g_ChannelTimeSpan;
     const int duration = g_MonitorDuration, sampleCount = g_SampleCount, inputType = g_InputType;
+    const int channelCount = g_ChannelCount, blockSamples = g_BlockSamples;
+    const float samplingRate = g_SamplingRateF;
     const CVantiroDoc* doc = m_view->GetDocument();
     const std::vector<int16_t> channel1 = doc->m_ChannelData[0];
     const size_t further = doc->m_ProcessedData[0].size();
@@ -404,6 +406,9 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
         EXPECT_EQ(g_SampleCount, sampleCount);
         EXPECT_EQ(g_InputType, inputType);
         EXPECT_EQ(g_LoggerFlags[13], 0);
+        EXPECT_EQ(g_ChannelCount, channelCount);
+        EXPECT_EQ(g_BlockSamples, blockSamples);
+        EXPECT_EQ(g_SamplingRateF, samplingRate);
         EXPECT_EQ(doc->m_ChannelData[0], channel1);
         EXPECT_EQ(doc->m_ProcessedData[0].size(), further);
     }
