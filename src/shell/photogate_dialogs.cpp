@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -477,6 +478,29 @@ void CPhotogateParam::ShowDerivedLengths() {
     m_fDX = m_pEdits[3]->GetNumber() - m_pEdits[2]->GetNumber();
     m_pEdits[1]->SetNumber(m_fS2);
     m_pEdits[4]->SetNumber(m_fDX);
+}
+
+namespace {
+
+std::vector<CPhotogateParam*> PanelsOf(wxWindow* parent) {
+    std::vector<CPhotogateParam*> panels;
+    if (!parent) return panels;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* panel = dynamic_cast<CPhotogateParam*>(child); panel && !panel->IsBeingDeleted())
+            panels.push_back(panel);
+    return panels;
+}
+
+}  // namespace
+
+CPhotogateParam* CPhotogateParam::Open(wxWindow* parent, CFormTest& view) {
+    const std::vector<CPhotogateParam*> open = PanelsOf(parent);
+    if (!open.empty()) return open.front();
+    return new CPhotogateParam(parent, view);
+}
+
+void CPhotogateParam::CloseAll(wxWindow* parent) {
+    for (CPhotogateParam* panel : PanelsOf(parent)) panel->Destroy();
 }
 
 CFloatEdit* CPhotogateParam::Edit(int id) const {
