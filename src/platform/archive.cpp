@@ -111,6 +111,18 @@ void ArchiveReader::Require(size_t size) {
     if (size > Remaining()) ThrowAtEnd();
 }
 
+void ArchiveReader::Skip(size_t size) {
+    Require(size);
+    if (size <= m_window - m_pos) {
+        m_pos += size;
+        return;
+    }
+    // Only a file's window runs out before the bytes do; the next read starts a new one.
+    m_windowStart = Position() + size;
+    m_window = 0;
+    m_pos = 0;
+}
+
 void ArchiveReader::ReadBytes(void* data, size_t size) {
     Require(size);
     char* to = static_cast<char*>(data);

@@ -63,6 +63,8 @@ public:
     std::string_view ReadView(size_t size);
     // Throws EndOfFile, and moves to the end, when fewer than size bytes remain; reads nothing.
     void Require(size_t size);
+    // Passes over the next size bytes without reading them; a short file throws as ReadBytes does.
+    void Skip(size_t size);
     uint8_t ReadUInt8();
     int16_t ReadInt16();
     uint16_t ReadUInt16();

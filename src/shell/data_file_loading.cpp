@@ -1,10 +1,7 @@
-// Reading a data file into the program: header pre-read, checks, a trial read, then the real one.
+// Reading a data file into the program: header pre-read, checks and one read, then the state it gives.
 #include "shell/data_file_loading.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/archive.h"
@@ -41,9 +38,13 @@ int DurationIndexOf(int duration, int fallback) {
 }  // namespace
 
 DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings) {
+    ArchiveReader ar(bytes);
+    return ParseDataFileHeader(ar, openWithSettings);
+}
+
+DataFileHeader ParseDataFileHeader(ArchiveReader& ar, bool openWithSettings) {
     DataFileHeader h;
     if (!openWithSettings) return h;  // such a file holds no settings header
-    ArchiveReader ar(bytes);
     ar.ReadFloat();
     ar.ReadFloat();
     h.activeChannel = ar.ReadInt32();
@@ -157,7 +158,7 @@ AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
 }  // namespace
 
 void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded, DocumentData& document,
-                         AcquisitionHost& acquisition) {
+                         AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext) {
     if (h.settingsRead) {
         g_ActiveChannel = h.activeChannel;
         g_DisplayMode = h.displayMode;
@@ -189,10 +190,12 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         }
         if (IsLoggerFamilyCode(h.formatCode)) {
             // The logger block of the file, as the trial read found it.
+            // Opening a file starts no import: the file's import flag only says how its samples were taken,
+            // and the buffers take the file's own rate.
             if (!loaded.m_ManualSampling[0]) {
                 g_AcqSettings[9] = loaded.m_LoggerState.samplingRate;
                 g_LoggerOscMode = loaded.m_LoggerState.oscMode;
-                g_LoggerFlags[13] = loaded.m_LoggerState.importRunning;
+                g_LoggerFlags[13] = 0;
                 g_LoggerFlags[14] = loaded.m_LoggerState.usbInput;
                 g_SamplingRateF = static_cast<float>(g_AcqSettings[9]);
             } else if (IsLoggerCode(h.formatCode)) {
@@ -206,54 +209,100 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         }
         g_AcqSettings[10] = LoggerRateIndex(static_cast<int>(g_AcqSettings[9]));
     }
-    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex, filledNext);
 }
 
-LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,
-                         const std::string& name, const std::function<void()>& beforeDocumentRead) {
+namespace {
+
+// The reading takes the sampling rate that the allocation will set (a sensor-box file of more than 10 s
+// without sample counts sizes its display by it); the program's own rate comes back afterwards.
+class SamplingRateDuringRead {
+public:
+    explicit SamplingRateDuringRead(float rate) : m_held(g_SamplingRateF) { g_SamplingRateF = rate; }
+    ~SamplingRateDuringRead() { g_SamplingRateF = m_held; }
+    SamplingRateDuringRead(const SamplingRateDuringRead&) = delete;
+    SamplingRateDuringRead& operator=(const SamplingRateDuringRead&) = delete;
+
+private:
+    float m_held;
+};
+
+// The reading of a file: the header's checks and a check of the whole file that passes over its samples;
+// only when every check passed do the header's globals, the buffer allocation and the document change,
+// and the file is read once more, into the document's own buffers. readerAtStart gives a reader at the
+// file's first byte each time it is called.
+template <typename ReaderAtStart>
+LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisition,
+                             const ReaderAtStart& readerAtStart, const std::string& name,
+                             const std::function<void()>& beforeDocumentRead) {
     auto refused = [&](LoadOutcome outcome, const std::string& why) {
         return LoadReport{outcome, "The file " + name + " cannot be opened: " + why};
     };
     DataFileHeader header;
-    DocumentSettings trial = document;
-    // The tail marker a file without an analysis block is read with: the program's own statistics text
-    // (empty after start-up), not the "2" that the last save put into the document.
-    const std::string heldMarker = document.m_AnalysisTexts.statistics[1];
-    trial.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
+    DocumentSettings start = document;
+    DocumentSettings checked;
+    DocumentReadResult carried;
+    float rateForRead = g_SamplingRateF;
     try {
-        header = ParseDataFileHeader(bytes, document.m_OpenWithSettings != 0);
+        {
+            ArchiveReader ar = readerAtStart();
+            header = ParseDataFileHeader(ar, document.m_OpenWithSettings != 0);
+        }
         BringHeaderIntoRange(header);
         if (std::string why = CheckDataFileHeader(header); !why.empty()) return refused(LoadOutcome::Refused, why);
-        // A trial read with the sizes the allocation will give, so a damaged file changes nothing.
+        // The reading starts from the sizes the allocation will give.
         const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(InputsForHeader(header));
         if (plan.allocates) {
-            if (plan.channelBufferBytes) trial.m_ChannelBufferBytes = static_cast<int>(std::min<int64_t>(*plan.channelBufferBytes, INT32_MAX));
-            if (plan.loggerBufferBytes) trial.m_LoggerBufferBytes = static_cast<int>(std::min<int64_t>(*plan.loggerBufferBytes, INT32_MAX));
-            if (plan.displaySampleCount) trial.m_DisplaySampleCount = *plan.displaySampleCount;
+            if (plan.channelBufferBytes)
+                start.m_ChannelBufferBytes = static_cast<int>(std::min<int64_t>(*plan.channelBufferBytes, INT32_MAX));
+            if (plan.loggerBufferBytes)
+                start.m_LoggerBufferBytes = static_cast<int>(std::min<int64_t>(*plan.loggerBufferBytes, INT32_MAX));
+            if (plan.displaySampleCount) start.m_DisplaySampleCount = *plan.displaySampleCount;
+            rateForRead = plan.samplingRateF;
         }
-        trial.m_Duration = plan.duration;
-        {
-            DocumentSamples samples;
-            ArchiveReader ar(bytes, name);
-            ReadDocument(ar, trial, samples);
-        }
-        BringSettingsIntoRange(trial);
-        if (std::string why = CheckLoadedSettings(trial); !why.empty()) return refused(LoadOutcome::Refused, why);
+        start.m_Duration = plan.duration;
+        // The tail marker a file without an analysis block is read with: the program's own statistics
+        // text (empty after start-up), not the "2" that the last save put into the document.
+        start.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
+        checked = start;
+        const SamplingRateDuringRead rate(rateForRead);
+        ArchiveReader ar = readerAtStart();
+        carried = CheckDocument(ar, checked);
     } catch (const ArchiveException& e) {
         return refused(LoadOutcome::Damaged, e.what());
     }
+    BringSettingsIntoRange(checked);
+    if (std::string why = CheckLoadedSettings(checked); !why.empty()) return refused(LoadOutcome::Refused, why);
 
     if (beforeDocumentRead) beforeDocumentRead();
-    ApplyDataFileHeader(header, trial, document, acquisition);
-    document.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
+    // The channels the file fills are not zeroed first: the read writes every sample of them.
+    ApplyDataFileHeader(header, checked, document, acquisition, carried.channelsRead);
+    static_cast<DocumentSettings&>(document) = start;
+    DocumentReadResult read;
     try {
-        LoadDocumentBytes(document, bytes, name);
+        const SamplingRateDuringRead rate(rateForRead);
+        ArchiveReader ar = readerAtStart();
+        read = ReadDocumentInPlace(ar, document);
     } catch (const ArchiveException& e) {
-        document.m_AnalysisTexts.statistics[1] = heldMarker;
+        // Only a file that changed since its check, or memory that ran out, ends here.
         return refused(LoadOutcome::Damaged, e.what());
+    }
+    // A logger block cut short leaves a channel unread that was not zeroed for it.
+    for (size_t c = 0; c < read.channelsRead.size(); ++c) {
+        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        if (carried.channelsRead[c] && !read.channelsRead[c])
+            AllocateSampleBuffer(buffer, static_cast<int64_t>(buffer.size()) * 2);
     }
     BringSettingsIntoRange(document);
     return {};
+}
+
+}  // namespace
+
+LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,
+                         const std::string& name, const std::function<void()>& beforeDocumentRead) {
+    return LoadThroughReader(document, acquisition, [&] { return ArchiveReader(bytes, name); }, name,
+                             beforeDocumentRead);
 }
 
 LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
@@ -264,9 +313,7 @@ LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, co
         if (std::filesystem::exists(path, ec)) return {LoadOutcome::Damaged, "The file " + name + " is not a data file."};
         return {LoadOutcome::Missing, "File not found!"};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
-    return LoadDataBytes(document, acquisition, bytes, name, beforeDocumentRead);
+    const ReadableFile file(path);
+    if (!file.IsRegular()) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
+    return LoadThroughReader(document, acquisition, [&] { return file.Reader(name); }, name, beforeDocumentRead);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/archive.h"
 #include "shell/file_state_host.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
@@ -27,6 +28,7 @@ struct DataFileHeader {
 
 // Reads the header without changing anything. Throws platform::ArchiveException for a short file.
 DataFileHeader ParseDataFileHeader(std::string_view bytes, bool openWithSettings);
+DataFileHeader ParseDataFileHeader(platform::ArchiveReader& archive, bool openWithSettings);
 
 // Values that only choose a setting or a table entry (display mode, active channel, generator output,
 // waveforms and amplitudes, hum filter level, input type, sensor codes, A/B view channels) brought into
@@ -41,8 +43,9 @@ std::string CheckLoadedSettings(const DocumentSettings& settings);
 
 // The header into the global state (input, display, generator, format, duration, logger flags and
 // rate from the logger block), then the acquisition buffers sized for it.
+// filledNext: the channels that the file's read fills right after (see AllocateAcquisitionBuffers).
 void ApplyDataFileHeader(const DataFileHeader& header, const DocumentSettings& loaded, DocumentData& document,
-                         AcquisitionHost& acquisition);
+                         AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext = {});
 
 // The loaded document into the global state and the view. loggerVariant: build variant 5.
 void ApplyDocumentToView(DocumentSettings& document, FileStateHost& host, bool loggerVariant);
@@ -53,9 +56,11 @@ struct LoadReport {
     std::string message;  // for the user, naming the file
 };
 
-// The whole reading of a file: pre-read, checks, a trial read, then the pre-read's globals, the buffer
-// allocation and the document's read. Anything short of Loaded changes neither the document nor the
-// global state. beforeDocumentRead runs after the checks, just before the state changes.
+// The whole reading of a file: pre-read and a check of the whole file that copies no sample, then the
+// pre-read's globals, the buffer allocation and one read of the file into the document's buffers.
+// Anything short of Loaded changes neither the document nor the global state (but for a file that
+// changes between its check and its read). beforeDocumentRead runs after the checks, just before the state
+// changes.
 LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
                         const std::function<void()>& beforeDocumentRead = {});
 LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,

@@ -32,6 +32,12 @@ Ctableview::Ctableview(CFormTest* view) : m_pView(view) {}
 
 Ctableview::~Ctableview() { m_Timer.Stop(); }
 
+void Ctableview::DetachFromView() {
+    m_Timer.Stop();
+    m_bRunning = 0;
+    m_pView = nullptr;
+}
+
 bool Ctableview::CreateWindow(wxWindow* parent) {
     if (m_bCreated) return true;
     if (!Create(parent, wxID_ANY, "View Data", wxDefaultPosition, wxSize(420, 300),
@@ -120,6 +126,7 @@ void Ctableview::OnInitDialog() {
 }
 
 void Ctableview::OnRefreshFreeze() {
+    if (!m_pView) return;
     m_bRunning = m_bRunning ? 0 : 1;
     if (m_bRunning)
         m_Timer.Start(kRefreshMs);
@@ -128,7 +135,7 @@ void Ctableview::OnRefreshFreeze() {
 }
 
 void Ctableview::RefreshTable() {
-    if (!m_bCreated) return;
+    if (!m_bCreated || !m_pView) return;
     m_pList->DeleteAllItems();
     m_pView->WriteDataTableFile();
     std::string bytes;
@@ -143,6 +150,7 @@ void Ctableview::RefreshTable() {
 }
 
 void Ctableview::UpdateColumns() {
+    if (!m_pView) return;
     const std::array<int, 5> choice = m_pView->GetChannelSensorIndexes();
     if (choice == m_SensorChoice) return;
     const wxRect group = m_pView->GetGeneratorGroupRect();

@@ -27,6 +27,8 @@ public:
     ~Ctableview() override;
     bool CreateWindow(wxWindow* parent);
     bool WindowCreated() const { return m_bCreated; }
+    // Stops the refresh and forgets the view, which is going; the window then shows what it last had.
+    void DetachFromView();
 
     int m_bRunning = 0;                     // 1 while the refresh timer runs
     std::array<int, 5> m_SensorChoice{};    // the sensor indexes the column heads were made for

@@ -107,6 +107,8 @@ void CFormTest::DestroyDataViewer() {
     Ctableview* viewer = g_pTableView;
     g_pTableView = nullptr;
     if (!viewer) return;
+    // The window's deletion waits for the next idle time; its timer must not reach the view till then.
+    viewer->DetachFromView();
     if (viewer->WindowCreated())
         viewer->Destroy();
     else

@@ -147,7 +147,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {
 }
 
 void CFormTest::OnVelocityExperiment() {
-    auto* panel = new CPhotogateParam(ToolParentWindow(), *this);
+    CPhotogateParam* panel = CPhotogateParam::Open(ToolParentWindow(), *this);
     panel->OnShiftMode();
     panel->Show();
     panel->Raise();

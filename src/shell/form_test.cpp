@@ -19,6 +19,7 @@
 #include "display/printed_page.h"
 #include "shell/form_controls.h"
 #include "shell/main_frame.h"
+#include "shell/modeless_windows.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "shell/view_sound_io.h"
@@ -178,6 +179,7 @@ void CFormTest::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     DestroyDataViewer();
+    ReleaseViewWindows(ToolParentWindow());
     // The panel and the animated faces go before the windows they draw on.
     if (GetCtrlPanel().View() == this) {
         GetCtrlPanel().DestroyPanel();

@@ -129,7 +129,8 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_LoggerFlags[14] = d.m_LoggerState.usbInput;
         g_SamplingRateF = static_cast<float>(d.m_FormatParameter);
         g_LoggerOscMode = d.m_LoggerState.oscMode;
-        g_LoggerFlags[13] = d.m_LoggerState.importRunning;
+        // No import runs once a file is open; the file's flag only places the scopes below.
+        g_LoggerFlags[13] = 0;
         for (size_t k = 0; k < 2; ++k) {
             g_ChannelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
             g_ChannelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
@@ -257,7 +258,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         const int rateIndex = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
         g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(rateIndex)], std::memory_order_release);
     }
-    else if (g_LoggerFlags[14] && g_LoggerFlags[13]) n = 10 * rate;
+    else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning) n = 10 * rate;
     else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10) n = d.m_Duration * 22050.0;
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -464,6 +465,29 @@ CPhotogateParam::CPhotogateParam(wxWindow* parent, CFormTest& view)
     // A closed panel goes with its window.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     TransferDataToWindow();
+}
+
+namespace {
+
+std::vector<CPhotogateParam*> PanelsOf(wxWindow* parent) {
+    std::vector<CPhotogateParam*> panels;
+    if (!parent) return panels;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* panel = dynamic_cast<CPhotogateParam*>(child); panel && !panel->IsBeingDeleted())
+            panels.push_back(panel);
+    return panels;
+}
+
+}  // namespace
+
+CPhotogateParam* CPhotogateParam::Open(wxWindow* parent, CFormTest& view) {
+    const std::vector<CPhotogateParam*> open = PanelsOf(parent);
+    if (!open.empty()) return open.front();
+    return new CPhotogateParam(parent, view);
+}
+
+void CPhotogateParam::CloseAll(wxWindow* parent) {
+    for (CPhotogateParam* panel : PanelsOf(parent)) panel->Destroy();
 }
 
 CFloatEdit* CPhotogateParam::Edit(int id) const {

@@ -169,6 +169,10 @@ public:
         IDC_SHIFT_MODE = 1294,
     };
     CPhotogateParam(wxWindow* parent, CFormTest& view);
+    // The panel of parent that is open, raised, or a new one: the command keeps one panel.
+    static CPhotogateParam* Open(wxWindow* parent, CFormTest& view);
+    // Lets every panel of parent go (they reach the view, which is going).
+    static void CloseAll(wxWindow* parent);
     double m_fS1 = 0.1, m_fS2 = 0, m_fX1 = 0.5, m_fX2 = 1.0, m_fDX = 0;
     bool TransferDataToWindow() override;
     // The edits take only number characters, so every text reads as a number.

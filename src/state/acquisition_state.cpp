@@ -138,7 +138,8 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
                                              : static_cast<float>(5.0 / *plan.blocksPerSample);
     }
     if (in.importRunning) {
-        r = in.viewLoggerRate;
+        // Without a logger the view holds no rate; the samples keep the one they were taken at.
+        if (in.viewLoggerRate > 0) r = in.viewLoggerRate;
         plan.blockSamples = ToInt(r) / 5;
         plan.boxBlockSamples = plan.blockSamples;
         plan.samplingRateF = static_cast<float>(r);
@@ -163,15 +164,18 @@ namespace {
 
 int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Frees the channel set that g_ChannelCount names, then the five further buffers.
-void FreeChannelSet(DocumentData& document) {
+// Frees the channel set that g_ChannelCount names, then the five further buffers; a buffer that the
+// plan makes again keeps its memory for it.
+void FreeChannelSet(DocumentData& document, const AcquisitionBufferPlan& plan) {
     auto release = [](std::vector<int16_t>& buffer) { std::vector<int16_t>().swap(buffer); };
     const int count = g_ChannelCount;
     const int channels = count == 1 ? 1 : count == 2 ? 2 : count == 3 ? 3 : (count == 5 || count == 9) ? 5 : 0;
-    for (int c = 0; c < channels; ++c) release(document.m_ChannelData[static_cast<size_t>(c)]);
-    if (count == 9)
+    const int remade = plan.allocates ? std::min(plan.channelCount, 5) : 0;
+    for (int c = remade; c < channels; ++c) release(document.m_ChannelData[static_cast<size_t>(c)]);
+    if (count == 9 && !(plan.allocates && plan.channelCount == 9))
         for (auto& buffer : document.m_ExtraChannelData) release(buffer);
-    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) release(*buffer);
+    if (!plan.allocates)
+        for (std::vector<int16_t>* buffer : document.FurtherBuffers()) release(*buffer);
 }
 
 void ReleaseEverySampleBuffer(DocumentData& document) {
@@ -182,7 +186,8 @@ void ReleaseEverySampleBuffer(DocumentData& document) {
 
 }  // namespace
 
-bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index) {
+bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
+                                const std::array<bool, 5>& filledNext) {
     if (g_ManualSampling) OnSamplingAuto(host);
     g_SecondChannelFromFile = 0;
 
@@ -201,7 +206,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
     g_TimeBaseIndex = plan.durationIndex;
     g_MonitorDuration = plan.duration;
-    FreeChannelSet(document);
+    FreeChannelSet(document, plan);
     document.m_Duration = plan.duration;
 
     bool ok = true;
@@ -219,8 +224,14 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
         g_ChannelCount = plan.channelCount;
 
         const int channels = std::min(plan.channelCount, 5);
-        for (int c = 0; c < channels && ok; ++c)
-            ok = AllocateSampleBuffer(document.m_ChannelData[static_cast<size_t>(c)], plan.bufferBytes);
+        for (int c = 0; c < channels && ok; ++c) {
+            std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
+            if (!filledNext[static_cast<size_t>(c)]) {
+                ok = AllocateSampleBuffer(buffer, plan.bufferBytes);
+            } else if (plan.bufferBytes < 0 || static_cast<int64_t>(buffer.size()) != plan.bufferBytes / 2) {
+                std::vector<int16_t>().swap(buffer);
+            }
+        }
         if (plan.channelCount == 9)
             for (auto& buffer : document.m_ExtraChannelData) ok = ok && AllocateSampleBuffer(buffer, plan.bufferBytes);
         for (std::vector<int16_t>* buffer : document.FurtherBuffers())

@@ -87,8 +87,10 @@ int MaxDurationIndex(int inputType);
 
 // Frees and allocates the channel buffers for the current input and the smaller of the two duration
 // indexes. A buffer that cannot be had leaves every buffer empty, shows "Memory allocation error" and
-// returns false.
-bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index);
+// returns false. filledNext names the channels (0 to 4) that the caller fills whole right after: one
+// that has its size already is left as it is, one that has not is emptied for the caller to make.
+bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
+                                const std::array<bool, 5>& filledNext = {});
 
 // The ten spans of a duration index (or of the rate index in logger oscilloscope mode).
 void LoadTimeBasePresets(AcquisitionHost& host, int index);

@@ -272,6 +272,13 @@ void WriteDocument(ArchiveWriter& ar, DocumentSettings& s, const DocumentSamples
 
 namespace {
 
+// One reading of a file: into the buffers, or a check that passes over the samples and touches no
+// buffer; which channels it filled, and whether the processed buffers came with the file.
+struct Reading {
+    bool checkOnly = false;
+    DocumentReadResult result;
+};
+
 void ReadSampleRun(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t from, int64_t count) {
     ar.ReadBytes(buffer.data() + from, static_cast<size_t>(count) * 2);
     if constexpr (std::endian::native != std::endian::little) {
@@ -282,11 +289,12 @@ void ReadSampleRun(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t from
     }
 }
 
-// Zero-filled buffer of the given size, or a refusal naming the file.
-void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes) {
+// Zero-filled buffer of the given size, or a refusal naming the file. A check only checks the size.
+void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes, const Reading& reading = {}) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes)
         ar.ThrowBadFormat("it asks for channel buffers of " + std::to_string(bytes) +
                           " bytes, which the document cannot hold.");
+    if (reading.checkOnly) return;
     if (!AllocateSampleBuffer(buffer, bytes))
         ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bytes) + " bytes.");
 }
@@ -313,8 +321,10 @@ void AppendSamples(ArchiveReader& ar, std::vector<int16_t>& buffer, size_t count
 }
 
 // A channel buffer of bufferBytes filled in one pass: zeros, the last count samples of the display
-// from the file, zeros after the display.
-void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int display, int count) {
+// from the file, zeros after the display. A buffer of that size already is filled where it is; a check
+// passes over the samples.
+void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int display, int count,
+                 const Reading& reading = {}) {
     if (bufferBytes < 0 || bufferBytes > kMaxSampleBufferBytes)
         ar.ThrowBadFormat("it asks for channel buffers of " + std::to_string(bufferBytes) +
                           " bytes, which the document cannot hold.");
@@ -326,6 +336,17 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
         ar.ThrowBadFormat("its display of " + std::to_string(display) + " samples per channel does not fit the " +
                           std::to_string(size) + " samples of its channel buffers.");
     ar.Require(static_cast<size_t>(count) * 2);
+    if (reading.checkOnly) {
+        ar.Skip(static_cast<size_t>(count) * 2);
+        return;
+    }
+    if (buffer.size() == size) {
+        const auto head = buffer.begin() + (display - count);
+        std::fill(buffer.begin(), head, int16_t{0});
+        ReadSampleRun(ar, buffer, display - count, count);
+        std::fill(buffer.begin() + display, buffer.end(), int16_t{0});
+        return;
+    }
     try {
         std::vector<int16_t> filled;
         filled.reserve(size);
@@ -339,11 +360,17 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
     }
 }
 
-void ReadPoints(ArchiveReader& ar, std::vector<int16_t>& buffer, int pointCount) {
-    if (pointCount < 0 || static_cast<size_t>(pointCount) > buffer.size())
+// The first pointCount samples of a buffer of bufferBytes.
+void ReadPoints(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int pointCount,
+                const Reading& reading = {}) {
+    const size_t size = static_cast<size_t>(std::max<int64_t>(bufferBytes, 0) / 2);
+    if (pointCount < 0 || static_cast<size_t>(pointCount) > size)
         ar.ThrowBadFormat("it carries " + std::to_string(pointCount) + " manual points, more than the " +
-                          std::to_string(buffer.size()) + " its channel buffers hold.");
-    ReadSampleRun(ar, buffer, 0, pointCount);
+                          std::to_string(size) + " its channel buffers hold.");
+    if (reading.checkOnly)
+        ar.Skip(static_cast<size_t>(pointCount) * 2);
+    else
+        ReadSampleRun(ar, buffer, 0, pointCount);
 }
 
 template <size_t N>
@@ -394,9 +421,12 @@ void ReadExtendedSettings(ArchiveReader& ar, DocumentSettings& s) {
     }
 }
 
-void ReadLoggerExtrasValues(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
-    for (int c = 3; c < 5; ++c)
-        ReadChannel(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes, s.m_DisplaySampleCount, s.m_SampleCount);
+void ReadLoggerExtrasValues(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
+    for (size_t c = 3; c < 5; ++c) {
+        ReadChannel(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes, s.m_DisplaySampleCount, s.m_SampleCount,
+                    reading);
+        reading.result.channelsRead[c] = true;
+    }
     s.m_LoggerState.samplingRate = ar.ReadInt32();
     s.m_LoggerState.oscMode = ar.ReadInt32();
     s.m_LoggerState.importRunning = ar.ReadInt32();
@@ -419,19 +449,25 @@ void ReadLoggerExtrasValues(ArchiveReader& ar, DocumentSettings& s, DocumentSamp
     for (int c = 3; c < 5; ++c) ReadFixedText(ar, s.m_ChannelUnit[c]);
 }
 
-// The logger extras end early at an end of file; what was read stays and reading goes on.
-void ReadLoggerExtras(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+// The logger extras end early at an end of file; what was read stays and reading goes on. The box is
+// the reading's: a check says nothing.
+void ReadLoggerExtras(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     try {
-        ReadLoggerExtrasValues(ar, s, samples);
+        ReadLoggerExtrasValues(ar, s, samples, reading);
     } catch (const ArchiveException& e) {
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
-        platform::MessageBox("eof exception", "Vantiro", platform::MB_OK);
+        if (!reading.checkOnly) platform::MessageBox("eof exception", "Vantiro", platform::MB_OK);
     }
 }
 
-void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     const int m = kOldLayoutPairs;
     s.m_ChannelBufferBytes = 4 * m;
+    reading.result.channelsRead[0] = reading.result.channelsRead[1] = true;
+    if (reading.checkOnly) {
+        ar.Skip(size_t{4} * m);
+        return;
+    }
     std::vector<int16_t>& first = samples.m_ChannelData[0];
     std::vector<int16_t>& second = samples.m_ChannelData[1];
     Allocate(ar, first, s.m_ChannelBufferBytes);
@@ -453,10 +489,12 @@ void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
     }
 }
 
-void ReadManualLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+void ReadManualLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     const int pointCount = s.m_ManualSampling[1];
-    for (std::vector<int16_t>& channel : samples.m_ChannelData) Allocate(ar, channel, s.m_LoggerBufferBytes);
-    for (int c = 0; c < 3; ++c) ReadPoints(ar, samples.m_ChannelData[c], pointCount);
+    const int64_t bytes = s.m_LoggerBufferBytes;
+    for (std::vector<int16_t>& channel : samples.m_ChannelData) Allocate(ar, channel, bytes, reading);
+    reading.result.channelsRead.fill(true);
+    for (int c = 0; c < 3; ++c) ReadPoints(ar, samples.m_ChannelData[c], bytes, pointCount, reading);
     int decimalsRead = 0;
     try {
         for (; decimalsRead < 3; ++decimalsRead) s.m_TwoDecimals[decimalsRead] = ar.ReadInt32();
@@ -464,8 +502,8 @@ void ReadManualLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& s
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
     }
     if (IsLoggerCode(s.m_FormatCode)) {
-        ReadPoints(ar, samples.m_ChannelData[3], pointCount);
-        ReadPoints(ar, samples.m_ChannelData[4], pointCount);
+        ReadPoints(ar, samples.m_ChannelData[3], bytes, pointCount, reading);
+        ReadPoints(ar, samples.m_ChannelData[4], bytes, pointCount, reading);
         s.m_TwoDecimals[3] = ar.ReadInt32();
         s.m_TwoDecimals[4] = ar.ReadInt32();
         s.m_LoggerState.usbInput = 1;
@@ -474,7 +512,7 @@ void ReadManualLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& s
     }
 }
 
-void ReadNewLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+void ReadNewLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     const float code = s.m_FormatCode;
     const int type = s.InputType();
     if (s.m_Duration < 0)
@@ -491,17 +529,18 @@ void ReadNewLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
     s.m_LoggerBufferBytes = SaturateToInt(LoggerBufferBytesForCode(s));
 
     const int count = s.m_SampleCount;
+    auto channel = [&](size_t c, int64_t bytes) {
+        ReadChannel(ar, samples.m_ChannelData[c], bytes, s.m_DisplaySampleCount, count, reading);
+        reading.result.channelsRead[c] = true;
+    };
     if (type == 10 || type == 11) {
-        for (int c = 0; c < 2; ++c)
-            ReadChannel(ar, samples.m_ChannelData[c], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
+        for (size_t c = 0; c < 2; ++c) channel(c, s.m_ChannelBufferBytes);
     } else if (type == 30) {
-        for (int c = 0; c < 3; ++c)
-            ReadChannel(ar, samples.m_ChannelData[c], s.m_LoggerBufferBytes, s.m_DisplaySampleCount, count);
-        if (IsLoggerFamilyCode(code)) ReadLoggerExtras(ar, s, samples);
+        for (size_t c = 0; c < 3; ++c) channel(c, s.m_LoggerBufferBytes);
+        if (IsLoggerFamilyCode(code)) ReadLoggerExtras(ar, s, samples, reading);
     } else {
-        ReadChannel(ar, samples.m_ChannelData[0], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
-        if (s.m_AnalysisMode != 0)
-            ReadChannel(ar, samples.m_ChannelData[1], s.m_ChannelBufferBytes, s.m_DisplaySampleCount, count);
+        channel(0, s.m_ChannelBufferBytes);
+        if (s.m_AnalysisMode != 0) channel(1, s.m_ChannelBufferBytes);
     }
 }
 
@@ -547,7 +586,7 @@ void ReadAnnotationBlock(ArchiveReader& ar, DocumentSettings& s) {
 }
 
 // Returns true when the processed buffers were read.
-bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, const Reading& reading) {
     s.m_CalcState.archiveSaved = ar.ReadInt32();
     for (std::string& t : s.m_CalcState.equations) t = ar.ReadString();
     s.m_ProcessedValid = ar.ReadInt32();
@@ -559,10 +598,10 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
                                      : std::max<int64_t>(s.m_LoggerBufferBytes, int64_t{s.m_DisplaySampleCount} * 2);
         for (std::vector<int16_t>* buffer : samples.FurtherBuffers()) {
             if (manual) {
-                Allocate(ar, *buffer, bytes);
-                ReadPoints(ar, *buffer, s.m_ManualSampling[1]);
+                Allocate(ar, *buffer, bytes, reading);
+                ReadPoints(ar, *buffer, bytes, s.m_ManualSampling[1], reading);
             } else {
-                ReadChannel(ar, *buffer, bytes, s.m_DisplaySampleCount, s.m_SampleCount);
+                ReadChannel(ar, *buffer, bytes, s.m_DisplaySampleCount, s.m_SampleCount, reading);
             }
         }
         processedRead = true;
@@ -581,9 +620,7 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
     return processedRead;
 }
 
-}  // namespace
-
-bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+void ReadDocumentIn(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     if (s.m_FullScaleCopyPending) {
         s.m_FullScaleCopyPending = 0;
         s.m_SavedFullScale[0] = s.m_FullScale[0];
@@ -608,11 +645,11 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     }
 
     if (s.m_ManualSampling[0]) {
-        ReadManualLayout(ar, s, samples);
+        ReadManualLayout(ar, s, samples, reading);
     } else if (!HasNewSampleLayout(s.m_FormatCode, s.m_FormatParameter)) {
-        ReadOldLayout(ar, s, samples);
+        ReadOldLayout(ar, s, samples, reading);
     } else {
-        ReadNewLayout(ar, s, samples);
+        ReadNewLayout(ar, s, samples, reading);
     }
 
     if (!ar.AtEnd()) {
@@ -623,8 +660,7 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     const float code = s.m_FormatCode;
     if (HasAnalysisBlock(code)) ReadAnalysisBlock(ar, s);
     if (HasAnnotationBlock(code)) ReadAnnotationBlock(ar, s);
-    bool processedRead = false;
-    if (HasCalculatorBlock(code)) processedRead = ReadCalculatorBlock(ar, s, samples);
+    if (HasCalculatorBlock(code)) reading.result.processedRead = ReadCalculatorBlock(ar, s, samples, reading);
 
     // Tail values the marker asks for but the file does not hold end the read at the file's end: a
     // file without an analysis block takes the marker the document held, which its writer may not have.
@@ -635,53 +671,80 @@ bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sampl
     } catch (const ArchiveException& e) {
         if (e.cause() != ArchiveException::Cause::EndOfFile) throw;
     }
-    return processedRead;
+}
+
+}  // namespace
+
+bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+    Reading reading;
+    ReadDocumentIn(ar, s, samples, reading);
+    return reading.result.processedRead;
+}
+
+DocumentReadResult CheckDocument(ArchiveReader& ar, DocumentSettings& s) {
+    Reading reading{true, {}};
+    DocumentSamples untouched;
+    ReadDocumentIn(ar, s, untouched, reading);
+    return reading.result;
+}
+
+DocumentReadResult ReadDocumentInPlace(ArchiveReader& ar, DocumentData& document) {
+    Reading reading;
+    ReadDocumentIn(ar, document, document, reading);
+    // A channel the file does not fill keeps its buffer when that holds the display, else gets an empty
+    // one of the size of the channels it fills.
+    const size_t needed = std::max(static_cast<size_t>(std::max(document.m_DisplaySampleCount, 0)),
+                                   document.m_ChannelData[0].size());
+    for (size_t c = 0; c < document.m_ChannelData.size(); ++c) {
+        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        if (reading.result.channelsRead[c] || buffer.size() >= needed) continue;
+        if (!AllocateSampleBuffer(buffer, static_cast<int64_t>(needed) * 2))
+            ar.ThrowBadFormat("there is not enough memory for its channel buffers.");
+    }
+    return reading.result;
+}
+
+LoadedDocument ReadLoadedDocument(ArchiveReader& ar, const DocumentSettings& start) {
+    LoadedDocument loaded{start, {}, false};
+    loaded.processedRead = ReadDocument(ar, loaded.settings, loaded.samples);
+    return loaded;
+}
+
+bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded) {
+    // A channel the file does not fill keeps its buffer when that holds the display, else gets an
+    // empty one of the size of the channels it fills; no channel is left shorter than the display.
+    // Every allocation comes before the document changes, so a failure leaves it whole.
+    DocumentSamples& samples = loaded.samples;
+    const size_t channelSamples = samples.m_ChannelData[0].size();
+    const size_t needed =
+        std::max(static_cast<size_t>(std::max(loaded.settings.m_DisplaySampleCount, 0)), channelSamples);
+    std::array<bool, 5> keep{};
+    for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
+        if (!samples.m_ChannelData[c].empty()) continue;
+        keep[c] = document.m_ChannelData[c].size() >= needed;
+        if (!keep[c] && !AllocateSampleBuffer(samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2))
+            return false;
+    }
+
+    static_cast<DocumentSettings&>(document) = std::move(loaded.settings);
+    for (size_t c = 0; c < document.m_ChannelData.size(); ++c)
+        if (!keep[c]) document.m_ChannelData[c] = std::move(samples.m_ChannelData[c]);
+    if (loaded.processedRead) {
+        auto from = samples.FurtherBuffers();
+        auto to = document.FurtherBuffers();
+        for (size_t i = 0; i < to.size(); ++i) *to[i] = std::move(*from[i]);
+    }
+    return true;
 }
 
 namespace {
 
 // Reads the document through a fresh copy of its settings; it changes only when the whole file was read.
 void LoadDocument(DocumentData& document, ArchiveReader& ar) {
-    DocumentSettings settings = document;
-    DocumentSamples samples;
-    const bool processedRead = ReadDocument(ar, settings, samples);
-
-    // A channel the file does not fill keeps its buffer when that holds the display, else gets an
-    // empty one of the size of the channels it fills; no channel is left shorter than the display.
-    // Every allocation comes before the document changes, so a failure leaves it whole.
-    const size_t channelSamples = samples.m_ChannelData[0].size();
-    const size_t needed = std::max(static_cast<size_t>(std::max(settings.m_DisplaySampleCount, 0)), channelSamples);
-    std::array<bool, 5> keep{};
-    for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
-        if (!samples.m_ChannelData[c].empty()) continue;
-        keep[c] = document.m_ChannelData[c].size() >= needed;
-        if (!keep[c]) Allocate(ar, samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2);
-    }
-
-    static_cast<DocumentSettings&>(document) = std::move(settings);
-    for (size_t c = 0; c < document.m_ChannelData.size(); ++c)
-        if (!keep[c]) document.m_ChannelData[c] = std::move(samples.m_ChannelData[c]);
-    if (processedRead) {
-        auto from = samples.FurtherBuffers();
-        auto to = document.FurtherBuffers();
-        for (size_t i = 0; i < to.size(); ++i) *to[i] = std::move(*from[i]);
-    }
+    LoadedDocument loaded = ReadLoadedDocument(ar, document);
+    if (!CommitLoadedDocument(document, std::move(loaded)))
+        ar.ThrowBadFormat("there is not enough memory for its channel buffers.");
 }
-
-// A file opened for reading; closed with it.
-class OpenFile {
-public:
-    explicit OpenFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~OpenFile() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    int Descriptor() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 }  // namespace
 
@@ -690,15 +753,29 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     LoadDocument(document, ar);
 }
 
-bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
-    const OpenFile file(path);
+ReadableFile::ReadableFile(const std::filesystem::path& path)
+    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     struct stat st {};
-    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        m_regular = true;
+        m_size = static_cast<uint64_t>(st.st_size);
+    }
+}
+
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+ArchiveReader ReadableFile::Reader(std::string name) const { return ArchiveReader(m_fd, m_size, std::move(name)); }
+
+bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
+    const ReadableFile file(path);
+    if (!file.IsRegular()) {
         if (message) *message = "Cannot open " + path.string() + ".";
         return false;
     }
     try {
-        ArchiveReader ar(file.Descriptor(), static_cast<uint64_t>(st.st_size), path.filename().string());
+        ArchiveReader ar = file.Reader(path.filename().string());
         LoadDocument(document, ar);
     } catch (const ArchiveException& e) {
         if (message) *message = e.what();

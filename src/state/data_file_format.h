@@ -25,9 +25,52 @@ void WriteDocument(platform::ArchiveWriter& archive, DocumentSettings& settings,
 // throw ArchiveException(BadFormat) naming the file. Returns true when the processed buffers were read.
 bool ReadDocument(platform::ArchiveReader& archive, DocumentSettings& settings, DocumentSamples& samples);
 
+// What a reading of a file filled: the channels it read, and whether the processed buffers came with it.
+struct DocumentReadResult {
+    std::array<bool, 5> channelsRead{};
+    bool processedRead = false;
+};
+// Reads a file's settings and checks every count and size against the buffers they would fill, passing
+// over the samples: no buffer is allocated or touched. Throws as ReadDocument.
+DocumentReadResult CheckDocument(platform::ArchiveReader& archive, DocumentSettings& settings);
+// Reads a file into the document itself, its sample buffers refilled where they have the size the file
+// gives them. Throws as ReadDocument, after which the document holds part of the file.
+DocumentReadResult ReadDocumentInPlace(platform::ArchiveReader& archive, DocumentData& document);
+
+// A file read in full and not yet in the document.
+struct LoadedDocument {
+    DocumentSettings settings;
+    DocumentSamples samples;
+    bool processedRead = false;  // the processed buffers came from the file
+};
+// Reads a file starting from the settings a document holds; no document changes. Throws as ReadDocument.
+LoadedDocument ReadLoadedDocument(platform::ArchiveReader& archive, const DocumentSettings& start);
+// Puts a read file into the document: its settings, the channels it filled, the processed buffers when it
+// carried them, and a zero-filled buffer for each other channel shorter than the display. False (and the
+// document unchanged) when such a buffer cannot be had.
+bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded);
+
 // Reads bytes into the document through a fresh copy of its settings; the document changes only when the
 // whole file was read. Throws ArchiveException (the message names the file) and leaves it untouched.
 void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name);
+
+// A file opened for reading through ArchiveReader, which reads it in place; closed with it.
+class ReadableFile {
+public:
+    explicit ReadableFile(const std::filesystem::path& path);
+    ~ReadableFile();
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+    // The path named a regular file and it opened.
+    bool IsRegular() const { return m_regular; }
+    // A reader from the file's start; name is used in its messages. Only for a regular file.
+    platform::ArchiveReader Reader(std::string name) const;
+
+private:
+    int m_fd = -1;
+    bool m_regular = false;
+    uint64_t m_size = 0;
+};
 
 // Loads a file; false with a message for the user when it cannot be read (the document is untouched).
 bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message);

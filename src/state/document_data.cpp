@@ -1,6 +1,10 @@
 // The document's data: the stored settings, the sample buffers, the wave buffers and the work area.
 #include "state/document_data.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include <climits>
 #include <new>
 #include <stdexcept>
@@ -10,10 +14,38 @@
 #include "state/globals_document.h"
 #include "state/samples_per_sweep.h"
 
+namespace {
+
+// Zeroes count samples from the first that is not zero on; a run of zeros is only read, which costs
+// less than writing it again.
+void ZeroSamples(int16_t* samples, size_t count) {
+    constexpr size_t kRun = 2048;
+    static constexpr std::array<int16_t, kRun> kZeros{};
+    for (size_t at = 0; at < count; at += kRun) {
+        const size_t n = std::min(kRun, count - at);
+        if (std::memcmp(samples + at, kZeros.data(), n * sizeof(int16_t)) != 0) {
+            std::memset(samples + at, 0, (count - at) * sizeof(int16_t));
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 bool AllocateSampleBuffer(std::vector<int16_t>& buffer, int64_t bytes) {
-    buffer.clear();
-    buffer.shrink_to_fit();
-    if (bytes < 0 || bytes > kMaxSampleBufferBytes) return false;
+    if (bytes < 0 || bytes > kMaxSampleBufferBytes) {
+        std::vector<int16_t>().swap(buffer);
+        return false;
+    }
+    // A buffer whose memory has the room (and not much more) is zeroed where it stands: no new pages.
+    const size_t size = static_cast<size_t>(bytes / 2);
+    if (buffer.capacity() >= size && buffer.capacity() - size <= size / 4) {
+        const size_t kept = std::min(buffer.size(), size);
+        buffer.resize(size);
+        ZeroSamples(buffer.data(), kept);
+        return true;
+    }
+    std::vector<int16_t>().swap(buffer);
     try {
         buffer.assign(static_cast<size_t>(bytes / 2), 0);
     } catch (const std::bad_alloc&) {

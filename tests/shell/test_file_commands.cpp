@@ -7,6 +7,8 @@
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,16 +19,23 @@
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
 #include "shell/about_dialog.h"
+#include "shell/data_viewer.h"
+#include "shell/form_controls.h"
+#include "shell/modeless_windows.h"
+#include "shell/photogate_dialogs.h"
+#include "shell/tools_menu.h"
 #include "shell/form_test.h"
 #include "shell/main_frame.h"
 #include "shell/main_menu.h"
 #include "shell/vantiro_app.h"
 #include "shell/vantiro_doc.h"
 #include "state/data_file_format.h"
+#include "state/format_codes.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
@@ -37,6 +46,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const fs::path kFixtures = fs::path(VANTIRO_TESTS_DIR) / "state" / "fixtures";
+
+// A logger record as a remote-log replay saves it: rate 10, 30 s, 300 samples, the import flag set.
+void WriteReplayFile(const fs::path& path) {
+    DocumentData d;
+    d.m_FormatCode = kFormatReplay;
+    d.m_FormatParameter = 10;
+    d.SetInputType(30);
+    d.m_Duration = 30;
+    d.m_DisplaySampleCount = 300;
+    d.m_SampleCount = 300;
+    d.m_LoggerState = {10, 0, 1, 1};
+    d.m_ChannelSensor = {305, 0, 0, 0, 0, 0};
+    for (auto& channel : d.m_ChannelData) channel.assign(300, 0);
+    for (size_t i = 0; i < 300; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(100 * static_cast<int>(i) - 15000);
+    std::string message;
+    ASSERT_TRUE(SaveDocumentFile(d, path, &message)) << message;
+}
+
+// Runs the event loop for a while, so that timers come due.
+void RunEventsFor(int milliseconds) {
+    const wxStopWatch watch;
+    while (watch.Time() < milliseconds) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
 class FileCommandsTest : public testing_support::ViewFixture {
 protected:
     void SetUp() override {
@@ -46,6 +83,13 @@ protected:
         g_InputType = 0;
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
+    void Open(const std::string& path) {
+        wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
+    }
+    void RunCommand(int id) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(id));
+        m_frame->ProcessWindowEvent(event);
+    }
     void SaveAs(const std::string& path) {
         wxTEST_DIALOG(m_view->OnFileSaveAs(), wxExpectModal<wxFileDialog>(platform::ToWx(path)));
     }
@@ -305,6 +349,121 @@ TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
     std::string message;
     ASSERT_TRUE(LoadDocumentFile(loaded, autosave, &message)) << message;
     EXPECT_EQ(loaded.m_DisplayMode, 14);
+}
+
+// Without a logger the view holds no logger rate: the replay takes its own, and opening it starts no
+// import that would refuse the next File > Open.
+TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterIt) {
+    ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("plain.vq6")));
+    WriteReplayFile(PathOf("replay.vq6"));
+    fs::current_path(m_folder.Path());
+    Open(PathOf("replay.vq6"));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(g_FormatCode, kFormatReplay);
+    EXPECT_EQ(g_SampleCount, 300);
+    EXPECT_EQ(g_LoggerFlags[13], 0);
+    const CVantiroDoc* doc = m_view->GetDocument();
+    ASSERT_EQ(doc->m_DisplaySampleCount, 300);
+    EXPECT_EQ(doc->m_ChannelData[0][299], 100 * 299 - 15000);
+    EXPECT_TRUE(m_view->SaveDocumentToPath(PathOf("replay saved.vq6")));
+
+    Open(PathOf("plain.vq6"));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(g_FormatCode, kFormatSoundcard);
+}
+
+// Every damaged file is refused with its own message, and the open recording stays as it was: its form,
+// its buffers, the next File > Open and its Save.
+TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
+    Open((kFixtures / "line_input_2009213.vq6").string());
+    ASSERT_TRUE(m_boxes->Boxes().empty());
+    FormControls& c = m_view->Controls();
+    const wxString timePerDiv = c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue();
+    const wxString unit = c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel();
+    const auto steps = g_TimeBaseSteps;
+    const auto spans = g_ChannelTimeSpan;
+    const int duration = g_MonitorDuration, sampleCount = g_SampleCount, inputType = g_InputType;
+    const int channelCount = g_ChannelCount, blockSamples = g_BlockSamples;
+    const float samplingRate = g_SamplingRateF;
+    const CVantiroDoc* doc = m_view->GetDocument();
+    const std::vector<int16_t> channel1 = doc->m_ChannelData[0];
+    const size_t further = doc->m_ProcessedData[0].size();
+
+    for (const char* name : {"sample_count_beyond_display.vq6", "negative_sample_count.vq6",
+                             "manual_points_beyond_buffer.vq6", "fit_terms_beyond_eight.vq6",
+                             "comments_beyond_ten.vq6", "logger_rate_times_duration_overflow.vq6",
+                             "negative_duration.vq6", "string_length_beyond_file.vq6", "truncated_in_samples.vq6"}) {
+        SCOPED_TRACE(name);
+        const size_t before = m_boxes->Boxes().size();
+        Open((kFixtures / name).string());
+        ASSERT_EQ(m_boxes->Boxes().size(), before + 1);
+        EXPECT_NE(m_boxes->Boxes().back().text.find(name), std::string::npos) << m_boxes->Boxes().back().text;
+        EXPECT_EQ(c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue(), timePerDiv);
+        EXPECT_EQ(c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel(), unit);
+        EXPECT_EQ(g_TimeBaseSteps, steps);
+        EXPECT_EQ(g_ChannelTimeSpan, spans);
+        EXPECT_EQ(g_MonitorDuration, duration);
+        EXPECT_EQ(g_SampleCount, sampleCount);
+        EXPECT_EQ(g_InputType, inputType);
+        EXPECT_EQ(g_LoggerFlags[13], 0);
+        EXPECT_EQ(g_ChannelCount, channelCount);
+        EXPECT_EQ(g_BlockSamples, blockSamples);
+        EXPECT_EQ(g_SamplingRateF, samplingRate);
+        EXPECT_EQ(doc->m_ChannelData[0], channel1);
+        EXPECT_EQ(doc->m_ProcessedData[0].size(), further);
+    }
+    m_boxes->Clear();
+    EXPECT_TRUE(m_view->SaveDocumentToPath(PathOf("still.vq6")));
+    Open(PathOf("still.vq6"));
+    EXPECT_TRUE(m_boxes->Boxes().empty());
+    EXPECT_EQ(doc->m_ChannelData[0], channel1);
+}
+
+// A logger file whose logger block is cut short says so once per open, and opens.
+TEST_F(FileCommandsTest, ALoggerBlockCutShortIsSaidOnce) {
+    DocumentData d;
+    d.m_FormatCode = kFormat200922;
+    d.m_FormatParameter = 10;
+    d.SetInputType(30);
+    d.m_Duration = 10;
+    d.m_DisplaySampleCount = 100;
+    d.m_SampleCount = 100;
+    d.m_LoggerState = {10, 0, 0, 1};
+    d.m_ChannelSensor = {305, 0, 0, 0, 0, 0};
+    for (auto& channel : d.m_ChannelData) channel.assign(100, 7);
+    ASSERT_TRUE(SaveDocumentFile(d, PathOf("cut.vq6"), nullptr));
+    // The file ends with the names and units of channels 4 and 5 (80 bytes) and the particulars (5 bytes).
+    fs::resize_file(PathOf("cut.vq6"), fs::file_size(PathOf("cut.vq6")) - 5 - 40);
+    EXPECT_TRUE(m_view->OpenDataFile(PathOf("cut.vq6")));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].text, "eof exception");
+    EXPECT_EQ(g_FormatCode, kFormat200922);
+}
+
+// File > Exit with every window open that reaches the view: none of their timers or buttons finds the
+// view gone (the data viewer refreshes every 200 ms), and the photogate command keeps one panel.
+TEST_F(FileCommandsTest, ExitWithTheViewsWindowsOpenReachesNoDestroyedView) {
+    Open((kFixtures / "line_input_2009213.vq6").string());
+    m_frame->Show();
+    RunCommand(ID_VIEW_DATA_TABLE);
+    ASSERT_NE(g_pTableView, nullptr);
+    EXPECT_TRUE(g_pTableView->TimerRunning());
+    RunCommand(ID_GAIN_CONTROL);
+    EXPECT_NE(g_pGainControl, nullptr);
+    RunCommand(ID_VELOCITY_EXPERIMENT);
+    RunCommand(ID_VELOCITY_EXPERIMENT);
+    int panels = 0;
+    for (wxWindow* child : m_frame->GetChildren())
+        if (dynamic_cast<CPhotogateParam*>(child)) ++panels;
+    EXPECT_EQ(panels, 1);
+    RunEventsFor(300);
+
+    RunCommand(ID_APP_EXIT);
+    m_frame = nullptr;
+    EXPECT_EQ(g_pTableView, nullptr);
+    EXPECT_EQ(g_pGainControl, nullptr);
+    EXPECT_EQ(g_GainControlShown, 0);
+    RunEventsFor(600);
 }
 
 TEST_F(FileCommandsTest, LoggerChannelSetupFollowsTheSensors) {

@@ -118,6 +118,18 @@ TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
     EXPECT_EQ(m_boxes->Boxes().back().caption, "Best Y-Scale for Data Comparison");
 }
 
+// "View Channel 4 Only" loads the shipped chemistry set-up 18: the logger, channel 4 alone, checked.
+TEST_F(ScopeMenuPanel, ViewChannelFourOnlyLoadsItsSetUp) {
+    ASSERT_TRUE(Send(ID_VIEW_CHANNEL4_ONLY));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(g_DisplayMode, 51);
+    EXPECT_EQ(g_ActiveChannel, 3);
+    EXPECT_EQ(g_PrintTexts[0], "Chemistry Session 18");
+    EXPECT_EQ(g_SampleCount, 0);  // a set-up without a recording draws no trace
+    EXPECT_TRUE(Checked(ID_VIEW_CHANNEL4_ONLY));
+}
+
 TEST_F(ScopeMenuPanel, ScopeTitleAndThresholdDialogs) {
     CTitle title(m_frame);
     title.m_strTitle = "Pendulum";

@@ -162,7 +162,7 @@ std::vector<FileJourney> FileJourneys() {
              d.m_LoggerState = {10, 0, 1, 1};
              return Saved(d, p);
          },
-         true, {voltageGroup, "Time (s)"}, true, "the replay file's own rate when no logger is connected"},
+         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
         {"old format", "old.vq6",
          [](const fs::path& p) {
              std::ofstream out(p, std::ios::binary);
@@ -185,7 +185,7 @@ std::vector<FileJourney> FileJourneys() {
              d.m_SampleCount = 0;
              return Saved(d, p);
          },
-         true, {voltageGroup}, false, "set-ups that carry no samples"},
+         true, {voltageGroup + " - Voltage (-10 to 10 V)"}, false, nullptr},
     };
 }
 

@@ -1,6 +1,7 @@
 // Capture before saving, the file, the pre-read and the application: the global state comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -449,6 +450,73 @@ TEST_F(RoundTripTest, ASensorRangeThatIsNoRangeKeepsTheSensorsOwn) {
         ASSERT_EQ(g_ChannelSensor[0], 1);
         EXPECT_EQ(g_SensorMin[1], c.expectedMin);
         EXPECT_EQ(g_SensorMax[1], c.expectedMax);
+    }
+}
+
+// A document that held another file is read over where it stands: nothing of the earlier file stays,
+// neither before the samples a file carries, nor in a channel that its cut-short logger block leaves
+// unread, nor in the processed channels that a file without them leaves alone.
+TEST_F(RoundTripTest, ReadingOverAnEarlierFileLeavesNothingOfIt) {
+    auto logger = [&](const std::string& name, float code, int sampleCount, int16_t value, int16_t fifth) {
+        DocumentData d;
+        d.m_FormatCode = code;
+        d.m_FormatParameter = 10;
+        d.SetInputType(30);
+        d.m_Duration = 10;
+        d.m_DisplaySampleCount = 100;
+        d.m_SampleCount = sampleCount;
+        d.m_LoggerState = {10, 0, 0, 1};
+        d.m_ChannelSensor = {305, 305, 305, 305, 305, 0};
+        for (auto& channel : d.m_ChannelData) channel.assign(100, value);
+        d.m_ChannelData[4].assign(100, fifth);
+        d.m_ProcessedValid = value == 7 ? 1 : 0;
+        for (std::vector<int16_t>* buffer : d.FurtherBuffers()) buffer->assign(100, value);
+        EXPECT_TRUE(SaveDocumentFile(d, folder.Path() / name, nullptr));
+        return folder.Path() / name;
+    };
+    const fs::path earlier = logger("earlier.vq6", kFormatLogger, 100, 7, 7);
+    const fs::path fewer = logger("fewer.vq6", kFormatLogger, 3, 5, 5);
+    // A file that ends after ten of channel 5's samples (0x1234 each, found by their bytes).
+    const fs::path cut = logger("cut.vq6", kFormat200922, 100, 5, 0x1234);
+    {
+        std::ifstream in(cut, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string run;
+        for (int i = 0; i < 100; ++i) run += "\x34\x12";
+        const size_t at = bytes.find(run);
+        ASSERT_NE(at, std::string::npos);
+        fs::resize_file(cut, at + 20);
+    }
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::array<int, 5> first;  // each channel's first sample after the read
+        std::array<int, 5> last;   // and its last
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"fewer samples than the display", fewer, {0, 0, 0, 0, 0}, {5, 5, 5, 5, 5}, 0},
+        {"a logger block cut inside channel 5", cut, {5, 5, 5, 5, 0}, {5, 5, 5, 5, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.Clear();
+        DocumentData document;
+        ASSERT_EQ(LoadDataFile(document, acquisition, earlier).outcome, LoadOutcome::Loaded);
+        ASSERT_EQ(document.m_ChannelData[4][0], 7);
+        ASSERT_EQ(document.m_ProcessedData[0][50], 7);
+        const LoadReport r = LoadDataFile(document, acquisition, c.file);
+        ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
+        EXPECT_EQ(boxes.Boxes().size(), c.boxes);
+        for (size_t k = 0; k < 5; ++k) {
+            const std::vector<int16_t>& channel = document.m_ChannelData[k];
+            ASSERT_EQ(channel.size(), 100u) << k;
+            EXPECT_EQ(channel.front(), c.first[k]) << "channel " << k + 1;
+            EXPECT_EQ(channel.back(), c.last[k]) << "channel " << k + 1;
+            EXPECT_EQ(std::count(channel.begin(), channel.end(), 7), 0) << "channel " << k + 1;
+        }
+        for (std::vector<int16_t>* buffer : document.FurtherBuffers())
+            EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), static_cast<long>(buffer->size()));
     }
 }
 

@@ -146,19 +146,31 @@ TEST_F(AcquisitionStateTest, OutsideUsbInputTheSensorBoxRunsAt22050) {
     EXPECT_EQ(g_ChannelCount, 3);
 }
 
-TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRate) {
-    RecordingHost host;
-    host.viewRate = 50;
-    DocumentData document;
-    g_InputType = 30;
-    g_LoggerFlags[14] = 1;
-    g_LoggerFlags[13] = 1;
-    g_AcqSettings[9] = 1000;
-    AllocateAcquisitionBuffers(document, host, 18, 4);
-    EXPECT_EQ(g_AcqSettings[9], 50);
-    EXPECT_EQ(document.m_DisplaySampleCount, 30 * 50);
-    EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 30 * 50);
-    EXPECT_EQ(g_BlockSamples, 10);
+// An import takes the logger's rate held by the view; without a logger the view holds none, and the
+// samples keep the rate they were taken at.
+TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRateOrItsOwn) {
+    struct Case {
+        const char* what;
+        int viewRate;
+        int rate;  // the rate the buffers are sized for
+    } cases[] = {{"a logger at 50/s", 50, 50}, {"no logger", 0, 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        RecordingHost host;
+        host.viewRate = c.viewRate;
+        DocumentData document;
+        g_InputType = 30;
+        g_LoggerFlags[14] = 1;
+        g_LoggerFlags[13] = 1;
+        g_AcqSettings[9] = 1000;
+        EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 4));
+        EXPECT_EQ(g_AcqSettings[9], c.rate);
+        EXPECT_EQ(document.m_DisplaySampleCount, 30 * c.rate);
+        EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 30 * c.rate);
+        EXPECT_EQ(document.m_ChannelData[0].size(), static_cast<size_t>(30 * c.rate));
+        EXPECT_EQ(g_BlockSamples, c.rate / 5);
+    }
 }
 
 TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHidden) {

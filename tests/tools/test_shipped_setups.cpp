@@ -101,7 +101,7 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
             const int rate = d.m_FormatParameter;
             EXPECT_GE(RatePosition(rate), 0) << rate;
             EXPECT_TRUE(RateAndDurationAllowed(RatePosition(rate), durationIndex)) << rate << " Hz, " << d.m_Duration << " s";
-            EXPECT_EQ(d.m_SampleCount, rate * d.m_Duration);
+            EXPECT_EQ(d.m_DisplaySampleCount, rate * d.m_Duration);
         }
         // Every channel's sensor is the catalogue's, with its name, unit and range.
         bool anySensor = false;
@@ -130,9 +130,11 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
             ++recordings;
             const std::vector<int16_t>& trace = d.m_ChannelData[0];
             ASSERT_FALSE(trace.empty());
+            ASSERT_GT(d.m_SampleCount, 0);
             const auto [low, high] = std::minmax_element(trace.end() - d.m_SampleCount, trace.end());
             EXPECT_GT(*high - *low, 2000);
         } else {
+            EXPECT_EQ(d.m_SampleCount, 0) << "no recording: no samples, no trace";
             for (size_t c = 0; c < 5; ++c) EXPECT_TRUE(AllZero(d.m_ChannelData[c])) << "channel " << c + 1;
         }
     }
@@ -153,6 +155,7 @@ TEST(ShippedSetups, SpecialRowsCarryTheirSensorsAndInputs) {
         {"Sound13.vq6", 1, 1, {0}},
         {"KITE_Assignment2_1.vq6", 0, 1, {0}},
         {"Thermal_Default_Setting.vq6", 30, 1, {60}},
+        {"chem18.vq6", 30, 1, {0}},  // "View Channel 4 Only"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -189,7 +192,8 @@ TEST(SetupComposer, NamesOnlyWhatDiffersAndTakesTheRestFromTheCatalogue) {
         << message;
     EXPECT_EQ(s.m_FormatCode, kFormatLogger);
     EXPECT_EQ(s.m_FormatParameter, 10);
-    EXPECT_EQ(s.m_SampleCount, 300);
+    EXPECT_EQ(s.m_DisplaySampleCount, 300);
+    EXPECT_EQ(s.m_SampleCount, 0);  // no recording
     EXPECT_EQ(s.m_XScope1, 30);  // the widest time base of 30 s: the whole recording
     EXPECT_EQ(s.m_ScaleState6.xScope, 30);
     EXPECT_EQ(s.m_ChannelSensor[1], 60);

@@ -112,7 +112,10 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
     }
     const int64_t count = int64_t{rate} * settings.m_Duration;
     if (settings.m_Duration <= 0 || count > (int64_t{1} << 24)) return Fail(message, "m_Duration does not fit the rate");
-    settings.m_DisplaySampleCount = settings.m_SampleCount = static_cast<int>(count);
+    // A set-up without a recording carries no samples, so opening it draws no trace.
+    const bool recorded = !keys["recording"].empty();
+    settings.m_DisplaySampleCount = static_cast<int>(count);
+    settings.m_SampleCount = recorded ? static_cast<int>(count) : 0;
     // Every trace spans the whole recording: the widest time base of the duration's column.
     const auto duration = std::find(kMonitorDurations.begin(), kMonitorDurations.end(), settings.m_Duration);
     if (duration == kMonitorDurations.end()) return Fail(message, "m_Duration is not a duration the program offers");
@@ -136,7 +139,7 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
         settings.m_ChannelMax[c] = record->maximum;
     }
 
-    if (!keys["recording"].empty()) {
+    if (recorded) {
         RecordingModel model;
         std::vector<std::vector<double>> values;
         if (!ParseRecordingModel(keys["recording"], model, message) ||
