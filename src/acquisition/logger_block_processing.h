@@ -39,7 +39,7 @@ struct InputDataRequest {
     std::array<int, kLoggerBlockChannels> keyed{};
 };
 
-// What the block processing asks of the view and of later features.
+// What the block processing asks of the view and of the other features.
 class LoggerBlockHost {
 public:
     virtual ~LoggerBlockHost() = default;

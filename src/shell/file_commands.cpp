@@ -10,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
+#include "acquisition/logger_services.h"
 #include "analysis/analysis_mode.h"
 #include "display/title_dialog.h"
 #include "platform/message_box.h"
@@ -86,7 +87,10 @@ public:
     void OnPlotPenThick() override { g_ThickTraces = 1; }
     void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
-    void PadChannelBufferStarts() override {}
+    void PadChannelBufferStarts() override {
+        if (CVantiroDoc* doc = m_view.GetDocument())
+            ::PadChannelBufferStarts(*doc, m_view.GetDisplaySampleCount(), g_SampleCount, g_ChannelCount);
+    }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_view.SetUpDone()) m_view.RefreshGeneratorControls(pointerOption);
     }

@@ -1,14 +1,18 @@
 // The view's members for the shared acquisition state and reset, and what the reset asks of the view.
 #include <wx/radiobut.h>
 
+#include <algorithm>
+
 #include "sensors/install_folder.h"
 #include "sensors/sensor_codes.h"
+#include "shell/ctrl_panel.h"
 #include "shell/form_controls.h"
 #include "analysis/analysis_mode.h"
 #include "shell/form_test.h"
 #include "state/globals_painters.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/globals_file_state.h"
 #include "state/globals_tools.h"
 #include "state/acquisition_state.h"
 #include "state/samples_per_sweep.h"
@@ -61,4 +65,9 @@ void CFormTest::ClearDropCounter() {
     g_DropCount = 0;
     g_DropInProgress = 0;
 }
-void CFormTest::ClearChannelReadouts() {}
+void CFormTest::ClearChannelReadouts() {
+    for (auto& row : g_MeterValues) std::fill_n(row.begin(), 3, 0.0);
+    g_ChannelReading.fill(0.0);
+    for (auto& sub : g_ChannelSubReadings) sub.fill(0.0);
+    if (GetCtrlPanel().View() == this) GetCtrlPanel().UpdateReadouts();
+}

@@ -218,6 +218,8 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     RestoreSensorSelection();
     g_DisplayMode = g_DisplayModeToRestore;
     UpdateScaleControls(g_DisplayMode);
+    // The "in progress" caption goes with the calibration.
+    Repaint();
 }
 
 void CFormTest::StoreBoxCalibration() {

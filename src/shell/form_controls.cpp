@@ -197,13 +197,13 @@ wxButton* FormControls::Button(int id) const { return dynamic_cast<wxButton*>(Fi
 wxSpinButton* FormControls::Spin(int id) const { return dynamic_cast<wxSpinButton*>(FindWindow(id)); }
 wxSlider* FormControls::Slider(int id) const { return dynamic_cast<wxSlider*>(FindWindow(id)); }
 wxStaticText* FormControls::Text(int id) const { return dynamic_cast<wxStaticText*>(FindWindow(id)); }
-wxScrollBar* FormControls::Scroll(int id) const { return dynamic_cast<wxScrollBar*>(FindWindow(id)); }
+wxScrollBar* FormControls::ScrollBarOf(int id) const { return dynamic_cast<wxScrollBar*>(FindWindow(id)); }
 
 void FormControls::SetProgramScrollRange(int id, int minimum, int maximum) {
     ScrollRange& range = m_ranges[ScrollSlot(id)];
     range = {minimum, std::max(minimum, maximum)};
     m_positions[ScrollSlot(id)] = range.minimum;
-    if (wxScrollBar* bar = Scroll(id)) {
+    if (wxScrollBar* bar = ScrollBarOf(id)) {
         const int span = range.maximum - range.minimum + 1;
         bar->SetScrollbar(0, 1, span, std::max(1, span / 10));
     }
@@ -213,17 +213,17 @@ void FormControls::SetProgramScrollPos(int id, int position) {
     const ScrollRange& range = m_ranges[ScrollSlot(id)];
     const int kept = std::clamp(position, range.minimum, range.maximum);
     m_positions[ScrollSlot(id)] = kept;
-    if (wxScrollBar* bar = Scroll(id)) bar->SetThumbPosition(kept - range.minimum);
+    if (wxScrollBar* bar = ScrollBarOf(id)) bar->SetThumbPosition(kept - range.minimum);
 }
 
 int FormControls::LastProgramScrollPos(int id) const { return m_positions[ScrollSlot(id)]; }
 
 void FormControls::EnableProgramScroll(int id, bool enable) {
-    if (wxScrollBar* bar = Scroll(id)) bar->Enable(enable);
+    if (wxScrollBar* bar = ScrollBarOf(id)) bar->Enable(enable);
 }
 
 bool FormControls::ProgramScrollEnabled(int id) const {
-    const wxScrollBar* bar = Scroll(id);
+    const wxScrollBar* bar = ScrollBarOf(id);
     return bar && bar->IsEnabled();
 }
 
@@ -238,7 +238,7 @@ int FormControls::SpinStepOfValue(int id, int value) const {
 
 int FormControls::ProgramScrollPos(int id) const {
     const ScrollRange& range = m_ranges[ScrollSlot(id)];
-    const wxScrollBar* bar = Scroll(id);
+    const wxScrollBar* bar = ScrollBarOf(id);
     return bar ? bar->GetThumbPosition() + range.minimum : range.minimum;
 }
 

@@ -112,7 +112,7 @@ public:
     int SpinStepOfValue(int id, int value) const;
 
 private:
-    wxScrollBar* Scroll(int id) const;
+    wxScrollBar* ScrollBarOf(int id) const;
     ScrollRange m_ranges[3];
     int m_positions[3] = {0, 0, 0};
     bool m_bLayingOut = false;

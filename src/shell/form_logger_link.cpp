@@ -110,7 +110,8 @@ namespace {
 // The Zero commands' requests of the view.
 class ViewZeroingHost : public ZeroingHost {
 public:
-    explicit ViewZeroingHost(CFormTest& view, bool& switchedToAuto) : m_View(view), m_SwitchedToAuto(switchedToAuto) {}
+    ViewZeroingHost(CFormTest& view, bool& switchedToAuto, int& zeroingChannel)
+        : m_View(view), m_SwitchedToAuto(switchedToAuto), m_ZeroingChannel(zeroingChannel) {}
     bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void LeaveManualSampling() override {
         m_View.OnSamplingAuto();
@@ -118,26 +119,38 @@ public:
     }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     void SetTimer(int id, int milliseconds) override { m_View.SetTimer(id, milliseconds); }
-    void SetZeroingChannel(int) override {}
+    void SetZeroingChannel(int channel) override { m_ZeroingChannel = channel; }
 
 private:
     CFormTest& m_View;
     bool& m_SwitchedToAuto;
+    int& m_ZeroingChannel;
 };
 
 }  // namespace
 
 void CFormTest::ZeroChannel(int channel) {
-    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto);
+    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
     ::ZeroChannel(host, channel);
 }
 
 void CFormTest::ZeroChannels(const std::array<int, 4>& choices) {
-    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto);
+    m_ZeroingChannel = 0;
+    ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
     ::ZeroChannels(host, choices);
 }
 
 bool CFormTest::TakeZeroingSwitchedToAuto() { return std::exchange(m_ZeroingSwitchedToAuto, false); }
+
+std::vector<int> CFormTest::ZeroingChosenChannels() const {
+    std::vector<int> chosen;
+    for (int ch = 1; ch <= 4; ++ch) {
+        if (m_ZeroingChannel != 0 && ch != m_ZeroingChannel) continue;
+        const auto i = static_cast<size_t>(ch - 1);
+        if (g_ZeroArmed[i] && g_ChannelSensor[i] != 0) chosen.push_back(ch);
+    }
+    return chosen;
+}
 
 namespace {
 

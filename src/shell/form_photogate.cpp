@@ -287,3 +287,10 @@ void CFormTest::OnKinematicsGraphMotionSensor() {
     g_KinematicsGraphMode = 2;
     DifferentiateForKinematics();
 }
+
+// The velocity step of the kinematics and energy graphs: the analysis' differentiation, which reads
+// g_KinematicsGraphMode for its source and destination channels.
+bool CFormTest::DifferentiateForKinematics() {
+    OnDifferentiation();
+    return true;
+}

@@ -1,5 +1,6 @@
 // The view's printing: the particulars before a preview, the preview, Ctrl+P with the print dialog, the
 // printer set-up, the printer fonts of a job, the page, and the direct print of a start-up file.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +21,13 @@
 #include "platform/wx_dc.h"
 #include "shell/form_printout.h"
 #include "shell/form_test.h"
+#include "state/acquisition_state.h"
+#include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
 #include "shell/preview_frame.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_file_state.h"
+#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 
 namespace {
@@ -96,7 +100,11 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     const DocumentData* document = ScopeDocument();
     const ScopeData data = document ? MakeScopeData(*document) : ScopeData{};
     PagePrinter page(dc, fonts, data, logPixelsY);
+    // The page shows the last sweep, however far the current one has come.
+    const int rate = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
+    const int sweepCount = g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
     page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
+    g_SweepBlockCount.store(sweepCount, std::memory_order_release);
 }
 
 void CFormTest::OnEndPrintPreview() {

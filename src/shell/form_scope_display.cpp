@@ -193,7 +193,7 @@ void CFormTest::SyncChannelRadios() {
 }
 
 
-// --- Scope-display members whose features come later ---
+// --- The generator's controls ---
 void CFormTest::RefreshGeneratorControls(int refreshRange) {
     const int channel = std::clamp(g_GeneratorChannel, 0, 1);
     if (refreshRange && m_pControls) {

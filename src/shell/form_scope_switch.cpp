@@ -295,3 +295,5 @@ void CFormTest::OnGeneratorOnOff() {
         }
     }
 }
+
+void CFormTest::StartCameraTimer() { SetTimer(2, 100); }

@@ -173,6 +173,9 @@ public:
     void ZeroChannel(int channel);
     void ZeroChannels(const std::array<int, 4>& choices);
     bool TakeZeroingSwitchedToAuto();
+    // The channels the ending zeroing was chosen for: the one of the last Zero command, or those the
+    // multi-channel Zero dialog armed; only armed channels with a sensor count.
+    std::vector<int> ZeroingChosenChannels() const;
     // The link's requests that run on the user-interface thread.
     bool ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet);
     void SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished);
@@ -220,8 +223,7 @@ public:
     // " Preference \n (Duration) " (1061) and window message 0x468.
     void OnPreferenceDuration();
     void OnPushAutoIdList();
-    // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17), and those whose
-    // features come with their own subsystems.
+    // Steps of the timers: the calibrations (11 to 14), the box's first set-up (17) and the drop counter.
     void RunBoxCalibrationStep();
     void RunCalibrationPointStep(int timerId);
     void AfterSensorChangeStep();
@@ -574,6 +576,7 @@ public:
     void DrawScopeIntoBackBuffer();
     void ShowSettingsFileBanner(const std::string& fileName, bool saved);
     std::string m_strSettingsBanner;  // the settings-file banner last written
+    std::string m_strTypedScopeTitle;  // the scope title last typed with "Edit Scope Title..."
     // Samples behind the whole screen for the current input (0 without document data).
     int GetDisplaySampleCount();
     // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.
@@ -742,6 +745,7 @@ private:
     void OnCaptureBufferFilled(int buffer, uint32_t bytesRecorded);
     void OnOutputBufferPlayed(int buffer);
     bool m_ZeroingSwitchedToAuto = false;
+    int m_ZeroingChannel = 0;  // channel of the last one-channel Zero command; 0 after the dialog
     std::array<gfx::Font, 13> m_Fonts{};
     std::vector<gfx::Pen> m_Pens;
     bool m_ScopeAnimationPlaying = false;

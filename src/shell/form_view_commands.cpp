@@ -66,7 +66,10 @@ void CFormTest::OnQuickSettingChem18() {
 void CFormTest::OnEditScopeTitle() {
     CTitle dialog(GetFrame());
     dialog.m_strTitle = g_ScopeTitle;
-    if (dialog.ShowModal() == wxID_OK) g_ScopeTitle = dialog.m_strTitle;
+    if (dialog.ShowModal() == wxID_OK) {
+        g_ScopeTitle = dialog.m_strTitle;
+        m_strTypedScopeTitle = dialog.m_strTitle;
+    }
     Repaint();
 }
 

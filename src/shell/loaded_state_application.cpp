@@ -3,13 +3,16 @@
 #include <bit>
 #include <cmath>
 
+#include "acquisition/logger_services.h"
 #include "display/graph_comments.h"
 #include "shell/data_file_loading.h"
+#include "state/acquisition_state.h"
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
+#include "state/globals_logger_stream.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -257,7 +260,12 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     // Horizontal start of each scope from its scroll position and time base.
     const double rate = g_AcqSettings[9];
     double n = host.DisplaySampleCount();
-    if (g_LoggerFlags[14] && g_LoggerOscMode) n = SamplesPerSweep(static_cast<int>(rate));
+    if (g_LoggerFlags[14] && g_LoggerOscMode) {
+        n = SamplesPerSweep(static_cast<int>(rate));
+        // A saved sweep is complete: the painters draw it as the last sweep of a stopped stream.
+        const int rateIndex = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
+        g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(rateIndex)], std::memory_order_release);
+    }
     else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning) n = 10 * rate;
     else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10) n = d.m_Duration * 22050.0;
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
@@ -277,6 +285,8 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     if (d.m_OpenWithSettings) ApplySettingsBlock(d, host);
 
     host.ReloadSensorCatalogue(50);
+    // The legend's sensor groups of a logger file come from the channels' slots in the catalogue.
+    LookUpChannelSensorSlots();
     g_SensorName[0] = "None Selected";
     g_SensorUnit[0] = "V";
     if (g_InputType == 1) g_SerialBoxPresent = host.DetectSerialBox();

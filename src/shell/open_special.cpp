@@ -214,9 +214,18 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         document.m_Duration = d.m_Duration;
         g_MonitorDuration = d.m_Duration;
         g_TimeBaseIndex = DurationIndexOf(d.m_Duration, g_TimeBaseIndex);
-        if (graph == 1 && g_InputType == 30) {
-            g_AcqSettings[9] = d.m_FormatParameter;
-            g_SamplingRateF = static_cast<float>(d.m_FormatParameter);
+        // Graph 1 sizes the buffers for its input as an open does: a soundcard file leaves the logger's
+        // modes and rate, which would otherwise give the sound rate and the time axis.
+        if (graph == 1) {
+            if (g_InputType == 30) {
+                g_AcqSettings[9] = d.m_FormatParameter;
+            } else {
+                g_LoggerFlags[14] = 0;
+                g_LoggerFlags[13] = 0;
+                g_LoggerOscMode = 0;
+                g_AcqSettings[9] = 22050;
+            }
+            g_SamplingRateF = static_cast<float>(g_AcqSettings[9]);
             host.AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), g_TimeBaseIndex);
         }
         g_ShowGrid = d.m_DisplayOptions[0];

@@ -276,8 +276,9 @@ void ClosingStep(Run& run) {
         host.LoadQuickSettingsFile(g_LoggerVariant == 5 ? "on_run.vq6" : "on_run.vq3");
     }
     if (g_LoggerFlags[14]) g_AcqSettings[9] = host.GetLoggerSampleRate(static_cast<int>(g_AcqSettings[10]));
-    host.Repaint();
+    // The legend shows the groups of the channels' slots: look them up before the picture is drawn.
     host.LookUpChannelSensorSlots();
+    host.Repaint();
 }
 
 bool RunSection(QuickSettingsHost& host, int number) {

@@ -1,32 +1,83 @@
 // The view's side of the quick-settings runner and of the auto-identification table.
 #include <wx/dc.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
+#include "acquisition/input_sources.h"
+#include "acquisition/logger_services.h"
 #include "acquisition/mixer_control.h"
 #include "sensors/auto_id_files.h"
+#include "shell/form_controls.h"
 #include "shell/form_test.h"
 #include "shell/quick_settings_runner.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
 #include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
 #include "state/globals_painters.h"
+#include "state/globals_sound_input.h"
+
+namespace {
+
+// What the input resets ask of the view: there is no camera, so only its timer can run.
+class ViewInputResetHost : public InputResetHost {
+public:
+    explicit ViewInputResetHost(CFormTest& view) : m_View(view) {}
+    void ReleaseCamera() override { m_View.KillTimer(2); }
+    void ShowGeneratorFrequencyRange(int maximum, int channel1Frequency) override {
+        m_View.m_nGeneratorFrequency = channel1Frequency;
+        m_View.m_nFrequencyScroll = channel1Frequency;
+        if (!m_View.SetUpDone()) return;
+        FormControls& controls = m_View.Controls();
+        controls.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, maximum);
+        if (wxStaticText* limit = controls.Text(IDC_FREQUENCY_LIMIT_TEXT)) limit->SetLabel(wxString::Format("%d", maximum));
+        controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, channel1Frequency);
+    }
+    void ResetChannelTimeScalesAndPositions() override {
+        // Before any file or set-up saved spans there is nothing to go back to.
+        for (size_t c = 0; c < g_SavedXScope.size(); ++c)
+            if (g_SavedXScope[c] > 0) g_ChannelTimeSpan[c] = g_SavedXScope[c];
+        g_ChannelScrollPos.fill(g_PositionBarRange / 2);
+        g_ChannelStartSample.fill(0.0f);
+    }
+
+private:
+    CFormTest& m_View;
+};
+
+}  // namespace
 
 bool CFormTest::LoadQuickSettingsSection(int section) {
-    // What the runner does to the view; operations that later features bring do nothing until then.
+    // What the runner does to the view.
     class ViewHost : public QuickSettingsHost {
     public:
         explicit ViewHost(CFormTest& view) : m_View(view) {}
-        void ClearScopeTitle() override {}
+        // A title the user typed stays until the user changes it; one a file brought goes.
+        void ClearScopeTitle() override {
+            if (m_View.m_strTypedScopeTitle.empty() || g_ScopeTitle != m_View.m_strTypedScopeTitle) g_ScopeTitle.clear();
+        }
         bool IsCaptureRunning() override {
             CVantiroDoc* doc = m_View.GetDocument();
             return doc && doc->m_CaptureRunning;
         }
         void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
-        void ResetChannelPositions() override {}
-        void ResetScopeInputState() override {}
-        void ReleaseFrameGrabber() override {}
-        bool SwitchedFromUsb() override { return false; }
+        void ResetChannelPositions() override {
+            std::fill_n(g_ChannelSliderPos.begin(), 3, 0);
+            std::fill_n(g_TwoDecimals.begin(), 3, 0);
+        }
+        void ResetScopeInputState() override {
+            ViewInputResetHost reset(m_View);
+            ::ResetScopeInputState(reset);
+        }
+        void ReleaseFrameGrabber() override {
+            ViewInputResetHost reset(m_View);
+            ::ReleaseFrameGrabber(reset);
+        }
+        bool SwitchedFromUsb() override { return g_SwitchedToUsb != 0; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
         bool SerialBoxProbeOn() override { return m_View.SerialBoxProbeOn(); }
         bool DetectSerialBox() override { return m_View.DetectSerialBox(); }
@@ -43,7 +94,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void SetSaveWithSettings(bool on) override {
             if (CVantiroDoc* doc = m_View.GetDocument()) doc->m_SaveWithSettings = on ? 1 : 0;
         }
-        void Repaint() override {}
+        void Repaint() override { m_View.Repaint(); }
         bool SelectMixerSource(const std::string& destination, const std::string& line, bool select) override {
             return ::SelectMixerSource(destination, line, select ? 1 : 0);
         }
@@ -61,9 +112,12 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
             m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);
         }
-        void ResetChannelTimeOffsets() override {}
+        void ResetChannelTimeOffsets() override { std::fill_n(g_ChannelStartSample.begin(), 3, 0.0f); }
         void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
-        void RequestFullRepaint() override {}
+        void RequestFullRepaint() override {
+            g_ViewChanged = 1;
+            if (wxWindow* form = m_View.FormWindow()) form->Refresh(false);
+        }
         void RefreshGeneratorControls(int option) override { m_View.RefreshGeneratorControls(option); }
         void UpdateScaleControls(int displayMode) override { m_View.UpdateScaleControls(displayMode); }
         void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
@@ -75,7 +129,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return g_AcqSettings[9]; }
-        void LookUpChannelSensorSlots() override {}
+        void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
 
     private:
         CFormTest& m_View;

@@ -171,9 +171,7 @@ public:
     bool SaveDocumentToPath(const std::string& path) override { return m_View.SaveDocumentToPath(path); }
     ZeroingOutcome TakeZeroingOutcome() override {
         ZeroingOutcome outcome;
-        for (int ch = 0; ch < 4; ++ch) {
-            if (g_ZeroArmed[ch] && g_ChannelSensor[ch] != 0) outcome.chosenChannels.push_back(ch + 1);
-        }
+        outcome.chosenChannels = m_View.ZeroingChosenChannels();
         outcome.switchedManualToAuto = m_View.TakeZeroingSwitchedToAuto();
         return outcome;
     }

@@ -24,7 +24,7 @@ extern const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets
 // The ten spans (ms) of each rate index in logger oscilloscope mode.
 extern const std::array<std::array<double, kRateIndexCount>, 10> kOscTimeBasePresets;
 
-// What the reset and the buffer allocation need of the view and of later features.
+// What the reset and the buffer allocation need of the view and of the other features.
 class AcquisitionHost {
 public:
     virtual ~AcquisitionHost() = default;

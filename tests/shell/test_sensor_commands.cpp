@@ -116,7 +116,8 @@ TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheS
     EXPECT_EQ(g_ChannelTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
     EXPECT_EQ(g_ChannelPrevTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
     EXPECT_EQ(g_ChannelStartSample[active], 0);
-    EXPECT_EQ(g_ChannelStartSample[(active + 1) % 5], 17);
+    // The sensor box's input reset puts every channel back at the start of its record.
+    EXPECT_EQ(g_ChannelStartSample[(active + 1) % 5], 0);
     EXPECT_EQ(g_CalibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
 }
 

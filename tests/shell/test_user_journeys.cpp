@@ -1,0 +1,317 @@
+// A new user's journeys through the real window: every kind of data file opened, every Quick Settings
+// row that runs a section, every input of the Sensor menu after a set-up of another kind. Each checks
+// what the window shows: title, legend, axis captions, the traces' pixels and a full redraw.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "shell/quick_settings_catalogue.h"
+#include "shell/sensor_setup_dialogs.h"
+#include "shell/vantiro_doc.h"
+#include "shell/view_sound_io.h"
+#include "shell/drop_counter_dialogs.h"
+#include "acquisition/input_sources.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
+#include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/temp_folder.h"
+#include "window_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kVoltage = 61;  // group 2, position 1
+constexpr int kHigh = 16000, kLow = -16000;
+
+platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_null { type null }"}; }
+
+// A recording whose channel 1 is high over its first half and low over its second.
+DocumentData Recording(float code, int parameter, int inputType, int duration, int samples, int sensor) {
+    DocumentData d;
+    d.m_FormatCode = code;
+    d.m_FormatParameter = parameter;
+    d.SetInputType(inputType);
+    d.m_Duration = duration;
+    d.m_DisplayMode = 2;
+    d.m_DisplaySampleCount = samples;
+    d.m_SampleCount = samples;
+    d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
+    d.m_ChannelMin = {sensor ? -10.0 : -1.0, 0, 0, 0, 0, 0};
+    d.m_ChannelMax = {sensor ? 10.0 : 1.0, 0, 0, 0, 0, 0};
+    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
+    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
+    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
+    d.m_DisplayOptions[8] = 1;
+    d.m_DisplayOptions[11] = 1;  // manual points joined by lines
+    // The names and units the program writes with its sensors.
+    for (size_t c = 0; c < 6; ++c) {
+        const std::string name = c == 0 && sensor ? "Voltage (-10 to 10 V)" : "None Selected";
+        const std::string unit = "V";
+        std::copy(name.begin(), name.end(), d.m_ChannelName[c].begin());
+        std::copy(unit.begin(), unit.end(), d.m_ChannelUnit[c].begin());
+    }
+    for (auto& channel : d.m_ChannelData) channel.assign(static_cast<size_t>(samples), 0);
+    for (int i = 0; i < samples; ++i) d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(i < samples / 2 ? kHigh : kLow);
+    return d;
+}
+
+// A file of the oldest format: one second of 22050 sample pairs, channel 1 first in each pair.
+std::string OldFormatBytes() {
+    platform::ArchiveWriter ar;
+    ar.WriteFloat(65535);
+    ar.WriteFloat(65535);
+    for (int i = 0; i < 17; ++i) ar.WriteInt32(i == 7 ? 2 : 0);
+    ar.WriteInt32(1638);
+    ar.WriteFloat(1638);
+    for (int v : {0, 0, 0, 0, 0}) ar.WriteInt32(v);  // SINC_INT .. input type 0 (sound sensor)
+    for (int i = 0; i < 8; ++i) ar.WriteInt32(0);
+    for (int i = 0; i < 4; ++i) ar.WriteInt32(50);
+    for (int i = 0; i < 44100; ++i) ar.WriteInt16(static_cast<int16_t>(i % 2 ? 0 : (i < 22050 ? kHigh : kLow)));
+    ar.WriteUInt8(0);
+    for (int i = 0; i < 4; ++i) ar.WriteString("");
+    return ar.Bytes();
+}
+
+class UserJourneyTest : public testing_support::RealWindowFixture {
+protected:
+    void SetUp() override {
+        RealWindowFixture::SetUp();
+        m_view->SoundIo().m_Device = NullSoundDevice();
+    }
+    std::string FrameTitle() const { return m_frame->GetTitle().utf8_string(); }
+    // Where channel 1's trace lies in a column of the plot: above the middle, below it, or nowhere.
+    enum class Trace { Above, Below, None };
+    Trace TraceAt(const wxImage& image, double fraction) {
+        const PlotRect& p = g_PlotRect;
+        const std::vector<int> rows = TraceRowsAt(image, p.left + static_cast<int>(fraction * p.width));
+        if (rows.empty()) return Trace::None;
+        const int middle = p.top + p.height / 2;
+        if (rows.back() < middle) return Trace::Above;
+        if (rows.front() > middle) return Trace::Below;
+        return Trace::None;
+    }
+
+    testing_support::TempFolder m_folder;
+};
+
+struct FileJourney {
+    const char* kind;
+    const char* name;
+    std::function<std::string(const fs::path&)> write;  // writes the file, returns its path
+    bool withSettings;                                   // the document opens with the settings block
+    std::vector<std::string> texts;                      // legend and captions the window shows
+    bool traceStep;                                      // the high half left of the low one; else no trace
+    const char* needs;                                   // a fix this row waits for, or nullptr
+};
+
+std::string Saved(DocumentData d, const fs::path& path) {
+    SaveDocumentFile(d, path, nullptr);
+    return path.string();
+}
+
+std::vector<FileJourney> FileJourneys() {
+    const std::string voltageGroup = "CH1: [" + g_SensorGroupName[2] + "]";
+    return {
+        {"soundcard", "sound.vq6",
+         [](const fs::path& p) { return Saved(Recording(kFormatSoundcard, 2009213, 10, 1, 44100, 0), p); }, true,
+         {"Time (ms)"}, true, nullptr},
+        {"logger", "logger.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             return Saved(d, p);
+         },
+         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
+        {"logger oscilloscope", "osc.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLoggerOsc, 50, 30, 1, 50, kVoltage);
+             d.m_ChannelSensor[1] = kVoltage;
+             d.m_ChannelName[1] = d.m_ChannelName[0];
+             d.m_LoggerState = {50, 1, 0, 1};
+             return Saved(d, p);
+         },
+         true, {voltageGroup + " - Voltage (-10 to 10 V)"}, true, nullptr},
+        {"manual sampling", "manual.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             d.m_ManualSampling = {1, 30};
+             d.m_SampleCount = 30;
+             for (size_t i = 0; i < 400; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(i < 15 ? kHigh : kLow);
+             return Saved(d, p);
+         },
+         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Index"}, true, nullptr},
+        {"replay", "replay.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatReplay, 10, 30, 30, 300, kVoltage);
+             d.m_LoggerState = {10, 0, 1, 1};
+             return Saved(d, p);
+         },
+         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
+        {"old format", "old.vq6",
+         [](const fs::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             const std::string bytes = OldFormatBytes();
+             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+             return p.string();
+         },
+         true, {"Time (ms)"}, true, nullptr},
+        {"saved without settings", "logger_bare.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             return Saved(d, p);
+         },
+         false, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
+        {"prepared set-up without a recording", "setup.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             d.m_SampleCount = 0;
+             return Saved(d, p);
+         },
+         true, {voltageGroup + " - Voltage (-10 to 10 V)"}, false, nullptr},
+    };
+}
+
+class FileJourneyTest : public UserJourneyTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(FileJourneyTest, OpensAsItWasSaved) {
+    const FileJourney j = FileJourneys()[GetParam()];
+    SCOPED_TRACE(j.kind);
+    if (j.needs) GTEST_SKIP() << "waits for the loading fix: " << j.needs;
+    std::string path = j.write(m_folder.Path() / j.name);
+    if (!j.withSettings) {
+        // The user saves the open recording without its settings and opens that file the same way.
+        ASSERT_TRUE(m_view->OpenDataFile(path));
+        CVantiroDoc& doc = *m_view->GetDocument();
+        path = (m_folder.Path() / ("bare_" + std::string(j.name))).string();
+        doc.m_SaveWithSettings = 0;
+        ASSERT_TRUE(m_view->SaveDocumentToPath(path)) << (m_boxes->Boxes().empty() ? "" : m_boxes->Boxes()[0].text);
+        doc.m_SaveWithSettings = 1;
+        doc.m_OpenWithSettings = 0;
+        // Only the file can bring the step back.
+        std::fill(doc.m_ChannelData[0].begin(), doc.m_ChannelData[0].end(), int16_t{0});
+    }
+    Settle();
+    m_spy.Forget();
+    const bool opened = m_view->OpenDataFile(path);
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    ASSERT_TRUE(opened);
+
+    m_view->GetDocument()->m_OpenWithSettings = 1;
+    EXPECT_EQ(FrameTitle().rfind(fs::path(path).filename().string(), 0), 0u) << FrameTitle();
+    for (const std::string& text : j.texts) EXPECT_TRUE(Painted(text)) << text << " in" << AllPaintedTexts();
+    EXPECT_TRUE(BackBufferIsCurrent());
+    EXPECT_TRUE(WholeFormPainted());
+    const wxImage image = BackBufferImage();
+    if (j.traceStep) {
+        EXPECT_EQ(TraceAt(image, 0.25), Trace::Above);
+        EXPECT_EQ(TraceAt(image, 0.65), Trace::Below);
+    } else {
+        EXPECT_EQ(TraceAt(image, 0.25), Trace::None);
+        EXPECT_EQ(TraceAt(image, 0.65), Trace::None);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FileJourneyTest, ::testing::Range<size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name;
+                             for (char c : std::string(FileJourneys()[info.param].kind))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
+
+TEST_F(UserJourneyTest, EveryQuickSettingsSectionRowRedrawsTheWholeWindow) {
+    testing_support::ModalDialogAnswerer dropCounter(testing_support::AnswerDialog<CDipCountCalibrate>(wxID_CANCEL));
+    int rows = 0;
+    for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
+        // The rows that run a section and load no file of their own.
+        if (row.handler != QuickSettingsRow::Handler::Row || !row.item || !(row.steps & kStepS) || (row.steps & kStepF))
+            continue;
+        SCOPED_TRACE(row.item);
+        ++rows;
+        // Another set-up first: the row must replace its picture.
+        m_view->LoadQuickSettingsSection(40);
+        m_view->Repaint();
+        Settle();
+        m_spy.Forget();
+        m_view->m_strSettingsBanner.clear();
+
+        RunMenuCommand(row.command);
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+        m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
+        EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < " + std::string(row.title) + " >");
+        EXPECT_EQ(g_ScopeTitle, "");
+        EXPECT_NE(g_InputType, 30) << "the sound module's inputs";
+        EXPECT_TRUE(Painted("Time (")) << AllPaintedTexts();
+        EXPECT_FALSE(Painted("Temperature ")) << AllPaintedTexts();
+        EXPECT_TRUE(WholeFormPainted());
+        // The banner stays in the back buffer until the next repaint.
+        EXPECT_FALSE(BackBufferIsCurrent());
+    }
+    EXPECT_EQ(rows, 19);
+}
+
+struct InputJourney {
+    const char* item;
+    int command;
+    int before;  // the section of the set-up made first
+    int inputType;
+    std::string quantity;  // the word channel 1's axis shows
+};
+
+TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
+    const InputJourney journeys[] = {
+        {"Sound Sensor", kCommandSoundSensor, 40, 0, "Sound Signal"},
+        {"Induced E.M.F. Sensor", kCommandInducedEmfSensor, 40, 1, "Voltage"},
+        {"Stethoscope", kCommandStethoscope, 40, 4, "Heart Beat Signal"},
+        {"Line Input", kCommandLineInput, 40, 10, "CH2: [Temperature] - Line Input"},
+        {"Generator Direct", kCommandGeneratorDirect, 40, 11, "CH2: [Temperature] - Generator Direct"},
+        {"qLinker KSL/mini...", ID_QLINKER_KSL_MINI, 80, 30, "Voltage"},
+    };
+    testing_support::ModalDialogAnswerer setup([](wxDialog* shown) {
+        auto* logger = dynamic_cast<CqlinkerKS*>(shown);
+        if (!logger) return static_cast<int>(wxID_NONE);
+        logger->m_Groups = {2, 0, 0, 0, 0};
+        logger->m_Positions = {1, 0, 0, 0, 0};
+        return static_cast<int>(wxID_OK);
+    });
+    for (const InputJourney& j : journeys) {
+        SCOPED_TRACE(j.item);
+        m_view->LoadQuickSettingsSection(j.before);
+        m_view->Repaint();
+        Settle();
+        m_spy.Forget();
+        RunMenuCommand(j.command);
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+        m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
+        EXPECT_EQ(g_InputType, j.inputType);
+        if (j.inputType == 30) {
+            EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+        } else {
+            for (size_t c = 0; c < 3; ++c) EXPECT_EQ(g_ChannelSensor[c], 0) << "channel " << c + 1;
+        }
+        EXPECT_TRUE(Painted(j.quantity)) << AllPaintedTexts();
+        EXPECT_FALSE(Painted("Temperature ")) << AllPaintedTexts();
+        EXPECT_TRUE(BackBufferIsCurrent());
+        EXPECT_TRUE(WholeFormPainted());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// What the user sees after the commands that change the set-up: the window redrawn, the back buffer
+// current, the titles, legends and traces the state says.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/radiobut.h>
+#include <wx/testing.h>
+
+#include <filesystem>
+#include <string>
+
+#include "acquisition/input_sources.h"
+#include "display/scope_dialogs.h"
+#include "sensors/install_folder.h"
+#include "shell/calibration_dialogs.h"
+#include "shell/ctrl_panel.h"
+#include "shell/form_controls.h"
+#include "shell/open_special_dialog.h"
+#include "shell/quick_settings_catalogue.h"
+#include "shell/scope_menu.h"
+#include "shell/sensor_setup_dialogs.h"
+#include "shell/vantiro_doc.h"
+#include "shell/view_sound_io.h"
+#include "state/acquisition_state.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_calibration.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
+#include "support/modal_dialog_answerer.h"
+#include "support/temp_folder.h"
+#include "window_checks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ModalDialogAnswerer;
+
+constexpr int kVoltage = 61;  // group 2, position 1
+constexpr int kDefaultSoundExperiment = 32919;
+
+platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_null { type null }"}; }
+
+class ViewOnScreenTest : public testing_support::RealWindowFixture {
+protected:
+    void SetUp() override {
+        RealWindowFixture::SetUp();
+        m_view->SoundIo().m_Device = NullSoundDevice();
+    }
+    void Open(DocumentData& file, const std::string& name) {
+        const std::string path = (m_folder.Path() / name).string();
+        ASSERT_TRUE(SaveDocumentFile(file, path, nullptr));
+        ASSERT_TRUE(m_view->OpenDataFile(path));
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    }
+    testing_support::TempFolder m_folder;
+};
+
+// A logger recording of channel 1 on `sensor`, 40 Hz over 10 s, its first half high and second half low.
+DocumentData LoggerStepFile(int sensor) {
+    DocumentData d;
+    d.m_FormatCode = kFormatLogger;
+    d.m_FormatParameter = 40;
+    d.SetInputType(30);
+    d.m_Duration = 10;
+    d.m_DisplayMode = 2;
+    d.m_DisplaySampleCount = 400;
+    d.m_SampleCount = 400;
+    d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
+    d.m_ChannelMin = {-10, 0, 0, 0, 0, 0};
+    d.m_ChannelMax = {10, 0, 0, 0, 0, 0};
+    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
+    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
+    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
+    d.m_DisplayOptions[8] = 1;
+    d.m_LoggerState = {40, 0, 0, 1};
+    for (auto& channel : d.m_ChannelData) channel.assign(400, 0);
+    for (size_t i = 0; i < 400; ++i) d.m_ChannelData[0][i] = i < 200 ? 16000 : -16000;
+    return d;
+}
+
+// A title typed by the user stays over a quick setting and a change of input; one a file brought goes.
+TEST_F(ViewOnScreenTest, ATypedScopeTitleSurvivesQuickSettingsAndInputChanges) {
+    ModalDialogAnswerer typed([](wxDialog* shown) {
+        auto* title = dynamic_cast<CTitle*>(shown);
+        if (!title) return static_cast<int>(wxID_NONE);
+        title->m_strTitle = "Pendulum, group B";
+        return static_cast<int>(wxID_OK);
+    });
+    RunMenuCommand(ID_EDIT_SCOPE_TITLE);
+    ASSERT_EQ(g_ScopeTitle, "Pendulum, group B");
+
+    RunMenuCommand(kDefaultSoundExperiment);
+    EXPECT_EQ(g_ScopeTitle, "Pendulum, group B");
+    EXPECT_TRUE(Painted("Pendulum, group B")) << AllPaintedTexts();
+    RunMenuCommand(kCommandLineInput);
+    EXPECT_EQ(g_ScopeTitle, "Pendulum, group B");
+
+    g_ScopeTitle = "ramp.vq6";  // what an opened file leaves
+    RunMenuCommand(kDefaultSoundExperiment);
+    EXPECT_EQ(g_ScopeTitle, "");
+}
+
+// In logger input the legend names each channel's own group, looked up from its slot.
+TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
+    DocumentData file = LoggerStepFile(kVoltage);
+    Open(file, "voltage.vq6");
+    EXPECT_EQ(g_ChannelGroupIndex[0], 2);
+    const std::string group = "[" + g_SensorGroupName[2] + "]";
+    EXPECT_TRUE(Painted("CH1: " + group)) << AllPaintedTexts();
+    EXPECT_FALSE(Painted("CH1: [" + g_SensorGroupName[1] + "]")) << AllPaintedTexts();
+}
+
+// A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
+// logger to enable the Osc box.
+TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
+    DocumentData d;
+    d.m_FormatCode = kFormatLoggerOsc;
+    d.m_FormatParameter = 50;
+    d.SetInputType(30);
+    d.m_Duration = 1;
+    d.m_DisplayMode = 2;
+    d.m_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
+    d.m_ChannelMin = {-10, -10, 0, 0, 0, 0};
+    d.m_ChannelMax = {10, 10, 0, 0, 0, 0};
+    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
+    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
+    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
+    d.m_DisplayOptions[8] = 1;
+    d.m_LoggerState = {50, 1, 0, 1};
+    d.m_DisplaySampleCount = d.m_SampleCount = 50;
+    for (auto& channel : d.m_ChannelData) channel.assign(50, 0);
+    for (size_t i = 0; i < 50; ++i) {
+        d.m_ChannelData[0][i] = i < 25 ? 16000 : -16000;
+        d.m_ChannelData[1][i] = 8000;
+    }
+    g_SweepBlockCount.store(0);
+    Open(d, "osc.vq6");
+    ASSERT_EQ(g_LoggerOscMode, 1);
+    EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
+
+    m_view->Repaint();
+    const wxImage image = BackBufferImage();
+    const PlotRect& p = g_PlotRect;
+    const std::vector<int> left = TraceRowsAt(image, p.left + p.width / 4);
+    const std::vector<int> right = TraceRowsAt(image, p.left + 3 * p.width / 4);
+    ASSERT_FALSE(left.empty()) << "no trace on screen";
+    ASSERT_FALSE(right.empty()) << "no trace on screen";
+    EXPECT_LT(left.back(), p.top + p.height / 2);
+    EXPECT_GT(right.front(), p.top + p.height / 2);
+
+    // The printed page (the same for the /p PDF) shows the sweep in the middle of the next one too.
+    auto pageLines = [&](int sweepCount) {
+        g_SweepBlockCount.store(sweepCount);
+        testing_support::RecordingDc page;
+        m_view->OnPrint(page, 2480, 3508, 300);
+        EXPECT_EQ(g_SweepBlockCount.load(), sweepCount) << "printing leaves the sweep count";
+        int lines = 0;
+        for (const std::string& call : page.Calls()) lines += call.rfind("lineto", 0) == 0 || call.rfind("polyline", 0) == 0;
+        return lines;
+    };
+    const int complete = pageLines(kSweepBlocks[static_cast<size_t>(g_AcqSettings[10])]);
+    EXPECT_EQ(pageLines(2), complete);
+}
+
+// Zeroing channel 2 after channel 1 names only channel 2 when it ends.
+TEST_F(ViewOnScreenTest, TheZeroingMessageNamesTheChannelOfTheCommand) {
+    g_InputType = 30;
+    g_LoggerFlags[14] = 0;
+    g_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
+    m_view->ZeroChannel(1);
+    m_view->OnTimer(22);
+    ASSERT_FALSE(m_boxes->Boxes().empty());
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Channel 1 is zeroed.");
+    m_view->ZeroChannel(2);
+    m_view->OnTimer(22);
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Channel 2 is zeroed.");
+    m_view->ZeroChannels({1, 0, 1, 0});
+    m_view->OnTimer(22);
+    EXPECT_EQ(m_boxes->Boxes().back().text, "Channel 1 is zeroed.") << "channel 3 has no sensor";
+}
+
+// A recording shorter than the screen starts with its oldest sample, not with code 0.
+TEST_F(ViewOnScreenTest, AShortRecordingIsPaddedWithItsOldestSample) {
+    DocumentData file = LoggerStepFile(kVoltage);
+    file.m_SampleCount = 100;
+    for (size_t i = 0; i < 400; ++i) file.m_ChannelData[0][i] = i < 300 ? 0 : static_cast<int16_t>(12000 - 10 * i);
+    Open(file, "short.vq6");
+    const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
+    ASSERT_GE(channel.size(), 400u);
+    ASSERT_EQ(g_SampleCount, 100);
+    const size_t display = static_cast<size_t>(m_view->GetDisplaySampleCount());
+    const int16_t oldest = channel[display - 100];
+    EXPECT_EQ(oldest, 12000 - 3000);
+    EXPECT_EQ(channel[0], oldest);
+    EXPECT_EQ(channel[display - 101], oldest);
+}
+
+// Clear All Data takes the readings off the meters and the control panel.
+TEST_F(ViewOnScreenTest, ClearAllDataClearsTheReadouts) {
+    g_ChannelReading = {1.5, 2.5, 3.5, 4.5, 5.5};
+    g_MeterValues[0] = {1, 2, 3, 0, 0};
+    g_MeterValues[1] = {1, 2, 3, 0, 0};
+    m_view->OnClearAllData();
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelReading[c], 0.0) << c;
+    for (size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(g_MeterValues[0][c], 0.0) << c;
+        EXPECT_EQ(g_MeterValues[1][c], 0.0) << c;
+    }
+}
+
+// The box set-up's DONE shows the chosen sensor in the legend at once.
+TEST_F(ViewOnScreenTest, TheBoxSetupsDoneRedrawsTheLegend) {
+    g_LoggerFlags[14] = 0;
+    g_InputType = 30;
+    g_ReferenceCheckDone = 1;
+    g_ChannelGroupChoice = {2, 0, 0, 11, 11};
+    g_ChannelSlotChoice = {1, 0, 0, 0, 0};
+    m_view->Repaint();
+    Settle();
+    m_spy.Forget();
+    ModalDialogAnswerer answerer(testing_support::AnswerDialog<Cqlinker>(wxID_OK));
+    RunMenuCommand(ID_QLINKER);
+    ASSERT_EQ(answerer.Answered(), 1);
+    ASSERT_EQ(g_ChannelSensor[0], kVoltage);
+    EXPECT_TRUE(BackBufferIsCurrent());
+    EXPECT_TRUE(WholeFormPainted());
+}
+
+// A calibration that stops for lack of a reading takes its "in progress" caption with it.
+TEST_F(ViewOnScreenTest, ACalibrationStoppedForLackOfAReadingLeavesNoCaption) {
+    g_ChannelGroupChoice = {2, 0, 0, 0, 0};
+    g_ChannelSlotChoice = {1, 0, 0, 0, 0};
+    g_ChannelSensor = {kVoltage, 0, 0, 0, 0, 0};
+    ModalDialogAnswerer answerer([](wxDialog* shown) {
+        if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
+            choice->TransferDataToWindow();
+            choice->ClassCombo()->SetSelection(2);
+            choice->ChooseClass(2);
+            choice->SensorCombo()->SetSelection(1);
+            choice->ChooseSensor(1);
+            if (!choice->TransferDataFromWindow()) return static_cast<int>(wxID_CANCEL);
+            return static_cast<int>(wxID_OK);
+        }
+        if (dynamic_cast<Csensorcal*>(shown)) return static_cast<int>(wxID_OK);
+        return static_cast<int>(wxID_NONE);
+    });
+    RunMenuCommand(ID_CALIBRATION_SENSORS);
+    ASSERT_NE(m_view->m_LastCaption.find("in progress"), std::string::npos) << m_view->m_LastCaption;
+    int timer = 0;
+    for (int id : {12, 13, 14})
+        if (m_view->TimerPeriod(id) != 0) timer = id;
+    ASSERT_NE(timer, 0);
+    Settle();
+    m_spy.Forget();
+    g_CalibrationRequest = 2;  // no block brings the point
+    for (int tick = 0; tick < 1000 && m_view->TimerPeriod(timer) != 0; ++tick) m_view->OnTimer(timer);
+    ASSERT_EQ(m_view->TimerPeriod(timer), 0);
+    EXPECT_NE(m_boxes->Boxes().back().text.find("No reading came from the sensor"), std::string::npos);
+    EXPECT_TRUE(BackBufferIsCurrent());
+    EXPECT_TRUE(WholeFormPainted());
+}
+
+// Open Special of a soundcard recording after a logger set-up: the buffers, the sound rate and the time
+// axis are the recording's, as File > Open makes them.
+TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
+    // Five seconds of the sound sensor, high for half a second, then low.
+    DocumentData file;
+    file.m_FormatCode = kFormatSoundcard;
+    file.m_FormatParameter = 2009213;
+    file.SetInputType(0);
+    file.m_Duration = 5;
+    file.m_DisplayMode = 2;
+    file.m_DisplaySampleCount = file.m_SampleCount = 220500;
+    file.m_ChannelMin = {-1, -1, -1, -1, -1, -1};
+    file.m_ChannelMax = {1, 1, 1, 1, 1, 1};
+    file.m_YScope1 = file.m_YScope2 = file.m_YScope3 = 1600;
+    file.m_XScope1 = file.m_XScope2 = file.m_XScope3 = 1000;
+    file.m_DisplayOptions[8] = 1;
+    for (size_t c = 0; c < 6; ++c) {
+        const std::string name = c == 0 ? "Sound Sensor" : "None Selected";
+        std::copy(name.begin(), name.end(), file.m_ChannelName[c].begin());
+    }
+    for (auto& channel : file.m_ChannelData) channel.assign(220500, 0);
+    for (size_t i = 0; i < 220500; ++i) file.m_ChannelData[0][i] = i < 22050 ? 16000 : -16000;  // the step at 0.5 s
+    const fs::path path = m_folder.Path() / "sound_5s.vq6";
+    ASSERT_TRUE(SaveDocumentFile(file, path, nullptr));
+    // What a logger set-up at 50 Hz leaves.
+    g_InputType = 30;
+    g_LoggerFlags[14] = 1;
+    g_AcqSettings[9] = 50;
+    g_AcqSettings[10] = 4;
+    g_SoundRate = 100;
+    class ChooseGraph1 : public wxExpectModalBase<Copensp> {
+    protected:
+        int OnInvoked(Copensp* dialog) const override {
+            wxCommandEvent click(wxEVT_BUTTON, dialog->Browse(1)->GetId());
+            click.SetEventObject(dialog->Browse(1));
+            dialog->Browse(1)->GetEventHandler()->ProcessEvent(click);
+            return wxID_OK;
+        }
+    };
+    wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraph1(), wxExpectModal<wxFileDialog>(path.string()));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(g_InputType, file.InputType());
+    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(g_SoundRate, 44100);
+    m_view->Repaint();
+    EXPECT_GE(g_AxisLeftTime, 0);
+    EXPECT_LE(g_AxisRightTime, 5000) << "the time axis of a 5 s recording";
+    const wxImage image = BackBufferImage();
+    const PlotRect& p = g_PlotRect;
+    // The first second on screen: high up to its middle, low after it.
+    const std::vector<int> before = TraceRowsAt(image, p.left + p.width / 4);
+    const std::vector<int> after = TraceRowsAt(image, p.left + 3 * p.width / 4);
+    ASSERT_FALSE(before.empty()) << "no trace";
+    ASSERT_FALSE(after.empty()) << "no trace";
+    EXPECT_LT(before.back(), p.top + p.height / 2);
+    EXPECT_GT(after.front(), p.top + p.height / 2);
+}
+
+}  // namespace
