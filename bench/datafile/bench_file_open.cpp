@@ -1,0 +1,187 @@
+// File > Open's loading (LoadDataFile) of a 30-second two-channel capture and of a logger record, each
+// timed in the same loop as its baseline: for a reused document an stdio read into a reused buffer; for a
+// fresh document an stdio read into a fresh buffer plus the zero-filled buffers that the acquisition
+// set-up of the file's input allocates. Both are timed by the thread's CPU time (the kernel's page-cache
+// copies and page faults included), which the other programs of a busy machine do not stretch.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/data_file_loading.h"
+#include "state/acquisition_state.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/load_time_defaults.h"
+
+namespace {
+
+// Seconds of CPU time this thread has used.
+double CpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The view as far as the load asks it: nothing to show, no logger.
+class QuietHost : public AcquisitionHost {
+public:
+    void MakeInstallFolderCurrent() override {}
+    void OnScopeOnOff() override {}
+    void ClearFitResults() override {}
+    bool ExitDataAnalysis() override { return true; }
+    void ClearPhotogateMotion() override {}
+    void ClearDropCounter() override {}
+    void ClearChannelReadouts() override {}
+    void OnClearMeasurements() override {}
+    void Repaint() override {}
+    void RestartLoggerPollTimer(int) override {}
+    void ShowSamplingRadios(bool) override {}
+    void WriteTimeBaseControls() override {}
+    void UpdateScaleControls(int) override {}
+    int LoggerViewRate() override { return 0; }
+};
+
+// A full 30 s line-input capture: two channels of 1323000 samples (5.3 MB).
+void FillCapture(DocumentData& d) {
+    d.m_FormatCode = kFormatSoundcard;
+    d.m_FormatParameter = 2009213;
+    d.SetInputType(10);
+    d.m_Duration = 30;
+    d.m_DisplaySampleCount = 30 * 44100;
+}
+
+// A full 10-minute logger record at 8000 samples per second: five channels of 4.8 million samples (48 MB).
+void FillLoggerRecord(DocumentData& d) {
+    d.m_FormatCode = kFormatLogger;
+    d.m_FormatParameter = 8000;
+    d.SetInputType(30);
+    d.m_Duration = 600;
+    d.m_DisplaySampleCount = 8000 * 600;
+    d.m_LoggerState = {8000, 0, 0, 1};
+    d.m_ChannelSensor = {305, 305, 305, 305, 305, 0};
+}
+
+enum class Kind { Capture, LoggerRecord };
+
+// Writes the file of its kind with every channel's samples and returns its path.
+std::filesystem::path WriteFile(const std::filesystem::path& folder, Kind kind) {
+    DocumentData d;
+    if (kind == Kind::Capture)
+        FillCapture(d);
+    else
+        FillLoggerRecord(d);
+    d.m_SampleCount = d.m_DisplaySampleCount;
+    d.m_AnalysisTexts.statistics[1].assign(1, '2');
+    const size_t channels = kind == Kind::Capture ? 2 : 5;
+    for (size_t c = 0; c < channels; ++c) {
+        auto& channel = d.m_ChannelData[c];
+        channel.resize(static_cast<size_t>(d.m_DisplaySampleCount));
+        for (size_t i = 0; i < channel.size(); ++i) channel[i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7FFF);
+    }
+    const auto file = folder / (kind == Kind::Capture ? "capture.vq6" : "logger.vq6");
+    std::string error;
+    SaveDocumentFile(d, file, &error);
+    return file;
+}
+
+std::filesystem::path BenchFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / ("vantiro-bench-open-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+size_t StdioReadInto(const std::filesystem::path& file, char* buffer, size_t size) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    const size_t n = std::fread(buffer, 1, size, f);
+    std::fclose(f);
+    benchmark::DoNotOptimize(buffer);
+    return n;
+}
+
+// The channel and further buffers, zero-filled, that the acquisition set-up gives the file's input.
+std::vector<std::vector<int16_t>> AcquisitionBuffers(const AcquisitionBufferPlan& plan) {
+    std::vector<std::vector<int16_t>> buffers(static_cast<size_t>(std::min(plan.channelCount, 5) + 5));
+    for (auto& buffer : buffers) AllocateSampleBuffer(buffer, plan.bufferBytes);
+    return buffers;
+}
+
+AcquisitionBufferPlan PlanFor(Kind kind) {
+    AcquisitionInputs in;
+    in.inputType = kind == Kind::Capture ? 10 : 30;
+    in.maxIndex = MaxDurationIndex(in.inputType);
+    in.index = kind == Kind::Capture ? 4 : 8;  // 30 s, 600 s
+    in.rate = kind == Kind::Capture ? 22050 : 8000;
+    in.usbInput = kind == Kind::LoggerRecord;
+    return PlanAcquisitionBuffers(in);
+}
+
+void BM_FileOpenReusedDocument(benchmark::State& state) {
+    const Kind kind = static_cast<Kind>(state.range(0));
+    RestoreLoadTimeGlobals();
+    const auto folder = BenchFolder();
+    const auto file = WriteFile(folder, kind);
+    const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
+    std::vector<char> buffer(size);
+    QuietHost host;
+    DocumentData document;
+    if (LoadDataFile(document, host, file).outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
+    double open = 0, plain = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        const LoadReport report = LoadDataFile(document, host, file);
+        const double t1 = CpuSeconds();
+        benchmark::DoNotOptimize(StdioReadInto(file, buffer.data(), size));
+        const double t2 = CpuSeconds();
+        if (report.outcome != LoadOutcome::Loaded) state.SkipWithError(report.message.c_str());
+        open += t1 - t0;
+        plain += t2 - t1;
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    state.counters["ratio_to_stdio"] = open / plain;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FileOpenReusedDocument)->ArgName("logger")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FileOpenFreshDocument(benchmark::State& state) {
+    const Kind kind = static_cast<Kind>(state.range(0));
+    RestoreLoadTimeGlobals();
+    const auto folder = BenchFolder();
+    const auto file = WriteFile(folder, kind);
+    const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
+    const AcquisitionBufferPlan plan = PlanFor(kind);
+    QuietHost host;
+    double open = 0, plain = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        LoadOutcome outcome;
+        {
+            auto document = std::make_unique<DocumentData>();
+            outcome = LoadDataFile(*document, host, file).outcome;
+            benchmark::DoNotOptimize(document->m_ChannelData[0].data());
+        }
+        const double t1 = CpuSeconds();
+        {
+            std::vector<std::vector<int16_t>> buffers = AcquisitionBuffers(plan);
+            std::unique_ptr<char[]> bytes(new char[size]);
+            benchmark::DoNotOptimize(StdioReadInto(file, bytes.get(), size));
+            benchmark::DoNotOptimize(buffers.data());
+        }
+        const double t2 = CpuSeconds();
+        if (outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
+        open += t1 - t0;
+        plain += t2 - t1;
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+    state.counters["ratio_to_stdio"] = open / plain;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FileOpenFreshDocument)->ArgName("logger")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
