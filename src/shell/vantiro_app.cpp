@@ -144,6 +144,17 @@ private:
 CVantiroApp::CVantiroApp() = default;
 CVantiroApp::~CVantiroApp() = default;
 
+bool CVantiroApp::Initialize(int& argc, wxChar** argv) {
+    // GTK opens OpenGL when it connects to the display and so maps a whole GL driver (with a software
+    // renderer LLVM too, some 50 MB) into a program that never draws with GL. The programs it starts
+    // keep the user's own setting.
+    const bool chosen = wxGetenv("GDK_GL") != nullptr;
+    if (!chosen) wxSetEnv("GDK_GL", "disable");
+    const bool ok = wxApp::Initialize(argc, argv);
+    if (!chosen) wxUnsetEnv("GDK_GL");
+    return ok;
+}
+
 bool CVantiroApp::OnInit() {
     SetAppName("Vantiro");
     platform::InstallWxServices();

@@ -29,6 +29,7 @@ class CVantiroApp : public wxApp {
 public:
     CVantiroApp();
     ~CVantiroApp() override;
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     // The main loop's status, or the status a start-up step chose (a print run that printed nothing).
