@@ -202,7 +202,9 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
     EXPECT_EQ(g_ChannelTimeSpan[2], static_cast<float>(g_TimeBaseSteps[0]));
     EXPECT_EQ(g_ChannelStartSample[2], 0.0f);
     ASSERT_GE(d.m_ChannelData[2].size(), 20u);
-    EXPECT_EQ(d.m_ChannelData[2][14], 0);
+    // Before the recording the channel holds its oldest reading, as any file shorter than the screen does.
+    EXPECT_EQ(d.m_ChannelData[2][14], d.m_ChannelData[2][15]);
+    EXPECT_EQ(d.m_ChannelData[2][0], d.m_ChannelData[2][15]);
     // Full scale of 0 to 4095 over the sensor's -10 to 10 V: the first reading is the bottom, the last the top.
     EXPECT_LT(d.m_ChannelData[2][15], -32000);
     EXPECT_GT(d.m_ChannelData[2][19], 32000);
