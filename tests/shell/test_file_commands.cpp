@@ -469,6 +469,27 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
     EXPECT_EQ(g_FormatCode, kFormatSoundcard);
 }
 
+// A soundcard recording of a whole second opens and saves again: its samples fill the display it opens in.
+TEST_F(FileCommandsTest, AWholeSecondOfLineInputOpensAndSavesAgain) {
+    DocumentData d;
+    d.m_FormatCode = kFormatSoundcard;
+    d.m_FormatParameter = 2009213;
+    d.SetInputType(10);
+    d.m_Duration = 1;
+    d.m_DisplaySampleCount = 44100;
+    d.m_SampleCount = 44100;
+    d.m_DisplayMode = 2;
+    for (auto& channel : d.m_ChannelData) channel.assign(44100, 0);
+    for (size_t i = 0; i < 44100; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(i % 2000);
+    std::string message;
+    ASSERT_TRUE(SaveDocumentFile(d, PathOf("second.vq6"), &message)) << message;
+    Open(PathOf("second.vq6"));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(m_view->GetDocument()->m_DisplaySampleCount, 44100);
+    EXPECT_TRUE(m_view->SaveDocumentToPath(PathOf("second again.vq6")));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+}
+
 // Every damaged file is refused with its own message, and the open recording stays as it was: its form,
 // its buffers, the next File > Open and its Save.
 TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
