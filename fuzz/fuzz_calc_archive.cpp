@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const CalcArchive content = SerializeCalcSettings(ar, document);
         ApplyCalcArchive(content, document);
-    } catch (const platform::ArchiveException&) {
-    }
+    } catch (const platform::ArchiveException&) {}
     return 0;
 }

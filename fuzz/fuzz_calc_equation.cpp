@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::array<std::vector<int16_t>, 9> storage;
     for (size_t i = 1; i <= 8; ++i) {
         storage[i].assign(n, 0);
-        for (size_t j = 0; j < n; ++j) storage[i][j] = static_cast<int16_t>((static_cast<int>(j) - 8) * 4000 + static_cast<int>(i));
+        for (size_t j = 0; j < n; ++j)
+            storage[i][j] = static_cast<int16_t>((static_cast<int>(j) - 8) * 4000 + static_cast<int>(i));
     }
     CalcEvaluator calc;
     for (size_t i = 1; i <= 8; ++i) calc.buffers[i] = storage[i];

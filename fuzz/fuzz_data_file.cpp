@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr float kCodes[] = {kFormatOldest, kFormat200919, kFormat200921, kFormat2009211, kFormat2009212,
-                            kFormatSoundcard, kFormat200922, kFormat2009221, kFormat2009222, kFormatLogger,
-                            kFormatLoggerOsc, kFormatReplay};
+constexpr float kCodes[] = {kFormatOldest,  kFormat200919,    kFormat200921,    kFormat2009211,
+                            kFormat2009212, kFormatSoundcard, kFormat200922,    kFormat2009221,
+                            kFormat2009222, kFormatLogger,    kFormatLoggerOsc, kFormatReplay};
 constexpr int kInputTypes[] = {0, 10, 30, 20};
 
 // A folder of this process's own for the file, removed at exit.
@@ -38,10 +38,8 @@ struct FuzzFolder {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) {
-                                   return platform::IDOK;
-                               }),
-                               true);
+    static const bool quiet =
+        (platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDOK; }), true);
     (void)quiet;
     if (size == 0) return 0;
     // The first byte chooses the document state the file meets; the rest is the file.

@@ -56,10 +56,8 @@ constexpr int kNumbers[] = {0, 2, 30, 40, 80, 81, 84, 90, 101, 1400, 2001, 7};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) {
-                                   return platform::IDOK;
-                               }),
-                               true);
+    static const bool quiet =
+        (platform::SetMessageBoxHandler([](const platform::MessageBoxRequest&) { return platform::IDOK; }), true);
     (void)quiet;
     if (size == 0) return 0;
     // The first byte chooses the section; the rest is the file.

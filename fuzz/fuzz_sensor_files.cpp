@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A language edition and the current list, split at the first NUL.
             const size_t split = text.find('\0');
             const std::string_view language = text.substr(0, split);
-            const std::string_view current = split == std::string_view::npos ? std::string_view() : text.substr(split + 1);
+            const std::string_view current =
+                split == std::string_view::npos ? std::string_view() : text.substr(split + 1);
             CarryOwnSensorsOver(ParseSensorList(language), ParseSensorList(current));
             break;
         }

@@ -91,7 +91,8 @@ void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
     }
     const double samples = static_cast<double>(stream.SampleCounter());
     state.SetItemsProcessed(static_cast<int64_t>(samples));
-    state.counters["ratio_to_32000_sps"] = benchmark::Counter(samples / kFastestLoggerRate, benchmark::Counter::kIsRate);
+    state.counters["ratio_to_32000_sps"] =
+        benchmark::Counter(samples / kFastestLoggerRate, benchmark::Counter::kIsRate);
     link.m_ReaderRunning = false;
     RestoreLoggerStreamGlobals();
 }

@@ -33,8 +33,10 @@ WaveBuffer ToneCaptureBuffer() {
     std::vector<int16_t> frames(2 * kBlockFrames);
     for (int i = 0; i < kBlockFrames; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        frames[2 * static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(300 + 12000 * std::sin(2 * std::numbers::pi * 1000 * t)));
-        frames[2 * static_cast<size_t>(i) + 1] = static_cast<int16_t>(std::lround(-200 + 6000 * std::sin(2 * std::numbers::pi * 441 * t)));
+        frames[2 * static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(300 + 12000 * std::sin(2 * std::numbers::pi * 1000 * t)));
+        frames[2 * static_cast<size_t>(i) + 1] =
+            static_cast<int16_t>(std::lround(-200 + 6000 * std::sin(2 * std::numbers::pi * 441 * t)));
     }
     WaveBuffer buffer;
     buffer.data.resize(frames.size() * sizeof(int16_t));
@@ -81,6 +83,12 @@ void BM_SoundcardBlock(benchmark::State& state) {
 }
 // The sound sensor with one second and with the longest history it allows (60 s); the line input with
 // one second and its longest (30 s).
-BENCHMARK(BM_SoundcardBlock)->Args({0, 1})->Args({0, 60})->Args({10, 1})->Args({10, 30})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundcardBlock)
+    ->Args({0, 1})
+    ->Args({0, 60})
+    ->Args({10, 1})
+    ->Args({10, 30})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

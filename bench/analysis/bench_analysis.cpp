@@ -56,7 +56,8 @@ struct Fixture {
         RestoreLoadTimeGlobals();
         data.resize(kSamples);
         for (int i = 0; i < kSamples; ++i)
-            data[static_cast<size_t>(i)] = static_cast<int16_t>(20000 * std::sin(i * 0.0007) + 3000 * std::sin(i * 0.31));
+            data[static_cast<size_t>(i)] =
+                static_cast<int16_t>(20000 * std::sin(i * 0.0007) + 3000 * std::sin(i * 0.31));
         for (auto& buffer : document.m_ChannelData) buffer.assign(kSamples, 0);
         document.m_ProcessedData[0].assign(kSamples, 0);
         g_InputType = 30;

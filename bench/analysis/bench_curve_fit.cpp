@@ -62,9 +62,8 @@ void RunRatio(benchmark::State& state, F fit) {
 
 void Polynomial(benchmark::State& state) {
     const int terms = static_cast<int>(state.range(0)) + 1;
-    RunRatio(state, [terms](const Record& r) {
-        benchmark::DoNotOptimize(FitLinearModel(r.x, r.y, kPolynomialFit, terms));
-    });
+    RunRatio(state,
+             [terms](const Record& r) { benchmark::DoNotOptimize(FitLinearModel(r.x, r.y, kPolynomialFit, terms)); });
 }
 BENCHMARK(Polynomial)->Arg(1)->Arg(2)->Arg(10);
 

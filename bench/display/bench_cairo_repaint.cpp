@@ -25,7 +25,8 @@ struct ViewCase {
 // Time traces of one channel, three overlapped, and three overlapped with three more; channel 1
 // against channel 2; the three-channel meter panel; the logger oscilloscope's five channels.
 constexpr ViewCase kViews[] = {
-    {"traces 1", 2, 1}, {"traces 3", 11, 3}, {"traces 6", 11, 6}, {"X-Y", 21, 2}, {"meters", 30, 3}, {"logger oscilloscope", 55, 5},
+    {"traces 1", 2, 1}, {"traces 3", 11, 3}, {"traces 6", 11, 6},
+    {"X-Y", 21, 2},     {"meters", 30, 3},   {"logger oscilloscope", 55, 5},
 };
 
 void BM_CairoRepaint(benchmark::State& state) {

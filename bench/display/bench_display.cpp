@@ -75,8 +75,15 @@ struct ModeCase {
     bool statistics = false;
 };
 constexpr ModeCase kModeCases[] = {
-    {"12 analog", 12, 3},  {"12 logic", 12, 3, true}, {"21", 21, 2},  {"66", 66, 2}, {"30", 30, 3},
-    {"55", 55, 5},         {"64", 64, 2},             {"65", 65, 2},  {"11 statistics", 11, 3, false, true},
+    {"12 analog", 12, 3},
+    {"12 logic", 12, 3, true},
+    {"21", 21, 2},
+    {"66", 66, 2},
+    {"30", 30, 3},
+    {"55", 55, 5},
+    {"64", 64, 2},
+    {"65", 65, 2},
+    {"11 statistics", 11, 3, false, true},
 };
 
 void BM_ModeRepaint(benchmark::State& state) {
@@ -115,7 +122,8 @@ BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases))
 // coordinate lines), as a ratio to one repaint in the same run; three channels overlapped.
 class BenchMouseHost : public GraphMouseHost {
 public:
-    BenchMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data) : m_dc(dc), m_fonts(fonts), m_data(data) {}
+    BenchMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
+        : m_dc(dc), m_fonts(fonts), m_data(data) {}
     gfx::Dc* BackBuffer() override { return &m_dc; }
     const ScopeFonts& Fonts() override { return m_fonts; }
     ScopeData Data() override { return m_data; }

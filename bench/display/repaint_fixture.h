@@ -33,7 +33,8 @@ struct Fixture {
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
         // A client area that gives a plot 700 pixels wide.
-        const ViewGeometry geometry = ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
+        const ViewGeometry geometry =
+            ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
         g_DrawingArea = geometry.area;
         g_PlotRect = geometry.plot;
         g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};

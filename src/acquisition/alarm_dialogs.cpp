@@ -77,7 +77,8 @@ namespace {
 std::string ChosenPath(const wxFileDialog& dialog) {
     std::string path = platform::PathFromWx(dialog.GetPath());
     if (path.empty() && !dialog.GetFilename().empty()) {
-        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename()))
+                   .string();
     }
     return path;
 }
@@ -107,8 +108,8 @@ CSetalarm::CSetalarm(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Alarm Setti
         auto* sounds = new wxButton(parentBox, upper ? IDC_HIGH_SOUNDS : IDC_LOW_SOUNDS, "Alarm settings...");
         auto* repeat = new wxCheckBox(parentBox, upper ? IDC_HIGH_REPEAT : IDC_LOW_REPEAT,
                                       "Repeat alarm once activated until Scope is off");
-        auto* displayLabel = new wxStaticText(parentBox, upper ? IDC_HIGH_DISPLAY_LABEL : IDC_LOW_DISPLAY_LABEL,
-                                              "Display:");
+        auto* displayLabel =
+            new wxStaticText(parentBox, upper ? IDC_HIGH_DISPLAY_LABEL : IDC_LOW_DISPLAY_LABEL, "Display:");
         auto* display = new wxTextCtrl(parentBox, upper ? IDC_HIGH_DISPLAY : IDC_LOW_DISPLAY, "", wxDefaultPosition,
                                        wxSize(360, -1));
         auto* line = new wxBoxSizer(wxHORIZONTAL);
@@ -129,7 +130,8 @@ CSetalarm::CSetalarm(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Alarm Setti
         (upper ? m_pHighThreshold : m_pLowThreshold) = threshold;
         (upper ? m_pHighRepeat : m_pLowRepeat) = repeat;
         (upper ? m_pHighDisplay : m_pLowDisplay) = display;
-        enable->Bind(wxEVT_CHECKBOX, [this, upper, enable](wxCommandEvent&) { EnableGroup(upper, enable->GetValue()); });
+        enable->Bind(wxEVT_CHECKBOX,
+                     [this, upper, enable](wxCommandEvent&) { EnableGroup(upper, enable->GetValue()); });
         sounds->Bind(wxEVT_BUTTON, [this, upper](wxCommandEvent&) { OnSounds(upper); });
     };
     group(true);
@@ -219,7 +221,8 @@ Csounds::Csounds(wxWindow* parent, int which, platform::WavPlayer* player)
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Select a sequence of sounds for the alarm");
     wxWindow* area = box->GetStaticBox();
     auto* lists = new wxFlexGridSizer(3, 4, 8);
-    m_pAvailable = new wxListBox(area, IDC_AVAILABLE, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_SORT | wxLB_SINGLE);
+    m_pAvailable =
+        new wxListBox(area, IDC_AVAILABLE, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_SORT | wxLB_SINGLE);
     m_pSequence = new wxListBox(area, IDC_SEQUENCE, wxDefaultPosition, wxSize(180, 220), 0, nullptr, wxLB_SINGLE);
     auto* middle = new wxBoxSizer(wxVERTICAL);
     middle->AddStretchSpacer();
@@ -248,16 +251,26 @@ Csounds::Csounds(wxWindow* parent, int which, platform::WavPlayer* player)
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
 
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnAvailableSelected(); }, IDC_AVAILABLE);
-    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnAvailableDoubleClicked(); }, IDC_AVAILABLE);
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSequenceSelected(); }, IDC_SEQUENCE);
-    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnSequenceDoubleClicked(); }, IDC_SEQUENCE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, IDC_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, IDC_REMOVE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveSequence(); }, IDC_SAVE_SEQUENCE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoadSequence(); }, IDC_LOAD_SEQUENCE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOtherSounds(); }, IDC_OTHER_SOUNDS);
+    Bind(
+        wxEVT_LISTBOX, [this](wxCommandEvent&) { OnAvailableSelected(); }, IDC_AVAILABLE);
+    Bind(
+        wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnAvailableDoubleClicked(); }, IDC_AVAILABLE);
+    Bind(
+        wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSequenceSelected(); }, IDC_SEQUENCE);
+    Bind(
+        wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnSequenceDoubleClicked(); }, IDC_SEQUENCE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, IDC_ADD);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); }, IDC_REMOVE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveSequence(); }, IDC_SAVE_SEQUENCE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnLoadSequence(); }, IDC_LOAD_SEQUENCE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOtherSounds(); }, IDC_OTHER_SOUNDS);
     Bind(wxEVT_BUTTON, &Csounds::OnOK, this, wxID_OK);
 }
 
@@ -283,7 +296,8 @@ bool Csounds::OnInitDialog() {
 
 std::vector<std::string> Csounds::SequenceNames() const {
     std::vector<std::string> names;
-    for (unsigned i = 0; i < m_pSequence->GetCount(); ++i) names.push_back(platform::PathFromWx(m_pSequence->GetString(i)));
+    for (unsigned i = 0; i < m_pSequence->GetCount(); ++i)
+        names.push_back(platform::PathFromWx(m_pSequence->GetString(i)));
     return names;
 }
 
@@ -305,7 +319,8 @@ void Csounds::OnAvailableSelected() {
 
 void Csounds::OnAvailableDoubleClicked() {
     const int at = m_pAvailable->GetSelection();
-    AppendToSequence(at == wxNOT_FOUND ? std::string() : platform::PathFromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
+    AppendToSequence(at == wxNOT_FOUND ? std::string()
+                                       : platform::PathFromWx(m_pAvailable->GetString(static_cast<unsigned>(at))));
 }
 
 void Csounds::OnAdd() {
@@ -336,8 +351,8 @@ void Csounds::OnLoadSequence() {
     if (path.empty()) return;
     std::vector<std::string> names;
     if (!ReadSoundSequence(path, true, names)) {
-        platform::MessageBox(platform::PathForMessage("The sequence file \"" + path + "\" cannot be read."), "Load Sequence",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The sequence file \"" + path + "\" cannot be read."),
+                             "Load Sequence", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     for (const std::string& name : names) m_pSequence->Append(platform::PathToWx(name));
@@ -350,8 +365,8 @@ void Csounds::OnSaveSequence() {
     if (path.empty()) return;
     std::string error;
     if (!WriteSoundSequence(path, SequenceNames(), error)) {
-        platform::MessageBox(platform::PathForMessage("The sequence cannot be saved as \"" + path + "\": " + error), "Save Sequence",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The sequence cannot be saved as \"" + path + "\": " + error),
+                             "Save Sequence", platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
 
@@ -364,8 +379,9 @@ void Csounds::OnOtherSounds() {
     std::error_code ec;
     std::string title, error;
     if (!ImportAlarmSound(chosen, fs::current_path(ec), title, error)) {
-        platform::MessageBox(platform::PathForMessage("The sound \"" + chosen.filename().string() + "\" cannot be added: " + error),
-                             "Other Sounds", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            platform::PathForMessage("The sound \"" + chosen.filename().string() + "\" cannot be added: " + error),
+            "Other Sounds", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     const wxString shown = platform::PathToWx(title);

@@ -28,16 +28,8 @@ AlarmSide HighAlarm() {
 }
 
 AlarmSide LowAlarm() {
-    return AlarmSide{false,
-                     g_AlarmLowEnabled,
-                     g_AlarmLowThreshold,
-                     g_AlarmLowRepeat,
-                     g_AlarmLowActive,
-                     g_AlarmLowStage,
-                     g_AlarmLowValue,
-                     g_AlarmLowSounds,
-                     g_AlarmLowSoundIndex,
-                     "low.alm",
+    return AlarmSide{false,           g_AlarmLowEnabled, g_AlarmLowThreshold, g_AlarmLowRepeat,     g_AlarmLowActive,
+                     g_AlarmLowStage, g_AlarmLowValue,   g_AlarmLowSounds,    g_AlarmLowSoundIndex, "low.alm",
                      "alarm_low.log"};
 }
 

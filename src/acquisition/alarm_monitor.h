@@ -9,7 +9,7 @@
 
 // One alarm's settings and state, as the shared state holds them (see HighAlarm and LowAlarm).
 struct AlarmSide {
-    bool upper;                        // fires above its threshold; the lower one below
+    bool upper;  // fires above its threshold; the lower one below
     int& enabled;
     double& threshold;
     int& repeat;
@@ -18,8 +18,8 @@ struct AlarmSide {
     double& value;                     // the block value the log records
     std::vector<std::string>& sounds;  // base names of the wave files
     int& soundIndex;
-    const char* flagFile;              // "high.alm" / "low.alm"
-    const char* logFile;               // "alarm_high.log" / "alarm_low.log"
+    const char* flagFile;  // "high.alm" / "low.alm"
+    const char* logFile;   // "alarm_high.log" / "alarm_low.log"
 };
 
 // The program's upper and lower alarm over the shared state.

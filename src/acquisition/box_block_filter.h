@@ -11,8 +11,7 @@ struct DocumentData;
 inline constexpr int kBoxFilterCoefficientCount = 8;
 // Seventh-order high-pass of the sensor box blocks (a[0] = 1).
 inline constexpr std::array<double, kBoxFilterCoefficientCount> kBoxHighPassB = {
-    0.04199102077, -0.2939371454, 0.8818114362, -1.469685727, 1.469685727, -0.8818114362, 0.2939371454,
-    -0.04199102077};
+    0.04199102077, -0.2939371454, 0.8818114362, -1.469685727, 1.469685727, -0.8818114362, 0.2939371454, -0.04199102077};
 inline constexpr std::array<double, kBoxFilterCoefficientCount> kBoxHighPassA = {
     1, -1.275769581, 1.556484582, -0.9374438073, 0.4546416144, -0.1258932254, 0.02288392982, -0.001733919404};
 

@@ -28,18 +28,11 @@ StatusTextPlace StatusTextPosition(int areaWidth, int areaHeight, double plotLef
 
 bool BufferCycle::HandleMessage(unsigned message, const WaveBuffer* header) {
     switch (message) {
-    case kMessageOutputDone:
-        OnOutputBufferDone(header);
-        return true;
-    case kMessageInputData:
-    case kMessageBlockReady:
-        RunBufferCycle(header);
-        return true;
-    case kMessageLoggerSetup:
-        OnLoggerSetupRequested();
-        return true;
-    default:
-        return false;
+        case kMessageOutputDone: OnOutputBufferDone(header); return true;
+        case kMessageInputData:
+        case kMessageBlockReady: RunBufferCycle(header); return true;
+        case kMessageLoggerSetup: OnLoggerSetupRequested(); return true;
+        default: return false;
     }
 }
 

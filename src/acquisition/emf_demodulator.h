@@ -10,19 +10,26 @@ struct DocumentData;
 
 // Band-pass in front of the frequency measurement: 0.1358605566 x (1 - z^-2)^5 over its denominator.
 inline constexpr double kEmfBandPassGain = 0.1358605566;
-inline constexpr std::array<double, 11> kEmfBandPassB = {
-    kEmfBandPassGain,       0.0, -5 * kEmfBandPassGain, 0.0, 10 * kEmfBandPassGain, 0.0,
-    -10 * kEmfBandPassGain, 0.0, 5 * kEmfBandPassGain,  0.0, -kEmfBandPassGain};
-inline constexpr std::array<double, 11> kEmfBandPassA = {
-    1,           -0.9842410122, -0.9035341255, 0.6535100193,  1.110339697,  -0.5314440311,
-    -0.4903994392, 0.1311406706, 0.1545785221, -0.01918840399, -0.01822494501};
+inline constexpr std::array<double, 11> kEmfBandPassB = {kEmfBandPassGain,      0.0, -5 * kEmfBandPassGain,  0.0,
+                                                         10 * kEmfBandPassGain, 0.0, -10 * kEmfBandPassGain, 0.0,
+                                                         5 * kEmfBandPassGain,  0.0, -kEmfBandPassGain};
+inline constexpr std::array<double, 11> kEmfBandPassA = {1,
+                                                         -0.9842410122,
+                                                         -0.9035341255,
+                                                         0.6535100193,
+                                                         1.110339697,
+                                                         -0.5314440311,
+                                                         -0.4903994392,
+                                                         0.1311406706,
+                                                         0.1545785221,
+                                                         -0.01918840399,
+                                                         -0.01822494501};
 // The smoothing low-pass of the demodulated signal as its table gives it (see EmfLowPassB).
-inline constexpr std::array<double, 9> kEmfLowPassTableB = {
-    3.047184727e-11, 2.437730018e-10, 8.532197171e-10, 1.706389696e-09, 2.133077714e-09,
-    1.706382591e-09, 8.532268225e-10, 2.437703372e-10, 3.047262442e-11};
-inline constexpr std::array<double, 9> kEmfLowPassA = {1,           -7.487347174, 24.54193697,
-                                                       -45.99593291, 53.91022174, -40.46294346,
-                                                       18.9920768,  -5.096736815, 0.5987248534};
+inline constexpr std::array<double, 9> kEmfLowPassTableB = {3.047184727e-11, 2.437730018e-10, 8.532197171e-10,
+                                                            1.706389696e-09, 2.133077714e-09, 1.706382591e-09,
+                                                            8.532268225e-10, 2.437703372e-10, 3.047262442e-11};
+inline constexpr std::array<double, 9> kEmfLowPassA = {
+    1, -7.487347174, 24.54193697, -45.99593291, 53.91022174, -40.46294346, 18.9920768, -5.096736815, 0.5987248534};
 // The low-pass numerator scaled to unit gain at 0 Hz. With its ten-digit denominator the table's
 // numerator passes a steady value 1.77 times too large, so a smoothed trace would not match its meter.
 const std::array<double, 9>& EmfLowPassB();

@@ -45,12 +45,14 @@ bool SetAuxInputVolume() {
         std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table);
         if (!mixer || !mixer->HasDestination(MixerDestination::Record)) continue;
         int element = mixer->ResolveEntry({"Aux", {"Aux"}}, MixerDestination::Record, LineControl::Volume);
-        if (element < 0) element = mixer->FindLine(MixerDestination::Record, "Line-In", LineMatch::WholeName, LineControl::Volume);
+        if (element < 0)
+            element = mixer->FindLine(MixerDestination::Record, "Line-In", LineMatch::WholeName, LineControl::Volume);
         long minimum = 0, maximum = 0;
         if (element < 0 || !mixer->Mixer().VolumeRange(element, platform::MixerSide::Capture, minimum, maximum)) {
             return false;
         }
-        return mixer->Mixer().SetVolume(element, platform::MixerSide::Capture, CopyVolumeToRaw(10280, minimum, maximum));
+        return mixer->Mixer().SetVolume(element, platform::MixerSide::Capture,
+                                        CopyVolumeToRaw(10280, minimum, maximum));
     }
     return false;
 }

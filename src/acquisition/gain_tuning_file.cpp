@@ -31,7 +31,8 @@ GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
     GainTuningFields fields;
     auto& f = fields.field;
     for (int n = 1; n <= 32; ++n) {
-        if (const int element = LevelElement(n)) f[static_cast<size_t>(n)] = g_AcqSettings[static_cast<size_t>(element)];
+        if (const int element = LevelElement(n))
+            f[static_cast<size_t>(n)] = g_AcqSettings[static_cast<size_t>(element)];
     }
     f[9] = document.m_DemodCentre;
     f[10] = document.m_DemodSlope;
@@ -61,23 +62,27 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
             continue;
         }
         switch (n) {
-        case 9: {
-            const double centre = static_cast<float>(v);
-            if (centre > 4000 && centre < 8000) document.m_DemodCentre = centre;
-            break;
-        }
-        case 10: {
-            const double slope = static_cast<float>(v);
-            if ((slope > 1000 && slope < 3000) || (slope < -1000 && slope > -3000)) document.m_DemodSlope = slope;
-            break;
-        }
-        case 11: g_EmfAutoCentre = static_cast<int>(v); break;
-        case 24: case 25: case 26: g_ChannelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
-        case 27: case 28: case 29: g_ChannelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
-        case 30: g_SystemFileSaveSwitch = v != 0 ? 1 : 0; break;
-        case 31: g_SerialBoxProbe = static_cast<int>(v); break;
-        case 32: g_FixedDisplaySwitch = v != 0 ? 1 : 0; break;
-        default: break;  // 14, the sound rate, and 15, the marker, are not settings
+            case 9: {
+                const double centre = static_cast<float>(v);
+                if (centre > 4000 && centre < 8000) document.m_DemodCentre = centre;
+                break;
+            }
+            case 10: {
+                const double slope = static_cast<float>(v);
+                if ((slope > 1000 && slope < 3000) || (slope < -1000 && slope > -3000)) document.m_DemodSlope = slope;
+                break;
+            }
+            case 11: g_EmfAutoCentre = static_cast<int>(v); break;
+            case 24:
+            case 25:
+            case 26: g_ChannelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
+            case 27:
+            case 28:
+            case 29: g_ChannelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
+            case 30: g_SystemFileSaveSwitch = v != 0 ? 1 : 0; break;
+            case 31: g_SerialBoxProbe = static_cast<int>(v); break;
+            case 32: g_FixedDisplaySwitch = v != 0 ? 1 : 0; break;
+            default: break;  // 14, the sound rate, and 15, the marker, are not settings
         }
     }
     if (read.olderFile) {
@@ -88,7 +93,8 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
 
 void StoreLimitedGainLevels(const GainTuningFields& fields) {
     for (int n = 1; n <= 32; ++n) {
-        if (const int element = LevelElement(n)) g_AcqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
+        if (const int element = LevelElement(n))
+            g_AcqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
     }
 }
 
@@ -102,11 +108,10 @@ int LoadGainTuningSettings(DocumentData& document) {
     if (!read.damagedField && !refusedLevel) return 1;
 
     std::string message =
-        read.damagedField
-            ? "The gain-tuning file agt.ini is damaged at field " + std::to_string(read.damagedField) +
-                  ".\nThat field and the ones after it were not read; their settings are kept."
-            : "The gain-tuning file agt.ini holds a level out of range (0 to 100) at field " +
-                  std::to_string(refusedLevel) + ".\nThat level was not taken; its setting is kept.";
+        read.damagedField ? "The gain-tuning file agt.ini is damaged at field " + std::to_string(read.damagedField) +
+                                ".\nThat field and the ones after it were not read; their settings are kept."
+                          : "The gain-tuning file agt.ini holds a level out of range (0 to 100) at field " +
+                                std::to_string(refusedLevel) + ".\nThat level was not taken; its setting is kept.";
     // Start-up rewrites the file at once: the levels it held must stay within reach.
     std::filesystem::path aside = std::filesystem::absolute(file);
     aside += ".damaged";

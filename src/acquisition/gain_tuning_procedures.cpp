@@ -25,10 +25,10 @@ struct ToneSetup {
 
 ToneSetup SetupOf(TuningProcedure procedure) {
     switch (procedure) {
-    case TuningProcedure::LowTone: return {20, 500, 5.0f, 10000};
-    case TuningProcedure::MidTone: return {20, 1000, 2.0f, 10000};
-    case TuningProcedure::HighTone: return {20, 3000, 1.0f, 5000};
-    default: return {0, 500, 1000.0f, 5000};  // the voice
+        case TuningProcedure::LowTone: return {20, 500, 5.0f, 10000};
+        case TuningProcedure::MidTone: return {20, 1000, 2.0f, 10000};
+        case TuningProcedure::HighTone: return {20, 3000, 1.0f, 5000};
+        default: return {0, 500, 1000.0f, 5000};  // the voice
     }
 }
 
@@ -87,11 +87,11 @@ bool BoxSetUp(GainTuningProcedureHost& host, int mode) {
 // The g_AcqSettings elements a kind's scope level goes to: its start level first.
 std::pair<size_t, size_t> ScopeElements(int kind) {
     switch (kind) {
-    case 1: return {12, 21};
-    case 2: return {13, 22};
-    case 3: return {14, 23};
-    case 4: return {16, 25};
-    default: return {29, 28};  // the box
+        case 1: return {12, 21};
+        case 2: return {13, 22};
+        case 3: return {14, 23};
+        case 4: return {16, 25};
+        default: return {29, 28};  // the box
     }
 }
 
@@ -151,10 +151,10 @@ bool RunTuningProcedure(GainTuningProcedureHost& host, TuningProcedure procedure
     if (!CommonSetUp(host, procedure)) return false;
     if (mode != 3) return true;
     switch (procedure) {
-    case TuningProcedure::LowTone: return RunGainSliderDialog(host, 3, 1);
-    case TuningProcedure::MidTone: return RunGainSliderDialog(host, 3, 2);
-    case TuningProcedure::HighTone: return RunGainSliderDialog(host, 3, 3);
-    default: return RunGainSliderDialog(host, 4, 4);
+        case TuningProcedure::LowTone: return RunGainSliderDialog(host, 3, 1);
+        case TuningProcedure::MidTone: return RunGainSliderDialog(host, 3, 2);
+        case TuningProcedure::HighTone: return RunGainSliderDialog(host, 3, 3);
+        default: return RunGainSliderDialog(host, 4, 4);
     }
 }
 

@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr double kToneTarget = 1.4;    // volts peak to peak on channel 1
+constexpr double kToneTarget = 1.4;  // volts peak to peak on channel 1
 constexpr double kToneSilence = 0.05;
-constexpr int kVoiceQuiet = 20;        // a first block this quiet means no sensor
-constexpr int kVoiceLoud = 13106;      // 40 % of full scale
+constexpr int kVoiceQuiet = 20;    // a first block this quiet means no sensor
+constexpr int kVoiceLoud = 13106;  // 40 % of full scale
 constexpr int kVoiceSteps = 30;
 
 const char* const kCaptureExtension = ".vq6";
@@ -23,10 +23,10 @@ const char* const kCaptureExtension = ".vq6";
 // The g_AcqSettings elements of a tuning's microphone level, both copies.
 std::pair<size_t, size_t> MicrophoneElements(int tone) {
     switch (tone) {
-    case 1: return {12, 21};
-    case 2: return {13, 22};
-    case 3: return {14, 23};
-    default: return {16, 25};  // the voice
+        case 1: return {12, 21};
+        case 2: return {13, 22};
+        case 3: return {14, 23};
+        default: return {16, 25};  // the voice
     }
 }
 
@@ -64,9 +64,9 @@ void StopAndSave(GainTuningHost& host, const std::string& name) {
 
 std::string ToneCaptureName(int tone) {
     switch (tone) {
-    case 1: return "TuningToneLow";
-    case 2: return "TuningToneMid";
-    default: return "TuningToneHigh";
+        case 1: return "TuningToneLow";
+        case 2: return "TuningToneMid";
+        default: return "TuningToneHigh";
     }
 }
 
@@ -153,8 +153,9 @@ std::string ToneStep(GainTuningHost& host) {
 
 bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning) {
     if (host.GetMixerLineVolume("Record", "Microphone") == 999) {
-        host.ShowMessage("The sound card has no microphone level that the gain tuning could set.\n"
-                         "Please check the sound card's mixer, or choose its lines in the settings.");
+        host.ShowMessage(
+            "The sound card has no microphone level that the gain tuning could set.\n"
+            "Please check the sound card's mixer, or choose its lines in the settings.");
         return false;
     }
     g_TuningStep = 0;

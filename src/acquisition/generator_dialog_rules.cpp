@@ -24,14 +24,14 @@ int ClampLoudness(int percent) { return std::clamp(percent, 0, 100); }
 int ScrolledLoudness(int current, LoudnessScroll move, int thumb) {
     int position = current;
     switch (move) {
-    case LoudnessScroll::LineLeft: position -= 1; break;
-    case LoudnessScroll::LineRight: position += 1; break;
-    case LoudnessScroll::PageLeft: position -= 5; break;
-    case LoudnessScroll::PageRight: position += 5; break;
-    case LoudnessScroll::Thumb: position = thumb; break;
-    case LoudnessScroll::LeftEnd: position = 0; break;
-    case LoudnessScroll::RightEnd: position = 100; break;
-    case LoudnessScroll::Other: break;
+        case LoudnessScroll::LineLeft: position -= 1; break;
+        case LoudnessScroll::LineRight: position += 1; break;
+        case LoudnessScroll::PageLeft: position -= 5; break;
+        case LoudnessScroll::PageRight: position += 5; break;
+        case LoudnessScroll::Thumb: position = thumb; break;
+        case LoudnessScroll::LeftEnd: position = 0; break;
+        case LoudnessScroll::RightEnd: position = 100; break;
+        case LoudnessScroll::Other: break;
     }
     return ClampLoudness(position);
 }

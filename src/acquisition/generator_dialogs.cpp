@@ -23,7 +23,8 @@
 namespace {
 
 bool AllDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // A run of digits as a number, saturating well above any field's range.
@@ -61,8 +62,8 @@ CGeneratorSetup::CGeneratorSetup(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
     auto* loudness = new wxStaticBoxSizer(wxVERTICAL, this, "Loudness");
     wxWindow* box = loudness->GetStaticBox();
     auto* edit = new wxBoxSizer(wxHORIZONTAL);
-    m_pLoudness = new wxTextCtrl(box, IDC_LOUDNESS, "", wxDefaultPosition, wxSize(60, -1), 0,
-                                 wxTextValidator(wxFILTER_DIGITS));
+    m_pLoudness =
+        new wxTextCtrl(box, IDC_LOUDNESS, "", wxDefaultPosition, wxSize(60, -1), 0, wxTextValidator(wxFILTER_DIGITS));
     edit->Add(m_pLoudness, 0, wxRIGHT, 4);
     edit->Add(new wxStaticText(box, wxID_ANY, "%"), 0, wxALIGN_CENTER_VERTICAL);
     loudness->Add(edit, 0, wxALL, 6);
@@ -159,7 +160,8 @@ CHarmonic::CHarmonic(wxWindow* parent)
             m_pFundamental = new wxTextCtrl(box, IDC_FUNDAMENTAL, "", wxDefaultPosition, wxSize(70, -1));
             frequency = m_pFundamental;
         } else {
-            frequency = new wxTextCtrl(box, IDC_HARMONIC2 + k - 2, "", wxDefaultPosition, wxSize(70, -1), wxTE_READONLY);
+            frequency =
+                new wxTextCtrl(box, IDC_HARMONIC2 + k - 2, "", wxDefaultPosition, wxSize(70, -1), wxTE_READONLY);
             m_pHarmonics[static_cast<size_t>(k - 2)] = frequency;
         }
         grid->Add(frequency, 0, wxALIGN_CENTER_VERTICAL);
@@ -229,7 +231,8 @@ Cplayback::Cplayback(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Playback Op
     }
     sizer->Add(channels, 0, wxEXPAND | wxALL, 8);
     auto* volume = new wxStaticBoxSizer(wxVERTICAL, this, "Playback volume");
-    m_pNormal = new wxRadioButton(volume->GetStaticBox(), IDC_NORMAL, "Normal", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_pNormal =
+        new wxRadioButton(volume->GetStaticBox(), IDC_NORMAL, "Normal", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_pAutoAmplify = new wxRadioButton(volume->GetStaticBox(), IDC_AUTO_AMPLIFY, "Auto Amplify");
     volume->Add(m_pNormal, 0, wxALL, 4);
     volume->Add(m_pAutoAmplify, 0, wxALL, 4);
@@ -264,7 +267,8 @@ bool Cplayback::OnInitDialog() {
 }
 
 void Cplayback::OnOK(wxCommandEvent&) {
-    m_nChannel = PlaybackChannelOfRadios(ChannelRadio(2)->GetValue(), ChannelRadio(3)->GetValue(), ChannelRadio(4)->GetValue());
+    m_nChannel =
+        PlaybackChannelOfRadios(ChannelRadio(2)->GetValue(), ChannelRadio(3)->GetValue(), ChannelRadio(4)->GetValue());
     m_nVolumeMode = m_pAutoAmplify->GetValue() ? 1 : 0;
     EndModal(wxID_OK);
 }

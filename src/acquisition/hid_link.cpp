@@ -38,13 +38,12 @@ public:
         if (m_Started) return true;
         if (!m_Library.Load(m_LibraryName)) return false;
         HidApiFunctions& f = m_Functions;
-        const bool complete = m_Library.Resolve("hid_init", f.init) && m_Library.Resolve("hid_exit", f.exit) &&
-                              m_Library.Resolve("hid_enumerate", f.enumerate) &&
-                              m_Library.Resolve("hid_free_enumeration", f.freeEnumeration) &&
-                              m_Library.Resolve("hid_open_path", f.openPath) &&
-                              m_Library.Resolve("hid_write", f.write) &&
-                              m_Library.Resolve("hid_read_timeout", f.readTimeout) &&
-                              m_Library.Resolve("hid_close", f.close);
+        const bool complete =
+            m_Library.Resolve("hid_init", f.init) && m_Library.Resolve("hid_exit", f.exit) &&
+            m_Library.Resolve("hid_enumerate", f.enumerate) &&
+            m_Library.Resolve("hid_free_enumeration", f.freeEnumeration) &&
+            m_Library.Resolve("hid_open_path", f.openPath) && m_Library.Resolve("hid_write", f.write) &&
+            m_Library.Resolve("hid_read_timeout", f.readTimeout) && m_Library.Resolve("hid_close", f.close);
         if (!complete || f.init() != 0) {
             m_Library.Unload();
             return false;
@@ -202,13 +201,13 @@ int CHidLink::Read(uint8_t* buffer, size_t size) {
     {
         std::shared_lock lock(m_Lock);
         switch (m_Mode) {
-        case kHidDevice: result = HidRead(buffer, size); break;
-        case kSerialPort: result = m_SerialPort.Read(buffer, size); break;
-        default:
-            // No link: wait as a read would, so that a reader loop never spins.
-            lock.unlock();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kHidReadTimeoutMs));
-            return -1;
+            case kHidDevice: result = HidRead(buffer, size); break;
+            case kSerialPort: result = m_SerialPort.Read(buffer, size); break;
+            default:
+                // No link: wait as a read would, so that a reader loop never spins.
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(kHidReadTimeoutMs));
+                return -1;
         }
     }
     if (result < 0) MarkLost();
@@ -221,12 +220,15 @@ bool CHidLink::Write(const uint8_t* bytes, size_t length) {
     {
         std::shared_lock lock(m_Lock);
         switch (m_Mode) {
-        case kHidDevice: written = HidWrite(bytes, length); lost = !written; break;
-        case kSerialPort:
-            written = m_SerialPort.Write(bytes, length);
-            lost = m_SerialPort.IsLost();
-            break;
-        default: return false;
+            case kHidDevice:
+                written = HidWrite(bytes, length);
+                lost = !written;
+                break;
+            case kSerialPort:
+                written = m_SerialPort.Write(bytes, length);
+                lost = m_SerialPort.IsLost();
+                break;
+            default: return false;
         }
     }
     if (lost) MarkLost();

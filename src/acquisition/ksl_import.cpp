@@ -98,7 +98,8 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     UpdateChannelScales();
     d.m_SampleCount = r.storedSamples;
 
-    const float timePerDivision = static_cast<float>(kKslTimePerDivision[static_cast<size_t>(std::clamp(g_TimeBaseIndex, 0, 18))]);
+    const float timePerDivision =
+        static_cast<float>(kKslTimePerDivision[static_cast<size_t>(std::clamp(g_TimeBaseIndex, 0, 18))]);
     float* timeBases[4] = {&d.m_XScope1, &d.m_XScope2, &d.m_XScope3, &d.m_ScaleState4[0].xScope};
     for (size_t c = 0; c < 4; ++c) {
         if (!r.present[c]) continue;
@@ -107,7 +108,8 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
         const std::vector<int16_t>& readings = r.readings[c];
         const size_t start = static_cast<size_t>(total) - readings.size();
         // Readings the file ended without stay code 0.
-        const size_t inFile = static_cast<size_t>(std::clamp<int64_t>(r.readingsInFile[c], 0, static_cast<int64_t>(readings.size())));
+        const size_t inFile =
+            static_cast<size_t>(std::clamp<int64_t>(r.readingsInFile[c], 0, static_cast<int64_t>(readings.size())));
         for (size_t i = 0; i < inFile; ++i) {
             buffer[start + i] = static_cast<int16_t>(
                 std::clamp(host.ConvertSensorValue(readings[i], r.sensor[c], static_cast<int>(c) + 1), -32768, 32767));

@@ -90,26 +90,25 @@ void TakeCalibrationPoint(LoggerBlockHost& host) {
         calibration.gain = gain;
     };
     switch (g_CalibrationKind) {
-    case 1:
-        for (int point = 1; point <= 3; ++point) setPoint(point);
-        if (g_CalibrationMode == 2) calibration.offset += reference - reading;
-        break;
-    case 2: {
-        setPoint(2);
-        setPoint(3);
-        const int category = calibration.sensorType;
-        if (category >= 0 && category < static_cast<int>(g_TypeCalibrationPoints.size()) &&
-            g_TypeCalibrationPoints[static_cast<size_t>(category)] == 2) {
-            recomputeLine(1);
+        case 1:
+            for (int point = 1; point <= 3; ++point) setPoint(point);
+            if (g_CalibrationMode == 2) calibration.offset += reference - reading;
+            break;
+        case 2: {
+            setPoint(2);
+            setPoint(3);
+            const int category = calibration.sensorType;
+            if (category >= 0 && category < static_cast<int>(g_TypeCalibrationPoints.size()) &&
+                g_TypeCalibrationPoints[static_cast<size_t>(category)] == 2) {
+                recomputeLine(1);
+            }
+            break;
         }
-        break;
-    }
-    case 3:
-        setPoint(3);
-        recomputeLine(2);
-        break;
-    default:
-        return;
+        case 3:
+            setPoint(3);
+            recomputeLine(2);
+            break;
+        default: return;
     }
     host.SaveSystemFile();
 }

@@ -18,12 +18,8 @@ int PrepareReplay(int loggerVariant, int recordedRateCode, const std::filesystem
 }
 
 LoggerCommandSender::LoggerCommandSender(LoggerLinkState& state, int loggerVariant, CHidLink& hidLink,
-                                         const std::atomic<bool>& hidLinkActive,
-                                         std::function<CFTDIUSBIF*()> transport)
-    : m_State(state),
-      m_Variant(loggerVariant),
-      m_HidLink(hidLink),
-      m_HidLinkActive(hidLinkActive),
+                                         const std::atomic<bool>& hidLinkActive, std::function<CFTDIUSBIF*()> transport)
+    : m_State(state), m_Variant(loggerVariant), m_HidLink(hidLink), m_HidLinkActive(hidLinkActive),
       m_Transport(std::move(transport)) {}
 
 bool LoggerCommandSender::Send(const LoggerCommandFrame& frame, Route route, const char* failure,
@@ -123,6 +119,4 @@ void LoggerCommandSender::SendFileUploadCommand() {
     Send(BuildUploadDataFrame(), Route::HidOrUsb, kErrorUploadData, kErrorUploadDataFtdi);
 }
 
-void LoggerCommandSender::SendLoggerCloseCommand() {
-    Send(BuildCloseFrame(), Route::PipeOnly, nullptr, nullptr);
-}
+void LoggerCommandSender::SendLoggerCloseCommand() { Send(BuildCloseFrame(), Route::PipeOnly, nullptr, nullptr); }

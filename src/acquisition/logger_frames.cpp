@@ -23,12 +23,10 @@ void PutBigEndian16(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
 }
 
-constexpr std::array<int, 17> kRatesVariant5 = {1,     10,    50,    100,   1000,  4000,
-                                                8000,  10000, 16000, 20000, 24000, 32000,
-                                                500,   100,   100,   100,   100};
-constexpr std::array<int, 17> kRatesOther = {1,     10,    50,    100,    1000,   4000,
-                                             8000,  10000, 16000, 20000,  24000,  48000,
-                                             50000, 96000, 100000, 160000, 200000};
+constexpr std::array<int, 17> kRatesVariant5 = {1,     10,    50,    100, 1000, 4000, 8000, 10000, 16000,
+                                                20000, 24000, 32000, 500, 100,  100,  100,  100};
+constexpr std::array<int, 17> kRatesOther = {1,     10,    50,    100,   1000,  4000,   8000,   10000, 16000,
+                                             20000, 24000, 48000, 50000, 96000, 100000, 160000, 200000};
 
 }  // namespace
 
@@ -91,14 +89,13 @@ LoggerCommandFrame BuildSetupFrame(const LoggerSetupRequest& request) {
     if (multiplier == 20) {
         rateCode = 4;
     } else if (multiplier == 10) {
-        rateCode = GetLoggerRateCode(request.loggerVariant,
-                                     10 * GetLoggerSampleRate(request.loggerVariant, stream.rateIndex));
+        rateCode =
+            GetLoggerRateCode(request.loggerVariant, 10 * GetLoggerSampleRate(request.loggerVariant, stream.rateIndex));
     }
     payload.push_back(static_cast<uint8_t>(rateCode));
 
-    const uint32_t count = request.oscilloscopeMode
-                               ? 0xFFFFFFFFu
-                               : request.requestedSampleCount * static_cast<uint32_t>(multiplier);
+    const uint32_t count =
+        request.oscilloscopeMode ? 0xFFFFFFFFu : request.requestedSampleCount * static_cast<uint32_t>(multiplier);
     PutBigEndian16(payload, count >> 16);
     PutBigEndian16(payload, count & 0xFFFF);
 

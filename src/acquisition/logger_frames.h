@@ -95,9 +95,7 @@ struct LoggerInternalSensors {
     bool light = false;
     bool temperature = false;
     bool humidity = false;
-    uint8_t Bits() const {
-        return static_cast<uint8_t>(soundLevel | light << 1 | temperature << 2 | humidity << 3);
-    }
+    uint8_t Bits() const { return static_cast<uint8_t>(soundLevel | light << 1 | temperature << 2 | humidity << 3); }
 };
 
 struct LoggerSetupRequest {
@@ -115,10 +113,10 @@ LoggerCommandFrame BuildSetupFrame(const LoggerSetupRequest& request);
 
 // What decides the start/stop byte.
 struct StartStopInputs {
-    bool oscilloscopeMode = false;     // the "Osc" check box
+    bool oscilloscopeMode = false;  // the "Osc" check box
     bool oscilloscopeRunning = false;
-    bool startPending = false;         // the oscilloscope's start frame is still to go
-    bool streamIdle = false;           // no stream runs (or one is being ended)
+    bool startPending = false;  // the oscilloscope's start frame is still to go
+    bool streamIdle = false;    // no stream runs (or one is being ended)
 };
 
 // 02 or 03, or nothing for a running oscilloscope whose start has gone already (no byte is defined

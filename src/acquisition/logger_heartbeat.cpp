@@ -40,10 +40,9 @@ int OscReArmPeriodMs(int rateIndex) {
 }
 
 int PlaybackCursorX(int step, int timeBaseIndex, int plotWidth) {
-    const double factor =
-        timeBaseIndex >= 0 && timeBaseIndex < static_cast<int>(kCursorFactors.size())
-            ? kCursorFactors[static_cast<size_t>(timeBaseIndex)]
-            : 1.0;
+    const double factor = timeBaseIndex >= 0 && timeBaseIndex < static_cast<int>(kCursorFactors.size())
+                              ? kCursorFactors[static_cast<size_t>(timeBaseIndex)]
+                              : 1.0;
     return static_cast<int>(step * factor / 100.0 * plotWidth);
 }
 
@@ -76,51 +75,38 @@ void LoggerHeartbeat::OnTimer(int id) {
 
 void LoggerHeartbeat::RunTimerStep(int id) {
     switch (id) {
-    case kCameraTimer:
-        m_Host.ShowCameraFrame();
-        break;
-    case kBoxCalibrationTimer:
-        m_Host.RunBoxCalibrationStep();
-        break;
-    case kOnePointCalibrationTimer:
-    case kTwoPointCalibrationTimer:
-    case kThreePointCalibrationTimer:
-        m_Host.RunCalibrationPointStep(id);
-        break;
-    case kSystemFileTimer:
-        m_ViewHost.KillTimer(kSystemFileTimer);
-        m_Host.SaveSystemFileStep();
-        break;
-    case kSensorChangeTimer:
-        m_ViewHost.KillTimer(kSensorChangeTimer);
-        m_Host.AfterSensorChangeStep();
-        break;
-    case kSoundAutoStopTimer:
-        if (m_Host.ScopeRunning()) {
-            m_Host.OnScopeOnOff();
-            platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
-            m_Host.SaveDocumentToPath(m_Control.Variant() == 5 ? "log_autosave.vq6" : "log_autosave.vq3");
-        }
-        m_ViewHost.KillTimer(kSoundAutoStopTimer);
-        break;
-    case kPlaybackCursorTimer:
-        StepPlaybackCursor();
-        break;
-    case kZeroingTimer:
-        FinishZeroing();
-        break;
-    case kLoggerAutoStopTimer:
-        if (g_LoggerFlags[kLoggingRunningFlag] != 0 && g_TimedRunActive) {
-            m_Host.OnScopeOnOff();
-            m_ViewHost.KillTimer(kLoggerAutoStopTimer);
-            platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
-        }
-        break;
-    case kCursorHoldTimer:
-        m_ViewHost.KillTimer(kCursorHoldTimer);
-        break;
-    default:
-        break;
+        case kCameraTimer: m_Host.ShowCameraFrame(); break;
+        case kBoxCalibrationTimer: m_Host.RunBoxCalibrationStep(); break;
+        case kOnePointCalibrationTimer:
+        case kTwoPointCalibrationTimer:
+        case kThreePointCalibrationTimer: m_Host.RunCalibrationPointStep(id); break;
+        case kSystemFileTimer:
+            m_ViewHost.KillTimer(kSystemFileTimer);
+            m_Host.SaveSystemFileStep();
+            break;
+        case kSensorChangeTimer:
+            m_ViewHost.KillTimer(kSensorChangeTimer);
+            m_Host.AfterSensorChangeStep();
+            break;
+        case kSoundAutoStopTimer:
+            if (m_Host.ScopeRunning()) {
+                m_Host.OnScopeOnOff();
+                platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
+                m_Host.SaveDocumentToPath(m_Control.Variant() == 5 ? "log_autosave.vq6" : "log_autosave.vq3");
+            }
+            m_ViewHost.KillTimer(kSoundAutoStopTimer);
+            break;
+        case kPlaybackCursorTimer: StepPlaybackCursor(); break;
+        case kZeroingTimer: FinishZeroing(); break;
+        case kLoggerAutoStopTimer:
+            if (g_LoggerFlags[kLoggingRunningFlag] != 0 && g_TimedRunActive) {
+                m_Host.OnScopeOnOff();
+                m_ViewHost.KillTimer(kLoggerAutoStopTimer);
+                platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
+            }
+            break;
+        case kCursorHoldTimer: m_ViewHost.KillTimer(kCursorHoldTimer); break;
+        default: break;
     }
 }
 
@@ -216,22 +202,21 @@ void LoggerHeartbeat::CheckLinkLoss() {
 
 void LoggerHeartbeat::ActOnReplyKind() {
     switch (m_State.m_TimerReplyKind.load()) {
-    case 1:
-        m_ViewHost.RefreshForm();
-        if (!m_State.m_AwaitingInfo) m_ViewHost.SetTimer(kLoggerPollTimer, 1000);
-        m_ViewHost.RefreshForm();
-        m_State.m_TimerReplyKind = 0;
-        if (m_State.m_UploadReady) StartUpload();
-        break;
-    case 2:
-        m_ViewHost.RefreshForm();
-        m_State.m_TimerReplyKind = 0;
-        break;
-    case 0:
-        if (m_State.m_AwaitingInfo) m_Control.SendStatusRequest();
-        break;
-    default:
-        break;
+        case 1:
+            m_ViewHost.RefreshForm();
+            if (!m_State.m_AwaitingInfo) m_ViewHost.SetTimer(kLoggerPollTimer, 1000);
+            m_ViewHost.RefreshForm();
+            m_State.m_TimerReplyKind = 0;
+            if (m_State.m_UploadReady) StartUpload();
+            break;
+        case 2:
+            m_ViewHost.RefreshForm();
+            m_State.m_TimerReplyKind = 0;
+            break;
+        case 0:
+            if (m_State.m_AwaitingInfo) m_Control.SendStatusRequest();
+            break;
+        default: break;
     }
 }
 
@@ -320,16 +305,14 @@ void LoggerHeartbeat::EnableLoggerControls() {
     } else if (g_LoggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {
-        enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl},
-               false);
+        enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl}, false);
         enable({kOscCheckControl}, !g_OscStreamRunning);
     }
 }
 
 void LoggerHeartbeat::ShowBannerAndControls() {
     const std::initializer_list<int> loggerControls = {kFileNumberLabelControl, kInterfaceLabelControl,
-                                                       kFileNumberComboControl, kImportButtonControl,
-                                                       kOscCheckControl};
+                                                       kFileNumberComboControl, kImportButtonControl, kOscCheckControl};
     if (!InUsbInput()) {
         for (int id : loggerControls) m_ViewHost.EnableControl(id, false);
         m_ViewHost.RefreshForm();
@@ -363,15 +346,9 @@ void LoggerHeartbeat::BlinkDisconnectedBanner() {
     g_BlinkPhase = g_BlinkPhase ? 0 : 1;
     std::string text;
     switch (m_Control.Variant()) {
-    case 5:
-        text = kKslDisconnectedText;
-        break;
-    case 4:
-        text = kAvivoDisconnectedText;
-        break;
-    default:
-        text = g_InterfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText;
-        break;
+        case 5: text = kKslDisconnectedText; break;
+        case 4: text = kAvivoDisconnectedText; break;
+        default: text = g_InterfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
     }
     if (g_BlinkPhase) {
         if (m_Control.Variant() == 4) m_State.m_LoggerStatusText.Set(text);

@@ -58,8 +58,8 @@ public:
     // otherwise kills its own timer.
     virtual void RunBoxCalibrationStep() = 0;
     virtual void RunCalibrationPointStep(int timerId) = 0;
-    virtual void SaveSystemFileStep() = 0;                 // timer 16: writes kpx.ini, allows timer 16 again
-    virtual void AfterSensorChangeStep() = 0;              // timer 17
+    virtual void SaveSystemFileStep() = 0;     // timer 16: writes kpx.ini, allows timer 16 again
+    virtual void AfterSensorChangeStep() = 0;  // timer 17
     virtual bool SaveDocumentToPath(const std::string& path) = 0;
     // Takes what the ending zeroing did.
     virtual ZeroingOutcome TakeZeroingOutcome() = 0;

@@ -22,11 +22,7 @@ int CurrentRateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 
 LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
                                      std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host,
                                      int loggerVariant)
-    : m_HidLinkActive(hidLinkActive),
-      m_State(state),
-      m_HidLink(hidLink),
-      m_Transport(transport),
-      m_Host(host),
+    : m_HidLinkActive(hidLinkActive), m_State(state), m_HidLink(hidLink), m_Transport(transport), m_Host(host),
       m_Variant(loggerVariant),
       m_Sender(state, loggerVariant, hidLink, m_HidLinkActive, [this] { return m_Transport.get(); }) {}
 

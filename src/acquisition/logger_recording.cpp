@@ -94,7 +94,9 @@ std::optional<std::filesystem::path> LoggerRecording::OpenUploadFile(const std::
         m_WriteFailed = false;
         return path;
     }
-    if (error) *error = (folder / UploadFileName(timestamp, 1)).string() + ": " + std::strerror(lastError ? lastError : EEXIST);
+    if (error)
+        *error =
+            (folder / UploadFileName(timestamp, 1)).string() + ": " + std::strerror(lastError ? lastError : EEXIST);
     return std::nullopt;
 }
 

@@ -18,10 +18,10 @@ inline constexpr size_t kRecordingRingCapacity = 4000000;
 // writePosition) and one reader (the recording thread moves writtenPosition); each word is published by
 // the release store of the write position that follows it.
 struct RecordingRing {
-    std::vector<uint16_t> words;               // empty until allocated
-    std::atomic<size_t> writePosition{0};      // next word the reader thread writes
-    std::atomic<size_t> writtenPosition{0};    // words before it are in the upload file
-    std::atomic<bool> allWritten{true};        // the file has caught up with the ring
+    std::vector<uint16_t> words;             // empty until allocated
+    std::atomic<size_t> writePosition{0};    // next word the reader thread writes
+    std::atomic<size_t> writtenPosition{0};  // words before it are in the upload file
+    std::atomic<bool> allWritten{true};      // the file has caught up with the ring
     std::atomic<bool> allocated{false};
     // A word arrived while the ring was full (the recording thread fell behind): it was dropped.
     std::atomic<bool> overrun{false};
@@ -57,7 +57,8 @@ public:
 
     // Creates a new upload file in the folder under a name no other file has (never an existing file,
     // never a name shared with another user). The path, or nothing with the reason in error.
-    std::optional<std::filesystem::path> OpenUploadFile(const std::filesystem::path& folder, std::string* error = nullptr);
+    std::optional<std::filesystem::path> OpenUploadFile(const std::filesystem::path& folder,
+                                                        std::string* error = nullptr);
     // The path of the last upload file opened (the replay reads it again), empty before the first.
     const std::filesystem::path& UploadPath() const { return m_UploadPath; }
     bool UploadFileOpen() const { return m_UploadFile != nullptr; }

@@ -21,8 +21,8 @@ UploadedWord DecodeUploadedWord(uint16_t word) {
 }
 
 int16_t DigitalWordCode(uint16_t word) {
-    const int v = (word & 0x2000) != 0 ? static_cast<int16_t>(static_cast<uint16_t>((word & 0xFFFE) * 8))
-                                       : word & 0x1FFF;
+    const int v =
+        (word & 0x2000) != 0 ? static_cast<int16_t>(static_cast<uint16_t>((word & 0xFFFE) * 8)) : word & 0x1FFF;
     const double value = std::trunc(v * 0.0001725 * 65534 / 9.6 - 35497.583333333336);
     return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0));
 }
@@ -43,7 +43,8 @@ ReplayOutcome ReplayUploadedWords(std::span<const uint16_t> words, const ReplayL
     outcome.wordsAvailable = static_cast<int64_t>(words.size());
     const int64_t pass = std::min(outcome.wordsAnnounced, outcome.wordsAvailable);
     const int blockSamples = std::max(1, layout.blockSamples);
-    const int64_t wordsPerBlock = layout.everyWord ? 1 : static_cast<int64_t>(layout.channelsInRecording) * blockSamples;
+    const int64_t wordsPerBlock =
+        layout.everyWord ? 1 : static_cast<int64_t>(layout.channelsInRecording) * blockSamples;
 
     std::array<int, 5> positions{};
     int64_t wordsInBlock = 0;

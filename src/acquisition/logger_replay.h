@@ -13,10 +13,10 @@
 // and a 12-bit reading; digital words (bit 15 set) carry channel 4 or 5 in bit 14 and their value in
 // bits 0-12 (bit 13 chooses the form).
 struct UploadedWord {
-    int channel = 0;      // 0 to 3 analog (0 is no channel), 4 or 5 digital
+    int channel = 0;  // 0 to 3 analog (0 is no channel), 4 or 5 digital
     bool digital = false;
-    int raw = 0;          // analog: the 12-bit reading
-    int16_t code = 0;     // digital: the sample code
+    int raw = 0;       // analog: the 12-bit reading
+    int16_t code = 0;  // digital: the sample code
 };
 
 UploadedWord DecodeUploadedWord(uint16_t word);
@@ -31,25 +31,25 @@ int SensorIdByLoggerCode(int loggerCode, std::span<const int> sensorCodeBySlot);
 
 // What the recording and the view's block size say about the replay.
 struct ReplayLayout {
-    std::array<bool, 5> present{};       // channels 1 to 5 the recording holds
-    std::array<int, 5> loggerCodes{};    // their logger sensor codes
+    std::array<bool, 5> present{};     // channels 1 to 5 the recording holds
+    std::array<int, 5> loggerCodes{};  // their logger sensor codes
     int channelsInRecording = 0;
-    int64_t samplesPerFrame = 0;         // per channel, as the information reply announced
-    int blockSamples = 1;                // samples per channel in one block (g_BoxBlockSamples)
-    bool everyWord = false;              // at 1 Hz every word is a block of its own
-    int pauseMs = 200;                   // between blocks; 1000 at 1 Hz
+    int64_t samplesPerFrame = 0;  // per channel, as the information reply announced
+    int blockSamples = 1;         // samples per channel in one block (g_BoxBlockSamples)
+    bool everyWord = false;       // at 1 Hz every word is a block of its own
+    int pauseMs = 200;            // between blocks; 1000 at 1 Hz
 };
 
 // How a replay went.
 struct ReplayOutcome {
-    int64_t wordsAnnounced = 0;     // samples per frame x channels in the recording
-    int64_t wordsAvailable = 0;     // words the file holds
+    int64_t wordsAnnounced = 0;  // samples per frame x channels in the recording
+    int64_t wordsAvailable = 0;  // words the file holds
     int64_t wordsReplayed = 0;
-    int64_t skippedNoChannel = 0;   // analog channel 0, or a channel the recording does not hold
-    int64_t skippedPastBlock = 0;   // more words of one channel than a block has room for
+    int64_t skippedNoChannel = 0;  // analog channel 0, or a channel the recording does not hold
+    int64_t skippedPastBlock = 0;  // more words of one channel than a block has room for
     int blocksHandedOver = 0;
-    bool stopped = false;           // the import flag was cleared (the "Stop" button)
-    bool abandoned = false;         // the view went away
+    bool stopped = false;    // the import flag was cleared (the "Stop" button)
+    bool abandoned = false;  // the view went away
     // The file ended before the announced words.
     bool Incomplete() const { return wordsAvailable < wordsAnnounced; }
 };

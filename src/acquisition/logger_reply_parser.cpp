@@ -80,143 +80,135 @@ int64_t LoggerReplyParser::ChannelDataExpectedCount(int length) {
 
 void LoggerReplyParser::Step(uint8_t byte, bool& consumed) {
     switch (m_State.m_ParserState) {
-    case kWaitStart:
-        if (byte == kFrameStart) {
-            m_State.m_PayloadCount = 0;
-            m_State.m_ParserState = kWaitLength;
-        }
-        return;
-    case kWaitLength:
-        m_State.m_ReplyLength = byte;
-        m_State.m_ParserState = kWaitType;
-        return;
-    case kWaitType: {
-        m_State.m_ReplyCode = byte;
-        const int length = m_State.m_ReplyLength;
-        m_State.m_StreamFrame = byte == kReplyChannelData && length == 0;
-        if (!m_Config.Handles(byte)) {
-            // Skip the reply by its length so that its payload cannot pose as a frame start.
-            m_State.m_ParserStatusText.Set(kStatusTypeError);
-            m_State.m_SkipRemaining = length;  // length - 1 payload bytes and the trailer
-            m_State.m_ParserState = length > 0 ? kSkipUnknown : kWaitStart;
+        case kWaitStart:
+            if (byte == kFrameStart) {
+                m_State.m_PayloadCount = 0;
+                m_State.m_ParserState = kWaitLength;
+            }
             return;
-        }
-        m_Ring.sideFill = 0;
-        if (byte == kReplyChannelData) {
-            const int64_t expected = ChannelDataExpectedCount(length);
-            if (expected <= 0) {
-                // A stream with no channel or no frame size would swallow every later reply.
-                m_State.m_ParserStatusText.Set(kStatusTransferError);
-                m_State.m_TransferError = true;
-                m_State.m_ParserState = kWaitStart;
+        case kWaitLength:
+            m_State.m_ReplyLength = byte;
+            m_State.m_ParserState = kWaitType;
+            return;
+        case kWaitType: {
+            m_State.m_ReplyCode = byte;
+            const int length = m_State.m_ReplyLength;
+            m_State.m_StreamFrame = byte == kReplyChannelData && length == 0;
+            if (!m_Config.Handles(byte)) {
+                // Skip the reply by its length so that its payload cannot pose as a frame start.
+                m_State.m_ParserStatusText.Set(kStatusTypeError);
+                m_State.m_SkipRemaining = length;  // length - 1 payload bytes and the trailer
+                m_State.m_ParserState = length > 0 ? kSkipUnknown : kWaitStart;
                 return;
             }
-            m_Ring.expectedCount = expected;
-        } else if (byte == kReplyInformation) {
-            m_InfoBytesSeen = 0;
-            if (length < 2) {
-                m_State.m_ParserState = kTrailer;  // no payload to decode
-                return;
+            m_Ring.sideFill = 0;
+            if (byte == kReplyChannelData) {
+                const int64_t expected = ChannelDataExpectedCount(length);
+                if (expected <= 0) {
+                    // A stream with no channel or no frame size would swallow every later reply.
+                    m_State.m_ParserStatusText.Set(kStatusTransferError);
+                    m_State.m_TransferError = true;
+                    m_State.m_ParserState = kWaitStart;
+                    return;
+                }
+                m_Ring.expectedCount = expected;
+            } else if (byte == kReplyInformation) {
+                m_InfoBytesSeen = 0;
+                if (length < 2) {
+                    m_State.m_ParserState = kTrailer;  // no payload to decode
+                    return;
+                }
             }
-        }
-        m_State.m_ParserState = kPayload;
-        return;
-    }
-    case kPayload:
-        PayloadByte(byte, consumed);
-        return;
-    case kTrailer:
-        TrailerByte(byte);
-        if (byte == kFrameStart && m_State.m_ParserState == kWaitStart) consumed = false;
-        return;
-    case kSkipUnknown:
-        if (m_State.m_SkipRemaining > 1) {
-            --m_State.m_SkipRemaining;
+            m_State.m_ParserState = kPayload;
             return;
         }
-        m_State.m_ParserState = kWaitStart;
-        if (byte != kFrameEnd) consumed = false;  // a misplaced trailer: look at this byte afresh
-        return;
-    default:
-        m_State.m_ParserState = kWaitStart;
-        return;
+        case kPayload: PayloadByte(byte, consumed); return;
+        case kTrailer:
+            TrailerByte(byte);
+            if (byte == kFrameStart && m_State.m_ParserState == kWaitStart) consumed = false;
+            return;
+        case kSkipUnknown:
+            if (m_State.m_SkipRemaining > 1) {
+                --m_State.m_SkipRemaining;
+                return;
+            }
+            m_State.m_ParserState = kWaitStart;
+            if (byte != kFrameEnd) consumed = false;  // a misplaced trailer: look at this byte afresh
+            return;
+        default: m_State.m_ParserState = kWaitStart; return;
     }
 }
 
 void LoggerReplyParser::PayloadByte(uint8_t byte, bool& consumed) {
     switch (m_State.m_ReplyCode) {
-    case kReplyChannelData:
-        m_Host.DecodeChannelData(m_Ring, m_State);
-        return;
-    case kReplyNextPacket:
-        if (m_State.m_SensorListLoadRunning) m_Host.SendOutputPacket();
-        m_State.m_ReplyPending = false;
-        m_State.m_ParserState = kTrailer;
-        consumed = false;
-        return;
-    case kReplyStartStopRequest:
-        m_State.m_ReplyPending = false;
-        m_State.m_RemoteToggleRequest = true;
-        m_State.m_ParserState = kTrailer;
-        consumed = false;
-        return;
-    case kReplyStopReport:
-        m_State.m_ReplyPending = false;
-        if (!m_State.m_StreamStopped) m_State.m_RemoteStopRequest = true;
-        m_State.m_ParserState = kTrailer;
-        consumed = false;
-        return;
-    case kReplySetupAcknowledged:
-        if (m_Config.loggerVariant == 5) m_State.m_SetupUnacknowledged = false;
-        m_State.m_ReplyPending = false;
-        m_State.m_ParserState = kTrailer;
-        return;
-    case kReplyInformation:
-        m_State.m_ParserStatusText.Set(kStatusInfoOk);
-        m_State.m_AwaitingInfo = false;
-        m_State.m_ReplyPending = false;
-        DecodeInfoReply(byte);
-        m_State.m_ParserStatusText.Set(kStatusInfoOk);
-        m_State.m_AwaitingInfo = false;
-        m_State.m_ReplyPending = false;
-        return;
-    case kReplyClock:
-        m_State.m_ParserStatusText.Set(kStatusClockOk);
-        m_State.m_ReplyPending = false;
-        DecodeClockReply(byte);
-        return;
-    case kReplyUploadReady:
-        m_State.m_ParserStatusText.Set(kStatusUploadOk);
-        m_State.m_ParserState = kTrailer;
-        m_State.m_ReplyPending = false;
-        m_State.m_UploadReady = true;
-        consumed = false;
-        return;
-    case kReplyUploadEnd:
-        m_State.m_ParserStatusText.Set(kStatusOk);
-        m_State.m_ParserState = kTrailer;
-        m_State.m_ReplyPending = false;
-        consumed = false;
-        m_Host.FinishUpload();
-        return;
-    case kReplyPlain:
-        m_State.m_ParserStatusText.Set(kStatusOk);
-        m_State.m_ParserState = kTrailer;
-        m_State.m_ReplyPending = false;
-        return;
-    case kReplyFirmwarePacketWanted:
-        m_Host.OnFirmwarePacketWanted();
-        m_State.m_ReplyPending = false;
-        m_State.m_ParserState = kTrailer;
-        return;
-    case kReplyFirmwareEnded:
-        m_Host.OnFirmwareDownloadEnded();
-        m_State.m_ReplyPending = false;
-        m_State.m_ParserState = kTrailer;
-        return;
-    default:
-        m_State.m_ParserState = kWaitStart;
-        return;
+        case kReplyChannelData: m_Host.DecodeChannelData(m_Ring, m_State); return;
+        case kReplyNextPacket:
+            if (m_State.m_SensorListLoadRunning) m_Host.SendOutputPacket();
+            m_State.m_ReplyPending = false;
+            m_State.m_ParserState = kTrailer;
+            consumed = false;
+            return;
+        case kReplyStartStopRequest:
+            m_State.m_ReplyPending = false;
+            m_State.m_RemoteToggleRequest = true;
+            m_State.m_ParserState = kTrailer;
+            consumed = false;
+            return;
+        case kReplyStopReport:
+            m_State.m_ReplyPending = false;
+            if (!m_State.m_StreamStopped) m_State.m_RemoteStopRequest = true;
+            m_State.m_ParserState = kTrailer;
+            consumed = false;
+            return;
+        case kReplySetupAcknowledged:
+            if (m_Config.loggerVariant == 5) m_State.m_SetupUnacknowledged = false;
+            m_State.m_ReplyPending = false;
+            m_State.m_ParserState = kTrailer;
+            return;
+        case kReplyInformation:
+            m_State.m_ParserStatusText.Set(kStatusInfoOk);
+            m_State.m_AwaitingInfo = false;
+            m_State.m_ReplyPending = false;
+            DecodeInfoReply(byte);
+            m_State.m_ParserStatusText.Set(kStatusInfoOk);
+            m_State.m_AwaitingInfo = false;
+            m_State.m_ReplyPending = false;
+            return;
+        case kReplyClock:
+            m_State.m_ParserStatusText.Set(kStatusClockOk);
+            m_State.m_ReplyPending = false;
+            DecodeClockReply(byte);
+            return;
+        case kReplyUploadReady:
+            m_State.m_ParserStatusText.Set(kStatusUploadOk);
+            m_State.m_ParserState = kTrailer;
+            m_State.m_ReplyPending = false;
+            m_State.m_UploadReady = true;
+            consumed = false;
+            return;
+        case kReplyUploadEnd:
+            m_State.m_ParserStatusText.Set(kStatusOk);
+            m_State.m_ParserState = kTrailer;
+            m_State.m_ReplyPending = false;
+            consumed = false;
+            m_Host.FinishUpload();
+            return;
+        case kReplyPlain:
+            m_State.m_ParserStatusText.Set(kStatusOk);
+            m_State.m_ParserState = kTrailer;
+            m_State.m_ReplyPending = false;
+            return;
+        case kReplyFirmwarePacketWanted:
+            m_Host.OnFirmwarePacketWanted();
+            m_State.m_ReplyPending = false;
+            m_State.m_ParserState = kTrailer;
+            return;
+        case kReplyFirmwareEnded:
+            m_Host.OnFirmwareDownloadEnded();
+            m_State.m_ReplyPending = false;
+            m_State.m_ParserState = kTrailer;
+            return;
+        default: m_State.m_ParserState = kWaitStart; return;
     }
 }
 

@@ -18,8 +18,8 @@ struct ReceiveRing {
 
     ReceiveRing() : data(kDataCapacity, 0) {}
 
-    std::vector<uint8_t> data;                   // refilled from index 0 by each read
-    std::array<uint8_t, kSideCapacity> side{};   // sample or reply field being assembled
+    std::vector<uint8_t> data;                  // refilled from index 0 by each read
+    std::array<uint8_t, kSideCapacity> side{};  // sample or reply field being assembled
     int readPosition = 0;
     int count = 0;
     int sideFill = 0;
@@ -196,8 +196,7 @@ struct LoggerParserConfig {
 // The byte-driven state machine over the receive buffer; its state carries over between reads.
 class LoggerReplyParser {
 public:
-    LoggerReplyParser(LoggerLinkState& state, ReceiveRing& ring, LoggerReplyHost& host,
-                      LoggerParserConfig config = {});
+    LoggerReplyParser(LoggerLinkState& state, ReceiveRing& ring, LoggerReplyHost& host, LoggerParserConfig config = {});
 
     // Consumes ring.data from ring.readPosition up to ring.count.
     void ParseLoggerReplies();

@@ -91,12 +91,12 @@ bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, in
         g_LastVersionReplyType = loggerType;
     }
     switch (loggerType) {
-    case 1:
-    case 2:
-    case 3:
-    case 6: return OnStandardLoggerVersion(host, loggerType, version, reloaded);
-    case 99: return OnType99LoggerVersion(host, flag, version, reloaded, done);
-    default: return false;
+        case 1:
+        case 2:
+        case 3:
+        case 6: return OnStandardLoggerVersion(host, loggerType, version, reloaded);
+        case 99: return OnType99LoggerVersion(host, flag, version, reloaded, done);
+        default: return false;
     }
 }
 

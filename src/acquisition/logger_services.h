@@ -49,9 +49,9 @@ void LookUpChannelSensorSlots();
 // list starts the streaming with sequence and valuesSent 0 and active set.
 struct OutputPacketState {
     AutoIdLoadList list;
-    int sequence = 0;    // the next packet's number
+    int sequence = 0;  // the next packet's number
     int valuesSent = 0;
-    bool active = false; // the load list is being sent
+    bool active = false;  // the load list is being sent
 };
 
 // What sending a packet needs of the view.

@@ -9,19 +9,20 @@
 
 namespace {
 
-int16_t ClampCode(double value) {
-    return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0));
-}
+int16_t ClampCode(double value) { return static_cast<int16_t>(std::clamp(value, -32767.0, 32767.0)); }
 
 // Runs the IIR filter over the block with the previous block's last inputs and outputs in front.
 template <size_t N>
-void FilterContinuing(const std::array<double, N>& b, const std::array<double, N>& a, std::span<const double> previousIn,
-                      std::span<const double> previousOut, std::span<const double> input, std::span<double> output) {
+void FilterContinuing(const std::array<double, N>& b, const std::array<double, N>& a,
+                      std::span<const double> previousIn, std::span<const double> previousOut,
+                      std::span<const double> input, std::span<double> output) {
     // FilterSignal reads the history from the ends of block-long arrays.
     std::vector<double> historyIn(input.size(), 0.0), historyOut(input.size(), 0.0);
     const size_t kept = std::min(previousIn.size(), input.size());
-    std::copy(previousIn.end() - static_cast<std::ptrdiff_t>(kept), previousIn.end(), historyIn.end() - static_cast<std::ptrdiff_t>(kept));
-    std::copy(previousOut.end() - static_cast<std::ptrdiff_t>(kept), previousOut.end(), historyOut.end() - static_cast<std::ptrdiff_t>(kept));
+    std::copy(previousIn.end() - static_cast<std::ptrdiff_t>(kept), previousIn.end(),
+              historyIn.end() - static_cast<std::ptrdiff_t>(kept));
+    std::copy(previousOut.end() - static_cast<std::ptrdiff_t>(kept), previousOut.end(),
+              historyOut.end() - static_cast<std::ptrdiff_t>(kept));
     FilterSignal(b, a, historyIn, historyOut, input, output);
 }
 
@@ -118,22 +119,21 @@ void SmoothSlowSensor(std::span<int16_t> screen, int blockLength, int runBlock, 
     const double first = windows.runFirstCode;
     auto setPair = [first](std::array<double, 6>& window, size_t at) { window[at] = window[at + 1] = first; };
     switch (runBlock) {
-    case 1:
-        setPair(windows.previousInputs, 0);
-        setPair(windows.previousOutputs, 0);
-        break;
-    case 2:
-        setPair(windows.previousInputs, 4);
-        setPair(windows.previousOutputs, 4);
-        break;
-    case 3:
-    case 4:
-    case 5:
-        setPair(windows.inputs, 2 * static_cast<size_t>(runBlock - 3));
-        setPair(windows.outputs, 2 * static_cast<size_t>(runBlock - 3));
-        break;
-    default:
-        break;
+        case 1:
+            setPair(windows.previousInputs, 0);
+            setPair(windows.previousOutputs, 0);
+            break;
+        case 2:
+            setPair(windows.previousInputs, 4);
+            setPair(windows.previousOutputs, 4);
+            break;
+        case 3:
+        case 4:
+        case 5:
+            setPair(windows.inputs, 2 * static_cast<size_t>(runBlock - 3));
+            setPair(windows.outputs, 2 * static_cast<size_t>(runBlock - 3));
+            break;
+        default: break;
     }
     if (runBlock <= 5) {
         block[0] = block[1] = windows.runFirstCode;
@@ -147,8 +147,8 @@ void SmoothSlowSensor(std::span<int16_t> screen, int blockLength, int runBlock, 
     slide(windows.previousInputs, windows.inputs[0], windows.inputs[1]);
     slide(windows.previousOutputs, windows.outputs[0], windows.outputs[1]);
     slide(windows.inputs, block[0], block[1]);
-    FilterSignal(kSlowSensorFilterB, kSlowSensorFilterA, windows.previousInputs, windows.previousOutputs, windows.inputs,
-                 windows.outputs);
+    FilterSignal(kSlowSensorFilterB, kSlowSensorFilterA, windows.previousInputs, windows.previousOutputs,
+                 windows.inputs, windows.outputs);
     block[0] = ClampCode(windows.outputs[4]);
     block[1] = ClampCode(windows.outputs[5]);
 }

@@ -86,8 +86,8 @@ void ReplaceWithMedianRamps(std::span<int16_t> codes, size_t m, double& previous
         std::span<int16_t> segment = codes.subspan(s * m, m);
         const double median = SegmentMedian(segment);
         for (size_t k = 1; k <= m; ++k) {
-            segment[k - 1] = static_cast<int16_t>(previous + (median - previous) * static_cast<double>(k) /
-                                                                 static_cast<double>(m));
+            segment[k - 1] =
+                static_cast<int16_t>(previous + (median - previous) * static_cast<double>(k) / static_cast<double>(m));
         }
         previous = median;
     }
@@ -111,8 +111,7 @@ int BlocksPerScreen(int rateIndex) {
     return rateIndex >= 0 && rateIndex < kRateIndexCount ? kSweepBlocks[static_cast<size_t>(rateIndex)] : 5;
 }
 
-void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount,
-                           int step) {
+void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount, int step) {
     if (step <= 0 || displaySampleCount <= step) return;
     for (std::span<int16_t> channel : {channel4, channel5}) {
         const size_t n = std::min(channel.size(), static_cast<size_t>(displaySampleCount));
@@ -135,8 +134,7 @@ bool LoggerStreamHost::AllocateSamples(std::vector<uint16_t>& array, size_t coun
         array.assign(count, 0);
         return true;
     } catch (const std::bad_alloc&) {
-    } catch (const std::length_error&) {
-    }
+    } catch (const std::length_error&) {}
     std::vector<uint16_t>().swap(array);
     return false;
 }
@@ -196,20 +194,15 @@ void LoggerStream::RunLoggerReceiveLoop(LoggerReplyParser& parser) {
 void LoggerStream::DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) {
     if (ring.readPosition < 0 || ring.readPosition >= static_cast<int>(ring.data.size())) return;
     const uint8_t byte = ring.data[static_cast<size_t>(ring.readPosition)];
-    if (Switches().uploadRuns.load(std::memory_order_acquire) && !Switches().loggingRuns.load(std::memory_order_acquire)) {
+    if (Switches().uploadRuns.load(std::memory_order_acquire) &&
+        !Switches().loggingRuns.load(std::memory_order_acquire)) {
         RecordUploadByte(ring, state, byte);
         return;
     }
     switch (Switches().loggerVariant.load(std::memory_order_relaxed)) {
-    case 5:
-        DecodeVariant5(ring, state, byte);
-        return;
-    case 4:
-        DecodeVariant4(ring, state, byte);
-        return;
-    default:
-        DecodeOtherVariants(ring, state, byte);
-        return;
+        case 5: DecodeVariant5(ring, state, byte); return;
+        case 4: DecodeVariant4(ring, state, byte); return;
+        default: DecodeOtherVariants(ring, state, byte); return;
     }
 }
 
@@ -226,20 +219,14 @@ void LoggerStream::DecodeVariant5(ReceiveRing& ring, LoggerLinkState& state, uin
     }
     if (ring.sideFill < 2) return;
     switch (mode) {
-    case 0:
-        DecodeAnalogSample(ring, state);
-        return;
-    case 3:
-        DecodeLogicPair(ring, state);
-        return;
-    case 5:
-        DecodeMixedSample(ring, state);
-        return;
-    default:
-        // Modes 6 and 7 have no layout to decode: their words are skipped and counted like analog
-        // samples, so the reply still ends and the parser takes the next frame.
-        SkipUndecodedPair(ring, state);
-        return;
+        case 0: DecodeAnalogSample(ring, state); return;
+        case 3: DecodeLogicPair(ring, state); return;
+        case 5: DecodeMixedSample(ring, state); return;
+        default:
+            // Modes 6 and 7 have no layout to decode: their words are skipped and counted like analog
+            // samples, so the reply still ends and the parser takes the next frame.
+            SkipUndecodedPair(ring, state);
+            return;
     }
 }
 
@@ -247,7 +234,8 @@ int LoggerStream::NextRotationChannel(const LoggerLinkState& state) {
     const bool channel4Forced = state.m_InternalTemperatureOn.load(std::memory_order_relaxed);
     for (int tries = 0; tries < 4; ++tries) {
         m_RotationChannel = m_RotationChannel % 4 + 1;
-        const bool enabled = state.m_ChannelEnabled[static_cast<size_t>(m_RotationChannel - 1)].load(std::memory_order_relaxed);
+        const bool enabled =
+            state.m_ChannelEnabled[static_cast<size_t>(m_RotationChannel - 1)].load(std::memory_order_relaxed);
         if (enabled || (m_RotationChannel == 4 && channel4Forced)) return m_RotationChannel;
     }
     return 0;
@@ -428,12 +416,12 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
     if (logging) {
         int16_t code = 0;
         if (channel != 0) {
-            code = static_cast<int16_t>(
-                m_Host.ConvertSensorValue(raw, s.channelSensor[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed),
-                                          channel));
+            code = static_cast<int16_t>(m_Host.ConvertSensorValue(
+                raw, s.channelSensor[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed), channel));
         }
         if (s.manualSampling.load(std::memory_order_acquire)) {
-            if (channel != 0) g_LoggerManualCodes[static_cast<size_t>(channel - 1)].store(code, std::memory_order_release);
+            if (channel != 0)
+                g_LoggerManualCodes[static_cast<size_t>(channel - 1)].store(code, std::memory_order_release);
             // One message per reading, i.e. after one sample of every enabled channel.
             const int perReading = std::max(1, s.channelCount.load(std::memory_order_relaxed));
             if (++m_ManualCounter >= perReading) {
@@ -446,7 +434,6 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
             StoreCode(channel, code, blockLength);
         }
     }
-
 }
 
 void LoggerStream::CountManualSample(int channel) {
@@ -593,7 +580,8 @@ void LoggerStream::FreeLoggerBuffers() {
         std::vector<uint16_t>().swap(array.samples);
         array.allocated = false;
     }
-    if (buffers.ring.allocated.exchange(false, std::memory_order_acq_rel)) std::vector<uint16_t>().swap(buffers.ring.words);
+    if (buffers.ring.allocated.exchange(false, std::memory_order_acq_rel))
+        std::vector<uint16_t>().swap(buffers.ring.words);
 }
 
 void LoggerStream::ReportBufferAllocationFailure(int which) {

@@ -28,8 +28,7 @@ int BlocksPerScreen(int rateIndex);
 
 // Moves channels 4 and 5 left by step samples when the display holds more than one step: element i
 // takes element i + step. Only the first displaySampleCount elements of each array take part.
-void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount,
-                           int step);
+void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount, int step);
 
 // What the reader asks of the view and the rest of the program.
 class LoggerStreamHost {
@@ -122,12 +121,12 @@ private:
     LoggerStreamHost& m_Host;
 
     // Reader-thread state.
-    std::array<int, 6> m_ChannelFill{};   // g_LoggerChannelFill, channels 1 to 5 (index 0 unused)
-    int m_BlockSampleCount = 0;           // g_LoggerBlockSampleCount
-    int m_BlockSampleCompanion = 0;       // the counter that runs alongside it
-    int m_ManualCounter = 0;              // g_LoggerManualCounter
-    int m_RotationChannel = 0;            // g_RotationChannel
-    int m_RotationRun = 0;                // g_RotationRun
+    std::array<int, 6> m_ChannelFill{};  // g_LoggerChannelFill, channels 1 to 5 (index 0 unused)
+    int m_BlockSampleCount = 0;          // g_LoggerBlockSampleCount
+    int m_BlockSampleCompanion = 0;      // the counter that runs alongside it
+    int m_ManualCounter = 0;             // g_LoggerManualCounter
+    int m_RotationChannel = 0;           // g_RotationChannel
+    int m_RotationRun = 0;               // g_RotationRun
 
     std::atomic<bool> m_RunResetRequested{false};
     std::atomic<int64_t> m_SampleCounter{0};

@@ -33,9 +33,7 @@ CFTDIUSBIF::CFTDIUSBIF(std::string deviceName, int loggerVariant)
 
 CFTDIUSBIF::CFTDIUSBIF(std::string deviceName, UsbTransportOptions options, std::unique_ptr<UsbPipeDriver> pipes,
                        std::unique_ptr<FtdiDriver> ftdi)
-    : m_DeviceName(std::move(deviceName)),
-      m_Options(std::move(options)),
-      m_Pipes(std::move(pipes)),
+    : m_DeviceName(std::move(deviceName)), m_Options(std::move(options)), m_Pipes(std::move(pipes)),
       m_Ftdi(std::move(ftdi)) {}
 
 CFTDIUSBIF::~CFTDIUSBIF() { UnloadDrivers(); }
@@ -116,7 +114,7 @@ int CFTDIUSBIF::Connect(bool ftdi) {
         if (status != kFtOk) {
             FtClose();
             m_StatusText = m_Ftdi && m_Ftdi->LastOpenDenied() ? PermissionDeniedText("the logger's FTDI device")
-                                                               : std::string(20, ' ');
+                                                              : std::string(20, ' ');
         } else {
             FtResetDevice();
             FtPurge(1);
@@ -139,7 +137,8 @@ int CFTDIUSBIF::Connect(bool ftdi) {
 int CFTDIUSBIF::CheckConnection(bool ftdi) {
     if (ftdi) {
         size_t waiting = 0;
-        const int status = m_Ftdi && m_Ftdi->Has("FT_GetQueueStatus") ? m_Ftdi->GetQueueStatus(waiting) : kFtInvalidHandle;
+        const int status =
+            m_Ftdi && m_Ftdi->Has("FT_GetQueueStatus") ? m_Ftdi->GetQueueStatus(waiting) : kFtInvalidHandle;
         if (status == kFtOk) return 0;
         FtClose();
         m_StatusText = std::string(21, ' ');

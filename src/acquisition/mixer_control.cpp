@@ -98,8 +98,8 @@ void OnAdvancedSwitch(const std::string& line, const std::string& control,
     for (int m = 0; m < 2; ++m) {
         std::unique_ptr<MixerLines> mixer = OpenMixerLines(m, table);
         if (!mixer) continue;
-        const bool lineThere = microphone ? mixer->FindLine(MixerDestination::Record, "Microphone", LineMatch::WholeName,
-                                                            LineControl::Any) >= 0
+        const bool lineThere = microphone ? mixer->FindLine(MixerDestination::Record, "Microphone",
+                                                            LineMatch::WholeName, LineControl::Any) >= 0
                                           : mixer->HasDestination(MixerDestination::Playback);
         if (!lineThere) continue;
         platform::SoundMixer& sound = mixer->Mixer();
@@ -273,10 +273,10 @@ void RestoreMixerVolumes(int copyFlag, bool restore) {
             for (size_t j = 0; j < sources.size(); ++j) {
                 long minimum = 0, maximum = 0;
                 if (!mixer.Mixer().VolumeRange(sources[j], side, minimum, maximum)) continue;
-                const int value = restore ? CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume,
-                                                                          destination),
-                                                      m, static_cast<int>(j))
-                                          : 0;
+                const int value =
+                    restore ? CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
+                                        static_cast<int>(j))
+                            : 0;
                 mixer.Mixer().SetVolume(sources[j], side, CopyVolumeToRaw(value, minimum, maximum));
             }
         }

@@ -83,7 +83,8 @@ MixerLineTable LoadMixerLineTable() {
         const auto destination = ParseMixerDestination(name.substr(0, 1) + Lower(name.substr(1, blank - 1)));
         const std::string line = Trimmed(name.substr(blank + 1));
         if (!destination || line.empty()) continue;
-        PutLine(*destination == MixerDestination::Record ? table.record : table.playback, line, SplitElementNames(value));
+        PutLine(*destination == MixerDestination::Record ? table.record : table.playback, line,
+                SplitElementNames(value));
     }
     return table;
 }
@@ -111,8 +112,8 @@ int RawToPercent(long raw, long minimum, long maximum) {
 int RawToCopyVolume(long raw, long minimum, long maximum) {
     if (maximum <= minimum) return 0;
     raw = std::clamp(raw, minimum, maximum);
-    return static_cast<int>(std::lround((static_cast<double>(raw) - minimum) * 65535.0 /
-                                        (static_cast<double>(maximum) - minimum)));
+    return static_cast<int>(
+        std::lround((static_cast<double>(raw) - minimum) * 65535.0 / (static_cast<double>(maximum) - minimum)));
 }
 
 long CopyVolumeToRaw(int value, long minimum, long maximum) {

@@ -71,7 +71,8 @@ public:
     // The side has at least one element with a control on it.
     bool HasDestination(MixerDestination destination) const;
     // The element of a requested line (the destination's own line for "VOLUME") with the control; -1 for none.
-    int FindLine(MixerDestination destination, const std::string& requested, LineMatch match, LineControl control) const;
+    int FindLine(MixerDestination destination, const std::string& requested, LineMatch match,
+                 LineControl control) const;
     // The element of a table line with the control, -1 for none: for a volume the first of its elements
     // that has one, for a switch the first of its elements on the side, when that has one.
     int ResolveEntry(const MixerLineEntry& entry, MixerDestination destination, LineControl control) const;

@@ -28,31 +28,42 @@ int RateIndexOfPosition(int loggerVariant, int position) {
 
 int RatePositionLimit(int d) {
     switch (d) {
-    case 4: return 12;
-    case 5: return 10;
-    case 6: return 8;
-    case 7: return 5;
-    case 8: case 9: return 4;
-    case 10: case 11: case 12: return 3;
-    case 13: return 2;
-    case 14: case 15: return 1;
-    case 16: return 0;
-    default: return -1;
+        case 4: return 12;
+        case 5: return 10;
+        case 6: return 8;
+        case 7: return 5;
+        case 8:
+        case 9: return 4;
+        case 10:
+        case 11:
+        case 12: return 3;
+        case 13: return 2;
+        case 14:
+        case 15: return 1;
+        case 16: return 0;
+        default: return -1;
     }
 }
 
 int DurationIndexLimit(int r) {
     switch (r) {
-    case 1: return 15;
-    case 2: return 13;
-    case 3: return 12;
-    case 4: return 9;
-    case 5: return 7;
-    case 6: case 7: case 8: return 6;
-    case 9: case 10: return 5;
-    case 11: case 12: return 4;
-    case 13: case 14: case 15: case 16: return 3;
-    default: return -1;
+        case 1: return 15;
+        case 2: return 13;
+        case 3: return 12;
+        case 4: return 9;
+        case 5: return 7;
+        case 6:
+        case 7:
+        case 8: return 6;
+        case 9:
+        case 10: return 5;
+        case 11:
+        case 12: return 4;
+        case 13:
+        case 14:
+        case 15:
+        case 16: return 3;
+        default: return -1;
     }
 }
 
@@ -60,7 +71,8 @@ DurationRatePair LimitDurationRatePair(int durationIndex, int ratePosition) {
     DurationRatePair pair{durationIndex, ratePosition, false};
     const int rateLimit = RatePositionLimit(durationIndex);
     const int durationLimit = DurationIndexLimit(ratePosition);
-    pair.tooLarge = (rateLimit >= 0 && ratePosition > rateLimit) || (durationLimit >= 0 && durationIndex > durationLimit);
+    pair.tooLarge =
+        (rateLimit >= 0 && ratePosition > rateLimit) || (durationLimit >= 0 && durationIndex > durationLimit);
     if (pair.tooLarge && ratePosition >= 4 && ratePosition <= 16) pair.durationIndex = durationLimit;
     return pair;
 }
@@ -85,15 +97,15 @@ RateLimitResult LimitRateByChannels(const RateLimitInputs& in) {
     }
     if (out.rateHz >= 4001 && out.rateHz <= 100000) {
         switch (in.activeChannels) {
-        case 2:
-            if (out.rateHz > 50000) set(24000, 10);
-            break;
-        case 3:
-            if (out.rateHz > 8000) set(24000, 10);
-            break;
-        case 4: set(10000, 7); break;
-        case 5: set(8000, 6); break;
-        default: break;
+            case 2:
+                if (out.rateHz > 50000) set(24000, 10);
+                break;
+            case 3:
+                if (out.rateHz > 8000) set(24000, 10);
+                break;
+            case 4: set(10000, 7); break;
+            case 5: set(8000, 6); break;
+            default: break;
         }
     }
     return out;

@@ -40,22 +40,23 @@ double ConvertReadingToValue(double raw, int sensorCode, int channel, const Sens
     double v = raw / 4095.0 * kFullScaleVolts;
     const bool deliveredRanges = context.loggerVariant == 5 && !context.loggerType99;
     switch (calibration.kind) {
-    case 0: return Polynomial(calibration.coefficients, v);
-    case 1:
-        if (code == 604 && deliveredRanges) return v / 5.0 * (max - min) + min;
-        if (calibration.windowLow < v && v < calibration.windowHigh)
-            return UnitStep(context, channel, v) * calibration.gain + calibration.offset;
-        if (!deliveredRanges || context.viewLoggerType == 6 || context.viewLoggerType == 1)
-            return Polynomial(calibration.coefficients, v);
-        v /= 5.0;
-        if (code == 60) return v * 120.0 - 10.0;
-        if (code == 165 || code == 488) return v * 135.0 - 25.0;
-        return v * (max - min) + min;
-    case 2: return std::exp(v * calibration.gain + calibration.offset);
-    case 3:
-        if (deliveredRanges) return v / 5.0 * (max - min) + min;
-        return calibration.coefficients[0] + calibration.coefficients[1] * std::log(v - calibration.coefficients[2]);
-    default: return v;
+        case 0: return Polynomial(calibration.coefficients, v);
+        case 1:
+            if (code == 604 && deliveredRanges) return v / 5.0 * (max - min) + min;
+            if (calibration.windowLow < v && v < calibration.windowHigh)
+                return UnitStep(context, channel, v) * calibration.gain + calibration.offset;
+            if (!deliveredRanges || context.viewLoggerType == 6 || context.viewLoggerType == 1)
+                return Polynomial(calibration.coefficients, v);
+            v /= 5.0;
+            if (code == 60) return v * 120.0 - 10.0;
+            if (code == 165 || code == 488) return v * 135.0 - 25.0;
+            return v * (max - min) + min;
+        case 2: return std::exp(v * calibration.gain + calibration.offset);
+        case 3:
+            if (deliveredRanges) return v / 5.0 * (max - min) + min;
+            return calibration.coefficients[0] +
+                   calibration.coefficients[1] * std::log(v - calibration.coefficients[2]);
+        default: return v;
     }
 }
 

@@ -11,9 +11,9 @@ inline constexpr double kFullScaleVolts = 4.998779296875;
 struct SensorConversionContext {
     const LoggerRunState* runState = nullptr;  // digital test and rate units; none: nothing is digital
     int loggerVariant = 5;
-    int viewLoggerType = 0;     // the view's logger type code
-    bool loggerType99 = false;  // the logger reported type 99
-    bool importRunning = false; // a recorded-data import maps onto the sensor's whole range
+    int viewLoggerType = 0;      // the view's logger type code
+    bool loggerType99 = false;   // the logger reported type 99
+    bool importRunning = false;  // a recorded-data import maps onto the sensor's whole range
     int (*valueToSampleCode)(double value, int channel) = nullptr;  // none: ValueToSampleCode
 };
 

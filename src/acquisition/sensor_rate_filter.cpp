@@ -32,8 +32,10 @@ int TrackRate(RateFilterState& state, RateTrackState& track, const RateFamily& f
     const auto s = static_cast<size_t>(slot);
     track.elapsed[s] += period;
     int level = track.previousLevel[s];
-    if (reading > family.highAbove) level = 1;
-    else if (reading < family.lowBelow) level = 0;
+    if (reading > family.highAbove)
+        level = 1;
+    else if (reading < family.lowBelow)
+        level = 0;
 
     if (!track.armed[s]) {
         if (level == 1) track.armed[s] = 1;
@@ -140,9 +142,9 @@ uint16_t SensorRateFilter::Process(int slot, int reading) {
     const bool first = m_SampleCount[s] == 0;
     int result;
     switch (m_SensorCode[s]) {
-    case kMinuteRateSensorCode: result = TrackMinuteRate(m_RateState, slot, reading, m_Period, first); break;
-    case kSecondRateSensorCode: result = TrackSecondRate(m_RateState, slot, reading, m_Period, first); break;
-    default: result = reading; break;
+        case kMinuteRateSensorCode: result = TrackMinuteRate(m_RateState, slot, reading, m_Period, first); break;
+        case kSecondRateSensorCode: result = TrackSecondRate(m_RateState, slot, reading, m_Period, first); break;
+        default: result = reading; break;
     }
     ++m_SampleCount[s];
     return static_cast<uint16_t>(result);
@@ -151,8 +153,8 @@ uint16_t SensorRateFilter::Process(int slot, int reading) {
 double SensorRateFilter::ConvertUnits(int slot, double value) const {
     if (!Enabled(slot)) return value;
     switch (m_SensorCode[static_cast<size_t>(slot)]) {
-    case kMinuteRateSensorCode: return MinuteRateUnits(value);
-    case kSecondRateSensorCode: return SecondRateUnits(value);
-    default: return value;
+        case kMinuteRateSensorCode: return MinuteRateUnits(value);
+        case kSecondRateSensorCode: return SecondRateUnits(value);
+        default: return value;
     }
 }

@@ -18,8 +18,8 @@ bool IsDigitalSensorCode(int sensorCode);
 struct RateTrackState {
     std::array<double, kRateSlotCount> elapsed{};  // seconds since the last event (or the reset)
     std::array<double, kRateSlotCount> rate{};
-    std::array<int16_t, kRateSlotCount> armed{};   // a high level has been seen since the reset
-    std::array<uint8_t, kRateSlotCount> fresh{};   // a new rate goes to the smoother with this reading
+    std::array<int16_t, kRateSlotCount> armed{};  // a high level has been seen since the reset
+    std::array<uint8_t, kRateSlotCount> fresh{};  // a new rate goes to the smoother with this reading
     std::array<int16_t, kRateSlotCount> previousLevel{1, 1, 1, 1};
 
     void Clear() { *this = RateTrackState{}; }
@@ -40,8 +40,8 @@ void InsertSorted(const uint16_t* source, uint16_t* target, int n);
 
 // The rate tracking and smoothing state that lives for a whole program run.
 struct RateFilterState {
-    RateTrackState minuteRate;  // code 607
-    RateTrackState secondRate;  // code 606
+    RateTrackState minuteRate;                             // code 607
+    RateTrackState secondRate;                             // code 606
     std::array<RateSmoother, kRateSlotCount> smoothers{};  // shared by both codes
 };
 

@@ -45,12 +45,12 @@ bool IsLoggerSerialDevice(const std::filesystem::path& ttyEntry) {
 
 speed_t BaudConstant(int baud) {
     switch (baud) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 230400: return B230400;
-    default: return B115200;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 230400: return B230400;
+        default: return B115200;
     }
 }
 
@@ -172,7 +172,8 @@ bool CSerialPort::Write(const uint8_t* bytes, size_t length) {
             if (errno == EIO || errno == ENXIO || errno == ENODEV) m_Lost = true;
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd wait{fd, POLLOUT, 0};
         ::poll(&wait, 1, static_cast<int>(left.count()));

@@ -20,12 +20,9 @@ enum class Ramp { None, FadeIn, FadeOut };
 double RampGain(Ramp ramp, int i, int rate) {
     const double length = rate * 0.1;
     switch (ramp) {
-    case Ramp::FadeIn:
-        return i < length ? i / length : 1.0;
-    case Ramp::FadeOut:
-        return i < length ? 1.0 - i / length : 0.0;
-    case Ramp::None:
-        break;
+        case Ramp::FadeIn: return i < length ? i / length : 1.0;
+        case Ramp::FadeOut: return i < length ? 1.0 - i / length : 0.0;
+        case Ramp::None: break;
     }
     return 1.0;
 }
@@ -37,17 +34,11 @@ float ReducePhase(double phase) {
 }
 
 // The phase a tone advances over one buffer.
-double BufferPhaseStep(int frequency, size_t frames, double w) {
-    return frequency * static_cast<double>(frames) * w;
-}
+double BufferPhaseStep(int frequency, size_t frames, double w) { return frequency * static_cast<double>(frames) * w; }
 
-int16_t Saturate(long value) {
-    return static_cast<int16_t>(std::clamp<long>(value, -32768, 32767));
-}
+int16_t Saturate(long value) { return static_cast<int16_t>(std::clamp<long>(value, -32768, 32767)); }
 
-size_t FrameCount(GeneratorFrames buffer) {
-    return buffer.size() / 2;
-}
+size_t FrameCount(GeneratorFrames buffer) { return buffer.size() / 2; }
 
 void WriteSine(GeneratorFrames buffer, int channel, int frequency, float amplitude, double phase, double w, Ramp ramp,
                int rate) {
@@ -128,13 +119,9 @@ void AdvanceHarmonicPhases(GeneratorSettings& settings, size_t frames, double w)
     }
 }
 
-bool HarmonicsSynthesis(const GeneratorSettings& settings) {
-    return !settings.waveformMode;
-}
+bool HarmonicsSynthesis(const GeneratorSettings& settings) { return !settings.waveformMode; }
 
-double AngularStep(int rate) {
-    return kTwoPi / rate;
-}
+double AngularStep(int rate) { return kTwoPi / rate; }
 
 enum class Refill { Plain, Faded };
 
@@ -210,9 +197,7 @@ bool RefillAndQueue(GeneratorSettings& settings, int rate, platform::WaveOutput&
 
 }  // namespace
 
-int GeneratorMaxFrequency(int soundRate) {
-    return soundRate == 44100 ? 22000 : 10000;
-}
+int GeneratorMaxFrequency(int soundRate) { return soundRate == 44100 ? 22000 : 10000; }
 
 void SetGeneratorSoundRate(GeneratorSettings& settings, int soundRate) {
     settings.maxFrequency = GeneratorMaxFrequency(soundRate);
@@ -221,26 +206,18 @@ void SetGeneratorSoundRate(GeneratorSettings& settings, int soundRate) {
     settings.pulseEnvelope.assign(envelope.begin(), envelope.end());
 }
 
-int GeneratorSynthesisRate(bool usbInput, int soundRate) {
-    return usbInput ? 44100 : soundRate;
-}
+int GeneratorSynthesisRate(bool usbInput, int soundRate) { return usbInput ? 44100 : soundRate; }
 
 int ClampGeneratorFrequency(int requested, int maxFrequency) {
     if (requested <= 0) return 1;
     return std::min(requested, maxFrequency);
 }
 
-int GeneratorAmplitudeStep(int percent) {
-    return std::clamp(percent, 0, 100) * 20 / 100;
-}
+int GeneratorAmplitudeStep(int percent) { return std::clamp(percent, 0, 100) * 20 / 100; }
 
-float GeneratorAmplitudeOfStep(int step) {
-    return static_cast<float>(step * 65535 / 20);
-}
+float GeneratorAmplitudeOfStep(int step) { return static_cast<float>(step * 65535 / 20); }
 
-int GeneratorPercentOfStep(int step) {
-    return step * 100 / 20;
-}
+int GeneratorPercentOfStep(int step) { return step * 100 / 20; }
 
 void SetGeneratorAmplitudePercent(GeneratorSettings& settings, int percent) {
     const size_t channel = settings.selectedChannel == 1 ? 1 : 0;

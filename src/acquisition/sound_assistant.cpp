@@ -82,7 +82,13 @@ std::vector<PageRow> BuildPages() {
          "Finally, please ensure that the sound output of your system is selected.\n\nClick <Next> to show the step "
          "by step guide.",
          0, K::ToGuide},
-        {1, 7, nullptr, nullptr, 0, K::Guide, kNone,
+        {1,
+         7,
+         nullptr,
+         nullptr,
+         0,
+         K::Guide,
+         kNone,
          {"1. Ensure that the <Wave Control> is Selected (or UnMuted).  \n2. Ensure that the <Volume Control> or "
           "<Play Control> is Selected (or UnMuted).\n3. Ensure that the <Wave Control> and the <Volume "
           "Control>/<Play Control> Volume levels are not Zero",
@@ -100,7 +106,13 @@ std::vector<PageRow> BuildPages() {
          "Finally, please increase the sound output volume of your system.\n\nClick <Next> to show the step by step "
          "guide.",
          200, K::ToGuide},
-        {2, 5, nullptr, nullptr, 0, K::Guide, kNone,
+        {2,
+         5,
+         nullptr,
+         nullptr,
+         0,
+         K::Guide,
+         kNone,
          {"1. Increase the volume of the <Wave Control> \n2. Increase the volume of the <Volume Control> or <Play "
           "Control>",
           "", ""}},
@@ -122,7 +134,13 @@ std::vector<PageRow> BuildPages() {
          "Finally, ensure that the Sound Input of your system is selected.\n\nClick <Next> to show the step by step "
          "guide.",
          200, K::ToGuide},
-        {3, 7, nullptr, nullptr, 0, K::Guide, kNone,
+        {3,
+         7,
+         nullptr,
+         nullptr,
+         0,
+         K::Guide,
+         kNone,
          {"",
           "1. Ensure that the <Microphone> Control is Selected (or UnMuted). \n2. Ensure that the Volume level is not "
           "set to zero",
@@ -131,7 +149,13 @@ std::vector<PageRow> BuildPages() {
         {4, 6, "Solution 6",
          "Finally, increase the sound input volume of your system.\n\nClick <Next> to show the step by step guide.",
          200, K::ToGuide},
-        {4, 7, nullptr, nullptr, 0, K::Guide, kNextLabelEmpty,
+        {4,
+         7,
+         nullptr,
+         nullptr,
+         0,
+         K::Guide,
+         kNextLabelEmpty,
          {"", "1. Increase the volume of the <Microphone> Control", "Microphone"}},
 
         {5, 1, "Solution 1",
@@ -237,7 +261,8 @@ int g_GuidePageState = 1;
 
 }  // namespace
 
-AssistantPages::AssistantPages(int problem, GuideRunner runGuide) : m_Problem(problem), m_RunGuide(std::move(runGuide)) {
+AssistantPages::AssistantPages(int problem, GuideRunner runGuide)
+    : m_Problem(problem), m_RunGuide(std::move(runGuide)) {
     if (problem >= 1 && problem <= kAssistantProblems) m_View.problemCaption = kProblemCaptions[problem - 1];
 }
 
@@ -276,27 +301,24 @@ void AssistantPages::SetUpPage(int page) {
     AssistantView& view = m_View;
     if (row->picture) view.picture = row->picture;
     switch (row->kind) {
-    case PageKind::First:
-        view.previousLabel.clear();
-        view.previousEnabled = false;
-        break;
-    case PageKind::BackOn:
-        view.previousLabel = "Previous Solution";
-        view.previousEnabled = true;
-        break;
-    case PageKind::NextLabel:
-        view.nextLabel = "Next Solution";
-        break;
-    case PageKind::ToGuide:
-        view.nextLabel.clear();
-        view.nextEnabled = true;
-        break;
-    case PageKind::Guide:
-        if (m_RunGuide) m_RunGuide(row->guide);
-        break;
-    case PageKind::Plain:
-    case PageKind::FurtherAssistance:
-        break;
+        case PageKind::First:
+            view.previousLabel.clear();
+            view.previousEnabled = false;
+            break;
+        case PageKind::BackOn:
+            view.previousLabel = "Previous Solution";
+            view.previousEnabled = true;
+            break;
+        case PageKind::NextLabel: view.nextLabel = "Next Solution"; break;
+        case PageKind::ToGuide:
+            view.nextLabel.clear();
+            view.nextEnabled = true;
+            break;
+        case PageKind::Guide:
+            if (m_RunGuide) m_RunGuide(row->guide);
+            break;
+        case PageKind::Plain:
+        case PageKind::FurtherAssistance: break;
     }
     if (row->kind == PageKind::Guide || row->kind == PageKind::FurtherAssistance) {
         view.solutionCaption = "Further Assistance";

@@ -22,13 +22,13 @@ struct GuideTexts {
 
 // What the assistant's window shows; the dialog copies it to its controls.
 struct AssistantView {
-    std::string problemCaption;   // 1103
-    std::string solutionCaption;  // 1106
-    std::string solutionText;     // 1063
-    int picture = 0;              // 1107: a bitmap number, 0 none
-    std::string previousLabel = "Previous Solution";                      // 1064
-    std::string nextLabel = "Next Solution";                              // 1112
-    std::string hint = "Click <DONE> once problem is solved...";          // 1109
+    std::string problemCaption;                                   // 1103
+    std::string solutionCaption;                                  // 1106
+    std::string solutionText;                                     // 1063
+    int picture = 0;                                              // 1107: a bitmap number, 0 none
+    std::string previousLabel = "Previous Solution";              // 1064
+    std::string nextLabel = "Next Solution";                      // 1112
+    std::string hint = "Click <DONE> once problem is solved...";  // 1109
     bool previousEnabled = true;
     bool nextEnabled = true;
     std::string doneText = "DONE";  // button 2
@@ -64,11 +64,11 @@ private:
 // What the guide shows.
 struct GuideView {
     std::string title = "Steps for setting the Volume / Play Control";  // 1103
-    std::string intro =                                                  // 1063
+    std::string intro =                                                 // 1063
         "Please follow the steps provided in <Settings Details> below to ensure that the Volume/Play Control is "
         "configured properly.";
-    std::string volumeSteps;     // 1065
-    std::string recordingSteps;  // 1066
+    std::string volumeSteps;                                               // 1065
+    std::string recordingSteps;                                            // 1066
     std::string hint = "Click Next >> to continue with the setting ....";  // 1064
     std::string okText = "Next >>";                                        // button 1
     bool recordingPage = false;

@@ -29,7 +29,8 @@ wxBitmap AssistantPicture(int number) {
 
 CInputSelectDlg::CInputSelectDlg(wxWindow* parent, GuideTexts texts, InputSelectGuide::MixerStarter startMixer)
     : wxDialog(parent, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxBORDER_RAISED),
-      m_Guide(std::move(texts), startMixer ? std::move(startMixer) : [] { platform::ProgramMixerLauncher().Start(); }) {
+      m_Guide(
+          std::move(texts), startMixer ? std::move(startMixer) : [] { platform::ProgramMixerLauncher().Start(); }) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pTitle = new wxStaticText(this, IDC_TITLE, "", wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     sizer->Add(m_pTitle, 0, wxEXPAND | wxALL, 8);
@@ -108,8 +109,8 @@ CJWAssist::CJWAssist(wxWindow* parent, int problem, AssistantPages::GuideRunner 
     solution->Add(m_pPicture, 0, wxALIGN_CENTER | wxALL, 4);
     sizer->Add(solution, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
     auto* labels = new wxBoxSizer(wxHORIZONTAL);
-    m_pPreviousLabel = new wxStaticText(this, IDC_PREVIOUS_LABEL, "Previous Solution", wxDefaultPosition, wxSize(120, -1),
-                                        wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+    m_pPreviousLabel = new wxStaticText(this, IDC_PREVIOUS_LABEL, "Previous Solution", wxDefaultPosition,
+                                        wxSize(120, -1), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     m_pNextLabel = new wxStaticText(this, IDC_NEXT_LABEL, "Next Solution", wxDefaultPosition, wxSize(120, -1),
                                     wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     labels->Add(m_pPreviousLabel, 1);
@@ -125,8 +126,10 @@ CJWAssist::CJWAssist(wxWindow* parent, int problem, AssistantPages::GuideRunner 
     sizer->Add(m_pHint, 0, wxEXPAND | wxALL, 8);
     sizer->Add(new wxButton(this, wxID_CANCEL, "DONE"), 0, wxALIGN_CENTER | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNext(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrevious(); }, IDC_PREVIOUS);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnNext(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrevious(); }, IDC_PREVIOUS);
     OpenProblem(problem);
 }
 

@@ -38,7 +38,8 @@ CDialogTrgCtrl::CDialogTrgCtrl(wxWindow* parent) : wxDialog(parent, wxID_ANY, "T
     m_pLevel = new wxTextCtrl(levelGroup->GetStaticBox(), IDC_LEVEL_EDIT, "", wxDefaultPosition, wxSize(50, -1));
     levelGroup->Add(m_pTrackbar, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     levelGroup->Add(m_pLevel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
-    levelGroup->Add(new wxStaticText(levelGroup->GetStaticBox(), wxID_ANY, "%"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    levelGroup->Add(new wxStaticText(levelGroup->GetStaticBox(), wxID_ANY, "%"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                    4);
     settings->Add(levelGroup, 0, wxEXPAND | wxALL, 4);
 
     auto* lower = new wxBoxSizer(wxHORIZONTAL);

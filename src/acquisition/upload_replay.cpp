@@ -27,8 +27,10 @@ int16_t ConvertUploadedValue(int loggerCode, int raw, int channel, std::span<con
 std::string UploadNotSavedText(const std::string& path, bool overrun) {
     if (overrun)
         return "The upload could not be saved completely: the logger sent its data faster than it could be "
-               "written to " + path + ".\nPlease import the file again.";
-    return "The upload could not be written to " + path + ".\nPlease make sure there is room on the disk and import the file again.";
+               "written to " +
+               path + ".\nPlease import the file again.";
+    return "The upload could not be written to " + path +
+           ".\nPlease make sure there is room on the disk and import the file again.";
 }
 
 std::string IncompleteUploadText(int64_t arrived, int64_t announced) {
@@ -122,7 +124,8 @@ void UploadReplay::ReplayUploadedData() {
             std::max<int64_t>(0, layout.samplesPerFrame) * std::max(0, layout.channelsInRecording);
         const int64_t available = m_UploadLength.load(std::memory_order_acquire) / 2;
         std::vector<uint16_t> words;
-        if (available > 0 && !ReadUploadedWords(m_Link.m_Recording.UploadPath(), std::min(announced, kMaxReplayWords), words))
+        if (available > 0 &&
+            !ReadUploadedWords(m_Link.m_Recording.UploadPath(), std::min(announced, kMaxReplayWords), words))
             m_Host.ShowMessage(kErrorOpeningUploadText);
         outcome = ReplayUploadedWords(words, layout, m_LoggerHalf, m_ImportFlag, *this);
         if (!outcome.abandoned && !m_Abandoned.load(std::memory_order_acquire)) {

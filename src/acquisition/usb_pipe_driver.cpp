@@ -62,16 +62,15 @@ public:
             return false;
         }
         LibUsbFunctions& f = m_Functions;
-        const bool complete =
-            m_Library.Resolve("libusb_init", f.init) && m_Library.Resolve("libusb_exit", f.exit) &&
-            m_Library.Resolve("libusb_get_device_list", f.getDeviceList) &&
-            m_Library.Resolve("libusb_free_device_list", f.freeDeviceList) &&
-            m_Library.Resolve("libusb_get_device_descriptor", f.getDeviceDescriptor) &&
-            m_Library.Resolve("libusb_open", f.open) && m_Library.Resolve("libusb_close", f.close) &&
-            m_Library.Resolve("libusb_claim_interface", f.claimInterface) &&
-            m_Library.Resolve("libusb_release_interface", f.releaseInterface) &&
-            m_Library.Resolve("libusb_set_auto_detach_kernel_driver", f.setAutoDetach) &&
-            m_Library.Resolve("libusb_bulk_transfer", f.bulkTransfer);
+        const bool complete = m_Library.Resolve("libusb_init", f.init) && m_Library.Resolve("libusb_exit", f.exit) &&
+                              m_Library.Resolve("libusb_get_device_list", f.getDeviceList) &&
+                              m_Library.Resolve("libusb_free_device_list", f.freeDeviceList) &&
+                              m_Library.Resolve("libusb_get_device_descriptor", f.getDeviceDescriptor) &&
+                              m_Library.Resolve("libusb_open", f.open) && m_Library.Resolve("libusb_close", f.close) &&
+                              m_Library.Resolve("libusb_claim_interface", f.claimInterface) &&
+                              m_Library.Resolve("libusb_release_interface", f.releaseInterface) &&
+                              m_Library.Resolve("libusb_set_auto_detach_kernel_driver", f.setAutoDetach) &&
+                              m_Library.Resolve("libusb_bulk_transfer", f.bulkTransfer);
         if (!complete || f.init(&m_Context) != 0) {
             m_Error = complete ? "libusb could not start" : "a libusb function is missing";
             m_Context = nullptr;
@@ -94,9 +93,7 @@ public:
     std::string Error() const override { return m_Error; }
     std::string LibraryName() const override { return m_LibraryName; }
 
-    int GetDeviceCount(const std::string& deviceId) override {
-        return static_cast<int>(FindDevices(deviceId));
-    }
+    int GetDeviceCount(const std::string& deviceId) override { return static_cast<int>(FindDevices(deviceId)); }
 
     int Open(int instance, const std::string& deviceId, const std::string& pipeName, int direction) override {
         std::lock_guard lock(m_Mutex);
@@ -156,11 +153,11 @@ public:
 private:
     static UsbError Translate(int result) {
         switch (result) {
-        case LIBUSB_ERROR_ACCESS: return UsbError::Permission;
-        case LIBUSB_ERROR_NO_DEVICE:
-        case LIBUSB_ERROR_NOT_FOUND: return UsbError::NoDevice;
-        case LIBUSB_ERROR_TIMEOUT: return UsbError::Timeout;
-        default: return UsbError::Other;
+            case LIBUSB_ERROR_ACCESS: return UsbError::Permission;
+            case LIBUSB_ERROR_NO_DEVICE:
+            case LIBUSB_ERROR_NOT_FOUND: return UsbError::NoDevice;
+            case LIBUSB_ERROR_TIMEOUT: return UsbError::Timeout;
+            default: return UsbError::Other;
         }
     }
 

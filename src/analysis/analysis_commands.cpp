@@ -127,12 +127,11 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     const TransformSpec& transform = TransformOf(kind);
     const int sourceRow = state == 1 ? 1 : 2;
     const int count = Count(host);
-    const WorkArray values =
-        RowValues(ChannelBuffer(document, sourceRow), sourceRow, 0, static_cast<size_t>(count));
+    const WorkArray values = RowValues(ChannelBuffer(document, sourceRow), sourceRow, 0, static_cast<size_t>(count));
     const auto results = TransformValues(kind, values);
     const ValueRange data = results ? RecentRange(*results, g_SampleCount) : ValueRange{};
     if (!results || !Finite(data)) {
-        RefuseAfterEntry(host, state, transform.refusalCaption ? transform.refusalCaption : "Data Analysis", 
+        RefuseAfterEntry(host, state, transform.refusalCaption ? transform.refusalCaption : "Data Analysis",
                          transform.refusalMessage ? transform.refusalMessage : kTooLarge);
         return;
     }
@@ -218,9 +217,9 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     std::vector<int16_t>& ch4 = Ch4Buffer(document);
     WriteRowCodes(channel2, 2, 0, d);
     for (int i = 0; i < count && static_cast<size_t>(i) < ch4.size(); ++i)
-        ch4[static_cast<size_t>(i)] =
-            i >= selection.start && i < selection.end ? static_cast<int16_t>(ValueToSampleCode(d[static_cast<size_t>(i)], 2))
-                                                      : int16_t{0};
+        ch4[static_cast<size_t>(i)] = i >= selection.start && i < selection.end
+                                          ? static_cast<int16_t>(ValueToSampleCode(d[static_cast<size_t>(i)], 2))
+                                          : int16_t{0};
     host.SaveCalcSettings();
     g_ChannelAmpCode[1] = g_AmpDivSteps[0];
     TakeChannel1Look(kProcessed);
@@ -362,8 +361,8 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     }
     const bool chained = state == 2;
     const int sourceRow = chained ? 2 : 1;
-    const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow,
-                                  static_cast<size_t>(selection.start), static_cast<size_t>(n));
+    const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow, static_cast<size_t>(selection.start),
+                                  static_cast<size_t>(n));
     const WorkArray I = RunningTrapezoid(v, SecondsPerSample());
     const ValueRange range = RecentRange(I, g_SampleCount);
     if (!Finite(range)) {
@@ -448,14 +447,16 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
 
     const SelectionStatistics s = ComputeStatistics(V, g_SampleCount);
     if (RateUsable()) {
-        if (const auto f = MeanCrossingFrequency(V, s.mean, g_SampleCount, SecondsPerSample())) g_FrequencyEstimate = *f;
+        if (const auto f = MeanCrossingFrequency(V, s.mean, g_SampleCount, SecondsPerSample()))
+            g_FrequencyEstimate = *f;
     }
     const std::string& unit = g_SensorUnit[kProcessed];
     StatisticsLine(1) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
     StatisticsLine(2) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
     StatisticsLine(3) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
     StatisticsLine(4) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
-    StatisticsLine(5) = Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
+    StatisticsLine(5) =
+        Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
     g_StatisticsShown = 1;
     const PlotRect& p = g_PlotRect;
     if (left != p.left || right != p.left + p.width)

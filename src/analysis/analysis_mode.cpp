@@ -28,8 +28,12 @@ size_t Index(int row) { return static_cast<size_t>(std::clamp(row, 1, 6) - 1); }
 // The buffer a view of channel 2 to 6 draws, which analysis then takes as its original data.
 std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
     switch (channel) {
-        case 1: case 2: case 3: return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
-        case 4: return g_DisplayMode == 5 && g_LoggerVariant != 5 ? &document.m_ProcessedData[0] : &document.m_ChannelData[3];
+        case 1:
+        case 2:
+        case 3: return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
+        case 4:
+            return g_DisplayMode == 5 && g_LoggerVariant != 5 ? &document.m_ProcessedData[0]
+                                                              : &document.m_ChannelData[3];
         case 5: return g_DisplayMode == 6 ? &document.m_ProcessedData[1] : &document.m_ChannelData[4];
         case 6: return &document.m_ProcessedData[2];
         default: return nullptr;
@@ -50,8 +54,10 @@ int ChannelOfDisplayMode(int displayMode) {
         case 2: return 1;
         case 3: return 2;
         case 4: return 3;
-        case 5: case 51: return 4;
-        case 6: case 52: return 5;
+        case 5:
+        case 51: return 4;
+        case 6:
+        case 52: return 5;
         case 7: return 6;
         default: return 0;
     }
@@ -101,8 +107,8 @@ std::vector<int16_t>& Ch4Buffer(DocumentData& document) { return document.m_Proc
 double SampleAtColumn(int x) {
     const PlotRect& p = g_PlotRect;
     if (p.width <= 0) return g_ChannelStartSample[0];
-    const double across = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 *
-                          g_ChannelTimeSpan[0];
+    const double across =
+        DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 * g_ChannelTimeSpan[0];
     return std::trunc(static_cast<double>(x - p.left) / p.width * across + g_ChannelStartSample[0]);
 }
 
@@ -162,9 +168,10 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
     const std::string backup = AnalysisBackupPath();
     // Without a backup the original data could not come back: refuse before anything changes.
     if (g_AnalysisMode == 0 && backup.empty()) {
-        platform::MessageBox("Data Analysis keeps a backup of your data in your data folder, and there is no data "
-                             "folder (no Documents folder was found).",
-                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            "Data Analysis keeps a backup of your data in your data folder, and there is no data "
+            "folder (no Documents folder was found).",
+            "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return 0;
     }
 
@@ -191,16 +198,20 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
 
     switch (g_InputType) {
-        case 0: case 1: case 4:
+        case 0:
+        case 1:
+        case 4:
             AllocateSampleBuffer(document.m_ChannelData[1], document.m_ChannelBufferBytes);
             g_ChannelCount = 2;
             break;
-        case 10: case 11: case 30:
+        case 10:
+        case 11:
+        case 30:
             if (channel >= 2) {
                 const std::vector<int16_t>* source = ShownBuffer(document, channel);
                 std::vector<int16_t>& target = document.m_ChannelData[0];
-                const size_t n = std::min({static_cast<size_t>(std::max(host.DisplaySampleCount(), 0)),
-                                           source->size(), target.size()});
+                const size_t n = std::min(
+                    {static_cast<size_t>(std::max(host.DisplaySampleCount(), 0)), source->size(), target.size()});
                 std::copy_n(source->begin(), n, target.begin());
             }
             break;

@@ -11,10 +11,22 @@ struct CalcWord {
 };
 inline constexpr std::array<CalcWord, 3> kCalcChannelWords{{{"\"CH1\"", 'A'}, {"\"CH2\"", 'B'}, {"\"CH3\"", 'C'}}};
 inline constexpr std::array<CalcWord, 16> kCalcFunctionWords{{
-    {"\"DIFFRTTN\"", 'H'}, {"\"INTGRATN\"", 'I'}, {"\"ABSOLUTE\"", 'J'}, {"\"EXPONENT\"", 'K'},
-    {"\"INVERSE\"", 'L'},  {"\"LN\"", 'M'},       {"\"LOG10\"", 'N'},    {"\"SQUARE\"", 'O'},
-    {"\"SQUARRT\"", 'P'},  {"\"X^Y\"", 'Q'},      {"\"SIN\"", 'R'},      {"\"COS\"", 'S'},
-    {"\"TAN\"", 'T'},      {"\"ARCSIN\"", 'U'},   {"\"ARCCOS\"", 'V'},   {"\"ARCTAN\"", 'W'},
+    {"\"DIFFRTTN\"", 'H'},
+    {"\"INTGRATN\"", 'I'},
+    {"\"ABSOLUTE\"", 'J'},
+    {"\"EXPONENT\"", 'K'},
+    {"\"INVERSE\"", 'L'},
+    {"\"LN\"", 'M'},
+    {"\"LOG10\"", 'N'},
+    {"\"SQUARE\"", 'O'},
+    {"\"SQUARRT\"", 'P'},
+    {"\"X^Y\"", 'Q'},
+    {"\"SIN\"", 'R'},
+    {"\"COS\"", 'S'},
+    {"\"TAN\"", 'T'},
+    {"\"ARCSIN\"", 'U'},
+    {"\"ARCCOS\"", 'V'},
+    {"\"ARCTAN\"", 'W'},
 }};
 
 // True when the equation may be applied: quoted words, numbers, operators and parentheses in an

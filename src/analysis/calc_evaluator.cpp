@@ -268,8 +268,7 @@ CalcStatus CalcEvaluator::Apply(const std::string& equation) {
             const int final = text.size() == 1 ? BufferIndexOf(text[0]) : 0;
             if (final > 0) {
                 if (final != own) CopyBuffer(final, own);
-            } else if (!text.empty() && StartsNumber(text[0]) &&
-                       std::all_of(text.begin(), text.end(), IsNumberChar)) {
+            } else if (!text.empty() && StartsNumber(text[0]) && std::all_of(text.begin(), text.end(), IsNumberChar)) {
                 status = FillConstant(ParseCalcNumber(text), own);
             } else {
                 status = CalcStatus::InvalidOperation;
@@ -401,17 +400,38 @@ CalcStatus CalcEvaluator::ApplyFunction(char letter, const Operand& operand, std
             case 'H':
             case 'I': return CalcStatus::OperationError;
             case 'J': r = std::fabs(v); break;
-            case 'K': if (v > 90) return CalcStatus::OperationError; r = std::exp(v); break;
-            case 'L': if (v > -1e-8 && v < 1e-8) return CalcStatus::OperationError; r = 1 / v; break;
-            case 'M': if (v < 1e-8) return CalcStatus::OperationError; r = std::log(v); break;
-            case 'N': if (v < 1e-8) return CalcStatus::OperationError; r = std::log10(v); break;
+            case 'K':
+                if (v > 90) return CalcStatus::OperationError;
+                r = std::exp(v);
+                break;
+            case 'L':
+                if (v > -1e-8 && v < 1e-8) return CalcStatus::OperationError;
+                r = 1 / v;
+                break;
+            case 'M':
+                if (v < 1e-8) return CalcStatus::OperationError;
+                r = std::log(v);
+                break;
+            case 'N':
+                if (v < 1e-8) return CalcStatus::OperationError;
+                r = std::log10(v);
+                break;
             case 'O': r = v * v; break;
-            case 'P': if (v < 0) return CalcStatus::OperationError; r = std::sqrt(v); break;
+            case 'P':
+                if (v < 0) return CalcStatus::OperationError;
+                r = std::sqrt(v);
+                break;
             case 'R': r = std::sin(v); break;
             case 'S': r = std::cos(v); break;
             case 'T': r = std::tan(v); break;
-            case 'U': if (v < -1 || v > 1) return CalcStatus::OperationError; r = std::asin(v); break;
-            case 'V': if (v < -1 || v > 1) return CalcStatus::OperationError; r = std::acos(v); break;
+            case 'U':
+                if (v < -1 || v > 1) return CalcStatus::OperationError;
+                r = std::asin(v);
+                break;
+            case 'V':
+                if (v < -1 || v > 1) return CalcStatus::OperationError;
+                r = std::acos(v);
+                break;
             case 'W': r = std::atan(v); break;
             default: return CalcStatus::InvalidOperation;
         }
@@ -511,10 +531,16 @@ CalcStatus CalcEvaluator::ApplyOperator(char op, const Operand& left, const Oper
         double r = 0;
         switch (op) {
             case '*': r = a * b; break;
-            case '/': if (b == 0) return CalcStatus::OperationError; r = a / b; break;
+            case '/':
+                if (b == 0) return CalcStatus::OperationError;
+                r = a / b;
+                break;
             case '+': r = a + b; break;
             case '-': r = a - b; break;
-            case 'Q': if (a == 0 && b < 0) return CalcStatus::OperationError; r = std::pow(a, b); break;
+            case 'Q':
+                if (a == 0 && b < 0) return CalcStatus::OperationError;
+                r = std::pow(a, b);
+                break;
             default: return CalcStatus::InvalidOperation;
         }
         if (!std::isfinite(r)) return CalcStatus::OperationError;
@@ -544,7 +570,8 @@ CalcStatus CalcEvaluator::ApplyOperator(char op, const Operand& left, const Oper
     const int source = left.number ? right.index : left.index;
     CollectCodes(source);
     auto anyZero = [&] {
-        return std::any_of(m_codes.begin(), m_codes.end(), [&](int16_t code) { return CodeValue(source, code) == 0.0; });
+        return std::any_of(m_codes.begin(), m_codes.end(),
+                           [&](int16_t code) { return CodeValue(source, code) == 0.0; });
     };
     if (op == '/' && (right.number ? right.value == 0 : anyZero())) return CalcStatus::OperationError;
     if (op == 'Q' && right.value < 0 && anyZero()) return CalcStatus::OperationError;

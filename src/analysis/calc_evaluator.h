@@ -24,10 +24,10 @@ inline constexpr int kCalcMaxNesting = 64;  // deeper parentheses are refused
 class CalcEvaluator {
 public:
     // --- What the dialog copies from the program before it runs ---
-    int manualSampling = 0;  // a sample step counts 1 instead of 1 / rate in differentiation
-    float sampleRate = 0;    // samples per second of the channels
-    int sampleCount = 0;     // samples of every buffer that are processed
-    int samplesPerBlock = 0; // samples per channel in a fifth of a second
+    int manualSampling = 0;   // a sample step counts 1 instead of 1 / rate in differentiation
+    float sampleRate = 0;     // samples per second of the channels
+    int sampleCount = 0;      // samples of every buffer that are processed
+    int samplesPerBlock = 0;  // samples per channel in a fifth of a second
     // Per logged channel 1 to 3 (index 0 unused): smoothing on, sensor code, sensor kind, and whether
     // the equation may name it (its button is enabled and its buffer is there).
     std::array<int, 4> smoothing{};

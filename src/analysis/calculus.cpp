@@ -13,8 +13,8 @@ void SlidingWindowSlope(std::span<const double> v, int first, int step, int half
     const int w = step > 0 ? step : 1;
     const int k = std::max(halfWidth, 0);
     first = std::clamp(first, 0, count);
-    int previous = 0;     // the previous centre (0 before the first)
-    double slope = 0;     // the previous centre's slope
+    int previous = 0;  // the previous centre (0 before the first)
+    double slope = 0;  // the previous centre's slope
     bool any = false;
     for (long long u = first; u < count; u += w) {
         const long long lo = std::max<long long>(first, u - static_cast<long long>(k) * w);
@@ -49,13 +49,15 @@ void SlidingWindowSlope(std::span<const double> v, int first, int step, int half
 
 void CorrectBounces(std::span<const double> S, std::span<const double> v, int first, bool velocityStep, double dt,
                     std::span<double> d) {
-    const int count = static_cast<int>(velocityStep ? std::min(S.size(), d.size()) : std::min({S.size(), d.size(), v.size()}));
+    const int count =
+        static_cast<int>(velocityStep ? std::min(S.size(), d.size()) : std::min({S.size(), d.size(), v.size()}));
     auto s = [&](int i) { return S[static_cast<size_t>(i)]; };
     auto maxAt = [&](int i) { return s(i) > s(i - 1) && s(i) > s(i + 1); };
     auto minAt = [&](int i) { return s(i) < s(i - 1) && s(i) < s(i + 1); };
     int previousBounce = -1;
     for (int i = std::max(first, 0) + 5; i < count - 5; ++i) {
-        const bool bounce = (maxAt(i) && (minAt(i + 3) || minAt(i + 2))) || (minAt(i) && (maxAt(i + 3) || maxAt(i + 2)));
+        const bool bounce =
+            (maxAt(i) && (minAt(i + 3) || minAt(i + 2))) || (minAt(i) && (maxAt(i + 3) || maxAt(i + 2)));
         if (!bounce) continue;
         if (!velocityStep) {
             d[static_cast<size_t>(i + 1)] = (v[static_cast<size_t>(i + 1)] - v[static_cast<size_t>(i)]) / dt;
@@ -114,7 +116,10 @@ WorkArray ForwardDifferences(std::span<const double> X, double dt) {
 AccelerationMethod ChooseAccelerationMethod(bool manualSampling, int inputType, int sensorKind, double rate) {
     if (manualSampling) return AccelerationMethod::PointDifferences;
     switch (inputType) {
-        case 0: case 4: case 10: case 11: return AccelerationMethod::SoundFilter;
+        case 0:
+        case 4:
+        case 10:
+        case 11: return AccelerationMethod::SoundFilter;
         case 1: return AccelerationMethod::EmfFilter;
         default: break;
     }
@@ -174,8 +179,8 @@ std::optional<WorkArray> DecimatedDerivative(std::span<const double> X, double r
     return r;
 }
 
-std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
-                                                       double rate, int sensorKind) {
+std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method, double rate,
+                                             int sensorKind) {
     if (n < 2 || static_cast<size_t>(n) > X.size()) return std::nullopt;
     const double dt = 1 / rate;
     if (method == AccelerationMethod::Decimated) {

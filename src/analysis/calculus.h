@@ -34,12 +34,12 @@ WorkArray ForwardDifferences(std::span<const double> X, double dt);
 
 // How the acceleration step differentiates, chosen by sampling mode, input, sensor kind and rate.
 enum class AccelerationMethod {
-    PointDifferences,   // manual sampling: differences with no division
-    SoundFilter,        // soundcard signals: sound-input low-pass, then the three-point derivative
-    EmfFilter,          // induced e.m.f.: e.m.f. low-pass, then the three-point derivative
-    Decimated,          // motion sensors (kinds 13 and 16): the decimated derivative
-    ForwardDifferences, // a rate below the kind's threshold: forward differences over dt
-    RateFilter,         // the low-pass table of the rate, then the three-point derivative
+    PointDifferences,    // manual sampling: differences with no division
+    SoundFilter,         // soundcard signals: sound-input low-pass, then the three-point derivative
+    EmfFilter,           // induced e.m.f.: e.m.f. low-pass, then the three-point derivative
+    Decimated,           // motion sensors (kinds 13 and 16): the decimated derivative
+    ForwardDifferences,  // a rate below the kind's threshold: forward differences over dt
+    RateFilter,          // the low-pass table of the rate, then the three-point derivative
 };
 AccelerationMethod ChooseAccelerationMethod(bool manualSampling, int inputType, int sensorKind, double rate);
 
@@ -55,8 +55,8 @@ std::optional<WorkArray> DecimatedDerivative(std::span<const double> X, double r
 // The acceleration of the n selected values: X holds them followed by the padding the filters need
 // (n + 1000 values, the last repeated). The result holds n values; nothing when n < 2 or when the
 // decimated derivative has fewer than two points.
-std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method,
-                                                       double rate, int sensorKind);
+std::optional<WorkArray> KinematicDerivative(std::span<const double> X, int n, AccelerationMethod method, double rate,
+                                             int sensorKind);
 
 // The running trapezoid: I[0] = 0, I[i] = I[i - 1] + (v[i - 1] + v[i]) dt / 2.
 WorkArray RunningTrapezoid(std::span<const double> v, double dt);

@@ -44,9 +44,8 @@ bool AllFinite(const std::vector<double>& v) {
 // True when every value has a code on row's present scale.
 bool FitsScale(int row, const std::vector<double>& values) {
     const size_t i = static_cast<size_t>(row - 1);
-    return std::all_of(values.begin(), values.end(), [&](double v) {
-        return std::abs(v * g_ChannelScale[i] + g_ChannelOffset[i]) <= 32767.5;
-    });
+    return std::all_of(values.begin(), values.end(),
+                       [&](double v) { return std::abs(v * g_ChannelScale[i] + g_ChannelOffset[i]) <= 32767.5; });
 }
 
 // A sensor entry's range, with the scale state it gives, that can be put back when a result is refused.
@@ -103,11 +102,11 @@ SampleSpan CombinationWindow(AnalysisHost& host, int row, int count) {
     const size_t base = static_cast<size_t>(std::min(row, 3) - 1);
     const PlotRect& p = g_PlotRect;
     if (p.width <= 0) return {0, count};
-    const double across = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 *
-                          g_ChannelTimeSpan[base];
+    const double across =
+        DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 * g_ChannelTimeSpan[base];
     auto at = [&](int x) {
-        return static_cast<int>(std::trunc(static_cast<double>(x - p.left) / p.width * across +
-                                           g_ChannelStartSample[base]));
+        return static_cast<int>(
+            std::trunc(static_cast<double>(x - p.left) / p.width * across + g_ChannelStartSample[base]));
     };
     const int first = std::clamp(at(host.SelectionLeft()), 0, count);
     const int end = std::clamp(at(host.SelectionRight()), first, count);
@@ -143,8 +142,7 @@ bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int s
     g_ChannelCalibration[destinationSensor].zeroable = g_ChannelCalibration[sourceSensor].zeroable;
     if (g_AnalysisMode != 0) {
         FitResult.equationShown = 1;
-        FitResult.equationLine1 =
-            "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
+        FitResult.equationLine1 = "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
         FitResult.equationLine2.clear();
     }
     host.UpdateScaleControls(g_DisplayMode);
@@ -181,7 +179,7 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
     static const char* const kSigns[] = {"+", "-", "x", "/"};
     const int op = std::clamp(operation, 0, 3);
     const std::string title = g_SensorName[sa] + kSigns[op] + g_SensorName[sb];
-    const std::string unit = op < 2 ? g_SensorUnit[sa]
+    const std::string unit = op < 2    ? g_SensorUnit[sa]
                              : op == 2 ? g_SensorUnit[sa] + g_SensorUnit[sb]
                                        : g_SensorUnit[sa] + "/" + g_SensorUnit[sb];
     const std::vector<double> a = Values(document, rowA, window.start, n), b = Values(document, rowB, window.start, n);
@@ -236,8 +234,8 @@ void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQ
     std::snprintf(question, sizeof question,
                   "This action will permanently overwrite the original data in channel %d.\n\nDo you want to continue?",
                   c->result + 1);
-    if (platform::MessageBox(question, "Data Transformation",
-                             platform::MB_YESNOCANCEL | platform::MB_ICONWARNING) != platform::IDYES)
+    if (platform::MessageBox(question, "Data Transformation", platform::MB_YESNOCANCEL | platform::MB_ICONWARNING) !=
+        platform::IDYES)
         return;
     const int previous = g_ChannelSensor[static_cast<size_t>(c->result)];
     g_ChannelSensor[static_cast<size_t>(c->result)] = kProcessedSensor;
@@ -254,7 +252,17 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     if (!answer) return;
     int channel = 1;
     switch (g_DisplayMode) {
-        case 1: case 10: case 11: case 12: case 21: case 22: case 30: case 31: case 32: case 33: case 56:
+        case 1:
+        case 10:
+        case 11:
+        case 12:
+        case 21:
+        case 22:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 56:
             if (g_ChannelCount > 1) {
                 channel = questions.AskReorientationChannel();
                 if (channel == 0) return;
@@ -300,7 +308,8 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
     const int f = g_ManualSampling ? 0 : std::clamp(n - g_SampleCount, 0, n);
     trace.first = f;
     trace.count = n;
-    const std::vector<double> xs = Values(document, trace.xChannel, f, n - f), ys = Values(document, trace.yChannel, f, n - f);
+    const std::vector<double> xs = Values(document, trace.xChannel, f, n - f),
+                              ys = Values(document, trace.yChannel, f, n - f);
     auto enlarge = [&](double v, double c) { return (v - c) * factor + c; };
     const size_t sx = Sensor(trace.xChannel), sy = Sensor(trace.yChannel);
     KeptRows kept(document, {sx, sy}, n, {});
@@ -319,8 +328,10 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
     trace.x.assign(static_cast<size_t>(n), 0);
     trace.y.assign(static_cast<size_t>(n), 0);
     for (size_t i = 0; i < xs.size(); ++i) {
-        trace.x[static_cast<size_t>(f) + i] = static_cast<int16_t>(ValueToSampleCode(enlarge(xs[i], centreX), trace.xChannel));
-        trace.y[static_cast<size_t>(f) + i] = static_cast<int16_t>(ValueToSampleCode(enlarge(ys[i], centreY), trace.yChannel));
+        trace.x[static_cast<size_t>(f) + i] =
+            static_cast<int16_t>(ValueToSampleCode(enlarge(xs[i], centreX), trace.xChannel));
+        trace.y[static_cast<size_t>(f) + i] =
+            static_cast<int16_t>(ValueToSampleCode(enlarge(ys[i], centreY), trace.yChannel));
     }
     trace.crossX = ValueToSampleCode(centreX, trace.xChannel);
     trace.crossY = ValueToSampleCode(centreY, trace.yChannel);
@@ -332,14 +343,16 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
 void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
     const char* caption = "Enlargement...";
     if (g_InputType == 0 || g_InputType == 1 || g_InputType == 4) {
-        platform::MessageBox("This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!",
-                             caption, platform::MB_OK);
+        platform::MessageBox(
+            "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!", caption,
+            platform::MB_OK);
         return;
     }
     if (g_DisplayMode != 21 && g_DisplayMode != 22) {
-        platform::MessageBox("Please switch to Scope <View Channel 1 vs Channel 2> or <View Channel 2 vs Channel 1> "
-                             "before performing this function!",
-                             caption, platform::MB_OK);
+        platform::MessageBox(
+            "Please switch to Scope <View Channel 1 vs Channel 2> or <View Channel 2 vs Channel 1> "
+            "before performing this function!",
+            caption, platform::MB_OK);
         return;
     }
     const auto answer = questions.AskEnlargement();

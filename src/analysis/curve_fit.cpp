@@ -425,7 +425,7 @@ double SinePhase(double first, double second, double mean, double amp, double f,
 struct MeanCrossing {
     double first = 0, last = 0;  // interpolated places of the first and last crossing
     int count = 0;
-    bool found = false;          // two distinct crossings
+    bool found = false;  // two distinct crossings
 };
 // The crossings of the mean between successive values, their places refined by linear interpolation.
 MeanCrossing MeanCrossingsOf(std::span<const double> v, double mean) {
@@ -451,7 +451,8 @@ MeanCrossing MeanCrossingsOf(std::span<const double> v, double mean) {
 
 }  // namespace
 
-std::vector<double> NonlinearStartingValues(int model, std::span<const double> v, double dt, double& frequencyEstimate) {
+std::vector<double> NonlinearStartingValues(int model, std::span<const double> v, double dt,
+                                            double& frequencyEstimate) {
     const size_t n = v.size();
     if (n == 0) return std::vector<double>(static_cast<size_t>(std::max(ModelParameterCount(model), 0)), NAN);
     double xs[10], ys[10];
@@ -548,7 +549,8 @@ void LinearFitResultLines(int type, std::span<const double> a, double r, std::st
     if (ma == 0) return;
     if (type == kInversePowerFit || type == kPowerTermFit) {
         if (ma >= 8) return;
-        line1 = FormatText("%s A = %.5f", type == kPowerTermFit ? "Equation of the Straight Line:" : "Equation of the Curve:",
+        line1 = FormatText("%s A = %.5f",
+                           type == kPowerTermFit ? "Equation of the Straight Line:" : "Equation of the Curve:",
                            a[static_cast<size_t>(ma - 1)]);
         return;
     }
@@ -583,4 +585,3 @@ std::string TwoSegmentResultLine(const StraightLine& left, const StraightLine& r
     return FormatText("y1 = (%g) x1 + (%g)      y2 = (%g) x2 + (%g)", left.slope, left.intercept, right.slope,
                       right.intercept);
 }
-

@@ -186,8 +186,10 @@ std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
 
 std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count) {
     const std::vector<int16_t>* buffer = BufferOf(document, channel);
-    if (!buffer || count <= 0 || buffer->empty()) return std::vector<double>(static_cast<size_t>(std::max(count, 0)), 0.0);
-    const WorkArray v = RowValues(*buffer, channel, static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(count));
+    if (!buffer || count <= 0 || buffer->empty())
+        return std::vector<double>(static_cast<size_t>(std::max(count, 0)), 0.0);
+    const WorkArray v =
+        RowValues(*buffer, channel, static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(count));
     return std::vector<double>(v.begin(), v.end());
 }
 
@@ -295,7 +297,8 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     const int count = Count(host);
     if (g_SampleCount < count) {
         // The record's whole length.
-        const int seconds = g_SamplingRateF > 0 ? static_cast<int>(std::lround(count / static_cast<double>(g_SamplingRateF))) : 0;
+        const int seconds =
+            g_SamplingRateF > 0 ? static_cast<int>(std::lround(count / static_cast<double>(g_SamplingRateF))) : 0;
         platform::MessageBox(FormatText("To perform this curve fitting function, please capture data for the full "
                                         "duration (%d s).",
                                         seconds),
@@ -414,7 +417,8 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
         return;
     }
     std::vector<double> fitted(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) fitted[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * line->slope + line->intercept;
+    for (int i = 0; i < n; ++i)
+        fitted[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * line->slope + line->intercept;
     FitResult.correlation = Correlation(x, v);
     KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
     TitleProcessed("Linear Regression", state);

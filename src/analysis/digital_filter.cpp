@@ -59,8 +59,7 @@ void FilterWithHistory(std::span<const double> b, std::span<const double> a, std
               static_cast<int>(input.size()));
 }
 
-WorkArray FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x,
-                                    int tail) {
+WorkArray FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x, int tail) {
     const int m = static_cast<int>(std::min(b.size(), a.size()));
     if (x.empty() || m < 2) return {};
     const size_t n = x.size();

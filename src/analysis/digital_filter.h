@@ -25,5 +25,4 @@ void FilterWithHistory(std::span<const double> b, std::span<const double> a, std
 // forward from the steady state of X[0], the result reversed is filtered again from rest, and the first
 // X.size() values of that, reversed back, are returned. The tail absorbs the start of the backward pass.
 // Empty for empty X or fewer than two coefficients.
-WorkArray FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x,
-                                    int tail);
+WorkArray FilterZeroPhase(std::span<const double> b, std::span<const double> a, std::span<const double> x, int tail);

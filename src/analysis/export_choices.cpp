@@ -33,10 +33,10 @@ ExportChannelBoxes ExportChannelBoxesOfMode(int dataMode) {
 int ExportDataMode(int inputType, bool analysisMode) {
     if (analysisMode) return 2;
     switch (inputType) {
-    case 10:
-    case 11: return 2;
-    case 30: return 3;
-    default: return 1;
+        case 10:
+        case 11: return 2;
+        case 30: return 3;
+        default: return 1;
     }
 }
 

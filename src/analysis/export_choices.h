@@ -12,8 +12,8 @@ struct ExportPointChoices {
     int selected = 0;         // the entry selected at opening
     bool enabled = true;      // the combo box can be changed
 };
-inline constexpr std::array<int, 14> kExportPointCounts = {50,     100,    500,    1000,    5000,    10000,  22050,
-                                                           44100,  88200,  110250, 220500, 441000, 1323000, 2646000};
+inline constexpr std::array<int, 14> kExportPointCounts = {50,    100,   500,    1000,   5000,   10000,   22050,
+                                                           44100, 88200, 110250, 220500, 441000, 1323000, 2646000};
 ExportPointChoices ExportPointCountChoices(int total);
 
 // Channel boxes 1 to 4 checked and enabled at opening, by data mode: 1 the first, 2 the first two,

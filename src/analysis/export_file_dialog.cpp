@@ -129,7 +129,9 @@ void Cexportfile::OnBrowse(wxCommandEvent&) {
     std::string path = platform::PathFromWx(chooser.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !chooser.GetFilename().empty())
-        path = (std::filesystem::path(platform::PathFromWx(chooser.GetDirectory())) / platform::PathFromWx(chooser.GetFilename())).string();
+        path = (std::filesystem::path(platform::PathFromWx(chooser.GetDirectory())) /
+                platform::PathFromWx(chooser.GetFilename()))
+                   .string();
     if (path.empty()) return;
     int first = m_FirstPoint;
     int last = m_LastPoint;
@@ -145,9 +147,9 @@ void Cexportfile::OnOK(wxCommandEvent& event) {
     const std::string name = platform::PathFromWx(m_pFile->GetValue());
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) {
-        const int answer = platform::MessageBox(platform::PathForMessage("Are you sure you want to overwrite the file: " + name + " ?"),
-                                                "File Exists! Overwrite?",
-                                                platform::MB_YESNO | platform::MB_ICONQUESTION);
+        const int answer = platform::MessageBox(
+            platform::PathForMessage("Are you sure you want to overwrite the file: " + name + " ?"),
+            "File Exists! Overwrite?", platform::MB_YESNO | platform::MB_ICONQUESTION);
         if (answer != platform::IDYES) return;
     }
     const int selected = m_pPoints->GetSelection();

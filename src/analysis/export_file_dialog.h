@@ -30,9 +30,9 @@ public:
     explicit Cexportfile(wxWindow* parent);
 
     // Set by the caller.
-    int m_DataMode = 1;          // 1 one channel, 2 two channels, other: four
+    int m_DataMode = 1;  // 1 one channel, 2 two channels, other: four
     int m_TotalPoints = 0;
-    std::string m_Folder;        // the default file goes here
+    std::string m_Folder;  // the default file goes here
     // Results after OK.
     int m_MaximumPoints = 0;
     std::array<bool, 4> m_Channels{};

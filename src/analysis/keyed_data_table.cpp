@@ -62,7 +62,8 @@ public:
         while (end < m_text.size() && m_text[end] >= '0' && m_text[end] <= '9') ++end;
         if (end == digits) return false;
         // A count too long for a long long is as huge as the rows present allow.
-        const auto result = std::from_chars(m_text.data() + (m_text[m_at] == '+' ? m_at + 1 : m_at), m_text.data() + end, count);
+        const auto result =
+            std::from_chars(m_text.data() + (m_text[m_at] == '+' ? m_at + 1 : m_at), m_text.data() + end, count);
         if (result.ec != std::errc()) count = m_text[m_at] == '-' ? -1 : std::numeric_limits<long long>::max();
         while (m_at < end) Advance();
         return true;
@@ -182,7 +183,8 @@ std::string NormalizeColumnUnit(const std::string& unit) {
 
 std::string FormatKeyedValue(float value) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0.000000");
 }
 

@@ -77,9 +77,10 @@ WorkCodes BandPassCodes(std::span<const int16_t> codes) {
     WorkCodes filtered(input.size());
     for (size_t i = 0; i < output.size(); ++i) {
         const float y = static_cast<float>(output[i]);
-        filtered[i] = y > 32767.0f ? int16_t{32767} : y < -32767.0f ? int16_t{-32767}
-                      : std::isnan(y)  ? int16_t{0}
-                                       : static_cast<int16_t>(y);
+        filtered[i] = y > 32767.0f    ? int16_t{32767}
+                      : y < -32767.0f ? int16_t{-32767}
+                      : std::isnan(y) ? int16_t{0}
+                                      : static_cast<int16_t>(y);
     }
     return filtered;
 }

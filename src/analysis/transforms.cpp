@@ -10,7 +10,8 @@ constexpr const char* kOutsideUnit =
     "Your data cannot be processed.\n (One or more of your data are greater than 1 or smaller than -1.)";
 constexpr const char* kTooLarge = "Your data cannot be processed.\n (Some of your data are too large.)";
 constexpr const char* kZero = "Your data cannot be processed.\n (Some of your data are zero.)";
-constexpr const char* kNotPositive = "Your data cannot be processed.\n (Some of your data are less than or equal to zero.)";
+constexpr const char* kNotPositive =
+    "Your data cannot be processed.\n (Some of your data are less than or equal to zero.)";
 constexpr const char* kNegative = "Your data cannot be processed.\n (Some of your data are less than zero.)";
 
 using K = TransformKind;
@@ -104,13 +105,17 @@ std::optional<WorkArray> TransformValues(TransformKind kind, std::span<const dou
         case K::Arcsine: return Each(values, refuses, [](double x) { return std::asin(x); });
         case K::Arctangent: return Each(values, kNever, [](double x) { return std::atan(x); });
         case K::Cosine: return Each(values, kNever, [](double x) { return std::cos(x); });
-        case K::Exponent: return Each(values, [](double x) { return x > 90; }, [](double x) { return std::exp(x); });
+        case K::Exponent:
+            return Each(
+                values, [](double x) { return x > 90; }, [](double x) { return std::exp(x); });
         case K::Inverse: return Each(values, refuses, [](double x) { return 1 / x; });
         case K::Logarithm: return Each(values, refuses, [](double x) { return std::log(x); });
         case K::Logarithm10: return Each(values, refuses, [](double x) { return std::log10(x); });
         case K::Sine: return Each(values, kNever, [](double x) { return std::sin(x); });
         case K::Square: return Each(values, refuses, [](double x) { return x * x; });
-        case K::SquareRoot: return Each(values, [](double x) { return x < 0; }, [](double x) { return std::sqrt(x); });
+        case K::SquareRoot:
+            return Each(
+                values, [](double x) { return x < 0; }, [](double x) { return std::sqrt(x); });
         case K::Tangent: return Each(values, kNever, [](double x) { return std::tan(x); });
     }
     return std::nullopt;

@@ -10,8 +10,19 @@
 #include "analysis/work_memory.h"
 
 enum class TransformKind {
-    Absolute, Arccosine, Arcsine, Arctangent, Cosine, Exponent, Inverse, Logarithm, Logarithm10, Sine, Square,
-    SquareRoot, Tangent,
+    Absolute,
+    Arccosine,
+    Arcsine,
+    Arctangent,
+    Cosine,
+    Exponent,
+    Inverse,
+    Logarithm,
+    Logarithm10,
+    Sine,
+    Square,
+    SquareRoot,
+    Tangent,
 };
 
 // How the processed channel's range follows from the results.

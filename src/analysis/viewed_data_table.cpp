@@ -94,7 +94,8 @@ std::string FormatViewedTable(const ViewedTableInputs& in, int setting, ViewedTa
     std::array<bool, 4> converted{};
     for (size_t c = 0; c < 4; ++c) {
         const int count = in.channelCount;
-        converted[c] = newestFirst ? static_cast<int>(c) < count : (count >= 1 && count <= 3 ? static_cast<int>(c) < count : true);
+        converted[c] =
+            newestFirst ? static_cast<int>(c) < count : (count >= 1 && count <= 3 ? static_cast<int>(c) < count : true);
     }
     const int timeDecimals = ViewedTableTimeDecimals(in, static_cast<int>(n));
     auto value = [&](size_t c, long long p) {

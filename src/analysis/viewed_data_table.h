@@ -13,13 +13,13 @@ inline constexpr const char* kViewedTableFileName = "zt_id_99.tmp";
 
 // What a writer takes from the program: the stored samples at the end of channels 1 to 4's buffers.
 struct ViewedTableInputs {
-    int storedSamples = 0;    // J: samples that hold data
-    int displaySamples = 0;   // D: samples behind the whole screen
-    double duration = 0;      // the monitor duration in seconds
-    int timeUnitMs = 1000;    // milliseconds per display unit of the time axis
+    int storedSamples = 0;   // J: samples that hold data
+    int displaySamples = 0;  // D: samples behind the whole screen
+    double duration = 0;     // the monitor duration in seconds
+    int timeUnitMs = 1000;   // milliseconds per display unit of the time axis
     std::string timeUnitName = "s";
     bool manualSampling = false;
-    int channelCount = 0;     // channel buffers of the current input
+    int channelCount = 0;              // channel buffers of the current input
     std::array<std::string, 4> names;  // display names of channels 1 to 4
     std::array<std::string, 4> units;  // units of their sensors
     std::array<int, 4> decimals{};

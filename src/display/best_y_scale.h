@@ -11,9 +11,9 @@
 // The channels' sample buffers and the counts the commands read.
 struct BestYScaleInputs {
     std::array<std::span<const int16_t>, 4> buffers;  // channels 1 to 4
-    int displayCount = 0;       // samples behind the whole screen
-    int acquired = 0;           // of them, those holding data (at the end)
-    int channelCount = 0;       // displayed channels
+    int displayCount = 0;                             // samples behind the whole screen
+    int acquired = 0;                                 // of them, those holding data (at the end)
+    int channelCount = 0;                             // displayed channels
 };
 
 // The samples on screen: the display count times channel 1's share of the whole record (its span over

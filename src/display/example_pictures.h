@@ -7,8 +7,8 @@
 
 enum ExamplePictureId {
     kPictureGoodSine = 254,
-    kPictureClippedSine = 255,   // the tops cut off: the input level is too high
-    kPictureDistortedSine = 256, // rounded and lopsided: the loudspeaker or the microphone overloads
+    kPictureClippedSine = 255,    // the tops cut off: the input level is too high
+    kPictureDistortedSine = 256,  // rounded and lopsided: the loudspeaker or the microphone overloads
 };
 
 // Every example picture is this size.

@@ -9,7 +9,7 @@
 int ReadMarkerFile(const std::filesystem::path& file);
 
 struct FirstRunActions {
-    std::function<bool()> askToViewReadme;                          // true: Yes
+    std::function<bool()> askToViewReadme;                         // true: Yes
     std::function<void(const std::filesystem::path&)> openReadme;  // the readme in the install folder
 };
 

@@ -51,8 +51,8 @@ void CFloatEdit::OnKeyDown(wxKeyEvent& event) {
     long from = 0, to = 0;
     GetSelection(&from, &to);
     const std::wstring text = wxTextCtrl::GetValue().ToStdWstring();
-    const FloatEditText::Edited edited = from != to
-        ? m_rules.DeleteSelection(text, static_cast<int>(from), static_cast<int>(to))
-        : m_rules.DeleteAtCaret(text, static_cast<int>(from));
+    const FloatEditText::Edited edited =
+        from != to ? m_rules.DeleteSelection(text, static_cast<int>(from), static_cast<int>(to))
+                   : m_rules.DeleteAtCaret(text, static_cast<int>(from));
     SetTextAndCaret(edited.text, edited.caret);
 }

@@ -118,13 +118,15 @@ double FloatEditText::ParseText(const std::wstring& text) const {
     std::string ascii;
     for (; i < joined.size() && joined[i] < 0x80; ++i) ascii += static_cast<char>(joined[i]);
     double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::fixed);
     if (error == std::errc::invalid_argument) {
         // A text without digits before its point ("-.5"): the number the point starts.
         const bool negative = !ascii.empty() && ascii[0] == '-';
         const std::string rest = "0" + ascii.substr(negative ? 1 : 0);
         double unsigned_value = 0;
-        if (std::from_chars(rest.data(), rest.data() + rest.size(), unsigned_value, std::chars_format::fixed).ec != std::errc())
+        if (std::from_chars(rest.data(), rest.data() + rest.size(), unsigned_value, std::chars_format::fixed).ec !=
+            std::errc())
             return 0;
         return negative ? -unsigned_value : unsigned_value;
     }

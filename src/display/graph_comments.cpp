@@ -78,7 +78,8 @@ void EditComment(int index, const std::string& text, int lineHeight, int charWid
 void DeleteComment(int index) {
     const int count = Count();
     if (index < 0 || index >= count) return;
-    for (int i = index; i + 1 < count; ++i) g_GraphComments[static_cast<size_t>(i)] = g_GraphComments[static_cast<size_t>(i + 1)];
+    for (int i = index; i + 1 < count; ++i)
+        g_GraphComments[static_cast<size_t>(i)] = g_GraphComments[static_cast<size_t>(i + 1)];
     g_GraphComments[static_cast<size_t>(count - 1)] = GraphComment{};
     g_GraphCommentCount = count - 1;
 }

@@ -52,28 +52,52 @@ bool RedrawsFirstPointAfterBand(int mode) {
 enum class Family { None, Overlap, Single, TwoStrip, Logger, XY };
 Family FamilyOf(int mode) {
     switch (mode) {
-        case 1: case 11: case 40: case 56: case 64: return Family::Overlap;
-        case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: case 51: case 52: return Family::Single;
-        case 10: case 53: case 65: return Family::TwoStrip;
-        case 54: case 55: return Family::Logger;
-        case 21: case 22: case 66: return Family::XY;
+        case 1:
+        case 11:
+        case 40:
+        case 56:
+        case 64: return Family::Overlap;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 41:
+        case 42:
+        case 51:
+        case 52: return Family::Single;
+        case 10:
+        case 53:
+        case 65: return Family::TwoStrip;
+        case 54:
+        case 55: return Family::Logger;
+        case 21:
+        case 22:
+        case 66: return Family::XY;
         default: return Family::None;
     }
 }
 
 int SingleViewChannel(int mode) {
     switch (mode) {
-        case 2: case 41: return 1;
-        case 3: case 42: return 2;
+        case 2:
+        case 41: return 1;
+        case 3:
+        case 42: return 2;
         case 4: return 3;
-        case 5: case 51: return 4;
-        case 6: case 52: return 5;
+        case 5:
+        case 51: return 4;
+        case 6:
+        case 52: return 5;
         default: return 6;
     }
 }
 
 double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
-float Span(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+float Span(int channel) {
+    return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+}
 std::string Unit(int channel) {
     if (channel < 1 || channel > 6) return "";
     const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
@@ -84,7 +108,9 @@ std::string Unit(int channel) {
 
 PlotCursor ChooseCursor(gfx::Point p) {
     const PlotRect& r = g_PlotRect;
-    auto inside = [&](int top, int bottom) { return p.x >= r.left && p.x < r.left + r.width + 1 && p.y >= top && p.y < bottom; };
+    auto inside = [&](int top, int bottom) {
+        return p.x >= r.left && p.x < r.left + r.width + 1 && p.y >= top && p.y < bottom;
+    };
     const bool whole = inside(r.top, r.top + r.height + 1);
     const bool upper = inside(r.top, r.top + r.height / 2 + 1);
     const bool lower = inside(r.top + r.height / 2 + 1, r.top + r.height + 1);
@@ -96,13 +122,26 @@ PlotCursor ChooseCursor(gfx::Point p) {
     }
     const MouseState& m = g_MouseState;
     switch (g_DisplayMode) {
-        case 1: case 11:
+        case 1:
+        case 11:
             if (!whole) return PlotCursor::Default;
-            return g_ActiveChannel == 0 ? PlotCursor::CrossCh1 : g_ActiveChannel == 1 ? PlotCursor::CrossCh2 : PlotCursor::CrossCh3;
-        case 54: case 55:
-        case 2: case 3: case 4: case 21: case 22: case 40: case 41: case 42: case 51: case 52:
-            return whole ? PlotCursor::Cross : PlotCursor::Default;
-        case 10: case 53: {
+            return g_ActiveChannel == 0   ? PlotCursor::CrossCh1
+                   : g_ActiveChannel == 1 ? PlotCursor::CrossCh2
+                                          : PlotCursor::CrossCh3;
+        case 54:
+        case 55:
+        case 2:
+        case 3:
+        case 4:
+        case 21:
+        case 22:
+        case 40:
+        case 41:
+        case 42:
+        case 51:
+        case 52: return whole ? PlotCursor::Cross : PlotCursor::Default;
+        case 10:
+        case 53: {
             const bool first = m.nextIsFirst && m.firstPointStrip == 0 && whole;
             const bool secondUpper = !m.nextIsFirst && m.firstPointStrip == 1 && upper;
             const bool secondLower = !m.nextIsFirst && m.firstPointStrip == 2 && lower;
@@ -333,7 +372,8 @@ void GraphMouse::Zoom(gfx::Point point) {
         return std::clamp(Trunc(t * 10000 * unit / (duration * 1000)), 0, 10000);
     };
     if (g_SeparateTimeBase) {
-        for (int channel = 1; channel <= 6; ++channel) g_ChannelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
+        for (int channel = 1; channel <= 6; ++channel)
+            g_ChannelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
         m_host.ShowPositionBar(g_ChannelScrollPos[static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5))]);
     } else {
         const int position = scrollOf(1);

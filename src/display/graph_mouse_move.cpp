@@ -49,7 +49,9 @@ std::string Fixed(int decimals, double value, const std::string& unit, const cha
     return Printf(format.c_str(), value, unit);
 }
 
-int DecimalsFor(double ratio) { return ratio > 0 && std::isfinite(ratio) ? std::max(0, static_cast<int>(std::ceil(std::log10(ratio)))) : 0; }
+int DecimalsFor(double ratio) {
+    return ratio > 0 && std::isfinite(ratio) ? std::max(0, static_cast<int>(std::ceil(std::log10(ratio)))) : 0;
+}
 
 // The geometry and scale of one channel as the coordinate lines read it.
 struct ChannelScale {
@@ -58,7 +60,8 @@ struct ChannelScale {
 ChannelScale ScaleOf(int channel) {
     if (channel < 1 || channel > 6) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    return {g_ChannelStartSample[c], g_ChannelTimeSpan[c], 8 * ChannelAmpStepValue(channel), ChannelCentreValue(channel)};
+    return {g_ChannelStartSample[c], g_ChannelTimeSpan[c], 8 * ChannelAmpStepValue(channel),
+            ChannelCentreValue(channel)};
 }
 
 bool UsbLogger() { return g_InputType == 30; }
@@ -136,14 +139,24 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
     };
 
     switch (mode) {
-        case 2: case 41: case 3: case 42: case 4: case 5: case 6: case 7: {
+        case 2:
+        case 41:
+        case 3:
+        case 42:
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
             const int k = mode == 2 || mode == 41 ? 1 : mode == 3 || mode == 42 ? 2 : mode - 1;
             const auto [line, t] = standard(k, k);
             out.lines[0] = line;
             remember(k, t);
             break;
         }
-        case 1: case 11: case 40: case 56: {
+        case 1:
+        case 11:
+        case 40:
+        case 56: {
             const auto [line1, t1] = standard(1, 1);
             out.lines[0] = line1;
             remember(1, t1);
@@ -152,15 +165,23 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
             if (mode == 56) out.lines[3] = standard(4, 1).first;
             break;
         }
-        case 51: case 52: case 54: case 55: {
-            const int k = mode == 51 ? 4 : mode == 52 ? 5 : g_ActiveChannel == 3 && mode == 55 ? 4 : g_ActiveChannel == 4 ? 5 : 0;
+        case 51:
+        case 52:
+        case 54:
+        case 55: {
+            const int k = mode == 51                           ? 4
+                          : mode == 52                         ? 5
+                          : g_ActiveChannel == 3 && mode == 55 ? 4
+                          : g_ActiveChannel == 4               ? 5
+                                                               : 0;
             if (k == 0) break;
             const auto [line, t] = threeDecimals(k);
             out.lines[0] = line;
             remember(k, t);
             break;
         }
-        case 10: case 44: {
+        case 10:
+        case 44: {
             const ChannelScale s1 = ScaleOf(1);
             const double t = timeOf(s1);
             const std::string time = Fixed(DecimalsFor(p.width / s1.span), t, timeUnit, " , ");
@@ -177,11 +198,13 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
             const int k = r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3;
             const ChannelScale s = ScaleOf(k);
             const double shifted = k == 1 ? r - 2.0 / 3 : k == 2 ? r : r + 2.0 / 3;
-            out.lines[0] = strip(k, shifted * 3 * s.halfSpan + s.centre, false, Printf("         (%.3f %s , ", t, timeUnit));
+            out.lines[0] =
+                strip(k, shifted * 3 * s.halfSpan + s.centre, false, Printf("         (%.3f %s , ", t, timeUnit));
             remember(1, t);
             break;
         }
-        case 64: case 65: {
+        case 64:
+        case 65: {
             auto pairLine = [&](int k, double v) {
                 const ChannelScale s = ScaleOf(k);
                 const double t = timeOf(s);
@@ -220,7 +243,8 @@ bool GraphMouse::DragComment(gfx::Point point) {
         if (m_drag.boxDrag) {
             const std::array<int32_t, 4> box = {m_drag.boxStart[0] + dx, m_drag.boxStart[1] + dy,
                                                 m_drag.boxStart[2] + dx, m_drag.boxStart[3] + dy};
-            if (box[0] > p.left && box[2] < p.left + p.width && box[1] > p.top && box[3] < p.top + p.height) c.box = box;
+            if (box[0] > p.left && box[2] < p.left + p.width && box[1] > p.top && box[3] < p.top + p.height)
+                c.box = box;
         } else {
             const int nx = m_drag.anchorStart.x + dx, ny = m_drag.anchorStart.y + dy;
             if (p.left < nx - 4 && nx + 4 < p.left + p.width && p.top < ny - 4 && ny + 4 < p.top + p.height) {
@@ -245,7 +269,8 @@ void GraphMouse::DrawBand(gfx::Point point) {
     }
     if (mode == 21 || mode == 22 || mode == 31 || mode == 57) return;
     const PlotRect& p = g_PlotRect;
-    const bool inPlot = point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
+    const bool inPlot =
+        point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
     if (!inPlot || (std::abs(point.x - m.downPoint.x) <= 2 && std::abs(point.y - m.downPoint.y) <= 2)) return;
     m.rubberBand = 1;
     gfx::Dc* dc = m_host.BackBuffer();
@@ -285,9 +310,12 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
         const ScopeData data = m_host.Data();
         ScopePainter painter(*dc, m_host.Fonts(), data);
         const int mode = g_DisplayMode;
-        if (mode == 22) painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
-        else if (mode == 21) painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
-        else painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, g_ChannelA, g_ChannelB);
+        if (mode == 22)
+            painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
+        else if (mode == 21)
+            painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
+        else
+            painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, g_ChannelA, g_ChannelB);
     }
     dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
     dc->MoveTo(point.x, p.top);
@@ -351,7 +379,8 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     };
     const int active = g_ActiveChannel + 1;
     gfx::Colour first = text;
-    if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3) first = TraceColour(active);
+    if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3)
+        first = TraceColour(active);
     if (mode == 51 || (mode == 55 && active == 4)) first = TraceColour(4);
     if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(5);
     write(0, lines[0], first, leftAligned);
@@ -365,7 +394,9 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         switch (mode) {
             case 3: one = TraceColour(2); break;
             case 4: one = TraceColour(3); break;
-            case 5: case 6: case 7: one = TraceColour(mode - 1); break;
+            case 5:
+            case 6:
+            case 7: one = TraceColour(mode - 1); break;
             case 10: one = TraceColour(upper ? 1 : 2); break;
             case 12: one = TraceColour(r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
             case 42: one = kHighlightYellow; break;
@@ -376,9 +407,9 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         }
         write(0, lines[0], one, leftAligned);
         const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(2)
-                                : mode == 40                           ? kHighlightYellow
-                                : mode == 64                           ? TraceColour(g_ChannelB)
-                                                                       : one;
+                                : mode == 40                          ? kHighlightYellow
+                                : mode == 64                          ? TraceColour(g_ChannelB)
+                                                                      : one;
         write(1, lines[1], two, leftAligned);
         if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(3), leftAligned);
         if (mode == 56) write(3, lines[3], TraceColour(4), leftAligned);
@@ -392,10 +423,12 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         if (active >= 1 && active <= 4) {
             dc->SelectFont(fonts[kFontText]);
             const gfx::Size size = dc->GetTextExtent(lines[0]);
-            const int lx = point.x < left + p.width / 2 ? Trunc(point.x + 0.05 * size.cx) : Trunc(point.x - 1.2 * size.cx);
+            const int lx =
+                point.x < left + p.width / 2 ? Trunc(point.x + 0.05 * size.cx) : Trunc(point.x - 1.2 * size.cx);
             const int ly = point.y < Trunc(a.menuHeight + 0.15 * a.height) + (p.height + 6) / 2 ? point.y - 2 * size.cy
-                                                                                             : point.y - 5 * size.cy;
-            const bool traceColour = (mode == 1 || mode == 11 || mode == 56 || (mode == 40 && active != 3)) && active <= 3;
+                                                                                                : point.y - 5 * size.cy;
+            const bool traceColour =
+                (mode == 1 || mode == 11 || mode == 56 || (mode == 40 && active != 3)) && active <= 3;
             dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
             dc->SetTextColour(traceColour ? TraceColour(active) : text);
             dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
@@ -433,8 +466,9 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         const double value = RawToPhysical(buffer[static_cast<size_t>(place)], n);
         const double span = g_ChannelTimeSpan[c];
         const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
-        const std::string text = prefix + Fixed(DecimalsFor(p.width / span), readout.lineOneTime, timeUnit, " , ").insert(0, " (") +
-                                 Fixed(g_SensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
+        const std::string text =
+            prefix + Fixed(DecimalsFor(p.width / span), readout.lineOneTime, timeUnit, " , ").insert(0, " (") +
+            Fixed(g_SensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
         dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
         dc->SetBackgroundColour(g_ScopeColors[kColorBackground]);
         dc->SelectFont(fonts[kFontText]);

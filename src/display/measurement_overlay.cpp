@@ -28,11 +28,15 @@ std::string Unit(int channel) {
 // The channel shown by a single-channel view (0 for other modes).
 int SingleViewChannel(int mode) {
     switch (mode) {
-        case 2: case 41: return 1;
-        case 3: case 42: return 2;
+        case 2:
+        case 41: return 1;
+        case 3:
+        case 42: return 2;
         case 4: return 3;
-        case 5: case 51: return 4;
-        case 6: case 52: return 5;
+        case 5:
+        case 51: return 4;
+        case 6:
+        case 52: return 5;
         case 7: return 6;
         default: return 0;
     }
@@ -82,12 +86,21 @@ void ScopePainter::DrawMeasurementOverlay() {
     };
 
     switch (mode) {
-        case 1: case 11: case 40: case 54: case 55: case 56: case 64:
+        case 1:
+        case 11:
+        case 40:
+        case 54:
+        case 55:
+        case 56:
+        case 64:
             crosses();
             DrawPeriodReadout(TimeSpan(1), p2, p1, Y5 + 20, g_ActiveChannel);
             if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5) vertical(g_ActiveChannel + 1, Y5 + 50, 1, true);
             return;
-        case 21: case 22: case 66: case 67: {
+        case 21:
+        case 22:
+        case 66:
+        case 67: {
             crosses();
             const int v = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
             const int h = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
@@ -96,7 +109,9 @@ void ScopePainter::DrawMeasurementOverlay() {
                 DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1), h - 1);
             return;
         }
-        case 10: case 53: case 65: {
+        case 10:
+        case 53:
+        case 65: {
             crosses();
             const MeasurementStrip s1 = MeasurementStripOf(p1), s2 = MeasurementStripOf(p2);
             if (s1 != s2 || s1 == MeasurementStrip::None) return;

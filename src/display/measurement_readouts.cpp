@@ -18,7 +18,7 @@
 namespace {
 
 // Sensor codes whose readouts show the rate line as well as the time line.
-constexpr int kRateSensors[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68, 69, 70, 71,
+constexpr int kRateSensors[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68,  69,  70, 71,
                                 82, 83, 89, 90, 91, 92, 93, 94, 97, 98, 572, 573, 575};
 
 int SensorOfIndex(int channelIndex) {
@@ -71,8 +71,7 @@ std::string TimeLine(float dt) {
 }  // namespace
 
 void ScopePainter::WriteReadout(int x, int y, const std::string& text, gfx::Colour colour) {
-    WriteText(x, y, text, colour, gfx::TA_CENTER | gfx::TA_TOP, kFontText,
-              g_ScopeColors[kColorObservationScreen]);
+    WriteText(x, y, text, colour, gfx::TA_CENTER | gfx::TA_TOP, kFontText, g_ScopeColors[kColorObservationScreen]);
 }
 
 void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel) {
@@ -84,15 +83,14 @@ void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point f
     const bool heart = g_InputType == 4 || sensor == 53 || sensor == 98;
     const int x = g_DrawingArea.left + g_DrawingArea.width / 2;
     WriteReadout(x, y, TimeLine(dt), kHighlightYellow);
-    const bool rateShown =
-        SoundcardInput() || std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) != std::end(kRateSensors);
+    const bool rateShown = SoundcardInput() || std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) !=
+                                                   std::end(kRateSensors);
     const std::string rate = RateLine(dt, heart);
     if (rateShown && !rate.empty()) WriteReadout(x, y + 15, rate, kHighlightYellow);
 }
 
 void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second,
-                                               gfx::Point first, int y, int factor, gfx::Colour colour,
-                                               int channel) {
+                                               gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
     const int H = g_PlotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
@@ -104,8 +102,7 @@ void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::strin
 }
 
 void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::string& unit, gfx::Point second,
-                                               gfx::Point first, int y, int factor, gfx::Colour colour,
-                                               int channel) {
+                                               gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
     const int W16 = g_PlotRect.width16;
     if (W16 <= 0) return;
     const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
@@ -124,7 +121,8 @@ void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string
     g_LastReadouts.valueDifference = static_cast<float>(v);
     char number[64];
     std::snprintf(number, sizeof number, "%.3f", v);
-    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, "Amplitude Difference =  " + std::string(number) + unit,
+    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y,
+                 "Amplitude Difference =  " + std::string(number) + unit,
                  g_AnalysisMode != 0 ? kHighlightYellow : colour);
 }
 

@@ -67,7 +67,8 @@ bool ParseMoveValue(const std::string& text, float& value) {
     char* stop = nullptr;
     errno = 0;
     const double v = std::strtod(trimmed.c_str(), &stop);
-    if (stop == trimmed.c_str() || *stop != 0 || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > 3.4e38) return false;
+    if (stop == trimmed.c_str() || *stop != 0 || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > 3.4e38)
+        return false;
     value = static_cast<float>(v);
     return true;
 }
@@ -111,8 +112,22 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
     m_pCh1->SetLabel(platform::ToWx(Format("%s %s ", g_QuantityText, "  Reading (CH1)")));
     m_pCh1->SetValue(true);
     g_XYMoveChannel = 0;
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ShowChannel(0); g_XYMoveChannel = 0; TransferDataToWindow(); }, IDC_CH1_RADIO);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ShowChannel(1); g_XYMoveChannel = 1; TransferDataToWindow(); }, IDC_CH2_RADIO);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            ShowChannel(0);
+            g_XYMoveChannel = 0;
+            TransferDataToWindow();
+        },
+        IDC_CH1_RADIO);
+    Bind(
+        wxEVT_RADIOBUTTON,
+        [this](wxCommandEvent&) {
+            ShowChannel(1);
+            g_XYMoveChannel = 1;
+            TransferDataToWindow();
+        },
+        IDC_CH2_RADIO);
     Bind(wxEVT_BUTTON, &CPosCh1VSCh2::OnOk, this, wxID_OK);
     Fit();
 }
@@ -186,10 +201,14 @@ CPosDblClk::CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf)
     SetSizerAndFit(sizer);
 
     for (int k = 0; k < 4; ++k)
-        Bind(wxEVT_RADIOBUTTON, [this, k](wxCommandEvent&) { OnChannel(k); }, IDC_CH1_RADIO + k);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTimeMode(); }, IDC_TIME_RADIO);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnReadingMode(); }, IDC_READING_RADIO);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefault(); }, IDC_DEFAULT_BUTTON);
+        Bind(
+            wxEVT_RADIOBUTTON, [this, k](wxCommandEvent&) { OnChannel(k); }, IDC_CH1_RADIO + k);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTimeMode(); }, IDC_TIME_RADIO);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnReadingMode(); }, IDC_READING_RADIO);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefault(); }, IDC_DEFAULT_BUTTON);
     Bind(wxEVT_BUTTON, &CPosDblClk::OnOk, this, wxID_OK);
 
     EnableChannels();
@@ -221,9 +240,12 @@ void CPosDblClk::SelectChannel(int k) {
 }
 
 void CPosDblClk::RefreshMode() {
-    if (m_nMode == 0) OnTimeMode();
-    else if (m_nMode == 1) OnReadingMode();
-    else OnDefault();
+    if (m_nMode == 0)
+        OnTimeMode();
+    else if (m_nMode == 1)
+        OnReadingMode();
+    else
+        OnDefault();
 }
 
 void CPosDblClk::OnTimeMode() {
@@ -265,8 +287,9 @@ void CPosDblClk::OnChannel(int k) {
 }
 
 void CPosDblClk::ShowPrompt() {
-    m_pPrompt->SetLabel(platform::ToWx(m_nMode == 0 ? Format("%s %s ", "Please input the", m_strQuantity)
-                                                     : Format("%s %s %s", "Please input the", m_strQuantity, "Reading")));
+    m_pPrompt->SetLabel(platform::ToWx(m_nMode == 0
+                                           ? Format("%s %s ", "Please input the", m_strQuantity)
+                                           : Format("%s %s %s", "Please input the", m_strQuantity, "Reading")));
     m_pUnit->SetLabel(platform::ToWx(m_strUnit));
     char range[256];
     std::snprintf(range, sizeof range, "%s: [ %g %s to %g %s ]", "Range", m_fRangeMin, m_strUnit.c_str(), m_fRangeMax,

@@ -47,8 +47,8 @@ VisibleRange VisibleWindowRange(int channel, const ScopeData& data) {
     source.acquired = std::clamp(data.acquiredSampleCount, 0, source.size);
     if (channel < 1 || channel > 4) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    const WindowStats stats = ComputeWindowStats(channel, source, g_ChannelStartSample[c], g_ChannelTimeSpan[c],
-                                                 g_TimeBaseSteps[0]);
+    const WindowStats stats =
+        ComputeWindowStats(channel, source, g_ChannelStartSample[c], g_ChannelTimeSpan[c], g_TimeBaseSteps[0]);
     return {stats.minimum, stats.maximum};
 }
 
@@ -117,7 +117,8 @@ std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData&
     const int chosen = choice == 0 ? 1 : 2, other = 3 - chosen;
     const std::span<const int16_t> a = BufferOf(chosen, data), b = BufferOf(other, data);
     const XYSampling sampling = XYSamplingFor(data.displaySampleCount, g_ManualSampling != 0, g_ManualPointCount);
-    const long long count = std::min<long long>({sampling.count, static_cast<long long>(a.size()), static_cast<long long>(b.size())});
+    const long long count =
+        std::min<long long>({sampling.count, static_cast<long long>(a.size()), static_cast<long long>(b.size())});
     const int stride = std::max(1, sampling.stride);
     double previous = 0, otherReading = 0;
     bool found = false;
@@ -137,7 +138,8 @@ std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData&
     const double v = horizontal == chosen ? otherReading : value;
     const size_t h = static_cast<size_t>(horizontal - 1), w = static_cast<size_t>(2 - horizontal);
     const PlotRect& p = g_PlotRect;
-    const std::optional<int> x = PixelAlong(u, g_ChannelVisibleMin[h], g_ChannelVisibleMax[h], p.left, p.width16, false);
+    const std::optional<int> x =
+        PixelAlong(u, g_ChannelVisibleMin[h], g_ChannelVisibleMax[h], p.left, p.width16, false);
     const std::optional<int> y = PixelAlong(v, g_ChannelVisibleMin[w], g_ChannelVisibleMax[w], p.top, p.height, true);
     if (!x || !y) return std::nullopt;
     return gfx::Point{*x, *y};

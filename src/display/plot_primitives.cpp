@@ -51,8 +51,7 @@ void FoldExtremes(const int16_t* run, int n, int& low, int& high) {
 
 }  // namespace
 
-void DecimateForDisplay(double step, int count, float* minimum, float* maximum, const TraceSource& source,
-                        int start) {
+void DecimateForDisplay(double step, int count, float* minimum, float* maximum, const TraceSource& source, int start) {
     const int n = source.size;
     long long first = start;
     if (!source.Full()) {
@@ -183,8 +182,8 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
     }
 }
 
-void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight,
-                    const TraceSource& source, int start, double step, double threshold) {
+void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight, const TraceSource& source,
+                    int start, double step, double threshold) {
     if (source.size <= 0) return;
     const int yc = y0 + halfHeight;
     const int missing = source.Missing();
@@ -220,7 +219,8 @@ WindowStats ComputeWindowStats(int channel, const TraceSource& source, double fi
     UpdateChannelScales();
     if (source.size <= 0 || whole <= 0) return stats;
     const int begin = static_cast<int>(first);
-    const int end = std::min<long long>(source.size, begin + static_cast<long long>(std::trunc(span) / whole * source.size));
+    const int end =
+        std::min<long long>(source.size, begin + static_cast<long long>(std::trunc(span) / whole * source.size));
     double lo = 9999999, hi = -9999999;
     bool visited = false;
     for (int j = std::max(begin, source.Missing()); j < end; ++j) {
@@ -272,8 +272,7 @@ bool ClipSegmentToPlot(double& x1, double& y1, double& x2, double& y2, double xm
     return inside(x1, y1) && inside(x2, y2);
 }
 
-void DrawDottedGrid(gfx::Dc& dc, const gfx::Pen& gridPen, int x, int y, int width, int height, int xstep,
-                    int ystep) {
+void DrawDottedGrid(gfx::Dc& dc, const gfx::Pen& gridPen, int x, int y, int width, int height, int xstep, int ystep) {
     dc.SelectPen(gridPen);
     if (xstep > 0) {
         for (int gx = x + xstep; gx <= x + width - xstep; gx += xstep) {

@@ -26,9 +26,9 @@ struct TraceStrip {
 
 // The logger oscilloscope's sweep display: traces are drawn whole, and only once a sweep is complete.
 struct SweepDisplay {
-    bool complete = false;       // the block count of the sweep has reached the sweep length
-    bool triggerTrace = false;   // the trace being drawn is the trigger source channel
-    bool averaging = false;      // averaging over the last five sweeps
+    bool complete = false;      // the block count of the sweep has reached the sweep length
+    bool triggerTrace = false;  // the trace being drawn is the trigger source channel
+    bool averaging = false;     // averaging over the last five sweeps
     // Five rows of count + 1 unclamped pixel values each (row r at index i + r x (count + 1)): the
     // first for polylines and envelope maxima, the second for envelope minima; null when not averaged.
     float* history = nullptr;
@@ -47,8 +47,8 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
                        const TraceSource& source, int start, double step, const SweepDisplay* sweep = nullptr);
 // Two-level logic trace of channel 1..6 over columns 0..lastColumn: 0.7 h above the centre line where
 // the physical value reaches the threshold, 0.7 h below it elsewhere. Places count as buffer places.
-void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight,
-                    const TraceSource& source, int start, double step, double threshold);
+void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight, const TraceSource& source,
+                    int start, double step, double threshold);
 // Minimum and maximum physical value of channel 1..4 over the places first .. first + span / whole x N;
 // both 0 when no place holds data.
 struct WindowStats {

@@ -37,6 +37,4 @@ std::vector<PrintComment> CurrentPrintComments() {
     return comments;
 }
 
-std::string PrintedStatisticsLine(int k) {
-    return k >= 1 && k <= 7 ? StatisticsLine(k) : std::string();
-}
+std::string PrintedStatisticsLine(int k) { return k >= 1 && k <= 7 ? StatisticsLine(k) : std::string(); }

@@ -42,7 +42,9 @@ int SensorOf(int channel) {
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
-float Span(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+float Span(int channel) {
+    return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+}
 float Start(int channel) {
     return channel >= 1 && channel <= 6 ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : 0;
 }
@@ -62,8 +64,8 @@ const char* AxisNumberFormat(double value) {
 
 // Sensor codes whose readout has a second line (a frequency or heart rate).
 bool HasRateLine(int code) {
-    static constexpr int kCodes[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68, 69, 70, 71, 82, 83,
-                                     89, 90, 91, 92, 93, 94, 97, 98, 572, 573, 575};
+    static constexpr int kCodes[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68,  69,  70, 71,
+                                     82, 83, 89, 90, 91, 92, 93, 94, 97, 98, 572, 573, 575};
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
@@ -147,8 +149,18 @@ void PagePrinter::PrintFrameBox(float x, float y, float width, float height) {
 void PagePrinter::PrintPointMark(int x, int y) {
     const int w = m_text.averageWidth;
     m_dc.SelectPen(kBlackPen);
-    m_dc.Polyline({{x - w, y - 7}, {x - 7, y - 7}, {x - 7, y - w}, {x + 7, y - w}, {x + 7, y - 7}, {x + w, y - 7},
-                   {x + w, y + 7}, {x + 7, y + 7}, {x + 7, y + w}, {x - 7, y + w}, {x - 7, y + 7}, {x - w, y + 7},
+    m_dc.Polyline({{x - w, y - 7},
+                   {x - 7, y - 7},
+                   {x - 7, y - w},
+                   {x + 7, y - w},
+                   {x + 7, y - 7},
+                   {x + w, y - 7},
+                   {x + w, y + 7},
+                   {x + 7, y + 7},
+                   {x + 7, y + w},
+                   {x - 7, y + w},
+                   {x - 7, y + 7},
+                   {x - w, y + 7},
                    {x - w, y - 7}});
 }
 
@@ -177,8 +189,8 @@ void PagePrinter::PrintGraphComments(const std::vector<PrintComment>& comments, 
         if (comment.displayMode != g_DisplayMode) continue;
         const int ax = Trunc((comment.anchorX - screenLeft) * pageWidth / screenWidth + pageLeft);
         const int ay = Trunc((comment.anchorY - screenTop) * pageHeight * 0.5 / screenHeight + pageTop);
-        const int bl = pageLeft + static_cast<int>(static_cast<long long>(comment.boxLeft - screenLeft) * pageWidth /
-                                                   screenWidth);
+        const int bl =
+            pageLeft + static_cast<int>(static_cast<long long>(comment.boxLeft - screenLeft) * pageWidth / screenWidth);
         const int br = Trunc(bl + 1.1 * static_cast<double>(comment.text.size()) * m_text.averageWidth);
         const int bb = Trunc((comment.boxBottom - screenTop) * pageHeight * 0.5 / screenHeight + pageTop);
         const int bt = bb - m_text.height;
@@ -255,7 +267,8 @@ void PagePrinter::PrintStripYAxisNumbers(int channel, float x, float y, float he
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const double bottom = Bottom(channel), step = Step(channel);
     const bool extreme = AxisNeedsSmallFont(Top(channel), bottom, 2 * step);
-    const std::string fixed = Format("%%.%df", std::clamp(g_SensorDecimals[static_cast<size_t>(SensorOf(channel))], 0, 9));
+    const std::string fixed =
+        Format("%%.%df", std::clamp(g_SensorDecimals[static_cast<size_t>(SensorOf(channel))], 0, 9));
     for (int k = 1; k < 8; ++k) {
         const double value = bottom + 2 * k * step;
         std::string text = Format(extreme ? "%.3g" : fixed.c_str(), value);
@@ -308,7 +321,8 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
 // --- The page ---------------------------------------------------------------------------------------
 
 std::string PagePrinter::YCaption(int channel) const {
-    if (channel >= 1 && channel <= 4) return g_ManualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
+    if (channel >= 1 && channel <= 4)
+        return g_ManualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
     if (channel == 5) return !SoundcardInput() && g_ChannelSensor[4] != 0 ? "Amplitude (" + UnitOf(5) + ")" : "";
     return {};
 }
@@ -397,10 +411,14 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
         PrintStripYAxisNumbers(upper, left, top + plotHeight / 2.0f, plotHeight / 2.0f);
         PrintStripYAxisNumbers(lower, left, bottom, plotHeight / 2.0f);
     };
-    auto pairCaption = [&](int channel) { return channel <= 3 ? YCaption(channel) : "CH" + std::to_string(channel) + " "; };
+    auto pairCaption = [&](int channel) {
+        return channel <= 3 ? YCaption(channel) : "CH" + std::to_string(channel) + " ";
+    };
     const int w = g.PW;
     switch (mode) {
-        case 1: case 40: case 54: {
+        case 1:
+        case 40:
+        case 54: {
             const int second = mode == 54 ? 5 : 2;
             frame();
             timeNumbers(1);
@@ -414,7 +432,14 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
                 period();
             break;
         }
-        case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 41:
+        case 42: {
             const int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : 2;
             std::string label = YCaption(channel);
             if (mode == 5 && g_LoggerVariant != 5) label = "CH4";
@@ -429,7 +454,9 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 10: case 44: case 53: {
+        case 10:
+        case 44:
+        case 53: {
             const int second = mode == 53 ? 5 : 2;
             PrintChannelLabels(1, left, top + plotHeight / 4.0f, YCaption(1));
             PrintChannelLabels(second, left, top + 3 * plotHeight / 4.0f, YCaption(second));
@@ -463,7 +490,8 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             m_painter.PaintFirst3Separate(g.PL, g.PT, w, plotHeight, Span(2), Start(1));
             break;
         }
-        case 21: case 22: {
+        case 21:
+        case 22: {
             const int horizontal = mode == 21 ? 2 : 1, vertical = mode == 21 ? 1 : 2;
             PrintChannelLabels(vertical, left, middle, YCaption(vertical));
             frame();
@@ -474,10 +502,10 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             PrintXYReadout(g, m, paper, horizontal, vertical);
             break;
         }
-        case 30: case 31:
-            m_painter.PaintMeterPanel3Ch(g.PL, g.PT, w, plotHeight, false);
-            break;
-        case 51: case 52: {
+        case 30:
+        case 31: m_painter.PaintMeterPanel3Ch(g.PL, g.PT, w, plotHeight, false); break;
+        case 51:
+        case 52: {
             const int channel = mode == 51 ? 4 : 5;
             std::string label = YCaption(5);
             if (mode == 51) {
@@ -519,9 +547,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 57:
-            m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false);
-            break;
+        case 57: m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false); break;
         case 64: {
             frame();
             timeNumbers(g_ChannelA);
@@ -573,15 +599,15 @@ void PagePrinter::PrintDifferenceReadout(const PageGeometry& g, const PrintMeasu
     const int a = m_text.averageWidth;
     const std::string unit = DurationUnitName(g_TimeBaseIndex);
     m_dc.TextOut(x, base + 3 * a, Format("%s (T) = %.3f %s", "Time Difference", m.timeDifference, unit.c_str()));
-    const std::string reciprocal =
-        m.timeDifference == 0
-            ? std::string()
-            : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
-                     1000.0 / (DurationUnitMs(g_TimeBaseIndex) * m.timeDifference));
+    const std::string reciprocal = m.timeDifference == 0
+                                       ? std::string()
+                                       : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
+                                                1000.0 / (DurationUnitMs(g_TimeBaseIndex) * m.timeDifference));
     m_dc.TextOut(x, base + 6 * a, reciprocal);
     if (withValueLine)
-        m_dc.TextOut(x, base + 9 * a,
-                     Format("%s%.3f%s", "Amplitude Difference is  ", m.valueDifference, UnitOf(measuredChannel).c_str()));
+        m_dc.TextOut(
+            x, base + 9 * a,
+            Format("%s%.3f%s", "Amplitude Difference is  ", m.valueDifference, UnitOf(measuredChannel).c_str()));
 }
 
 void PagePrinter::PrintXYReadout(const PageGeometry& g, const PrintMeasurement& m, const std::array<int, 4>& paper,

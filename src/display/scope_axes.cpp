@@ -76,8 +76,7 @@ void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, f
     const double labelStep = width / 5.0;
     if (g_ManualSampling) {
         const int advance = g_ManualPointCount / 10 + 1;
-        for (int i = 0; i <= 5; ++i)
-            m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
+        for (int i = 0; i <= 5; ++i) m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
@@ -87,7 +86,10 @@ void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, f
     for (int i = 0; i <= 5; ++i) {
         if (crowded && i % 2 == 1) continue;
         const double value = first + i * valueStep;
-        const char* format = crowded ? "   %.3f   " : IsWholeNumber(value) ? " %.0f " : IsWholeNumber(value * 10) ? " %.1f " : " %.2f ";
+        const char* format = crowded                     ? "   %.3f   "
+                             : IsWholeNumber(value)      ? " %.0f "
+                             : IsWholeNumber(value * 10) ? " %.1f "
+                                                         : " %.2f ";
         m_dc.TextOut(Trunc(x + i * labelStep), y + 7, Format(format, value));
     }
 }
@@ -109,10 +111,10 @@ void ScopePainter::DrawXYAxis(int channel, int x, int y) {
     for (int i = 0; i <= 8; ++i) {
         if (crowded && i % 2 == 1) continue;
         const double value = left + i * 2 * s;
-        const char* format = crowded ? "   %.2f   "
-                             : IsWholeNumber(value) ? "   %.0f   "
+        const char* format = crowded                     ? "   %.2f   "
+                             : IsWholeNumber(value)      ? "   %.0f   "
                              : IsWholeNumber(value * 10) ? "   %.1f   "
-                                                   : "   %.2f   ";
+                                                         : "   %.2f   ";
         m_dc.TextOut(Trunc(x + i * width / 8.0), y + 7, Format(format, value));
     }
 }
@@ -147,8 +149,7 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
     m_dc.SetTextColour(colour);
-    for (int i = 0; i <= 8; ++i)
-        m_dc.TextOut(x, Trunc(bottom - i * height / 8.0) - 8, AxisNumber(low + i * 2 * s));
+    for (int i = 0; i <= 8; ++i) m_dc.TextOut(x, Trunc(bottom - i * height / 8.0) - 8, AxisNumber(low + i * 2 * s));
 }
 
 // Clears the column left of the plot and sets the text colours the strip axes write with.

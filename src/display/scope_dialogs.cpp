@@ -82,8 +82,9 @@ Cth::Cth(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Threshold for Logic Sco
     static constexpr int kEdits[3] = {IDC_THRESHOLD1, IDC_THRESHOLD2, IDC_THRESHOLD3};
     static constexpr int kUnits[3] = {IDC_UNIT1, IDC_UNIT2, IDC_UNIT3};
     for (size_t c = 0; c < 3; ++c) {
-        grid->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString::Format("Channel %d:", static_cast<int>(c) + 1)),
-                  0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(
+            new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString::Format("Channel %d:", static_cast<int>(c) + 1)),
+            0, wxALIGN_CENTER_VERTICAL);
         m_pEdit[c] = new wxTextCtrl(box->GetStaticBox(), kEdits[c], "", wxDefaultPosition, wxSize(100, -1));
         grid->Add(m_pEdit[c], 0);
         m_pUnit[c] = new wxStaticText(box->GetStaticBox(), kUnits[c], "Unit", wxDefaultPosition, wxSize(80, -1));
@@ -112,7 +113,8 @@ bool Cth::TransferDataFromWindow() {
     std::array<double, 3> read{};
     for (size_t c = 0; c < 3; ++c) {
         if (!ParseThresholdText(platform::FromWx(m_pEdit[c]->GetValue()), read[c])) {
-            platform::MessageBox("Please enter a number.", "Threshold for Logic Scope", platform::MB_OK | platform::MB_ICONWARNING);
+            platform::MessageBox("Please enter a number.", "Threshold for Logic Scope",
+                                 platform::MB_OK | platform::MB_ICONWARNING);
             m_pEdit[c]->SetFocus();
             m_pEdit[c]->SelectAll();
             return false;

@@ -32,8 +32,15 @@ private:
 
 class Cth : public wxDialog {
 public:
-    enum { IDD = 275, IDC_THRESHOLD1 = 1253, IDC_THRESHOLD2 = 1254, IDC_THRESHOLD3 = 1255,
-           IDC_UNIT1 = 1106, IDC_UNIT2 = 1107, IDC_UNIT3 = 1108 };
+    enum {
+        IDD = 275,
+        IDC_THRESHOLD1 = 1253,
+        IDC_THRESHOLD2 = 1254,
+        IDC_THRESHOLD3 = 1255,
+        IDC_UNIT1 = 1106,
+        IDC_UNIT2 = 1107,
+        IDC_UNIT3 = 1108
+    };
     explicit Cth(wxWindow* parent);
 
     std::array<double, 3> m_Threshold{};   // channels 1 to 3

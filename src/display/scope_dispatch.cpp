@@ -26,8 +26,12 @@ std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
 // A channel's span and first position; a channel outside 1 to 6 (a damaged A/B choice) has neither.
-float Span(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
-float Start(int channel) { return channel >= 1 && channel <= 6 ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : 0; }
+float Span(int channel) {
+    return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+}
+float Start(int channel) {
+    return channel >= 1 && channel <= 6 ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : 0;
+}
 
 }  // namespace
 
@@ -40,8 +44,8 @@ void ScopePainter::PaintBackground() {
         ClearPlotArea(p.left, p.top, p.width16, p.height);
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
         WriteText(Trunc(area.left + 0.15 * area.width), Trunc(area.menuHeight + 0.88 * area.height),
-                  g_InputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ",
-                  Colour(kColorText), gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+                  g_InputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ", Colour(kColorText),
+                  gfx::TA_LEFT, kFontText, Colour(kColorBackground));
     }
     if (IsXYMode(mode))
         ClearPlotArea(p.left, p.top, p.width16, p.height);
@@ -82,21 +86,23 @@ void ScopePainter::PaintScope() {
 
     // 1. The strip under the plot with the legend.
     if (!g_LoggerOscMode || SweepComplete()) {
-        m_dc.FillSolidRect({p.left - 20, p.top + p.height + 5, p.left + p.width + 20,
-                            p.top + p.height + 5 * g_TextMetrics.height},
-                           Colour(kColorBackground));
+        m_dc.FillSolidRect(
+            {p.left - 20, p.top + p.height + 5, p.left + p.width + 20, p.top + p.height + 5 * g_TextMetrics.height},
+            Colour(kColorBackground));
         DrawLegendLine();
         m_dc.SetTextColour(Colour(kColorText));
     }
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] = g_ManualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
-    const bool soundcard = g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 ||
-                           g_InputType == 11;
+    const bool soundcard =
+        g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 || g_InputType == 11;
     m_labels[4] = !soundcard && g_ChannelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
     if (UsbInput() && g_InputType == 30) {
-        g_DeviceTitle = g_LoggerVariant == 5 ? "qLinker KSL/mini" : g_LoggerVariant == 4 ? "Dirurod Avivo" : "qLinker LQ";
+        g_DeviceTitle = g_LoggerVariant == 5   ? "qLinker KSL/mini"
+                        : g_LoggerVariant == 4 ? "Dirurod Avivo"
+                                               : "qLinker LQ";
         if (g_LoggerOscMode && g_DisplayMode == 55) g_DeviceTitle = "Oscilloscope Mode";
     } else if (UsbInput()) {
         g_DeviceTitle.clear();
@@ -127,7 +133,7 @@ void ScopePainter::DispatchDisplayMode() {
     const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
     const int a = g_TextMetrics.averageWidth;
     const int x0 = m_x0, ybot = m_yBottom, w = p.width, h = p.height;
-    const std::string xCaption = g_ManualSampling ? "     Index      "
+    const std::string xCaption = g_ManualSampling  ? "     Index      "
                                  : g_LoggerOscMode ? ""
                                                    : "Time (" + DurationUnitName(g_TimeBaseIndex) + ")";
     const std::string prefix = Spaces(16) + "Scope - ";
@@ -154,7 +160,9 @@ void ScopePainter::DispatchDisplayMode() {
     auto clear = [&] { ClearPlotArea(p.left, p.top, w, h); };
 
     switch (mode) {
-        case 1: case 40: case 54: {
+        case 1:
+        case 40:
+        case 54: {
             const int second = mode == 54 ? 5 : 2;
             if (mode == 40)
                 DrawModeTitle("Original and Processed Data Overlap", true);
@@ -170,7 +178,16 @@ void ScopePainter::DispatchDisplayMode() {
             PaintOriginalAndProcessed(p.left, p.top, w, h, Span(1), second, Start(1));
             break;
         }
-        case 2: case 3: case 4: case 5: case 6: case 7: case 41: case 42: case 51: case 52: {
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 41:
+        case 42:
+        case 51:
+        case 52: {
             int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
             const bool tuning = GainTuningRunning() || g_EmfCalibrationRunning;
             if (mode == 41) {
@@ -179,7 +196,8 @@ void ScopePainter::DispatchDisplayMode() {
                 DrawModeTitle("Data Analysis Processed Data", true);
             } else if (mode == 51 || mode == 52) {
                 if (!(mode == 51 && tuning))
-                    DrawModeTitle(prefix + (mode == 51 ? " Digital Channel 1" : " Digital Channel 2") + Spaces(16), false);
+                    DrawModeTitle(prefix + (mode == 51 ? " Digital Channel 1" : " Digital Channel 2") + Spaces(16),
+                                  false);
             } else if (mode == 4) {
                 DrawModeTitle(prefix + "Channel 3" + Spaces(18), false);
             } else if (mode == 5 && g_Ch4Internal == 1) {
@@ -199,13 +217,15 @@ void ScopePainter::DispatchDisplayMode() {
             PaintSingleChannel(p.left, p.top, w, h, Span(channel), channel, Start(channel));
             break;
         }
-        case 10: case 44: case 53: {
+        case 10:
+        case 44:
+        case 53: {
             const int second = mode == 53 ? 5 : 2;
             if (mode == 44)
                 DrawModeTitle("Original and Processed Data Separate", true);
             else
-                DrawModeTitle(prefix + (mode == 53 ? " Analog & Digital Separate" : "Dual Channel Separate") +
-                                  Spaces(16), false);
+                DrawModeTitle(
+                    prefix + (mode == 53 ? " Analog & Digital Separate" : "Dual Channel Separate") + Spaces(16), false);
             timeAxes({1, second});
             m_dc.SetTextAlign(gfx::TA_RIGHT);
             DrawStripYAxis(x0 - a, p.top + h / 2);
@@ -217,7 +237,8 @@ void ScopePainter::DispatchDisplayMode() {
             PaintTwoStrips(p.left, p.top, w, h, Span(1), Start(1));
             break;
         }
-        case 11: case 56: {
+        case 11:
+        case 56: {
             DrawModeTitle(prefix + (mode == 11 ? "Three Channels Overlap" : "4 Channels Overlap") + Spaces(16), false);
             timeAxes({1, 2, 3}, 2);
             if (mode == 56) {
@@ -246,7 +267,8 @@ void ScopePainter::DispatchDisplayMode() {
                 DrawModeTitle("Kinematics Graphs", false);
             } else {
                 DrawModeTitle(Spaces(16) + (g_LogicScopeOn ? "Logic Scope" : "Scope") + " - " +
-                                  "Three Channels Separate" + Spaces(16), false);
+                                  "Three Channels Separate" + Spaces(16),
+                              false);
             }
             timeAxes({1, 2, 3}, 2);
             const int x = Trunc(x0 - 4.25 * K);
@@ -269,16 +291,21 @@ void ScopePainter::DispatchDisplayMode() {
             PaintFirst3Separate(p.left, p.top, w, h, Span(2), Start(1));
             break;
         }
-        case 21: case 22: case 66: case 67: {
+        case 21:
+        case 22:
+        case 66:
+        case 67: {
             const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
             const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
             auto nameOf = [&](int c) { return PairChannelName(c); };
             if (mode == 21 || mode == 22)
                 DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +
-                                  std::to_string(abscissa) + Spaces(16), false);
+                                  std::to_string(abscissa) + Spaces(16),
+                              false);
             else
                 DrawModeTitle(prefix + (ordinate == 4 ? "CH 4" : nameOf(ordinate)) + " vs " + nameOf(abscissa) +
-                                  Spaces(16), false);
+                                  Spaces(16),
+                              false);
             ClearPlotArea(p.left, p.top, p.width16, h);
             DrawXYAxis(abscissa, x0, ybot);
             leftAxis(ordinate, x0 - 2 * a);
@@ -295,7 +322,8 @@ void ScopePainter::DispatchDisplayMode() {
             }
             break;
         }
-        case 30: case 32: {
+        case 30:
+        case 32: {
             DrawModeTitle("MultiScope", false);
             if (!g_SeparateTimeBase) {
                 DrawHalfTimeAxis(Start(1), x0 + w / 2, ybot, w / 2, h, Span(1));
@@ -311,7 +339,8 @@ void ScopePainter::DispatchDisplayMode() {
             }
             break;
         }
-        case 31: case 33:
+        case 31:
+        case 33:
             DrawModeTitle("Digital Meters", false);
             if (mode == 31)
                 PaintMeterPanel3Ch(p.left, p.top, w, h, true);
@@ -336,7 +365,8 @@ void ScopePainter::DispatchDisplayMode() {
             DrawModeTitle("Digital Meters", false);
             PaintLoggerMeterPanel(p.left, p.top, w, h, true);
             break;
-        case 64: case 65: {
+        case 64:
+        case 65: {
             DrawModeTitle(prefix + (mode == 64 ? "Dual Channel Overlap" : "Dual Channel Separate") + Spaces(16), false);
             timeAxes({g_ChannelA});
             if (mode == 64) {
@@ -356,8 +386,7 @@ void ScopePainter::DispatchDisplayMode() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -389,9 +418,12 @@ void ScopePainter::DrawAlarmsAndWarnings() {
     const int meterX = Trunc(p.left + 0.75 * p.width), meterY = p.top + 17 + p.height / 2;
     if (g_InputType == 30 && g_BoxSignalPresent == 0 && !UsbInput()) {
         const std::string text = "WARNING: qLinker may not be connected.";
-        if (mode == 30) alarmText(text, kFontText, meterX, meterY);
-        else if (mode == 31) alarmText(text, kFontText, centre, Trunc(0.14 * H));
-        else alarmText(text, kFontWarning, centre, cy);
+        if (mode == 30)
+            alarmText(text, kFontText, meterX, meterY);
+        else if (mode == 31)
+            alarmText(text, kFontText, centre, Trunc(0.14 * H));
+        else
+            alarmText(text, kFontWarning, centre, cy);
     }
     if (g_InputType == 1 && g_EmfSensorPresent == 0) {
         if (mode == 30) {

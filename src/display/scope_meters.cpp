@@ -50,7 +50,8 @@ gfx::Colour DialColour(int channel) {
     }
 }
 // The fixed colours of the names and digits.
-constexpr gfx::Colour kNameGreen = gfx::Rgb(0, 255, 0), kNameRed = gfx::Rgb(255, 0, 0), kNameCyan = gfx::Rgb(0, 255, 255);
+constexpr gfx::Colour kNameGreen = gfx::Rgb(0, 255, 0), kNameRed = gfx::Rgb(255, 0, 0),
+                      kNameCyan = gfx::Rgb(0, 255, 255);
 constexpr gfx::Colour kOrange = gfx::Rgb(255, 150, 60);
 constexpr gfx::Colour kChannel5Name = gfx::Rgb(220, 200, 170), kChannel5Digits = gfx::Rgb(220, 220, 170);
 constexpr double kDegree = std::numbers::pi / 180;
@@ -126,7 +127,8 @@ void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height
         const float position = g_ChannelStartSample[static_cast<size_t>(g_SeparateTimeBase ? i - 1 : 0)];
         const size_t s = static_cast<size_t>(SensorOf(i));
         const double step = ChannelAmpStepValue(i);
-        const double scale = step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (height - 2) * 0.5 / (step * 1048544.0) : 0;
+        const double scale =
+            step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (height - 2) * 0.5 / (step * 1048544.0) : 0;
         DrawChannelTrace(i, ChannelBuffer(i), ChannelPen(i), x0, y0, b, half, scale, position, span);
     }
 }

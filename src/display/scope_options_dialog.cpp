@@ -78,7 +78,8 @@ CScopeOptions::CScopeOptions(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Aut
     m_pRate->Bind(wxEVT_COMBOBOX, &CScopeOptions::OnRateChanged, this);
     m_pStopMyself->Bind(wxEVT_RADIOBUTTON, &CScopeOptions::OnStopRadio, this);
     m_pStopForMe->Bind(wxEVT_RADIOBUTTON, &CScopeOptions::OnStopRadio, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, IDC_CANCEL_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, IDC_CANCEL_BUTTON);
 }
 
 bool CScopeOptions::TransferDataToWindow() {
@@ -154,7 +155,8 @@ Cscopeoptions_m::Cscopeoptions_m(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
     for (const char* heading : {"", "Name", "From", "To", "Unit", ""})
         grid->Add(new wxStaticText(this, wxID_ANY, heading));
     for (size_t c = 0; c < 3; ++c) {
-        m_pOwnData[c] = new wxCheckBox(this, IDC_OWN_DATA1 + static_cast<int>(c), wxString::Format("Channel %d", static_cast<int>(c) + 1));
+        m_pOwnData[c] = new wxCheckBox(this, IDC_OWN_DATA1 + static_cast<int>(c),
+                                       wxString::Format("Channel %d", static_cast<int>(c) + 1));
         m_pName[c] = new wxTextCtrl(this, kNameIds[c], "", wxDefaultPosition, wxSize(150, -1));
         m_pFrom[c] = new wxTextCtrl(this, kRangeFromIds[c], "", wxDefaultPosition, wxSize(70, -1));
         m_pTo[c] = new wxTextCtrl(this, kRangeToIds[c], "", wxDefaultPosition, wxSize(70, -1));
@@ -190,9 +192,9 @@ bool Cscopeoptions_m::TransferDataToWindow() {
         m_pUnit[c]->ChangeValue(platform::ToWx(channel.unit));
         // Only a channel without a sensor can take own data.
         const bool free = channel.name == kNoSensorName;
-        for (wxWindow* control : {static_cast<wxWindow*>(m_pOwnData[c]), static_cast<wxWindow*>(m_pName[c]),
-                                  static_cast<wxWindow*>(m_pFrom[c]), static_cast<wxWindow*>(m_pTo[c]),
-                                  static_cast<wxWindow*>(m_pUnit[c])})
+        for (wxWindow* control :
+             {static_cast<wxWindow*>(m_pOwnData[c]), static_cast<wxWindow*>(m_pName[c]),
+              static_cast<wxWindow*>(m_pFrom[c]), static_cast<wxWindow*>(m_pTo[c]), static_cast<wxWindow*>(m_pUnit[c])})
             control->Enable(free);
     }
     return true;

@@ -32,16 +32,16 @@ public:
     int m_RatePosition = 0;
     int m_LastDurationIndex = 18;
     bool m_AutoStop = false;
-    bool m_LoggerList = false;     // USB input: the logger's durations and rates
-    bool m_DurationLocked = false; // the logger's Osc mode
+    bool m_LoggerList = false;      // USB input: the logger's durations and rates
+    bool m_DurationLocked = false;  // the logger's Osc mode
     std::string m_StopAfterText;
     std::string m_DurationText;
     // What the lists depend on, set by the caller.
     int m_LoggerVariant = 5;
-    bool m_HighRateLogger = false;           // the logger-kind flag
-    std::array<int, 4> m_ChannelSensors{};   // sensors of channels 1-4
-    bool m_MotionSensor = false;             // a motion sensor on one of channels 1-4
-    bool m_HighRateRestriction = false;      // the view restricts the high rates (variants other than 5)
+    bool m_HighRateLogger = false;          // the logger-kind flag
+    std::array<int, 4> m_ChannelSensors{};  // sensors of channels 1-4
+    bool m_MotionSensor = false;            // a motion sensor on one of channels 1-4
+    bool m_HighRateRestriction = false;     // the view restricts the high rates (variants other than 5)
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

@@ -54,9 +54,9 @@ ScopeFonts MakeScopeFonts(int screenWidth) {
         int escapement;
     };
     static constexpr FontRow kFontRows[kScopeFontCount] = {
-        {800, "Arial", 0}, {600, "Arial", 0}, {600, "Symbol", 0}, {600, "Arial", 0}, {600, "Symbol", 0},
-        {400, "MS Sans Serif", 0}, {400, "Symbol", 0}, {600, "Arial", 0}, {600, "Arial", 0}, {600, "Arial", 0},
-        {600, "Arial", 900}, {600, "Symbol", 900}, {600, "Arial", 0}};
+        {800, "Arial", 0},         {600, "Arial", 0},    {600, "Symbol", 0}, {600, "Arial", 0}, {600, "Symbol", 0},
+        {400, "MS Sans Serif", 0}, {400, "Symbol", 0},   {600, "Arial", 0},  {600, "Arial", 0}, {600, "Arial", 0},
+        {600, "Arial", 900},       {600, "Symbol", 900}, {600, "Arial", 0}};
     ScopeFonts fonts;
     for (size_t i = 0; i < fonts.size(); ++i)
         fonts[i] = gfx::Font{heights[i], kFontRows[i].weight, kFontRows[i].face, kFontRows[i].escapement};
@@ -90,8 +90,8 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
         case TraceFamily::ThreeTraces:
         case TraceFamily::FourTraces: {
             // Paper gets colours that print well, and channel 4 the extra-trace colour of a fresh start.
-            static constexpr gfx::Colour kPrinted[4] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44),
-                                                        gfx::Rgb(0, 0, 255), gfx::Rgb(255, 150, 60)};
+            static constexpr gfx::Colour kPrinted[4] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
+                                                        gfx::Rgb(255, 150, 60)};
             if (channel >= 1 && channel <= 4) colour = kPrinted[channel - 1];
             return {gfx::PenStyle::Solid, 5, colour};
         }
@@ -131,8 +131,8 @@ gfx::Pen ScopePainter::GridPen() const {
             default: return {gfx::PenStyle::Dot, 3, gfx::Rgb(128, 128, 128)};
         }
     }
-    const bool fixedGrey = m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips ||
-                           m_family == TraceFamily::Meter;
+    const bool fixedGrey =
+        m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips || m_family == TraceFamily::Meter;
     return {gfx::PenStyle::Dot, 1, fixedGrey ? gfx::Rgb(108, 108, 108) : ScopeColour(kColorGrid)};
 }
 
@@ -141,7 +141,9 @@ std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
     const bool pairView = g_DisplayMode >= 64 && g_DisplayMode <= 67;
     if (pairView && channel >= 4 && channel <= 6) return m_data.processed[static_cast<size_t>(channel - 4)];
     switch (channel) {
-        case 1: case 2: case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
+        case 1:
+        case 2:
+        case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
         case 4: return g_DisplayMode == 5 && g_LoggerVariant != 5 ? m_data.processed[0] : m_data.channels[3];
         case 5: return g_DisplayMode == 6 ? m_data.processed[1] : m_data.channels[4];
         case 6: return m_data.processed[2];
@@ -177,7 +179,8 @@ void ScopePainter::MeasureText() {
 bool ScopePainter::SelectUnitFont(const std::string& unit, bool rotated) {
     if (!unit.empty() && unit[0] == '<') {
         g_UnitDisplayText = unit.substr(1, 11);
-        m_dc.SelectFont(m_printing ? m_printSymbolFont : m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
+        m_dc.SelectFont(m_printing ? m_printSymbolFont
+                                   : m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
         return true;
     }
     g_UnitDisplayText = unit;
@@ -242,8 +245,7 @@ void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
 
 void ScopePainter::DrawYCaption(int channel, int x, int y, const std::string& label) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    WriteText(x, y, label, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical,
-              ScopeColour(kColorBackground));
+    WriteText(x, y, label, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical, ScopeColour(kColorBackground));
     SelectUnitFont(SensorUnit(channel), true);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     m_dc.TextOut(x, y, "(" + g_UnitDisplayText + ")");
@@ -315,7 +317,8 @@ void ScopePainter::DrawLegendLine() {
     auto line = [](const char* tag, int channel) {
         const int group = std::clamp(g_ChannelGroupIndex[static_cast<size_t>(channel - 1)], 0, kSensorGroupCount - 1);
         return Format("%s: [%s] - %s", tag, g_SensorGroupName[static_cast<size_t>(group)].c_str(),
-                      GetChannelName(channel).c_str()) + Spaces(17);
+                      GetChannelName(channel).c_str()) +
+               Spaces(17);
     };
     std::array<std::string, 5> lines;
     if (g_AnalysisMode != 0) {

@@ -13,8 +13,19 @@
 
 // The view's screen fonts, in the order the view creates them.
 enum ScopeFontIndex {
-    kFontWarning, kFontLarge, kFontLargeSymbol, kFontText, kFontTextSymbol, kFontDialog, kFontSymbolSmall,
-    kFontText2, kFontAxisSmall, kFontCaption, kFontCaptionVertical, kFontCaptionVerticalSymbol, kFontBanner,
+    kFontWarning,
+    kFontLarge,
+    kFontLargeSymbol,
+    kFontText,
+    kFontTextSymbol,
+    kFontDialog,
+    kFontSymbolSmall,
+    kFontText2,
+    kFontAxisSmall,
+    kFontCaption,
+    kFontCaptionVertical,
+    kFontCaptionVerticalSymbol,
+    kFontBanner,
     kScopeFontCount
 };
 using ScopeFonts = std::array<gfx::Font, kScopeFontCount>;
@@ -29,10 +40,10 @@ bool AxisNeedsSmallFont(double top, double bottom, double step);
 struct ScopeData {
     std::array<std::span<const int16_t>, 5> channels;   // channels 1 to 5 (4 and 5: the logger's)
     std::array<std::span<const int16_t>, 3> processed;  // CH4 to CH6
-    int displaySampleCount = 0;   // N, the samples behind the whole screen
-    int acquiredSampleCount = 0;  // samples holding data, at the end of each buffer
-    double storedSampleRate = 0;  // samples per second per channel
-    int capturedChannelCount = 1; // channel buffers of the current input
+    int displaySampleCount = 0;                         // N, the samples behind the whole screen
+    int acquiredSampleCount = 0;                        // samples holding data, at the end of each buffer
+    double storedSampleRate = 0;                        // samples per second per channel
+    int capturedChannelCount = 1;                       // channel buffers of the current input
     bool captureRunning = false;  // the document's capture runs: painters leave their pens and colours
     int triggerSource = 0;        // the logger oscilloscope's trigger source, 0 to 2 for channels 1 to 3
 };
@@ -139,9 +150,9 @@ public:
     // column, or over the column envelope with the frequency from the raw samples.
     void DrawAmplitudeStats(int x, int y, int n, std::span<const float> values, double physicalMinimum,
                             double physicalMaximum, int channel, float span);
-    void DrawMaxMinStats(double samplesBehindStrip, int x, int y, int n, double physicalMinimum,
-                         double physicalMaximum, int channel, std::span<const float> minima,
-                         std::span<const float> maxima, const TraceSource& raw, float span, int firstSample);
+    void DrawMaxMinStats(double samplesBehindStrip, int x, int y, int n, double physicalMinimum, double physicalMaximum,
+                         int channel, std::span<const float> minima, std::span<const float> maxima,
+                         const TraceSource& raw, float span, int firstSample);
 
     // The marks and readouts of a complete two-point measurement, by display mode (after every paint).
     void DrawMeasurementOverlay();
@@ -177,7 +188,16 @@ public:
 
 private:
     enum class TraceFamily {
-        TwoTraces, ThreeTraces, FourTraces, OneTrace, TwoStrips, LoggerOsc, AAndBOverlap, Meter, XYAVsB, XY1Vs2
+        TwoTraces,
+        ThreeTraces,
+        FourTraces,
+        OneTrace,
+        TwoStrips,
+        LoggerOsc,
+        AAndBOverlap,
+        Meter,
+        XYAVsB,
+        XY1Vs2
     };
     // How a trace was drawn, for its statistics readout.
     enum class TracePath { None, Manual, Interpolated, Envelope };
@@ -207,7 +227,7 @@ private:
     void BeginMeterPanel(int left, int top, int width, bool digitalOnlyBand);
     void DrawMeterTraceWindow(int left, int top, int width, int height, int channels);
     struct MeterRow {
-        int left = 0, right = 0;              // the box
+        int left = 0, right = 0;  // the box
         int top = 0, bottom = 0;
         int windowTop = 0, windowBottom = 0;  // the digital window inside it
         int inset = 0;
@@ -248,7 +268,7 @@ private:
     const ScopeFonts& m_fonts;
     const ScopeData& m_data;
     std::vector<float> m_minimum, m_maximum, m_values;
-    int m_x0 = 0;     // plot left edge as the painter computes it
+    int m_x0 = 0;  // plot left edge as the painter computes it
     int m_yBottom = 0;
     std::array<std::string, 5> m_labels;  // L1 to L5
     TraceFamily m_family = TraceFamily::TwoTraces;

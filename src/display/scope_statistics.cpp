@@ -90,7 +90,9 @@ StatsTexts Places(int x, int y, int n) { return {Trunc(x + 5.0 * n / 6), x + n /
 
 double ScreenSeconds(float span) { return DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000; }
 
-int ValueDecimals(int channel) { return g_InputType == 30 ? g_SensorDecimals[static_cast<size_t>(SensorOf(channel))] : 2; }
+int ValueDecimals(int channel) {
+    return g_InputType == 30 ? g_SensorDecimals[static_cast<size_t>(SensorOf(channel))] : 2;
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     const TraceExtremes e = ColumnExtremes(values.first(std::min(values.size(), static_cast<size_t>(n))));
     const CodeScale scale(physicalMinimum, physicalMaximum);
     g_StatsPeakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
-    if (channel >= 1 && channel <= 6) g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
+    if (channel >= 1 && channel <= 6)
+        g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
     const StatsTexts at = Places(x, y, n);
     m_dc.SetBackgroundColour(gfx::Rgb(0, 0, 0));
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
@@ -113,8 +116,8 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(g_StatsPeakToPeak, d, g_UnitDisplayText));
-    m_dc.TextOut(at.x2, at.yt, ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d,
-                                         g_UnitDisplayText));
+    m_dc.TextOut(at.x2, at.yt,
+                 ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d, g_UnitDisplayText));
     const MeanCrossings crossings = FindMeanCrossings(values, e.mean);
     const double frequency = CrossingFrequency(crossings, n, ScreenSeconds(span));
     if (frequency <= 0) return;
@@ -129,14 +132,14 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
 
 void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int n, double physicalMinimum,
                                    double physicalMaximum, int channel, std::span<const float> minima,
-                                   std::span<const float> maxima, const TraceSource& raw, float span,
-                                   int firstSample) {
+                                   std::span<const float> maxima, const TraceSource& raw, float span, int firstSample) {
     if (n <= 0) return;
     const TraceExtremes e = EnvelopeExtremes(minima, maxima);
     if (!e.valid) return;
     const CodeScale scale(physicalMinimum, physicalMaximum);
     g_StatsPeakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
-    if (channel >= 1 && channel <= 6) g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
+    if (channel >= 1 && channel <= 6)
+        g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
     const StatsTexts at = Places(x, y, n);
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
     m_dc.SetTextColour(kHighlightYellow);
@@ -167,8 +170,8 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(g_StatsPeakToPeak, d, g_UnitDisplayText));
-    m_dc.TextOut(at.x2, at.yt, ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d,
-                                         g_UnitDisplayText));
+    m_dc.TextOut(at.x2, at.yt,
+                 ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d, g_UnitDisplayText));
     const std::vector<float> window = RawCrossingWindow(raw, firstSample, samplesBehindStrip);
     const MeanCrossings crossings = FindMeanCrossings(window, e.mean);
     const double frequency = CrossingFrequency(crossings, samplesBehindStrip, ScreenSeconds(span));

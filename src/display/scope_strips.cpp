@@ -99,7 +99,8 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
             continue;
         }
         if (g_LogicScopeOn) {
-            const double inView = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
+            const double inView =
+                DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
             m_dc.SelectPen(ChannelPen(k));
             PlotLogicTrace(m_dc, k, x0, top, width, half, Source(buffer), Trunc(first), inView / (width + 1),
                            g_LogicThreshold[static_cast<size_t>(k - 1)]);
@@ -225,8 +226,10 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
         std::string text;
         if (analysis) {
             text = Labelled(first ? "Original Data" : "Processed Data", GetChannelName(channel));
-            if (!first) selected = ProcessedPen();
-            else if (g_AnalysisMode >= 1 && g_AnalysisMode <= 3) selected = ChannelPen(g_AnalysisMode);
+            if (!first)
+                selected = ProcessedPen();
+            else if (g_AnalysisMode >= 1 && g_AnalysisMode <= 3)
+                selected = ChannelPen(g_AnalysisMode);
         } else if (ValidChannel(channel)) {
             text = ChannelTag(channel);
             selected = ChannelPen(channel);
@@ -287,9 +290,8 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
         if (!ValidChannel(channel)) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         selected = PairTracePen(*this, channel, selected);
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), selected, x0, y0, width,
-                                                  height / 2, StripGain(channel, height - 2),
-                                                  OwnStart(channel, start), span);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), selected, x0, y0, width, height / 2,
+                                                  StripGain(channel, height - 2), OwnStart(channel, start), span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * i, width, span);
     }
     DrawMeasurementMarks();
@@ -317,8 +319,10 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
         std::string text;
         if (analysis) {
             text = Labelled(s == 1 ? "Original Data" : "Processed Data", GetChannelName(channel));
-            if (s == 2) selected = ProcessedPen();
-            else if (g_AnalysisMode >= 1 && g_AnalysisMode <= 3) selected = ChannelPen(g_AnalysisMode);
+            if (s == 2)
+                selected = ProcessedPen();
+            else if (g_AnalysisMode >= 1 && g_AnalysisMode <= 3)
+                selected = ChannelPen(g_AnalysisMode);
         } else if (ValidChannel(channel)) {
             text = ChannelTag(channel);
             selected = ChannelPen(channel);

@@ -204,12 +204,17 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     const gfx::Pen pen2 = analysis ? ProcessedPen() : ChannelPen(channel2);
     LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
     LegendRow(x0, y0, 1, pen2,
-              analysis ? Labelled("Processed Data", GetChannelName(channel2)) : channel2 == 5 ? "DCH2" : "CH2");
+              analysis        ? Labelled("Processed Data", GetChannelName(channel2))
+              : channel2 == 5 ? "DCH2"
+                              : "CH2");
     MeasureText();
     const int a = g_TextMetrics.averageWidth;
     CaptionWithUnit(x0 - a, y0, gfx::TA_RIGHT, analysis ? "Original" : "CH1", 1);
     CaptionWithUnit(Trunc(x0 + width + 2.5 * a), y0, gfx::TA_LEFT,
-                    analysis ? "Processed" : channel2 == 5 ? "DCH2" : "CH2", channel2);
+                    analysis        ? "Processed"
+                    : channel2 == 5 ? "DCH2"
+                                    : "CH2",
+                    channel2);
     const int n = m_data.capturedChannelCount;
     const int channels[2] = {1, channel2};
     const gfx::Pen pens[2] = {pen1, pen2};
@@ -233,13 +238,14 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
         if (!TraceAllowed(channel, n, 3)) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0,
-                                                  width, height / 2, GainOf(channel, height), first, span);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
+                                                  height / 2, GainOf(channel, height), first, span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     static const char* kLabels[3] = {"CH1", "CH2", "CH3"};
-    for (int channel = 1; channel <= 3; ++channel) LegendRow(x0, y0, channel - 1, ChannelPen(channel), kLabels[channel - 1]);
+    for (int channel = 1; channel <= 3; ++channel)
+        LegendRow(x0, y0, channel - 1, ChannelPen(channel), kLabels[channel - 1]);
     MeasureText();
     const int a = g_TextMetrics.averageWidth;
     CaptionWithUnit(x0 - a, y0, gfx::TA_RIGHT, "CH1", 1);
@@ -257,14 +263,15 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
         if (!allowed) continue;
         if (g_InputType == 30 && SensorOf(channel) == 0) continue;
         const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0,
-                                                  width, height / 2, GainOf(channel, height), first, span);
+        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
+                                                  height / 2, GainOf(channel, height), first, span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const std::string fourth = g_Ch4Internal == 1 ? "Internal" : "CH4";
     const std::string labels[4] = {"CH1", "CH2", "CH3", fourth};
-    for (int channel = 1; channel <= 4; ++channel) LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
+    for (int channel = 1; channel <= 4; ++channel)
+        LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
     MeasureText();
     const int a = g_TextMetrics.averageWidth;
     CaptionWithUnit(Trunc(x0 - 10.5 * a), y0, gfx::TA_RIGHT, "CH1", 1);
@@ -345,7 +352,9 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     m_dc.LineTo(lineRight, legendY);
     printedText();
     m_dc.TextOut(labelX, Trunc(top + height * 0.5 + labelDown),
-                 analysis ? Labelled("Processed Data", GetChannelName(mode53 ? 5 : 2)) : mode53 ? "DCH2" : "CH2");
+                 analysis ? Labelled("Processed Data", GetChannelName(mode53 ? 5 : 2))
+                 : mode53 ? "DCH2"
+                          : "CH2");
     gfx::Pen selected = legend2;
     for (int s = 1; s <= 2; ++s) {
         const int channel = s == 2 && mode53 ? 5 : s;
@@ -374,7 +383,8 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
             PlotManualSamples(s, buffer, scale, left, y0, width, Trunc(q));
             continue;
         }
-        const DrawnTrace drawn = DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
+        const DrawnTrace drawn =
+            DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
         if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
     }
     DrawMeasurementMarks();

@@ -30,15 +30,16 @@ double Gain(int channel, int pixels) {
 void ScopePainter::PaintChannel1Vs2(int x0, int y0, int width, int height, int channelA, int channelB) {
     // With one captured channel the coordinate of channel 2 is 0: its buffer is not read.
     const std::span<const int16_t> one = m_data.channels[0];
-    const std::span<const int16_t> two = m_data.capturedChannelCount >= 2 ? m_data.channels[1] : std::span<const int16_t>{};
+    const std::span<const int16_t> two =
+        m_data.capturedChannelCount >= 2 ? m_data.channels[1] : std::span<const int16_t>{};
     PaintXY(XYVariant::OneVsTwo, x0, y0, width, height, channelA, channelB, channelA == 1 ? one : two,
             channelA == 1 ? two : one, true);
 }
 
 void ScopePainter::PaintChannelAVsB(int x0, int y0, int width, int height, int channelA, int channelB) {
     if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
-    PaintXY(XYVariant::AVsB, x0, y0, width, height, channelA, channelB, ChannelBuffer(channelA), ChannelBuffer(channelB),
-            true);
+    PaintXY(XYVariant::AVsB, x0, y0, width, height, channelA, channelB, ChannelBuffer(channelA),
+            ChannelBuffer(channelB), true);
 }
 
 void ScopePainter::PaintTitrationXY(int x0, int y0, int width, int height, int channelA, int channelB,
@@ -92,10 +93,12 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     // Only channel 1 against 2 reads a missing channel 2 as 0; the other views need both buffers.
     int count = sampling.count;
     for (std::span<const int16_t> buffer : {bufferA, bufferB})
-        if (!buffer.empty() || variant != XYVariant::OneVsTwo) count = std::min<int>(count, static_cast<int>(buffer.size()));
+        if (!buffer.empty() || variant != XYVariant::OneVsTwo)
+            count = std::min<int>(count, static_cast<int>(buffer.size()));
     m_dc.SelectPen(tracePen);
-    const int markHalf = m_printing ? std::max(1, m_dc.GetTextExtent("x").cx / 2)
-                                    : variant == XYVariant::OneVsTwo ? 4 : 2;
+    const int markHalf = m_printing                       ? std::max(1, m_dc.GetTextExtent("x").cx / 2)
+                         : variant == XYVariant::OneVsTwo ? 4
+                                                          : 2;
     XYPoint previous;
     for (int j = 0, i = 0; j < count; j += sampling.stride, ++i) {
         const int codeA = bufferA.empty() ? 0 : bufferA[static_cast<size_t>(j)];

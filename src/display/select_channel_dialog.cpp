@@ -33,7 +33,8 @@ Cselectch::Cselectch(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Open Specia
     for (int c = 0; c < 4; ++c) {
         m_pRadios[c] = new wxRadioButton(group->GetStaticBox(), radios[c], "Channel " + std::to_string(c + 1) + " -",
                                          wxDefaultPosition, wxDefaultSize, c == 0 ? wxRB_GROUP : 0);
-        m_pNames[c] = new wxTextCtrl(group->GetStaticBox(), names[c], "", wxDefaultPosition, wxSize(240, -1), wxTE_READONLY);
+        m_pNames[c] =
+            new wxTextCtrl(group->GetStaticBox(), names[c], "", wxDefaultPosition, wxSize(240, -1), wxTE_READONLY);
         grid->Add(m_pRadios[c], 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(m_pNames[c], 1, wxEXPAND);
         m_pRadios[c]->Bind(wxEVT_RADIOBUTTON, &Cselectch::OnChannelRadio, this);

@@ -32,8 +32,8 @@ CTitleDlg::CTitleDlg(wxWindow* parent)
     // A caption without a system menu or close box: OK is the way out.
     : wxDialog(parent, wxID_ANY, "Vantiro Printout", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "ENTER YOUR PARTICULARS AND COMMENTS", wxDefaultPosition,
-                                wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL),
+    sizer->Add(new wxStaticText(this, wxID_ANY, "ENTER YOUR PARTICULARS AND COMMENTS", wxDefaultPosition, wxDefaultSize,
+                                wxALIGN_CENTRE_HORIZONTAL),
                0, wxALIGN_CENTER | wxALL, 10);
 
     // Enter stays in the title edit instead of pressing OK; the title is one line in the page header.
@@ -82,8 +82,8 @@ bool CTitleDlg::TransferDataFromWindow() {
 
 bool CTitleDlg::Validate() {
     if (m_pTitle->GetValue().length() > kMaxTitleLength) {
-        platform::MessageBox("Please enter no more than " + std::to_string(kMaxTitleLength) + " characters.",
-                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox("Please enter no more than " + std::to_string(kMaxTitleLength) + " characters.", "Vantiro",
+                             platform::MB_OK | platform::MB_ICONWARNING);
         m_pTitle->SetFocus();
         m_pTitle->SelectAll();
         return false;

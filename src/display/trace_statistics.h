@@ -25,9 +25,9 @@ TraceExtremes EnvelopeExtremes(std::span<const float> minima, std::span<const fl
 // Where a series crosses its mean: pairs (i, i + 1) whose deviations from the mean change sign
 // (>= 0 to < 0 or < 0 to >= 0).
 struct MeanCrossings {
-    int count = 0;          // N, the pairs that cross
-    int first = 0;          // a: the first crossing pair (the series' pair count when there is none)
-    int last = 0;           // b: the last crossing pair
+    int count = 0;            // N, the pairs that cross
+    int first = 0;            // a: the first crossing pair (the series' pair count when there is none)
+    int last = 0;             // b: the last crossing pair
     double firstRefined = 0;  // a and b moved to where the straight line between the pair meets the mean
     double lastRefined = 0;
     // At least two distinct crossings: the frequency can be told.

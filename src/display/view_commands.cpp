@@ -38,7 +38,8 @@ std::span<const ViewCommandRow> ViewCommandRows() { return kRows; }
 
 const ViewCommandRow* FindViewCommand(int command) {
     const auto rows = ViewCommandRows();
-    const auto found = std::find_if(rows.begin(), rows.end(), [&](const ViewCommandRow& r) { return r.command == command; });
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const ViewCommandRow& r) { return r.command == command; });
     return found == rows.end() ? nullptr : &*found;
 }
 

@@ -15,16 +15,16 @@ enum class ActiveChannelRule {
 
 struct ViewCommandRow {
     int command;
-    const char* text;           // the main menu's text
-    const char* shortcutText;   // the right-click menu's text; nullptr when the item is not there
-    int mode;                   // display mode; the logger build variant's mode is `loggerMode`
+    const char* text;          // the main menu's text
+    const char* shortcutText;  // the right-click menu's text; nullptr when the item is not there
+    int mode;                  // display mode; the logger build variant's mode is `loggerMode`
     int loggerMode;
     ActiveChannelRule channel;
     bool clearsFitResults;
-    bool scaleControls;         // UpdateScaleControls with the new mode, then the channel radios
+    bool scaleControls;  // UpdateScaleControls with the new mode, then the channel radios
     bool measurementReset;
-    bool dropsSelection;        // the meter views drop the time selection
-    bool clearsPlot;            // Multi Scope clears the plot rectangle before the repaint
+    bool dropsSelection;  // the meter views drop the time selection
+    bool clearsPlot;      // Multi Scope clears the plot rectangle before the repaint
 };
 
 // The rows of the view commands that follow the common steps (33236, the A and B views, the processed

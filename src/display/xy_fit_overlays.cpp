@@ -38,12 +38,8 @@ struct XYMap {
     AxisRange x, y;
     int left, top, width, height;
     bool Usable() const { return x.Span() > 0 && y.Span() > 0; }
-    int Px(double value) const {
-        return static_cast<int>(left + width / 2 + (value - x.Centre()) / x.Span() * width);
-    }
-    int Py(double value) const {
-        return static_cast<int>(top + height / 2 - (value - y.Centre()) / y.Span() * height);
-    }
+    int Px(double value) const { return static_cast<int>(left + width / 2 + (value - x.Centre()) / x.Span() * width); }
+    int Py(double value) const { return static_cast<int>(top + height / 2 - (value - y.Centre()) / y.Span() * height); }
 };
 
 std::optional<XYMap> MapOfView(int left, int top, int width, int height) {

@@ -23,7 +23,7 @@ struct XYPoint {
     double a = 0, b = 0;    // unclamped offsets from the plot's centre
     double ca = 0, cb = 0;  // clamped to [-wh, wh - 1] and [-hh, hh - 1]
     XYEnd endA = XYEnd::Inside, endB = XYEnd::Inside;
-    int x = 0, y = 0;       // the pixel
+    int x = 0, y = 0;  // the pixel
 };
 XYPoint MapXYPoint(int codeA, int codeB, const XYScale& scale, int x0, int y0);
 

@@ -22,11 +22,11 @@ std::string XmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
         }
     }
     return out;
@@ -68,9 +68,15 @@ bool WriteWhenChanged(const fs::path& file, const std::string& contents, bool& c
 std::string MimePackageXml(const std::string& mimeType, const std::string& pattern, const std::string& comment) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + mimeType + "\">\n"
-           "    <comment>" + XmlEscaped(comment) + "</comment>\n"
-           "    <glob pattern=\"" + pattern + "\"/>\n"
+           "  <mime-type type=\"" +
+           mimeType +
+           "\">\n"
+           "    <comment>" +
+           XmlEscaped(comment) +
+           "</comment>\n"
+           "    <glob pattern=\"" +
+           pattern +
+           "\"/>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
 }
@@ -78,9 +84,15 @@ std::string MimePackageXml(const std::string& mimeType, const std::string& patte
 std::string DesktopEntryText(const FileTypeAssociation& association, const std::string& mimeType) {
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=" + DesktopStringEscaped(ApplicationName(association)) + "\n"
-           "Exec=" + DesktopExecValue(association.programPath) + "\n"
-           "MimeType=" + mimeType + ";\n"
+           "Name=" +
+           DesktopStringEscaped(ApplicationName(association)) +
+           "\n"
+           "Exec=" +
+           DesktopExecValue(association.programPath) +
+           "\n"
+           "MimeType=" +
+           mimeType +
+           ";\n"
            "NoDisplay=true\n"
            "Terminal=false\n";
 }
@@ -91,9 +103,7 @@ std::string WithoutLeadingDot(const std::string& extension) {
 
 }  // namespace
 
-std::string ClassNameWithoutLeadingDot(const std::string& extension) {
-    return WithoutLeadingDot(extension) + "file";
-}
+std::string ClassNameWithoutLeadingDot(const std::string& extension) { return WithoutLeadingDot(extension) + "file"; }
 
 std::string ClassNameWithoutFirstCharacter(const std::string& extension) {
     return (extension.empty() ? std::string() : extension.substr(1)) + "file";
@@ -152,11 +162,13 @@ AssociationResult RegisterFileTypeAssociation(const FileTypeAssociation& associa
     const std::string& path = association.programPath;
     bool written = registry.SetValue(RegistryRoot::ClassesRoot, extension, "", className);
     written = registry.SetValue(RegistryRoot::ClassesRoot, className + "\\DefaultIcon", "", path) && written;
-    written = registry.SetValue(RegistryRoot::ClassesRoot, className + "\\shell\\open\\command", "",
-                                OpenCommand(path)) && written;
+    written =
+        registry.SetValue(RegistryRoot::ClassesRoot, className + "\\shell\\open\\command", "", OpenCommand(path)) &&
+        written;
     if (association.printCommand) {
         written = registry.SetValue(RegistryRoot::ClassesRoot, className + "\\shell\\print\\command", "",
-                                    PrintCommand(path)) && written;
+                                    PrintCommand(path)) &&
+                  written;
     }
     result.registryWritten = written;
     if (!written) result.problems.push_back("registry store " + registry.File().string());
@@ -170,10 +182,9 @@ AssociationResult RegisterFileTypeAssociation(const FileTypeAssociation& associa
     const fs::path mimeFolder = dataHome / "mime";
     const std::string pattern = "*." + WithoutLeadingDot(extension);
     bool mimeChanged = false;
-    result.mimeTypeWritten =
-        WriteWhenChanged(mimeFolder / "packages" / MimePackageFileName(mimeType),
-                         MimePackageXml(mimeType, pattern, ApplicationName(association) + " data file"),
-                         mimeChanged, result.problems);
+    result.mimeTypeWritten = WriteWhenChanged(
+        mimeFolder / "packages" / MimePackageFileName(mimeType),
+        MimePackageXml(mimeType, pattern, ApplicationName(association) + " data file"), mimeChanged, result.problems);
     // The desktop reads the compiled database, not the package files; rebuild it when our type is
     // new or changed. Without the program there is nothing to rebuild.
     std::error_code ec;
@@ -183,9 +194,9 @@ AssociationResult RegisterFileTypeAssociation(const FileTypeAssociation& associa
 
     const fs::path applications = dataHome / "applications";
     bool desktopChanged = false;
-    result.desktopEntryWritten = WriteWhenChanged(applications / DesktopEntryFileName(className),
-                                                  DesktopEntryText(association, mimeType), desktopChanged,
-                                                  result.problems);
+    result.desktopEntryWritten =
+        WriteWhenChanged(applications / DesktopEntryFileName(className), DesktopEntryText(association, mimeType),
+                         desktopChanged, result.problems);
     if (desktopChanged) platform::RunAndCapture({"update-desktop-database", applications.string()});
     return result;
 }

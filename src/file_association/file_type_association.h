@@ -17,7 +17,7 @@ struct FileTypeAssociation {
 
 struct AssociationResult {
     bool registryWritten = false;
-    bool mimeTypeWritten = false;     // the MIME package file is in place (written now or already equal)
+    bool mimeTypeWritten = false;  // the MIME package file is in place (written now or already equal)
     bool desktopEntryWritten = false;
     std::vector<std::string> problems;  // what could not be done, for a log; callers may ignore them
 };
@@ -41,7 +41,7 @@ std::string PrintCommand(const std::string& programPath);
 std::string DesktopExecValue(const std::string& programPath);
 
 // Where the desktop files of an association go, below $XDG_DATA_HOME.
-std::string MimePackageFileName(const std::string& mimeType);   // "vantiro-x-vq6.xml"
+std::string MimePackageFileName(const std::string& mimeType);    // "vantiro-x-vq6.xml"
 std::string DesktopEntryFileName(const std::string& className);  // "vantiro-vq6file.desktop"
 
 // Writes, under HKEY_CLASSES_ROOT of the user's registry store, extension -> class, class\DefaultIcon

@@ -74,8 +74,8 @@ void CCarryallDlg::CreateControls() {
     m_itemsGroup = new wxStaticBox(this, IDC_ITEMS_GROUP, texts::kItemsGroupTemplate);
     auto* items = new wxStaticBoxSizer(m_itemsGroup, wxVERTICAL);
     m_userExperiments = new wxCheckBox(m_itemsGroup, IDC_USER_EXPERIMENTS, texts::kUserExperiments);
-    m_experimentList = new wxListBox(m_itemsGroup, IDC_EXPERIMENT_LIST, wxDefaultPosition, wxSize(-1, 140), 0,
-                                     nullptr, wxLB_MULTIPLE);
+    m_experimentList =
+        new wxListBox(m_itemsGroup, IDC_EXPERIMENT_LIST, wxDefaultPosition, wxSize(-1, 140), 0, nullptr, wxLB_MULTIPLE);
     m_sensors = new wxCheckBox(m_itemsGroup, IDC_SENSORS, texts::kSensors);
     m_keyedInTable = new wxCheckBox(m_itemsGroup, IDC_KEYED_IN_TABLE, texts::kKeyedInTable);
     m_systemFiles = new wxCheckBox(m_itemsGroup, IDC_SYSTEM_FILES, texts::kSystemFiles);
@@ -92,8 +92,8 @@ void CCarryallDlg::CreateControls() {
 
     auto* statusBox = new wxStaticBoxSizer(wxVERTICAL, this, texts::kStatusGroup);
     m_progress = new wxGauge(statusBox->GetStaticBox(), IDC_PROGRESS, 100);
-    m_status = new wxStaticText(statusBox->GetStaticBox(), IDC_STATUS, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
+    m_status = new wxStaticText(statusBox->GetStaticBox(), IDC_STATUS, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     // Empty until the first copy, but the line keeps its room.
     m_status->SetMinSize(wxSize(-1, m_status->GetCharHeight() + 4));
     statusBox->Add(m_progress, 0, wxEXPAND | wxALL, 4);
@@ -110,15 +110,24 @@ void CCarryallDlg::CreateControls() {
 
     SetSizerAndFit(top);
 
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTeacher(); }, IDC_TEACHER);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnStudentOrTechnician(); }, IDC_STUDENT);
-    Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnStudentOrTechnician(); }, IDC_TECHNICIAN);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelchangeMode(); }, IDC_MODE);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnUserExperiments(); }, IDC_USER_EXPERIMENTS);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveDestination(); }, IDC_SAVE_DESTINATION);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetAsDefault(); }, IDC_SET_AS_DEFAULT);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDC_RUN);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CLOSE); }, IDC_CLOSE);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnTeacher(); }, IDC_TEACHER);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnStudentOrTechnician(); }, IDC_STUDENT);
+    Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnStudentOrTechnician(); }, IDC_TECHNICIAN);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelchangeMode(); }, IDC_MODE);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnUserExperiments(); }, IDC_USER_EXPERIMENTS);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSaveDestination(); }, IDC_SAVE_DESTINATION);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetAsDefault(); }, IDC_SET_AS_DEFAULT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDC_RUN);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(IDC_CLOSE); }, IDC_CLOSE);
     // GTK's multiple-selection list replaces the selection on a plain click; this list toggles the entry.
     m_experimentList->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) { OnExperimentListClick(event); });
     m_experimentList->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) { OnExperimentListClick(event); });
@@ -139,8 +148,8 @@ void CCarryallDlg::OnExperimentListClick(wxMouseEvent& event) {
 
 void CCarryallDlg::ReadControls() {
     file_transfer::TransferDialogState& state = m_logic.State();
-    state.role = m_teacher->GetValue()   ? file_transfer::kRoleTeacher
-                 : m_student->GetValue() ? file_transfer::kRoleStudent
+    state.role = m_teacher->GetValue()      ? file_transfer::kRoleTeacher
+                 : m_student->GetValue()    ? file_transfer::kRoleStudent
                  : m_technician->GetValue() ? file_transfer::kRoleTechnician
                                             : -1;
     state.modeIndex = m_mode->GetSelection();

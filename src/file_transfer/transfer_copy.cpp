@@ -181,7 +181,8 @@ bool TransferDialogLogic::LoadItems() {
             std::string failedName, reason;
             if (!CopyExperiment(entry.number, other, mainFolder, failedName, reason)) {
                 ShowTransferError(m_state.folderText, reason);
-                return fail(texts::kErrorCopying, utility + ": " + Shown(mainFolder / failedName) + " - ERROR CODE 009");
+                return fail(texts::kErrorCopying,
+                            utility + ": " + Shown(mainFolder / failedName) + " - ERROR CODE 009");
             }
             titles[static_cast<size_t>(entry.number)] = entry.title;
             SetProgress(2 * entry.number + 10);

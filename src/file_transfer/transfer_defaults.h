@@ -13,8 +13,8 @@ inline constexpr const char* kDefaultsFileName = "Zdefault.ini";
 inline constexpr size_t kMaxFolderLength = 4095;
 
 struct TransferDefaults {
-    int role = 0;        // 0 Teacher, 1 Student, 2 Technician
-    int modeIndex = 1;   // 0 load, 1 save
+    int role = 0;       // 0 Teacher, 1 Student, 2 Technician
+    int modeIndex = 1;  // 0 load, 1 save
     bool systemFiles = false;
     bool userExperiments = true;
     bool calibration = false;

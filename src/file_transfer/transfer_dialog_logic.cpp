@@ -64,8 +64,8 @@ TransferDialogLogic::TransferDialogLogic(TransferFolders folders) : m_folders(st
 void TransferDialogLogic::OnInitDialog() {
     m_state.progress = 0;
     m_state.modeIndex = kModeSave;
-    for (ItemCheck* check : {&m_state.userExperiments, &m_state.sensors, &m_state.keyedInTable,
-                             &m_state.systemFiles, &m_state.calibration}) {
+    for (ItemCheck* check : {&m_state.userExperiments, &m_state.sensors, &m_state.keyedInTable, &m_state.systemFiles,
+                             &m_state.calibration}) {
         check->checked = true;
     }
     RememberStartupFolder();

@@ -20,8 +20,8 @@ CBurnpadAboutDlg::CBurnpadAboutDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxString("About ") + kBurnpadProgramName) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, wxString(kBurnpadProgramName) + " Version 1.0"), 0, wxALL, 10);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Writes new firmware into the KSL logger box."), 0,
-               wxLEFT | wxRIGHT, 10);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Writes new firmware into the KSL logger box."), 0, wxLEFT | wxRIGHT,
+               10);
     sizer->Add(CreateButtonSizer(wxOK), 0, wxALL | wxALIGN_RIGHT, 10);
     SetSizerAndFit(sizer);
 }
@@ -35,8 +35,8 @@ CBurnpadDlg::CBurnpadDlg(wxWindow* parent, std::unique_ptr<CFTDIUSBIF> transport
     auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
     statusRow->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, "USB Interface"), 0,
                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    m_StatusEdit = new wxTextCtrl(group->GetStaticBox(), IDC_LINK_STATUS, "", wxDefaultPosition, wxSize(240, -1),
-                                  wxTE_READONLY);
+    m_StatusEdit =
+        new wxTextCtrl(group->GetStaticBox(), IDC_LINK_STATUS, "", wxDefaultPosition, wxSize(240, -1), wxTE_READONLY);
     statusRow->Add(m_StatusEdit, 1, wxEXPAND);
     group->Add(statusRow, 0, wxEXPAND | wxALL, 6);
     m_DownloadButton = new wxButton(group->GetStaticBox(), IDC_DOWNLOAD, platform::ToWx(kDownloadCaption),
@@ -51,7 +51,8 @@ CBurnpadDlg::CBurnpadDlg(wxWindow* parent, std::unique_ptr<CFTDIUSBIF> transport
     m_DownloadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDownload(); });
     Bind(wxEVT_CONTEXT_MENU, &CBurnpadDlg::OnContextMenu, this);
     Bind(wxEVT_CHAR_HOOK, &CBurnpadDlg::OnCharHook, this);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { CBurnpadAboutDlg(this).ShowModal(); }, IDM_ABOUTBOX);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CBurnpadAboutDlg(this).ShowModal(); }, IDM_ABOUTBOX);
 }
 
 CBurnpadDlg::~CBurnpadDlg() { ShutDown(); }
@@ -115,8 +116,8 @@ void CBurnpadDlg::DownloadChosenFile(const std::filesystem::path& path) {
 }
 
 bool CBurnpadDlg::AskFirmwareFile(std::filesystem::path& path) {
-    wxFileDialog dialog(this, "Please select file", wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop),
-                        "", "All Files *.*|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, "Please select file", wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Desktop), "",
+                        "All Files *.*|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     path = std::filesystem::path(dialog.GetPath().utf8_string());
     return true;

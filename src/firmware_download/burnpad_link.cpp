@@ -38,10 +38,8 @@ std::unique_ptr<CFTDIUSBIF> MakeBurnpadTransport() {
 }
 
 BurnpadLink::BurnpadLink(std::unique_ptr<CFTDIUSBIF> transport, BurnpadLinkObserver& observer)
-    : m_Transport(std::move(transport)),
-      m_Observer(observer),
-      m_Parser(m_State, m_Ring, m_Host,
-               LoggerParserConfig{5, kReplyFirmwareEnded, kBurnpadReplyTypes}) {}
+    : m_Transport(std::move(transport)), m_Observer(observer),
+      m_Parser(m_State, m_Ring, m_Host, LoggerParserConfig{5, kReplyFirmwareEnded, kBurnpadReplyTypes}) {}
 
 BurnpadLink::~BurnpadLink() {
     StopReceiveThread();
@@ -213,18 +211,17 @@ void BurnpadLink::SendFirmwareDataPacket() {
 void BurnpadLink::OnFirmwareDownloadEnded() {
     std::lock_guard lock(m_DownloadMutex);
     switch (m_DownloadPhase.load()) {
-    case DownloadPhase::Stopping:
-        m_DownloadPhase = DownloadPhase::Idle;
-        m_Packer.reset();
-        m_Image = {};
-        m_Observer.FirmwareDownloadEnded();
-        break;
-    case DownloadPhase::Sending:
-        // Rows are still to go: the box has not got the whole firmware.
-        FailDownloadLocked(kBoxEndedEarly);
-        break;
-    default:
-        break;
+        case DownloadPhase::Stopping:
+            m_DownloadPhase = DownloadPhase::Idle;
+            m_Packer.reset();
+            m_Image = {};
+            m_Observer.FirmwareDownloadEnded();
+            break;
+        case DownloadPhase::Sending:
+            // Rows are still to go: the box has not got the whole firmware.
+            FailDownloadLocked(kBoxEndedEarly);
+            break;
+        default: break;
     }
 }
 

@@ -82,48 +82,43 @@ HexImage ReadIntelHex(std::string_view text) {
         record.lineNumber = lineNumber;
         record.progressBytes = progress;
         switch (record.type) {
-        case kHexData:
-            if (count % 4 != 0) {
-                image.error = LineError(lineNumber, "the byte count " + std::to_string(count) +
-                                                        " is not a whole number of 4-byte instruction words");
-                return image;
+            case kHexData:
+                if (count % 4 != 0) {
+                    image.error = LineError(lineNumber, "the byte count " + std::to_string(count) +
+                                                            " is not a whole number of 4-byte instruction words");
+                    return image;
+                }
+                record.address = base + offset;
+                if (record.address % 4 != 0) {
+                    image.error = LineError(lineNumber, "the data does not start on an instruction word");
+                    return image;
+                }
+                if (record.address + count > kHexAddressLimit) {
+                    image.error = LineError(lineNumber, "the address lies beyond the program memory");
+                    return image;
+                }
+                record.data.assign(bytes.begin() + 4, bytes.begin() + 4 + count);
+                hasData = hasData || count > 0;
+                break;
+            case kHexEndOfFile: ended = true; break;
+            case kHexExtendedSegmentAddress:
+            case kHexExtendedLinearAddress: {
+                if (count != 2) {
+                    image.error = LineError(lineNumber, "an extended-address record must hold 2 bytes");
+                    return image;
+                }
+                const uint32_t value = static_cast<uint32_t>(bytes[4]) << 8 | bytes[5];
+                base = record.type == kHexExtendedLinearAddress ? value << 16 : value << 4;
+                if (base >= kHexAddressLimit) {
+                    image.error = LineError(lineNumber, "the address lies beyond the program memory");
+                    return image;
+                }
+                record.address = base;
+                break;
             }
-            record.address = base + offset;
-            if (record.address % 4 != 0) {
-                image.error = LineError(lineNumber, "the data does not start on an instruction word");
-                return image;
-            }
-            if (record.address + count > kHexAddressLimit) {
-                image.error = LineError(lineNumber, "the address lies beyond the program memory");
-                return image;
-            }
-            record.data.assign(bytes.begin() + 4, bytes.begin() + 4 + count);
-            hasData = hasData || count > 0;
-            break;
-        case kHexEndOfFile:
-            ended = true;
-            break;
-        case kHexExtendedSegmentAddress:
-        case kHexExtendedLinearAddress: {
-            if (count != 2) {
-                image.error = LineError(lineNumber, "an extended-address record must hold 2 bytes");
-                return image;
-            }
-            const uint32_t value = static_cast<uint32_t>(bytes[4]) << 8 | bytes[5];
-            base = record.type == kHexExtendedLinearAddress ? value << 16 : value << 4;
-            if (base >= kHexAddressLimit) {
-                image.error = LineError(lineNumber, "the address lies beyond the program memory");
-                return image;
-            }
-            record.address = base;
-            break;
-        }
-        case kHexStartSegmentAddress:
-        case kHexStartLinearAddress:
-            continue;  // where execution starts: nothing to write
-        default:
-            image.error = LineError(lineNumber, "unknown record type " + TypeText(record.type));
-            return image;
+            case kHexStartSegmentAddress:
+            case kHexStartLinearAddress: continue;  // where execution starts: nothing to write
+            default: image.error = LineError(lineNumber, "unknown record type " + TypeText(record.type)); return image;
         }
         image.records.push_back(std::move(record));
     }

@@ -20,22 +20,18 @@ std::optional<ProgramRow> FirmwareRowPacker::ParseHexRows() {
         const HexRecord& record = m_Image.records[m_RecordIndex];
         if (m_WordIndex == 0) m_ProgressBytes = record.progressBytes;
         switch (record.type) {
-        case kHexData:
-            ParseHexDataRecord(record);
-            break;
-        case kHexExtendedLinearAddress:
-        case kHexExtendedSegmentAddress:
-            if (m_RowPosition > 0) PadProgramRow();
-            ++m_RecordIndex;
-            break;
-        case kHexEndOfFile:
-            m_Finished = true;
-            if (m_RowPosition > 0) PadProgramRow();
-            ++m_RecordIndex;
-            break;
-        default:
-            ++m_RecordIndex;
-            break;
+            case kHexData: ParseHexDataRecord(record); break;
+            case kHexExtendedLinearAddress:
+            case kHexExtendedSegmentAddress:
+                if (m_RowPosition > 0) PadProgramRow();
+                ++m_RecordIndex;
+                break;
+            case kHexEndOfFile:
+                m_Finished = true;
+                if (m_RowPosition > 0) PadProgramRow();
+                ++m_RecordIndex;
+                break;
+            default: ++m_RecordIndex; break;
         }
     }
     if (m_RowPosition == 0) return std::nullopt;

@@ -11,9 +11,7 @@
 
 namespace platform {
 
-void ArchiveWriter::WriteBytes(const void* data, size_t size) {
-    m_bytes.append(static_cast<const char*>(data), size);
-}
+void ArchiveWriter::WriteBytes(const void* data, size_t size) { m_bytes.append(static_cast<const char*>(data), size); }
 
 void ArchiveWriter::WriteLittleEndian(uint64_t v, int size) {
     for (int i = 0; i < size; ++i) m_bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -65,8 +63,7 @@ void ArchiveReader::ThrowEndOfFile() const {
 }
 
 void ArchiveReader::ThrowBadFormat(const std::string& what) const {
-    throw ArchiveException(ArchiveException::Cause::BadFormat,
-                           "Unexpected file format in " + m_name + ": " + what);
+    throw ArchiveException(ArchiveException::Cause::BadFormat, "Unexpected file format in " + m_name + ": " + what);
 }
 
 void ArchiveReader::ThrowAtEnd() {

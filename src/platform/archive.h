@@ -98,7 +98,7 @@ private:
     std::string m_buffer;      // the window of the file
     size_t m_window = 0;       // bytes in the window, which starts at m_windowStart
     size_t m_windowStart = 0;
-    size_t m_pos = 0;          // within the window
+    size_t m_pos = 0;  // within the window
     size_t m_size = 0;
     std::string m_name;
 };

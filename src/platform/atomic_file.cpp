@@ -160,8 +160,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
     return ok;
 }
 
-bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target,
-                        std::string* error) {
+bool CopyFileAtomically(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error) {
     std::string bytes;
     if (!ReadWholeFile(source, bytes)) {
         errno = errno ? errno : ENOENT;

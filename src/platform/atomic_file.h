@@ -11,8 +11,7 @@ namespace platform {
 // over the target only when everything is on disk. Temporaries of that name older than this process,
 // left by a save that was killed, are removed first. Returns false (and leaves the target untouched) on any failure; the
 // reason goes to *error when given.
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         std::string* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error = nullptr);
 
 // The same for a scratch file rewritten many times a second: still replaced whole, but not pushed to
 // the disk on every write.

@@ -8,7 +8,8 @@
 namespace platform {
 
 std::vector<std::string> CalculatorProgram() {
-    if (auto setting = Registry::User().GetValue(RegistryRoot::CurrentUser, kToolSettingsKey, kCalculatorProgramValue)) {
+    if (auto setting =
+            Registry::User().GetValue(RegistryRoot::CurrentUser, kToolSettingsKey, kCalculatorProgramValue)) {
         ArgumentVector words = SplitCommandLine(*setting);
         if (!words.empty()) return words;
     }

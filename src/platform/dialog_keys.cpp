@@ -32,7 +32,8 @@ void OnUnhandledCharHook(wxKeyEvent& event) {
     auto* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
     const bool enter = key == WXK_RETURN || key == WXK_NUMPAD_ENTER;
     wxDialog* dialog = DialogOf(focus);
-    if (!enter || !dialog || KeepsEnter(focus) || !dynamic_cast<wxButton*>(dialog->FindWindow(dialog->GetAffirmativeId()))) {
+    if (!enter || !dialog || KeepsEnter(focus) ||
+        !dynamic_cast<wxButton*>(dialog->FindWindow(dialog->GetAffirmativeId()))) {
         event.Skip();
         return;
     }

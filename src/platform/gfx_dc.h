@@ -41,10 +41,10 @@ struct Pen {
 };
 
 struct Font {
-    int height = 10;          // cell height in pixels (character height with characterHeight)
-    int weight = 400;         // 400 normal, 600 semibold, 700 bold, 800 extra bold
+    int height = 10;   // cell height in pixels (character height with characterHeight)
+    int weight = 400;  // 400 normal, 600 semibold, 700 bold, 800 extra bold
     std::string face = "Arial";
-    int escapement = 0;       // tenths of a degree, counter-clockwise
+    int escapement = 0;  // tenths of a degree, counter-clockwise
     // The printer fonts are chosen by character height (the em, without the internal leading).
     bool characterHeight = false;
     bool operator==(const Font&) const = default;

@@ -26,10 +26,14 @@ std::string SymbolTextToUtf8(std::string_view text) {
     std::string out;
     for (unsigned char c : text) {
         char16_t cp = 0;
-        if (c >= 'A' && c <= 'Z') cp = kUpper[c - 'A'];
-        else if (c >= 'a' && c <= 'z') cp = kLower[c - 'a'];
-        else if (c == 0xB0) cp = 0x00B0;
-        else if (c == 0xB1) cp = 0x00B1;
+        if (c >= 'A' && c <= 'Z')
+            cp = kUpper[c - 'A'];
+        else if (c >= 'a' && c <= 'z')
+            cp = kLower[c - 'a'];
+        else if (c == 0xB0)
+            cp = 0x00B0;
+        else if (c == 0xB1)
+            cp = 0x00B1;
         if (cp == 0) {
             out += platform::Windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&c), 1));
             continue;

@@ -23,10 +23,10 @@ MessageBoxHandler& Handler() {
 
 int FirstButtonResult(unsigned flags) {
     switch (flags & 0xF) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
+        case MB_YESNO:
+        case MB_YESNOCANCEL: return IDYES;
+        case MB_RETRYCANCEL: return IDRETRY;
+        default: return IDOK;
     }
 }
 

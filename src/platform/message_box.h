@@ -28,7 +28,7 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 struct MessageBoxRequest {
-    std::string text;     // Windows-1252 bytes, as the program keeps its texts
+    std::string text;  // Windows-1252 bytes, as the program keeps its texts
     std::string caption;
     unsigned flags = MB_OK;
 };

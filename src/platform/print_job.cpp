@@ -62,7 +62,8 @@ bool SubmitToDefaultPrinter(const std::string& file, const std::string& title, i
         return false;
     };
     int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) return fail(std::string("the print system could not be started: ") + std::strerror(errno));
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return fail(std::string("the print system could not be started: ") + std::strerror(errno));
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -103,15 +104,18 @@ bool SubmitToDefaultPrinter(const std::string& file, const std::string& title, i
             }
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (open) {
             pollfd fd{pipeFds[0], POLLIN, 0};
             if (poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 50))) > 0) {
                 char buffer[512];
                 const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-                if (n > 0) output.append(buffer, static_cast<size_t>(n));
-                else if (n == 0 || errno != EINTR) open = false;
+                if (n > 0)
+                    output.append(buffer, static_cast<size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    open = false;
             }
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

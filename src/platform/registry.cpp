@@ -80,9 +80,9 @@ Registry::Registry(std::filesystem::path file) : m_file(std::move(file)) {}
 
 std::string Registry::RootName(RegistryRoot root) {
     switch (root) {
-    case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
-    case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
+        case RegistryRoot::ClassesRoot: return "HKEY_CLASSES_ROOT";
+        case RegistryRoot::LocalMachine: return "HKEY_LOCAL_MACHINE";
+        case RegistryRoot::CurrentUser: return "HKEY_CURRENT_USER";
     }
     return "HKEY_CLASSES_ROOT";
 }
@@ -158,13 +158,15 @@ bool Registry::Save(const Store& store) const {
         aside += ".damaged";
         std::string error;
         if (!CopyFileAtomically(m_file, aside, &error)) {
-            std::fprintf(stderr, "vantiro: the registry store %s has lines that could not be read, and it cannot be "
-                                 "kept aside (%s); it is not rewritten.\n",
+            std::fprintf(stderr,
+                         "vantiro: the registry store %s has lines that could not be read, and it cannot be "
+                         "kept aside (%s); it is not rewritten.\n",
                          m_file.c_str(), error.c_str());
             return false;
         }
-        std::fprintf(stderr, "vantiro: the registry store %s has %zu lines that could not be read; they are dropped "
-                             "from it, and the file as it was is kept as %s.\n",
+        std::fprintf(stderr,
+                     "vantiro: the registry store %s has %zu lines that could not be read; they are dropped "
+                     "from it, and the file as it was is kept as %s.\n",
                      m_file.c_str(), m_problems.size(), aside.c_str());
     }
     return WriteFileAtomically(m_file, out.str());

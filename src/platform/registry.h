@@ -27,8 +27,7 @@ public:
     // Every named value of a key, by its name in capitals; empty when the key is missing.
     std::map<std::string, std::string> GetValues(RegistryRoot root, const std::string& key) const;
     // Creates the key (and its parents) when missing; false when the store cannot be written.
-    bool SetValue(RegistryRoot root, const std::string& key, const std::string& valueName,
-                  const std::string& value);
+    bool SetValue(RegistryRoot root, const std::string& key, const std::string& valueName, const std::string& value);
     bool CreateKey(RegistryRoot root, const std::string& key);
     bool KeyExists(RegistryRoot root, const std::string& key) const;
     bool DeleteKey(RegistryRoot root, const std::string& key);

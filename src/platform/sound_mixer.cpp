@@ -139,7 +139,8 @@ public:
     bool SetVolume(int element, MixerSide side, long value) override {
         if (!HasVolume(element, side)) return false;
         snd_mixer_elem_t* e = At(element);
-        const int error = side == MixerSide::Capture ? m_Alsa.setCaptureVolume(e, value) : m_Alsa.setPlaybackVolume(e, value);
+        const int error =
+            side == MixerSide::Capture ? m_Alsa.setCaptureVolume(e, value) : m_Alsa.setPlaybackVolume(e, value);
         return error >= 0;
     }
 

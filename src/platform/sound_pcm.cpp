@@ -129,9 +129,7 @@ AlsaApi& Alsa() {
     return *api;
 }
 
-WaveResult Failure(int code, std::string text) {
-    return WaveResult{code, std::move(text)};
-}
+WaveResult Failure(int code, std::string text) { return WaveResult{code, std::move(text)}; }
 
 WaveResult AlsaFailure(int error, const std::string& what) {
     return Failure(error, what + ": " + WaveErrorText(error));
@@ -146,11 +144,8 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 class WaveStream {
 public:
     WaveStream(snd_pcm_t* pcm, snd_config_t* localConfig, bool capture, const WaveFormat& format, WaveCallback callback)
-        : m_pcm(pcm),
-          m_localConfig(localConfig),
-          m_capture(capture),
-          m_frameBytes(static_cast<uint32_t>(format.BlockAlign())),
-          m_callback(std::move(callback)) {
+        : m_pcm(pcm), m_localConfig(localConfig), m_capture(capture),
+          m_frameBytes(static_cast<uint32_t>(format.BlockAlign())), m_callback(std::move(callback)) {
         m_thread = std::thread([this] { Run(); });
     }
 
@@ -514,9 +509,7 @@ WaveResult Shut(std::unique_ptr<WaveStream>& stream) {
 
 }  // namespace
 
-WaveFormat StereoPcm16(int samplesPerSecond) {
-    return WaveFormat{2, samplesPerSecond, 16};
-}
+WaveFormat StereoPcm16(int samplesPerSecond) { return WaveFormat{2, samplesPerSecond, 16}; }
 
 WaveInput::WaveInput() = default;
 WaveInput::~WaveInput() = default;
@@ -525,12 +518,8 @@ WaveResult WaveInput::Open(const SoundDevice& device, const WaveFormat& format, 
     return OpenStream(m_stream, device, format, std::move(callback), true);
 }
 
-WaveResult WaveInput::PrepareHeader(WaveHeader& header) {
-    return Prepare(m_stream.get(), header);
-}
-WaveResult WaveInput::UnprepareHeader(WaveHeader& header) {
-    return Unprepare(m_stream.get(), header);
-}
+WaveResult WaveInput::PrepareHeader(WaveHeader& header) { return Prepare(m_stream.get(), header); }
+WaveResult WaveInput::UnprepareHeader(WaveHeader& header) { return Unprepare(m_stream.get(), header); }
 
 WaveResult WaveInput::AddBuffer(WaveHeader& header) {
     if (!m_stream) return Failure(kWaveNotOpen, WaveErrorText(kWaveNotOpen));
@@ -554,12 +543,8 @@ WaveResult WaveInput::Reset() {
     return {};
 }
 
-WaveResult WaveInput::Close() {
-    return Shut(m_stream);
-}
-bool WaveInput::IsOpen() const {
-    return m_stream != nullptr;
-}
+WaveResult WaveInput::Close() { return Shut(m_stream); }
+bool WaveInput::IsOpen() const { return m_stream != nullptr; }
 
 WaveOutput::WaveOutput() = default;
 WaveOutput::~WaveOutput() = default;
@@ -568,12 +553,8 @@ WaveResult WaveOutput::Open(const SoundDevice& device, const WaveFormat& format,
     return OpenStream(m_stream, device, format, std::move(callback), false);
 }
 
-WaveResult WaveOutput::PrepareHeader(WaveHeader& header) {
-    return Prepare(m_stream.get(), header);
-}
-WaveResult WaveOutput::UnprepareHeader(WaveHeader& header) {
-    return Unprepare(m_stream.get(), header);
-}
+WaveResult WaveOutput::PrepareHeader(WaveHeader& header) { return Prepare(m_stream.get(), header); }
+WaveResult WaveOutput::UnprepareHeader(WaveHeader& header) { return Unprepare(m_stream.get(), header); }
 
 WaveResult WaveOutput::Write(WaveHeader& header) {
     if (!m_stream) return Failure(kWaveNotOpen, WaveErrorText(kWaveNotOpen));
@@ -586,12 +567,8 @@ WaveResult WaveOutput::Reset() {
     return {};
 }
 
-WaveResult WaveOutput::Close() {
-    return Shut(m_stream);
-}
-bool WaveOutput::IsOpen() const {
-    return m_stream != nullptr;
-}
+WaveResult WaveOutput::Close() { return Shut(m_stream); }
+bool WaveOutput::IsOpen() const { return m_stream != nullptr; }
 
 int CountWaveInputDevices() {
     const AlsaApi& alsa = Alsa();
@@ -613,22 +590,14 @@ int CountWaveInputDevices() {
 
 std::string WaveErrorText(int code) {
     switch (code) {
-    case kWaveOk:
-        return "The operation completed.";
-    case kWaveNoLibrary:
-        return "The sound library is not available.";
-    case kWaveNotOpen:
-        return "The sound device is not open.";
-    case kWaveBadParameter:
-        return "The sound buffer has no data.";
-    case kWaveBadFormat:
-        return "The sound device does not take this wave format.";
-    case kWaveStillQueued:
-        return "The sound buffer is still queued on the device.";
-    case kWaveUnprepared:
-        return "The sound buffer has not been prepared.";
-    default:
-        break;
+        case kWaveOk: return "The operation completed.";
+        case kWaveNoLibrary: return "The sound library is not available.";
+        case kWaveNotOpen: return "The sound device is not open.";
+        case kWaveBadParameter: return "The sound buffer has no data.";
+        case kWaveBadFormat: return "The sound device does not take this wave format.";
+        case kWaveStillQueued: return "The sound buffer is still queued on the device.";
+        case kWaveUnprepared: return "The sound buffer has not been prepared.";
+        default: break;
     }
     const AlsaApi& alsa = Alsa();
     if (code < 0 && alsa.Ok()) return alsa.strError(code);

@@ -35,7 +35,7 @@ struct WaveHeader {
     uint32_t bufferLength = 0;               // bytes
     std::atomic<uint32_t> bytesRecorded{0};  // capture: bytes filled when returned
     std::atomic<uint32_t> flags{0};
-    uintptr_t user = 0;                      // free for the owner
+    uintptr_t user = 0;  // free for the owner
 
     WaveHeader() = default;
     WaveHeader(const WaveHeader&) = delete;

@@ -48,13 +48,9 @@ fs::path HomeFolder() {
     return ChooseHomeFolder(nullptr, entry ? entry->pw_dir : nullptr);
 }
 
-fs::path ConfigFolder() {
-    return FromEnvironment("XDG_CONFIG_HOME", HomeFolder() / ".config") / "vantiro";
-}
+fs::path ConfigFolder() { return FromEnvironment("XDG_CONFIG_HOME", HomeFolder() / ".config") / "vantiro"; }
 
-fs::path DataHomeFolder() {
-    return FromEnvironment("XDG_DATA_HOME", HomeFolder() / ".local" / "share");
-}
+fs::path DataHomeFolder() { return FromEnvironment("XDG_DATA_HOME", HomeFolder() / ".local" / "share"); }
 
 std::string RunAndCapture(const std::vector<std::string>& argv) {
     if (argv.empty()) return {};
@@ -85,8 +81,7 @@ std::string RunAndCapture(const std::vector<std::string>& argv) {
     }
     ::close(pipeFds[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return output;
 }
@@ -135,8 +130,8 @@ ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
 
     const fs::path shipped = ShippedDataFolder();
     if (fs::is_directory(shipped, ec)) {
-        for (auto it = fs::recursive_directory_iterator(shipped, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(shipped, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
             const fs::path relative = fs::relative(it->path(), shipped, ec);
             if (ec) break;
             const fs::path target = folder / relative;
@@ -168,8 +163,8 @@ ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
 
 std::string ProgramFolderProblemText(const ProgramFolderSetup& setup) {
     if (setup.problems.empty()) return {};
-    std::string text = "The program folder " + setup.folder.string() + " could not be set up in full:\n" +
-                       setup.problems.front();
+    std::string text =
+        "The program folder " + setup.folder.string() + " could not be set up in full:\n" + setup.problems.front();
     if (setup.problems.size() > 1) text += "\n(and " + std::to_string(setup.problems.size() - 1) + " more)";
     return text + "\nVantiro may not work as it should until this is put right.";
 }

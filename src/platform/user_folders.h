@@ -33,9 +33,9 @@ std::string ProgramFolderSubKey(int loggerVariant);
 inline constexpr const char* kTransferUtilitySubKey = "Dir2.2";
 
 struct ProgramFolderSetup {
-    std::filesystem::path folder;         // ends with a separator, like the install folder always did
-    std::vector<std::string> seeded;      // files copied from the shipped data on this call
-    std::vector<std::string> problems;    // files or keys that could not be written
+    std::filesystem::path folder;       // ends with a separator, like the install folder always did
+    std::vector<std::string> seeded;    // files copied from the shipped data on this call
+    std::vector<std::string> problems;  // files or keys that could not be written
 };
 
 // The per-user program folder of a build variant ($XDG_DATA_HOME/vantiro/Vantiro_v60/ for variant 5),

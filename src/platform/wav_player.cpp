@@ -32,7 +32,8 @@ SndfileApi& Sndfile() {
     static SndfileApi* api = [] {
         auto* loaded = new SndfileApi;
         if (!loaded->library.Load("libsndfile.so.1")) {
-            loaded->loadError = "The sound-file library libsndfile.so.1 could not be loaded: " + loaded->library.Error();
+            loaded->loadError =
+                "The sound-file library libsndfile.so.1 could not be loaded: " + loaded->library.Error();
             return loaded;
         }
         bool all = true;

@@ -18,11 +18,11 @@ namespace {
 
 wxPenStyle ToWxStyle(PenStyle style) {
     switch (style) {
-    case PenStyle::Dash: return wxPENSTYLE_SHORT_DASH;
-    case PenStyle::Dot: return wxPENSTYLE_DOT;
-    case PenStyle::DashDot: return wxPENSTYLE_DOT_DASH;
-    case PenStyle::Null: return wxPENSTYLE_TRANSPARENT;
-    case PenStyle::Solid: break;
+        case PenStyle::Dash: return wxPENSTYLE_SHORT_DASH;
+        case PenStyle::Dot: return wxPENSTYLE_DOT;
+        case PenStyle::DashDot: return wxPENSTYLE_DOT_DASH;
+        case PenStyle::Null: return wxPENSTYLE_TRANSPARENT;
+        case PenStyle::Solid: break;
     }
     return wxPENSTYLE_SOLID;
 }
@@ -127,10 +127,14 @@ void WxDc::TextOut(int x, int y, std::string_view text) {
     m_dc.GetTextExtent(shown, &w, &h, &descent);
     // Offsets along and across the text's own direction for the alignment flags.
     double along = 0, across = 0;
-    if ((m_align & TA_CENTER) == TA_CENTER) along = -w / 2.0;
-    else if (m_align & TA_RIGHT) along = -w;
-    if ((m_align & TA_BASELINE) == TA_BASELINE) across = -(h - descent);
-    else if (m_align & TA_BOTTOM) across = -h;
+    if ((m_align & TA_CENTER) == TA_CENTER)
+        along = -w / 2.0;
+    else if (m_align & TA_RIGHT)
+        along = -w;
+    if ((m_align & TA_BASELINE) == TA_BASELINE)
+        across = -(h - descent);
+    else if (m_align & TA_BOTTOM)
+        across = -h;
     if (m_font.escapement == 0) {
         m_dc.DrawText(shown, x + static_cast<int>(along), y + static_cast<int>(across));
         return;

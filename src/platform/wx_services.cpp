@@ -37,28 +37,28 @@ namespace {
 int ShowOnUiThread(const MessageBoxRequest& request) {
     long style = wxCENTRE;
     switch (request.flags & 0xF) {
-    case MB_OKCANCEL: style |= wxOK | wxCANCEL; break;
-    case MB_YESNOCANCEL: style |= wxYES_NO | wxCANCEL; break;
-    case MB_YESNO: style |= wxYES_NO; break;
-    case MB_RETRYCANCEL: style |= wxOK | wxCANCEL; break;
-    default: style |= wxOK; break;
+        case MB_OKCANCEL: style |= wxOK | wxCANCEL; break;
+        case MB_YESNOCANCEL: style |= wxYES_NO | wxCANCEL; break;
+        case MB_YESNO: style |= wxYES_NO; break;
+        case MB_RETRYCANCEL: style |= wxOK | wxCANCEL; break;
+        default: style |= wxOK; break;
     }
     switch (request.flags & 0xF0) {
-    case MB_ICONERROR: style |= wxICON_ERROR; break;
-    case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
-    case MB_ICONWARNING: style |= wxICON_WARNING; break;
-    case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
-    default: break;
+        case MB_ICONERROR: style |= wxICON_ERROR; break;
+        case MB_ICONQUESTION: style |= wxICON_QUESTION; break;
+        case MB_ICONWARNING: style |= wxICON_WARNING; break;
+        case MB_ICONINFORMATION: style |= wxICON_INFORMATION; break;
+        default: break;
     }
     if (request.flags & MB_DEFBUTTON2) style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     wxMessageDialog dialog(parent, ToWx(request.text), ToWx(request.caption), style);
     if ((request.flags & 0xF) == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "Cancel");
     switch (dialog.ShowModal()) {
-    case wxID_YES: return IDYES;
-    case wxID_NO: return IDNO;
-    case wxID_CANCEL: return IDCANCEL;
-    default: return (request.flags & 0xF) == MB_RETRYCANCEL ? IDRETRY : IDOK;
+        case wxID_YES: return IDYES;
+        case wxID_NO: return IDNO;
+        case wxID_CANCEL: return IDCANCEL;
+        default: return (request.flags & 0xF) == MB_RETRYCANCEL ? IDRETRY : IDOK;
     }
 }
 

@@ -71,9 +71,11 @@ void LoadAutoIdTableFile(int sensorSet) {
         return;
     }
     if (!skipped.empty()) {
-        platform::MessageBox("Vantiro skipped these lines of AutoID.txt, which hold a number out of range or "
-                             "lie past the table's 200 rows:\n" + LineList(skipped),
-                             "AutoID.txt", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            "Vantiro skipped these lines of AutoID.txt, which hold a number out of range or "
+            "lie past the table's 200 rows:\n" +
+                LineList(skipped),
+            "AutoID.txt", platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
 

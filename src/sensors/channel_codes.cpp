@@ -9,4 +9,3 @@ double RawToPhysical(int16_t code, int channel) {
     if (g_ChannelScale[i] == 0) return 0;
     return (code - g_ChannelOffset[i]) / g_ChannelScale[i];
 }
-

@@ -58,8 +58,8 @@ std::vector<int> FillOwnSensorTable(const SensorListText& list, OwnSensorTable& 
     std::vector<int> rows;
     for (const SensorRecord& r : list.records) {
         if (!IsOwnSensor(r.code)) continue;
-        table[static_cast<size_t>(r.code)] = {r.group, r.position, r.code, r.name, r.unit, r.decimals,
-                                              r.minimum, r.maximum};
+        table[static_cast<size_t>(r.code)] = {r.group, r.position, r.code,    r.name,
+                                              r.unit,  r.decimals, r.minimum, r.maximum};
         rows.push_back(r.code);
     }
     return rows;
@@ -116,9 +116,10 @@ bool ReadSensorListForRewrite(const std::string& path, SensorListText& list, std
     }
     list = ParseSensorList(text);
     if (!list.skippedLines.empty()) {
-        message = "Vantiro did not change sensors.txt: these lines hold a number out of range or no readable "
-                  "numbers, and rewriting the file would lose them:\n" +
-                  sensor_text::LineList(list.skippedLines);
+        message =
+            "Vantiro did not change sensors.txt: these lines hold a number out of range or no readable "
+            "numbers, and rewriting the file would lose them:\n" +
+            sensor_text::LineList(list.skippedLines);
         return false;
     }
     return true;

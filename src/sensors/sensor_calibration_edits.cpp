@@ -142,7 +142,8 @@ SensorRangeQuestion PrepareSensorRange(int group, int reportedPosition, int curr
     question.firstPosition = reportedPosition;
     const int offered = std::min({ranges, kRangeCandidates, kSlotsPerGroup - reportedPosition});
     for (int k = 0; k < offered; ++k) {
-        question.candidates.push_back(g_SensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
+        question.candidates.push_back(
+            g_SensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
     }
     question.ask = true;
     return question;

@@ -40,10 +40,10 @@ inline constexpr int kRangeCandidates = 8;
 
 // What the range question for one logger channel comes to.
 struct SensorRangeQuestion {
-    bool ask = false;        // the dialog is to be shown
-    int position = 0;        // the position to take when it is not (or when nothing is chosen)
-    bool keep = false;       // the channel's current position lay among the ranges and stays
-    int firstPosition = 0;   // the position of candidate 1
+    bool ask = false;             // the dialog is to be shown
+    int position = 0;             // the position to take when it is not (or when nothing is chosen)
+    bool keep = false;            // the channel's current position lay among the ranges and stays
+    int firstPosition = 0;        // the position of candidate 1
     std::vector<int> candidates;  // sensor codes of the ranges, at most eight
 };
 // From the identification table: a sensor with one range, an unknown row or a group or position outside

@@ -36,9 +36,9 @@ bool HasOverfullPosition(std::string_view sensorsText) {
         if (first == std::string::npos) continue;
         const size_t second = line.find('\t', first + 1);
         int position = 0;
-        if (sensor_text::ParseInt(line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                    : second - first - 1),
-                                  position) &&
+        if (sensor_text::ParseInt(
+                line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+                position) &&
             position >= 300) {
             return true;
         }

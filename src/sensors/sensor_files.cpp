@@ -60,8 +60,7 @@ SensorGroupText ParseSensorGroups(std::string_view text) {
         if (Words(lines[i]).empty()) continue;
         const size_t tab = lines[i].find('\t');
         SensorGroup group;
-        if (!ParseInt(lines[i].substr(0, tab), group.number) || group.number < 0 ||
-            group.number >= kSensorGroupCount) {
+        if (!ParseInt(lines[i].substr(0, tab), group.number) || group.number < 0 || group.number >= kSensorGroupCount) {
             result.skippedLines.push_back(static_cast<int>(i + 1));
             continue;
         }

@@ -37,9 +37,11 @@ constexpr CategoryHelp kCategoryHelp[] = {
      "2. Stir and wait one minute, then key in the thermometer's reading as the Calibration Value.\n"
      "3. Click <OK> and keep the sensor in the water until the calibration is done.",
      "You may peform a three-point calibration for the Temperature Sensor.\n\n"
-     "First Point: melting ice (0 \xB0" "C): put the sensor in a mixture of crushed ice and water, key in 0.\n"
+     "First Point: melting ice (0 \xB0"
+     "C): put the sensor in a mixture of crushed ice and water, key in 0.\n"
      "Second Point: water at room temperature, read with a calibrated thermometer: key in its reading.\n"
-     "Third Point: boiling water (100 \xB0" "C at sea level): key in 100.\n"
+     "Third Point: boiling water (100 \xB0"
+     "C at sea level): key in 100.\n"
      "Stir each time and wait one minute before you click <OK>."},
     {4,
      "You may perform a one-point calibration for the pH sensor if you have a 7pH buffer solution.\n\n"
@@ -120,7 +122,8 @@ constexpr CategoryHelp kCategoryHelp[] = {
      "3. Click <OK>.",
      "You may perform a two-point calibration of the Skin/Body Temperature Sensor if you have a calibrated "
      "thermometer.\n\n"
-     "First Point: water at room temperature; Second Point: warm water at about 40 \xB0" "C. Each time put the "
+     "First Point: water at room temperature; Second Point: warm water at about 40 \xB0"
+     "C. Each time put the "
      "sensor and the thermometer side by side in the water, wait one minute, key in the thermometer's reading "
      "and click <OK>."},
     {11,
@@ -146,7 +149,8 @@ constexpr CategoryHelp kCategoryHelp[] = {
      "First Point: dip the electrode in a zero-oxygen solution (sodium sulfite in water), key in 0 and click "
      "<OK>.\n"
      "Second Point: rinse the electrode and hold it in water-saturated air above water for five minutes, key in "
-     "the saturation value of the water's temperature from the table (for example 9.1 mg/L at 20 \xB0" "C) and "
+     "the saturation value of the water's temperature from the table (for example 9.1 mg/L at 20 \xB0"
+     "C) and "
      "click <OK>."},
     {19, "",
      "Two-point calibration of the Ion-Selective Electrode.\n\n"
@@ -177,18 +181,21 @@ std::string SensorGroupHelpText(bool withChangeGroupName) {
         "Group 1 is suited to the maker's own sensors. Sensors of other brands are found in another group.\n\n"
         "The group number of a sensor can be obtained from the maker or its distributors.";
     if (withChangeGroupName) {
-        text += "\n\nA group can be given a name of your own: click <Change Group Name ...>, choose Group 2 or "
-                "above and key in the new name.";
+        text +=
+            "\n\nA group can be given a name of your own: click <Change Group Name ...>, choose Group 2 or "
+            "above and key in the new name.";
     }
     return text;
 }
 
 std::string DefineSensorHelpText() {
     return "Define Sensor - an example\n\n"
-           "A temperature sensor that you have built gives readings from -10 to 110 \xB0" "C:\n\n"
+           "A temperature sensor that you have built gives readings from -10 to 110 \xB0"
+           "C:\n\n"
            "Sensor Group: Group 1\n"
            "Sensor Name: Temperature Sensor\n"
-           "Unit: \xB0" "C\n"
+           "Unit: \xB0"
+           "C\n"
            "Minimum: -10\n"
            "Maximum: 110\n"
            "Decimal Places: 1\n\n"
@@ -219,7 +226,8 @@ CalibrationStepText CalibrationStepTexts(int calibrationMode, int point, const s
         text.title = "Two or Three-Point Calibration (Third Point - " + sensorName + " )";
     }
     if (multiPoint && point >= 1 && point <= 3) {
-        text.instructions = connect + "2. Please click <Calibration Information> button and follow the instructions for " +
+        text.instructions = connect +
+                            "2. Please click <Calibration Information> button and follow the instructions for " +
                             kOrdinals[point - 1] + " Point Calibration.\n3.Click <OK> to start calibration.";
     } else {
         text.instructions = connect +

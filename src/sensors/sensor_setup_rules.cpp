@@ -10,7 +10,7 @@ namespace {
 constexpr std::array<int, 22> kGroup1Weights = {0, 3, 3, 3, 43, 5, 1, 1, 50, 50, 50, 50, 2, 2, 2, 0, 1, 1, 3, 3, 3, 0};
 constexpr std::array<int, 64> kGroup2Weights = {
     0, 9, 9, 6, 6, 6, 9, 9, 6, 10, 10, 10, 10, 10, 10, 20, 20, 10, 10, 10, 0, 0, 0, 4, 25, 0, 0, 0, 4, 4, 6, 6,
-    1, 1, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 6, 5, 5, 50, 50, 7, 2, 7, 2, 6, 2, 2, 0, 0, 0, 6, 0, 9, 5, 0};
+    1, 1, 0, 2, 2, 2, 2, 2, 2, 2,  2,  2,  6,  5,  5,  50, 50, 7,  2,  7,  2, 6, 2, 2, 0,  0, 0, 6, 0, 9, 5, 0};
 constexpr std::array<int, 20> kWarningPositions = {2,  6,  7,  9,  10, 11, 12, 13, 14, 15,
                                                    16, 20, 32, 33, 45, 46, 49, 54, 61, 62};
 
@@ -20,7 +20,9 @@ constexpr int kRateTwentyFoldType = 16;
 constexpr int kDropCounterSensor = 100;
 constexpr int kEcgSensor = 53;
 
-bool In(int code, std::initializer_list<int> codes) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool In(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 bool Between(int code, int low, int high) { return code >= low && code <= high; }
 
 }  // namespace
@@ -38,8 +40,7 @@ bool IsWarningPosition(int position) {
     return std::find(kWarningPositions.begin(), kWarningPositions.end(), position) != kWarningPositions.end();
 }
 
-bool MixedSensorsNeedWarning(const std::array<int, 5>& groups, const std::array<int, 5>& positions,
-                             bool loggerDialog) {
+bool MixedSensorsNeedWarning(const std::array<int, 5>& groups, const std::array<int, 5>& positions, bool loggerDialog) {
     int sum = 0;
     bool marked = false;
     for (size_t c = 0; c < groups.size(); ++c) {
@@ -62,8 +63,8 @@ std::string MixedSensorWarningText(const std::vector<std::string>& names) {
 }
 
 RateDuration SensorRateAndDuration(int c) {
-    if (In(c, {51, 52, 55, 61, 62, 66, 67, 70, 71, 82, 89, 90, 91, 92, 107, 115, 116, 117, 128, 154, 159, 167, 212,
-               251, 257, 351, 355, 358, 363, 451, 458, 470, 497, 552, 572, 593}) ||
+    if (In(c, {51,  52,  55,  61,  62,  66,  67,  70,  71,  82,  89,  90,  91,  92,  107, 115, 116, 117,
+               128, 154, 159, 167, 212, 251, 257, 351, 355, 358, 363, 451, 458, 470, 497, 552, 572, 593}) ||
         Between(c, 401, 408) || Between(c, 428, 432)) {
         return {4, 0};
     }

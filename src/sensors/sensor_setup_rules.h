@@ -31,8 +31,7 @@ int SensorLoadWeight(int group, int position, bool loggerDialog);
 // Whether group 2's position is one of the sensors that warn when mixed.
 bool IsWarningPosition(int position);
 // True when the chosen sensors (group and position per channel 1 to 5) should be confirmed.
-bool MixedSensorsNeedWarning(const std::array<int, 5>& groups, const std::array<int, 5>& positions,
-                             bool loggerDialog);
+bool MixedSensorsNeedWarning(const std::array<int, 5>& groups, const std::array<int, 5>& positions, bool loggerDialog);
 // The question asked then, from the chosen sensors' names in channel order.
 std::string MixedSensorWarningText(const std::vector<std::string>& names);
 
@@ -49,10 +48,10 @@ RateDuration SensorRateAndDuration(int sensorCode);
 struct LoggerRateChoice {
     int rateIndex = 3;
     int durationIndex = 0;
-    bool loggerType99Sensor = false;  // code 97 makes the view's logger type 99
-    int logicMode = 0;                // the code-83 data mode 0 to 7
+    bool loggerType99Sensor = false;     // code 97 makes the view's logger type 99
+    int logicMode = 0;                   // the code-83 data mode 0 to 7
     std::array<int, 4> logicChannels{};  // channels 1 to 4 carrying code 83, in order, 0 unused
-    int otherChannel = 0;             // the one analog channel of mode 5, else 0
+    int otherChannel = 0;                // the one analog channel of mode 5, else 0
 };
 
 struct LoggerRateInput {

@@ -160,10 +160,8 @@ gfx::Size SetupPictureSize(int pictureId) {
         case kPictureHelpBanner:
         case kPictureTuningHeader:
         case kPictureBoxHeader:
-        case kPictureCalibrationBanner:
-            return kBannerSize;
-        default:
-            return kDiagramSize;
+        case kPictureCalibrationBanner: return kBannerSize;
+        default: return kDiagramSize;
     }
 }
 

@@ -5,17 +5,17 @@
 
 // The picture resources the dialogs show.
 enum SetupPictureId {
-    kPictureToneTuning = 207,       // microphone 2 cm from the loudspeaker
-    kPictureVoiceTuning = 208,      // microphone 2 cm from the mouth
-    kPictureEmfSetup = 209,         // induced E.M.F. sensor on the soundcard
+    kPictureToneTuning = 207,   // microphone 2 cm from the loudspeaker
+    kPictureVoiceTuning = 208,  // microphone 2 cm from the mouth
+    kPictureEmfSetup = 209,     // induced E.M.F. sensor on the soundcard
     kPictureEmfHeader = 210,
-    kPictureHelpBanner = 228,       // banner of the help dialog
+    kPictureHelpBanner = 228,  // banner of the help dialog
     kPictureTuningHeader = 231,
     kPictureBoxHeader = 246,
-    kPictureBoxChannel1 = 248,      // a sensor on channel 1, 2 or 3 of the box
+    kPictureBoxChannel1 = 248,  // a sensor on channel 1, 2 or 3 of the box
     kPictureBoxChannel2 = 249,
     kPictureBoxChannel3 = 250,
-    kPictureBoxOnly = 252,          // the box alone on the computer
+    kPictureBoxOnly = 252,  // the box alone on the computer
     kPictureCalibrationBanner = 257,
 };
 

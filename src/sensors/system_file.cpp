@@ -117,8 +117,8 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
             double offset = 0, gain = 0;
             const bool complete = in.Int(code) && in.Int(read.zeroable) && in.Int(read.flagB) &&
                                   in.Int(read.sensorType) && in.Int(read.kind) && in.Reals(read.referenceValues) &&
-                                  in.Reals(read.coefficients) && in.Real(read.windowLow) &&
-                                  in.Real(read.windowHigh) && in.Real(offset) && in.Real(gain);
+                                  in.Reals(read.coefficients) && in.Real(read.windowLow) && in.Real(read.windowHigh) &&
+                                  in.Real(offset) && in.Real(gain);
             if (!complete || !CodeInTable(code)) {
                 skip(tag.line);
                 continue;
@@ -175,9 +175,11 @@ bool LoadSystemFile(int sensorSet) {
     if (!platform::ReadWholeFile(g_SystemFilePath, text)) return false;
     const std::vector<int> skipped = ApplySystemFileText(text);
     if (!skipped.empty()) {
-        platform::MessageBox("Vantiro skipped these records of kpx.ini, which hold a number out of range or no "
-                             "readable numbers:\n" + LineList(skipped),
-                             "kpx.ini", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            "Vantiro skipped these records of kpx.ini, which hold a number out of range or no "
+            "readable numbers:\n" +
+                LineList(skipped),
+            "kpx.ini", platform::MB_OK | platform::MB_ICONWARNING);
     }
     return true;
 }

@@ -81,7 +81,8 @@ CalcArchive SerializeCalcSettings(platform::ArchiveReader& ar, const DocumentSam
     for (CalcArchive::Channel& c : a.channels) {
         c.sensor = ar.ReadInt32();
         if (c.sensor < 0 || c.sensor >= kSensorCodeCount)
-            ar.ThrowBadFormat("its processed channel's sensor " + std::to_string(c.sensor) + " is outside the sensor tables.");
+            ar.ThrowBadFormat("its processed channel's sensor " + std::to_string(c.sensor) +
+                              " is outside the sensor tables.");
         c.minimum = ar.ReadDouble();
         c.maximum = ar.ReadDouble();
         c.scale = ar.ReadDouble();
@@ -90,8 +91,8 @@ CalcArchive SerializeCalcSettings(platform::ArchiveReader& ar, const DocumentSam
     if (a.manual != 0) {
         if (a.points < 0) ar.ThrowBadFormat("its manual point count " + std::to_string(a.points) + " is negative.");
     } else if (a.stored < 0 || a.length < 0 || a.stored > a.length) {
-        ar.ThrowBadFormat("its " + std::to_string(a.stored) + " stored samples do not fit its " + std::to_string(a.length) +
-                          " samples per channel.");
+        ar.ThrowBadFormat("its " + std::to_string(a.stored) + " stored samples do not fit its " +
+                          std::to_string(a.length) + " samples per channel.");
     }
     const auto [from, count] = StoredRange(a);
     for (size_t c = 0; c < 3; ++c) {

@@ -22,10 +22,10 @@ struct CalcArchive {
     };
     int saved = 0;
     std::array<std::string, 3> equations;
-    int manual = 0;   // M
-    int points = 0;   // N
-    int length = 0;   // E: the display's samples per channel
-    int stored = 0;   // S
+    int manual = 0;  // M
+    int points = 0;  // N
+    int length = 0;  // E: the display's samples per channel
+    int stored = 0;  // S
     std::array<Channel, 3> channels;
     std::array<std::vector<int16_t>, 3> samples;  // the 2N bytes, or the last S samples of E
 };

@@ -23,14 +23,22 @@ struct FunctionButton {
     const char* word;
 };
 constexpr FunctionButton kFunctionButtons[] = {
-    {1280, "Differentiation", "\"DIFFRTTN\""}, {1281, "Integration", "\"INTGRATN\""},
-    {1282, "Absolute", "\"ABSOLUTE\""},        {1283, "Exponent", "\"EXPONENT\""},
-    {1284, "Inverse", "\"INVERSE\""},          {1285, "Logarithm", "\"LN\""},
-    {1286, "Logarithm(10)", "\"LOG10\""},      {1287, "Square", "\"SQUARE\""},
-    {1288, "Square Root", "\"SQUARRT\""},      {1289, "X^Y", "\"X^Y\""},
-    {1290, "Sine", "\"SIN\""},                 {1291, "Cosine", "\"COS\""},
-    {1292, "Tangent", "\"TAN\""},              {1293, "Arcsine", "\"ARCSIN\""},
-    {1294, "Arccosine", "\"ARCCOS\""},         {1295, "Arctangent", "\"ARCTAN\""},
+    {1280, "Differentiation", "\"DIFFRTTN\""},
+    {1281, "Integration", "\"INTGRATN\""},
+    {1282, "Absolute", "\"ABSOLUTE\""},
+    {1283, "Exponent", "\"EXPONENT\""},
+    {1284, "Inverse", "\"INVERSE\""},
+    {1285, "Logarithm", "\"LN\""},
+    {1286, "Logarithm(10)", "\"LOG10\""},
+    {1287, "Square", "\"SQUARE\""},
+    {1288, "Square Root", "\"SQUARRT\""},
+    {1289, "X^Y", "\"X^Y\""},
+    {1290, "Sine", "\"SIN\""},
+    {1291, "Cosine", "\"COS\""},
+    {1292, "Tangent", "\"TAN\""},
+    {1293, "Arcsine", "\"ARCSIN\""},
+    {1294, "Arccosine", "\"ARCCOS\""},
+    {1295, "Arctangent", "\"ARCTAN\""},
 };
 
 // The keypad, row by row: id and caption (which is also the text a key inserts).
@@ -43,7 +51,10 @@ constexpr Key kKeypad[5][4] = {
     {{1108, "4"}, {1109, "5"}, {1110, "6"}, {CDlgCalcData::IDC_TIMES, "*"}},
     {{1112, "1"}, {1113, "2"}, {1114, "3"}, {CDlgCalcData::IDC_MINUS, "-"}},
     {{1116, "0"}, {CDlgCalcData::IDC_POINT, "."}, {CDlgCalcData::IDC_EQUALS, "="}, {CDlgCalcData::IDC_PLUS, "+"}},
-    {{CDlgCalcData::IDC_OPEN, "("}, {CDlgCalcData::IDC_CLOSE, ")"}, {CDlgCalcData::IDC_CE, "CE"}, {CDlgCalcData::IDC_C, "C"}},
+    {{CDlgCalcData::IDC_OPEN, "("},
+     {CDlgCalcData::IDC_CLOSE, ")"},
+     {CDlgCalcData::IDC_CE, "CE"},
+     {CDlgCalcData::IDC_C, "C"}},
 };
 
 }  // namespace
@@ -53,7 +64,8 @@ CDlgCalcData::CDlgCalcData(CVantiroDoc* doc, wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* targetRow = new wxBoxSizer(wxHORIZONTAL);
-    targetRow->Add(new wxStaticText(this, wxID_ANY, "Channel to Store Processed Data"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    targetRow->Add(new wxStaticText(this, wxID_ANY, "Channel to Store Processed Data"), 0,
+                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
     m_pTarget = new wxChoice(this, IDC_TARGET_COMBO);
     m_pTarget->Append("CH5");
     m_pTarget->Append("CH6");
@@ -133,9 +145,12 @@ CDlgCalcData::CDlgCalcData(CVantiroDoc* doc, wxWindow* parent)
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(top);
 
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelchangeTarget(); }, IDC_TARGET_COMBO);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelchangeTarget(); }, IDC_TARGET_COMBO);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         OnInitDialog();
         event.Skip();

@@ -45,11 +45,11 @@ public:
     CDlgCalcData(CVantiroDoc* doc, wxWindow* parent);
 
     // What the command fills before running it and reads after IDOK.
-    int m_viewSource = 8;     // 8, or the one logged channel (1 to 3) chosen for the A and B view
-    int m_channelCount = 0;   // channel buffers in use
-    int m_applied = 0;        // an Apply has stored a result since the dialog opened
-    CalcEvaluator m_calc;     // ranges, scalings, result flags and the evaluation over the buffers
-    std::string m_equation;   // the equation edit
+    int m_viewSource = 8;                       // 8, or the one logged channel (1 to 3) chosen for the A and B view
+    int m_channelCount = 0;                     // channel buffers in use
+    int m_applied = 0;                          // an Apply has stored a result since the dialog opened
+    CalcEvaluator m_calc;                       // ranges, scalings, result flags and the evaluation over the buffers
+    std::string m_equation;                     // the equation edit
     std::array<std::string, 3> m_equationCH{};  // the stored equations of CH4, CH5, CH6
 
     bool TransferDataToWindow() override;

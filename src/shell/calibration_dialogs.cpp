@@ -55,8 +55,8 @@ Cqlinkercal::Cqlinkercal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Mixer a
     choice->Add(m_pSensor, 0, wxEXPAND | wxALL, 5);
     sizer->Add(choice, 0, wxEXPAND | wxALL, 10);
 
-    m_pOnePoint = new wxRadioButton(this, IDC_ONE_POINT, "One-Point Calibration", wxDefaultPosition, wxDefaultSize,
-                                    wxRB_GROUP);
+    m_pOnePoint =
+        new wxRadioButton(this, IDC_ONE_POINT, "One-Point Calibration", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_pMultiPoint = new wxRadioButton(this, IDC_MULTI_POINT, "Two or Three-Point Calibration");
     sizer->Add(m_pOnePoint, 0, wxLEFT | wxRIGHT, 14);
     sizer->Add(m_pMultiPoint, 0, wxLEFT | wxRIGHT | wxTOP, 14);
@@ -73,7 +73,8 @@ Cqlinkercal::Cqlinkercal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Mixer a
 
     m_pClass->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { ChooseClass(event.GetSelection()); });
     m_pSensor->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) { ChooseSensor(event.GetSelection()); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, IDC_RESET_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, IDC_RESET_BUTTON);
 }
 
 void Cqlinkercal::ApplyBoxOnlyState(bool boxOnly) {
@@ -96,7 +97,8 @@ bool Cqlinkercal::TransferDataToWindow() {
     m_pClass->Clear();
     std::string text;
     if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
-        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text))) m_pClass->Append(platform::ToWx(item));
+        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
+            m_pClass->Append(platform::ToWx(item));
     }
     text.clear();
     m_List = {};
@@ -192,7 +194,8 @@ Csensorcal::Csensorcal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Calibrati
     buttons->Add(new wxButton(this, IDC_INFORMATION_BUTTON, "Calibration Information"), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizer(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInformation(); }, IDC_INFORMATION_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnInformation(); }, IDC_INFORMATION_BUTTON);
 }
 
 bool Csensorcal::TransferDataToWindow() {
@@ -240,12 +243,14 @@ bool Csp_info::TransferDataToWindow() {
 
 // --- The channel choices ---
 
-CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& title) : wxDialog(parent, wxID_ANY, title) {
+CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& title)
+    : wxDialog(parent, wxID_ANY, title) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Select Channels");
     const std::array<int, 4> ids = {IDC_CHANNEL1, IDC_CHANNEL2, IDC_CHANNEL3, IDC_CHANNEL4};
     for (size_t c = 0; c < m_pBoxes.size(); ++c) {
-        m_pBoxes[c] = new wxCheckBox(group->GetStaticBox(), ids[c], wxString::Format("   Channel %d", static_cast<int>(c) + 1));
+        m_pBoxes[c] =
+            new wxCheckBox(group->GetStaticBox(), ids[c], wxString::Format("   Channel %d", static_cast<int>(c) + 1));
         group->Add(m_pBoxes[c], 0, wxALL, 5);
     }
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
@@ -279,7 +284,8 @@ int RunInvertSensorsReadings(wxWindow* parent) {
 
 CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Auto Sensor ID") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Please choose the range of the sensor on this channel:"), 0, wxALL, 10);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Please choose the range of the sensor on this channel:"), 0, wxALL,
+               10);
     for (size_t k = 0; k < m_pBoxes.size(); ++k) {
         m_pBoxes[k] = new wxCheckBox(this, kBoxIds[k], "");
         sizer->Add(m_pBoxes[k], 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
@@ -328,24 +334,27 @@ bool CAutoSensorID::TransferDataFromWindow() {
 
 GainTuningScreen GainTuningScreenOf(int mode) {
     if (mode >= 1 && mode <= 6) {
-        return {"1. Please connect the Microphone to <Mic-In> of your PC, and the Loudspeaker to <Speaker-Out> or "
-                "<Line-Out> of your PC.\n\n2. Place the Microphone 2 cm from the loudspeaker as shown.\n\n3. Click "
-                "<DONE> when you finish the setup.",
-                kPictureToneTuning, kPictureTuningHeader};
+        return {
+            "1. Please connect the Microphone to <Mic-In> of your PC, and the Loudspeaker to <Speaker-Out> or "
+            "<Line-Out> of your PC.\n\n2. Place the Microphone 2 cm from the loudspeaker as shown.\n\n3. Click "
+            "<DONE> when you finish the setup.",
+            kPictureToneTuning, kPictureTuningHeader};
     }
     if (mode == 7 || mode == 14) {
-        return {"1. Please ensure that you have connected the Microphone to <Mic-In> of your PC.\n\n2. Place the "
-                "Microphone about 2 cm from your mouth as shown.\n\n3.Click <DONE> when you finish the setup.",
-                kPictureVoiceTuning, kPictureTuningHeader};
+        return {
+            "1. Please ensure that you have connected the Microphone to <Mic-In> of your PC.\n\n2. Place the "
+            "Microphone about 2 cm from your mouth as shown.\n\n3.Click <DONE> when you finish the setup.",
+            kPictureVoiceTuning, kPictureTuningHeader};
     }
     if (mode == 8) {
         return {"Please connect the Induced E.M.F. Sensor as shown in the diagram below and click <START>.",
                 kPictureEmfSetup, kPictureEmfHeader};
     }
     if (mode == 9) {
-        return {"1. Please connect the qLinker to the computer as shown in the diagram below\n\n2. Ensure that there "
-                "is no sensor connected to the qLinker.\n\n3. Click <START> to start qLinker calibration.",
-                kPictureBoxOnly, kPictureBoxHeader};
+        return {
+            "1. Please connect the qLinker to the computer as shown in the diagram below\n\n2. Ensure that there "
+            "is no sensor connected to the qLinker.\n\n3. Click <START> to start qLinker calibration.",
+            kPictureBoxOnly, kPictureBoxHeader};
     }
     return {};
 }
@@ -377,7 +386,8 @@ CGaintuning::CGaintuning(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro
 
     // Escape is the hidden button's command: it is noted, and the dialog stays.
     SetEscapeId(wxID_NONE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_nResult = kResultManual; }, IDC_MANUAL_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { m_nResult = kResultManual; }, IDC_MANUAL_BUTTON);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE) {
             m_nResult = kResultManual;
@@ -385,14 +395,20 @@ CGaintuning::CGaintuning(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro
         }
         event.Skip();
     });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_nResult = kResultConfirmed;
-        EndModal(wxID_OK);
-    }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_nResult = kResultCancelled;
-        EndModal(wxID_CANCEL);
-    }, IDC_CANCEL_BUTTON);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_nResult = kResultConfirmed;
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_nResult = kResultCancelled;
+            EndModal(wxID_CANCEL);
+        },
+        IDC_CANCEL_BUTTON);
     // The title bar's close box is the way out that CANCEL is.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
         m_nResult = kResultCancelled;

@@ -12,8 +12,12 @@
 
 namespace {
 
-constexpr const char* kChannelCaptions[6] = {"Channel 1", "Channel 2", "Channel 3", "Channel 4 (Processed Data)",
-                                             "Channel 5 (Processed Data)", "Channel 6 (Processed Data)"};
+constexpr const char* kChannelCaptions[6] = {"Channel 1",
+                                             "Channel 2",
+                                             "Channel 3",
+                                             "Channel 4 (Processed Data)",
+                                             "Channel 5 (Processed Data)",
+                                             "Channel 6 (Processed Data)"};
 
 }  // namespace
 

@@ -58,7 +58,8 @@ void CColorSettings::OnBox(int id) {
         case 1263:
             if (g_ThreeDEffect == 1) {
                 // No leaves the box ticked and the colour as it is.
-                if (platform::MessageBox(kGiveUp3DQuestion, kGiveUp3DTitle, platform::MB_YESNO) == platform::IDNO) return;
+                if (platform::MessageBox(kGiveUp3DQuestion, kGiveUp3DTitle, platform::MB_YESNO) == platform::IDNO)
+                    return;
                 g_ThreeDEffect = 0;
             }
             view.PickColor(kColorInnerRect, '^');

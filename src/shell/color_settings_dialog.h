@@ -25,4 +25,5 @@ private:
 
 inline constexpr const char* kGiveUp3DQuestion = "You will give up 3D effect!";
 inline constexpr const char* kGiveUp3DTitle = "Changing 3D effect";
-inline constexpr const char* kRestoreDefaultColorsQuestion = "Are you sure that you want to restore to the default colors?";
+inline constexpr const char* kRestoreDefaultColorsQuestion =
+    "Are you sure that you want to restore to the default colors?";

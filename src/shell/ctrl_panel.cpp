@@ -40,7 +40,7 @@ struct ButtonPlace {
     const char* caption;
     const char* bitmap;  // panel_<bitmap>U/D/F.png; nullptr for the Scope button
     bool focusFace;
-    int x, y, w, h;      // dialog units
+    int x, y, w, h;  // dialog units
 };
 
 // In the order the bitmaps are loaded.
@@ -61,7 +61,9 @@ constexpr ButtonPlace kButtons[] = {
 };
 constexpr int kDialogUnit = 2;  // pixels per dialog unit
 
-wxRect Pixels(int x, int y, int w, int h) { return {x * kDialogUnit, y * kDialogUnit, w * kDialogUnit, h * kDialogUnit}; }
+wxRect Pixels(int x, int y, int w, int h) {
+    return {x * kDialogUnit, y * kDialogUnit, w * kDialogUnit, h * kDialogUnit};
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ public:
         m_pScope = new wxButton(this, CCtrlPanel::IDC_SCOPE, "Scope", Pixels(23, 135, 29, 31).GetPosition(),
                                 Pixels(23, 135, 29, 31).GetSize());
         m_pScope->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_panel.OnButton(CCtrlPanel::IDC_SCOPE); });
-        static constexpr int kReadouts[3] = {CCtrlPanel::IDC_READOUT1, CCtrlPanel::IDC_READOUT2, CCtrlPanel::IDC_READOUT3};
+        static constexpr int kReadouts[3] = {CCtrlPanel::IDC_READOUT1, CCtrlPanel::IDC_READOUT2,
+                                             CCtrlPanel::IDC_READOUT3};
         static constexpr int kReadoutY[3] = {13, 50, 77};
         wxFont font(wxFontInfo(wxSize(0, 16)).FaceName("Liberation Sans").Weight(wxFONTWEIGHT_SEMIBOLD));
         for (size_t c = 0; c < 3; ++c) {
@@ -86,7 +89,8 @@ public:
             m_pReadout[c]->SetBackgroundColour(*wxBLACK);
             m_pReadout[c]->SetFont(font);
         }
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) { m_panel.OnTimerTick(); }, CCtrlPanel::kTimerId);
+        Bind(
+            wxEVT_TIMER, [this](wxTimerEvent&) { m_panel.OnTimerTick(); }, CCtrlPanel::kTimerId);
     }
 
     ~CtrlPanelWindow() override {
@@ -118,7 +122,8 @@ public:
             const wxBitmap focused = place.focusFace ? LoadArtwork(base + "F.png") : wxNullBitmap;
             wxAnyButton* button = nullptr;
             if (up.IsOk() && down.IsOk() && (!place.focusFace || focused.IsOk())) {
-                auto* bitmapButton = new wxBitmapButton(this, place.id, up, r.GetPosition(), wxDefaultSize, wxBORDER_NONE);
+                auto* bitmapButton =
+                    new wxBitmapButton(this, place.id, up, r.GetPosition(), wxDefaultSize, wxBORDER_NONE);
                 bitmapButton->SetBitmapPressed(down);
                 if (focused.IsOk()) bitmapButton->SetBitmapFocus(focused);
                 bitmapButton->SetSize(up.GetSize());

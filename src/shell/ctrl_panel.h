@@ -17,10 +17,24 @@ class wxWindow;
 class CCtrlPanel {
 public:
     enum ButtonId {
-        IDC_PICTURE = 1347, IDC_SCOPE = 1346, IDC_ON = 1022, IDC_OFF = 1023, IDC_CLEAR = 1099, IDC_IN = 1013,
-        IDC_OUT = 1014, IDC_POS = 1017, IDC_INY = 1016, IDC_DURATION = 1015, IDC_GENERATOR = 1037,
-        IDC_PLAYBACK = 1007, IDC_ALARM = 1009, IDC_PERIOD = 1008, IDC_ANALOG = 1270,
-        IDC_READOUT1 = 1351, IDC_READOUT2 = 1352, IDC_READOUT3 = 1353,
+        IDC_PICTURE = 1347,
+        IDC_SCOPE = 1346,
+        IDC_ON = 1022,
+        IDC_OFF = 1023,
+        IDC_CLEAR = 1099,
+        IDC_IN = 1013,
+        IDC_OUT = 1014,
+        IDC_POS = 1017,
+        IDC_INY = 1016,
+        IDC_DURATION = 1015,
+        IDC_GENERATOR = 1037,
+        IDC_PLAYBACK = 1007,
+        IDC_ALARM = 1009,
+        IDC_PERIOD = 1008,
+        IDC_ANALOG = 1270,
+        IDC_READOUT1 = 1351,
+        IDC_READOUT2 = 1352,
+        IDC_READOUT3 = 1353,
     };
     static constexpr int kTimerId = 200;
     static constexpr int kTimerMs = 200;

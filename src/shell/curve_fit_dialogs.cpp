@@ -71,13 +71,13 @@ bool CCurveFitting::TransferDataFromWindow() {
     return true;
 }
 
-CCurveFittingCoefC::CCurveFittingCoefC(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Formula: A * exp (B * x ) + C") {
+CCurveFittingCoefC::CCurveFittingCoefC(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Formula: A * exp (B * x ) + C") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "");
     wxWindow* box = group->GetStaticBox();
     auto* question = new wxBoxSizer(wxHORIZONTAL);
-    question->Add(new wxStaticText(box, wxID_ANY, "Do you know the value of C?"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
+    question->Add(new wxStaticText(box, wxID_ANY, "Do you know the value of C?"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
+                  6);
     m_pNo = new wxRadioButton(box, IDC_NO, "No", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_pYes = new wxRadioButton(box, IDC_YES, "Yes");
     question->Add(m_pYes, 0, wxALL, 6);

@@ -82,7 +82,7 @@ int ActiveChannelInRange(int channel) { return std::clamp(channel, 0, 5); }
 int InputTypeInRange(int type) { return KnownInputType(type) ? type : 0; }
 int SensorInRange(int code) { return InRange(code, 0, kSensorCodeCount - 1) ? code : 0; }
 void GeneratorInRange(std::array<int, 9>& generator) {
-    generator[0] = std::clamp(generator[0], 0, 1);      // the output shown on the form
+    generator[0] = std::clamp(generator[0], 0, 1);                                  // the output shown on the form
     for (size_t i = 1; i < 3; ++i) generator[i] = std::clamp(generator[i], 0, 1);   // "Sine", "Pulse"
     for (size_t i = 3; i < 5; ++i) generator[i] = std::clamp(generator[i], 0, 20);  // twentieths
 }
@@ -232,9 +232,8 @@ private:
 // and the file is read once more, into the document's own buffers. readerAtStart gives a reader at the
 // file's first byte each time it is called.
 template <typename ReaderAtStart>
-LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisition,
-                             const ReaderAtStart& readerAtStart, const std::string& name,
-                             const std::function<void()>& beforeDocumentRead) {
+LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisition, const ReaderAtStart& readerAtStart,
+                             const std::string& name, const std::function<void()>& beforeDocumentRead) {
     auto refused = [&](LoadOutcome outcome, const std::string& why) {
         return LoadReport{outcome, "The file " + name + " cannot be opened: " + why};
     };
@@ -301,8 +300,8 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
 
 LoadReport LoadDataBytes(DocumentData& document, AcquisitionHost& acquisition, std::string_view bytes,
                          const std::string& name, const std::function<void()>& beforeDocumentRead) {
-    return LoadThroughReader(document, acquisition, [&] { return ArchiveReader(bytes, name); }, name,
-                             beforeDocumentRead);
+    return LoadThroughReader(
+        document, acquisition, [&] { return ArchiveReader(bytes, name); }, name, beforeDocumentRead);
 }
 
 LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, const std::filesystem::path& path,
@@ -310,10 +309,12 @@ LoadReport LoadDataFile(DocumentData& document, AcquisitionHost& acquisition, co
     const std::string name = path.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        if (std::filesystem::exists(path, ec)) return {LoadOutcome::Damaged, "The file " + name + " is not a data file."};
+        if (std::filesystem::exists(path, ec))
+            return {LoadOutcome::Damaged, "The file " + name + " is not a data file."};
         return {LoadOutcome::Missing, "File not found!"};
     }
     const ReadableFile file(path);
     if (!file.IsRegular()) return {LoadOutcome::Damaged, "The file " + name + " cannot be read."};
-    return LoadThroughReader(document, acquisition, [&] { return file.Reader(name); }, name, beforeDocumentRead);
+    return LoadThroughReader(
+        document, acquisition, [&] { return file.Reader(name); }, name, beforeDocumentRead);
 }

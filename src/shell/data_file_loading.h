@@ -22,7 +22,7 @@ struct DataFileHeader {
     float formatCode = 0;
     std::array<int, 6> input{};  // SINC_INT, MONOFLAG, thick pen, HUMREMOV, input type, input-line level
     std::array<int, 7> harmonics{};
-    bool newer = false;          // a newer code: the duration follows in the file
+    bool newer = false;  // a newer code: the duration follows in the file
     int duration = 1;
 };
 

@@ -59,12 +59,16 @@ bool Ctableview::CreateWindow(wxWindow* parent) {
     SetSizer(sizer);
 
     m_Timer.SetOwner(this, kRefreshTimer);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RefreshTable(); }, kRefreshTimer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRefreshFreeze(); }, IDC_REFRESH_FREEZE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetting(); }, IDC_SETTING);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { RefreshTable(); }, kRefreshTimer);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnRefreshFreeze(); }, IDC_REFRESH_FREEZE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetting(); }, IDC_SETTING);
     // Closing only hides the window; the refresh goes on.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
     OnInitDialog();
     return true;
 }
@@ -88,7 +92,8 @@ void Ctableview::SelectCountItem(int count) {
 void Ctableview::FillRows(const ViewedTable& table) {
     for (size_t i = 0; i < table.rows.size(); ++i) {
         const long item = m_pList->InsertItem(static_cast<long>(i), wxString::Format("%d", static_cast<int>(i)));
-        for (size_t k = 0; k < 5; ++k) m_pList->SetItem(item, static_cast<int>(k) + 1, platform::ToWx(table.rows[i][k]));
+        for (size_t k = 0; k < 5; ++k)
+            m_pList->SetItem(item, static_cast<int>(k) + 1, platform::ToWx(table.rows[i][k]));
     }
 }
 
@@ -211,7 +216,8 @@ CDlgTableViewSetting::CDlgTableViewSetting(wxWindow* parent, std::string path)
     auto* buttons = OkCancel(this);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
 }
 
 void CDlgTableViewSetting::OnOK() {

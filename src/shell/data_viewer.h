@@ -30,8 +30,8 @@ public:
     // Stops the refresh and forgets the view, which is going; the window then shows what it last had.
     void DetachFromView();
 
-    int m_bRunning = 0;                     // 1 while the refresh timer runs
-    std::array<int, 5> m_SensorChoice{};    // the sensor indexes the column heads were made for
+    int m_bRunning = 0;                   // 1 while the refresh timer runs
+    std::array<int, 5> m_SensorChoice{};  // the sensor indexes the column heads were made for
 
     void OnRefreshFreeze();
     void OnSetting();

@@ -18,7 +18,8 @@ CDipCountCalibrate::CDipCountCalibrate(wxWindow* parent) : wxDialog(parent, wxID
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, "Would you like to calibrate the drop counter?"), 0, wxALL, 8);
     // The maximum volume keeps its remembered value: its list and label stay hidden.
-    m_pMaxVolume = new wxComboBox(this, IDC_MAX_VOLUME, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
+    m_pMaxVolume =
+        new wxComboBox(this, IDC_MAX_VOLUME, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
     for (const char* item : kDropMaxVolumeItems) m_pMaxVolume->Append(item);
     m_pMaxVolume->Hide();
     m_pVolume = AddNumberRow(this, sizer, IDC_VOLUME_PER_DROP, "Volume (ml) / drop :");
@@ -27,8 +28,10 @@ CDipCountCalibrate::CDipCountCalibrate(wxWindow* parent) : wxDialog(parent, wxID
     buttons->Add(new wxButton(this, wxID_CANCEL, "No"), 0);
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnYes(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNo(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnYes(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnNo(); }, wxID_CANCEL);
 }
 
 bool CDipCountCalibrate::TransferDataToWindow() {
@@ -67,8 +70,8 @@ bool CDipCountCalibrate::OnNo() {
 // --- CDipCountDoCal ---
 
 CDipCountDoCal::CDipCountDoCal(wxWindow* parent, int state, const int* liveCount, int drops)
-    : wxDialog(parent, wxID_ANY, "Drop Counter Calibration"), m_nState(state), m_pLiveCount(liveCount),
-      m_nDrops(drops), m_Timer(this, kTimer) {
+    : wxDialog(parent, wxID_ANY, "Drop Counter Calibration"), m_nState(state), m_pLiveCount(liveCount), m_nDrops(drops),
+      m_Timer(this, kTimer) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pTotal = AddNumberRow(this, sizer, IDC_TOTAL_VOLUME, "Total volume (ml) :");
     m_pDrops = AddNumberRow(this, sizer, IDC_DROPS, "Number of drops :", {}, true);
@@ -90,11 +93,26 @@ CDipCountDoCal::CDipCountDoCal(wxWindow* parent, int state, const int* liveCount
     } else if (m_nState == 2) {
         m_pStartStop->SetLabel("Restart\nCalibration");
     }
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); }, kTimer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStartStop(); }, IDC_START_STOP);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpdate(); }, IDC_UPDATE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_Timer.Stop(); EndModal(wxID_OK); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_Timer.Stop(); EndModal(wxID_CANCEL); }, wxID_CANCEL);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnTimer(); }, kTimer);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnStartStop(); }, IDC_START_STOP);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpdate(); }, IDC_UPDATE);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_Timer.Stop();
+            EndModal(wxID_OK);
+        },
+        wxID_OK);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            m_Timer.Stop();
+            EndModal(wxID_CANCEL);
+        },
+        wxID_CANCEL);
     TransferDataToWindow();
 }
 

@@ -31,8 +31,16 @@ private:
 // Start/Stop ends the dialog with kStartStop so the caller toggles the scope and reopens it (template 280).
 class CDipCountDoCal : public wxDialog {
 public:
-    enum { IDD = 280, IDC_TOTAL_VOLUME = 1101, IDC_DROPS = 1102, IDC_VOLUME_PER_DROP = 1180, IDC_START_STOP = 1061,
-           IDC_UPDATE = 1062, kTimer = 66, kStartStop = 7 };
+    enum {
+        IDD = 280,
+        IDC_TOTAL_VOLUME = 1101,
+        IDC_DROPS = 1102,
+        IDC_VOLUME_PER_DROP = 1180,
+        IDC_START_STOP = 1061,
+        IDC_UPDATE = 1062,
+        kTimer = 66,
+        kStartStop = 7
+    };
     CDipCountDoCal(wxWindow* parent, int state, const int* liveCount, int drops);
     ~CDipCountDoCal() override;
     int m_nState = 0;

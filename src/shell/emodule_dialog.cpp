@@ -42,6 +42,7 @@ int Cemodule::ShowModal() {
 
 void Cemodule::OnLoad(wxCommandEvent&) {
     const int chosen = m_pList->GetSelection();
-    m_strSelection = chosen == wxNOT_FOUND ? std::string() : platform::FromWx(m_pList->GetString(static_cast<unsigned>(chosen)));
+    m_strSelection =
+        chosen == wxNOT_FOUND ? std::string() : platform::FromWx(m_pList->GetString(static_cast<unsigned>(chosen)));
     EndModal(wxID_OK);
 }

@@ -73,16 +73,22 @@ public:
         if (m_view.SetUpDone()) m_view.DoDataExchange(false);
     }
     void OnWaveformGenerator() override {
-        if (m_view.SetUpDone()) m_view.OnWaveformGenerator();
-        else g_WaveformMode = 1;
+        if (m_view.SetUpDone())
+            m_view.OnWaveformGenerator();
+        else
+            g_WaveformMode = 1;
     }
     void OnHarmonicsGenerator() override {
-        if (m_view.SetUpDone()) m_view.OnHarmonicsGenerator();
-        else g_WaveformMode = 0;
+        if (m_view.SetUpDone())
+            m_view.OnHarmonicsGenerator();
+        else
+            g_WaveformMode = 0;
     }
     void OnGeneratorThirdMode() override {
-        if (m_view.SetUpDone()) m_view.OnGeneratorThirdMode();
-        else g_WaveformMode = 0;
+        if (m_view.SetUpDone())
+            m_view.OnGeneratorThirdMode();
+        else
+            g_WaveformMode = 0;
     }
     void OnPlotPenThick() override { g_ThickTraces = 1; }
     void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
@@ -138,8 +144,8 @@ bool CFormTest::SaveDocumentToPath(const std::string& path) {
     std::string message;
     if (SaveDocumentFile(*doc, path, &message)) return true;
     // Nothing else tells the user that this file is missing.
-    platform::MessageBox(platform::PathForMessage("The data could not be saved to " + path + ".\n" + message), "Vantiro",
-                         platform::MB_OK | platform::MB_ICONWARNING);
+    platform::MessageBox(platform::PathForMessage("The data could not be saved to " + path + ".\n" + message),
+                         "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
 
@@ -148,9 +154,9 @@ int CFormTest::AskSaveBufferedDataOrCancel() { return AskSaveQuestion(true); }
 
 int CFormTest::AskSaveQuestion(bool withCancel) {
     if (g_UnsavedData != 1) return platform::IDNO;
-    const int answer = platform::MessageBox(
-        "Some data are detected in the buffer! Do you want to save the data first?", "Save Data",
-        (withCancel ? platform::MB_YESNOCANCEL : platform::MB_YESNO) | platform::MB_ICONQUESTION);
+    const int answer =
+        platform::MessageBox("Some data are detected in the buffer! Do you want to save the data first?", "Save Data",
+                             (withCancel ? platform::MB_YESNOCANCEL : platform::MB_YESNO) | platform::MB_ICONQUESTION);
     if (answer == platform::IDCANCEL) return platform::IDCANCEL;
     StopCaptureAndGenerator();
     if (answer == platform::IDYES) {
@@ -179,16 +185,18 @@ std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) 
         folder = (fs::current_path() / "Data").string();
     }
     const std::string ext = Extension();
-    const std::string filter = "Vantiro Data File (*." + ext + ")|*." + ext +
-                               (forSaving ? std::string() : "|All Files (*.*)|*.*");
+    const std::string filter =
+        "Vantiro Data File (*." + ext + ")|*." + ext + (forSaving ? std::string() : "|All Files (*.*)|*.*");
     // The proposed name is a stored text (the scope title); the folder and the answer are file names.
-    wxFileDialog dialog(GetFrame(), forSaving ? "Save As" : "Open", platform::PathToWx(folder), platform::ToWx(proposed),
-                        platform::ToWx(filter), forSaving ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+    wxFileDialog dialog(GetFrame(), forSaving ? "Save As" : "Open", platform::PathToWx(folder),
+                        platform::ToWx(proposed), platform::ToWx(filter),
+                        forSaving ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
     if (dialog.ShowModal() != wxID_OK) return {};
     std::string path = platform::PathFromWx(dialog.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename()))
+                   .string();
     if (path.empty()) return {};
     // A name typed without an extension gets the data-file extension.
     if (forSaving && fs::path(path).extension().empty()) path += "." + ext;
@@ -208,14 +216,15 @@ void CFormTest::OnFileSaveAs() {
         if (path.empty()) return;
         std::error_code ec;
         if (!fs::exists(path, ec)) break;
-        const int answer = platform::MessageBox(platform::PathForMessage("Do you want to replace the existing " + path + "?"), "Vantiro",
-                                                platform::MB_YESNO | platform::MB_ICONWARNING);
+        const int answer =
+            platform::MessageBox(platform::PathForMessage("Do you want to replace the existing " + path + "?"),
+                                 "Vantiro", platform::MB_YESNO | platform::MB_ICONWARNING);
         if (answer == platform::IDYES) break;
     }
     std::string message;
     if (!SaveDocumentFile(*doc, path, &message)) {
-        platform::MessageBox(platform::PathForMessage("The file " + path + " could not be saved.\n" + message), "Vantiro",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The file " + path + " could not be saved.\n" + message),
+                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     g_UnsavedData = 0;
@@ -375,8 +384,9 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // The caller's banner would name a file that was never loaded.
-        platform::MessageBox(platform::PathForMessage("The settings file " + path + " was not found; the current settings stay."), "Vantiro",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            platform::PathForMessage("The settings file " + path + " was not found; the current settings stay."),
+            "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     g_ImportReplacedSetup = 0;

@@ -28,7 +28,8 @@ void CFormTest::OnSetTrigger() {
     m_TriggerSlope = settings.slope;
     m_TriggerSource = settings.source;
     if (!done) return;
-    if (m_pLoggerWiring) m_pLoggerWiring->Control().Sender().SendTriggerControl(m_TriggerLevel, m_TriggerSlope, m_TriggerSource);
+    if (m_pLoggerWiring)
+        m_pLoggerWiring->Control().Sender().SendTriggerControl(m_TriggerLevel, m_TriggerSlope, m_TriggerSource);
     ClearAllData();
 }
 

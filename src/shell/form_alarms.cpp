@@ -37,8 +37,10 @@ void CFormTest::SetAlarmFlagFile(const std::string& name, int value) { ::SetAlar
 void CFormTest::StopAlarmSound() { platform::ProgramSoundPlayer().Stop(); }
 
 void CFormTest::LoadAlarmSoundList(int which) {
-    if (which) g_AlarmHighSounds = ::LoadAlarmSoundList("alarm1.sqs");
-    else g_AlarmLowSounds = ::LoadAlarmSoundList("alarm2.sqs");
+    if (which)
+        g_AlarmHighSounds = ::LoadAlarmSoundList("alarm1.sqs");
+    else
+        g_AlarmLowSounds = ::LoadAlarmSoundList("alarm2.sqs");
 }
 
 void CFormTest::ResetAlarmsForScopeSwitch() {
@@ -60,7 +62,8 @@ void CFormTest::OnAlarmSettings() {
     dialog.m_nLowRepeat = g_AlarmLowRepeat;
     // Channel 1's unit, whichever channel is active.
     const int sensor = g_ChannelSensor[0];
-    if (sensor >= 0 && static_cast<size_t>(sensor) < g_SensorUnit.size()) dialog.m_strUnit = g_SensorUnit[static_cast<size_t>(sensor)];
+    if (sensor >= 0 && static_cast<size_t>(sensor) < g_SensorUnit.size())
+        dialog.m_strUnit = g_SensorUnit[static_cast<size_t>(sensor)];
     if (dialog.ShowModal() != wxID_OK) return;
     g_AlarmHighEnabled = dialog.m_nHighEnabled;
     g_AlarmLowEnabled = dialog.m_nLowEnabled;

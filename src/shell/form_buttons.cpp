@@ -17,14 +17,15 @@ ButtonAnimation* CFormTest::AnimationOf(int clip) const {
 
 void CFormTest::StartButtonAnimation(int clip) {
     if (!m_pControls || (clip != kScopeAnimationClip && clip != kGeneratorAnimationClip)) return;
-    std::unique_ptr<ButtonAnimation>& animation = clip == kScopeAnimationClip ? m_pScopeAnimation : m_pGeneratorAnimation;
+    std::unique_ptr<ButtonAnimation>& animation =
+        clip == kScopeAnimationClip ? m_pScopeAnimation : m_pGeneratorAnimation;
     if (animation) return;
     auto* button = dynamic_cast<wxAnyButton*>(
         m_pControls->FindWindow(clip == kScopeAnimationClip ? IDC_SCOPE_BUTTON : IDC_GENERATOR_BUTTON));
     if (!button) return;
     // The face rests on its first frame until a switch plays it; a missing clip keeps the word.
-    animation = std::make_unique<ButtonAnimation>(
-        button, std::filesystem::path(InstallFolderPath()) / ("clip" + std::to_string(clip) + ".gif"));
+    animation = std::make_unique<ButtonAnimation>(button, std::filesystem::path(InstallFolderPath()) /
+                                                              ("clip" + std::to_string(clip) + ".gif"));
 }
 
 void CFormTest::DrawScopeButtonState() {
@@ -34,7 +35,7 @@ void CFormTest::DrawScopeButtonState() {
             continue;
         }
         if (wxWindow* button = m_pControls ? m_pControls->FindWindow(clip == kScopeAnimationClip ? IDC_SCOPE_BUTTON
-                                                                                                   : IDC_GENERATOR_BUTTON)
+                                                                                                 : IDC_GENERATOR_BUTTON)
                                            : nullptr)
             button->Refresh();
     }

@@ -25,12 +25,14 @@ void CFormTest::LoadCalcSettings() {
     switch (::LoadCalcSettings(*doc, InstallFolderPath(), &message)) {
         case CalcArchiveLoad::Loaded: return;
         case CalcArchiveLoad::Missing:
-            platform::MessageBox("Some Settings Files are not installed properly! Please re-install the Vantiro settings "
-                                 "files again!",
-                                 "File Not Found - " + message, platform::MB_OK | platform::MB_ICONWARNING);
+            platform::MessageBox(
+                "Some Settings Files are not installed properly! Please re-install the Vantiro settings "
+                "files again!",
+                "File Not Found - " + message, platform::MB_OK | platform::MB_ICONWARNING);
             return;
         case CalcArchiveLoad::Damaged:
-            platform::MessageBox("The processed channels of zt_calc.dat cannot be used; they stay as they are.\n" + message,
+            platform::MessageBox("The processed channels of zt_calc.dat cannot be used; they stay as they are.\n" +
+                                     message,
                                  "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
             return;
     }

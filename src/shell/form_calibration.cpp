@@ -51,14 +51,15 @@ void CFormTest::OnCalibrationSensors() {
     if (dialog.m_bReset) {
         if (dialog.m_bBoxOnly) {
             if (platform::MessageBox("Are you sure you want to reset the qLinker to the default calibration values?",
-                                     "Reset - qLinker", platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+                                     "Reset - qLinker",
+                                     platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
                 g_BoxCalibration = {};
                 SaveSystemFile();
             }
         } else if (platform::MessageBox("Are you sure you want to reset the " + SensorNameOf(code) +
                                             " to its default calibration values?",
-                                        "Reset - Sensor", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-                   platform::IDYES) {
+                                        "Reset - Sensor",
+                                        platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
             ResetSensorToFactory(code);
             SaveSystemFile();
         }
@@ -67,9 +68,10 @@ void CFormTest::OnCalibrationSensors() {
 
     if (!dialog.m_bBoxOnly) {
         if (CalibrationPointsOf(code) == 0) {
-            platform::MessageBox("This sensor does not need to be calibrated!\n\n(Please refer to the sensor "
-                                 "manufacturer's instruction manual on the proper usage of this sensor.)",
-                                 "Calibrate Sensor", platform::MB_OK | platform::MB_ICONINFORMATION);
+            platform::MessageBox(
+                "This sensor does not need to be calibrated!\n\n(Please refer to the sensor "
+                "manufacturer's instruction manual on the proper usage of this sensor.)",
+                "Calibrate Sensor", platform::MB_OK | platform::MB_ICONINFORMATION);
             return;
         }
         // The factory points replace the sensor's own only in memory: kpx.ini changes when the
@@ -138,8 +140,8 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
     dialog.m_strTitle = text.title;
     dialog.m_strInstructions = text.instructions;
     dialog.m_strUnit = g_SensorUnit[static_cast<size_t>(code)];
-    dialog.m_fValue = g_CalibrationMode != 3 && g_CalibrationFirstPoint ? calibration.referenceValues[0]
-                                                                         : g_CalibrationReference;
+    dialog.m_fValue =
+        g_CalibrationMode != 3 && g_CalibrationFirstPoint ? calibration.referenceValues[0] : g_CalibrationReference;
     g_CalibrationPaused = 1;
     const int result = dialog.ShowModal();
     g_CalibrationPaused = 0;
@@ -169,9 +171,10 @@ void CFormTest::RunCalibrationPointStep(int timerId) {
     if (g_CalibrationRequest == 2) {
         if (++m_CalibrationWaitTicks < kMaxPointWaitTicks) return;
         KillTimer(timerId);
-        platform::MessageBox("No reading came from the sensor, so the calibration stopped.\n\nPlease check that the "
-                             "logger is connected and try again.",
-                             "Calibration", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(
+            "No reading came from the sensor, so the calibration stopped.\n\nPlease check that the "
+            "logger is connected and try again.",
+            "Calibration", platform::MB_OK | platform::MB_ICONWARNING);
         EndSensorCalibration(true, timerId);
         return;
     }
@@ -210,7 +213,8 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     }
     if (!cancelled) {
         platform::MessageBox("Calibration Done!",
-                             timerId == kOnePointCalibrationTimer ? "One-Point Calibration" : "Two or Three-Point Calibration",
+                             timerId == kOnePointCalibrationTimer ? "One-Point Calibration"
+                                                                  : "Two or Three-Point Calibration",
                              platform::MB_OK | platform::MB_ICONINFORMATION);
     }
     // The run measured with the calibrated sensor alone: it ends with the calibration.
@@ -252,7 +256,8 @@ void CFormTest::RunBoxCalibrationStep() {
     const int sensor = g_CalibrationSensor[0];
     if (CalibrationPointsOf(sensor) < 2) {
         StoreBoxCalibration();
-        platform::MessageBox("Calibration Done!", "qLinker Calibration", platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBox("Calibration Done!", "qLinker Calibration",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
         RestoreSensorSelection();
         return;
     }
@@ -280,7 +285,8 @@ void CFormTest::OnCalibrateEmfSensor() {
     g_EmfCalibrationRunning = 1;
     g_EmfCalibrationCounter = 0;
     const int x = static_cast<int>(g_DrawingArea.width * 0.15 + g_DrawingArea.left + g_PlotRect.width / 2);
-    DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1), "Calibration for Induced E.M.F. Sensor in progress...");
+    DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1),
+                    "Calibration for Induced E.M.F. Sensor in progress...");
     if (!CaptureRunning()) OnScopeOnOff();
 }
 

@@ -20,9 +20,9 @@ constexpr int kColumnWidth = 230;
 
 int ScrollSlot(int id) {
     switch (id) {
-    case IDC_AMPLITUDE_SCROLL: return 0;
-    case IDC_FREQUENCY_SCROLL: return 1;
-    default: return 2;
+        case IDC_AMPLITUDE_SCROLL: return 0;
+        case IDC_FREQUENCY_SCROLL: return 1;
+        default: return 2;
     }
 }
 
@@ -62,8 +62,8 @@ FormControls::FormControls(wxWindow* parent)
                    centred);
     genRadios->Add(new wxRadioButton(gbox, IDC_GENERATOR_RADIO2, "2"), centred);
     const wxString channels[] = {"Channel 1", "Channel 2"};
-    genRadios->Add(new wxComboBox(gbox, IDC_GENERATOR_CHANNEL_COMBO, channels[0], wxDefaultPosition, wxDefaultSize,
-                                  2, channels, wxCB_READONLY),
+    genRadios->Add(new wxComboBox(gbox, IDC_GENERATOR_CHANNEL_COMBO, channels[0], wxDefaultPosition, wxDefaultSize, 2,
+                                  channels, wxCB_READONLY),
                    wxSizerFlags(1));
     generator->Add(genRadios, wxSizerFlags().Expand().Border(wxTOP, 2));
     const wxString waveforms[] = {"Sine", "Pulse"};
@@ -110,17 +110,17 @@ FormControls::FormControls(wxWindow* parent)
     time->Add(new wxTextCtrl(sbox, IDC_TIME_PER_DIV_EDIT, "", wxDefaultPosition, wxSize(60, -1)), centred);
     time->Add(new wxSpinButton(sbox, IDC_TIME_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL), centred);
     time->Add(Label(sbox, "ms/div", IDC_TIME_UNIT_CAPTION), centred);
-    time->Add(new wxComboBox(sbox, IDC_TIME_PRESET_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr,
-                             wxCB_READONLY),
-              wxSizerFlags(1).CentreVertical());
+    time->Add(
+        new wxComboBox(sbox, IDC_TIME_PRESET_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr, wxCB_READONLY),
+        wxSizerFlags(1).CentreVertical());
     scope->Add(time, wxSizerFlags().Expand().Border(wxTOP, 2));
     auto* amp = Row();
     amp->Add(new wxTextCtrl(sbox, IDC_AMP_PER_DIV_EDIT, "", wxDefaultPosition, wxSize(60, -1)), centred);
     amp->Add(new wxSpinButton(sbox, IDC_AMP_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL), centred);
     amp->Add(Label(sbox, "V/div", IDC_UNIT_CAPTION), centred);
-    amp->Add(new wxComboBox(sbox, IDC_AMP_PRESET_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr,
-                            wxCB_READONLY),
-             wxSizerFlags(1).CentreVertical());
+    amp->Add(
+        new wxComboBox(sbox, IDC_AMP_PRESET_COMBO, "", wxDefaultPosition, wxSize(60, -1), 0, nullptr, wxCB_READONLY),
+        wxSizerFlags(1).CentreVertical());
     scope->Add(amp, wxSizerFlags().Expand().Border(wxTOP, 2));
     scope->Add(Label(sbox, "Position"), wxSizerFlags().Border(wxTOP, 4));
     scope->Add(new wxScrollBar(sbox, IDC_POSITION_SCROLL), wxSizerFlags().Expand());
@@ -151,8 +151,7 @@ FormControls::FormControls(wxWindow* parent)
     fbox->SetId(IDC_FILE_NUMBER_GROUP);
     auto* fileRow = Row();
     fileRow->Add(Label(fbox, "File No.", IDC_FILE_NUMBER_TEXT), centred);
-    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxSize(80, -1), 0, nullptr,
-                                wxCB_READONLY),
+    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxSize(80, -1), 0, nullptr, wxCB_READONLY),
                  centred);
     fileRow->Add(new wxButton(fbox, IDC_IMPORT_BUTTON, "Import"), centred);
     files->Add(fileRow);

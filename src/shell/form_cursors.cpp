@@ -33,8 +33,10 @@ wxImage DrawCursor(PlotCursor kind) {
         } else {
             dc.DrawLine(15, 3, 15, 28);
             dc.DrawLine(3, 15, 28, 15);
-            const char* label = kind == PlotCursor::CrossCh1 ? "CH1" : kind == PlotCursor::CrossCh2 ? "CH2"
-                                : kind == PlotCursor::CrossCh3 ? "CH3" : nullptr;
+            const char* label = kind == PlotCursor::CrossCh1   ? "CH1"
+                                : kind == PlotCursor::CrossCh2 ? "CH2"
+                                : kind == PlotCursor::CrossCh3 ? "CH3"
+                                                               : nullptr;
             if (label) {
                 wxFont font(wxFontInfo(wxSize(0, 8)).Family(wxFONTFAMILY_SWISS));
                 dc.SetFont(font);

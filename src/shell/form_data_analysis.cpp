@@ -76,8 +76,8 @@ bool CFormTest::ExitDataAnalysis() {
 }
 
 void CFormTest::GetRecentRange(const double* values, int count, double& minimum, double& maximum) {
-    const ValueRange range = RecentRange(std::span<const double>(values, static_cast<size_t>(std::max(count, 0))),
-                                         g_SampleCount);
+    const ValueRange range =
+        RecentRange(std::span<const double>(values, static_cast<size_t>(std::max(count, 0))), g_SampleCount);
     minimum = range.minimum;
     maximum = range.maximum;
 }

@@ -22,7 +22,9 @@
 
 namespace {
 
-std::filesystem::path ViewedTablePath() { return TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName; }
+std::filesystem::path ViewedTablePath() {
+    return TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName;
+}
 
 std::optional<long long> SettingInFile(const std::filesystem::path& path) {
     std::string bytes;

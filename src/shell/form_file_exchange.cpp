@@ -63,7 +63,8 @@ void CFormTest::OnOpenKslFile() {
     std::string path = platform::PathFromWx(dialog.GetPath());
     // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename()))
+                   .string();
     if (path.empty()) return;
     m_ScopeStatusText = platform::PathForMessage(fs::path(path).stem().string());
     if (!ReadKslFile(path)) return;
@@ -128,7 +129,8 @@ void CFormTest::OnExportAsTextFile() {
     UpdateChannelScales();
     // The values go out with three decimals, and the readouts show three from now on.
     for (size_t c = 0; c < 4; ++c)
-        g_SensorDecimals[static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1))] = kExportDecimals;
+        g_SensorDecimals[static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1))] =
+            kExportDecimals;
 
     const std::string& name = dialog.m_FileName;
     std::string error;
@@ -136,14 +138,12 @@ void CFormTest::OnExportAsTextFile() {
         // The reason the system gave follows the usual text (a full disk is not a file in use).
         platform::MessageBox(platform::PathForMessage("ERROR! Please ensure that the file <" + name +
                                                       "> is not currently in used!\n" + error),
-                             "ERROR",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+                             "ERROR", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    const int answer = platform::MessageBox(
-        "Data is exported to <" + platform::PathForMessage(name) + ">.\n\nWould you like to open the exported file now?",
-        "Successful!",
-        platform::MB_YESNO | platform::MB_ICONQUESTION);
+    const int answer = platform::MessageBox("Data is exported to <" + platform::PathForMessage(name) +
+                                                ">.\n\nWould you like to open the exported file now?",
+                                            "Successful!", platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) return;
     if (!platform::OpenWithDefaultProgram(name, &error))
         platform::MessageBox("The exported file could not be opened: " + error, "Vantiro",

@@ -232,9 +232,10 @@ void CFormTest::OnVolumeControl() {
         result == platform::MixerProgramLauncher::Result::AlreadyRunning) {
         return;
     }
-    platform::MessageBox("No sound mixer program could be started.\nPlease install pavucontrol or alsamixer, or "
-                         "name your mixer program in the sound settings.",
-                         "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+    platform::MessageBox(
+        "No sound mixer program could be started.\nPlease install pavucontrol or alsamixer, or "
+        "name your mixer program in the sound settings.",
+        "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CFormTest::OnSetAuxInputVolume() { SetAuxInputVolume(); }
@@ -247,7 +248,8 @@ void CFormTest::OnMeasureFullScale(int channel) {
     }
     // The first B / 4 sample pairs of the capture buffer last filled.
     const WaveBuffer& buffer = g_CaptureHeader ? *g_CaptureHeader : doc->m_WaveInBuffers[0];
-    const size_t pairs = std::min(static_cast<size_t>(std::max(0, doc->m_RecordBufferBytes)) / 4, buffer.data.size() / 4);
+    const size_t pairs =
+        std::min(static_cast<size_t>(std::max(0, doc->m_RecordBufferBytes)) / 4, buffer.data.size() / 4);
     const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(buffer.data.data()), pairs * 2);
     const float fullScale = MeasureFullScale(samples, channel - 1);
     const size_t index = static_cast<size_t>(channel - 1);

@@ -111,7 +111,8 @@ void CFormTest::RunGeneratorSetup() {
 void CFormTest::DrawPlaybackCursor(int x, bool draw) {
     if (!m_pBackBuffer) return;
     gfx::Dc& dc = m_pBackBuffer->Dc();
-    const gfx::Pen pen{gfx::PenStyle::Solid, 1, draw ? g_ScopeColors[kColorText] : g_ScopeColors[kColorObservationScreen]};
+    const gfx::Pen pen{gfx::PenStyle::Solid, 1,
+                       draw ? g_ScopeColors[kColorText] : g_ScopeColors[kColorObservationScreen]};
     dc.SelectPen(pen);
     const int left = g_PlotRect.left + x;
     dc.MoveTo(left, g_PlotRect.top);

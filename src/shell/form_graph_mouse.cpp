@@ -66,7 +66,9 @@ public:
         m_view.Controls().SetSpinStep(IDC_TIME_SPIN, k);
         m_view.DoDataExchange(false);
     }
-    void ShowPositionBar(int position) override { m_view.Controls().SetProgramScrollPos(IDC_POSITION_SCROLL, position); }
+    void ShowPositionBar(int position) override {
+        m_view.Controls().SetProgramScrollPos(IDC_POSITION_SCROLL, position);
+    }
     void ApplyTimeBase(bool centre) override { m_view.ApplyTimeBase(centre ? 1 : 0); }
     void DrawMeasurementMark(int x, int y) override { m_view.DrawMeasurementMark(x, y); }
     // The enlargement wrote the analysis backup.
@@ -74,13 +76,16 @@ public:
     void RunFirstMoveCheck() override {
         FirstRunActions actions;
         actions.askToViewReadme = [] {
-            return platform::MessageBox("You have successfully installed \nthe Vantiro software. \n\nYou may view the "
-                                        "readme file \nfor a procedure on performing a \nsimple check on the input and "
-                                        "output of \nyour system/software.",
-                                        "", platform::MB_YESNO) == platform::IDYES;
+            return platform::MessageBox(
+                       "You have successfully installed \nthe Vantiro software. \n\nYou may view the "
+                       "readme file \nfor a procedure on performing a \nsimple check on the input and "
+                       "output of \nyour system/software.",
+                       "", platform::MB_YESNO) == platform::IDYES;
         };
         // A readme the desktop cannot open is not reported.
-        actions.openReadme = [](const std::filesystem::path& readme) { platform::OpenWithDefaultProgram(readme.string()); };
+        actions.openReadme = [](const std::filesystem::path& readme) {
+            platform::OpenWithDefaultProgram(readme.string());
+        };
         ::RunFirstMoveCheck(InstallFolderPath(), actions);
     }
 
@@ -198,11 +203,14 @@ wxMenu* CreateGraphShortcutMenu() {
     item(comment, ID_COMMENT_SHOW_HIDE, "Show/Hide");
     menu->AppendSubMenu(comment, "Comment");
     auto* further = new wxMenu;
-    const std::pair<int, const char*> furtherItems[] = {
-        {33266, "View Channel A && B (Overlap)"}, {33267, "View Channel A && B (Separate)"},
-        {33263, "View Channel 4 Only (Processed Data)"}, {33264, "View Channel 5 Only (Processed Data)"},
-        {33265, "View Channel 6 Only (Processed Data)"}, {33365, "Show Graph's Coordinates"},
-        {33270, "Function Calculator"}, {33435, "Restore Scope Settings"}};
+    const std::pair<int, const char*> furtherItems[] = {{33266, "View Channel A && B (Overlap)"},
+                                                        {33267, "View Channel A && B (Separate)"},
+                                                        {33263, "View Channel 4 Only (Processed Data)"},
+                                                        {33264, "View Channel 5 Only (Processed Data)"},
+                                                        {33265, "View Channel 6 Only (Processed Data)"},
+                                                        {33365, "Show Graph's Coordinates"},
+                                                        {33270, "Function Calculator"},
+                                                        {33435, "Restore Scope Settings"}};
     for (const auto& [command, text] : furtherItems) item(further, command, text);
     further->Enable(MenuItemId(33435), false);
     menu->AppendSubMenu(further, " ")->Enable(false);

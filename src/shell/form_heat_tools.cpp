@@ -45,7 +45,8 @@ double TimeUnitMs(int durationIndex) { return durationIndex <= 2 ? 1.0 : duratio
 
 // A channel's time span as the time base of the whole record (1000).
 float RecordTimeBase(size_t channel) {
-    return g_TimeBaseSteps[0] != 0 ? static_cast<float>(1000.0 * g_ChannelTimeSpan[channel] / g_TimeBaseSteps[0]) : 1000.0f;
+    return g_TimeBaseSteps[0] != 0 ? static_cast<float>(1000.0 * g_ChannelTimeSpan[channel] / g_TimeBaseSteps[0])
+                                   : 1000.0f;
 }
 
 std::vector<double> PhysicalValues(const std::vector<int16_t>& codes, int row, int count) {
@@ -94,7 +95,8 @@ void CFormTest::OnSpecificHeatCapacityCalculator() {
         g_HeatTemperatureDifference = TemperatureDifference(y1, y2, perDiv, g_PlotRect.height);
         break;
     }
-    const double displayDt = TimeDifference(static_cast<int>(x1), static_cast<int>(x2), g_ChannelTimeSpan[0], g_PlotRect.width);
+    const double displayDt =
+        TimeDifference(static_cast<int>(x1), static_cast<int>(x2), g_ChannelTimeSpan[0], g_PlotRect.width);
     g_HeatTimeDifference = displayDt * TimeUnitMs(g_TimeBaseIndex) / 1000.0;
 
     const bool heater = volts > 2 && amps > 0.2;
@@ -119,7 +121,9 @@ void CFormTest::OnResistanceThermometerCreator() {
     convert.m_strName = "Resistance Thermometer";
     convert.m_nGroup = g_ChannelGroupChoice[1];
     convert.m_nPosition = g_ChannelSlotChoice[1];
-    convert.m_strUnit = "\xB0" "C";
+    convert.m_strUnit =
+        "\xB0"
+        "C";
     convert.m_nDecimals = 1;
     const auto first = static_cast<size_t>(g_ChannelSensor[0]);
     convert.m_fMinimum = g_SensorMin[first];
@@ -192,7 +196,8 @@ void CFormTest::OnCoolingCurveAlignment() {
     }
     g_CoolingAlignmentOn = 1;
     const CVantiroDoc* doc = GetDocument();
-    const int channels = static_cast<int>(std::count_if(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 3, [](int s) { return s != 0; }));
+    const int channels = static_cast<int>(
+        std::count_if(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 3, [](int s) { return s != 0; }));
     if (!doc || channels < 2) {
         platform::MessageBox("Only 1 Channel is present, no alignment is possible!", "Vantiro", platform::MB_OK);
         g_CoolingAlignmentOn = 0;
@@ -203,9 +208,12 @@ void CFormTest::OnCoolingCurveAlignment() {
 
     const auto unit = [](size_t c) { return g_SensorUnit[static_cast<size_t>(g_ChannelSensor[c])]; };
     std::pair<size_t, size_t> pair;
-    if (unit(0) == unit(1)) pair = {0, 1};
-    else if (unit(0) == unit(2)) pair = {0, 2};
-    else if (unit(1) == unit(2)) pair = {1, 2};
+    if (unit(0) == unit(1))
+        pair = {0, 1};
+    else if (unit(0) == unit(2))
+        pair = {0, 2};
+    else if (unit(1) == unit(2))
+        pair = {1, 2};
     else {
         platform::MessageBox("No channels are similar for data alignment!", "Vantiro", platform::MB_OK);
         g_CoolingAlignmentOn = 0;
@@ -236,10 +244,11 @@ void CFormTest::OnCoolingCurveAlignment() {
 void CFormTest::OnHeatOfNeutralizationGraphs() {
     const char* title = "Graphs for Heat of Neutralization";
     if (g_InputType != 30) {
-        platform::MessageBox("This function is for plotting the graphs for heat of neutralization, please make sure that you "
-                             "have captured the required data before using it.\n\nPlease refer to Session 8 of the Vantiro "
-                             "Chemistry Manual for more information.",
-                             title, platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBox(
+            "This function is for plotting the graphs for heat of neutralization, please make sure that you "
+            "have captured the required data before using it.\n\nPlease refer to Session 8 of the Vantiro "
+            "Chemistry Manual for more information.",
+            title, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     if (g_DisplayMode == 21 || g_DisplayMode == 22) {
@@ -247,9 +256,10 @@ void CFormTest::OnHeatOfNeutralizationGraphs() {
         return;
     }
     g_MouseState.heatLinesOn = 0;
-    platform::MessageBox("Please switch the Scope View to\n<View Channel 1 vs Channel 2> or\n<View Channel 2 vs Channel 1>\n"
-                         "before using this function.",
-                         title, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(
+        "Please switch the Scope View to\n<View Channel 1 vs Channel 2> or\n<View Channel 2 vs Channel 1>\n"
+        "before using this function.",
+        title, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // --- Energy graphs ---
@@ -303,7 +313,8 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     EnergyChannels energies{PhysicalValues(doc->m_ChannelData[0], 1, n), PhysicalValues(doc->m_ChannelData[1], 2, n),
                             PhysicalValues(doc->m_ChannelData[2], 3, n)};
     const size_t common = std::min({energies.potential.size(), energies.kinetic.size(), energies.total.size()});
-    for (std::vector<double>* values : {&energies.potential, &energies.kinetic, &energies.total}) values->resize(common);
+    for (std::vector<double>* values : {&energies.potential, &energies.kinetic, &energies.total})
+        values->resize(common);
     const std::array<const char*, 3> names{"Potential Energy", "Kinetic Energy", "Total Energy"};
     // The range holds every sample, not only those shown: the energies replace the recording for good,
     // and a value outside the range would be stored cut to it.
@@ -349,7 +360,8 @@ void CFormTest::RunDropCounterSetup(int channel) {
         return;
     }
     g_DropCounterMode = 1;
-    std::string maxVolume = g_DropCounterSettings[0] != 0 ? std::to_string(static_cast<int>(g_DropCounterSettings[0])) : "";
+    std::string maxVolume =
+        g_DropCounterSettings[0] != 0 ? std::to_string(static_cast<int>(g_DropCounterSettings[0])) : "";
     for (;;) {
         CDipCountCalibrate settings(ToolParentWindow());
         settings.m_strMaxVolume = maxVolume;
@@ -399,7 +411,8 @@ void CFormTest::OnDropCounterSetup() {
         if (counters++ == 0) first = k;
     }
     if (counters >= 2) {
-        platform::MessageBox(" You have selected more than 1 Drop Counters.  \n Please reselect sensors.", "Vantiro", platform::MB_OK);
+        platform::MessageBox(" You have selected more than 1 Drop Counters.  \n Please reselect sensors.", "Vantiro",
+                             platform::MB_OK);
         return;
     }
     const int mode = g_DisplayMode;
@@ -432,7 +445,9 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     UpdateChannelScales();
 
     // The selection's columns as samples of channel 1's time base.
-    const float perPixel = g_PlotRect.width > 0 ? RecordTimeBase(0) / 1000.0f * static_cast<float>(n) / static_cast<float>(g_PlotRect.width) : 0;
+    const float perPixel = g_PlotRect.width > 0 ? RecordTimeBase(0) / 1000.0f * static_cast<float>(n) /
+                                                      static_cast<float>(g_PlotRect.width)
+                                                : 0;
     const int left = g_MouseState.selectionSet ? g_MouseState.selectionLeft : g_PlotRect.left;
     const int right = g_MouseState.selectionSet ? g_MouseState.selectionRight : g_PlotRect.left + g_PlotRect.width;
     const int s0 = static_cast<int>(g_ChannelStartSample[0] + perPixel * static_cast<float>(left - g_PlotRect.left));
@@ -441,7 +456,8 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     std::vector<int16_t>& out = doc->m_ChannelData[2];
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
         const bool inside = i >= span.s0 && i < span.s1;
-        out[static_cast<size_t>(i)] = inside ? static_cast<int16_t>(ValueToSampleCode(slope[static_cast<size_t>(i)], 3)) : 0;
+        out[static_cast<size_t>(i)] =
+            inside ? static_cast<int16_t>(ValueToSampleCode(slope[static_cast<size_t>(i)], 3)) : 0;
     }
     SaveCalcSettings();
     g_ChannelAmpCode[2] = g_AmpDivSteps[0];

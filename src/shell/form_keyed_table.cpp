@@ -56,7 +56,8 @@ void CFormTest::OnInputMyOwnData() {
         dialog.m_channelOptions = options;
         for (size_t k = 0; k < 3; ++k) {
             dialog.m_channelNames[k] = GetChannelName(static_cast<int>(k) + 1);
-            dialog.m_channelUnits[k] = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
+            dialog.m_channelUnits[k] =
+                g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
         }
         dialog.m_line = g_PlotWithLines;
         dialog.m_point = g_PlotWithPoints;
@@ -139,7 +140,8 @@ void CFormTest::PlotKeyedTable() {
         UpdateChannelScales();
         for (size_t k = 0; k < 3; ++k)
             for (size_t n = 0; n < count; ++n)
-                doc->m_ChannelData[k][n] = static_cast<int16_t>(ValueToSampleCode(columns[k][n], static_cast<int>(k) + 1));
+                doc->m_ChannelData[k][n] =
+                    static_cast<int16_t>(ValueToSampleCode(columns[k][n], static_cast<int>(k) + 1));
     }
     UpdateScaleControls(g_DisplayMode);
     Repaint();

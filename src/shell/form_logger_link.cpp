@@ -216,7 +216,8 @@ public:
     bool WriteFrame(const LoggerCommandFrame& frame, int timeoutMs) override {
         ViewLoggerWiring* wiring = m_View.LoggerWiring();
         if (!wiring) return false;
-        if (wiring->Control().m_HidLinkActive) return m_View.Link().m_HidLink.Write(frame.bytes.data(), frame.bytes.size());
+        if (wiring->Control().m_HidLinkActive)
+            return m_View.Link().m_HidLink.Write(frame.bytes.data(), frame.bytes.size());
         CFTDIUSBIF* transport = wiring->Control().Transport();
         return transport && transport->MpusbWrite(frame.bytes.data(), frame.bytes.size(), timeoutMs) == 1;
     }

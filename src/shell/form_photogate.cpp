@@ -56,24 +56,26 @@ void CFormTest::FindPhotogateEdges(std::span<const int16_t> codes, int& count, i
 
 void CFormTest::EvaluatePhotogateCapture() {
     const CVantiroDoc* doc = GetDocument();
-    g_PhotogateResult = ::EvaluatePhotogateCapture(Codes(doc, 1), Codes(doc, 2),
-                                                   g_ChannelSensor[1] == kPhotogateSensorCode, GetDisplaySampleCount(),
-                                                   g_PhotogateGateCount, g_PhotogateEdges);
+    g_PhotogateResult =
+        ::EvaluatePhotogateCapture(Codes(doc, 1), Codes(doc, 2), g_ChannelSensor[1] == kPhotogateSensorCode,
+                                   GetDisplaySampleCount(), g_PhotogateGateCount, g_PhotogateEdges);
 }
 
 void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
-    const std::array<int, 5> sensors =
-        gates == 1 ? std::array<int, 5>{kPhotogateSensorCode, 0, 0, 0, 0} : std::array<int, 5>{sensorCode, sensorCode, 0, 0, 0};
+    const std::array<int, 5> sensors = gates == 1 ? std::array<int, 5>{kPhotogateSensorCode, 0, 0, 0, 0}
+                                                  : std::array<int, 5>{sensorCode, sensorCode, 0, 0, 0};
     std::copy(sensors.begin(), sensors.end(), g_ChannelSensor.begin());
     const int rateIndex = gates == 1 ? 7 : 4;
     g_AcqSettings[10] = rateIndex;
     g_AcqSettings[9] = GetLoggerSampleRate(g_LoggerVariant, rateIndex);
-    for (int k = 1; k <= 5; ++k) g_AcqSettings[static_cast<size_t>(k)] = sensors[static_cast<size_t>(k - 1)] != 0 ? 1 : 0;
+    for (int k = 1; k <= 5; ++k)
+        g_AcqSettings[static_cast<size_t>(k)] = sensors[static_cast<size_t>(k - 1)] != 0 ? 1 : 0;
     g_LoggerFlags[14] = 1;
 
     LoggerChannelTableInput input;
     input.sensorCodes = sensors;
-    const LoggerChannelTable record = BuildLoggerChannelTable(input, [this](int code) { return SensorIdToGroupCode(code); });
+    const LoggerChannelTable record =
+        BuildLoggerChannelTable(input, [this](int code) { return SensorIdToGroupCode(code); });
     LoggerLinkState& link = m_Link.m_LinkState;
     link.m_ChannelSetup.channelMask.store(record.mask, std::memory_order_release);
     for (size_t c = 0; c < record.loggerCodes.size(); ++c) {
@@ -98,7 +100,8 @@ void CFormTest::SetupPhotogateChannels(int sensorCode) {
 
 void CFormTest::OnVelocityAccelerationExperiments() {
     if (CaptureRunning()) OnScopeOnOff();
-    if (std::find(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 3, kPhotogateSensorCode) == g_ChannelSensor.begin() + 3) {
+    if (std::find(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 3, kPhotogateSensorCode) ==
+        g_ChannelSensor.begin() + 3) {
         ApplyPhotogateLoggerSetup(1, kPhotogateSensorCode);
         g_TimeBaseIndex = 2;
         g_MonitorDuration = kMonitorDurations[2];
@@ -188,7 +191,8 @@ void CFormTest::LoadPhotogateResults() {
     size_t capacity = doc->m_ChannelData[0].size();
     for (size_t k = 1; k < 3; ++k) capacity = std::min(capacity, doc->m_ChannelData[k].size());
     const VelocityPlot plot = VelocityPlotOf(rows, capacity);
-    const std::array<std::vector<double>, 3> values{plot.deltaX, plot.time, std::vector<double>(plot.deltaX.size(), 0.0)};
+    const std::array<std::vector<double>, 3> values{plot.deltaX, plot.time,
+                                                    std::vector<double>(plot.deltaX.size(), 0.0)};
     const size_t count = plot.deltaX.size();
     if (count > 0) {
         for (size_t k = 0; k < 3; ++k) g_ChannelReading[k] = values[k].back();
@@ -202,7 +206,8 @@ void CFormTest::LoadPhotogateResults() {
         UpdateChannelScales();
         for (size_t k = 0; k < 3; ++k) {
             for (size_t i = 0; i < count; ++i) {
-                doc->m_ChannelData[k][i] = static_cast<int16_t>(ValueToSampleCode(values[k][i], static_cast<int>(k) + 1));
+                doc->m_ChannelData[k][i] =
+                    static_cast<int16_t>(ValueToSampleCode(values[k][i], static_cast<int>(k) + 1));
             }
         }
     }
@@ -218,7 +223,8 @@ void CFormTest::LoadPhotogateResults() {
 
 void CFormTest::OnKinematicsGraphPhotogate() {
     if (g_ChannelSensor[0] != kPhotogateSensorCode) {
-        platform::MessageBox("Photogate must be selected in Channel 1 to use this tool.", "Kinematics Graph", platform::MB_OK);
+        platform::MessageBox("Photogate must be selected in Channel 1 to use this tool.", "Kinematics Graph",
+                             platform::MB_OK);
         return;
     }
     g_PhotogateTiming = g_PhotogateTiming ? 0 : 1;
@@ -247,8 +253,9 @@ void CFormTest::OnKinematicsGraphPhotogate() {
 void CFormTest::ComputePhotogateMotion() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    ::ComputePhotogateMotion(doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2], GetDisplaySampleCount(),
-                             g_BlockSamples, g_PhotogateSpacing, g_AcqSettings[9], g_PhotogateMotion);
+    ::ComputePhotogateMotion(doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2],
+                             GetDisplaySampleCount(), g_BlockSamples, g_PhotogateSpacing, g_AcqSettings[9],
+                             g_PhotogateMotion);
 }
 
 void CFormTest::OnKinematicsGraphMotionSensor() {
@@ -261,7 +268,8 @@ void CFormTest::OnKinematicsGraphMotionSensor() {
     }
     const int kind = g_ChannelCalibration[static_cast<size_t>(g_ChannelSensor[0])].sensorType;
     if (kind != 13 && kind != 16) {
-        platform::MessageBox("Motion Sensor must be selected in Channel 1 to use this tool.", "Kinematics Graph", platform::MB_OK);
+        platform::MessageBox("Motion Sensor must be selected in Channel 1 to use this tool.", "Kinematics Graph",
+                             platform::MB_OK);
         return;
     }
     if (g_ChannelSensor[1] != 0 || g_ChannelSensor[2] != 0) {
@@ -270,8 +278,8 @@ void CFormTest::OnKinematicsGraphMotionSensor() {
             return;
         }
         const int answer = platform::MessageBox(
-            "This will delete the data captured in channel 2 and channel 3! Do you want to save the data first?", "Save Data",
-            platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+            "This will delete the data captured in channel 2 and channel 3! Do you want to save the data first?",
+            "Save Data", platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
         if (answer == platform::IDCANCEL) return;
         if (answer == platform::IDYES) OnFileSaveAs();
     }

@@ -108,7 +108,8 @@ void CFormTest::OnPreferenceDuration() {
             g_AutoStop = 0;
         }
         g_TimeBaseIndex = std::clamp(duration, 0, kDurationCount - 1);
-        g_AcqSettings[9] = usb ? GetLoggerSampleRate(g_LoggerVariant, static_cast<int>(g_AcqSettings[10])) : kSoundcardRate;
+        g_AcqSettings[9] =
+            usb ? GetLoggerSampleRate(g_LoggerVariant, static_cast<int>(g_AcqSettings[10])) : kSoundcardRate;
         g_MonitorDuration = kMonitorDurations[static_cast<size_t>(g_TimeBaseIndex)];
         AllocateAcquisitionBuffers(lastIndex, g_TimeBaseIndex);
         g_SampleCount = 0;
@@ -139,7 +140,9 @@ void CFormTest::OnPreferenceDuration() {
     g_AcqSettings[9] = limited.rateHz;
     g_AcqSettings[10] = limited.rateIndex;
     // The upload's recording ring follows the rate the run ends up with.
-    if (usb) m_Link.m_ChannelBuffers.m_RingCapacity = static_cast<size_t>(UploadRingCapacity(limited.rateHz, static_cast<int>(g_MonitorDuration)));
+    if (usb)
+        m_Link.m_ChannelBuffers.m_RingCapacity =
+            static_cast<size_t>(UploadRingCapacity(limited.rateHz, static_cast<int>(g_MonitorDuration)));
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 
     UpdateScaleControls(g_DisplayMode);

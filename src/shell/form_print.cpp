@@ -90,7 +90,9 @@ bool CFormTest::OnPreparePrinting(bool preview) {
     return true;
 }
 
-void CFormTest::OnBeginPrinting(int logPixelsY) { m_pPrintFonts = std::make_unique<PrintFonts>(MakePrintFonts(logPixelsY)); }
+void CFormTest::OnBeginPrinting(int logPixelsY) {
+    m_pPrintFonts = std::make_unique<PrintFonts>(MakePrintFonts(logPixelsY));
+}
 
 void CFormTest::OnEndPrinting() { m_pPrintFonts.reset(); }
 
@@ -102,7 +104,8 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     PagePrinter page(dc, fonts, data, logPixelsY);
     // The page shows the last sweep, however far the current one has come.
     const int rate = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
-    const int sweepCount = g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
+    const int sweepCount =
+        g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
     page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
     g_SweepBlockCount.store(sweepCount, std::memory_order_release);
 }

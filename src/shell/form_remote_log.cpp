@@ -28,7 +28,8 @@ constexpr int kRecordedFiles = 9;
 constexpr int kLongestReplayDuration = 10;  // seconds
 constexpr int kReplayDurationIndex = 3;
 constexpr int kReplayDisplayMode = 55;
-const char* const kReplayDurationText = " Remote Data PlayBack available in: \n 1, 2, 5 & 10s range \n Choose from Preference...";
+const char* const kReplayDurationText =
+    " Remote Data PlayBack available in: \n 1, 2, 5 & 10s range \n Choose from Preference...";
 
 }  // namespace
 
@@ -97,7 +98,8 @@ void CFormTest::OnImportRemoteLoggingFile() {
     LoggerLinkControl& control = m_pLoggerWiring->Control();
     control.m_SelectedFileNumber = std::max(0, m_pControls->Combo(IDC_FILE_COMBO)->GetSelection());
     if (control.m_SelectedFileNumber == 0) {
-        platform::MessageBox(m_Link.m_LinkState.m_LinkConnected ? "Please select a file to proceed ." : "Please reset qLinker Kyr . ",
+        platform::MessageBox(m_Link.m_LinkState.m_LinkConnected ? "Please select a file to proceed ."
+                                                                : "Please reset qLinker Kyr . ",
                              "Vantiro");
         return;
     }
@@ -122,7 +124,8 @@ int CFormTest::PrepareReplayView(int recordedRate) {
 
     // Scales of the replay: a twentieth of each time-base span per division, the amplitude steps of
     // the step codes, both controls on their first step.
-    for (size_t k = 0; k < g_TimeBasePerDivision.size(); ++k) g_TimeBasePerDivision[k] = static_cast<float>(g_TimeBaseSteps[k] / 20);
+    for (size_t k = 0; k < g_TimeBasePerDivision.size(); ++k)
+        g_TimeBasePerDivision[k] = static_cast<float>(g_TimeBaseSteps[k] / 20);
     for (size_t c = 0; c < 5; ++c)
         for (size_t k = 0; k < 6; ++k) g_ChannelAmpDivTable[c][k] = static_cast<float>(g_AmpDivSteps[k] / 8000.0);
     if (m_pControls) {

@@ -42,21 +42,30 @@ void CFormTest::BindScaleControls() {
     FormControls& c = *m_pControls;
     // The spins: wx reports the value already moved, and a veto puts it back.
     auto spin = [this](int id, bool (CFormTest::*step)(int)) {
-        m_pForm->Bind(wxEVT_SPIN_UP, [this, id, step](wxSpinEvent& event) {
-            if (!(this->*step)(m_pControls->SpinStepOfValue(id, event.GetPosition()))) event.Veto();
-        }, id);
-        m_pForm->Bind(wxEVT_SPIN_DOWN, [this, id, step](wxSpinEvent& event) {
-            if (!(this->*step)(m_pControls->SpinStepOfValue(id, event.GetPosition()))) event.Veto();
-        }, id);
+        m_pForm->Bind(
+            wxEVT_SPIN_UP,
+            [this, id, step](wxSpinEvent& event) {
+                if (!(this->*step)(m_pControls->SpinStepOfValue(id, event.GetPosition()))) event.Veto();
+            },
+            id);
+        m_pForm->Bind(
+            wxEVT_SPIN_DOWN,
+            [this, id, step](wxSpinEvent& event) {
+                if (!(this->*step)(m_pControls->SpinStepOfValue(id, event.GetPosition()))) event.Veto();
+            },
+            id);
     };
     spin(IDC_TIME_SPIN, &CFormTest::OnTimeBaseSpin);
     spin(IDC_AMP_SPIN, &CFormTest::OnAmplitudeSpin);
     auto scroll = [this](const auto& tag) {
         for (int id : {IDC_AMPLITUDE_SCROLL, IDC_FREQUENCY_SCROLL, IDC_POSITION_SCROLL}) {
-            m_pForm->Bind(tag, [this, id](wxScrollEvent& event) {
-                const ScrollRange range = m_pControls->ProgramScrollRange(id);
-                OnHScroll(id, ScrollCodeOf(event.GetEventType()), event.GetPosition() + range.minimum);
-            }, id);
+            m_pForm->Bind(
+                tag,
+                [this, id](wxScrollEvent& event) {
+                    const ScrollRange range = m_pControls->ProgramScrollRange(id);
+                    OnHScroll(id, ScrollCodeOf(event.GetEventType()), event.GetPosition() + range.minimum);
+                },
+                id);
         }
     };
     scroll(wxEVT_SCROLL_LINEUP);
@@ -68,13 +77,20 @@ void CFormTest::BindScaleControls() {
     scroll(wxEVT_SCROLL_TOP);
     scroll(wxEVT_SCROLL_BOTTOM);
     // GTK sends a slider event on every move of the thumb, as the old slider redrew itself.
-    m_pForm->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider1CustomDraw(); }, IDC_POSITION_SLIDER);
-    m_pForm->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelEndOkGeneratorChannel(); }, IDC_GENERATOR_CHANNEL_COMBO);
-    m_pForm->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelEndOkWaveform(); }, IDC_WAVEFORM_COMBO);
-    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnGeneratorChannel(0); }, IDC_GENERATOR_RADIO1);
-    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnGeneratorChannel(1); }, IDC_GENERATOR_RADIO2);
-    m_pForm->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeGeneratorFrequency(false); }, IDC_FREQUENCY_EDIT);
-    m_pForm->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnChangeGeneratorFrequency(true); }, IDC_FREQUENCY_EDIT);
+    m_pForm->Bind(
+        wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider1CustomDraw(); }, IDC_POSITION_SLIDER);
+    m_pForm->Bind(
+        wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelEndOkGeneratorChannel(); }, IDC_GENERATOR_CHANNEL_COMBO);
+    m_pForm->Bind(
+        wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSelEndOkWaveform(); }, IDC_WAVEFORM_COMBO);
+    m_pForm->Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnGeneratorChannel(0); }, IDC_GENERATOR_RADIO1);
+    m_pForm->Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnGeneratorChannel(1); }, IDC_GENERATOR_RADIO2);
+    m_pForm->Bind(
+        wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeGeneratorFrequency(false); }, IDC_FREQUENCY_EDIT);
+    m_pForm->Bind(
+        wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnChangeGeneratorFrequency(true); }, IDC_FREQUENCY_EDIT);
     if (wxTextCtrl* edit = c.Edit(IDC_FREQUENCY_EDIT)) {
         edit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
             event.Skip();
@@ -128,7 +144,8 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         c.SetProgramScrollPos(barId, step);
         m_nAmplitudeScroll = step;
         m_nGeneratorAmplitude = step * 100 / 20;
-        if (wxStaticText* percent = c.Text(IDC_AMPLITUDE_TEXT)) percent->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
+        if (wxStaticText* percent = c.Text(IDC_AMPLITUDE_TEXT))
+            percent->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
         g_GeneratorAmplitude[channel] = step;
         g_GeneratorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
         SyncRunningGenerator();
@@ -139,7 +156,8 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         g_GeneratorFrequency[channel] = c.LastProgramScrollPos(barId);
         m_nFrequencyScroll = g_GeneratorFrequency[channel];
         m_nGeneratorFrequency = g_GeneratorFrequency[channel];
-        if (wxTextCtrl* edit = c.Edit(IDC_FREQUENCY_EDIT)) edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
+        if (wxTextCtrl* edit = c.Edit(IDC_FREQUENCY_EDIT))
+            edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
         SyncRunningGenerator();
     } else if (barId == IDC_POSITION_SCROLL) {
         g_ViewChanged = 1;
@@ -190,11 +208,13 @@ void CFormTest::OnSelEndOkGeneratorChannel() {
     if (box->GetValue().empty()) box->SetSelection(0);
     g_GeneratorChannel = std::max(0, box->GetSelection());
     const size_t ch = static_cast<size_t>(std::clamp(g_GeneratorChannel, 0, 1));
-    if (wxComboBox* waveform = m_pControls->Combo(IDC_WAVEFORM_COMBO)) waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
+    if (wxComboBox* waveform = m_pControls->Combo(IDC_WAVEFORM_COMBO))
+        waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
     m_pControls->SetProgramScrollPos(IDC_FREQUENCY_SCROLL, g_GeneratorFrequency[ch]);
     m_nFrequencyScroll = g_GeneratorFrequency[ch];
     m_nGeneratorFrequency = g_GeneratorFrequency[ch];
-    if (wxTextCtrl* edit = m_pControls->Edit(IDC_FREQUENCY_EDIT)) edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
+    if (wxTextCtrl* edit = m_pControls->Edit(IDC_FREQUENCY_EDIT))
+        edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
     m_pControls->SetProgramScrollPos(IDC_AMPLITUDE_SCROLL, g_GeneratorAmplitude[ch]);
     m_nAmplitudeScroll = g_GeneratorAmplitude[ch];
 }
@@ -214,7 +234,8 @@ void CFormTest::OnGeneratorChannel(int channel) {
     c.Radio(IDC_GENERATOR_RADIO1)->SetValue(ch == 0);
     c.Radio(IDC_GENERATOR_RADIO2)->SetValue(ch == 1);
     if (wxComboBox* box = c.Combo(IDC_GENERATOR_CHANNEL_COMBO)) box->SetSelection(static_cast<int>(ch));
-    if (wxComboBox* waveform = c.Combo(IDC_WAVEFORM_COMBO)) waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
+    if (wxComboBox* waveform = c.Combo(IDC_WAVEFORM_COMBO))
+        waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
     m_nFrequencyScroll = g_GeneratorFrequency[ch];
     m_nGeneratorFrequency = g_GeneratorFrequency[ch];
     m_nAmplitudeScroll = g_GeneratorAmplitude[ch];
@@ -243,7 +264,8 @@ void CFormTest::OnChangeGeneratorFrequency(bool showClamped) {
 void CFormTest::OnSlider1CustomDraw() {
     wxSlider* slider = m_pControls->Slider(IDC_POSITION_SLIDER);
     if (!slider) return;
-    if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5) g_ChannelSliderPos[static_cast<size_t>(g_ActiveChannel)] = slider->GetValue();
+    if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5)
+        g_ChannelSliderPos[static_cast<size_t>(g_ActiveChannel)] = slider->GetValue();
     g_ViewChanged = 1;
     if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ClearXYPending = 1;
     PaintScope(true);

@@ -80,8 +80,8 @@ void CFormTest::DrawScopeIntoBackBuffer() {
 }
 
 void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
-    m_strSettingsBanner = (saved ? "All current settings saved in" : "Quick settings loaded from") + std::string("  < ") +
-                          fileName + " >";
+    m_strSettingsBanner = (saved ? "All current settings saved in" : "Quick settings loaded from") +
+                          std::string("  < ") + fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
@@ -100,9 +100,7 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     ShowBackBuffer();
 }
 
-int CFormTest::GetDisplaySampleCount() {
-    return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0;
-}
+int CFormTest::GetDisplaySampleCount() { return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0; }
 
 void CFormTest::ApplyTimeBase(int stepFlag) {
     DoDataExchange(true);
@@ -138,7 +136,8 @@ void CFormTest::UpdateScaleControls(int) {
     const int step = std::clamp(g_ChannelAmpStep[k], 0, 5);
     m_fAmpPerDiv = g_ChannelAmpDivTable[k][static_cast<size_t>(step)];
     controls.SetSpinStep(IDC_AMP_SPIN, step);
-    const std::string& unit = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
+    const std::string& unit =
+        g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
     const bool symbol = !unit.empty() && unit[0] == '<';
     g_UnitDisplayText = symbol ? unit.substr(1, 11) : unit;
     controls.SetCaption(IDC_UNIT_CAPTION, symbol ? platform::ToWx(gfx::SymbolTextToUtf8(g_UnitDisplayText))

@@ -180,8 +180,10 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
     }
 
     if (g_PhotogateCheck == 1) {
-        if (g_PhotogateResult == 1) OnVelocityAccelerationExperiments();
-        else if (g_PhotogateResult == 2) platform::MessageBox("Wrong measurements!", "Vantiro", platform::MB_OK);
+        if (g_PhotogateResult == 1)
+            OnVelocityAccelerationExperiments();
+        else if (g_PhotogateResult == 2)
+            platform::MessageBox("Wrong measurements!", "Vantiro", platform::MB_OK);
         g_PhotogateResult = 0;
     }
 }
@@ -225,8 +227,10 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
         KillTimer(19);
         StopAlarmSound();
         SetButtonAnimation(kScopeClip, false);
-        if (g_InputType == 21) KillTimer(2);
-        else if (g_InputType != 20) StopSoundCapture();
+        if (g_InputType == 21)
+            KillTimer(2);
+        else if (g_InputType != 20)
+            StopSoundCapture();
         return;
     }
     g_ProcessedDataFlags.fill(0);

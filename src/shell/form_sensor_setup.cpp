@@ -70,7 +70,8 @@ void CFormTest::ResetChannelMeasurementState(int firstChannel, int lastChannel) 
     for (int ch = firstChannel; ch <= lastChannel; ++ch) {
         const auto c = static_cast<size_t>(ch - 1);
         const int type = SensorTypeOf(g_ChannelSensor[c]);
-        g_ChannelSmoothing[c] = type >= 0 && type < static_cast<int>(g_TypeSmoothing.size()) ? g_TypeSmoothing[type] : 0;
+        g_ChannelSmoothing[c] =
+            type >= 0 && type < static_cast<int>(g_TypeSmoothing.size()) ? g_TypeSmoothing[type] : 0;
         g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
     }
 }
@@ -206,7 +207,8 @@ void CFormTest::PromptCalibration() {
             if (result == wxID_OK) {
                 g_BoxCalibrationRunning = 1;
                 const int x = static_cast<int>(g_DrawingArea.width * 0.15 + g_DrawingArea.left + g_PlotRect.width / 2);
-                DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1), "Calibration for qLinker in progress...");
+                DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1),
+                                "Calibration for qLinker in progress...");
                 g_CalibrationStepFlag = 1;
                 SetTimer(kBoxCalibrationTimer, 600);
                 if (!CaptureRunning()) OnScopeOnOff();
@@ -260,7 +262,8 @@ void CFormTest::OnQlinkerKslMini() {
         if (dialog.ShowModal() != wxID_OK) {
             LoadSensorGroups();
             LoadSensorList(m_nSensorSet);
-            for (size_t c = 0; c < 5; ++c) g_ChannelSensor[c] = SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]);
+            for (size_t c = 0; c < 5; ++c)
+                g_ChannelSensor[c] = SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]);
             DoDataExchange(false);
             m_Link.m_LinkState.m_SetupUnacknowledged.store(true, std::memory_order_release);
             SetTimer(kLoggerPollTimer, 1000);
@@ -308,7 +311,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     }
     g_LoggerOptionFlags = options;
 
-    if ((g_ChannelSensor[3] == 0 || m_ChannelVanished[3].load(std::memory_order_acquire)) && options[kTemperatureOption]) {
+    if ((g_ChannelSensor[3] == 0 || m_ChannelVanished[3].load(std::memory_order_acquire)) &&
+        options[kTemperatureOption]) {
         g_ChannelGroupChoice[3] = 1;
         g_ChannelSlotChoice[3] = kInternalTemperaturePosition;
         g_ChannelSensor[3] = kInternalTemperatureSensor;
@@ -357,7 +361,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     LoggerChannelTableInput table;
     std::copy_n(g_ChannelSensor.begin(), table.sensorCodes.size(), table.sensorCodes.begin());
     table.internalTemperatureOn = options[kTemperatureOption] != 0;
-    const LoggerChannelTable record = BuildLoggerChannelTable(table, [](int code) { return ::SensorIdToGroupCode(code); });
+    const LoggerChannelTable record =
+        BuildLoggerChannelTable(table, [](int code) { return ::SensorIdToGroupCode(code); });
     link.m_InternalTemperatureOn.store(table.internalTemperatureOn, std::memory_order_release);
     link.m_ChannelSetup.channelMask.store(record.mask, std::memory_order_release);
     for (size_t c = 0; c < record.loggerCodes.size(); ++c) {

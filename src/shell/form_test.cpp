@@ -67,8 +67,9 @@ private:
 
 CFormTest::CFormTest()
     : m_Timers([this](int id) { OnTimer(id); }),
-      m_pSound(std::make_unique<ViewSoundIo>([this](int buffer, uint32_t bytes) { OnCaptureBufferFilled(buffer, bytes); },
-                                             [this](int buffer, uint32_t) { OnOutputBufferPlayed(buffer); })) {
+      m_pSound(
+          std::make_unique<ViewSoundIo>([this](int buffer, uint32_t bytes) { OnCaptureBufferFilled(buffer, bytes); },
+                                        [this](int buffer, uint32_t) { OnOutputBufferPlayed(buffer); })) {
     m_WaveOutFormat = StereoPcmFormat(44100);
     m_WaveInFormat = StereoPcmFormat(44100);
 }
@@ -112,18 +113,28 @@ bool CFormTest::OnCreate(wxDocument* doc, long flags) {
 }
 
 void CFormTest::BindSwitches() {
-    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnScopeOnOff(); }, IDC_SCOPE_BUTTON);
-    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGeneratorOnOff(); }, IDC_GENERATOR_BUTTON);
-    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnManual(); }, IDC_MANUAL_RADIO);
-    m_pForm->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnSamplingAuto(); }, IDC_AUTO_RADIO);
-    m_pForm->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOsc(); }, IDC_OSC_CHECK);
-    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetTrigger(); }, IDC_SET_TRIGGER_BUTTON);
-    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, IDC_IMPORT_BUTTON);
-    m_pForm->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnRemoteFileNumber(); }, IDC_FILE_COMBO);
-    m_pForm->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreferenceDuration(); }, IDC_PREFERENCE_BUTTON);
+    m_pForm->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnScopeOnOff(); }, IDC_SCOPE_BUTTON);
+    m_pForm->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnGeneratorOnOff(); }, IDC_GENERATOR_BUTTON);
+    m_pForm->Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnManual(); }, IDC_MANUAL_RADIO);
+    m_pForm->Bind(
+        wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnSamplingAuto(); }, IDC_AUTO_RADIO);
+    m_pForm->Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnOsc(); }, IDC_OSC_CHECK);
+    m_pForm->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetTrigger(); }, IDC_SET_TRIGGER_BUTTON);
+    m_pForm->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnImport(); }, IDC_IMPORT_BUTTON);
+    m_pForm->Bind(
+        wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnRemoteFileNumber(); }, IDC_FILE_COMBO);
+    m_pForm->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnPreferenceDuration(); }, IDC_PREFERENCE_BUTTON);
     // The caption texts under the two big buttons act as the buttons.
-    for (const auto& [id, handler] : {std::pair<int, void (CFormTest::*)()>{IDC_SCOPE_CAPTION, &CFormTest::OnScopeOnOffText},
-                                      {IDC_GENERATOR_CAPTION, &CFormTest::OnGeneratorOnOffText}}) {
+    for (const auto& [id, handler] :
+         {std::pair<int, void (CFormTest::*)()>{IDC_SCOPE_CAPTION, &CFormTest::OnScopeOnOffText},
+          {IDC_GENERATOR_CAPTION, &CFormTest::OnGeneratorOnOffText}}) {
         if (wxWindow* caption = m_pForm->FindWindow(id)) {
             caption->Bind(wxEVT_LEFT_UP, [this, handler = handler](wxMouseEvent&) { (this->*handler)(); });
         }
@@ -199,8 +210,10 @@ void CFormTest::OnDestroy() {
         }
         m_Timers.KillAll();
         RestoreMixerAtExit();
-        if (g_serialBoxFound) RestoreSerialBoxLines();
-        else CloseSerialBoxPort(m_SerialBoxPortHandle);
+        if (g_serialBoxFound)
+            RestoreSerialBoxLines();
+        else
+            CloseSerialBoxPort(m_SerialBoxPortHandle);
         return;
     }
     m_Link.ShutDown(*this, g_LoggerVariant, g_LoggerOscMode);

@@ -80,17 +80,17 @@ public:
     // --- Form values exchanged with the controls ---
     // Copies the form's values to the controls (false) or back from them (true).
     void DoDataExchange(bool saveAndValidate);
-    std::string m_strChannelCombo;     // 1021
-    std::string m_strTimePreset;       // 1022
-    int m_nFrequencyScroll = 0;        // 1018
-    std::string m_strGeneratorChannel; // 1016
-    int m_nScopeChannelRadio = -1;     // 1081 group
-    int m_nGeneratorFrequency = 0;     // 1091
-    float m_fTimePerDiv = 0;           // 1092
-    float m_fAmpPerDiv = 0;            // 1094
-    int m_nGeneratorAmplitude = 0;     // 1101
-    int m_nAmplitudeScroll = 0;        // 1013
-    int m_nOscCheck = 0;               // 1261
+    std::string m_strChannelCombo;      // 1021
+    std::string m_strTimePreset;        // 1022
+    int m_nFrequencyScroll = 0;         // 1018
+    std::string m_strGeneratorChannel;  // 1016
+    int m_nScopeChannelRadio = -1;      // 1081 group
+    int m_nGeneratorFrequency = 0;      // 1091
+    float m_fTimePerDiv = 0;            // 1092
+    float m_fAmpPerDiv = 0;             // 1094
+    int m_nGeneratorAmplitude = 0;      // 1101
+    int m_nAmplitudeScroll = 0;         // 1013
+    int m_nOscCheck = 0;                // 1261
 
     // --- Start-up file and printing (application shell) ---
     std::string m_strStartupFile;
@@ -191,9 +191,9 @@ public:
     void DrawPlaybackCursor(int x, bool draw);
     // The "Trigger Control" dialog (command 1274): with DONE the trigger goes to the logger and the data are cleared.
     void OnSetTrigger();
-    int m_TriggerLevel = 50;   // percent of full scale
-    int m_TriggerSlope = 1;    // 1 positive, 0 negative
-    int m_TriggerSource = 0;   // channel 1 to 3 as 0 to 2
+    int m_TriggerLevel = 50;  // percent of full scale
+    int m_TriggerSlope = 1;   // 1 positive, 0 negative
+    int m_TriggerSource = 0;  // channel 1 to 3 as 0 to 2
     // The small acquisition options: 32795 the recording-input guide, 33338 the inversion dialog,
     // 33323 ECG noise removal, 33124 the sensor-list updater, 32778 zeroing channel 1.
     void OnInputSelectHelp();
@@ -331,7 +331,7 @@ public:
     WaveFormat m_WaveOutFormat;
     WaveFormat m_WaveInFormat;
     int m_nWaveInDevices = 0;
-    int m_nWaveInDevice = -1;   // the wave mapper
+    int m_nWaveInDevice = -1;  // the wave mapper
     int m_nWaveOutDevice = -1;
 
     // --- Alarms (acquisition) ---
@@ -346,21 +346,21 @@ public:
     void ResetAlarmsForScopeSwitch();
 
     // --- Generator, playback and their dialogs (acquisition) ---
-    void OnHarmonicsGenerator();   // 32813
-    void OnWaveformGenerator();    // 32814
-    void OnGeneratorThirdMode();   // 33275
-    void OnResetGenerator();       // 32796
-    void OnFadeInOut();            // 32866
-    void OnLoudspeakerMono();      // 32819
-    void OnLoudspeakerStereo();    // 32820
-    void OnPlayback();             // 32833
+    void OnHarmonicsGenerator();  // 32813
+    void OnWaveformGenerator();   // 32814
+    void OnGeneratorThirdMode();  // 33275
+    void OnResetGenerator();      // 32796
+    void OnFadeInOut();           // 32866
+    void OnLoudspeakerMono();     // 32819
+    void OnLoudspeakerStereo();   // 32820
+    void OnPlayback();            // 32833
     // The control panel's "Generator" button.
     void RunGeneratorSetup();
     void FreePlaybackMemory();
     // Plays channel 1 to 4 through the generator's output; false when nothing plays.
     bool PlayChannel(int channel, bool normalise);
     std::string m_strGeneratorTone = "1000 Hz Tone";  // the tone "Generator Settings" last chose
-    int m_nPlaybackChannel = 1;     // the channel and volume mode "Playback Options" last played
+    int m_nPlaybackChannel = 1;                       // the channel and volume mode "Playback Options" last played
     int m_nPlaybackVolumeMode = 0;
 
     // --- Logger block filters and manual readings (acquisition) ---
@@ -377,22 +377,22 @@ public:
     void EvaluatePhotogateCapture();
     void OnVelocityAccelerationExperiments();  // 33276
     void SetupPhotogateChannels(int sensorCode);
-    void OnVelocityExperiment();               // 33277
+    void OnVelocityExperiment();  // 33277
     struct PhotogateTimes ComputePhotogateVelocities();
     void LoadPhotogateResults();
-    void OnKinematicsGraphPhotogate();         // 33253
-    void OnKinematicsGraphMotionSensor();      // 33188
+    void OnKinematicsGraphPhotogate();     // 33253
+    void OnKinematicsGraphMotionSensor();  // 33188
     // Channel 2's distance and channel 3's velocity after each logger block in the kinematics mode.
     void ComputePhotogateMotion();
-    void OnSpecificHeatCapacityCalculator();   // 33112
+    void OnSpecificHeatCapacityCalculator();  // 33112
     double ChannelMeanBetweenCursors(int row, float xa, float xb);
-    void OnResistanceThermometerCreator();     // 33119
+    void OnResistanceThermometerCreator();       // 33119
     void OnResistanceToTemperatureCalculator();  // 33132
-    void OnCoolingCurveAlignment();            // 33127
-    void OnHeatOfNeutralizationGraphs();       // 33186
-    void OnKineticPotentialEnergyGraphs();     // 33191
-    void OnDropCounterSetup();                 // 33439
-    void OnEndpointDetermination();            // 33371
+    void OnCoolingCurveAlignment();              // 33127
+    void OnHeatOfNeutralizationGraphs();         // 33186
+    void OnKineticPotentialEnergyGraphs();       // 33191
+    void OnDropCounterSetup();                   // 33439
+    void OnEndpointDetermination();              // 33371
     void DetermineEndpoint(int step, int halfWidth, int unused);
     // The velocity step of the kinematics and energy graphs (channel 1 into channel 2 in
     // g_KinematicsGraphMode 1, channel 2 into channel 3 in 2); false when nothing was differentiated.
@@ -575,7 +575,7 @@ public:
     // The whole picture into the back buffer: background, plot clearing and the scope.
     void DrawScopeIntoBackBuffer();
     void ShowSettingsFileBanner(const std::string& fileName, bool saved);
-    std::string m_strSettingsBanner;  // the settings-file banner last written
+    std::string m_strSettingsBanner;   // the settings-file banner last written
     std::string m_strTypedScopeTitle;  // the scope title last typed with "Edit Scope Title..."
     // Samples behind the whole screen for the current input (0 without document data).
     int GetDisplaySampleCount();
@@ -614,8 +614,8 @@ public:
     gfx::Colour m_FaceColour = 0;
     std::array<double, 10> m_TimePerDivSteps{};
     std::array<std::array<double, 6>, 6> m_AmpPerDivSteps{};
-    std::vector<std::vector<int32_t>> m_PointArrays;       // twelve of 4 x plot width + 4
-    std::vector<std::vector<int32_t>> m_WidePointArrays;   // ten of 20 x plot width + 4
+    std::vector<std::vector<int32_t>> m_PointArrays;      // twelve of 4 x plot width + 4
+    std::vector<std::vector<int32_t>> m_WidePointArrays;  // ten of 20 x plot width + 4
     int m_LoggerStepFactor = 1;
 
     // --- Scale, position and generator controls (display) ---
@@ -625,13 +625,13 @@ public:
     bool OnAmplitudeSpin(int i);
     // Bars 1013, 1018 and 1032 with their scroll codes; `thumb` is the thumb's position in program units.
     void OnHScroll(int barId, int code, int thumb);
-    void OnSeparateTimeBase();               // 33121
-    void OnSelEndOkGeneratorChannel();       // box 1016
-    void OnSelEndOkWaveform();               // box 1028
-    void OnGeneratorChannel(int channel);    // radios 1079 and 1080
+    void OnSeparateTimeBase();             // 33121
+    void OnSelEndOkGeneratorChannel();     // box 1016
+    void OnSelEndOkWaveform();             // box 1028
+    void OnGeneratorChannel(int channel);  // radios 1079 and 1080
     // Edit 1091: typing stores the frequency; Return or leaving the edit shows it as kept.
     void OnChangeGeneratorFrequency(bool showClamped);
-    void OnSlider1CustomDraw();              // slider 1173
+    void OnSlider1CustomDraw();  // slider 1173
     void DrawGeneratorIndicators(bool channel1On, bool channel2On);
     void SyncRunningGenerator();
 
@@ -640,13 +640,13 @@ public:
     GraphMouse& Mouse();
     // Shows the back buffer in the window at once.
     void BlitBackBuffer();
-    void OnClearMeasurements() override;     // 33259
-    void OnShowGraphCoordinates();           // 33365
-    void OnZoomIn();                         // 33073
-    void OnZoomOut();                        // 33080
-    void OnCommentAddEdit();                 // 33271
-    void OnCommentShowHide();                // 33272
-    void OnMoveToMarkPoint();                // 33273
+    void OnClearMeasurements() override;  // 33259
+    void OnShowGraphCoordinates();        // 33365
+    void OnZoomIn();                      // 33073
+    void OnZoomOut();                     // 33080
+    void OnCommentAddEdit();              // 33271
+    void OnCommentShowHide();             // 33272
+    void OnMoveToMarkPoint();             // 33273
     // channel 1 to 4, mode 0 by time or 1 by reading
     void MoveCursorToTimePoint(int channel, int mode, float value);
     // choice 0: a channel-1 reading; 1: a channel-2 reading
@@ -654,28 +654,28 @@ public:
     // A press and a release of the left button at the point, as the mouse gives them.
     void ClickAt(gfx::Point point);
     void OnContextMenu(const wxPoint& screen);
-    void OnAutoDisplayMultiScope();          // 33108
-    void OnAutoDisplayDigitalMeters();       // 33109
-    void OnPlotPenStandard();                // 32861
-    void OnPlotPenThick();                   // 32862
-    void OnRefreshRateHigh();                // 33140
-    void OnRefreshRateLow();                 // 33141
-    void OnInterpolationLinear();            // 32822
-    void OnInterpolationNonLinear();         // 32821
+    void OnAutoDisplayMultiScope();     // 33108
+    void OnAutoDisplayDigitalMeters();  // 33109
+    void OnPlotPenStandard();           // 32861
+    void OnPlotPenThick();              // 32862
+    void OnRefreshRateHigh();           // 33140
+    void OnRefreshRateLow();            // 33141
+    void OnInterpolationLinear();       // 32822
+    void OnInterpolationNonLinear();    // 32821
 
     // --- The Scope menu's views, the channel radios and the small view dialogs (display) ---
     // A view command of the Scope menu's table; false for any other id.
     bool OnViewCommand(int command);
-    void OnQuickSettingChem18();             // 33236 "View Channel 4 Only"
-    void OnEditScopeTitle();                 // 33193
-    void OnLogicScopeThreshold();            // "Threshold for Logic Scope..."
-    void OnSelectChannel(int channel);       // radios 1081, 1082, 1083, 1272, 1273, 1301 (channel 1 to 6)
-    void OnSlider1ReleasedCapture();         // slider 1173 let go
+    void OnQuickSettingChem18();        // 33236 "View Channel 4 Only"
+    void OnEditScopeTitle();            // 33193
+    void OnLogicScopeThreshold();       // "Threshold for Logic Scope..."
+    void OnSelectChannel(int channel);  // radios 1081, 1082, 1083, 1272, 1273, 1301 (channel 1 to 6)
+    void OnSlider1ReleasedCapture();    // slider 1173 let go
     void ClearPlotArea();
     void BindViewControls();
-    void OnBestYScale();                     // 33128
-    void OnGrid();                           // 32777
-    void OnAutomaticStatistics();            // 32783
+    void OnBestYScale();           // 33128
+    void OnGrid();                 // 32777
+    void OnAutomaticStatistics();  // 32783
     // "Color Settings" (33274), one colour of g_ScopeColors through the chooser, "Default Settings".
     void OnColorSettings();
     void PickColor(int index, char tag);

@@ -93,10 +93,11 @@ void CFormTest::CreateDrawingObjects(int screenWidth) {
         int escapement;
     };
     static constexpr FontSpec kFonts[13] = {
-        {800, "Arial", 0},  {600, "Arial", 0},  {600, "Symbol", 0}, {600, "Arial", 0},   {600, "Symbol", 0},
-        {400, "MS Sans Serif", 0}, {400, "Symbol", 0}, {600, "Arial", 0}, {600, "Arial", 0}, {600, "Arial", 0},
-        {600, "Arial", 900}, {600, "Symbol", 900}, {600, "Arial", 0}};
-    for (int i = 0; i < 13; ++i) m_Fonts[i] = gfx::Font{heights[i], kFonts[i].weight, kFonts[i].face, kFonts[i].escapement};
+        {800, "Arial", 0},         {600, "Arial", 0},    {600, "Symbol", 0}, {600, "Arial", 0}, {600, "Symbol", 0},
+        {400, "MS Sans Serif", 0}, {400, "Symbol", 0},   {600, "Arial", 0},  {600, "Arial", 0}, {600, "Arial", 0},
+        {600, "Arial", 900},       {600, "Symbol", 900}, {600, "Arial", 0}};
+    for (int i = 0; i < 13; ++i)
+        m_Fonts[i] = gfx::Font{heights[i], kFonts[i].weight, kFonts[i].face, kFonts[i].escapement};
 
     // The pens, in the order the painters index them.
     using gfx::Pen;
@@ -106,28 +107,46 @@ void CFormTest::CreateDrawingObjects(int screenWidth) {
     const gfx::Colour orange = gfx::Rgb(255, 128, 64);
     m_Pens = {
         // one-pixel solid pens
-        Pen{PenStyle::Solid, 1, colours[kColorChannel1]}, Pen{PenStyle::Solid, 1, colours[kColorChannel2]},
-        Pen{PenStyle::Solid, 1, colours[kColorChannel3]}, Pen{PenStyle::Solid, 1, colours[kColorXY12]},
-        Pen{PenStyle::Solid, 1, colours[kColorXY21]}, Pen{PenStyle::Solid, 1, colours[kColorXYExtra]},
-        Pen{PenStyle::Solid, 1, colours[kColorExtraTrace]}, Pen{PenStyle::Solid, 1, further[0]},
-        Pen{PenStyle::Solid, 1, further[2]}, Pen{PenStyle::Solid, 1, further[4]},
-        Pen{PenStyle::Solid, 1, colours[kColorText]}, Pen{PenStyle::Solid, 1, gfx::Rgb(0, 255, 0)},
-        Pen{PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)}, Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)},
-        Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)}, Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 255)},
-        Pen{PenStyle::Solid, 1, gfx::Rgb(255, 255, 0)}, Pen{PenStyle::Solid, 1, orange},
+        Pen{PenStyle::Solid, 1, colours[kColorChannel1]},
+        Pen{PenStyle::Solid, 1, colours[kColorChannel2]},
+        Pen{PenStyle::Solid, 1, colours[kColorChannel3]},
+        Pen{PenStyle::Solid, 1, colours[kColorXY12]},
+        Pen{PenStyle::Solid, 1, colours[kColorXY21]},
+        Pen{PenStyle::Solid, 1, colours[kColorXYExtra]},
+        Pen{PenStyle::Solid, 1, colours[kColorExtraTrace]},
+        Pen{PenStyle::Solid, 1, further[0]},
+        Pen{PenStyle::Solid, 1, further[2]},
+        Pen{PenStyle::Solid, 1, further[4]},
+        Pen{PenStyle::Solid, 1, colours[kColorText]},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(0, 255, 0)},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(0, 0, 255)},
+        Pen{PenStyle::Solid, 1, gfx::Rgb(255, 255, 0)},
+        Pen{PenStyle::Solid, 1, orange},
         // one-pixel dotted pens
-        Pen{PenStyle::Dot, 1, colours[kColorGrid]}, Pen{PenStyle::Dot, 1, gfx::Rgb(255, 255, 255)},
+        Pen{PenStyle::Dot, 1, colours[kColorGrid]},
+        Pen{PenStyle::Dot, 1, gfx::Rgb(255, 255, 255)},
         // two-pixel pens
-        Pen{PenStyle::Solid, 2, colours[kColorBackground]}, Pen{PenStyle::Solid, 2, colours[kColorChannel1]},
-        Pen{PenStyle::Solid, 2, colours[kColorChannel2]}, Pen{PenStyle::Solid, 2, colours[kColorChannel3]},
-        Pen{PenStyle::Solid, 2, further[0]}, Pen{PenStyle::Solid, 2, further[2]}, Pen{PenStyle::Solid, 2, orange},
+        Pen{PenStyle::Solid, 2, colours[kColorBackground]},
+        Pen{PenStyle::Solid, 2, colours[kColorChannel1]},
+        Pen{PenStyle::Solid, 2, colours[kColorChannel2]},
+        Pen{PenStyle::Solid, 2, colours[kColorChannel3]},
+        Pen{PenStyle::Solid, 2, further[0]},
+        Pen{PenStyle::Solid, 2, further[2]},
+        Pen{PenStyle::Solid, 2, orange},
         // three-pixel pens
-        Pen{PenStyle::Solid, 3, further[0]}, Pen{PenStyle::Solid, 3, further[2]},
-        Pen{PenStyle::Solid, 3, colours[kColorInnerRect]}, Pen{PenStyle::Solid, 3, colours[kColorBackground]},
+        Pen{PenStyle::Solid, 3, further[0]},
+        Pen{PenStyle::Solid, 3, further[2]},
+        Pen{PenStyle::Solid, 3, colours[kColorInnerRect]},
+        Pen{PenStyle::Solid, 3, colours[kColorBackground]},
         Pen{PenStyle::Dot, 3, gfx::Rgb(128, 128, 128)},
         // five-pixel pens
-        Pen{PenStyle::Solid, 5, colours[kColorChannel1]}, Pen{PenStyle::Solid, 5, colours[kColorChannel2]},
-        Pen{PenStyle::Solid, 5, colours[kColorChannel3]}, Pen{PenStyle::Solid, 5, further[0]},
+        Pen{PenStyle::Solid, 5, colours[kColorChannel1]},
+        Pen{PenStyle::Solid, 5, colours[kColorChannel2]},
+        Pen{PenStyle::Solid, 5, colours[kColorChannel3]},
+        Pen{PenStyle::Solid, 5, further[0]},
     };
 }
 
@@ -391,7 +410,8 @@ void CFormTest::DoDataExchange(bool saveAndValidate) {
     c.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, m_nFrequencyScroll);
     c.Combo(IDC_GENERATOR_CHANNEL_COMBO)->SetValue(platform::ToWx(m_strGeneratorChannel));
     // -1 selects none of the group's buttons (GTK always checks one; the value stays -1 for the program).
-    if (m_nScopeChannelRadio >= 0 && m_nScopeChannelRadio < 6) c.Radio(kChannelRadios[m_nScopeChannelRadio])->SetValue(true);
+    if (m_nScopeChannelRadio >= 0 && m_nScopeChannelRadio < 6)
+        c.Radio(kChannelRadios[m_nScopeChannelRadio])->SetValue(true);
     c.Edit(IDC_FREQUENCY_EDIT)->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
     c.Edit(IDC_TIME_PER_DIV_EDIT)->ChangeValue(wxString::FromCDouble(m_fTimePerDiv));
     c.Edit(IDC_AMP_PER_DIV_EDIT)->ChangeValue(wxString::FromCDouble(m_fAmpPerDiv));

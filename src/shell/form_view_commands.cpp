@@ -48,9 +48,9 @@ void CFormTest::OnViewChannel1And2Overlap() { OnViewCommand(32775); }
 
 void CFormTest::ClearPlotArea() {
     if (!m_pBackBuffer) return;
-    m_pBackBuffer->Dc().FillSolidRect(
-        gfx::Rect{g_PlotRect.left, g_PlotRect.top, g_PlotRect.left + g_PlotRect.width, g_PlotRect.top + g_PlotRect.height},
-        g_ScopeColors[kColorObservationScreen]);
+    m_pBackBuffer->Dc().FillSolidRect(gfx::Rect{g_PlotRect.left, g_PlotRect.top, g_PlotRect.left + g_PlotRect.width,
+                                                g_PlotRect.top + g_PlotRect.height},
+                                      g_ScopeColors[kColorObservationScreen]);
 }
 
 // "View Channel 4 Only" loads the prepared chemistry set-up 18.
@@ -103,17 +103,23 @@ void CFormTest::BindViewControls() {
                                        IDC_CHANNEL_RADIO4, IDC_CHANNEL_RADIO5, IDC_CHANNEL_RADIO6};
     for (int i = 0; i < 6; ++i) {
         const int id = kRadios[i];
-        m_pForm->Bind(wxEVT_RADIOBUTTON, [this, i, id](wxCommandEvent&) {
-            // Radio "3" checks itself first.
-            if (id == IDC_CHANNEL_RADIO3)
-                if (wxRadioButton* radio = m_pControls->Radio(id)) radio->SetValue(true);
-            OnSelectChannel(i + 1);
-        }, id);
+        m_pForm->Bind(
+            wxEVT_RADIOBUTTON,
+            [this, i, id](wxCommandEvent&) {
+                // Radio "3" checks itself first.
+                if (id == IDC_CHANNEL_RADIO3)
+                    if (wxRadioButton* radio = m_pControls->Radio(id)) radio->SetValue(true);
+                OnSelectChannel(i + 1);
+            },
+            id);
     }
-    m_pForm->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent& event) {
-        event.Skip();
-        OnSlider1ReleasedCapture();
-    }, IDC_POSITION_SLIDER);
+    m_pForm->Bind(
+        wxEVT_SCROLL_THUMBRELEASE,
+        [this](wxScrollEvent& event) {
+            event.Skip();
+            OnSlider1ReleasedCapture();
+        },
+        IDC_POSITION_SLIDER);
 }
 
 // --- Best Y-Scale, grid and automatic statistics ---
@@ -141,7 +147,8 @@ void CFormTest::OnBestYScale() {
 
 void CFormTest::OnBestYScaleForDataComparison() {
     if (g_ChannelCount < 2) {
-        platform::MessageBox(kOnlyOneChannelMessage, kBestYScaleComparisonTitle, platform::MB_OK | platform::MB_ICONINFORMATION);
+        platform::MessageBox(kOnlyOneChannelMessage, kBestYScaleComparisonTitle,
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     ApplyBestYScaleForComparison(BestYScaleInputsOf(*this));

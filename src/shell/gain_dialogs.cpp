@@ -50,14 +50,14 @@ CGaincontrol::CGaincontrol(wxWindow* parent, std::function<void()> onClose)
         auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, title);
         for (size_t i = 0; i < 2; ++i) {
             m_Sliders[k] = GainSlider(group->GetStaticBox(), ids[i]);
-            group->Add(LabelledSlider(group->GetStaticBox(), m_Sliders[k], i == 0 ? "Master" : "Slave"), 0,
-                       wxALL, 6);
+            group->Add(LabelledSlider(group->GetStaticBox(), m_Sliders[k], i == 0 ? "Master" : "Slave"), 0, wxALL, 6);
             ++k;
         }
         groups->Add(group, 0, wxALL, 6);
     }
     sizer->Add(groups);
-    auto* note = new wxStaticText(this, wxID_ANY, "Note: To close this panel, click 'Options | Advanced | Gain Control'.  ");
+    auto* note =
+        new wxStaticText(this, wxID_ANY, "Note: To close this panel, click 'Options | Advanced | Gain Control'.  ");
     note->Wrap(260);
     sizer->Add(note, 0, wxALL, 8);
     auto* close = new wxButton(this, IDC_CLOSE_BUTTON, "CLOSE");
@@ -94,7 +94,8 @@ bool CGaincontrol::TransferDataToWindow() {
 void CGaincontrol::OnSliderMoved(int id, int position) {
     for (size_t i = 0; i < 4; ++i) {
         if (kGainControlLines[i].sliderId != id) continue;
-        SetMixerLineVolume(kGainControlLines[i].destination, kGainControlLines[i].line, LevelOfSliderPosition(position));
+        SetMixerLineVolume(kGainControlLines[i].destination, kGainControlLines[i].line,
+                           LevelOfSliderPosition(position));
         if (id == IDC_SCOPE_MASTER && m_bNoRecordVolume) m_Sliders[i]->SetValue(0);
     }
 }
@@ -110,8 +111,8 @@ Cgainslider::Cgainslider(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Gain Tu
 
     auto* right = new wxBoxSizer(wxVERTICAL);
     auto* instructions = new wxStaticBoxSizer(wxVERTICAL, this, "Instructions");
-    m_pInstructions = new wxStaticText(instructions->GetStaticBox(), IDC_INSTRUCTIONS, "", wxDefaultPosition,
-                                       wxSize(360, -1));
+    m_pInstructions =
+        new wxStaticText(instructions->GetStaticBox(), IDC_INSTRUCTIONS, "", wxDefaultPosition, wxSize(360, -1));
     instructions->Add(m_pInstructions, 1, wxEXPAND | wxALL, 6);
     right->Add(instructions, 1, wxEXPAND | wxALL, 6);
     m_pExamples = new wxButton(this, IDC_EXAMPLES, "Examples of distorted sine wave");
@@ -173,9 +174,11 @@ void Cgainslider::OnSliderMoved(int id, int position) {
 Cadvgaintuning::Cadvgaintuning(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Gain Tuning (Advanced)") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Please Choose a Gain Tuning");
-    const std::array<std::pair<int, const char*>, 5> choices = {
-        std::pair<int, const char*>{IDC_LOW_TONE, "Low Tone"}, {IDC_MID_TONE, "Mid Tone"},
-        {IDC_HIGH_TONE, "High Tone"}, {IDC_VOICE, "Voice"}, {IDC_BOX, "qLinker"}};
+    const std::array<std::pair<int, const char*>, 5> choices = {std::pair<int, const char*>{IDC_LOW_TONE, "Low Tone"},
+                                                                {IDC_MID_TONE, "Mid Tone"},
+                                                                {IDC_HIGH_TONE, "High Tone"},
+                                                                {IDC_VOICE, "Voice"},
+                                                                {IDC_BOX, "qLinker"}};
     for (size_t i = 0; i < choices.size(); ++i) {
         auto* button = new wxButton(group->GetStaticBox(), choices[i].first, choices[i].second, wxDefaultPosition,
                                     wxSize(230, -1));

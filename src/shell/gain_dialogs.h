@@ -57,9 +57,9 @@ public:
     int m_nMode = 0;            // 1 to 4
     int m_nGeneratorStart = 0;  // start levels, percent
     int m_nScopeStart = 0;
-    int m_nFirstResult = 0;     // results after OK, percent
+    int m_nFirstResult = 0;  // results after OK, percent
     int m_nSecondResult = 0;
-    std::string m_strText;      // the instructions (Windows-1252)
+    std::string m_strText;  // the instructions (Windows-1252)
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

@@ -34,17 +34,23 @@ Cshc::Cshc(wxWindow* parent, bool reduced)
     }
     m_pEdits[0] = AddNumberRow(this, sizer, IDC_DT, Utf8("Time of heating,  " + kDelta + "t  ="), "s");
     m_pEdits[1] = AddNumberRow(this, sizer, IDC_DTHETA, Utf8("Rise in temperature,  " + kDelta + kTheta + "  ="),
-                               Utf8("\xC2\xB0" "C"));
+                               Utf8("\xC2\xB0"
+                                    "C"));
     m_pEdits[3] = AddNumberRow(this, sizer, IDC_MASS, "Mass of the liquid,  m  =", "kg");
-    m_pEdits[4] = AddNumberRow(this, sizer, IDC_RESULT, "Specific heat capacity,  c  =", Utf8("J/(kg \xC2\xB0" "C)"), true);
+    m_pEdits[4] = AddNumberRow(this, sizer, IDC_RESULT, "Specific heat capacity,  c  =",
+                               Utf8("J/(kg \xC2\xB0"
+                                    "C)"),
+                               true);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, "Compute"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, IDC_PERCENTAGE_ERROR, "Percentage Error"), 0, wxRIGHT, 6);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPercentageError(); }, IDC_PERCENTAGE_ERROR);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnPercentageError(); }, IDC_PERCENTAGE_ERROR);
 }
 
 wxTextCtrl* Cshc::Edit(int id) const {
@@ -103,8 +109,14 @@ Cpercenterror::Cpercenterror(wxWindow* parent, double experimental)
     for (const char* liquid : kHeatLiquids) m_pLiquid->Append(liquid);
     row->Add(m_pLiquid, 0);
     sizer->Add(row, 0, wxALL, 8);
-    m_pExperimental = AddNumberRow(this, sizer, IDC_EXPERIMENTAL, "Experimental value:", Utf8("J/(kg \xC2\xB0" "C)"), true);
-    m_pTheoretical = AddNumberRow(this, sizer, IDC_THEORETICAL, "Theoretical value:", Utf8("J/(kg \xC2\xB0" "C)"), true);
+    m_pExperimental = AddNumberRow(this, sizer, IDC_EXPERIMENTAL, "Experimental value:",
+                                   Utf8("J/(kg \xC2\xB0"
+                                        "C)"),
+                                   true);
+    m_pTheoretical = AddNumberRow(this, sizer, IDC_THEORETICAL, "Theoretical value:",
+                                  Utf8("J/(kg \xC2\xB0"
+                                       "C)"),
+                                  true);
     m_pError = AddNumberRow(this, sizer, IDC_ERROR, "Percentage error:", "%", true);
     m_pNote = new wxStaticText(this, IDC_NOTE, "", wxDefaultPosition, wxSize(420, -1));
     sizer->Add(m_pNote, 0, wxALL, 8);
@@ -134,10 +146,13 @@ void Cpercenterror::ShowValues() {
 // --- Cthermometer, CTempEmp ---
 
 Cthermometer::Cthermometer(wxWindow* parent, bool calculator)
-    : wxDialog(parent, wxID_ANY, calculator ? "Empirical Temperature Calculator" : "Resistance-based Thermometer Creator") {
+    : wxDialog(parent, wxID_ANY,
+               calculator ? "Empirical Temperature Calculator" : "Resistance-based Thermometer Creator") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxString ohm = Utf8(kKiloOhm);
-    const wxString celsius = Utf8("\xC2\xB0" "C");
+    const wxString celsius = Utf8(
+        "\xC2\xB0"
+        "C");
     m_pEdits[3] = AddNumberRow(this, sizer, IDC_R1, "Resistance at the first point,  R1 =", ohm);
     m_pEdits[1] = AddNumberRow(this, sizer, IDC_T1, "Temperature at the first point,  T1 =", celsius);
     m_pEdits[2] = AddNumberRow(this, sizer, IDC_R2, "Resistance at the second point,  R2 =", ohm);
@@ -150,14 +165,17 @@ Cthermometer::Cthermometer(wxWindow* parent, bool calculator)
     if (calculator) {
         buttons->Add(new wxButton(this, wxID_OK, "Compute"), 0, wxRIGHT, 6);
         buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); }, wxID_OK);
         // Closing hides the calculator: its values stay for the next showing.
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
     } else {
         buttons->Add(new wxButton(this, wxID_OK, "Create the Resistance Thermometer"), 0, wxRIGHT, 6);
         buttons->Add(new wxButton(this, wxID_CANCEL, "Exit"), 0);
-        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreate(); }, wxID_OK);
+        Bind(
+            wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreate(); }, wxID_OK);
     }
     sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
@@ -191,7 +209,8 @@ void Cthermometer::OnCreate() {
     if (!TransferDataFromWindow()) return;
     const auto law = TwoPointLaw(m_fT1, m_fT2, m_fR1, m_fR2);
     if (!law) {
-        platform::MessageBox("The two resistance values are the same!", "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox("The two resistance values are the same!", "Vantiro",
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     m_fA = law->a;
@@ -203,7 +222,8 @@ void Cthermometer::OnCompute() {
     if (!TransferDataFromWindow()) return;
     const auto law = TwoPointLaw(m_fT1, m_fT2, m_fR1, m_fR2);
     if (!law) {
-        platform::MessageBox("The two resistance values are the same!", "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox("The two resistance values are the same!", "Vantiro",
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     m_fA = law->a;

@@ -50,7 +50,14 @@ public:
 // "Percentage Error" (template 267).
 class Cpercenterror : public wxDialog {
 public:
-    enum { IDD = 267, IDC_LIQUID = 1176, IDC_EXPERIMENTAL = 1227, IDC_THEORETICAL = 1226, IDC_ERROR = 1103, IDC_NOTE = 1236 };
+    enum {
+        IDD = 267,
+        IDC_LIQUID = 1176,
+        IDC_EXPERIMENTAL = 1227,
+        IDC_THEORETICAL = 1226,
+        IDC_ERROR = 1103,
+        IDC_NOTE = 1236
+    };
     Cpercenterror(wxWindow* parent, double experimental);
     double m_fExperimental = 0;
     double m_fTheoretical = 0;

@@ -31,9 +31,7 @@ wxString ShowValue(float value) {
     return wxString(text, result.ec == std::errc() ? static_cast<size_t>(result.ptr - text) : 0);
 }
 
-std::string ChosenPath(const wxFileDialog& dialog) {
-    return platform::PathFromWx(dialog.GetPath());
-}
+std::string ChosenPath(const wxFileDialog& dialog) { return platform::PathFromWx(dialog.GetPath()); }
 
 }  // namespace
 
@@ -102,7 +100,8 @@ Cdataentry::Cdataentry(wxWindow* parent) : KeyedRowDialog(parent, "") {
     buttons->Add(new wxButton(this, IDC_GET_NEXT, "GET NEXT"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
     Build(buttons);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnGetNext(); }, IDC_GET_NEXT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnGetNext(); }, IDC_GET_NEXT);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         event.Skip();
         CallAfter([this] { OnInitDialog(); });
@@ -128,7 +127,8 @@ cdataedit::cdataedit(wxWindow* parent) : KeyedRowDialog(parent, "Edit Data") {
     buttons->Add(new wxButton(this, IDC_DELETE, "DELETE"), 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
     Build(buttons);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         m_bDelete = 0;
         event.Skip();
@@ -222,7 +222,8 @@ Ctabledata::Ctabledata(wxWindow* parent, std::string tableFolder)
     for (const Action& action : actions) {
         side->Add(new wxButton(this, action.id, action.caption), 0, wxEXPAND | wxBOTTOM, 4);
         auto handler = action.handler;
-        Bind(wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, action.id);
+        Bind(
+            wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, action.id);
     }
     auto* plotBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Plot");
     m_pPoint = new wxCheckBox(plotBox->GetStaticBox(), IDC_POINT, "POINT");
@@ -234,7 +235,8 @@ Ctabledata::Ctabledata(wxWindow* parent, std::string tableFolder)
     m_pLine->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnLine(); });
     auto* plot = new wxButton(this, IDC_PLOT, "PLOT");
     side->Add(plot, 0, wxEXPAND | wxBOTTOM, 4);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlot(); }, IDC_PLOT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlot(); }, IDC_PLOT);
     side->Add(new wxButton(this, wxID_CANCEL, "CLOSE"), 0, wxEXPAND);
     sizer->Add(side, 0, wxALL, 8);
     SetSizerAndFit(sizer);
@@ -295,7 +297,8 @@ void Ctabledata::RebuildRows() {
     m_pList->DeleteAllItems();
     for (size_t n = 0; n < m_table.rows.size(); ++n) {
         const long item = m_pList->InsertItem(static_cast<long>(n), wxString::Format("%d", static_cast<int>(n)));
-        for (size_t k = 0; k < 3; ++k) m_pList->SetItem(item, static_cast<int>(k) + 1, platform::ToWx(m_table.rows[n][k]));
+        for (size_t k = 0; k < 3; ++k)
+            m_pList->SetItem(item, static_cast<int>(k) + 1, platform::ToWx(m_table.rows[n][k]));
     }
 }
 
@@ -361,8 +364,9 @@ void Ctabledata::OnEditDelete() {
     if (!AskIndex(this, "Edit/Delete Data", 0, index)) return;
     const int count = static_cast<int>(m_table.rows.size());
     if (index < 0 || index >= count) {
-        const std::string text = count == 0 ? "The table has no rows." :
-            "There is no row " + std::to_string(index) + ". The rows are numbered 0 to " + std::to_string(count - 1) + ".";
+        const std::string text = count == 0 ? "The table has no rows."
+                                            : "There is no row " + std::to_string(index) +
+                                                  ". The rows are numbered 0 to " + std::to_string(count - 1) + ".";
         platform::MessageBox(text, "Edit/Delete Data", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
@@ -405,7 +409,8 @@ void Ctabledata::ReplaceRow(const std::array<float, 3>& values) {
 
 void Ctabledata::DeleteRow() {
     const std::string question = "Are you sure you want to delete row " + std::to_string(m_currentRow) + " ?";
-    if (platform::MessageBox(question, "Confirm Delete", platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+    if (platform::MessageBox(question, "Confirm Delete", platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES)
         return;
     m_table.rows.erase(m_table.rows.begin() + m_currentRow);
     RebuildRows();
@@ -461,14 +466,15 @@ void Ctabledata::OnImport() {
     const std::string path = ChosenPath(dialog);
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) {
-        platform::MessageBox(platform::PathForMessage("The file " + path + " cannot be opened."), "IMPORT", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The file " + path + " cannot be opened."), "IMPORT",
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     std::vector<KeyedRow> rows;
     std::string message;
     if (ParseKeyedImport(bytes, rows, &message) != TableRead::Read) {
-        platform::MessageBox(platform::PathForMessage("The file " + path) + " cannot be imported:\n" + message, "IMPORT",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The file " + path) + " cannot be imported:\n" + message,
+                             "IMPORT", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     m_table.rows = std::move(rows);
@@ -483,8 +489,8 @@ void Ctabledata::OnExport() {
     const std::string path = ChosenPath(dialog);
     std::string error;
     if (!platform::WriteFileAtomically(path, FormatKeyedExport(m_table.rows), &error))
-        platform::MessageBox(platform::PathForMessage("The table could not be written to " + path + ".\n" + error), "EXPORT",
-                             platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox(platform::PathForMessage("The table could not be written to " + path + ".\n" + error),
+                             "EXPORT", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void Ctabledata::OnPoint() {
@@ -506,8 +512,10 @@ void Ctabledata::OnPlot() {
             if (m_table.names[k].empty()) m_table.names[k] = kDefaultNames[k];
         std::string error;
         if (!platform::WriteFileAtomically(TablePath(), FormatKeyedTableFile(m_table), &error)) {
-            platform::MessageBox("The table file " + TablePath() + " could not be written, so the table cannot be "
-                                 "plotted.\n" + error,
+            platform::MessageBox("The table file " + TablePath() +
+                                     " could not be written, so the table cannot be "
+                                     "plotted.\n" +
+                                     error,
                                  "Input My Own Data", platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }

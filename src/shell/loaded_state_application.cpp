@@ -62,7 +62,8 @@ PlotRect SavedPlotRect(const std::array<int, 5>& saved) {
 }
 // A point mapped from the saved plot, kept on the current one; done in doubles, so no sum overflows.
 int OntoPlot(double point, int start, int size) {
-    return static_cast<int>(std::clamp(point, static_cast<double>(start), static_cast<double>(start) + std::max(size, 0)));
+    return static_cast<int>(
+        std::clamp(point, static_cast<double>(start), static_cast<double>(start) + std::max(size, 0)));
 }
 int RescaleX(int x, const std::array<int, 5>& saved, bool rounded) {
     if ((rounded ? saved[4] : saved[2]) <= 0) return x;
@@ -105,10 +106,11 @@ void KeepWindowsOnTheData(double sampleCount, double fullSpan, double barRange) 
         const double last = std::max(0.0, std::min(data - window, (fullSpan - span) / fullSpan * sampleCount));
         if (g_ChannelStartSample[k] <= last) continue;
         g_ChannelStartSample[k] = static_cast<float>(std::trunc(last));
-        g_ChannelScrollPos[k] = span < fullSpan ? static_cast<int>(std::floor(
-                                                      barRange / sampleCount * g_ChannelStartSample[k] * fullSpan /
-                                                          (fullSpan - span) + 0.5))
-                                                : static_cast<int>(barRange / 2);
+        g_ChannelScrollPos[k] =
+            span < fullSpan
+                ? static_cast<int>(
+                      std::floor(barRange / sampleCount * g_ChannelStartSample[k] * fullSpan / (fullSpan - span) + 0.5))
+                : static_cast<int>(barRange / 2);
     }
 }
 
@@ -165,8 +167,10 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     g_InputType = d.m_InputSettings[4];
     g_HarmonicSettings = d.m_HarmonicSettings;
 
-    if (d.m_GeneratorSettings[7] == 1) host.OnWaveformGenerator();
-    else if (d.m_GeneratorSettings[7] == 0) host.OnHarmonicsGenerator();
+    if (d.m_GeneratorSettings[7] == 1)
+        host.OnWaveformGenerator();
+    else if (d.m_GeneratorSettings[7] == 0)
+        host.OnHarmonicsGenerator();
 
     if (IsSoundcardCode(code, d.m_FormatParameter, kFormatOldest)) {
         host.SetMixerVolume("Playback", "Wave", d.m_MixerLevels[1]);
@@ -188,7 +192,8 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         g_ChannelTimeSpan[2] = d.m_XScope3;
         g_ChannelAmpCode[2] = d.m_YScope3;
         g_ChannelScrollPos[2] = d.m_ScrollP3;
-        g_SeparateTimeBase = (g_ChannelScrollPos[0] == g_ChannelScrollPos[1] && g_ChannelScrollPos[1] == g_ChannelScrollPos[2]) ? 0 : 1;
+        g_SeparateTimeBase =
+            (g_ChannelScrollPos[0] == g_ChannelScrollPos[1] && g_ChannelScrollPos[1] == g_ChannelScrollPos[2]) ? 0 : 1;
         for (size_t c = 0; c < 3; ++c) {
             g_ChannelSensor[c] = d.m_ChannelSensor[c];
             g_ChannelSliderPos[c] = d.m_VerticalPos[c];
@@ -265,14 +270,16 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         // A saved sweep is complete: the painters draw it as the last sweep of a stopped stream.
         const int rateIndex = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
         g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(rateIndex)], std::memory_order_release);
-    }
-    else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning) n = 10 * rate;
-    else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10) n = d.m_Duration * 22050.0;
+    } else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning)
+        n = 10 * rate;
+    else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10)
+        n = d.m_Duration * 22050.0;
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
     KeepSpansOnTheTable(range);
     for (size_t k = 0; k < 5; ++k)
-        g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+        g_ChannelStartSample[k] =
+            static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
     KeepWindowsOnTheData(n, t, range);
     host.UpdateScaleControls(g_DisplayMode);
     host.SyncChannelRadios();
@@ -373,9 +380,12 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     if (g_ProcessedViewMode == 1 || g_MeasurementMarks[0] == 0) g_MeasurementMarks[1] = 0;
     g_HarmonicsGenerator = d.m_GeneratorModes[2];
     g_GeneratorThirdMode = d.m_GeneratorModes[3];
-    if (g_GeneratorThirdMode == 1) host.OnGeneratorThirdMode();
-    else if (g_HarmonicsGenerator == 1) host.OnHarmonicsGenerator();
-    else host.OnWaveformGenerator();
+    if (g_GeneratorThirdMode == 1)
+        host.OnGeneratorThirdMode();
+    else if (g_HarmonicsGenerator == 1)
+        host.OnHarmonicsGenerator();
+    else
+        host.OnWaveformGenerator();
     g_ScopeTitle = g_PrintTexts[0];
     host.DrawView();
     g_UnsavedData = 0;
@@ -385,7 +395,8 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         int logicCount = 0, others = 0;
         for (int c = 0; c < 4; ++c) {
             const int s = g_ChannelSensor[static_cast<size_t>(c)];
-            if (s == kSensorLogicInput) logic[static_cast<size_t>(logicCount++)] = c + 1;
+            if (s == kSensorLogicInput)
+                logic[static_cast<size_t>(logicCount++)] = c + 1;
             else if (s != 0) {
                 ++others;
                 g_LoggerDataOtherChannel = c + 1;

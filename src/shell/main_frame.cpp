@@ -39,7 +39,8 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     Bind(wxEVT_MOVE, &CMainFrame::OnMoveFrame, this);
     for (int id : {ID_HELP_FINDER, ID_HELP, ID_CONTEXT_HELP, ID_DEFAULT_HELP})
         Bind(wxEVT_MENU, &CMainFrame::OnHelpCommand, this, id);
-    Bind(wxEVT_MENU, [](wxCommandEvent&) {}, ID_EMPTY_COMMAND);
+    Bind(
+        wxEVT_MENU, [](wxCommandEvent&) {}, ID_EMPTY_COMMAND);
 }
 
 void CMainFrame::PlaceFullScreen() {

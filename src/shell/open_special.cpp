@@ -65,10 +65,22 @@ ChannelRecord RecordOf(const DocumentSettings& d, int channel, bool newer, bool 
     r.scrollPos = g_PositionBarRange / 2;
     const size_t c = static_cast<size_t>(channel - 1);
     switch (channel) {
-        case 1: r.xScope = d.m_XScope1; r.yScope = d.m_YScope1; r.scrollPos = d.m_ScrollP1; break;
-        case 2: r.xScope = d.m_XScope2; r.yScope = d.m_YScope2; r.scrollPos = d.m_ScrollP2; break;
+        case 1:
+            r.xScope = d.m_XScope1;
+            r.yScope = d.m_YScope1;
+            r.scrollPos = d.m_ScrollP1;
+            break;
+        case 2:
+            r.xScope = d.m_XScope2;
+            r.yScope = d.m_YScope2;
+            r.scrollPos = d.m_ScrollP2;
+            break;
         case 3:
-            if (newer) { r.xScope = d.m_XScope3; r.yScope = d.m_YScope3; r.scrollPos = d.m_ScrollP3; }
+            if (newer) {
+                r.xScope = d.m_XScope3;
+                r.yScope = d.m_YScope3;
+                r.scrollPos = d.m_ScrollP3;
+            }
             break;
         default:
             if (logger) {
@@ -308,7 +320,8 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     g_SampleCount = std::max(shortest, 0);
     const int m = host.DisplaySampleCount();
     for (int k = 0; k < graphs; ++k) {
-        if (!placed[static_cast<size_t>(k)] || (g_InputType == 30 && g_ChannelSensor[static_cast<size_t>(k)] == 0)) continue;
+        if (!placed[static_cast<size_t>(k)] || (g_InputType == 30 && g_ChannelSensor[static_cast<size_t>(k)] == 0))
+            continue;
         std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(k)];
         const int count = g_OpenSpecialSampleCount[static_cast<size_t>(k)];
         // The first g_SampleCount stored samples end the display, moved from the highest down.
@@ -332,7 +345,8 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
     const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
     for (size_t k = 0; k < 4; ++k)
-        g_ChannelStartSample[k] = static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+        g_ChannelStartSample[k] =
+            static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
 
     if (g_ChannelCount == 2 && g_DisplayMode == 2) g_DisplayMode = 1;
     host.UpdateScaleControls(g_DisplayMode);

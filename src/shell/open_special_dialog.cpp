@@ -30,7 +30,8 @@ Copensp::Copensp(wxWindow* parent, const DocumentSettings& current)
     for (int k = 1; k <= kOpenSpecialGraphs; ++k) {
         const size_t i = static_cast<size_t>(k - 1);
         // Graph 1's name also opens its file dialog, as its picture did.
-        auto* name = new wxStaticText(this, k == 1 ? static_cast<int>(IDC_GRAPH1_PICTURE) : static_cast<int>(wxID_ANY), "Graph " + std::to_string(k));
+        auto* name = new wxStaticText(this, k == 1 ? static_cast<int>(IDC_GRAPH1_PICTURE) : static_cast<int>(wxID_ANY),
+                                      "Graph " + std::to_string(k));
         if (k == 1) name->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { OnBrowse(1); });
         m_pFile[i] = new wxTextCtrl(this, files[i], "", wxDefaultPosition, wxSize(260, -1), wxTE_READONLY);
         m_pLabel[i] = new wxTextCtrl(this, labels[i], "", wxDefaultPosition, wxSize(220, -1), wxTE_READONLY);
@@ -56,11 +57,14 @@ Copensp::Copensp(wxWindow* parent, const DocumentSettings& current)
 bool Copensp::LoadGraphFile(int graph) {
     if (graph < 1 || graph > kOpenSpecialGraphs) return false;
     const size_t i = static_cast<size_t>(graph - 1);
-    wxFileDialog dialog(this, "Open", "", "*.vq6", "Vantiro Data Files (*.vq6)|*.vq6", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(this, "Open", "", "*.vq6", "Vantiro Data Files (*.vq6)|*.vq6",
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     std::string path = platform::PathFromWx(dialog.GetPath());
     if (path.empty() && !dialog.GetFilename().empty())
-        path = (std::filesystem::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename())).string();
+        path = (std::filesystem::path(platform::PathFromWx(dialog.GetDirectory())) /
+                platform::PathFromWx(dialog.GetFilename()))
+                   .string();
     if (path.empty()) return false;
 
     GraphFile file;
@@ -81,7 +85,8 @@ bool Copensp::LoadGraphFile(int graph) {
     }
     m_nChannel[i] = channel;
     m_pFile[i]->ChangeValue(platform::PathToWx(name));
-    m_pLabel[i]->ChangeValue(platform::ToWx("Ch" + std::to_string(channel) + ": " + file.labels[static_cast<size_t>(channel - 1)]));
+    m_pLabel[i]->ChangeValue(
+        platform::ToWx("Ch" + std::to_string(channel) + ": " + file.labels[static_cast<size_t>(channel - 1)]));
     m_Graphs[i] = std::move(file);
     return true;
 }

@@ -135,10 +135,11 @@ bool Ccustomclass::TransferDataToWindow() {
 bool Ccustomclass::TransferDataFromWindow() {
     if (!m_bRead) return true;
     if (!g_GroupNames.skippedLines.empty()) {
-        Warn("Vantiro did not change class.txt: these lines hold no group number from 0 to 12, and rewriting "
-             "the file would lose them:\n" +
-                 sensor_text::LineList(g_GroupNames.skippedLines),
-             "class.txt");
+        Warn(
+            "Vantiro did not change class.txt: these lines hold no group number from 0 to 12, and rewriting "
+            "the file would lose them:\n" +
+                sensor_text::LineList(g_GroupNames.skippedLines),
+            "class.txt");
         return true;
     }
     std::string message;
@@ -178,8 +179,8 @@ Cdefsensor_opt::Cdefsensor_opt(wxWindow* parent) : wxDialog(parent, wxID_ANY, "D
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pOwn = new wxRadioButton(this, IDC_OWN_RADIO, "define/edit/delete my own sensor.", wxDefaultPosition,
                                wxDefaultSize, wxRB_GROUP);
-    m_pFromExisting = new wxRadioButton(this, IDC_FROM_EXISTING_RADIO,
-                                        "define a new sensor based on an existing sensor.");
+    m_pFromExisting =
+        new wxRadioButton(this, IDC_FROM_EXISTING_RADIO, "define a new sensor based on an existing sensor.");
     sizer->Add(new wxStaticText(this, wxID_ANY, "I want to"), 0, wxALL, 8);
     sizer->Add(m_pOwn, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
     sizer->Add(m_pFromExisting, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
@@ -209,7 +210,9 @@ Ceditsensor::Ceditsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Define 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 6, 8);
     grid->AddGrowableCol(1);
-    auto label = [&](const char* text) { grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL); };
+    auto label = [&](const char* text) {
+        grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+    };
     const wxSize wide(260, -1), narrow(100, -1);
 
     label("Sensor Group:");
@@ -229,20 +232,20 @@ Ceditsensor::Ceditsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Define 
     grid->Add(m_pUnit, 0);
     grid->AddSpacer(0);
     label("Minimum:");
-    m_pMinimum = new wxTextCtrl(this, IDC_MINIMUM_EDIT, "", wxDefaultPosition, narrow, 0,
-                                wxTextValidator(wxFILTER_NUMERIC));
+    m_pMinimum =
+        new wxTextCtrl(this, IDC_MINIMUM_EDIT, "", wxDefaultPosition, narrow, 0, wxTextValidator(wxFILTER_NUMERIC));
     grid->Add(m_pMinimum, 0);
     m_pMinimumUnit = new wxStaticText(this, IDC_MINIMUM_UNIT, "");
     grid->Add(m_pMinimumUnit, 0, wxALIGN_CENTER_VERTICAL);
     label("Maximum:");
-    m_pMaximum = new wxTextCtrl(this, IDC_MAXIMUM_EDIT, "", wxDefaultPosition, narrow, 0,
-                                wxTextValidator(wxFILTER_NUMERIC));
+    m_pMaximum =
+        new wxTextCtrl(this, IDC_MAXIMUM_EDIT, "", wxDefaultPosition, narrow, 0, wxTextValidator(wxFILTER_NUMERIC));
     grid->Add(m_pMaximum, 0);
     m_pMaximumUnit = new wxStaticText(this, IDC_MAXIMUM_UNIT, "");
     grid->Add(m_pMaximumUnit, 0, wxALIGN_CENTER_VERTICAL);
     label("Decimal Places:");
-    m_pDecimals = new wxTextCtrl(this, IDC_DECIMALS_EDIT, "", wxDefaultPosition, narrow, 0,
-                                 wxTextValidator(wxFILTER_DIGITS));
+    m_pDecimals =
+        new wxTextCtrl(this, IDC_DECIMALS_EDIT, "", wxDefaultPosition, narrow, 0, wxTextValidator(wxFILTER_DIGITS));
     grid->Add(m_pDecimals, 0);
     grid->AddSpacer(0);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
@@ -256,7 +259,8 @@ Ceditsensor::Ceditsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Define 
 
     m_pGroup->Bind(wxEVT_CHOICE, &Ceditsensor::OnGroupChanged, this);
     m_pUnit->Bind(wxEVT_TEXT, &Ceditsensor::OnUnitChanged, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHelpText(this, DefineSensorHelpText()); }, IDC_HELP_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ShowHelpText(this, DefineSensorHelpText()); }, IDC_HELP_BUTTON);
 }
 
 bool Ceditsensor::TransferDataToWindow() {
@@ -265,9 +269,11 @@ bool Ceditsensor::TransferDataToWindow() {
     m_pGroup->Clear();
     std::string text;
     if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
-        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text))) m_pGroup->Append(platform::ToWx(item));
+        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
+            m_pGroup->Append(platform::ToWx(item));
     }
-    if (m_nGroupLine >= 0 && m_nGroupLine < static_cast<int>(m_pGroup->GetCount())) m_pGroup->SetSelection(m_nGroupLine);
+    if (m_nGroupLine >= 0 && m_nGroupLine < static_cast<int>(m_pGroup->GetCount()))
+        m_pGroup->SetSelection(m_nGroupLine);
     m_pCode->SetLabel(wxString::Format("%d", m_nCode));
     m_pName->ChangeValue(platform::ToWx(m_strName));
     m_pUnit->ChangeValue(platform::ToWx(m_strUnit));
@@ -296,9 +302,10 @@ bool Ceditsensor::TransferDataFromWindow() {
     m_fMinimum = minimum;
     m_fMaximum = maximum;
     m_nDecimals = decimals;
-    Warn("Please calibrate this sensor before use.\n\n(To calibrate this sensor, go to <Options>|<Calibration - "
-         "qLinker and Sensors> and follow the instructions.)",
-         "Define Sensor");
+    Warn(
+        "Please calibrate this sensor before use.\n\n(To calibrate this sensor, go to <Options>|<Calibration - "
+        "qLinker and Sensors> and follow the instructions.)",
+        "Define Sensor");
     return true;
 }
 
@@ -316,8 +323,8 @@ Ccustomsensor::Ccustomsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "My 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pList = new wxListCtrl(this, IDC_SENSOR_LIST, wxDefaultPosition, wxSize(640, 300),
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL);
-    const std::pair<const char*, double> columns[] = {{"Index", 1.5},    {"Group", 1.4},    {"Sensor Name      ", 2},
-                                                      {"Unit", 2},       {"Unit Min", 1.5}, {"Unit Max", 1.5},
+    const std::pair<const char*, double> columns[] = {{"Index", 1.5},  {"Group", 1.4},    {"Sensor Name      ", 2},
+                                                      {"Unit", 2},     {"Unit Min", 1.5}, {"Unit Max", 1.5},
                                                       {"Decimal", 1.4}};
     int total = 0;
     for (const auto& [heading, factor] : columns) {
@@ -337,8 +344,10 @@ Ccustomsensor::Ccustomsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "My 
     SetSizerAndFit(sizer);
 
     m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, &Ccustomsensor::OnItemSelected, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefineSensor(); }, IDC_DEFINE_BUTTON);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteSensor(); }, IDC_DELETE_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefineSensor(); }, IDC_DEFINE_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteSensor(); }, IDC_DELETE_BUTTON);
 }
 
 bool Ccustomsensor::TransferDataToWindow() {
@@ -350,9 +359,10 @@ bool Ccustomsensor::TransferDataToWindow() {
     if (!m_bRead) return true;
     m_List = ParseSensorList(text);
     if (!m_List.skippedLines.empty()) {
-        m_strProblem = "Vantiro will not change sensors.txt: these lines hold a number out of range or no "
-                       "readable numbers, and rewriting the file would lose them:\n" +
-                       sensor_text::LineList(m_List.skippedLines);
+        m_strProblem =
+            "Vantiro will not change sensors.txt: these lines hold a number out of range or no "
+            "readable numbers, and rewriting the file would lose them:\n" +
+            sensor_text::LineList(m_List.skippedLines);
     }
     m_RowCodes = FillOwnSensorTable(m_List, g_OwnSensors);
     for (size_t row = 0; row < m_RowCodes.size(); ++row) {
@@ -364,8 +374,12 @@ bool Ccustomsensor::TransferDataToWindow() {
 
 void Ccustomsensor::ShowRow(int row) {
     const OwnSensor& own = g_OwnSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
-    const std::string cells[] = {"  " + std::to_string(own.code) + "  ", std::to_string(own.group), own.name, own.unit,
-                                 FormatReal("%.2f", own.minimum), FormatReal("%.2f", own.maximum),
+    const std::string cells[] = {"  " + std::to_string(own.code) + "  ",
+                                 std::to_string(own.group),
+                                 own.name,
+                                 own.unit,
+                                 FormatReal("%.2f", own.minimum),
+                                 FormatReal("%.2f", own.maximum),
                                  std::to_string(own.decimals)};
     for (int column = 0; column < 7; ++column) m_pList->SetItem(row, column, platform::ToWx(cells[column]));
 }
@@ -430,9 +444,9 @@ void Ccustomsensor::OnDeleteSensor() {
         Warn("This sensor is undefined!", "Delete Sensor");
         return;
     }
-    const int answer =
-        platform::MessageBox("Are you sure you want to delete this sensor from Group " + std::to_string(own.group) + "?",
-                             "Delete Sensor", platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+    const int answer = platform::MessageBox("Are you sure you want to delete this sensor from Group " +
+                                                std::to_string(own.group) + "?",
+                                            "Delete Sensor", platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer != platform::IDYES) return;
     own = UndefinedOwnSensor(code);
     ShowRow(row);

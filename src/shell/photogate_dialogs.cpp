@@ -53,7 +53,9 @@ void ReportSkipped(const TableReadReport& report, const std::string& path) {
     if (!message.empty()) platform::MessageBox(message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
-int TextWidth(wxWindow* window, const std::string& text) { return window->GetTextExtent(platform::ToWx(text)).GetWidth(); }
+int TextWidth(wxWindow* window, const std::string& text) {
+    return window->GetTextExtent(platform::ToWx(text)).GetWidth();
+}
 
 }  // namespace
 
@@ -102,12 +104,18 @@ CDlgPhotogate::CDlgPhotogate(wxWindow* parent)
     m_pTwo->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_nGateCount = 2; });
     m_pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { OnListClick(static_cast<int>(e.GetIndex())); });
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) { OnListDblClk(static_cast<int>(e.GetIndex())); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeName(); }, IDC_CHANGE_NAME);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); }, IDC_EXPORT);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCapture(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExit(); }, wxID_CANCEL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); }, IDC_DELETE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeName(); }, IDC_CHANGE_NAME);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExport(); }, IDC_EXPORT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCapture(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExit(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnExit(); });
 }
 
@@ -231,8 +239,8 @@ void CDlgPhotogate::OnExport() {
 bool CDlgPhotogate::SaveList(const std::string& path, bool comma) {
     if (!WriteToolTable(path, FormatPhotogateList(m_List, comma))) return false;
     if (comma) {
-        const std::string question =
-            "Data is exported to <" + platform::PathForMessage(path) + ">.\n\nWould you like to open the exported file now?";
+        const std::string question = "Data is exported to <" + platform::PathForMessage(path) +
+                                     ">.\n\nWould you like to open the exported file now?";
         if (platform::MessageBox(question, "Successful!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDYES) {
             g_OpenWithDefaultProgram(path);
@@ -325,7 +333,8 @@ bool CDlgPicketFenceSpacing::TransferDataFromWindow() {
     double spacing = 0;
     if (!ReadNumberOrComplain(m_pEdit, spacing)) return false;
     if (spacing <= 0) {
-        platform::MessageBox("The spacing must be greater than 0.", "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        platform::MessageBox("The spacing must be greater than 0.", "Vantiro",
+                             platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     m_fSpacing = spacing;
@@ -353,12 +362,18 @@ CDlgPhotogateVelocity::CDlgPhotogateVelocity(wxWindow* parent)
     }
     sizer->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        OnDelete(static_cast<int>(m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
-    }, IDC_DELETE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlotAndExit(); }, IDC_PLOT_EXIT);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExit(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnClearAll(); }, IDC_CLEAR_ALL);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            OnDelete(static_cast<int>(m_pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)));
+        },
+        IDC_DELETE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnPlotAndExit(); }, IDC_PLOT_EXIT);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnExit(); }, wxID_OK);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
 }
 
@@ -366,7 +381,8 @@ void CDlgPhotogateVelocity::FillRows() {
     m_pList->DeleteAllItems();
     for (size_t r = 0; r < m_Rows.size(); ++r) {
         const long item = m_pList->InsertItem(static_cast<long>(r), wxString::Format("%d", m_Index[r]));
-        for (int c = 0; c < 7; ++c) m_pList->SetItem(item, c + 1, platform::ToWx(m_Rows[r].cells[static_cast<size_t>(c)]));
+        for (int c = 0; c < 7; ++c)
+            m_pList->SetItem(item, c + 1, platform::ToWx(m_Rows[r].cells[static_cast<size_t>(c)]));
     }
 }
 
@@ -420,7 +436,9 @@ void CDlgPhotogateVelocity::OnClearAll() {
     FillRows();
 }
 
-bool CDlgPhotogateVelocity::SaveTable(const std::string& path) { return WriteToolTable(path, FormatVelocityTable(m_Rows)); }
+bool CDlgPhotogateVelocity::SaveTable(const std::string& path) {
+    return WriteToolTable(path, FormatVelocityTable(m_Rows));
+}
 
 void CDlgPhotogateVelocity::OnPlotAndExit() {
     g_PhotogatePlotRequested = 1;
@@ -460,14 +478,18 @@ CPhotogateParam::CPhotogateParam(wxWindow* parent, CFormTest& view)
     buttons->Add(new wxButton(this, IDC_SHIFT_MODE, "Shift Mode"), 0);
     sizer->Add(buttons, 0, wxALL, 8);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalculate(); }, IDC_CALCULATE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewData(); }, IDC_VIEW_DATA);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnShiftMode(); }, IDC_SHIFT_MODE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnCalculate(); }, IDC_CALCULATE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewData(); }, IDC_VIEW_DATA);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnShiftMode(); }, IDC_SHIFT_MODE);
     // A closed panel goes with its window.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     // The two read-only lengths follow the typed ones from the start, not only after Calculate.
     for (int id : {IDC_S1, IDC_X1, IDC_X2})
-        Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowDerivedLengths(); }, id);
+        Bind(
+            wxEVT_TEXT, [this](wxCommandEvent&) { ShowDerivedLengths(); }, id);
     m_fS2 = m_fS1;
     m_fDX = m_fX2 - m_fX1;
     TransferDataToWindow();

@@ -36,9 +36,9 @@ bool LayOutTwoPages(const wxSize& window, const wxRect& devicePaper, const wxSiz
         const wxRect paper(left + k * (paperWidth + kPageGap), top, paperWidth, paperHeight);
         layout->paper[k] = paper;
         // The device paper rectangle is given relative to the printable area's origin.
-        layout->printable[k] = wxRect(paper.x - int(devicePaper.x * scale), paper.y - int(devicePaper.y * scale),
-                                      std::max(1, int(devicePrintable.x * scale)),
-                                      std::max(1, int(devicePrintable.y * scale)));
+        layout->printable[k] =
+            wxRect(paper.x - int(devicePaper.x * scale), paper.y - int(devicePaper.y * scale),
+                   std::max(1, int(devicePrintable.x * scale)), std::max(1, int(devicePrintable.y * scale)));
     }
     return true;
 }
@@ -151,7 +151,8 @@ void CLangPreviewView::CreateButtons() {
         sizer->Insert(count >= 2 ? count - 2 : count, pages, wxSizerFlags().Border(wxLEFT | wxTOP | wxBOTTOM).Center());
         sizer->Fit(this);
     }
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNumPageChange(); }, ID_PREVIEW_NUMPAGE);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnNumPageChange(); }, ID_PREVIEW_NUMPAGE);
     Bind(wxEVT_UPDATE_UI, &CLangPreviewView::OnUpdateNumPageChange, this, ID_PREVIEW_NUMPAGE);
     OnActivateView();
 }
@@ -161,9 +162,8 @@ void CLangPreviewView::OnActivateView() {
         int id;
         const char* caption;
     } kCaptions[] = {
-        {wxID_PREVIEW_PRINT, "&Print..."},     {wxID_PREVIEW_NEXT, "&Next Page"},
-        {wxID_PREVIEW_PREVIOUS, "Pre&v Page"}, {wxID_PREVIEW_ZOOM_IN, "Zoom &In"},
-        {wxID_PREVIEW_ZOOM_OUT, "Zoom &Out"},  {wxID_PREVIEW_CLOSE, "&Close"},
+        {wxID_PREVIEW_PRINT, "&Print..."},  {wxID_PREVIEW_NEXT, "&Next Page"},    {wxID_PREVIEW_PREVIOUS, "Pre&v Page"},
+        {wxID_PREVIEW_ZOOM_IN, "Zoom &In"}, {wxID_PREVIEW_ZOOM_OUT, "Zoom &Out"}, {wxID_PREVIEW_CLOSE, "&Close"},
     };
     for (const auto& c : kCaptions) {
         wxWindow* button = FindWindow(c.id);

@@ -29,9 +29,9 @@ struct QuickSettingsRow {
     const char* menu;
     const char* item;
     uint8_t steps;
-    int experiment;  // the jw.ini section number of step S
-    const char* stem;  // step F's file, as the catalogue lists it (backslashes, maybe a leading one)
-    bool alwaysVq6;    // ".vq6" in every build variant
+    int experiment;     // the jw.ini section number of step S
+    const char* stem;   // step F's file, as the catalogue lists it (backslashes, maybe a leading one)
+    bool alwaysVq6;     // ".vq6" in every build variant
     const char* title;  // step B's banner title
     Separator separator;
     Handler handler;

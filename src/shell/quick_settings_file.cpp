@@ -78,8 +78,8 @@ std::string QuickSettingsSectionHeader(int number) {
         std::snprintf(header, sizeof header, "[D_%04d]", number);
         return header;
     }
-    static constexpr int kSessions[] = {101, 102, 201, 202, 203, 300, 400, 500, 601, 602, 701, 702,
-                                        703, 704, 800, 901, 902, 1000, 1100, 1200, 1300, 1400};
+    static constexpr int kSessions[] = {101, 102, 201, 202, 203, 300, 400,  500,  601,  602,  701,
+                                        702, 703, 704, 800, 901, 902, 1000, 1100, 1200, 1300, 1400};
     for (int session : kSessions) {
         if (number == session) {
             std::snprintf(header, sizeof header, "[S_%04d]", number);

@@ -38,8 +38,10 @@ struct Run {
 };
 
 void ReleaseSerialBox(QuickSettingsHost& host) {
-    if (host.SerialBoxProbeOn()) host.RestoreSerialBoxLines();
-    else host.CloseSerialBoxPort();
+    if (host.SerialBoxProbeOn())
+        host.RestoreSerialBoxLines();
+    else
+        host.CloseSerialBoxPort();
 }
 
 void SetDuration(int index) {
@@ -67,8 +69,12 @@ void ModuleReset(QuickSettingsHost& host) {
 bool Prepare(Run& run) {
     QuickSettingsHost& host = run.host;
     switch (run.number) {
-        case 0: case 1: ModuleReset(host); return true;
-        case 2: case 3: case 4: case 5: return true;
+        case 0:
+        case 1: ModuleReset(host); return true;
+        case 2:
+        case 3:
+        case 4:
+        case 5: return true;
         case 30:
             g_InputType = 30;
             if (host.SwitchedFromUsb()) g_TimeBaseIndex = 0;
@@ -108,12 +114,17 @@ bool Prepare(Run& run) {
             run.timeBaseReset = true;
             ReleaseSerialBox(host);
             return true;
-        case 90: case 91:
+        case 90:
+        case 91:
             g_InputType = run.number == 90 ? 10 : 11;
             host.ResetScopeInputState();
             ReleaseSerialBox(host);
             return true;
-        case 2001: case 2002: case 2003: case 2004: case 2005: return true;
+        case 2001:
+        case 2002:
+        case 2003:
+        case 2004:
+        case 2005: return true;
         default:
             if (QuickSettingsSectionHeader(run.number).empty()) return false;
             ModuleReset(host);  // the sessions of the sound module
@@ -157,34 +168,72 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
 
     for (int ch = 0; ch < 3; ++ch) {
         const std::string digit = std::to_string(ch + 1);
-        if (key == "X_Scope" + digit) { g_ChannelTimeSpan[ch] = static_cast<float>(v); return; }
-        if (key == "Y_Scope" + digit) { g_ChannelAmpCode[ch] = v; return; }
-        if (key == "SMOOTH_" + digit) { g_ChannelSmoothing[ch] = v; return; }
-        if (key == "SENSOR0" + digit) { g_ChannelSensor[ch] = v; return; }
+        if (key == "X_Scope" + digit) {
+            g_ChannelTimeSpan[ch] = static_cast<float>(v);
+            return;
+        }
+        if (key == "Y_Scope" + digit) {
+            g_ChannelAmpCode[ch] = v;
+            return;
+        }
+        if (key == "SMOOTH_" + digit) {
+            g_ChannelSmoothing[ch] = v;
+            return;
+        }
+        if (key == "SENSOR0" + digit) {
+            g_ChannelSensor[ch] = v;
+            return;
+        }
     }
     for (int output = 0; output < 2; ++output) {
         const std::string digit = std::to_string(output + 1);
-        if (key == "ScrollP" + digit) { g_ChannelScrollPos[output] = v; return; }
-        if (key == "GenWave" + digit) { g_GeneratorWaveform[output] = v; return; }
-        if (key == "GenFreq" + digit) { g_GeneratorFrequency[output] = v; return; }
-        if (key == "Gen_Amp" + digit) { g_GeneratorAmplitude[output] = v; return; }
+        if (key == "ScrollP" + digit) {
+            g_ChannelScrollPos[output] = v;
+            return;
+        }
+        if (key == "GenWave" + digit) {
+            g_GeneratorWaveform[output] = v;
+            return;
+        }
+        if (key == "GenFreq" + digit) {
+            g_GeneratorFrequency[output] = v;
+            return;
+        }
+        if (key == "Gen_Amp" + digit) {
+            g_GeneratorAmplitude[output] = v;
+            return;
+        }
     }
     for (int h = 1; h <= 6; ++h) {
-        if (key == "HSlider" + std::to_string(h)) { g_HarmonicSettings[h] = v; return; }
+        if (key == "HSlider" + std::to_string(h)) {
+            g_HarmonicSettings[h] = v;
+            return;
+        }
     }
-    if (key == "sChannel") g_ActiveChannel = v;
-    else if (key == "DISPTYPE") g_DisplayMode = v;
+    if (key == "sChannel")
+        g_ActiveChannel = v;
+    else if (key == "DISPTYPE")
+        g_DisplayMode = v;
     else if (key == "PLOTHICK") {
         const bool thick = host.ThickPenOn();
-        if (v != 0 && !thick) host.OnPlotPenThick();
-        else if (v == 0 && thick) host.OnPlotPenStandard();
-    } else if (key == "D_HZVOLT") g_AutoStatistics = v == 1 ? 1 : 0;
-    else if (key == "SINC_INT") g_SincInt = 0;
-    else if (key == "REF_HIGH") g_RefreshHigh = v;
-    else if (key == "REFRESHL") g_RefreshLowDivider = v;
-    else if (key == "DEBUGNOW") g_EmfDebugReadout = v;
-    else if (key == "SMOOTHER") g_EmfSmoother = v;
-    else if (key == "HUMREMOV") g_HumFilterLevel = v;
+        if (v != 0 && !thick)
+            host.OnPlotPenThick();
+        else if (v == 0 && thick)
+            host.OnPlotPenStandard();
+    } else if (key == "D_HZVOLT")
+        g_AutoStatistics = v == 1 ? 1 : 0;
+    else if (key == "SINC_INT")
+        g_SincInt = 0;
+    else if (key == "REF_HIGH")
+        g_RefreshHigh = v;
+    else if (key == "REFRESHL")
+        g_RefreshLowDivider = v;
+    else if (key == "DEBUGNOW")
+        g_EmfDebugReadout = v;
+    else if (key == "SMOOTHER")
+        g_EmfSmoother = v;
+    else if (key == "HUMREMOV")
+        g_HumFilterLevel = v;
     else if (key == "INPUTYPE") {
         if (v == 1) {
             g_SerialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
@@ -201,45 +250,83 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
             SetDuration(v);
             run.timeBaseReset = true;
         }
-    } else if (key == "nChannel") g_GeneratorChannel = v;
+    } else if (key == "nChannel")
+        g_GeneratorChannel = v;
     else if (key == "FUNCTION") {
-        if (v == 1) host.OnWaveformGenerator();
-        else if (v == 0) host.OnHarmonicsGenerator();
-    } else if (key == "FundFreq") g_HarmonicSettings[0] = v;
-    else if (key == "FADE_OUT") g_FadeOut = v == 1 ? 1 : 0;
-    else if (key == "MONOFLAG") g_MonoFlag = v;
-    else if (key == "OPEN_SET") host.SetOpenWithSettings(v == 1);
-    else if (key == "SAVE_SET") host.SetSaveWithSettings(v == 1);
-    else if (key == "OPENFILE") run.openFile = v;
-    else if (key == "QUICKSET") RunSection(host, v);
-    else if (key == "R_LinSel") Selection(host, "Record", "Line-In", v);
-    else if (key == "R_MicSel") Selection(host, "Record", "Microphone", v);
-    else if (key == "R_WavSel") Selection(host, "Record", "Wave", v);
-    else if (key == "R_UD_Sel") Selection(host, "Record", run.userLine, v);
-    else if (key == "P_MicSel") Selection(host, "Playback", "Microphone", v);
-    else if (key == "P_WavSel") Selection(host, "Playback", "Wave", v);
-    else if (key == "P_UD_Sel") Selection(host, "Playback", run.userLine, v);
-    else if (key == "R_MicVol") host.SetMixerLineVolume("Record", "Microphone", v);
-    else if (key == "R_LinVol") host.SetMixerLineVolume("Record", "Line-In", v);
-    else if (key == "R_WavVol") host.SetMixerLineVolume("Record", "Wave", v);
-    else if (key == "R_MasVol") host.SetMixerLineVolume("Record", "Volume", v);
-    else if (key == "R_UD_Vol") { if (!run.userLine.empty()) host.SetMixerLineVolume("Record", run.userLine, v); }
-    else if (key == "P_MicVol") host.SetMixerLineVolume("Playback", "Microphone", v);
-    else if (key == "P_WavVol") host.SetMixerLineVolume("Playback", "Volume", v);
-    else if (key == "P_MasVol") host.SetMixerLineVolume("Playback", "Wave", v);
-    else if (key == "P_UD_Vol") { if (!run.userLine.empty()) host.SetMixerLineVolume("Playback", run.userLine, v); }
-    else if (key == "RMic_500") TunedMicrophone(host, v, 12, 21);
-    else if (key == "RMic1000") TunedMicrophone(host, v, 13, 22);
-    else if (key == "RMic3000") TunedMicrophone(host, v, 14, 23);
-    else if (key == "R_MicSpk") TunedMicrophone(host, v, 15, 24);
-    else if (key == "R_MicVoc") TunedMicrophone(host, v, 16, 25);
-    else if (key == "R_MicMin") TunedMicrophone(host, v, 17, 26);
-    else if (key == "P_WavSpk") host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[18])));
-    else if (key == "P_WavEmf") host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[19])));
-    else if (key == "P_Mas_GT") host.SetMixerLineVolume("Playback", "Wave", ScaledLevel(v, g_AcqSettings[20]));
-    else if (key == "R_Mas_GT") host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[27]));
-    else if (key == "R_Mas_MX") host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[28]));
-    else if (key == "R_Mic_MX") host.SetMixerLineVolume("Record", "Microphone", FloatLevel(v, g_AcqSettings[29]));
+        if (v == 1)
+            host.OnWaveformGenerator();
+        else if (v == 0)
+            host.OnHarmonicsGenerator();
+    } else if (key == "FundFreq")
+        g_HarmonicSettings[0] = v;
+    else if (key == "FADE_OUT")
+        g_FadeOut = v == 1 ? 1 : 0;
+    else if (key == "MONOFLAG")
+        g_MonoFlag = v;
+    else if (key == "OPEN_SET")
+        host.SetOpenWithSettings(v == 1);
+    else if (key == "SAVE_SET")
+        host.SetSaveWithSettings(v == 1);
+    else if (key == "OPENFILE")
+        run.openFile = v;
+    else if (key == "QUICKSET")
+        RunSection(host, v);
+    else if (key == "R_LinSel")
+        Selection(host, "Record", "Line-In", v);
+    else if (key == "R_MicSel")
+        Selection(host, "Record", "Microphone", v);
+    else if (key == "R_WavSel")
+        Selection(host, "Record", "Wave", v);
+    else if (key == "R_UD_Sel")
+        Selection(host, "Record", run.userLine, v);
+    else if (key == "P_MicSel")
+        Selection(host, "Playback", "Microphone", v);
+    else if (key == "P_WavSel")
+        Selection(host, "Playback", "Wave", v);
+    else if (key == "P_UD_Sel")
+        Selection(host, "Playback", run.userLine, v);
+    else if (key == "R_MicVol")
+        host.SetMixerLineVolume("Record", "Microphone", v);
+    else if (key == "R_LinVol")
+        host.SetMixerLineVolume("Record", "Line-In", v);
+    else if (key == "R_WavVol")
+        host.SetMixerLineVolume("Record", "Wave", v);
+    else if (key == "R_MasVol")
+        host.SetMixerLineVolume("Record", "Volume", v);
+    else if (key == "R_UD_Vol") {
+        if (!run.userLine.empty()) host.SetMixerLineVolume("Record", run.userLine, v);
+    } else if (key == "P_MicVol")
+        host.SetMixerLineVolume("Playback", "Microphone", v);
+    else if (key == "P_WavVol")
+        host.SetMixerLineVolume("Playback", "Volume", v);
+    else if (key == "P_MasVol")
+        host.SetMixerLineVolume("Playback", "Wave", v);
+    else if (key == "P_UD_Vol") {
+        if (!run.userLine.empty()) host.SetMixerLineVolume("Playback", run.userLine, v);
+    } else if (key == "RMic_500")
+        TunedMicrophone(host, v, 12, 21);
+    else if (key == "RMic1000")
+        TunedMicrophone(host, v, 13, 22);
+    else if (key == "RMic3000")
+        TunedMicrophone(host, v, 14, 23);
+    else if (key == "R_MicSpk")
+        TunedMicrophone(host, v, 15, 24);
+    else if (key == "R_MicVoc")
+        TunedMicrophone(host, v, 16, 25);
+    else if (key == "R_MicMin")
+        TunedMicrophone(host, v, 17, 26);
+    else if (key == "P_WavSpk")
+        host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[18])));
+    else if (key == "P_WavEmf")
+        host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[19])));
+    else if (key == "P_Mas_GT")
+        host.SetMixerLineVolume("Playback", "Wave", ScaledLevel(v, g_AcqSettings[20]));
+    else if (key == "R_Mas_GT")
+        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[27]));
+    else if (key == "R_Mas_MX")
+        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[28]));
+    else if (key == "R_Mic_MX")
+        host.SetMixerLineVolume("Record", "Microphone", FloatLevel(v, g_AcqSettings[29]));
     else if (key == "MUTE_ALL") {
         if (v != 0) {
             if (host.ClearMixerSourceSelections() != 2) host.MuteAllMixerSources();
@@ -283,9 +370,9 @@ void ClosingStep(Run& run) {
 
 bool RunSection(QuickSettingsHost& host, int number) {
     const std::string header = QuickSettingsSectionHeader(number);
-    if (!header.empty() && (std::find(g_RunningSections.begin(), g_RunningSections.end(), number) !=
-                                g_RunningSections.end() ||
-                            g_RunningSections.size() >= kMaxNesting)) {
+    if (!header.empty() &&
+        (std::find(g_RunningSections.begin(), g_RunningSections.end(), number) != g_RunningSections.end() ||
+         g_RunningSections.size() >= kMaxNesting)) {
         platform::MessageBox("The quick settings section " + header +
                                  " is run again from within itself (key QUICKSET in jw.ini); the repeat was skipped.",
                              "Warning - jw.ini", platform::MB_OK | platform::MB_ICONWARNING);

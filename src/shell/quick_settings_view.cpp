@@ -34,7 +34,8 @@ public:
         if (!m_View.SetUpDone()) return;
         FormControls& controls = m_View.Controls();
         controls.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, maximum);
-        if (wxStaticText* limit = controls.Text(IDC_FREQUENCY_LIMIT_TEXT)) limit->SetLabel(wxString::Format("%d", maximum));
+        if (wxStaticText* limit = controls.Text(IDC_FREQUENCY_LIMIT_TEXT))
+            limit->SetLabel(wxString::Format("%d", maximum));
         controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, channel1Frequency);
     }
     void ResetChannelTimeScalesAndPositions() override {
@@ -58,7 +59,8 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         explicit ViewHost(CFormTest& view) : m_View(view) {}
         // A title the user typed stays until the user changes it; one a file brought goes.
         void ClearScopeTitle() override {
-            if (m_View.m_strTypedScopeTitle.empty() || g_ScopeTitle != m_View.m_strTypedScopeTitle) g_ScopeTitle.clear();
+            if (m_View.m_strTypedScopeTitle.empty() || g_ScopeTitle != m_View.m_strTypedScopeTitle)
+                g_ScopeTitle.clear();
         }
         bool IsCaptureRunning() override {
             CVantiroDoc* doc = m_View.GetDocument();

@@ -33,4 +33,3 @@ LoggerChannelTable BuildLoggerChannelTable(const LoggerChannelTableInput& input,
 // (a vanished channel counts as empty), channels 1 to 3 on the others.
 bool NoLoggerSensorSelected(int loggerVariant, const std::array<int, kLoggerChannels>& sensorCodes,
                             const std::array<bool, kLoggerChannels>& vanished);
-

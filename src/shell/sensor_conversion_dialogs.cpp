@@ -121,7 +121,9 @@ Csensortransformation::Csensortransformation(wxWindow* parent) : wxDialog(parent
     sizer->Add(m_pOriginal, 0, wxALL, 10);
 
     auto* fields = new wxFlexGridSizer(3, 6, 8);
-    auto label = [&](const char* text) { fields->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL); };
+    auto label = [&](const char* text) {
+        fields->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+    };
     label("User-defined Sensor #");
     m_pCode = new wxStaticText(this, IDC_CODE_TEXT, "");
     fields->Add(m_pCode, 0, wxALIGN_CENTER_VERTICAL);
@@ -170,7 +172,8 @@ Csensortransformation::Csensortransformation(wxWindow* parent) : wxDialog(parent
         m_pMaximumUnit->SetLabel(m_pUnit->GetValue());
     });
     // The help button has no text of its own.
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_HELP_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) {}, IDC_HELP_BUTTON);
 }
 
 bool Csensortransformation::TransferDataToWindow() {
@@ -178,7 +181,8 @@ bool Csensortransformation::TransferDataToWindow() {
     m_pGroup->Clear();
     std::string text;
     if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
-        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text))) m_pGroup->Append(platform::ToWx(item));
+        for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
+            m_pGroup->Append(platform::ToWx(item));
     }
     m_bListRead = ReadSensorDialogFile(g_SensorsFilePath, "sensors.txt", text);
     m_List = m_bListRead ? ParseSensorList(text) : SensorListText{};
@@ -311,7 +315,8 @@ bool Csensortransformthermal::TransferDataFromWindow() {
     conversion.multiplier = m_fMultiplier;
     conversion.offset = m_fOffset;
     conversion.thermometer = true;
-    if (!ConvertInto(conversion, {m_nGroup, m_strName, m_strUnit, m_nDecimals, m_fMinimum, m_fMaximum}, m_nNewPosition)) {
+    if (!ConvertInto(conversion, {m_nGroup, m_strName, m_strUnit, m_nDecimals, m_fMinimum, m_fMaximum},
+                     m_nNewPosition)) {
         return false;
     }
     m_nDeleteAtExit = m_pDelete->GetValue() ? 1 : 0;
@@ -328,19 +333,26 @@ OS_TYPE::OS_TYPE(wxWindow* parent) : wxDialog(parent, wxID_ANY, "OS Type") {
     buttons->Add(new wxButton(this, IDC_CHINESE, "Chinese"), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(sizer);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (SelectLanguage("sensors_e.txt", "Selected English!")) EndModal(wxID_OK);
-    }, IDC_ENGLISH);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (SelectLanguage("sensors_c.txt", "Selected Chinese!")) EndModal(wxID_OK);
-    }, IDC_CHINESE);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (SelectLanguage("sensors_e.txt", "Selected English!")) EndModal(wxID_OK);
+        },
+        IDC_ENGLISH);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (SelectLanguage("sensors_c.txt", "Selected Chinese!")) EndModal(wxID_OK);
+        },
+        IDC_CHINESE);
 }
 
 bool OS_TYPE::SelectLanguage(const std::string& fileName, const std::string& selectedText) {
     ChangeToInstallFolder();
     FindSensorFilePaths();
     auto missing = [](const std::string& name) {
-        Warn("Vantiro failed to open the file <" + name + ">, please ensure that the file is in the Vantiro Directory!");
+        Warn("Vantiro failed to open the file <" + name +
+             ">, please ensure that the file is in the Vantiro Directory!");
     };
     std::string languageText, currentText;
     if (!platform::ReadWholeFile(FindFileInFolder(g_InstallFolder, fileName), languageText)) {

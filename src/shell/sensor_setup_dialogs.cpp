@@ -48,8 +48,10 @@ CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, const wxString& title, 
         m_pSensor[c] = new wxChoice(this, sensorIds[c], wxDefaultPosition, wxSize(320, -1));
         grid->Add(m_pGroup[c], 0);
         grid->Add(m_pSensor[c], 1, wxEXPAND);
-        m_pGroup[c]->Bind(wxEVT_CHOICE, [this, channel](wxCommandEvent& event) { ChooseGroup(channel, event.GetSelection()); });
-        m_pSensor[c]->Bind(wxEVT_CHOICE, [this, channel](wxCommandEvent& event) { ChooseSensor(channel, event.GetSelection()); });
+        m_pGroup[c]->Bind(wxEVT_CHOICE,
+                          [this, channel](wxCommandEvent& event) { ChooseGroup(channel, event.GetSelection()); });
+        m_pSensor[c]->Bind(wxEVT_CHOICE,
+                           [this, channel](wxCommandEvent& event) { ChooseSensor(channel, event.GetSelection()); });
     }
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     m_pChannels = sizer;
@@ -67,10 +69,14 @@ CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, const wxString& title, 
     SetSizer(sizer);
 
     SetEscapeId(IDC_HELP_BUTTON);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelp(); }, IDC_HELP_BUTTON);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, IDC_CANCEL_BUTTON);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeGroupName(); }, IDC_CHANGE_GROUP_NAME);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefineOwnSensors(); }, IDC_DEFINE_OWN_SENSORS);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnHelp(); }, IDC_HELP_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_CANCEL); }, IDC_CANCEL_BUTTON);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangeGroupName(); }, IDC_CHANGE_GROUP_NAME);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefineOwnSensors(); }, IDC_DEFINE_OWN_SENSORS);
     // The title bar's close box leaves without changes, as CANCEL does.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 }
@@ -188,7 +194,8 @@ void CSensorSetupDialog::OnHelp() { ShowHelpText(this, SensorGroupHelpText(true)
 // --- Cqlinker ---
 
 Cqlinker::Cqlinker(wxWindow* parent)
-    : CSensorSetupDialog(parent, "qLinker", false, {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_DIGITAL_GROUP1, IDC_DIGITAL_GROUP2},
+    : CSensorSetupDialog(parent, "qLinker", false,
+                         {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_DIGITAL_GROUP1, IDC_DIGITAL_GROUP2},
                          {IDC_SENSOR1, IDC_SENSOR2, IDC_SENSOR3, IDC_DIGITAL_SENSOR1, IDC_DIGITAL_SENSOR2}) {}
 
 std::string Cqlinker::SensorsPath() const { return g_SensorsFilePath; }
@@ -211,7 +218,9 @@ CqlinkerKS::CqlinkerKS(wxWindow* parent)
     const std::pair<int, const char*> options[] = {
         {IDC_SOUND_LEVEL, "Sound Level (40 - 100 dBA)"},
         {IDC_LIGHT, "Light (0 - 130 klux)"},
-        {IDC_TEMPERATURE, "Temperature (-40 - 125 \xB0" "C)"},
+        {IDC_TEMPERATURE,
+         "Temperature (-40 - 125 \xB0"
+         "C)"},
         {IDC_HUMIDITY, "Relative Humidity (0 - 100 %)"},
     };
     for (size_t k = 0; k < m_pOptions.size(); ++k) {

@@ -48,8 +48,8 @@ public:
     void OnHelp();
 
 protected:
-    CSensorSetupDialog(wxWindow* parent, const wxString& title, bool loggerDialog,
-                       const std::array<int, 5>& groupIds, const std::array<int, 5>& sensorIds);
+    CSensorSetupDialog(wxWindow* parent, const wxString& title, bool loggerDialog, const std::array<int, 5>& groupIds,
+                       const std::array<int, 5>& sensorIds);
     // The sensors.txt the dialog reads.
     virtual std::string SensorsPath() const = 0;
     // What a subclass adds after the lists are filled.
@@ -77,8 +77,13 @@ private:
 // The sensor box on the soundcard: channels 1 to 3 (two digital channels exist but stay disabled).
 class Cqlinker : public CSensorSetupDialog {
 public:
-    enum { IDD = 218, IDC_DIGITAL_GROUP1 = 1176, IDC_DIGITAL_GROUP2 = 1177, IDC_DIGITAL_SENSOR1 = 1178,
-           IDC_DIGITAL_SENSOR2 = 1179 };
+    enum {
+        IDD = 218,
+        IDC_DIGITAL_GROUP1 = 1176,
+        IDC_DIGITAL_GROUP2 = 1177,
+        IDC_DIGITAL_SENSOR1 = 1178,
+        IDC_DIGITAL_SENSOR2 = 1179
+    };
 
     explicit Cqlinker(wxWindow* parent);
     int m_nDigitalEnabled = 0;
@@ -105,8 +110,8 @@ public:
 
     explicit CqlinkerKS(wxWindow* parent);
     int m_nSensorSet = 0;
-    bool m_bTemperatureAllowed = true;   // only a logger without type 99 has the internal temperature
-    std::array<int, 4> m_Options{};      // sound level, light, temperature, relative humidity
+    bool m_bTemperatureAllowed = true;  // only a logger without type 99 has the internal temperature
+    std::array<int, 4> m_Options{};     // sound level, light, temperature, relative humidity
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

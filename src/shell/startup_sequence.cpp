@@ -57,7 +57,8 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
     return info;
 }
 
-std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw, const std::vector<std::string>& fromToolkit) {
+std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw,
+                                       const std::vector<std::string>& fromToolkit) {
     std::vector<std::string> arguments;
     size_t kept = 0;
     for (const std::string& arg : raw) {

@@ -22,7 +22,8 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args);
 // The arguments after the program name with the bytes the system gave: `raw` is the process's own
 // list, `fromToolkit` what the toolkit kept (as UTF-8). The toolkit drops an argument whose bytes it
 // cannot convert, which comes back from `raw`; an option the toolkit took for itself is left out.
-std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw, const std::vector<std::string>& fromToolkit);
+std::vector<std::string> ArgumentBytes(const std::vector<std::string>& raw,
+                                       const std::vector<std::string>& fromToolkit);
 
 // What start-up does with the parsed command (the file is opened by the view after the window shows).
 struct StartupPlan {

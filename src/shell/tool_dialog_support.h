@@ -13,8 +13,8 @@ wxStdDialogButtonSizer* OkCancel(wxWindow* parent);
 
 void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit = {});
 // A row "label [edit] unit" added to the sizer; the edit carries the id.
-wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label,
-                         const wxString& unit = {}, bool readOnly = false);
+wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label, const wxString& unit = {},
+                         bool readOnly = false);
 // A number as an edit shows it (up to 15 significant digits, no trailing zeros).
 std::string FormatToolNumber(double value);
 void ShowNumber(wxTextCtrl* edit, double value);

@@ -20,7 +20,8 @@ void AppendToolMenuItems(wxMenuBar* bar) {
         tools->AppendCheckItem(MenuItemId(ID_COOLING_CURVE_ALIGNMENT), "Cooling Curve Alignment");
         tools->Append(MenuItemId(kCommandReorientateGraph), "Re-orientate Graph");
         tools->AppendSeparator();
-        tools->Append(MenuItemId(ID_VELOCITY_ACCELERATION_EXPERIMENTS), "Velocity && Acceleration Experiments (Photogate)");
+        tools->Append(MenuItemId(ID_VELOCITY_ACCELERATION_EXPERIMENTS),
+                      "Velocity && Acceleration Experiments (Photogate)");
         tools->Append(MenuItemId(ID_VELOCITY_EXPERIMENT), "Velocity Experiment (Photogate)");
         tools->AppendCheckItem(MenuItemId(ID_KINEMATICS_GRAPH_PHOTOGATE), "Show Kinematics Graph (Photogate)");
         tools->AppendCheckItem(MenuItemId(ID_KINEMATICS_GRAPH_MOTION_SENSOR), "Show Kinematics Graph (Motion Sensor)");

@@ -61,7 +61,8 @@ bool LinearEquationDialog::TransferDataFromWindow() {
     return true;
 }
 
-Clineart::Clineart(wxWindow* parent) : LinearEquationDialog(parent, "Processed Data    =", "\xC3\x97 Original Data   +") {}
+Clineart::Clineart(wxWindow* parent)
+    : LinearEquationDialog(parent, "Processed Data    =", "\xC3\x97 Original Data   +") {}
 CReOrient::CReOrient(wxWindow* parent) : LinearEquationDialog(parent, "Transformed Data    =", "x Original Data   +") {}
 
 Cdatatransformation::Cdatatransformation(wxWindow* parent) : wxDialog(parent, wxID_ANY, "") {
@@ -133,7 +134,10 @@ Cenlargement::Cenlargement(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Enlar
 }
 
 wxTextCtrl* Cenlargement::Edit(int id) const {
-    return id == IDC_FACTOR_EDIT ? m_pFactor : id == IDC_CENTRE_X_EDIT ? m_pCentreX : id == IDC_CENTRE_Y_EDIT ? m_pCentreY : nullptr;
+    return id == IDC_FACTOR_EDIT     ? m_pFactor
+           : id == IDC_CENTRE_X_EDIT ? m_pCentreX
+           : id == IDC_CENTRE_Y_EDIT ? m_pCentreY
+                                     : nullptr;
 }
 
 bool Cenlargement::TransferDataToWindow() {
@@ -145,7 +149,8 @@ bool Cenlargement::TransferDataToWindow() {
 
 bool Cenlargement::TransferDataFromWindow() {
     double k = 0, x = 0, y = 0;
-    if (!ReadFiniteNumber(m_pCentreX, x) || !ReadFiniteNumber(m_pCentreY, y) || !ReadFiniteNumber(m_pFactor, k)) return false;
+    if (!ReadFiniteNumber(m_pCentreX, x) || !ReadFiniteNumber(m_pCentreY, y) || !ReadFiniteNumber(m_pFactor, k))
+        return false;
     m_dFactor = k, m_dCentreX = x, m_dCentreY = y;
     return true;
 }

@@ -30,7 +30,8 @@ std::vector<NumberedTitle> ParseNumberedTitles(std::string_view text) {
             entry.number = static_cast<int>(std::min<long long>(value, INT_MAX)) * (line[i] == '-' ? -1 : 1);
             // The separator is a TAB; a line written by hand may have blanks instead.
             i = digits;
-            if (i < line.size() && line[i] == '\t') ++i;
+            if (i < line.size() && line[i] == '\t')
+                ++i;
             else
                 while (i < line.size() && line[i] == ' ') ++i;
         } else {
@@ -65,7 +66,8 @@ std::string FormatExperimentTitles(const UserExperimentTitles& titles, int count
 }
 
 std::string CleanTypedTitle(std::string title) {
-    std::replace_if(title.begin(), title.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        title.begin(), title.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return title;
 }
 

@@ -61,7 +61,8 @@ bool Cudexp::LoadTitles() {
 bool Cudexp::SaveTitles() {
     ChangeToInstallFolder();
     std::string error;
-    if (SaveExperimentTitles(InstallFolderPath(), g_UserExperimentTitles, static_cast<int>(m_pList->GetCount()), &error))
+    if (SaveExperimentTitles(InstallFolderPath(), g_UserExperimentTitles, static_cast<int>(m_pList->GetCount()),
+                             &error))
         return true;
     // The new title stays for this run; the user learns that the list on disk did not change.
     platform::MessageBox("The experiment titles could not be saved to exp.txt.\n" + error, "Vantiro",
@@ -85,9 +86,9 @@ void Cudexp::OnSave(wxCommandEvent&) {
         platform::MessageBox("Please select an Experiment to Save.", "", platform::MB_OK);
         return;
     }
-    const int answer = platform::MessageBox("Are you sure you want to overwrite the current experiment?",
-                                            "Save Current Experiment",
-                                            platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    const int answer =
+        platform::MessageBox("Are you sure you want to overwrite the current experiment?", "Save Current Experiment",
+                             platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) return;
     m_strFileName = ExperimentFileName(slot);
     m_nLoad = 0;

@@ -98,8 +98,8 @@ public:
         const std::filesystem::path file = platform::ConfigFolder() / "profile";
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        m_app.m_profile = std::make_unique<wxFileConfig>("Vantiro", "", wxString(file.string()), "",
-                                                          wxCONFIG_USE_LOCAL_FILE);
+        m_app.m_profile =
+            std::make_unique<wxFileConfig>("Vantiro", "", wxString(file.string()), "", wxCONFIG_USE_LOCAL_FILE);
         m_app.m_docManager = new CVantiroDocManager;
         m_app.m_docManager->FileHistoryLoad(*m_app.m_profile);
     }
@@ -160,8 +160,9 @@ bool CVantiroApp::OnInit() {
     platform::InstallWxServices();
     if (platform::HomeFolder().empty()) {
         // Settings and the program folder must not land in a folder other users can make first.
-        const std::string text = "Vantiro cannot start: HOME is not set and the password database names no home "
-                                 "folder for this user.";
+        const std::string text =
+            "Vantiro cannot start: HOME is not set and the password database names no home "
+            "folder for this user.";
         std::fprintf(stderr, "%s\n", text.c_str());
         platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONERROR);
         ReleaseApplicationObjects();

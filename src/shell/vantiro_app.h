@@ -49,4 +49,3 @@ private:
     platform::DriverLibrary m_driverCheck;
     std::unique_ptr<wxFileConfig> m_profile;
 };
-

@@ -66,8 +66,10 @@ public:
     }
     void SetControlChecked(int id, bool checked) override {
         wxWindow* control = Control(id);
-        if (auto* radio = dynamic_cast<wxRadioButton*>(control)) radio->SetValue(checked);
-        else if (auto* box = dynamic_cast<wxCheckBox*>(control)) box->SetValue(checked);
+        if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+            radio->SetValue(checked);
+        else if (auto* box = dynamic_cast<wxCheckBox*>(control))
+            box->SetValue(checked);
     }
     bool IsControlChecked(int id) override {
         wxWindow* control = Control(id);
@@ -277,7 +279,9 @@ public:
     void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override {
         m_Wiring.m_Stream.DecodeChannelData(ring, state);
     }
-    void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Wiring.m_Stream.StoreLoggerSample(ring, channel); }
+    void StoreLoggerSample(ReceiveRing& ring, int channel) override {
+        m_Wiring.m_Stream.StoreLoggerSample(ring, channel);
+    }
     void SendOutputPacket() override {
         m_Wiring.RunOnUiThread([this] { m_View.SendOutputPacket(); });
     }
@@ -338,7 +342,8 @@ public:
     void SetChannelChoice(int channel, int group, int index, int sensorCode) override {
         if (channel < 1 || channel > 4) return;
         const bool vanished = m_View.Link().m_LinkState.m_ReportedChannels[channel - 1].vanished;
-        m_Wiring.RunOnUiThread([=, this] { m_View.SetLoggerChannelChoice(channel, group, index, sensorCode, vanished); });
+        m_Wiring.RunOnUiThread(
+            [=, this] { m_View.SetLoggerChannelChoice(channel, group, index, sensorCode, vanished); });
     }
     void SetRunStateSensor(int channel, int sensorCode) override {
         m_Wiring.RunOnUiThread([=, this] { m_View.Link().m_RunState.SetChannelCodes(channel, sensorCode, 0); });
@@ -413,9 +418,12 @@ public:
     void SaveSystemFile() override { m_View.SaveSystemFileFromBlock(); }
     // The base gain: the line a calibration derives here is the one kpx.ini re-derives at the next start.
     double SensorUnitFactor(int sensorCode) override {
-        return sensorCode >= 0 && sensorCode < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensorCode)].baseGain : 0;
+        return sensorCode >= 0 && sensorCode < kSensorCodeCount
+                   ? g_ChannelCalibration[static_cast<size_t>(sensorCode)].baseGain
+                   : 0;
     }
-    bool RunInputDataDialog(const InputDataRequest& request, std::array<double, kLoggerBlockChannels>& values) override {
+    bool RunInputDataDialog(const InputDataRequest& request,
+                            std::array<double, kLoggerBlockChannels>& values) override {
         return m_View.RunInputDataDialog(request.measured, request.units, values);
     }
 
@@ -439,14 +447,16 @@ public:
         });
     }
     void ShowMessage(const std::string& text) override {
-        m_Wiring.RunOnUiThread([&text] { platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING); });
+        m_Wiring.RunOnUiThread(
+            [&text] { platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING); });
     }
     void EndImport() override {
         m_Wiring.RunOnUiThread([this] { m_View.EndImport(); });
     }
     std::optional<int> PrepareReplayView(int recordedRate) override {
         int blockSamples = 0;
-        if (!m_Wiring.RunOnUiThread([&] { blockSamples = m_View.PrepareReplayView(recordedRate); })) return std::nullopt;
+        if (!m_Wiring.RunOnUiThread([&] { blockSamples = m_View.PrepareReplayView(recordedRate); }))
+            return std::nullopt;
         return blockSamples;
     }
     void FinishReplayView() override {
@@ -471,19 +481,15 @@ private:
 };
 
 ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
-    : m_View(view),
-      m_Alive(std::make_shared<std::atomic<bool>>(true)),
+    : m_View(view), m_Alive(std::make_shared<std::atomic<bool>>(true)),
       m_LinkControlHost(std::make_unique<LinkControlHost>(*this, view)),
       m_HeartbeatHost(std::make_unique<HeartbeatHost>(*this, view)),
-      m_StreamHost(std::make_unique<StreamHost>(*this, view)),
-      m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
-      m_CycleHost(std::make_unique<CycleHost>(*this, view)),
-      m_BlockHost(std::make_unique<BlockHost>(view)),
+      m_StreamHost(std::make_unique<StreamHost>(*this, view)), m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
+      m_CycleHost(std::make_unique<CycleHost>(*this, view)), m_BlockHost(std::make_unique<BlockHost>(view)),
       m_ReplayHost(std::make_unique<ReplayHost>(*this, view)),
       m_Control(view.Link().m_LinkState, view.Link().m_HidLink, view.Link().m_HidPath, view.Link().m_pTransport,
                 *m_LinkControlHost, loggerVariant),
-      m_Heartbeat(m_Control, *m_HeartbeatHost),
-      m_Stream(view.Link(), *m_StreamHost),
+      m_Heartbeat(m_Control, *m_HeartbeatHost), m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
       m_Replay(view.Link(), *m_ReplayHost, loggerVariant, g_LoggerHalf, g_LoggerFlags[kImportRunningFlag]) {}
 

@@ -7,7 +7,8 @@
 
 namespace {
 
-std::array<platform::WaveSlot, 2> SlotsOver(std::array<platform::WaveHeader, 2>& headers, std::array<WaveBuffer, 2>& buffers) {
+std::array<platform::WaveSlot, 2> SlotsOver(std::array<platform::WaveHeader, 2>& headers,
+                                            std::array<WaveBuffer, 2>& buffers) {
     std::array<platform::WaveSlot, 2> slots{};
     for (size_t i = 0; i < slots.size(); ++i) slots[i] = {&headers[i], std::span<uint8_t>(buffers[i].data)};
     return slots;
@@ -18,8 +19,7 @@ std::string ResultText(const platform::WaveResult& result) { return result.Ok() 
 }  // namespace
 
 ViewSoundIo::ViewSoundIo(BufferHandler onFilled, BufferHandler onPlayed)
-    : m_OnFilled(std::move(onFilled)),
-      m_OnPlayed(std::move(onPlayed)),
+    : m_OnFilled(std::move(onFilled)), m_OnPlayed(std::move(onPlayed)),
       m_Alive(std::make_shared<std::atomic<bool>>(true)) {}
 
 ViewSoundIo::~ViewSoundIo() {

@@ -71,9 +71,9 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     for (size_t c = 0; c < 3; ++c) d.m_VerticalPos[c] = g_ChannelSliderPos[c];
     d.m_ChannelCount = host.DisplayedChannelCount();
     d.m_DisplayMode = g_DisplayMode;
-    d.m_GeneratorSettings = {g_GeneratorChannel,      g_GeneratorWaveform[0], g_GeneratorWaveform[1],
+    d.m_GeneratorSettings = {g_GeneratorChannel,      g_GeneratorWaveform[0],  g_GeneratorWaveform[1],
                              g_GeneratorAmplitude[0], g_GeneratorAmplitude[1], g_GeneratorFrequency[0],
-                             g_GeneratorFrequency[1], g_WaveformMode ? 1 : 0, 0};
+                             g_GeneratorFrequency[1], g_WaveformMode ? 1 : 0,  0};
 
     const bool usb = g_LoggerFlags[14] != 0;
     const SavedFormat format = ChooseSavedFormat(usb, g_LoggerOscMode != 0, g_ImportReplacedSetup != 0,
@@ -141,7 +141,8 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
     f.termCount = std::clamp(available, 0, kMaxFitTerms);
     f.terms.fill(0);
     for (int i = 0; i < f.termCount; ++i)
-        f.terms[static_cast<size_t>(i)] = std::bit_cast<int>(static_cast<float>(FitResult.coefficients[static_cast<size_t>(i)]));
+        f.terms[static_cast<size_t>(i)] =
+            std::bit_cast<int>(static_cast<float>(FitResult.coefficients[static_cast<size_t>(i)]));
     d.m_Comments = g_GraphComments;
     d.m_CommentCount = std::clamp(g_GraphCommentCount, 0, kMaxGraphComments);
     d.m_CalcState.archiveSaved = g_CalcArchiveSaved;

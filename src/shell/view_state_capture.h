@@ -10,7 +10,8 @@ struct SavedFormat {
     int parameter = 0;
     bool rateFromView = false;  // the global sampling rate takes the view's logger rate
 };
-SavedFormat ChooseSavedFormat(bool usbInput, bool oscMode, bool importReplacedSetup, int samplingRate, int viewLoggerRate);
+SavedFormat ChooseSavedFormat(bool usbInput, bool oscMode, bool importReplacedSetup, int samplingRate,
+                              int viewLoggerRate);
 
 // Fills the document's settings from the global state and the view. The settings block is captured
 // only with "Save with Settings" on or in USB input; the texts, analysis and geometry always.

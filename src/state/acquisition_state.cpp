@@ -134,8 +134,8 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
         const int boxSamples = BoxBlockSize(samples);
         plan.boxBlockSamples = boxSamples;
         plan.blocksPerSample = static_cast<int>(static_cast<double>(d) / (2 * r)) + 1;
-        plan.samplingRateF = boxSamples != 0 ? 5.0f * static_cast<float>(boxSamples)
-                                             : static_cast<float>(5.0 / *plan.blocksPerSample);
+        plan.samplingRateF =
+            boxSamples != 0 ? 5.0f * static_cast<float>(boxSamples) : static_cast<float>(5.0 / *plan.blocksPerSample);
     }
     if (in.importRunning) {
         // Without a logger the view holds no rate; the samples keep the one they were taken at.
@@ -254,8 +254,8 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
 void LoadTimeBasePresets(AcquisitionHost& host, int index) {
     const bool osc = g_LoggerOscMode != 0;
-    const int column = osc ? std::clamp(ToInt(g_AcqSettings[10]), 0, kRateIndexCount - 1)
-                           : std::clamp(index, 0, kDurationCount - 1);
+    const int column =
+        osc ? std::clamp(ToInt(g_AcqSettings[10]), 0, kRateIndexCount - 1) : std::clamp(index, 0, kDurationCount - 1);
     for (size_t k = 0; k < 10; ++k) {
         const double span = osc ? kOscTimeBasePresets[k][static_cast<size_t>(column)]
                                 : kTimeBasePresets[k][static_cast<size_t>(column)];

@@ -14,8 +14,8 @@ inline constexpr std::array<int, kDurationCount> kMonitorDurations = {
     1, 2, 5, 10, 30, 60, 120, 300, 600, 1200, 1800, 3600, 7200, 18000, 36000, 86400, 172800, 432000, 864000};
 inline constexpr int kRateIndexCount = 17;
 // Samples per channel of one sweep in logger oscilloscope mode, by rate index.
-inline constexpr std::array<int, kRateIndexCount> kSweepLengths = {
-    1, 10, 50, 100, 1000, 4000, 4000, 5000, 4000, 5000, 6000, 4800, 5000, 4800, 5000, 3200, 4000};
+inline constexpr std::array<int, kRateIndexCount> kSweepLengths = {1,    10,   50,   100,  1000, 4000, 4000, 5000, 4000,
+                                                                   5000, 6000, 4800, 5000, 4800, 5000, 3200, 4000};
 // Blocks of one logger oscilloscope sweep by rate index (the sweep length): the sweep on screen is
 // complete when the sweep's block count reaches it.
 inline constexpr std::array<int, kRateIndexCount> kSweepBlocks = {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 1000};
@@ -56,8 +56,8 @@ struct AcquisitionInputs {
     int inputType = 0;
     int maxIndex = 18;
     int index = 0;
-    double rate = 0;       // g_AcqSettings element 9
-    int rateIndex = 0;     // g_AcqSettings element 10
+    double rate = 0;    // g_AcqSettings element 9
+    int rateIndex = 0;  // g_AcqSettings element 10
     bool usbInput = false;
     bool oscMode = false;
     bool importRunning = false;
@@ -67,12 +67,12 @@ struct AcquisitionInputs {
 struct AcquisitionBufferPlan {
     int durationIndex = 0;
     int duration = 1;
-    bool allocates = false;         // false: an input type without buffers
-    int channelCount = 0;           // 1, 2, 3, 5 or 9
+    bool allocates = false;                     // false: an input type without buffers
+    int channelCount = 0;                       // 1, 2, 3, 5 or 9
     std::optional<int64_t> channelBufferBytes;  // the document's m_ChannelBufferBytes when it changes
     std::optional<int64_t> loggerBufferBytes;   // the document's m_LoggerBufferBytes when it changes
-    int64_t bufferBytes = 0;        // each allocated channel buffer and each further buffer
-    double rate = 0;                // the sampling rate as it ends up
+    int64_t bufferBytes = 0;                    // each allocated channel buffer and each further buffer
+    double rate = 0;                            // the sampling rate as it ends up
     int soundRate = 44100;
     float samplingRateF = 0;
     int blockSamples = 0;

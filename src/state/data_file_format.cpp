@@ -185,7 +185,8 @@ void WriteDocument(ArchiveWriter& ar, DocumentSettings& s, const DocumentSamples
                                  std::to_string(pointCount) + ").");
     if (!manual && (s.m_SampleCount < 0 || s.m_SampleCount > s.m_DisplaySampleCount))
         throw DataFileWriteError("The document's sample count " + std::to_string(s.m_SampleCount) +
-                                 " does not fit its " + std::to_string(s.m_DisplaySampleCount) + " samples per channel.");
+                                 " does not fit its " + std::to_string(s.m_DisplaySampleCount) +
+                                 " samples per channel.");
 
     ar.WriteFloat(s.m_FullScale[0]);
     ar.WriteFloat(s.m_FullScale[1]);
@@ -693,8 +694,8 @@ DocumentReadResult ReadDocumentInPlace(ArchiveReader& ar, DocumentData& document
     ReadDocumentIn(ar, document, document, reading);
     // A channel the file does not fill keeps its buffer when that holds the display, else gets an empty
     // one of the size of the channels it fills.
-    const size_t needed = std::max(static_cast<size_t>(std::max(document.m_DisplaySampleCount, 0)),
-                                   document.m_ChannelData[0].size());
+    const size_t needed =
+        std::max(static_cast<size_t>(std::max(document.m_DisplaySampleCount, 0)), document.m_ChannelData[0].size());
     for (size_t c = 0; c < document.m_ChannelData.size(); ++c) {
         std::vector<int16_t>& buffer = document.m_ChannelData[c];
         if (reading.result.channelsRead[c] || buffer.size() >= needed) continue;
@@ -722,8 +723,7 @@ bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded) {
     for (size_t c = 0; c < samples.m_ChannelData.size(); ++c) {
         if (!samples.m_ChannelData[c].empty()) continue;
         keep[c] = document.m_ChannelData[c].size() >= needed;
-        if (!keep[c] && !AllocateSampleBuffer(samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2))
-            return false;
+        if (!keep[c] && !AllocateSampleBuffer(samples.m_ChannelData[c], static_cast<int64_t>(needed) * 2)) return false;
     }
 
     static_cast<DocumentSettings&>(document) = std::move(loaded.settings);
@@ -753,8 +753,7 @@ void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std
     LoadDocument(document, ar);
 }
 
-ReadableFile::ReadableFile(const std::filesystem::path& path)
-    : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+ReadableFile::ReadableFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     struct stat st {};
     if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) {
         m_regular = true;

@@ -64,7 +64,8 @@ int ClampToInt(int64_t v) {
 }
 
 std::vector<std::vector<double>> MakeArrays(int count, int length) {
-    return std::vector<std::vector<double>>(static_cast<size_t>(count), std::vector<double>(static_cast<size_t>(length), 0.0));
+    return std::vector<std::vector<double>>(static_cast<size_t>(count),
+                                            std::vector<double>(static_cast<size_t>(length), 0.0));
 }
 
 void Append(std::vector<std::vector<double>>& to, std::vector<std::vector<double>> more) {

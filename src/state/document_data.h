@@ -34,11 +34,11 @@ struct AnalysisTexts {
 
 // Measurement points, selection, plot rectangle and A/B view channels.
 struct ViewGeometryState {
-    int processedViewMode = 0;              // 1 after a measurement click on the graph, 0 after a change of view
+    int processedViewMode = 0;                   // 1 after a measurement click on the graph, 0 after a change of view
     std::array<int32_t, 4> measurementPoints{};  // x1, y1, x2, y2
-    std::array<int32_t, 3> mouseState{};    // one value and the two words of the selection rectangle
-    std::array<int, 5> plotRect{};          // left, top, width, height, width rounded to 16
-    std::array<int, 2> abChannels{};        // channel A and channel B of the A/B views
+    std::array<int32_t, 3> mouseState{};         // one value and the two words of the selection rectangle
+    std::array<int, 5> plotRect{};               // left, top, width, height, width rounded to 16
+    std::array<int, 2> abChannels{};             // channel A and channel B of the A/B views
 };
 
 inline constexpr int kMaxFitTerms = 8;
@@ -108,10 +108,10 @@ struct DocumentSettings {
     std::array<double, 6> m_ChannelMin{};
     std::array<double, 6> m_ChannelMax{};
     std::array<std::array<double, 5>, 2> m_MeterValues{};  // meter values, then control-panel readouts
-    std::array<int, 2> m_ManualSampling{};  // flag, point count N
+    std::array<int, 2> m_ManualSampling{};                 // flag, point count N
     int m_SaveAllSoundcard = 0;
     std::array<std::array<int, 30>, 6> m_SaveAllSoundcardSnapshot{};  // the mixer snapshot, in its row order
-    int m_SampleCount = 0;         // samples per channel that the file carries
+    int m_SampleCount = 0;                                            // samples per channel that the file carries
     int m_RefreshHigh = 0;
     int m_DisplaySampleCount = 0;  // length of a channel buffer in samples
     std::array<int, 5> m_TwoDecimals{};
@@ -141,9 +141,9 @@ struct DocumentSettings {
 
 // The document's sample buffers: 16-bit sample codes.
 struct DocumentSamples {
-    std::array<std::vector<int16_t>, 5> m_ChannelData;    // channels 1 to 5
+    std::array<std::vector<int16_t>, 5> m_ChannelData;       // channels 1 to 5
     std::array<std::vector<int16_t>, 4> m_ExtraChannelData;  // the four more of build variant 3
-    std::array<std::vector<int16_t>, 3> m_ProcessedData;  // CH4, CH5, CH6
+    std::array<std::vector<int16_t>, 3> m_ProcessedData;     // CH4, CH5, CH6
     std::vector<int16_t> m_CalcVariableX;
     std::vector<int16_t> m_CalcVariableY;
 

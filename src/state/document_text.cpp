@@ -111,7 +111,8 @@ void ForEachField(DocumentSettings& s, Visit&& visit) {
 std::vector<std::pair<std::string, std::vector<int16_t>*>> SampleFields(DocumentSamples& samples) {
     std::vector<std::pair<std::string, std::vector<int16_t>*>> fields;
     for (int c = 0; c < 5; ++c)
-        fields.emplace_back("m_ChannelData[" + std::to_string(c + 1) + "]", &samples.m_ChannelData[static_cast<size_t>(c)]);
+        fields.emplace_back("m_ChannelData[" + std::to_string(c + 1) + "]",
+                            &samples.m_ChannelData[static_cast<size_t>(c)]);
     for (int c = 0; c < 3; ++c)
         fields.emplace_back("m_ProcessedData[" + std::to_string(c + 4) + "]",
                             &samples.m_ProcessedData[static_cast<size_t>(c)]);
@@ -315,11 +316,13 @@ bool DocumentFromText(std::string_view text, DocumentSettings& settings, Documen
     if (manual && settings.m_ManualSampling[1] > kMostSamples)
         return fail(settingLines["m_ManualSampling"],
                     "m_ManualSampling: " + std::to_string(settings.m_ManualSampling[1]) +
-                        " manual points are more than a data file holds (at most " + std::to_string(kMostSamples) + ")");
+                        " manual points are more than a data file holds (at most " + std::to_string(kMostSamples) +
+                        ")");
     if (!manual && settings.m_DisplaySampleCount > kMostSamples)
         return fail(settingLines["m_DisplaySampleCount"],
                     "m_DisplaySampleCount: " + std::to_string(settings.m_DisplaySampleCount) +
-                        " samples per channel are more than a data file holds (at most " + std::to_string(kMostSamples) + ")");
+                        " samples per channel are more than a data file holds (at most " +
+                        std::to_string(kMostSamples) + ")");
     for (auto& [name, buffer] : SampleFields(samples)) {
         const auto it = values.find(name);
         if (it == values.end()) continue;

@@ -10,9 +10,9 @@ inline constexpr float kFormatSoundcard = 2009213.0f;  // what soundcard files c
 inline constexpr float kFormat200922 = 200922.0f;
 inline constexpr float kFormat2009221 = 2009221.0f;
 inline constexpr float kFormat2009222 = 2009222.0f;
-inline constexpr float kFormatLogger = 2009223.0f;     // what USB-logger files carry now
-inline constexpr float kFormatLoggerOsc = 200923.0f;   // logger oscilloscope mode
-inline constexpr float kFormatReplay = 200924.0f;      // replay of an uploaded logger file
+inline constexpr float kFormatLogger = 2009223.0f;    // what USB-logger files carry now
+inline constexpr float kFormatLoggerOsc = 200923.0f;  // logger oscilloscope mode
+inline constexpr float kFormatReplay = 200924.0f;     // replay of an uploaded logger file
 
 // A soundcard code counts only when the parameter repeats it.
 inline bool IsSoundcardCode(float code, int parameter, float which) {
@@ -28,7 +28,8 @@ inline bool IsLoggerFamilyCode(float code) {
 }
 // Any code of the table with its parameter condition met.
 inline bool IsRecognisedCode(float code, int parameter) {
-    for (float which : {kFormatOldest, kFormat200919, kFormat200921, kFormat2009211, kFormat2009212, kFormatSoundcard}) {
+    for (float which :
+         {kFormatOldest, kFormat200919, kFormat200921, kFormat2009211, kFormat2009212, kFormatSoundcard}) {
         if (IsSoundcardCode(code, parameter, which)) return true;
     }
     return IsLoggerFamilyCode(code);

@@ -11,7 +11,7 @@ struct ChannelCalibration {
     int sensorType = 0;  // index into the per-type tables; 98 marks a deleted own sensor
     std::array<double, 3> referenceValues{};
     std::array<double, 7> coefficients{};
-    int kind = 0;  // 0 polynomial, 1 linear, 2 exponential, 3 logarithmic
+    int kind = 0;       // 0 polynomial, 1 linear, 2 exponential, 3 logarithmic
     double offset = 0;  // the live line the conversion applies
     double gain = 0;
     double windowLow = 0;  // raw range of a kind-1 sensor's calibrated line

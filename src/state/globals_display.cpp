@@ -42,8 +42,8 @@ void RestoreDisplayGlobals() {
     g_ScopeColors[kColorXY21] = MakeRgb(255, 128, 64);
     g_ScopeColors[kColorXYExtra] = MakeRgb(255, 128, 64);
     g_ScopeColors[kColorExtraTrace] = MakeRgb(255, 150, 60);
-    g_FurtherTraceColors = {MakeRgb(255, 255, 0), MakeRgb(0, 51, 98), MakeRgb(0, 108, 206),
-                            MakeRgb(220, 200, 170), MakeRgb(128, 128, 255)};
+    g_FurtherTraceColors = {MakeRgb(255, 255, 0), MakeRgb(0, 51, 98), MakeRgb(0, 108, 206), MakeRgb(220, 200, 170),
+                            MakeRgb(128, 128, 255)};
     // Copies taken at load from the constant first values.
     g_ScopeColors[kColorInnerRect] = g_FurtherTraceColors[1];
     g_MeterPanelColor = g_ScopeColors[kColorBackground];

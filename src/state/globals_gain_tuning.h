@@ -12,8 +12,8 @@ extern int g_SerialBoxProbe;
 
 // The guided tuning: mode 0 the common set-up only, 3 the slider dialog ("Gain &Tuning..." sets it).
 extern int g_GainTuningMode;
-extern int g_GainTuningResult;   // cleared by "Gain &Tuning..."
-extern int g_GainSliderOpen;     // the slider dialog of a tuning is open
+extern int g_GainTuningResult;  // cleared by "Gain &Tuning..."
+extern int g_GainSliderOpen;    // the slider dialog of a tuning is open
 
 // The automatic tuning run in the buffer cycle.
 extern int g_VoiceTuningActive;  // a voice tuning runs

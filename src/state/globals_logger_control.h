@@ -11,19 +11,19 @@
 
 inline constexpr int kLoggerRateIndexCount = 17;
 
-extern std::atomic<int> g_OscStreamRunning;  // the scope runs in logger oscilloscope mode
-extern std::atomic<int> g_StartArmed;        // a manual-sampling start is allowed
-extern int g_SetupBeforeStart;               // the next re-arm sends the whole start sequence
-extern std::atomic<int> g_FrameCounter;      // frames the sample store has handed over
+extern std::atomic<int> g_OscStreamRunning;                       // the scope runs in logger oscilloscope mode
+extern std::atomic<int> g_StartArmed;                             // a manual-sampling start is allowed
+extern int g_SetupBeforeStart;                                    // the next re-arm sends the whole start sequence
+extern std::atomic<int> g_FrameCounter;                           // frames the sample store has handed over
 extern std::array<int, kLoggerRateIndexCount> g_FrameCountLimit;  // per rate index: where the store wraps the counter
-extern int g_ScopeRestartPending;            // "Osc" went off: the scope switch reloads the parked set-up
-extern int g_TimedRunActive;                 // a logger run with auto-stop is under way (timer 27)
-extern int g_SensorListLoadEnabled;          // command 33243 is offered
+extern int g_ScopeRestartPending;    // "Osc" went off: the scope switch reloads the parked set-up
+extern int g_TimedRunActive;         // a logger run with auto-stop is under way (timer 27)
+extern int g_SensorListLoadEnabled;  // command 33243 is offered
 
 // The scope switch's own flags.
-extern int g_DuplexCaptureOpened;   // the generator switch opened the wave input and must close it
-extern int g_PhotogateCheck;        // check the logic-sensor edges of channels 1 and 2 after a logger stop
-extern int g_PhotogateResult;       // 1 good, 2 wrong
+extern int g_DuplexCaptureOpened;  // the generator switch opened the wave input and must close it
+extern int g_PhotogateCheck;       // check the logic-sensor edges of channels 1 and 2 after a logger stop
+extern int g_PhotogateResult;      // 1 good, 2 wrong
 
 // The view's timers.
 extern std::string g_BannerText;             // the status banner drawn over the plot area

@@ -24,8 +24,8 @@ struct SlowSensorWindows {
     int16_t runFirstCode = 0;  // the first code of the run, taken at block 1
 };
 
-extern std::array<EcgChannelFilter, 5> g_EcgFilter;        // channels 1 to 5
-extern std::array<int, 5> g_EcgFirstBlock;                 // set by the run start, cleared after the first block
+extern std::array<EcgChannelFilter, 5> g_EcgFilter;           // channels 1 to 5
+extern std::array<int, 5> g_EcgFirstBlock;                    // set by the run start, cleared after the first block
 extern std::array<SlowSensorWindows, 4> g_SlowSensorWindows;  // channels 1 to 4
 
 // Restores every global above to its load-time value.

@@ -5,11 +5,11 @@
 
 // Rows of a mixer copy, in the order a data file stores them.
 enum MixerCopyRow {
-    kMixerRecordList = 0,    // recording sources selected (1) or not
-    kMixerPlaybackList,      // the playback destination's list; ALSA has none, so it stays 0
-    kMixerRecordVolume,      // recording sources' volumes on the 0 to 65535 scale
+    kMixerRecordList = 0,  // recording sources selected (1) or not
+    kMixerPlaybackList,    // the playback destination's list; ALSA has none, so it stays 0
+    kMixerRecordVolume,    // recording sources' volumes on the 0 to 65535 scale
     kMixerPlaybackVolume,
-    kMixerRecordMute,        // recording sources muted (1) or not
+    kMixerRecordMute,  // recording sources muted (1) or not
     kMixerPlaybackMute,
 };
 inline constexpr int kMixerCopyRows = 6;

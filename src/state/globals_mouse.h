@@ -10,24 +10,24 @@
 // The left button's tools on the plot. Flags hold 0 or 1.
 struct MouseState {
     int buttonDown = 0;
-    int rubberBand = 0;           // a selection band is being dragged
-    gfx::Point downPoint;         // the last press inside the plot
-    gfx::Point pressPoint;        // the press, then the band's last corner or the cross-hair's place
-    int selectionLeft = 0;        // selected columns; the whole plot width when nothing is selected
+    int rubberBand = 0;     // a selection band is being dragged
+    gfx::Point downPoint;   // the last press inside the plot
+    gfx::Point pressPoint;  // the press, then the band's last corner or the cross-hair's place
+    int selectionLeft = 0;  // selected columns; the whole plot width when nothing is selected
     int selectionRight = 0;
-    int selectionSet = 0;         // a band fixed a selection (shown on the plot)
-    int armed = 1;                // clicks measure; 0 once a measurement is complete
-    int nextIsFirst = 1;          // the next measuring click places the first point
-    int firstPointStrip = 0;      // two-strip views: 1 upper, 2 lower, 0 none
-    int measurementDone = 0;      // both points placed: every repaint draws the overlay
-    int lastStrip = 0;            // strip of the last two-strip measurement: 1 upper, 0 lower
-    int crossHairOn = 0;          // the X-Y views' cross-hair follows the mouse
-    int zoomInTool = 0;           // at most one zoom tool is on
+    int selectionSet = 0;     // a band fixed a selection (shown on the plot)
+    int armed = 1;            // clicks measure; 0 once a measurement is complete
+    int nextIsFirst = 1;      // the next measuring click places the first point
+    int firstPointStrip = 0;  // two-strip views: 1 upper, 2 lower, 0 none
+    int measurementDone = 0;  // both points placed: every repaint draws the overlay
+    int lastStrip = 0;        // strip of the last two-strip measurement: 1 upper, 0 lower
+    int crossHairOn = 0;      // the X-Y views' cross-hair follows the mouse
+    int zoomInTool = 0;       // at most one zoom tool is on
     int zoomOutTool = 0;
     unsigned char showCoordinates = 0;  // "Show Graph's Coordinates"
-    int heatLinesOn = 0;          // the measurement lines of the heat-of-neutralization graphs
+    int heatLinesOn = 0;                // the measurement lines of the heat-of-neutralization graphs
     int splitLinePlaced = 0;
-    double splitValue = 0;        // abscissa of the split line, where the two-segment fit splits
+    double splitValue = 0;  // abscissa of the split line, where the two-segment fit splits
 };
 extern MouseState g_MouseState;
 
@@ -44,7 +44,7 @@ void ClearSelection();
 struct LastReadouts {
     float valueDifference = 0;
     float horizontalDifference = 0;
-    float timeDifference = 0;   // in time units of the duration
+    float timeDifference = 0;  // in time units of the duration
     float pointX1 = 0, pointY1 = 0, pointX2 = 0, pointY2 = 0;
 };
 extern LastReadouts g_LastReadouts;
@@ -60,13 +60,13 @@ extern int g_ReloadSystemFilePending;
 extern int g_AutoDisplaySelect;
 
 // The Move To dialogs' inputs and results.
-extern int g_XYMoveChannel;   // X-Y dialog: 0 CH1, 1 CH2
+extern int g_XYMoveChannel;  // X-Y dialog: 0 CH1, 1 CH2
 extern float g_XYMoveValue;
-extern int g_MoveMode;        // time dialog: 0 by time, 1 by reading
-extern int g_MoveChannel;     // time dialog: channel 0 to 3
+extern int g_MoveMode;     // time dialog: 0 by time, 1 by reading
+extern int g_MoveChannel;  // time dialog: channel 0 to 3
 extern float g_MoveValue;
 extern std::array<float, 2> g_VisibleValueRange;  // minimum and maximum of a channel in the visible window
-extern std::string g_QuantityText;                 // the quantity name last produced for a dialog
+extern std::string g_QuantityText;                // the quantity name last produced for a dialog
 
 // The X-Y enlargement's record; "Clear Measurements" undoes an enlargement while its flag is set.
 struct EnlargementRecord {

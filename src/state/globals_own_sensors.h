@@ -6,7 +6,7 @@
 #include <vector>
 
 inline constexpr int kOwnSensorTableSize = 71;  // room for codes 0 to 70; 1 to 20 are the own sensors
-inline constexpr int kGroupNameLines = 16;       // class.txt lines 0 to 15
+inline constexpr int kGroupNameLines = 16;      // class.txt lines 0 to 15
 
 // One own sensor as the own-sensor dialogs edit it.
 struct OwnSensor {

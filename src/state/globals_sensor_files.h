@@ -32,7 +32,7 @@ struct AutoIdLoadList {
     std::vector<int> values;  // 4 x count integers
 };
 
-extern int g_SensorGroupCount;                // the last group number read from class.txt
+extern int g_SensorGroupCount;                 // the last group number read from class.txt
 extern SensorSetVersion g_SensorListVersions;  // sensors.txt
 extern SensorSetVersion g_SystemFileVersions;  // kpx.ini
 extern SensorSetVersion g_AutoIdVersions;      // AutoID.txt
@@ -42,8 +42,8 @@ extern std::vector<CalibrationPoints> g_UserPoints;  // by sensor code, kSensorC
 extern std::array<AutoIdEntry, kAutoIdRowCount> g_AutoIdEntries;
 extern std::array<int, 12> g_AutoIdGroupSize;  // by group 1 to 11
 extern int g_SensorSetNumber;                  // the set the default paths name; 0 until first used
-extern std::string g_ClassFilePath;    // class.txt of the default program folder
-extern std::string g_SensorsFilePath;  // sensors.txt of the default sensor set
+extern std::string g_ClassFilePath;            // class.txt of the default program folder
+extern std::string g_SensorsFilePath;          // sensors.txt of the default sensor set
 // The kpx.ini last read, which the calibrations are written back to; empty: the program folder's.
 extern std::string g_SystemFilePath;
 

@@ -15,8 +15,8 @@ extern double g_EmfPeakCarry;         // the later extreme of the previous block
 extern double g_EmfPeakReadout;       // the dial gauges' peak readout of the last block, in full scales
 
 // Input sources.
-extern int g_CameraInput;             // the camera-input flag of the input resets
-extern int g_SwitchedToUsb;           // a USB-input command turned USB input on from a soundcard input
+extern int g_CameraInput;    // the camera-input flag of the input resets
+extern int g_SwitchedToUsb;  // a USB-input command turned USB input on from a soundcard input
 
 // Restores every global above to its load-time value.
 void RestoreSoundInputGlobals();

@@ -8,12 +8,12 @@
 
 // One comment written on the graph: a boxed text with a leader line to its anchor.
 struct GraphComment {
-    double anchorX = 0;   // back-buffer pixels
+    double anchorX = 0;  // back-buffer pixels
     double anchorY = 0;
-    std::string text;     // lines end in CR LF
+    std::string text;              // lines end in CR LF
     std::array<int32_t, 4> box{};  // left, top, right, bottom in pixels (a file's 16 placement bytes)
-    int visible = 0;      // the box and its line are drawn
-    int displayMode = 0;  // the display mode it was made in and is drawn in
+    int visible = 0;               // the box and its line are drawn
+    int displayMode = 0;           // the display mode it was made in and is drawn in
 };
 // The line feeds of a comment's text.
 int CommentLineBreaks(const std::string& text);
@@ -40,19 +40,48 @@ inline constexpr int kStatisticsLineCount = 7;
 // selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
 std::string& StatisticsLine(int line);
 
-extern const std::array<const char*, 19> g_TimeUnitLabels;   // "ms", "s", "min"
-extern const std::array<const char*, 19> g_DurationLabels;   // "1 sec" ... "10 days"
+extern const std::array<const char*, 19> g_TimeUnitLabels;  // "ms", "s", "min"
+extern const std::array<const char*, 19> g_DurationLabels;  // "1 sec" ... "10 days"
 
 // Caption texts that the view's set-up assigns (the painters, menus and analysis commands read them).
 enum ViewCaption {
-    kCaptionScope, kCaptionChannel, kCaptionDualOverlap, kCaptionDualSeparate, kCaptionThreeOverlap,
-    kCaptionThreeSeparate, kCaptionKinematics, kCaptionLogicScope, kCaptionMultiScope,
-    kCaptionOriginalProcessedOverlap, kCaptionProcessedData, kCaptionOriginalProcessedSeparate,
-    kCaptionDigitalMeters, kCaptionSoundSensor, kCaptionInducedEmf, kCaptionStethoscope, kCaptionLineInput,
-    kCaptionGeneratorDirect, kCaptionIndex, kCaptionTime, kCaptionDifference, kCaptionTimeReciprocal,
-    kCaptionAmplitude, kCaptionClearCrosses, kCaptionHigh, kCaptionLow, kCaptionData1, kCaptionData2,
-    kCaptionData3, kCaptionPoint, kCaptionLine, kCaptionNeutralizationNotice, kCaptionNeutralizationGraphs,
-    kCaptionExitAnalysisQuestion, kCaptionExitAnalysis, kCaptionDataAnalysis, kCaptionOriginalOnly,
+    kCaptionScope,
+    kCaptionChannel,
+    kCaptionDualOverlap,
+    kCaptionDualSeparate,
+    kCaptionThreeOverlap,
+    kCaptionThreeSeparate,
+    kCaptionKinematics,
+    kCaptionLogicScope,
+    kCaptionMultiScope,
+    kCaptionOriginalProcessedOverlap,
+    kCaptionProcessedData,
+    kCaptionOriginalProcessedSeparate,
+    kCaptionDigitalMeters,
+    kCaptionSoundSensor,
+    kCaptionInducedEmf,
+    kCaptionStethoscope,
+    kCaptionLineInput,
+    kCaptionGeneratorDirect,
+    kCaptionIndex,
+    kCaptionTime,
+    kCaptionDifference,
+    kCaptionTimeReciprocal,
+    kCaptionAmplitude,
+    kCaptionClearCrosses,
+    kCaptionHigh,
+    kCaptionLow,
+    kCaptionData1,
+    kCaptionData2,
+    kCaptionData3,
+    kCaptionPoint,
+    kCaptionLine,
+    kCaptionNeutralizationNotice,
+    kCaptionNeutralizationGraphs,
+    kCaptionExitAnalysisQuestion,
+    kCaptionExitAnalysis,
+    kCaptionDataAnalysis,
+    kCaptionOriginalOnly,
     kViewCaptionCount
 };
 extern std::array<std::string, kViewCaptionCount> g_ViewCaptions;

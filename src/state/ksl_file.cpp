@@ -21,7 +21,8 @@ public:
     }
     int32_t Int32() {
         const uint32_t v = static_cast<uint32_t>(m_Bytes[m_At]) | static_cast<uint32_t>(m_Bytes[m_At + 1]) << 8 |
-                           static_cast<uint32_t>(m_Bytes[m_At + 2]) << 16 | static_cast<uint32_t>(m_Bytes[m_At + 3]) << 24;
+                           static_cast<uint32_t>(m_Bytes[m_At + 2]) << 16 |
+                           static_cast<uint32_t>(m_Bytes[m_At + 3]) << 24;
         m_At += 4;
         return static_cast<int32_t>(v);
     }

@@ -14,12 +14,10 @@ inline const std::string kKslTagError = "data header error";
 
 // The durations (s) whose position is the time-base index of a recording, and the time per division of
 // each index.
-inline constexpr std::array<int, 19> kKslDurations = {1,    2,    5,     10,    30,    60,     120,
-                                                     300,  600,  1200,  1800,  3600,  7200,   18000,
-                                                     36000, 86400, 172800, 432000, 864000};
-inline constexpr std::array<int, 19> kKslTimePerDivision = {1000, 2000, 5000, 10,   30,    60,   120,
-                                                           300,  600,  1200, 1800, 3600,  7200, 18000,
-                                                           36000, 1440, 2880, 7200, 14400};
+inline constexpr std::array<int, 19> kKslDurations = {
+    1, 2, 5, 10, 30, 60, 120, 300, 600, 1200, 1800, 3600, 7200, 18000, 36000, 86400, 172800, 432000, 864000};
+inline constexpr std::array<int, 19> kKslTimePerDivision = {
+    1000, 2000, 5000, 10, 30, 60, 120, 300, 600, 1200, 1800, 3600, 7200, 18000, 36000, 1440, 2880, 7200, 14400};
 
 // One channel record: channel index 0 to 3 (channels 1 to 4) and the catalogue's sensor code.
 struct KslChannelRecord {
@@ -28,8 +26,8 @@ struct KslChannelRecord {
 };
 
 struct KslRecording {
-    std::string magic;              // "QZRTFJ" or "QZRTF2"
-    int32_t configuration = 0;      // N: the channel configuration code
+    std::string magic;          // "QZRTFJ" or "QZRTF2"
+    int32_t configuration = 0;  // N: the channel configuration code
     int displayMode = 2;
     std::vector<KslChannelRecord> records;
     std::array<bool, 4> present{};  // channels 1 to 4
@@ -40,7 +38,7 @@ struct KslRecording {
     // The M raw readings of each present channel; readings the file lacks are 0.
     std::array<std::vector<int16_t>, 4> readings;
     std::array<int64_t, 4> readingsInFile{};  // how many of each channel's readings the file held
-    int64_t missingReadings = 0;    // readings of all channels the file ends without
+    int64_t missingReadings = 0;              // readings of all channels the file ends without
     int64_t TotalSamples() const { return static_cast<int64_t>(rate) * duration; }
 };
 

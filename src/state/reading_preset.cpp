@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::array<int, kRateIndexCount> kLoggerRates = {1,     10,    50,    100,   1000,  4000,   8000,   10000, 16000,
-                                                           20000, 24000, 48000, 50000, 96000, 100000, 160000, 200000};
+constexpr std::array<int, kRateIndexCount> kLoggerRates = {
+    1, 10, 50, 100, 1000, 4000, 8000, 10000, 16000, 20000, 24000, 48000, 50000, 96000, 100000, 160000, 200000};
 
 int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
@@ -109,14 +109,14 @@ void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document)
 
 std::string ReadingPreset::Describe() const {
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "# preset for reading: %s\n"
-                  "#   format code %.0f, parameter %d, input type %d, duration %d s (index %d)\n"
-                  "#   rate %.0f, USB input %d, oscilloscope mode %d\n"
-                  "#   m_ChannelBufferBytes %d, m_LoggerBufferBytes %d, g_SamplingRateF %g\n",
-                  settingsRead ? "from the file's settings header" : "the document's own format (no settings header read)",
-                  static_cast<double>(formatCode), formatParameter, inputType, duration, durationIndex, rate,
-                  usbInput ? 1 : 0, oscMode ? 1 : 0, channelBufferBytes, loggerBufferBytes,
-                  static_cast<double>(samplingRateF));
+    std::snprintf(
+        line, sizeof line,
+        "# preset for reading: %s\n"
+        "#   format code %.0f, parameter %d, input type %d, duration %d s (index %d)\n"
+        "#   rate %.0f, USB input %d, oscilloscope mode %d\n"
+        "#   m_ChannelBufferBytes %d, m_LoggerBufferBytes %d, g_SamplingRateF %g\n",
+        settingsRead ? "from the file's settings header" : "the document's own format (no settings header read)",
+        static_cast<double>(formatCode), formatParameter, inputType, duration, durationIndex, rate, usbInput ? 1 : 0,
+        oscMode ? 1 : 0, channelBufferBytes, loggerBufferBytes, static_cast<double>(samplingRateF));
     return line;
 }

@@ -93,9 +93,10 @@ void RebuildAmpDivTables() {
     for (int channel = 1; channel <= 6; ++channel) {
         const size_t c = static_cast<size_t>(channel - 1);
         const int sensor = SensorOfChannel(channel);
-        const double base = fromSensors ? AmpDivBaseStep(g_SensorMax[static_cast<size_t>(sensor)] -
-                                                         g_SensorMin[static_cast<size_t>(sensor)])
-                                        : 0.000125;
+        const double base =
+            fromSensors
+                ? AmpDivBaseStep(g_SensorMax[static_cast<size_t>(sensor)] - g_SensorMin[static_cast<size_t>(sensor)])
+                : 0.000125;
         for (size_t i = 0; i < 6; ++i) {
             g_ChannelAmpDivTable[c][i] = static_cast<float>(base * g_AmpDivSteps[i]);
             if (g_ChannelAmpCode[c] == g_AmpDivSteps[i]) g_ChannelAmpStep[c] = static_cast<int>(i);
@@ -150,9 +151,7 @@ int GetDisplaySampleCount(const DocumentSettings& document) {
     return std::max(result, 0);
 }
 
-std::string DurationUnitName(int durationIndex) {
-    return durationIndex < 3 ? "ms" : durationIndex < 15 ? "s" : "min";
-}
+std::string DurationUnitName(int durationIndex) { return durationIndex < 3 ? "ms" : durationIndex < 15 ? "s" : "min"; }
 int DurationUnitMs(int durationIndex) { return durationIndex < 3 ? 1 : durationIndex < 15 ? 1000 : 60000; }
 std::string TimeBaseUnitCaption(int durationIndex) {
     return durationIndex < 3 ? "ms/div" : durationIndex < 15 ? "s/div" : "min/div";
@@ -166,11 +165,14 @@ void SetChannelCountForInput() {
         g_BlockSamples = static_cast<int>(inputRate / 5.0);
     };
     switch (g_InputType) {
-        case 0: case 1: case 4:
+        case 0:
+        case 1:
+        case 4:
             g_ChannelCount = g_AnalysisMode != 0 ? 2 : 1;
             soundcardTail();
             return;
-        case 10: case 11:
+        case 10:
+        case 11:
             g_ChannelCount = 2;
             soundcardTail();
             return;

@@ -40,7 +40,8 @@ TextExportPlan PlanTextExport(const TextExportRequest& r) {
     TextExportPlan plan;
     plan.unitLabel = UnitLabel(r.durationIndex);
     plan.firstPoint = r.firstPoint;
-    plan.lastPoint = r.lastPoint - r.firstPoint > kMaxExportLines - 1 ? r.firstPoint + kMaxExportLines - 1 : r.lastPoint;
+    plan.lastPoint =
+        r.lastPoint - r.firstPoint > kMaxExportLines - 1 ? r.firstPoint + kMaxExportLines - 1 : r.lastPoint;
     plan.firstSample = r.displaySamples - r.validSamples;
     const int64_t perPoint = r.points > 0 ? r.validSamples / r.points : 0;
     plan.stride = std::max<int64_t>(1, perPoint);

@@ -3,9 +3,9 @@
 
 std::array<int, 13> ScreenFontHeights(int screenWidth) {
     const int column = screenWidth <= 640 ? 0 : screenWidth <= 800 ? 1 : 2;
-    static constexpr int kHeights[13][3] = {
-        {12, 14, 15}, {20, 22, 25}, {20, 22, 25}, {10, 12, 15}, {10, 12, 15}, {10, 10, 10}, {14, 14, 14},
-        {10, 12, 15}, {7, 9, 12},   {12, 15, 17}, {12, 15, 17}, {12, 15, 17}, {15, 20, 22}};
+    static constexpr int kHeights[13][3] = {{12, 14, 15}, {20, 22, 25}, {20, 22, 25}, {10, 12, 15}, {10, 12, 15},
+                                            {10, 10, 10}, {14, 14, 14}, {10, 12, 15}, {7, 9, 12},   {12, 15, 17},
+                                            {12, 15, 17}, {12, 15, 17}, {15, 20, 22}};
     std::array<int, 13> heights{};
     for (int i = 0; i < 13; ++i) heights[i] = kHeights[i][column];
     return heights;

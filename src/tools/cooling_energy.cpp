@@ -17,12 +17,11 @@ int FindAlignmentCrossing(double reference, std::span<const double> moving) {
 
 int AlignmentScrollPosition(int start, int scrollRange, int sampleCount, double timeBase) {
     if (sampleCount <= 0 || timeBase >= 1000) return 0;
-    return static_cast<int>(std::lround(start * (static_cast<double>(scrollRange) / sampleCount) * 1000.0 /
-                                        (1000.0 - timeBase)));
+    return static_cast<int>(
+        std::lround(start * (static_cast<double>(scrollRange) / sampleCount) * 1000.0 / (1000.0 - timeBase)));
 }
 
-EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<const double> velocities,
-                                     double mass) {
+EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<const double> velocities, double mass) {
     EnergyChannels e;
     const size_t n = std::min(heights.size(), velocities.size());
     e.potential.resize(n);

@@ -19,8 +19,7 @@ struct EnergyChannels {
     std::vector<double> kinetic;
     std::vector<double> total;
 };
-EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<const double> velocities,
-                                     double mass);
+EnergyChannels ComputeEnergyChannels(std::span<const double> heights, std::span<const double> velocities, double mass);
 
 // The smallest and largest value of the three energies over the span shown (first sample, count),
 // clamped to the arrays.

@@ -22,9 +22,12 @@ int NextCalibrationState(int state) { return state == 1 ? 2 : 1; }
 
 CalibrationUpdate UpdateDropCalibration(int state, int drops, double totalVolume) {
     CalibrationUpdate update;
-    if (state == 1) update.refusal = "Please press <Stop Calibration> button first!";
-    else if (drops <= 0) update.refusal = "No drop is detected!";
-    else if (!(totalVolume > 0 && totalVolume <= 10000)) update.refusal = "Please enter a valid value of volume!";
+    if (state == 1)
+        update.refusal = "Please press <Stop Calibration> button first!";
+    else if (drops <= 0)
+        update.refusal = "No drop is detected!";
+    else if (!(totalVolume > 0 && totalVolume <= 10000))
+        update.refusal = "Please enter a valid value of volume!";
     if (!update.refusal.empty()) return update;
     char text[64];
     std::snprintf(text, sizeof text, "%.4f", totalVolume / drops);

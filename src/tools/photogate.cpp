@@ -65,8 +65,8 @@ void FindPhotogateEdges(std::span<const int16_t> codes, int sampleCount, int& co
     }
 }
 
-int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2,
-                             bool channel2IsGate, int sampleCount, int& gateCount, std::array<int, 7>& edges) {
+int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2, bool channel2IsGate,
+                             int sampleCount, int& gateCount, std::array<int, 7>& edges) {
     int state = 1;
     int count = 0;
     FindPhotogateEdges(channel1, sampleCount, count, 1, edges);
@@ -86,7 +86,9 @@ PhotogateRow ComputePhotogateRunRow(double length, int duration, int sampleCount
                                     int gateCount) {
     PhotogateRow row;
     const double n = sampleCount;
-    const auto timeOf = [&](int samples) { return static_cast<double>(static_cast<long long>(samples) * duration) / n; };
+    const auto timeOf = [&](int samples) {
+        return static_cast<double>(static_cast<long long>(samples) * duration) / n;
+    };
     const int blocked1 = edges[2] - edges[1];
     const double t1 = timeOf(blocked1);
     const double v1 = length * n / static_cast<double>(static_cast<long long>(blocked1) * duration);
@@ -154,8 +156,8 @@ PhotogateList ParsePhotogateList(const std::string& text, TableReadReport* repor
         const bool two = words[0] == "***";
         const bool one = words[0] == "@@@";
         const size_t wanted = two ? 7 : 3;
-        const bool good = (two || one) && words.size() == wanted &&
-                          std::all_of(words.begin() + 1, words.end(), IsNumber);
+        const bool good =
+            (two || one) && words.size() == wanted && std::all_of(words.begin() + 1, words.end(), IsNumber);
         if (!good) {
             if (report) report->skippedLines.push_back(static_cast<int>(l) + 1);
             continue;
@@ -200,9 +202,8 @@ PhotogateTimes ComputePhotogateVelocities(std::span<const int16_t> channel1, boo
 
 VelocityRow ComputeVelocityRow(double flagLength, double distance, const PhotogateTimes& times) {
     VelocityRow row;
-    row.cells = {Fixed4(distance),          Fixed4(flagLength / times.t1), Fixed4(times.t1),
-                 Fixed4(flagLength / times.t2), Fixed4(times.t2),          Fixed4(distance / times.t),
-                 Fixed4(times.t)};
+    row.cells = {Fixed4(distance), Fixed4(flagLength / times.t1), Fixed4(times.t1), Fixed4(flagLength / times.t2),
+                 Fixed4(times.t2), Fixed4(distance / times.t),    Fixed4(times.t)};
     return row;
 }
 
@@ -245,16 +246,18 @@ VelocityPlot VelocityPlotOf(const std::vector<VelocityRow>& rows, size_t capacit
     return plot;
 }
 
-void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance,
-                            std::span<int16_t> velocity, int sampleCount, int blockFill, double spacing,
-                            double sampleRate, PhotogateMotionState& state) {
+void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance, std::span<int16_t> velocity,
+                            int sampleCount, int blockFill, double spacing, double sampleRate,
+                            PhotogateMotionState& state) {
     const int n = std::min({sampleCount, static_cast<int>(channel1.size()), static_cast<int>(distance.size()),
                             static_cast<int>(velocity.size())});
     if (n <= 0) return;
     int w = std::max(state.samplesSinceEdge, 0) + std::max(blockFill, 0);
     if (w >= n) w = n;
     const size_t first = static_cast<size_t>(n - w);
-    const auto level = [&](int k) { return static_cast<float>(RawToPhysical(channel1[first + static_cast<size_t>(k)], 1)); };
+    const auto level = [&](int k) {
+        return static_cast<float>(RawToPhysical(channel1[first + static_cast<size_t>(k)], 1));
+    };
 
     // The falling edges of the window.
     std::vector<int> edges;

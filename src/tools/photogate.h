@@ -23,8 +23,8 @@ void FindPhotogateEdges(std::span<const int16_t> codes, int sampleCount, int& co
 // The check of a requested capture when the scope stops: 1 a good run, 2 "Wrong measurements!". Channel 1
 // is scanned first; channel 2 only with two gates, continuing the count. With two gates and no gate on
 // channel 2 the gate count drops to 1.
-int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2,
-                             bool channel2IsGate, int sampleCount, int& gateCount, std::array<int, 7>& edges);
+int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2, bool channel2IsGate,
+                             int sampleCount, int& gateCount, std::array<int, 7>& edges);
 
 // One row of the photogate list: columns 1 to 6 (v1, t1, v2, t2, a, t); a one-gate row fills 1 and 2.
 struct PhotogateRow {
@@ -64,8 +64,8 @@ std::array<std::string, 6> ParsePhotogateTitles(const std::string& text);
 std::string FormatPhotogateList(const PhotogateList& list, bool csv);
 
 // --- The velocity table of "Velocity Experiment (Photogate)" (zt_id_77.tmp) ---
-inline constexpr std::array<const char*, 8> kVelocityColumns{"Index", "Delta.X", "V1(m/s)", "t1(s)",
-                                                             "V2(m/s)", "t2(s)", "V(m/s)", "t(s)"};
+inline constexpr std::array<const char*, 8> kVelocityColumns{"Index",   "Delta.X", "V1(m/s)", "t1(s)",
+                                                             "V2(m/s)", "t2(s)",   "V(m/s)",  "t(s)"};
 struct VelocityRow {
     std::array<std::string, 7> cells;  // columns 1 to 7
 };
@@ -97,6 +97,6 @@ VelocityPlot VelocityPlotOf(const std::vector<VelocityRow>& rows, size_t capacit
 // buffers; falling edges of channel 1 (below 2.5 after at least 2.5) each add the spacing; the velocity is
 // the spacing over the samples between two edges at the given rate. Samples after the newest edge hold the
 // distance so far and velocity 0 until a later edge arrives.
-void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance,
-                            std::span<int16_t> velocity, int sampleCount, int blockFill, double spacing,
-                            double sampleRate, PhotogateMotionState& state);
+void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance, std::span<int16_t> velocity,
+                            int sampleCount, int blockFill, double spacing, double sampleRate,
+                            PhotogateMotionState& state);

@@ -52,8 +52,9 @@ public:
         Log("MakeTransport " + deviceName);
         madeDeviceName = deviceName;
         auto pipes = std::make_unique<SimulatedUsbPipeDriver>(box);
-        std::unique_ptr<FtdiDriver> ftdi = ftdiBox ? std::unique_ptr<FtdiDriver>(new SimulatedFtdiDriver(box, "KELVARY01"))
-                                                   : MakeLibFtdiDriver("libno-such-ftdi.so.9");
+        std::unique_ptr<FtdiDriver> ftdi = ftdiBox
+                                               ? std::unique_ptr<FtdiDriver>(new SimulatedFtdiDriver(box, "KELVARY01"))
+                                               : MakeLibFtdiDriver("libno-such-ftdi.so.9");
         return std::make_unique<CFTDIUSBIF>(deviceName, MainProgramUsbOptions(loggerVariant), std::move(pipes),
                                             std::move(ftdi));
     }
@@ -187,10 +188,8 @@ public:
 // driver finds no device unless told to.
 struct LoggerLinkRig {
     explicit LoggerLinkRig(int variant = 5)
-        : hidDriver(new SimulatedHidDriver(view.box)),
-          hidLink(std::unique_ptr<HidDriver>(hidDriver)),
-          control(state, hidLink, hidLinkActive, transport, view, variant),
-          heartbeat(control, view) {
+        : hidDriver(new SimulatedHidDriver(view.box)), hidLink(std::unique_ptr<HidDriver>(hidDriver)),
+          control(state, hidLink, hidLinkActive, transport, view, variant), heartbeat(control, view) {
         hidDriver->present = false;
     }
 

@@ -10,7 +10,9 @@ namespace logger_stream_testing {
 class StreamReplyHost : public LoggerReplyHost {
 public:
     explicit StreamReplyHost(LoggerStream& stream) : m_Stream(stream) {}
-    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override { m_Stream.DecodeChannelData(ring, state); }
+    void DecodeChannelData(ReceiveRing& ring, LoggerLinkState& state) override {
+        m_Stream.DecodeChannelData(ring, state);
+    }
     void StoreLoggerSample(ReceiveRing& ring, int channel) override { m_Stream.StoreLoggerSample(ring, channel); }
 
 private:

@@ -70,7 +70,8 @@ protected:
         fs::create_directories(m_program);
         for (const char* name : {"siren", "bell", "beep"}) {
             platform::RunAndCapture({"sox", "-D", "-n", "-r", "8000", "-c", "1", "-b", "16",
-                                     (m_program / (std::string(name) + ".wav")).string(), "synth", "0.05", "sine", "500"});
+                                     (m_program / (std::string(name) + ".wav")).string(), "synth", "0.05", "sine",
+                                     "500"});
         }
         std::ofstream(m_program / "alarm1.sqs") << "siren\nbell\n";
         ASSERT_TRUE(platform::Registry::User().SetValue(platform::RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "",
@@ -175,10 +176,11 @@ TEST_F(AlarmDialogsTest, SoundsDialogListsTheFolderAndEditsTheSequence) {
 
 TEST_F(AlarmDialogsTest, SoundsDialogCancelLeavesTheFileAndClearAllSavesEmpty) {
     Csounds cancelled(nullptr, 1, &m_player);
-    EXPECT_EQ(RunModal<Csounds>(cancelled, [](Csounds& d) {
-                  d.OnClearAll();
-                  Click(d, wxID_CANCEL);
-              }),
+    EXPECT_EQ(RunModal<Csounds>(cancelled,
+                                [](Csounds& d) {
+                                    d.OnClearAll();
+                                    Click(d, wxID_CANCEL);
+                                }),
               wxID_CANCEL);
     EXPECT_EQ(testing_support::ReadBytes(m_program / "alarm1.sqs"), "siren\nbell\n");
     Csounds lower(nullptr, 0, &m_player);

@@ -43,11 +43,17 @@ TEST(AlarmFiles, SoundListsSplitAsTheFieldReaderSplits) {
         {"two names", "bell\nsiren", {"bell", "siren"}, {"bell", "siren"}, {"bell", "siren"}},
         {"empty file", "", {""}, {}, {""}},
         {"trailing newline", "bell\nsiren\n", {"bell", "siren", ""}, {"bell", "siren"}, {"bell", "siren", ""}},
-        {"CR LF and TAB", "bell\r\nsiren\tgong", {"bell", "siren", "gong"}, {"bell", "siren", "gong"},
+        {"CR LF and TAB",
+         "bell\r\nsiren\tgong",
+         {"bell", "siren", "gong"},
+         {"bell", "siren", "gong"},
          {"bell", "siren", "gong"}},
         // The 61st character is read and dropped: 60 + 9.
-        {"70 characters", seventy, {std::string(60, 'a'), std::string(9, 'a')},
-         {std::string(60, 'a'), std::string(9, 'a')}, {std::string(60, 'a'), std::string(9, 'a')}},
+        {"70 characters",
+         seventy,
+         {std::string(60, 'a'), std::string(9, 'a')},
+         {std::string(60, 'a'), std::string(9, 'a')},
+         {std::string(60, 'a'), std::string(9, 'a')}},
     };
     for (const auto& c : cases) {
         const fs::path list = folder.Write("list.sqs", c.text);

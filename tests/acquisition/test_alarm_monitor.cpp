@@ -120,8 +120,8 @@ TEST_F(AlarmMonitorTest, ThreeSoundsLogOncePerSoundOrOncePerPass) {
         g_AlarmHighRepeat = repeat;
         m_host = FakeAlarmHost();
         for (int i = 0; i < 6; ++i) Block(900, 500);
-        EXPECT_EQ(m_host.played, (std::vector<std::string>{"bell.wav", "siren.wav", "gong.wav", "bell.wav", "siren.wav",
-                                                           "gong.wav"}))
+        EXPECT_EQ(m_host.played,
+                  (std::vector<std::string>{"bell.wav", "siren.wav", "gong.wav", "bell.wav", "siren.wav", "gong.wav"}))
             << repeat;
         EXPECT_EQ(m_host.logs.size(), repeat ? 2u : 6u) << repeat;
         EXPECT_EQ(m_host.folderChanges, 6) << repeat;

@@ -184,8 +184,12 @@ TEST_F(BufferCycleTest, PerInputExtras) {
         std::vector<std::string> extras;  // what runs between the scales and the tuning
     };
     const std::vector<Case> cases = {
-        {0, {"soundcard block", "hum"}},  {1, {"soundcard block", "emf"}}, {4, {"soundcard block", "hum"}},
-        {10, {"soundcard block"}},         {11, {"soundcard block"}},       {30, {"logger block"}},
+        {0, {"soundcard block", "hum"}},
+        {1, {"soundcard block", "emf"}},
+        {4, {"soundcard block", "hum"}},
+        {10, {"soundcard block"}},
+        {11, {"soundcard block"}},
+        {30, {"logger block"}},
         {20, {}},
     };
     g_BoxControlMode = 3;

@@ -272,8 +272,8 @@ TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
         RunEmfCalibration(doc, stereo, kRate, host);
     }
     EXPECT_NEAR(g_EmfValue, 0.5, 0.005);
-    EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0),
-                16383.0, 40.0);
+    EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0), 16383.0,
+                40.0);
 }
 
 TEST(EmfPeakReadout, TakesTheEarlierExtremeOrTheLargerCarry) {
@@ -304,8 +304,8 @@ TEST(EmfCoefficients, InterpolatorAndSmoothingLowPass) {
     EXPECT_NEAR(h[1], -0.2122065908, 1e-10);
     EXPECT_NEAR(h[2], 0.1273239545, 1e-10);
     const auto& b = EmfLowPassB();
-    const double gain = std::accumulate(b.begin(), b.end(), 0.0) /
-                        std::accumulate(kEmfLowPassA.begin(), kEmfLowPassA.end(), 0.0);
+    const double gain =
+        std::accumulate(b.begin(), b.end(), 0.0) / std::accumulate(kEmfLowPassA.begin(), kEmfLowPassA.end(), 0.0);
     EXPECT_NEAR(gain, 1.0, 1e-12);
     EXPECT_NEAR(b[0] / b[4], kEmfLowPassTableB[0] / kEmfLowPassTableB[4], 1e-15);
 }

@@ -33,9 +33,15 @@ TEST(GainSliderScale, LevelsAndPositionsOnTheUpsideDownSlider) {
     struct Case {
         int level, position;
     };
-    const Case toPosition[] = {{37, 13}, {100, 0}, {0, 20}, {4, 20}, {5, 19}, {99, 1},
+    const Case toPosition[] = {{37, 13},
+                               {100, 0},
+                               {0, 20},
+                               {4, 20},
+                               {5, 19},
+                               {99, 1},
                                // a missing line's 999 sits at the top, a negative level at the bottom
-                               {999, 0}, {-1, 20}};
+                               {999, 0},
+                               {-1, 20}};
     for (const Case& c : toPosition) EXPECT_EQ(SliderPositionOfLevel(c.level), c.position) << c.level;
     const Case toLevel[] = {{40, 12}, {100, 0}, {0, 20}, {95, 1}, {100, -3}, {0, 25}};
     for (const Case& c : toLevel) EXPECT_EQ(LevelOfSliderPosition(c.position), c.level) << c.position;

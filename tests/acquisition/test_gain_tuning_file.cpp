@@ -23,10 +23,10 @@ protected:
 
     // A file of 32 fields whose field n is `value`, the others as the shipped file holds them.
     static std::string FileWith(int n, const std::string& value) {
-        std::vector<std::string> fields = {"60", "60", "60", "60", "60", "60", "80", "80", "5000.000000",
-                                           "2000.000000", "0", "80", "60", "44100", "1505", "60", "60", "60",
-                                           "60", "60", "60", "0", "0", "0.000000", "0.000000", "0.000000",
-                                           "0", "0", "0", "0", "0", "0"};
+        std::vector<std::string> fields = {"60",          "60",          "60", "60", "60", "60",    "80",   "80",
+                                           "5000.000000", "2000.000000", "0",  "80", "60", "44100", "1505", "60",
+                                           "60",          "60",          "60", "60", "60", "0",     "0",    "0.000000",
+                                           "0.000000",    "0.000000",    "0",  "0",  "0",  "0",     "0",    "0"};
         fields[static_cast<size_t>(n - 1)] = value;
         std::string text;
         for (const std::string& f : fields) text += f + "\t";
@@ -45,10 +45,10 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
     double& centre = m_Document.m_DemodCentre;
     double& slope = m_Document.m_DemodSlope;
     const Case cases[] = {
-        {1, "101", 50}, {1, "100", 100}, {1, "0", 0}, {1, "-1", 50},
-        {9, "8000", 6258}, {9, "4000", 6258}, {9, "7999.5", 7999.5}, {9, "4000.25", 4000.25},
-        {10, "-2438", -2438}, {10, "500", -2438}, {10, "1000", -2438}, {10, "2999", 2999}, {10, "-3000", -2438},
-        {22, "100", 100}, {23, "150", 50},
+        {1, "101", 50},       {1, "100", 100},    {1, "0", 0},           {1, "-1", 50},
+        {9, "8000", 6258},    {9, "4000", 6258},  {9, "7999.5", 7999.5}, {9, "4000.25", 4000.25},
+        {10, "-2438", -2438}, {10, "500", -2438}, {10, "1000", -2438},   {10, "2999", 2999},
+        {10, "-3000", -2438}, {22, "100", 100},   {23, "150", 50},
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
@@ -57,15 +57,19 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
         m_Document.m_DemodSlope = -2438;
         Write("agt.ini", FileWith(c.field, c.value));
         ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
-        const double actual = c.field == 1 ? g_AcqSettings[12] : c.field == 9 ? centre : c.field == 10 ? slope
-                              : c.field == 22 ? g_AcqSettings[28] : g_AcqSettings[29];
+        const double actual = c.field == 1    ? g_AcqSettings[12]
+                              : c.field == 9  ? centre
+                              : c.field == 10 ? slope
+                              : c.field == 22 ? g_AcqSettings[28]
+                                              : g_AcqSettings[29];
         EXPECT_EQ(actual, c.expected) << "field " << c.field << " = " << c.value;
     }
 }
 
 TEST_F(GainTuningFileTest, SwitchesAndCarriedValues) {
-    Write("agt.ini", "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
-                     "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
+    Write("agt.ini",
+          "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
+          "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
     g_FixedDisplaySwitch = 0;
     ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
     EXPECT_EQ(g_EmfAutoCentre, 3);
@@ -101,8 +105,8 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
     const Case cases[] = {
         {"61\t62\tabc\t63\t", 3},
         {"61\t62\t6x3\t", 3},
-        {"61\t62\t", 3},                                   // ends early
-        {"61\t62\t63.5\t", 3},                             // a level is a whole number
+        {"61\t62\t", 3},        // ends early
+        {"61\t62\t63.5\t", 3},  // a level is a whole number
         {FileWith(9, "nan"), 9},
         {FileWith(16, "99999999999"), 16},
         {"", 1},

@@ -33,13 +33,19 @@ public:
     std::vector<SliderRun> sliders;
 
     bool CaptureRunning() override { return capture; }
-    void OnScopeOnOff() override { capture = !capture; calls.push_back(capture ? "scope on" : "scope off"); }
+    void OnScopeOnOff() override {
+        capture = !capture;
+        calls.push_back(capture ? "scope on" : "scope off");
+    }
     bool GeneratorRunning() override { return generator; }
     void OnGeneratorOnOff() override {
         generator = !generator;
         calls.push_back(generator ? "generator on" : "generator off");
     }
-    void OnWaveformGenerator() override { g_WaveformMode = 1; calls.push_back("waveform generator"); }
+    void OnWaveformGenerator() override {
+        g_WaveformMode = 1;
+        calls.push_back("waveform generator");
+    }
     void LoadGainTuningSettings() override { calls.push_back("load agt.ini"); }
     void SaveAutoGainParameters() override { calls.push_back("save agt.ini"); }
     bool OnSoundSensor() override {
@@ -52,7 +58,8 @@ public:
     void SaveChannelSensors() override { calls.push_back("save sensors"); }
     void RestoreSensorSelection() override { calls.push_back("restore sensors"); }
     void LoadQuickSettingsSection(int section) override { calls.push_back("section " + std::to_string(section)); }
-    bool RunGainSlider(int mode, int generatorLevel, int scopeLevel, const std::string& text, SliderResult& result) override {
+    bool RunGainSlider(int mode, int generatorLevel, int scopeLevel, const std::string& text,
+                       SliderResult& result) override {
         calls.push_back("slider " + std::to_string(mode));
         sliders.push_back({mode, generatorLevel, scopeLevel, text, g_GainSliderOpen});
         if (sliderOk) result = sliderAnswer;
@@ -97,9 +104,9 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
         g_ActiveChannel = 2;
         g_HumFilterLevel = 2;
         EXPECT_TRUE(RunTuningProcedure(host, c.procedure, 0));
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"scope off", "generator off", "waveform generator",
-                                                        "load agt.ini", "sound sensor", "clear",
-                                                        "generator controls", "scales 2"}));
+        EXPECT_EQ(host.calls,
+                  (std::vector<std::string>{"scope off", "generator off", "waveform generator", "load agt.ini",
+                                            "sound sensor", "clear", "generator controls", "scales 2"}));
         EXPECT_EQ(g_GeneratorAmplitude, (std::array<int, 2>{c.amplitude, 0}));
         EXPECT_EQ(g_GeneratorFrequency[0], c.frequency);
         EXPECT_EQ(g_GeneratorWaveform[0], 0);
@@ -143,7 +150,7 @@ TEST_F(GainTuningProceduresTest, ATonesSliderLevelsGoToItsElementsAndTheFile) {
     EXPECT_EQ(g_GainSliderOpen, 0);
     const std::vector<std::string> tail(m_Host.calls.end() - 8, m_Host.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"scales 2", "scope on", "generator on", "slider 3", "save agt.ini",
-                                             "scope off", "generator off", "load agt.ini"}));
+                                              "scope off", "generator off", "load agt.ini"}));
 }
 
 TEST_F(GainTuningProceduresTest, TheVoiceSliderStoresTheScopeLevelAloneAndCancelStoresNothing) {

@@ -15,8 +15,8 @@ namespace {
 
 class FakeTuningHost : public GainTuningHost {
 public:
-    std::map<std::string, int> levels = {{"Record/Microphone", 40}, {"Record/Volume", 40},
-                                         {"Playback/Volume", 40}, {"Playback/Wave", 40}};
+    std::map<std::string, int> levels = {
+        {"Record/Microphone", 40}, {"Record/Volume", 40}, {"Playback/Volume", 40}, {"Playback/Wave", 40}};
     bool capture = false;
     bool generator = false;
     std::vector<std::string> saved;
@@ -43,11 +43,15 @@ public:
     void SaveAutoGainParameters() override { ++gainFilesWritten; }
     void WriteTuningText(const std::string& text, double at, TuningTextStyle style) override {
         texts.push_back(std::to_string(static_cast<int>(at * 100 + 0.5)) + "% " +
-                        (style == TuningTextStyle::Done ? "done " : style == TuningTextStyle::Hint ? "hint " : "red ") +
+                        (style == TuningTextStyle::Done   ? "done "
+                         : style == TuningTextStyle::Hint ? "hint "
+                                                          : "red ") +
                         text);
     }
     void BlankCaptionLine() override { texts.push_back("blank caption"); }
-    void BlankLine(double at) override { texts.push_back("blank " + std::to_string(static_cast<int>(at * 100 + 0.5)) + "%"); }
+    void BlankLine(double at) override {
+        texts.push_back("blank " + std::to_string(static_cast<int>(at * 100 + 0.5)) + "%");
+    }
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
 };
 
@@ -139,8 +143,8 @@ TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophone
     EXPECT_FALSE(m_Host.generator);
     EXPECT_FALSE(m_Host.capture);
     EXPECT_EQ(m_Host.saved, (std::vector<std::string>{"TuningToneMid.vq6"}));
-    EXPECT_EQ(m_Host.texts, (std::vector<std::string>{"30% done Automatic Gain Tuning for Tone Completed!",
-                                                      "blank caption"}));
+    EXPECT_EQ(m_Host.texts,
+              (std::vector<std::string>{"30% done Automatic Gain Tuning for Tone Completed!", "blank caption"}));
     EXPECT_EQ(m_Host.gainFilesWritten, 1);
 }
 
@@ -156,10 +160,11 @@ TEST_F(GainTuningStepsTest, AToneThatStaysSilentFailsOnceNothingCanBeRaised) {
     EXPECT_EQ(buffers, 20 + 2 + 1);
     EXPECT_EQ(m_Host.saved, (std::vector<std::string>{"TuningToneLow.vq6"}));
     EXPECT_FALSE(m_Host.generator);
-    EXPECT_EQ(m_Host.texts, (std::vector<std::string>{"30% red FAILED: Please ensure that the Sound Sensor",
-                                                      "35% red and the Loudspeaker are properly connected.",
-                                                      "40% hint (Use batteries for the loudspeaker if playback sound is too soft.)",
-                                                      "blank caption"}));
+    EXPECT_EQ(m_Host.texts,
+              (std::vector<std::string>{"30% red FAILED: Please ensure that the Sound Sensor",
+                                        "35% red and the Loudspeaker are properly connected.",
+                                        "40% hint (Use batteries for the loudspeaker if playback sound is too soft.)",
+                                        "blank caption"}));
     EXPECT_EQ(g_AcqSettings[12], 60);  // nothing stored
     EXPECT_EQ(m_Host.gainFilesWritten, 0);
 }

@@ -10,8 +10,12 @@ TEST(GeneratorDialogRules, ToneTextsGivePulseFlagAndFrequency) {
         const char* text;
         int pulse, frequency;
     } cases[] = {
-        {"3000 Hz Pulse", 1, 3000}, {"20000 Hz Tone", 0, 20000}, {"10 Hz Tone", 0, 10},
-        {"", 1, 0},                 {"Tone", 0, 0},              {"99999999999999 Hz Pulse", 1, 999999999},
+        {"3000 Hz Pulse", 1, 3000},
+        {"20000 Hz Tone", 0, 20000},
+        {"10 Hz Tone", 0, 10},
+        {"", 1, 0},
+        {"Tone", 0, 0},
+        {"99999999999999 Hz Pulse", 1, 999999999},
     };
     for (const auto& c : cases) {
         const ToneChoice choice = ParseToneChoice(c.text);
@@ -29,10 +33,10 @@ TEST(GeneratorDialogRules, LoudnessStaysWithinItsBar) {
         LoudnessScroll move;
         int thumb, expected;
     } moves[] = {
-        {50, LoudnessScroll::LineLeft, 0, 49},  {50, LoudnessScroll::PageRight, 0, 55},
+        {50, LoudnessScroll::LineLeft, 0, 49},   {50, LoudnessScroll::PageRight, 0, 55},
         {98, LoudnessScroll::PageRight, 0, 100}, {3, LoudnessScroll::PageLeft, 0, 0},
-        {40, LoudnessScroll::Thumb, 77, 77},    {40, LoudnessScroll::LeftEnd, 0, 0},
-        {40, LoudnessScroll::RightEnd, 0, 100}, {40, LoudnessScroll::Other, 0, 40},
+        {40, LoudnessScroll::Thumb, 77, 77},     {40, LoudnessScroll::LeftEnd, 0, 0},
+        {40, LoudnessScroll::RightEnd, 0, 100},  {40, LoudnessScroll::Other, 0, 40},
     };
     for (const auto& m : moves) EXPECT_EQ(ScrolledLoudness(m.current, m.move, m.thumb), m.expected);
 }
@@ -54,7 +58,8 @@ TEST(GeneratorDialogRules, PlaybackDialogOffersTheChannelsWithData) {
         {2, {true, true, false, true}},
         {3, {true, true, true, true}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SetUpPlaybackDialog(c.withData, true, 1, 0).channelEnabled, c.enabled) << c.withData;
+    for (const auto& c : cases)
+        EXPECT_EQ(SetUpPlaybackDialog(c.withData, true, 1, 0).channelEnabled, c.enabled) << c.withData;
 
     const PlaybackDialogSetUp play = SetUpPlaybackDialog(3, true, 3, 1);
     EXPECT_EQ(play.okText, "PLAY");

@@ -129,7 +129,8 @@ TEST_F(GeneratorDialogsTest, PlaybackOffersTheChannelsWithData) {
         dialog.m_nChannel = 4;
         RunModal<Cplayback>(dialog, [withData](Cplayback& d) {
             EXPECT_EQ(d.GetTitle(), "Playback Options");
-            for (int c = 1; c <= 3; ++c) EXPECT_EQ(d.ChannelRadio(c)->IsEnabled(), c <= withData) << withData << " " << c;
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_EQ(d.ChannelRadio(c)->IsEnabled(), c <= withData) << withData << " " << c;
             EXPECT_TRUE(d.ChannelRadio(4)->IsEnabled());
             EXPECT_TRUE(d.ChannelRadio(4)->GetValue());
             EXPECT_EQ(d.FindWindow(wxID_OK)->GetLabel(), "PLAY");

@@ -41,7 +41,7 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     EXPECT_EQ(g_CameraInput, 0);
     EXPECT_EQ(g_ChannelSensor[0], 60);  // the box keeps its sensors
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ShowGeneratorFrequencyRange",
-                                                   "ResetChannelTimeScalesAndPositions"}));
+                                                    "ResetChannelTimeScalesAndPositions"}));
 
     RecordingResetHost back;
     ResetScopeInputState(back);
@@ -139,9 +139,9 @@ TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
     host.scopeRunning = true;
     host.importPending = true;
     EXPECT_TRUE(OnSoundSensor(host));
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport",
-                                                   "Section 80 usb 0 switched 0", "ViewChannel1Only",
-                                                   "TimePerDivision", "Repaint"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport", "Section 80 usb 0 switched 0",
+                                        "ViewChannel1Only", "TimePerDivision", "Repaint"}));
     EXPECT_EQ(g_ChannelCount, 1);
     EXPECT_EQ(g_LoggerFlags[12], 0);
     EXPECT_EQ(g_LoggerFlags[13], 0);

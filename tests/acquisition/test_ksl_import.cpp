@@ -51,7 +51,9 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         g_SensorName[41] = "A temperature sensor whose name is longer than thirty characters";
-        g_SensorUnit[41] = "\xB0" "C";
+        g_SensorUnit[41] =
+            "\xB0"
+            "C";
         g_SensorMin[41] = -20;
         g_SensorMax[41] = 110;
         g_SensorName[42] = "Voltage";
@@ -80,7 +82,9 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(d.m_ChannelSensor[0], 41);
     EXPECT_EQ(g_ChannelSensor[1], 42);
     EXPECT_EQ(FixedText(d.m_ChannelName[0]), "A temperature sensor whose nam");
-    EXPECT_EQ(FixedText(d.m_ChannelUnit[0]), "\xB0" "C");
+    EXPECT_EQ(FixedText(d.m_ChannelUnit[0]),
+              "\xB0"
+              "C");
     EXPECT_EQ(d.m_ChannelMin[1], -10);
     EXPECT_EQ(d.m_ChannelMax[0], 110);
     EXPECT_EQ(d.m_ChannelMin[2], -1.0);

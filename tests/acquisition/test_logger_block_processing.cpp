@@ -264,9 +264,9 @@ TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
     g_DropCounterMode = 1;
     g_DropCounterSettings[1] = 0.5;  // volume per drop
     std::vector<int16_t> codes(kBlock, -30000);
-    codes[0] = 0;       // above the code of 4.0: no drop
-    codes[3] = -20000;  // between the codes of 1.0 and 4.0: the drop goes on
-    codes[4] = 0;       // the drop has passed
+    codes[0] = 0;        // above the code of 4.0: no drop
+    codes[3] = -20000;   // between the codes of 1.0 and 4.0: the drop goes on
+    codes[4] = 0;        // the drop has passed
     SetBlock(1, codes);  // drops start at 1 and 5
     Run();
     EXPECT_EQ(g_DropCount, 2);
@@ -285,8 +285,8 @@ TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
         std::array<bool, 3> taken;
     };
     const std::vector<Case> cases = {
-        {{"V", "V", "mV"}, {true, true, false}}, {{"V", "V", "V"}, {true, true, true}},
-        {{"V", "mV", "V"}, {true, false, true}}, {{"mV", "V", "V"}, {false, true, true}},
+        {{"V", "V", "mV"}, {true, true, false}},   {{"V", "V", "V"}, {true, true, true}},
+        {{"V", "mV", "V"}, {true, false, true}},   {{"mV", "V", "V"}, {false, true, true}},
         {{"V", "mV", "A"}, {false, false, false}}, {{"V", "V", nullptr}, {true, true, false}},
     };
     const std::array<int16_t, 3> codes = {3277, 6553, 9830};
@@ -488,12 +488,9 @@ TEST_F(LoggerBlockTest, BlockSeamsRunForTheirSensorsAndRates) {
         std::vector<int> slow;
     };
     const std::vector<Case> cases = {
-        {"ECG at 1000/s", kEcgSensor, 2, 1000, 1, {2}, {}},
-        {"ECG removal off", kEcgSensor, 2, 1000, 0, {}, {}},
-        {"ECG at 100/s", kEcgSensor, 2, 100, 1, {}, {}},
-        {"slow sensor at 10/s", 79, 4, 10, 0, {}, {4}},
-        {"slow sensor on channel 5", 596, 5, 10, 0, {}, {}},
-        {"slow sensor at 100/s", 596, 1, 100, 0, {}, {}},
+        {"ECG at 1000/s", kEcgSensor, 2, 1000, 1, {2}, {}},  {"ECG removal off", kEcgSensor, 2, 1000, 0, {}, {}},
+        {"ECG at 100/s", kEcgSensor, 2, 100, 1, {}, {}},     {"slow sensor at 10/s", 79, 4, 10, 0, {}, {4}},
+        {"slow sensor on channel 5", 596, 5, 10, 0, {}, {}}, {"slow sensor at 100/s", 596, 1, 100, 0, {}, {}},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -50,26 +50,22 @@ TEST(LoggerFrames, EveryCommandFrameByteForByte) {
     const std::vector<uint16_t> words = {0x1234, 0xABCD};
 
     const FrameCase cases[] = {
-        {"set-up, variant 5",
-         BuildSetupFrame(plain),
-         {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x03, 0x00, 0x00, 0x03,
-          0xE8, 0x0A, 0x55}},
-        {"set-up, oscilloscope count",
-         BuildSetupFrame(oscilloscope),
-         {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x04, 0xFF, 0xFF, 0xFF,
-          0xFF, 0x00, 0x55}},
-        {"set-up, category 16 at 50 Hz",
-         BuildSetupFrame(category16),
-         {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x04, 0x00, 0x00, 0x4E,
-          0x20, 0x00, 0x55}},
+        {"set-up, variant 5", BuildSetupFrame(plain), {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C,
+                                                       0x2A, 0x00, 0x00, 0x03, 0x00, 0x00, 0x03, 0xE8, 0x0A, 0x55}},
+        {"set-up, oscilloscope count", BuildSetupFrame(oscilloscope), {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03,
+                                                                       0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x04,
+                                                                       0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x55}},
+        {"set-up, category 16 at 50 Hz", BuildSetupFrame(category16), {0xAA, 0x11, 0x01, 0x01, 0x05, 0x02, 0x03,
+                                                                       0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x04,
+                                                                       0x00, 0x00, 0x4E, 0x20, 0x00, 0x55}},
         {"set-up, variant 1 ten-fold at 10 Hz",
          BuildSetupFrame(variant1),
-         {0xAA, 0x10, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x03, 0x00, 0x00, 0x27,
-          0x10, 0x55}},
+         {0xAA, 0x10, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x03, 0x00, 0x00, 0x27, 0x10,
+          0x55}},
         {"set-up, variant 1 at 50 Hz is not ten-fold",
          BuildSetupFrame(variant1At50),
-         {0xAA, 0x10, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03,
-          0xE8, 0x55}},
+         {0xAA, 0x10, 0x01, 0x01, 0x05, 0x02, 0x03, 0x00, 0x00, 0x0C, 0x2A, 0x00, 0x00, 0x02, 0x00, 0x00, 0x03, 0xE8,
+          0x55}},
         {"start", BuildStartStopFrame(kCommandStart), {0xAA, 0x01, 0x02, 0x55}},
         {"stop", BuildStartStopFrame(kCommandStop), {0xAA, 0x01, 0x03, 0x55}},
         {"trigger 100 % rising on channel 2", BuildTriggerFrame(100, 1, 1), {0xAA, 0x03, 0x0B, 0xA2, 0x00, 0x55}},
@@ -132,8 +128,8 @@ TEST(LoggerFrames, StartStopRule) {
         {{true, true, false, false}, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ChooseStartStopCode(c.inputs), c.code)
-            << c.inputs.oscilloscopeMode << c.inputs.oscilloscopeRunning << c.inputs.startPending << c.inputs.streamIdle;
+        EXPECT_EQ(ChooseStartStopCode(c.inputs), c.code) << c.inputs.oscilloscopeMode << c.inputs.oscilloscopeRunning
+                                                         << c.inputs.startPending << c.inputs.streamIdle;
     }
 }
 
@@ -141,11 +137,10 @@ TEST(LoggerFrames, RateTablesOfBothVariantFamilies) {
     struct Case {
         int rate, variant5Code, otherCode;
     };
-    const Case cases[] = {{1, 0, 0},          {10, 1, 1},         {50, 2, 2},         {100, 3, 3},
-                          {500, 12, 10},      {1000, 4, 4},       {4000, 5, 5},       {8000, 6, 6},
-                          {10000, 7, 7},      {16000, 8, 8},      {20000, 9, 9},      {24000, 10, 10},
-                          {32000, 11, 10},    {48000, 3, 11},     {50000, 3, 12},     {96000, 3, 13},
-                          {100000, 3, 14},    {160000, 3, 15},    {200000, 3, 16},    {12345, 3, 10}};
+    const Case cases[] = {{1, 0, 0},      {10, 1, 1},      {50, 2, 2},      {100, 3, 3},     {500, 12, 10},
+                          {1000, 4, 4},   {4000, 5, 5},    {8000, 6, 6},    {10000, 7, 7},   {16000, 8, 8},
+                          {20000, 9, 9},  {24000, 10, 10}, {32000, 11, 10}, {48000, 3, 11},  {50000, 3, 12},
+                          {96000, 3, 13}, {100000, 3, 14}, {160000, 3, 15}, {200000, 3, 16}, {12345, 3, 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(GetLoggerRateCode(5, c.rate), c.variant5Code) << c.rate;
         EXPECT_EQ(GetLoggerRateCode(1, c.rate), c.otherCode) << c.rate;

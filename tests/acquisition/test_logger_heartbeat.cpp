@@ -48,9 +48,9 @@ TEST_P(EveryTimerId, NoticesAnUnpluggedLoggerAndReconnectsAfterReplug) {
 INSTANTIATE_TEST_SUITE_P(Ids, EveryTimerId,
                          ::testing::Values(kCameraTimer, kBoxCalibrationTimer, kOnePointCalibrationTimer,
                                            kSystemFileTimer, kSensorChangeTimer, kSoundAutoStopTimer,
-                                           kPlaybackCursorTimer, kZeroingTimer, kRemoteToggleTimer,
-                                           kLoggerPollTimer, kBannerBlinkTimer, kLoggerAutoStopTimer,
-                                           kOscReArmTimer, kCursorHoldTimer, 99));
+                                           kPlaybackCursorTimer, kZeroingTimer, kRemoteToggleTimer, kLoggerPollTimer,
+                                           kBannerBlinkTimer, kLoggerAutoStopTimer, kOscReArmTimer, kCursorHoldTimer,
+                                           99));
 
 TEST_F(HeartbeatTest, UnansweredPollIsAcknowledgedOncePerTick) {
     LoggerLinkRig rig;
@@ -291,7 +291,8 @@ TEST_F(HeartbeatTest, DisconnectedBannerBlinksOnTimer26) {
 
     EXPECT_NE(first, second);
     EXPECT_TRUE(first == kKslDisconnectedText || second == kKslDisconnectedText);
-    EXPECT_EQ((first == kKslDisconnectedText ? second : first), std::string(std::string(kKslDisconnectedText).size(), ' '));
+    EXPECT_EQ((first == kKslDisconnectedText ? second : first),
+              std::string(std::string(kKslDisconnectedText).size(), ' '));
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
     EXPECT_FALSE(rig.view.enabledControls[kImportButtonControl]);
 }

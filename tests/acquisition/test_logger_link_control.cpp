@@ -30,7 +30,8 @@ protected:
 TEST_P(LinkSetUpChoice, ChoosesTheDeviceNameAndConnects) {
     const DeviceChoiceCase& c = GetParam();
     LoggerLinkRig rig;
-    if (c.hishare) rig.view.registry.SetValue(platform::RegistryRoot::LocalMachine, kProgramSoftwareKey, "HISHARE", *c.hishare);
+    if (c.hishare)
+        rig.view.registry.SetValue(platform::RegistryRoot::LocalMachine, kProgramSoftwareKey, "HISHARE", *c.hishare);
     rig.view.portAnswer = c.dialogAnswer;
 
     rig.control.OnInitUsbInterface();
@@ -42,13 +43,13 @@ TEST_P(LinkSetUpChoice, ChoosesTheDeviceNameAndConnects) {
     EXPECT_TRUE(rig.view.boxes.Boxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LinkSetUpChoice,
-    ::testing::Values(DeviceChoiceCase{"NoValue", std::nullopt, std::nullopt, false, "Vantiro USB"},
-                      DeviceChoiceCase{"ValueNo", "NO", "KELVARY02", false, "Vantiro USB"},
-                      DeviceChoiceCase{"YesAndOk", "YES", "KELVARY02", true, "KELVARY02"},
-                      DeviceChoiceCase{"YesAndCancel", "YES", std::nullopt, true, "Vantiro USB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LinkSetUpChoice,
+                         ::testing::Values(DeviceChoiceCase{"NoValue", std::nullopt, std::nullopt, false,
+                                                            "Vantiro USB"},
+                                           DeviceChoiceCase{"ValueNo", "NO", "KELVARY02", false, "Vantiro USB"},
+                                           DeviceChoiceCase{"YesAndOk", "YES", "KELVARY02", true, "KELVARY02"},
+                                           DeviceChoiceCase{"YesAndCancel", "YES", std::nullopt, true, "Vantiro USB"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkControlTest, SetUpArmsThePollAndBlinkTimersOfVariant5) {
     LoggerLinkRig rig;
@@ -190,8 +191,8 @@ TEST_F(LinkControlTest, ManualStreamEndReArmsTheNextStart) {
     rig.control.ToggleLoggerScopeManual();
 
     EXPECT_TRUE(rig.view.boxes.Boxes().empty());
-    EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart, kCommandStop,
-                                          kCommandTrigger, kCommandSetup, kCommandStart}));
+    EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart, kCommandStop, kCommandTrigger,
+                                          kCommandSetup, kCommandStart}));
     // The end step of manual sampling does not pause before it frees the buffers.
     const int freed = rig.view.IndexOf("FreeLoggerBuffers");
     ASSERT_GT(freed, 0);

@@ -54,8 +54,8 @@ TEST(LoggerLinkShutdownTest, NothingIsReleasedBeforeTheReaderHasLeftItsLoop) {
     RecordingLinkHost host(link);
     link.ShutDown(host, 5, 0);
 
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"end stream", "kill timer 24", "free buffers", "close frame",
-                                                     "sleep 1000"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"end stream", "kill timer 24", "free buffers", "close frame", "sleep 1000"}));
     for (bool finished : host.readerFinishedAtCall) EXPECT_TRUE(finished);
     EXPECT_FALSE(link.BlockArraysAllocated());
     EXPECT_FALSE(link.m_pTransport);

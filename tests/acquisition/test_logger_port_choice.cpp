@@ -20,8 +20,8 @@ TEST(LoggerPortChoice, AsksOnlyWhenTheSwitchReadsYes) {
         const char* value;
         bool asks;
     };
-    for (const Case c : {Case{"NO", false}, Case{"yes", false}, Case{"YE", false}, Case{"YES", true},
-                         Case{"YESS", false}}) {
+    for (const Case c :
+         {Case{"NO", false}, Case{"yes", false}, Case{"YE", false}, Case{"YES", true}, Case{"YESS", false}}) {
         ASSERT_TRUE(registry.SetValue(platform::RegistryRoot::LocalMachine, kProgramSoftwareKey, "HISHARE", c.value));
         asked = 0;
         EXPECT_EQ(ChooseLoggerDeviceName(registry, choose), c.asks ? "KELVARY03" : "Vantiro USB") << c.value;

@@ -17,16 +17,15 @@ TEST(UploadedWord, DecodingTable) {
         int code;
     };
     const Case cases[] = {
-        {0x1ABC, 1, false, 0xABC, 0},
-        {0x3001, 3, false, 0x001, 0},
-        {0x4123, 0, false, 0x123, 0},   // bit 14 is not part of an analog channel: channel 0
-        {0x9000, 4, true, 0, -30674},   // bit 13 clear: v = 4096
-        {0xD000, 5, true, 0, -30674},   // bit 14 set: channel 5
-        {0x9FFF, 4, true, 0, -25852},   // the largest 13-bit value
-        {0xA800, 4, true, 0, -16204},   // bit 13 set: v = (0x0800 x 8) = 16384
-        {0xE7FE, 5, true, 0, -16223},   // bit 13 set, bit 0 dropped: v = 16368
-        {0xB000, 4, true, 0, -32767},   // v = -32768 goes below the range: clamped
-        {0xC000, 5, true, 0, -32767},   // v = 0 gives -35497: clamped
+        {0x1ABC, 1, false, 0xABC, 0}, {0x3001, 3, false, 0x001, 0},
+        {0x4123, 0, false, 0x123, 0},  // bit 14 is not part of an analog channel: channel 0
+        {0x9000, 4, true, 0, -30674},  // bit 13 clear: v = 4096
+        {0xD000, 5, true, 0, -30674},  // bit 14 set: channel 5
+        {0x9FFF, 4, true, 0, -25852},  // the largest 13-bit value
+        {0xA800, 4, true, 0, -16204},  // bit 13 set: v = (0x0800 x 8) = 16384
+        {0xE7FE, 5, true, 0, -16223},  // bit 13 set, bit 0 dropped: v = 16368
+        {0xB000, 4, true, 0, -32767},  // v = -32768 goes below the range: clamped
+        {0xC000, 5, true, 0, -32767},  // v = 0 gives -35497: clamped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.word);
@@ -169,7 +168,7 @@ TEST(Replay, WordsOfNoChannelAndOfTooManySamplesAreCountedNotStored) {
     FakeReplayView view(4);  // arrays shorter than a block: no write may pass their end
     std::vector<uint16_t> words;
     for (int i = 0; i < 10; ++i) words.push_back(static_cast<uint16_t>(0x1000 | (2048 + i)));  // channel 1 only
-    words.push_back(0x0800);  // analog channel 0
+    words.push_back(0x0800);                                                                   // analog channel 0
     words.push_back(0x3800);  // channel 3: not in the recording
     words.push_back(0xD000);  // channel 5: not in the recording
     ReplayLayout layout = TwoChannels(8, 100);

@@ -69,10 +69,21 @@ struct Outcome {
 
 Outcome Observe(Link& link) {
     LoggerLinkState& s = link.state;
-    return {link.host.log,          link.host.samples,     s.m_ParserStatusText.Get(), s.m_LoggerTimeText.Get(),
-            s.m_LoggerDateText.Get(), s.m_ParserState,     s.m_TimerReplyKind,         s.m_SamplesPerFrame,
-            s.m_ActiveChannelCount, s.m_nSensorSet,        s.m_TransferError,          s.m_UploadReady,
-            s.m_RemoteToggleRequest, s.m_RemoteStopRequest, s.m_SetupUnacknowledged};
+    return {link.host.log,
+            link.host.samples,
+            s.m_ParserStatusText.Get(),
+            s.m_LoggerTimeText.Get(),
+            s.m_LoggerDateText.Get(),
+            s.m_ParserState,
+            s.m_TimerReplyKind,
+            s.m_SamplesPerFrame,
+            s.m_ActiveChannelCount,
+            s.m_nSensorSet,
+            s.m_TransferError,
+            s.m_UploadReady,
+            s.m_RemoteToggleRequest,
+            s.m_RemoteStopRequest,
+            s.m_SetupUnacknowledged};
 }
 
 void Prepare(Link& link) {
@@ -115,11 +126,10 @@ const std::vector<StreamCase>& StreamCases() {
         {"type 0 then a clean frame", {0xAA, 0x03, 0x00, 0xAA, 0x01, 0x55, 0xAA, 0x01, 0x08, 0x55}},
         {"noise, then a reply", {0x00, 0x55, 0x13, 0xAA, 0x01, 0x03, 0x55}},
         {"wrong trailer, next frame kept", {0xAA, 0x01, 0x03, 0xAA, 0x01, 0x08, 0x55}},
-        {"replies back to back",
-         Concat({{0xAA, 0x02, 0x05, 0x00, 0x55},
-                 LoggerReplyFrame::Make(kReplyInformation, InfoPayload()).bytes,
-                 {0xAA, 0x08, 0x07, 0x30, 0x59, 0x23, 0x04, 0x14, 0x06, 0x25, 0x55},
-                 {0xAA, 0x01, 0x09, 0x55}})},
+        {"replies back to back", Concat({{0xAA, 0x02, 0x05, 0x00, 0x55},
+                                         LoggerReplyFrame::Make(kReplyInformation, InfoPayload()).bytes,
+                                         {0xAA, 0x08, 0x07, 0x30, 0x59, 0x23, 0x04, 0x14, 0x06, 0x25, 0x55},
+                                         {0xAA, 0x01, 0x09, 0x55}})},
     };
     return cases;
 }
@@ -196,9 +206,9 @@ TEST(LoggerReplyParser, InformationReplyAppliesTheChannelsAndIsAcknowledged) {
     Link link;
     link.state.m_AwaitingInfo = true;
     link.parser.Feed(LoggerReplyFrame::Make(kReplyInformation, InfoPayload()).bytes);
-    EXPECT_EQ(link.host.log, (std::vector<std::string>{"version 1 50", "range 1 2 5", "range 3 3 7", "save?",
-                                                       "choice 1 2 5 1605", "choice 2 1 0 0", "choice 3 3 7 1907",
-                                                       "choice 4 1 0 0", "0x81D2", "ack"}));
+    EXPECT_EQ(link.host.log,
+              (std::vector<std::string>{"version 1 50", "range 1 2 5", "range 3 3 7", "save?", "choice 1 2 5 1605",
+                                        "choice 2 1 0 0", "choice 3 3 7 1907", "choice 4 1 0 0", "0x81D2", "ack"}));
     EXPECT_EQ(link.state.m_ActiveChannelCount, 2);
     EXPECT_EQ(link.state.m_ChannelSetup.channelMask, 0b101);
     EXPECT_EQ(link.state.m_ChannelSetup.codes[0], 2 * 256 + 5);
@@ -285,7 +295,7 @@ TEST(LoggerReplyParser, OtherVariantsDecodeFiveChannelWords) {
     link.parser.Feed(LoggerReplyFrame::Make(kReplyInformation, payload).bytes);
     EXPECT_EQ(link.state.m_ChannelSensorCode[0], 0x0105);
     EXPECT_EQ(link.state.m_ChannelSensorCode[2], 0x0209);
-    EXPECT_EQ(link.state.m_ChannelSensorCode[3], 354);  // digital: 353 + (3 AND 1)
+    EXPECT_EQ(link.state.m_ChannelSensorCode[3], 354);   // digital: 353 + (3 AND 1)
     EXPECT_EQ(link.state.m_ChannelSetup.codes[4], 256);  // digital, off
     EXPECT_EQ(link.state.m_ActiveChannelCount, 3);
     EXPECT_EQ(link.state.m_SamplesPerFrame, 256);

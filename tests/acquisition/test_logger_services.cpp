@@ -42,8 +42,8 @@ TEST_F(LoggerServices, RawToPhysical) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {150, 1, 2.0}, {-32767, 2, 0.0}, {32767, 2, 0.0}, {0, 3, 5.0}, {-32768, 4, -32768.0},
-        {3, 6, 4.0},   {100, 0, 0.0},    {100, 7, 0.0},
+        {150, 1, 2.0},         {-32767, 2, 0.0}, {32767, 2, 0.0}, {0, 3, 5.0},
+        {-32768, 4, -32768.0}, {3, 6, 4.0},      {100, 0, 0.0},   {100, 7, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.channel);
@@ -130,8 +130,7 @@ TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
     uint8_t reloaded = 0;
     int done = 0;
     EXPECT_TRUE(OnSensorSetVersion(host, 99, 1, 57, reloaded, done));
-    EXPECT_EQ(host.calls,
-              (Calls{"view 50", "paths 50", "post 0x468", "autoid 50", "system 50", "list 50"}));
+    EXPECT_EQ(host.calls, (Calls{"view 50", "paths 50", "post 0x468", "autoid 50", "system 50", "list 50"}));
     EXPECT_EQ(g_SensorSetNumber, 50);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(done, 1);
@@ -282,7 +281,9 @@ public:
         capturing = true;
         calls.push_back("scope");
     }
-    void SetTimer(int id, int ms) override { calls.push_back("timer " + std::to_string(id) + " " + std::to_string(ms)); }
+    void SetTimer(int id, int ms) override {
+        calls.push_back("timer " + std::to_string(id) + " " + std::to_string(ms));
+    }
     void SetZeroingChannel(int channel) override { calls.push_back("channel " + std::to_string(channel)); }
 };
 

@@ -37,7 +37,8 @@ TEST(SimulatedLogger, AnswersEachCommand) {
     const Case cases[] = {
         {BuildStatusRequestFrame(), info},
         {BuildSetupFrame(LoggerSetupRequest{}), {0xAA, 0x02, 0x05, 0x00, 0x55}},
-        {BuildStartStopFrame(kCommandStart), Bytes{0xAA, 0x00, 0x01, 0x21, 0x23, 0x55, 0xAA, 0x00, 0x01, 0x21, 0x23, 0x55}},
+        {BuildStartStopFrame(kCommandStart),
+         Bytes{0xAA, 0x00, 0x01, 0x21, 0x23, 0x55, 0xAA, 0x00, 0x01, 0x21, 0x23, 0x55}},
         {BuildStartStopFrame(kCommandStop), {}},
         {BuildUploadSetupFrame(1), uploadReady},
         {BuildUploadDataFrame(), upload},
@@ -62,7 +63,7 @@ TEST(SimulatedLogger, FirmwareCommandsReachTheirHook) {
     box.onFirmwareCommand = [&](const std::vector<uint8_t>& frame) {
         seen.push_back(frame[2]);
         box.QueueReply(LoggerReplyFrame::Make(frame[2] == kCommandFirmwareStop ? kReplyFirmwareEnded
-                                                                                : kReplyFirmwarePacketWanted));
+                                                                               : kReplyFirmwarePacketWanted));
     };
     const uint8_t data[] = {1, 2, 3};
     box.ReceiveFromHost(LoggerCommandFrame::Make(kCommandFirmwareStart).bytes);

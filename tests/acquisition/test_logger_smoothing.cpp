@@ -72,7 +72,8 @@ TEST(LoggerSmoothing, CoefficientsAreScipysButterworths) {
     ours.insert(ours.end(), kEcgFilterA.begin(), kEcgFilterA.end());
     ours.insert(ours.end(), kSlowSensorFilterB.begin(), kSlowSensorFilterB.end());
     ours.insert(ours.end(), kSlowSensorFilterA.begin(), kSlowSensorFilterA.end());
-    for (size_t i = 0; i < ours.size(); ++i) EXPECT_NEAR(ours[i], expected[i], 1e-9 * (1 + std::fabs(expected[i]))) << i;
+    for (size_t i = 0; i < ours.size(); ++i)
+        EXPECT_NEAR(ours[i], expected[i], 1e-9 * (1 + std::fabs(expected[i]))) << i;
 }
 
 TEST(LoggerSmoothing, EcgInBlocksEqualsOneLfilterFromTheFirstCode) {
@@ -96,10 +97,10 @@ TEST(LoggerSmoothing, EcgInBlocksEqualsOneLfilterFromTheFirstCode) {
 std::vector<int16_t> EcgWithRWave(int start) {
     std::vector<int16_t> signal(4 * kL, 1000);
     auto at = [&](int i) -> int16_t& { return signal[static_cast<size_t>(start + i)]; };
-    for (int i = 0; i < 10; ++i) at(i) = static_cast<int16_t>(1000 - 20 * i);          // Q
-    for (int i = 0; i <= 20; ++i) at(10 + i) = static_cast<int16_t>(800 + 160 * i);    // R up to 4000
-    for (int i = 1; i <= 22; ++i) at(30 + i) = static_cast<int16_t>(4000 - 150 * i);    // down to 700
-    for (int i = 1; i <= 30; ++i) at(52 + i) = static_cast<int16_t>(700 + 10 * i);     // back to 1000
+    for (int i = 0; i < 10; ++i) at(i) = static_cast<int16_t>(1000 - 20 * i);         // Q
+    for (int i = 0; i <= 20; ++i) at(10 + i) = static_cast<int16_t>(800 + 160 * i);   // R up to 4000
+    for (int i = 1; i <= 22; ++i) at(30 + i) = static_cast<int16_t>(4000 - 150 * i);  // down to 700
+    for (int i = 1; i <= 30; ++i) at(52 + i) = static_cast<int16_t>(700 + 10 * i);    // back to 1000
     return signal;
 }
 

@@ -19,7 +19,8 @@ std::vector<uint16_t> WordsOfFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<uint16_t> words;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        words.push_back(static_cast<uint16_t>(bytes[i] | bytes[i + 1] << 8));
     EXPECT_EQ(bytes.size() % 2, 0u);
     return words;
 }
@@ -103,7 +104,8 @@ TEST(LoggerRecording, TheRecordingThreadSavesEveryWordTheReaderPuts) {
     std::thread reader([&ring] {
         for (uint16_t burst = 0; burst < 40; ++burst) {
             for (uint16_t k = 0; k < 50; ++k) ring.Put(static_cast<uint16_t>(burst * 50 + k));
-            while (!ring.allWritten.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!ring.allWritten.load(std::memory_order_acquire))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     reader.join();

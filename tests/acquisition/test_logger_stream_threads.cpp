@@ -23,7 +23,8 @@ constexpr int kBlocks = kFrames * kSamplesPerFrame / kSamplesPerBlock;
 Bytes FramePayload() {
     std::vector<std::pair<int, int>> samples;
     for (int i = 0; i < kSamplesPerFrame; ++i) {
-        for (int channel = 1; channel <= 2; ++channel) samples.emplace_back(channel, 100 * (i / kSamplesPerBlock) + channel);
+        for (int channel = 1; channel <= 2; ++channel)
+            samples.emplace_back(channel, 100 * (i / kSamplesPerBlock) + channel);
     }
     return testing_support::AnalogSamples(samples);
 }
@@ -31,11 +32,13 @@ Bytes FramePayload() {
 std::unique_ptr<CFTDIUSBIF> ConnectedTransport(SimulatedLogger& box, bool ftdi) {
     std::unique_ptr<CFTDIUSBIF> transport;
     if (ftdi) {
-        transport = std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(1), nullptr,
-                                                 std::make_unique<testing_support::SimulatedFtdiDriver>(box, "KELVARY02"));
+        transport =
+            std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(1), nullptr,
+                                         std::make_unique<testing_support::SimulatedFtdiDriver>(box, "KELVARY02"));
     } else {
-        transport = std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
-                                                 std::make_unique<testing_support::SimulatedUsbPipeDriver>(box), nullptr);
+        transport =
+            std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
+                                         std::make_unique<testing_support::SimulatedUsbPipeDriver>(box), nullptr);
     }
     transport->LoadDriver(ftdi);
     EXPECT_EQ(transport->Connect(ftdi), 0);
@@ -76,8 +79,8 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
         int variant;
         Path path;
     };
-    for (const Case& c : {Case{"Microchip transport, data mode 0", 5, Path::Microchip}, Case{"FTDI transport", 1, Path::Ftdi},
-                          Case{"HID link, 64-byte reports", 5, Path::Hid}}) {
+    for (const Case& c : {Case{"Microchip transport, data mode 0", 5, Path::Microchip},
+                          Case{"FTDI transport", 1, Path::Ftdi}, Case{"HID link, 64-byte reports", 5, Path::Hid}}) {
         SCOPED_TRACE(c.name);
         LiveStream live(c.variant, c.path);
         RecordingStreamHost& host = live.rig.host;

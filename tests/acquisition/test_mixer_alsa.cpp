@@ -107,7 +107,8 @@ TEST_F(MixerAlsaTest, TheAdvancedSwitchIsTurnedOffAtStartAndBackAtExit) {
     g_InstallFolder.clear();
     const std::filesystem::path folder = platform::ProgramFolderPath(5);
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "jw.ini", std::ios::binary) << "[ON_RUN]\r\nHUMREMOV 0\r\n[AdvCtl]\r\nMicrophone %\r\nMic Boost %\r\n";
+    std::ofstream(folder / "jw.ini", std::ios::binary)
+        << "[ON_RUN]\r\nHUMREMOV 0\r\n[AdvCtl]\r\nMicrophone %\r\nMic Boost %\r\n";
     ApplyAdvancedMixerControls(2);
     ApplyAdvancedMixerControls(0);
     EXPECT_EQ(g_MixerSwitchState, 1);

@@ -36,14 +36,23 @@ TEST(MixerLevels, PercentToRawAndBackOnRangesThatStartAnywhere) {
         long raw;
     };
     const Case cases[] = {
-        {0, 65535, 100, 65535}, {0, 65535, 50, 32767}, {0, 65535, 0, 0},
-        {-11520, 0, 0, -11520}, {-11520, 0, 50, -5760}, {-11520, 0, 100, 0},
-        {0, 31, 50, 15},        {0, 31, 100, 31},       {0, 31, 37, 11},
+        {0, 65535, 100, 65535},
+        {0, 65535, 50, 32767},
+        {0, 65535, 0, 0},
+        {-11520, 0, 0, -11520},
+        {-11520, 0, 50, -5760},
+        {-11520, 0, 100, 0},
+        {0, 31, 50, 15},
+        {0, 31, 100, 31},
+        {0, 31, 37, 11},
         // Levels outside 0 to 100 are limited.
-        {0, 31, 101, 31},       {0, 31, -5, 0},         {-11520, 0, 250, 0},
+        {0, 31, 101, 31},
+        {0, 31, -5, 0},
+        {-11520, 0, 250, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PercentToRaw(c.percent, c.minimum, c.maximum), c.raw) << c.minimum << ".." << c.maximum << " " << c.percent;
+        EXPECT_EQ(PercentToRaw(c.percent, c.minimum, c.maximum), c.raw)
+            << c.minimum << ".." << c.maximum << " " << c.percent;
     }
     EXPECT_EQ(RawToPercent(32767, 0, 65535), 50);
     EXPECT_EQ(RawToPercent(-5760, -11520, 0), 50);
@@ -51,7 +60,7 @@ TEST(MixerLevels, PercentToRawAndBackOnRangesThatStartAnywhere) {
     EXPECT_EQ(RawToPercent(15, 0, 31), 48);
     EXPECT_EQ(RawToPercent(31, 0, 31), 100);
     EXPECT_EQ(RawToPercent(40, 0, 31), 100);  // a raw value beyond the range is the top
-    EXPECT_EQ(RawToPercent(5, 5, 5), 0);       // an empty range divides by nothing
+    EXPECT_EQ(RawToPercent(5, 5, 5), 0);      // an empty range divides by nothing
     // Every level 0 to 100 comes back as itself on a range of more than 100 steps.
     for (int p = 0; p <= 100; ++p) EXPECT_EQ(RawToPercent(PercentToRaw(p, -11520, 0), -11520, 0), p) << p;
 }
@@ -103,8 +112,8 @@ TEST(MixerLines, RequestedNamesFindTableLinesByTheirRule) {
 
 TEST_F(MixerControlTest, LevelsGoToTheElementsTheTableNames) {
     FakeMixerCard& card = m_Devices.Add("default", TypicalCard());
-    EXPECT_EQ(GetMixerLineVolume("Record", "VOLUME"), 50);      // Capture -5760 of -11520..0
-    EXPECT_EQ(GetMixerLineVolume("Record", "Mic"), 30);         // Mic's capture volume
+    EXPECT_EQ(GetMixerLineVolume("Record", "VOLUME"), 50);  // Capture -5760 of -11520..0
+    EXPECT_EQ(GetMixerLineVolume("Record", "Mic"), 30);     // Mic's capture volume
     EXPECT_EQ(GetMixerLineVolume("Record", "Microphone"), 30);
     EXPECT_EQ(GetMixerLineVolume("Playback", "Volume"), 50);    // Master
     EXPECT_EQ(GetMixerLineVolume("Playback", "Wave"), 65);      // PCM 20 of 31
@@ -318,10 +327,10 @@ TEST(AdvancedMixerNames, TheFirstTwoNamesOfTheSection) {
 
 TEST_F(MixerControlTest, TheAdvancedSwitchIsFoundByItsFirstNineLetters) {
     FakeMixerCard& card = m_Devices.Add("default", {{"Master", {}, VolumeSwitchSide(0, 31, 31, true)},
-                                                   {"Mic", VolumeSwitchSide(0, 31, 10, true), {}},
-                                                   {"Mic Boost (+20dB)", {}, SwitchSide(true)},
-                                                   {"AGC", {}, SwitchSide(true)},
-                                                   {"Mute", {}, SwitchSide(false)}});
+                                                    {"Mic", VolumeSwitchSide(0, 31, 10, true), {}},
+                                                    {"Mic Boost (+20dB)", {}, SwitchSide(true)},
+                                                    {"AGC", {}, SwitchSide(true)},
+                                                    {"Mute", {}, SwitchSide(false)}});
     // Read at start-up with the names as jw.ini gives them, a blank before each.
     GetMixerSwitch(" Microphone", " Mic Boost");
     EXPECT_EQ(g_MixerSwitchState, 1);

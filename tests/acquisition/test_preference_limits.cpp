@@ -31,16 +31,13 @@ TEST(PreferenceLimits, DurationAndRatePairs) {
         int resultDuration;
     };
     const Case cases[] = {
-        {5, 11, true, 4},    // limit 10 for duration 5; position 11 allows duration 4
-        {14, 2, true, 14},   // too large, but below position 4 the duration stays
-        {5, 10, false, 5},   // at the limit
-        {9, 4, false, 9},
-        {10, 4, true, 9},    // the duration is beyond position 4's limit of 9
-        {16, 0, false, 16},  // 1 Hz may run 2 days
-        {16, 1, true, 16},
-        {3, 16, false, 3},   // 10 s at the fastest rate
-        {4, 13, true, 3},
-        {18, 0, false, 18},  // no limit for 10 days at 1 Hz
+        {5, 11, true, 4},                        // limit 10 for duration 5; position 11 allows duration 4
+        {14, 2, true, 14},                       // too large, but below position 4 the duration stays
+        {5, 10, false, 5},                       // at the limit
+        {9, 4, false, 9},   {10, 4, true, 9},    // the duration is beyond position 4's limit of 9
+        {16, 0, false, 16},                      // 1 Hz may run 2 days
+        {16, 1, true, 16},  {3, 16, false, 3},   // 10 s at the fastest rate
+        {4, 13, true, 3},   {18, 0, false, 18},  // no limit for 10 days at 1 Hz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << "/" << c.position);
@@ -60,9 +57,9 @@ TEST(PreferenceLimits, RatesByActiveChannels) {
     };
     const Case cases[] = {
         {16000, 8, 4, true, false, false, 10000, 7, false},
-        {5000, 5, 4, true, false, false, 10000, 7, false},   // raised as written: 4 channels run at 10 kHz
-        {1000, 4, 4, true, false, false, 1000, 4, false},    // below 4001 nothing changes
-        {10000, 7, 3, true, false, false, 24000, 10, false}, // raised as written
+        {5000, 5, 4, true, false, false, 10000, 7, false},    // raised as written: 4 channels run at 10 kHz
+        {1000, 4, 4, true, false, false, 1000, 4, false},     // below 4001 nothing changes
+        {10000, 7, 3, true, false, false, 24000, 10, false},  // raised as written
         {8000, 6, 3, true, false, false, 8000, 6, false},
         {16000, 8, 5, true, false, false, 8000, 6, false},
         {60000, 12, 2, true, false, false, 24000, 10, false},

@@ -78,12 +78,28 @@ struct ProbeCase {
 // The lines start with DTR off and RTS on (0x0A): RTS off writes 8, DTR and RTS on 11, a restore 10.
 TEST(ProbeSerialBox, HandshakeOrder) {
     const ProbeCase cases[] = {
-        {"box answers and keeps its port open", false, 0x00, 0x30, 0, true, {"open 760", "mcr 8", "wait", "mcr 11", "wait"}},
+        {"box answers and keeps its port open",
+         false,
+         0x00,
+         0x30,
+         0,
+         true,
+         {"open 760", "mcr 8", "wait", "mcr 11", "wait"}},
         {"data waiting", true, 0x00, 0x30, 0, false, {"open 760", "close"}},
         {"CTS high with RTS off", false, 0x10, 0x30, 0, false, {"open 760", "mcr 8", "wait", "mcr 10", "close"}},
-        {"CTS without DSR", false, 0x00, 0x10, 0, false,
+        {"CTS without DSR",
+         false,
+         0x00,
+         0x10,
+         0,
+         false,
          {"open 760", "mcr 8", "wait", "mcr 11", "wait", "mcr 10", "close"}},
-        {"failed status read keeps the lines", false, 0x00, 0x30, 2, false,
+        {"failed status read keeps the lines",
+         false,
+         0x00,
+         0x30,
+         2,
+         false,
          {"open 760", "mcr 8", "wait", "mcr 11", "wait", "close"}},
     };
     for (const ProbeCase& c : cases) {
@@ -137,7 +153,8 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
     lines.answersAt = true;
     lines.answeringBase = 0x2E0;
     EXPECT_TRUE(DetectSerialBox(lines, [] {}));
-    EXPECT_EQ(Opens(lines.log), (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
+    EXPECT_EQ(Opens(lines.log),
+              (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
     EXPECT_EQ(g_SerialBoxBase, 0x2E0);
     EXPECT_NE(lines.Handle(), -1) << "the found box's port stays open";
 

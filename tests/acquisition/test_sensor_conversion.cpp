@@ -28,8 +28,8 @@ double ConvertedValue(double raw, int code, int channel, SensorConversionContext
     return g_LastValue;
 }
 
-void SetSensor(int code, int kind, double min, double max, double windowLow = 0, double windowHigh = 0,
-               double gain = 1, double offset = 0, std::array<double, 7> coefficients = {}) {
+void SetSensor(int code, int kind, double min, double max, double windowLow = 0, double windowHigh = 0, double gain = 1,
+               double offset = 0, std::array<double, 7> coefficients = {}) {
     g_SensorMin[code] = min;
     g_SensorMax[code] = max;
     ChannelCalibration& c = g_ChannelCalibration[code];
@@ -79,7 +79,20 @@ TEST_F(SensorConversion, EdgeTable) {
         {"code 60 at 5 V", 60, 1, -10, 200, 0, 0, 1, 0, {}, 5, false, 0, 4096, 110.0},
         {"code 165 at 0 V", 165, 1, -50, 200, 0, 0, 1, 0, {}, 5, false, 0, 0, -25.0},
         {"code 488 at 5 V", 488, 1, -50, 200, 0, 0, 1, 0, {}, 5, false, 0, 4096, 110.0},
-        {"inside the window uses the line", 100, 1, -1000, 1000, 2.0, 3.0, 4.0, 1.0, {}, 5, false, 0, 2048,
+        {"inside the window uses the line",
+         100,
+         1,
+         -1000,
+         1000,
+         2.0,
+         3.0,
+         4.0,
+         1.0,
+         {},
+         5,
+         false,
+         0,
+         2048,
          kHalfScale * 4.0 + 1.0},
         {"equal to windowLow is outside", 100, 1, 0, 100, kHalfScale, 3.0, 4.0, 1.0, {}, 5, false, 0, 2048, 50.0},
         {"equal to windowHigh is outside", 100, 1, 0, 100, 2.0, kHalfScale, 4.0, 1.0, {}, 5, false, 0, 2048, 50.0},
@@ -90,20 +103,71 @@ TEST_F(SensorConversion, EdgeTable) {
          Poly(kHalfScale)},
         {"view logger type 1 takes the polynomial", 100, 1, -1e6, 1e6, 0, 0, 1, 0, kPoly, 5, false, 1, 2048,
          Poly(kHalfScale)},
-        {"code 604 maps its range before the window", 604, 1, 10, 30, 2.0, 3.0, 4.0, 1.0, {}, 5, false, 0, 2048,
-         20.0},
-        {"code 604 with type 99 uses the window", 604, 1, -1000, 1000, 2.0, 3.0, 4.0, 1.0, {}, 5, true, 0, 2048,
+        {"code 604 maps its range before the window", 604, 1, 10, 30, 2.0, 3.0, 4.0, 1.0, {}, 5, false, 0, 2048, 20.0},
+        {"code 604 with type 99 uses the window",
+         604,
+         1,
+         -1000,
+         1000,
+         2.0,
+         3.0,
+         4.0,
+         1.0,
+         {},
+         5,
+         true,
+         0,
+         2048,
          kHalfScale * 4.0 + 1.0},
         {"kind 0 polynomial", 100, 0, -1e6, 1e6, 0, 0, 1, 0, kPoly, 5, false, 0, 2048, Poly(kHalfScale)},
-        {"kind 2 exponential", 100, 2, -1e6, 1e6, 0, 0, 0.5, -1.0, {}, 5, false, 0, 2048,
+        {"kind 2 exponential",
+         100,
+         2,
+         -1e6,
+         1e6,
+         0,
+         0,
+         0.5,
+         -1.0,
+         {},
+         5,
+         false,
+         0,
+         2048,
          std::exp(kHalfScale * 0.5 - 1.0)},
         {"kind 3 on the delivered logger maps the range", 100, 3, -20, 80, 0, 0, 1, 0, {}, 5, false, 0, 2048, 30.0},
-        {"kind 3 logarithm", 100, 3, -1e6, 1e6, 0, 0, 1, 0, {2.0, 3.0, 0.5}, 5, true, 0, 2048,
+        {"kind 3 logarithm",
+         100,
+         3,
+         -1e6,
+         1e6,
+         0,
+         0,
+         1,
+         0,
+         {2.0, 3.0, 0.5},
+         5,
+         true,
+         0,
+         2048,
          2.0 + 3.0 * std::log(kHalfScale - 0.5)},
         {"unknown kind leaves volts", 100, 9, -10, 10, 0, 0, 1, 0, {}, 5, false, 0, 2048, kHalfScale},
         {"above the range gives max", 100, 9, 0, 1, 0, 0, 1, 0, {}, 5, false, 0, 4095, 1.0},
         {"below the range gives min", 100, 9, 3, 4, 0, 0, 1, 0, {}, 5, false, 0, 0, 3.0},
-        {"logarithm of a negative number is undefined", 100, 3, -1e6, 1e6, 0, 0, 1, 0, {0, 1, 4.0}, 5, true, 0, 0,
+        {"logarithm of a negative number is undefined",
+         100,
+         3,
+         -1e6,
+         1e6,
+         0,
+         0,
+         1,
+         0,
+         {0, 1, 4.0},
+         5,
+         true,
+         0,
+         0,
          std::nan("")},
     };
     for (const ConversionCase& c : cases) {
@@ -114,8 +178,10 @@ TEST_F(SensorConversion, EdgeTable) {
         context.loggerType99 = c.type99;
         context.viewLoggerType = c.viewLoggerType;
         const double value = ConvertedValue(c.raw, c.code, 1, context);
-        if (std::isnan(c.expected)) EXPECT_TRUE(std::isnan(value));
-        else EXPECT_NEAR(value, c.expected, 1e-9);
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(value));
+        else
+            EXPECT_NEAR(value, c.expected, 1e-9);
     }
 }
 
@@ -152,7 +218,7 @@ TEST_F(SensorConversion, ImportMapsTheSensorRangeOntoTheWholeScale) {
     EXPECT_EQ(ConvertSensorValue(0, 100, 1, context), 0);         // s = 6553.4
     EXPECT_EQ(ConvertSensorValue(4095, 100, 1, context), 32759);  // 32759.0003 truncated
     SetSensor(103, 9, -2.5, 7.5);
-    EXPECT_EQ(ConvertSensorValue(0, 103, 1, context), -16383);    // -16383.5 toward zero
+    EXPECT_EQ(ConvertSensorValue(0, 103, 1, context), -16383);  // -16383.5 toward zero
     SetSensor(101, 9, 0, 1);
     EXPECT_EQ(ConvertSensorValue(4095, 101, 1, context), 32767);
     EXPECT_EQ(ConvertSensorValue(0, 101, 1, context), -32767);
@@ -288,13 +354,13 @@ TEST(SensorRateFilterTest, FirstEventIsTimedFromTheReset) {
 TEST(SensorRateFilterTest, ReadingsBetweenThresholdsKeepTheLevel) {
     RateFilterState state;
     const double period = 1.0 / kRate;
-    TrackMinuteRate(state, 0, 400, period, true);  // arms
+    TrackMinuteRate(state, 0, 400, period, true);   // arms
     TrackMinuteRate(state, 0, 200, period, false);  // still high
     TrackMinuteRate(state, 0, 400, period, false);
     EXPECT_EQ(state.minuteRate.fresh[0], 0);
     EXPECT_DOUBLE_EQ(state.minuteRate.rate[0], 0.0);  // no event: 150..333 did not count as low
-    TrackMinuteRate(state, 0, 100, period, false);  // low
-    TrackMinuteRate(state, 0, 333, period, false);  // still low
+    TrackMinuteRate(state, 0, 100, period, false);    // low
+    TrackMinuteRate(state, 0, 333, period, false);    // still low
     TrackMinuteRate(state, 0, 150, period, false);
     TrackMinuteRate(state, 0, 334, period, false);  // rising edge after 7 readings
     EXPECT_DOUBLE_EQ(state.minuteRate.rate[0], std::min(200.0, 60.0 / (7 * period)) * 10.0);
@@ -345,7 +411,9 @@ TEST(SensorRateFilterTest, SmootherMedianAndMean) {
     const std::vector<SmoothCase> cases = {
         {"mean rounds half up", false, {1, 2}, 2},
         {"mean of one", false, {7}, 7},
-        {"median of a full ring is the fifth to eighth smallest", true, {1000, 100, 0, 100, 0, 100, 0, 1000, 100, 0},
+        {"median of a full ring is the fifth to eighth smallest",
+         true,
+         {1000, 100, 0, 100, 0, 100, 0, 1000, 100, 0},
          100},
         {"median integer division", true, {9, 1, 0, 2, 0, 1, 0, 9, 1, 0}, 1},
         {"median mode averages an unfilled ring", true, {0, 0, 0, 1000}, 250},
@@ -390,7 +458,7 @@ TEST(LoggerRunStateTest, ChannelsForwardToTheFilter) {
     EXPECT_EQ(state.IsDigitalChannel(5), -1);
     EXPECT_EQ(state.IsDigitalChannel(0), -1);
 
-    EXPECT_EQ(state.FilterRate(1, 400), 0);     // the rate filter, no event yet
+    EXPECT_EQ(state.FilterRate(1, 400), 0);  // the rate filter, no event yet
     EXPECT_EQ(state.FilterRate(2, 4000), 4000);
     EXPECT_EQ(state.FilterRate(3, 4000), 4000);  // disabled: unchanged, not 0
     EXPECT_EQ(state.FilterRate(5, 4000), 4000);

@@ -17,7 +17,7 @@ struct Walk {
 
 TEST(SoundAssistant, NextAndPreviousWalkEveryProblem) {
     testing_support::IsolatedHome home;
-    const std::vector<std::string> six = {"Solution 1", "Solution 2", "Solution 3", "Solution 4",
+    const std::vector<std::string> six = {"Solution 1", "Solution 2", "Solution 3",        "Solution 4",
                                           "Solution 5", "Solution 6", "Further Assistance"};
     const Walk walks[] = {
         {1, six},

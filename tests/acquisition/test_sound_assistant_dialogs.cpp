@@ -138,7 +138,8 @@ TEST_F(AssistantDialogsTest, GuideWithBothStepsTurnsToTheRecordingPageWithoutASe
 TEST_F(AssistantDialogsTest, PicturesComeFromTheProgramFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(platform::ShippedDataFolder());
-    for (int number : {196, 198, 199, 200, 202, 211, 212, 251, 252}) EXPECT_TRUE(AssistantPicture(number).IsOk()) << number;
+    for (int number : {196, 198, 199, 200, 202, 211, 212, 251, 252})
+        EXPECT_TRUE(AssistantPicture(number).IsOk()) << number;
     // The system's own mixer screenshots have no pictures here.
     for (int number : {0, 182, 188}) EXPECT_FALSE(AssistantPicture(number).IsOk()) << number;
     fs::current_path(before);

@@ -55,7 +55,7 @@ using platform::SoundDevice;
 using platform::WaveHeader;
 
 constexpr int kRate = 44100;
-constexpr int kBlockFrames = 8820;   // 0.2 s
+constexpr int kBlockFrames = 8820;     // 0.2 s
 constexpr int kHistoryFrames = kRate;  // one second of channel history: five blocks
 constexpr double kFullScale = 32767.0;
 
@@ -69,10 +69,29 @@ struct Tone {
 // interleaved samples, empty when sox is missing.
 std::vector<int16_t> MakeToneFile(const std::filesystem::path& path, double seconds, Tone left, Tone right) {
     auto number = [](double value) { return std::to_string(value); };
-    std::vector<std::string> command = {"sox",  "-D",   "-n",  "-r", std::to_string(kRate), "-c", "2", "-b", "16",
-                                        "-e",   "signed-integer", "-t", "raw", path.string(), "synth", number(seconds),
-                                        "sine", number(left.hz), "sine", number(right.hz), "remix",
-                                        "1v" + number(left.volume), "2v" + number(right.volume)};
+    std::vector<std::string> command = {"sox",
+                                        "-D",
+                                        "-n",
+                                        "-r",
+                                        std::to_string(kRate),
+                                        "-c",
+                                        "2",
+                                        "-b",
+                                        "16",
+                                        "-e",
+                                        "signed-integer",
+                                        "-t",
+                                        "raw",
+                                        path.string(),
+                                        "synth",
+                                        number(seconds),
+                                        "sine",
+                                        number(left.hz),
+                                        "sine",
+                                        number(right.hz),
+                                        "remix",
+                                        "1v" + number(left.volume),
+                                        "2v" + number(right.volume)};
     if (left.offset != 0 || right.offset != 0) {
         // sox shifts both channels alike: the right tone of such files is not looked at.
         command.insert(command.end(), {"dcshift", number(left.offset)});
@@ -205,7 +224,8 @@ public:
         std::array<platform::WaveSlot, 2> slots{};
         for (size_t i = 0; i < slots.size(); ++i)
             slots[i] = {&m_InputHeaders[i], std::span<uint8_t>(m_Doc.m_WaveInBuffers[i].data)};
-        if (::StartSoundCapture(m_Input, device, platform::StereoPcm16(kRate), slots, m_Captured.Callback())) return true;
+        if (::StartSoundCapture(m_Input, device, platform::StereoPcm16(kRate), slots, m_Captured.Callback()))
+            return true;
         m_Doc.m_CaptureRunning = 0;
         return false;
     }
@@ -241,7 +261,8 @@ public:
         uint32_t bytes = 0;
         for (int returned = 0; returned < buffers && m_Played.Next(buffer, bytes, std::chrono::seconds(5));
              ++returned) {
-            if (buffer >= 0) m_Cycle.HandleMessage(kMessageOutputDone, &m_Doc.m_WaveOutBuffers[static_cast<size_t>(buffer)]);
+            if (buffer >= 0)
+                m_Cycle.HandleMessage(kMessageOutputDone, &m_Doc.m_WaveOutBuffers[static_cast<size_t>(buffer)]);
             m_Played.Handled();
         }
         generatorRunning = false;
@@ -254,7 +275,9 @@ public:
         if (header.flags.load() & platform::WHDR_PREPARED) return {};
         return ResultText(m_Input.PrepareHeader(header));
     }
-    std::string QueueCaptureHeader(WaveBuffer& buffer) override { return ResultText(m_Input.AddBuffer(InputHeader(buffer))); }
+    std::string QueueCaptureHeader(WaveBuffer& buffer) override {
+        return ResultText(m_Input.AddBuffer(InputHeader(buffer)));
+    }
     void StopCaptureAfterError() override {
         m_Doc.m_CaptureRunning = 0;
         StopCaptureDevice();
@@ -313,7 +336,9 @@ public:
     GeneratorSettings generator;
 
 private:
-    static std::string ResultText(const platform::WaveResult& result) { return result.Ok() ? std::string() : result.text; }
+    static std::string ResultText(const platform::WaveResult& result) {
+        return result.Ok() ? std::string() : result.text;
+    }
 
     WaveHeader& InputHeader(WaveBuffer& buffer) { return m_InputHeaders[&buffer == &m_Doc.m_WaveInBuffers[0] ? 0 : 1]; }
 

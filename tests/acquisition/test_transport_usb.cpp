@@ -155,7 +155,7 @@ TEST(FtdiTransport, MissingLibraryGivesItsBoxesAndStatusOne) {
     std::vector<std::string> texts;
     for (const auto& box : boxes.Boxes()) texts.push_back(box.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Error: Can't Load libno-such-ftdi.so.9", "FT_SetTimeouts is not valid!",
-                                              "FT_Purge is not valid!", "FT_GetQueueStatus is not valid!"}));
+                                               "FT_Purge is not valid!", "FT_GetQueueStatus is not valid!"}));
 }
 
 // Senders: the HID link when it is active, the pipe otherwise, and their failure texts.
@@ -186,8 +186,10 @@ TEST_F(SenderFixture, FramesGoOverTheLinkTheirCommandUses) {
     // The trigger and the upload take the HID link: a box there could otherwise never get them.
     EXPECT_TRUE(hidBox.WaitForCommand(kCommandUploadData, 1000));
     const auto frames = hidBox.ReceivedFrames();
-    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0xA1, 0x00, 0x55}), frames.end());
-    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x03, 0x55}), frames.end());
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x03, 0x0B, 0xA1, 0x00, 0x55}),
+              frames.end());
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x03, 0x55}),
+              frames.end());
     EXPECT_TRUE(box.ReceivedFrames().empty());
     // The close frame takes the HID link too: a box on HID would never get it down the pipe.
     EXPECT_TRUE(hidBox.WaitForCommand(kCommandClose, 1000));

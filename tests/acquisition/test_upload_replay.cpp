@@ -42,7 +42,10 @@ public:
         auto done = std::make_shared<bool>(false);
         std::unique_lock lock(m_Mutex);
         if (m_Closing) return false;
-        m_Tasks.push_back([task = std::move(task), done] { task(); *done = true; });
+        m_Tasks.push_back([task = std::move(task), done] {
+            task();
+            *done = true;
+        });
         m_Changed.notify_all();
         m_Changed.wait(lock, [&] { return *done || m_Closing; });
         return *done;
@@ -75,9 +78,15 @@ class ReplayViewStandIn : public UploadReplayHost {
 public:
     ReplayViewStandIn(UiThreadStandIn& ui, LoggerLink& link) : m_Ui(ui), m_Link(link) {}
 
-    void EnableImportControls() override { Ui([this] { calls.push_back("EnableImportControls"); }); }
-    void AfterRecording() override { Ui([this] { calls.push_back("AfterRecording"); }); }
-    void ShowMessage(const std::string& text) override { Ui([this, text] { messages.push_back(text); }); }
+    void EnableImportControls() override {
+        Ui([this] { calls.push_back("EnableImportControls"); });
+    }
+    void AfterRecording() override {
+        Ui([this] { calls.push_back("AfterRecording"); });
+    }
+    void ShowMessage(const std::string& text) override {
+        Ui([this, text] { messages.push_back(text); });
+    }
     void EndImport() override {
         Ui([this] {
             calls.push_back("EndImport");
@@ -170,9 +179,9 @@ struct UploadRig {
     explicit UploadRig(const std::vector<uint8_t>& upload) {
         RestoreAcquisitionGlobals();
         box.uploadPayload = upload;
-        rig.link.m_pTransport = std::make_unique<CFTDIUSBIF>(
-            kLoggerUsbDescription, MainProgramUsbOptions(5), std::make_unique<testing_support::SimulatedUsbPipeDriver>(box),
-            nullptr);
+        rig.link.m_pTransport =
+            std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
+                                         std::make_unique<testing_support::SimulatedUsbPipeDriver>(box), nullptr);
         rig.link.m_pTransport->LoadDriver(false);
         EXPECT_EQ(rig.link.m_pTransport->Connect(false), 0);
         // What the last information reply said: channels 1 and 2 at 1000 samples per second.

@@ -35,8 +35,8 @@ inline Arrays RunReference(const std::string& operation, const Arrays& inputs) {
         }
     }
     const std::string script = std::string(VANTIRO_TESTS_DIR) + "/analysis/references.py";
-    const std::string command = "/usr/bin/python3 '" + script + "' " + operation + " '" + in.string() + "' '" +
-                                out.string() + "'";
+    const std::string command =
+        "/usr/bin/python3 '" + script + "' " + operation + " '" + in.string() + "' '" + out.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Arrays result;
     std::ifstream file(out);
@@ -77,8 +77,7 @@ inline void ExpectClose(std::span<const double> actual, const std::vector<double
     double scale = 0;
     for (double e : expected) scale = std::max(scale, std::abs(e));
     const double tolerance = relative * std::max(scale, 1e-300);
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_NEAR(actual[i], expected[i], tolerance) << what << " at " << i;
+    for (size_t i = 0; i < actual.size(); ++i) ASSERT_NEAR(actual[i], expected[i], tolerance) << what << " at " << i;
 }
 
 }  // namespace analysis_tests

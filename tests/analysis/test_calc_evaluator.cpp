@@ -63,13 +63,13 @@ TEST(CalcSyntax, AcceptsAndRefusesAsTheCalculatorDoes) {
     const Case cases[] = {
         {"", true},
         {"\"SIN\"(\"CH1\")", true},
-        {"\"SIN\"()", false},           // ")" may not follow "("
+        {"\"SIN\"()", false},  // ")" may not follow "("
         {"\"CH1\"+", false},
         {"\"SIN\"", false},
-        {"(\"CH1\"", false},            // depth 1 at the end
-        {"\"CH1\")", false},            // depth below 0
+        {"(\"CH1\"", false},  // depth 1 at the end
+        {"\"CH1\")", false},  // depth below 0
         {"-\"CH1\"", true},
-        {" -\"CH1\"", false},           // "-" only as the very first character
+        {" -\"CH1\"", false},  // "-" only as the very first character
         {"\"CH1\"*-2", false},
         {"2.5.1", false},
         {"2.", true},
@@ -78,13 +78,13 @@ TEST(CalcSyntax, AcceptsAndRefusesAsTheCalculatorDoes) {
         {"\"CH1\"\"X^Y\"(2)", true},
         {"\"CH1\" * 2 +\t\"CH2\"", true},  // white space anywhere
         {"\"CH4\"", false},
-        {"\"CH1", false},               // unclosed word
+        {"\"CH1", false},  // unclosed word
         {"2(3)", false},
-        {"\"SIN\"\"CH1\"", false},       // a function word needs its parenthesis
+        {"\"SIN\"\"CH1\"", false},  // a function word needs its parenthesis
         {"\"CH1\"\"CH2\"", false},
         {"(2)(3)", false},
         {"\"CH1\"x2", false},
-        {"\"X^Y\"(2)", false},          // a power needs its left operand
+        {"\"X^Y\"(2)", false},  // a power needs its left operand
     };
     for (const Case& c : cases) EXPECT_EQ(CheckEquationSyntax(c.equation, kAllChannels), c.accepted) << c.equation;
 }
@@ -103,8 +103,8 @@ TEST(CalcEvaluator, ScaleResultMakesDisplayableRanges) {
     struct Case {
         double lo, hi, wantLo, wantHi;
     };
-    const Case cases[] = {{0.2, 0.9, 0.1, 0.9}, {3, 100, 0, 100}, {-3, 10, -10, 10}, {0, 1, -1, 1}, {5, 5, 1, 9},
-                          {-100, -3, -100, 0}};
+    const Case cases[] = {{0.2, 0.9, 0.1, 0.9}, {3, 100, 0, 100}, {-3, 10, -10, 10},
+                          {0, 1, -1, 1},        {5, 5, 1, 9},     {-100, -3, -100, 0}};
     for (const Case& c : cases) {
         CalcEvaluator e;
         e.rangeMin[4] = c.lo;
@@ -315,7 +315,8 @@ TEST(CalcEvaluator, NestingDeeperThanTheLimitIsRefused) {
     Rig r(10);
     r.SetValues(1, Ramp(10, 0, 0.1));
     auto nested = [](int levels) {
-        return std::string(static_cast<size_t>(levels), '(') + "\"CH1\"+1" + std::string(static_cast<size_t>(levels), ')');
+        return std::string(static_cast<size_t>(levels), '(') + "\"CH1\"+1" +
+               std::string(static_cast<size_t>(levels), ')');
     };
     EXPECT_EQ(r.e.Apply(nested(kCalcMaxNesting)), CalcStatus::Done);
     EXPECT_EQ(r.e.Apply(nested(kCalcMaxNesting + 1)), CalcStatus::InvalidOperation);
@@ -325,7 +326,7 @@ TEST(CalcEvaluator, NestingDeeperThanTheLimitIsRefused) {
 TEST(CalcEvaluator, DifferentiationOfAShortWindowChannelEndsAndOfOneSampleIsRefused) {
     Rig r(50);
     r.SetValues(1, Ramp(50, 0, 0.1));
-    r.e.sensorKind[1] = 13;  // a motion sensor: block length samplesPerBlock / 10
+    r.e.sensorKind[1] = 13;   // a motion sensor: block length samplesPerBlock / 10
     r.e.samplesPerBlock = 5;  // a slow logger rate: 5 / 10 = 0, taken as 1
     ASSERT_EQ(r.e.Apply("\"DIFFRTTN\"(\"CH1\")"), CalcStatus::Done);
     EXPECT_NEAR(r.Value(5, 25), 0.1 * 100, 0.01);
@@ -472,8 +473,7 @@ TEST(CalcEvaluatorAgainstNumpy, CodesAgreeWithinOne) {
     for (const Case& c : cases) {
         Rig r = NumpyRig(n);
         ASSERT_EQ(r.e.Apply(c.equation), CalcStatus::Done) << c.equation;
-        const std::vector<double> expected =
-            Python(std::string("print(*(") + c.numpy + ").codes.astype(int))\n", r, n);
+        const std::vector<double> expected = Python(std::string("print(*(") + c.numpy + ").codes.astype(int))\n", r, n);
         ASSERT_EQ(expected.size(), n) << "python3 with numpy is needed; " << c.equation;
         int worst = 0;
         for (size_t j = 0; j < n; ++j) worst = std::max(worst, std::abs(r.Codes(5)[j] - static_cast<int>(expected[j])));
@@ -515,7 +515,8 @@ TEST(CalcEvaluator, SmoothedAndScratchDerivativesUseBlocksWithTheSlopeAtTheirCen
     r.e.samplesPerBlock = 20;  // blocks of 20 with 5 on each side
     ASSERT_EQ(r.e.Apply("\"DIFFRTTN\"(\"CH1\")"), CalcStatus::Done);
     // A quadratic's least-squares slope over a symmetric window is its slope at the centre.
-    for (size_t j = 300; j < 1700; j += 97) EXPECT_NEAR(r.Value(5, j), 0.00004 * static_cast<double>(j) * r.e.sampleRate, 0.01) << j;
+    for (size_t j = 300; j < 1700; j += 97)
+        EXPECT_NEAR(r.Value(5, j), 0.00004 * static_cast<double>(j) * r.e.sampleRate, 0.01) << j;
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ TEST(SlidingWindowSlope, AgreesWithPolyfitOverEachWindow) {
     };
     // Windows of consecutive samples, spaced windows that do not fit the data a whole number of times,
     // data starting late in the buffer, and one-sample windows.
-    const Case cases[] = {{400, 0, 1, 2, 0.01}, {403, 0, 7, 2, 0.002}, {350, 37, 5, 1, 0.05},
-                          {300, 12, 9, 4, 1.0}, {40, 0, 6, 0, 0.1}};
+    const Case cases[] = {
+        {400, 0, 1, 2, 0.01}, {403, 0, 7, 2, 0.002}, {350, 37, 5, 1, 0.05}, {300, 12, 9, 4, 1.0}, {40, 0, 6, 0, 0.1}};
     std::vector<Arrays> inputs;
     for (const Case& c : cases)
-        inputs.push_back({{"v", Wave(c.count, c.dt)}, {"params", {double(c.step), double(c.half), c.dt, double(c.first)}}});
+        inputs.push_back(
+            {{"v", Wave(c.count, c.dt)}, {"params", {double(c.step), double(c.half), c.dt, double(c.first)}}});
     const std::vector<Arrays> refs = analysis_tests::RunReferenceCases("window_slope", inputs);
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -122,8 +123,8 @@ TEST(KinematicDerivative, FilteredMethodsAreTheGradientOfTheZeroPhaseResult) {
 TEST(KinematicDerivative, ShortSelectionsAndDifferences) {
     const std::vector<double> X = {1, 4, 4, 4};
     // Two samples: every method but the decimated one gives both the difference over dt.
-    for (AccelerationMethod m : {AccelerationMethod::SoundFilter, AccelerationMethod::RateFilter,
-                                 AccelerationMethod::ForwardDifferences}) {
+    for (AccelerationMethod m :
+         {AccelerationMethod::SoundFilter, AccelerationMethod::RateFilter, AccelerationMethod::ForwardDifferences}) {
         const auto r = KinematicDerivative(X, 2, m, 10, 0);
         ASSERT_TRUE(r);
         EXPECT_EQ(analysis_tests::Plain(*r), (std::vector<double>{30, 30}));
@@ -146,14 +147,14 @@ TEST(AccelerationMethod, ChosenByInputKindAndRate) {
         M method;
     };
     const Case cases[] = {
-        {true, 30, 13, 50, M::PointDifferences},  {true, 0, 0, 44100, M::PointDifferences},
-        {false, 0, 13, 44100, M::SoundFilter},    {false, 4, 16, 44100, M::SoundFilter},
-        {false, 10, 0, 44100, M::SoundFilter},    {false, 11, 3, 44100, M::SoundFilter},
-        {false, 1, 13, 44100, M::EmfFilter},      {false, 30, 13, 22050, M::Decimated},
-        {false, 30, 16, 10, M::Decimated},        {false, 30, 0, 1000, M::RateFilter},
-        {false, 30, 0, 300, M::RateFilter},       {false, 30, 0, 299, M::ForwardDifferences},
+        {true, 30, 13, 50, M::PointDifferences},    {true, 0, 0, 44100, M::PointDifferences},
+        {false, 0, 13, 44100, M::SoundFilter},      {false, 4, 16, 44100, M::SoundFilter},
+        {false, 10, 0, 44100, M::SoundFilter},      {false, 11, 3, 44100, M::SoundFilter},
+        {false, 1, 13, 44100, M::EmfFilter},        {false, 30, 13, 22050, M::Decimated},
+        {false, 30, 16, 10, M::Decimated},          {false, 30, 0, 1000, M::RateFilter},
+        {false, 30, 0, 300, M::RateFilter},         {false, 30, 0, 299, M::ForwardDifferences},
         {false, 30, 0, 100, M::ForwardDifferences}, {false, 30, 3, 20, M::RateFilter},
-        {false, 30, 4, 19, M::ForwardDifferences}, {false, 30, 10, 100, M::RateFilter},
+        {false, 30, 4, 19, M::ForwardDifferences},  {false, 30, 10, 100, M::RateFilter},
         {false, 20, 0, 50, M::ForwardDifferences},
     };
     for (const Case& c : cases)
@@ -167,9 +168,9 @@ TEST(DecimatedDerivative, StepsByRateAndKind) {
         int kind;
         double step;
     };
-    const Case cases[] = {{22050, 13, 4410}, {7350, 16, 1470}, {735, 13, 147}, {350, 16, 70}, {105, 13, 21},
-                          {50, 16, 10},      {30, 13, 6},      {10, 16, 2},   {9, 13, 1},    {1, 16, 1},
-                          {1000, 16, 20},    {75, 16, 1.5},    {40, 16, 1},   {1000, 13, 200}, {12, 13, 2}};
+    const Case cases[] = {{22050, 13, 4410}, {7350, 16, 1470}, {735, 13, 147}, {350, 16, 70},   {105, 13, 21},
+                          {50, 16, 10},      {30, 13, 6},      {10, 16, 2},    {9, 13, 1},      {1, 16, 1},
+                          {1000, 16, 20},    {75, 16, 1.5},    {40, 16, 1},    {1000, 13, 200}, {12, 13, 2}};
     for (const Case& c : cases) EXPECT_EQ(DecimationStep(c.rate, c.kind), c.step) << c.rate << " " << c.kind;
 }
 
@@ -219,8 +220,8 @@ TEST(SlopeWindow, ChosenBySmoothingKindAndCommand) {
         bool bouncing, slow;
         int step, half;
     };
-    const Case cases[] = {{true, 13, true, false, 4410, 5}, {false, 0, true, false, 1, 2},
-                          {false, 3, false, true, 1, 2},   {false, 13, true, false, 441, 1},
+    const Case cases[] = {{true, 13, true, false, 4410, 5},  {false, 0, true, false, 1, 2},
+                          {false, 3, false, true, 1, 2},     {false, 13, true, false, 441, 1},
                           {false, 16, false, false, 441, 2}, {false, 13, false, true, 441, 4},
                           {false, 16, true, true, 441, 4}};
     for (const Case& c : cases) {
@@ -278,8 +279,8 @@ TEST(BounceCorrection, BetweenBouncesTheVelocityMeetsItsFittedLineHalfway) {
     const std::vector<double> S = Slope(y, 0, 1, 1, dt);
     std::vector<double> measured = S;
     // A disturbance inside the second interval; the correction halves its distance from the line.
-    const size_t firstBounce = static_cast<size_t>(ball.bounces[0] * rate), secondBounce =
-                                                                                 static_cast<size_t>(ball.bounces[1] * rate);
+    const size_t firstBounce = static_cast<size_t>(ball.bounces[0] * rate),
+                 secondBounce = static_cast<size_t>(ball.bounces[1] * rate);
     const size_t bump = (firstBounce + secondBounce) / 2;
     measured[bump] += 1.0;
     std::vector<double> d = measured;

@@ -84,7 +84,8 @@ TEST(LinearFitResultLines, FollowTheTypeAndTheNumberOfTerms) {
     EXPECT_EQ(l2, "");
 
     LinearFitResultLines(kPolynomialFit, std::vector<double>{0.000004, 150000, 99999, 0, 1.5, -2, 7}, 0.5, l1, l2);
-    EXPECT_EQ(l1, "Equation of the Curve: A = 4.00e-06 ; B = 1.50e+05 ; C = 99999.00000 ; D = 0.00e+00 ; E = 1.50000 ; ");
+    EXPECT_EQ(l1,
+              "Equation of the Curve: A = 4.00e-06 ; B = 1.50e+05 ; C = 99999.00000 ; D = 0.00e+00 ; E = 1.50000 ; ");
     EXPECT_EQ(l2, "F = -2.00000 ; G = 7.00000");
 
     LinearFitResultLines(kInversePolynomialFit, std::vector<double>{1, 2, 3}, 0, l1, l2);
@@ -251,7 +252,8 @@ TEST(NonlinearFit, StartingValuesOfXYPairsFitEachModel) {
         if (c.model == 5) EXPECT_NEAR(frequency, 1.3, 0.01);
     }
     double frequency = 0;
-    EXPECT_TRUE(NonlinearStartingValuesOfPairs(3, std::vector<double>{1, 2}, std::vector<double>{1, 2}, frequency).empty());
+    EXPECT_TRUE(
+        NonlinearStartingValuesOfPairs(3, std::vector<double>{1, 2}, std::vector<double>{1, 2}, frequency).empty());
     EXPECT_EQ(NonlinearResultLine(std::vector<double>{1, 2, 3, 4}),
               "Equation of the Curve: A = 1.00000 ; B = 2.00000 ; C = 3.00000, D = 4.00000");
 }

@@ -81,7 +81,8 @@ TEST(ZeroPhaseFilter, AgreesWithLfilterFromTheSteadyStateThenBackwardFromRest) {
         x[i] = 2.5 + std::sin(0.013 * i) + 0.3 * std::sin(0.9 * i + 0.2) + (i > 1700 ? 0.8 : 0.0);
     std::vector<Arrays> inputs;
     for (const Case& c : cases)
-        inputs.push_back({{"b", Of(c.table.b)}, {"a", Of(c.table.a)}, {"x", x}, {"tail", {double(c.tail)}}, {"dt", {1.0}}});
+        inputs.push_back(
+            {{"b", Of(c.table.b)}, {"a", Of(c.table.a)}, {"x", x}, {"tail", {double(c.tail)}}, {"dt", {1.0}}});
     const std::vector<Arrays> refs = analysis_tests::RunReferenceCases("filters", inputs);
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];

@@ -10,10 +10,15 @@ namespace {
 TEST(KeyedTableFile, RoundTripsNamesUnitsAndValueTexts) {
     KeyedDataTable table;
     table.names = {"Time", "Temperature", "Pressure_gauge"};
-    table.units = {"s", "\xB0" "C", ""};
+    table.units = {"s",
+                   "\xB0"
+                   "C",
+                   ""};
     table.rows = {{"1.000000", "2", "3.5"}, {"-4", "5e3", "6.25"}};
     const std::string text = FormatKeyedTableFile(table);
-    EXPECT_EQ(text, "2\tTime\tTemperature\tPressure_gauge\ns\t\xB0" "C\t\n1.000000 2 3.5\n-4 5e3 6.25\n");
+    EXPECT_EQ(text,
+              "2\tTime\tTemperature\tPressure_gauge\ns\t\xB0"
+              "C\t\n1.000000 2 3.5\n-4 5e3 6.25\n");
     KeyedDataTable read;
     ASSERT_EQ(ParseKeyedTableFile(text, read, nullptr), TableRead::Read);
     EXPECT_EQ(read.names, table.names);
@@ -41,11 +46,11 @@ TEST(KeyedTableFile, CountsAreCutToTheRowsPresent) {
         size_t rows;
     };
     const Case cases[] = {
-        {"5\ta\tb\tc\nu\tv\tw\n1 2 3\n4 5 6\n", 2},                    // above the rows present
-        {"1\ta\tb\tc\nu\tv\tw\n1 2 3\n4 5 6\n", 1},                    // fewer than present
-        {"-3\ta\tb\tc\nu\tv\tw\n1 2 3\n", 0},                           // negative
-        {"99999999999999999999999\ta\tb\tc\nu\tv\tw\n1 2 3\n", 1},      // huge
-        {"2\r\n", 0},                                                  // CRLF and nothing more
+        {"5\ta\tb\tc\nu\tv\tw\n1 2 3\n4 5 6\n", 2},                 // above the rows present
+        {"1\ta\tb\tc\nu\tv\tw\n1 2 3\n4 5 6\n", 1},                 // fewer than present
+        {"-3\ta\tb\tc\nu\tv\tw\n1 2 3\n", 0},                       // negative
+        {"99999999999999999999999\ta\tb\tc\nu\tv\tw\n1 2 3\n", 1},  // huge
+        {"2\r\n", 0},                                               // CRLF and nothing more
         {"2\ta\tb\tc\r\nu\tv\tw\r\n1 2 3\r\n4 5 6\r\n", 2},
     };
     for (const Case& c : cases) {
@@ -137,7 +142,8 @@ TEST(KeyedTableValues, NumbersAreWholeFiniteTokensWithAPoint) {
     EXPECT_EQ(v, 2.5);
     EXPECT_TRUE(ParseTableNumber("+3", v));
     EXPECT_TRUE(ParseTableNumber("-1e-3", v));
-    for (const char* bad : {"", "2,5", "2.5x", "inf", "nan", "1e400", "- 1", "."}) EXPECT_FALSE(ParseTableNumber(bad, v)) << bad;
+    for (const char* bad : {"", "2,5", "2.5x", "inf", "nan", "1e400", "- 1", "."})
+        EXPECT_FALSE(ParseTableNumber(bad, v)) << bad;
     EXPECT_EQ(FormatKeyedValue(2.5f), "2.500000");
     EXPECT_EQ(FormatKeyedValue(-0.1f), "-0.100000");
 }
@@ -150,9 +156,7 @@ TEST(KeyedTableOptions, PointOrLineStaysTicked) {
     const Case cases[] = {
         {true, 0, 0, 1, 0},   // POINT unticked while LINE is off: ticked again
         {false, 0, 0, 0, 1},  // LINE unticked while POINT is off: ticked again
-        {true, 0, 1, 0, 1},
-        {false, 1, 0, 1, 0},
-        {true, 1, 1, 1, 1},
+        {true, 0, 1, 0, 1},  {false, 1, 0, 1, 0}, {true, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         int point = c.point, line = c.line;

@@ -138,11 +138,12 @@ TEST(InstantaneousFrequency, FrequencyCodesAreClamped) {
 
 TEST(InstantaneousFrequency, TheTraceRampsFromWindowToWindow) {
     const std::vector<int16_t> codes = {100, 200, -300, 50};
-    const std::vector<int16_t> trace = analysis_tests::Plain(RampedTrace(codes, 20));  // 5 samples a window, segment end every 5th
-    const std::vector<int16_t> expected = {100, 100, 100, 100, 100,  // flat at the first code
-                                           100, 120, 140, 160, 200,  // towards 200
-                                           200, 100, 0, -100, -300,  // towards -300
-                                           -300, -230, -160, -90, 50};
+    const std::vector<int16_t> trace =
+        analysis_tests::Plain(RampedTrace(codes, 20));                    // 5 samples a window, segment end every 5th
+    const std::vector<int16_t> expected = {100,  100,  100,  100,  100,   // flat at the first code
+                                           100,  120,  140,  160,  200,   // towards 200
+                                           200,  100,  0,    -100, -300,  // towards -300
+                                           -300, -230, -160, -90,  50};
     EXPECT_EQ(trace, expected);
     EXPECT_EQ(analysis_tests::Plain(RampedTrace(codes, 3)), std::vector<int16_t>(3, 100));
 }

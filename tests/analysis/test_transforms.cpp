@@ -16,8 +16,8 @@ TEST(Transforms, ResultsAreNumpysUfuncs) {
     for (int i = 1; i <= 199; ++i) x.push_back(0.005 * i - 0.0001 * std::sin(i));
     for (double& v : x) v = std::abs(v) > 1 ? 0.99 : v;
     const analysis_tests::Arrays ref = RunReference("transforms", {{"x", x}});
-    const char* names[] = {"Absolute", "Arccosine", "Arcsine", "Arctangent", "Cosine", "Exponent", "Inverse",
-                           "Logarithm", "Logarithm10", "Sine", "Square", "SquareRoot", "Tangent"};
+    const char* names[] = {"Absolute",  "Arccosine",   "Arcsine", "Arctangent", "Cosine",     "Exponent", "Inverse",
+                           "Logarithm", "Logarithm10", "Sine",    "Square",     "SquareRoot", "Tangent"};
     ASSERT_EQ(Transforms().size(), std::size(names));
     for (const TransformSpec& t : Transforms()) {
         const auto result = TransformValues(t.kind, x);
@@ -27,8 +27,9 @@ TEST(Transforms, ResultsAreNumpysUfuncs) {
     // Beyond the unit interval for the functions that take it.
     const std::vector<double> wide = {-40.5, -3, 2.5, 17, 89.9};
     const analysis_tests::Arrays wideRef = RunReference("transforms", {{"x", wide}});
-    for (TransformKind k : {TransformKind::Arctangent, TransformKind::Cosine, TransformKind::Exponent,
-                            TransformKind::Sine, TransformKind::Square, TransformKind::Tangent, TransformKind::Absolute})
+    for (TransformKind k :
+         {TransformKind::Arctangent, TransformKind::Cosine, TransformKind::Exponent, TransformKind::Sine,
+          TransformKind::Square, TransformKind::Tangent, TransformKind::Absolute})
         ExpectEachClose(*TransformValues(k, wide), wideRef.at(names[static_cast<size_t>(k)]), 1e-9,
                         TransformOf(k).menuText);
 }
@@ -42,16 +43,34 @@ TEST(Transforms, RefusalEdges) {
     };
     const double above = 1 + 1e-12;
     const Case cases[] = {
-        {K::Arccosine, 1, false},         {K::Arccosine, -1, false},         {K::Arccosine, above, true},
-        {K::Arccosine, -above, true},     {K::Arcsine, 1, false},            {K::Arcsine, -above, true},
-        {K::Exponent, 90, false},         {K::Exponent, 90 * above, true},   {K::Exponent, -1e18, false},
-        {K::Inverse, 1e-10, true},        {K::Inverse, -1e-10, true},        {K::Inverse, 0, true},
-        {K::Inverse, 1e-10 * above, false}, {K::Inverse, -1e-10 * above, false},
-        {K::Logarithm, 1e-10, true},      {K::Logarithm, 0, true},           {K::Logarithm, -2, true},
-        {K::Logarithm, 1e-10 * above, false}, {K::Logarithm10, 1e-10, true}, {K::Logarithm10, 1e-10 * above, false},
-        {K::SquareRoot, 0, false},        {K::SquareRoot, -1e-300, true},
-        {K::Square, 1e18, false},         {K::Square, -1e18, false},         {K::Square, 1e18 * above, true},
-        {K::Square, -1e18 * above, true}, {K::Absolute, -1e300, false},      {K::Tangent, 1e300, false},
+        {K::Arccosine, 1, false},
+        {K::Arccosine, -1, false},
+        {K::Arccosine, above, true},
+        {K::Arccosine, -above, true},
+        {K::Arcsine, 1, false},
+        {K::Arcsine, -above, true},
+        {K::Exponent, 90, false},
+        {K::Exponent, 90 * above, true},
+        {K::Exponent, -1e18, false},
+        {K::Inverse, 1e-10, true},
+        {K::Inverse, -1e-10, true},
+        {K::Inverse, 0, true},
+        {K::Inverse, 1e-10 * above, false},
+        {K::Inverse, -1e-10 * above, false},
+        {K::Logarithm, 1e-10, true},
+        {K::Logarithm, 0, true},
+        {K::Logarithm, -2, true},
+        {K::Logarithm, 1e-10 * above, false},
+        {K::Logarithm10, 1e-10, true},
+        {K::Logarithm10, 1e-10 * above, false},
+        {K::SquareRoot, 0, false},
+        {K::SquareRoot, -1e-300, true},
+        {K::Square, 1e18, false},
+        {K::Square, -1e18, false},
+        {K::Square, 1e18 * above, true},
+        {K::Square, -1e18 * above, true},
+        {K::Absolute, -1e300, false},
+        {K::Tangent, 1e300, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TransformRefuses(c.kind, c.x), c.refused) << TransformOf(c.kind).menuText << " " << c.x;
@@ -67,7 +86,8 @@ TEST(Transforms, CommandsCaptionsAndMessages) {
     EXPECT_STREQ(arccos->refusalMessage,
                  "Your data cannot be processed.\n (One or more of your data are greater than 1 or smaller than -1.)");
     EXPECT_STREQ(TransformForCommand(33053)->refusalCaption, "Data Analysis - Exponent");
-    EXPECT_STREQ(TransformForCommand(33055)->refusalMessage, "Your data cannot be processed.\n (Some of your data are zero.)");
+    EXPECT_STREQ(TransformForCommand(33055)->refusalMessage,
+                 "Your data cannot be processed.\n (Some of your data are zero.)");
     EXPECT_EQ(TransformForCommand(33094)->displayMode, 44);
     EXPECT_EQ(TransformForCommand(33094)->refusalCaption, nullptr);
     EXPECT_EQ(TransformForCommand(33044), nullptr);
@@ -86,8 +106,8 @@ TEST(Transforms, TitlesAndUnits) {
         bool chained;
         const char* unit;
     };
-    const Case cases[] = {{K::Arccosine, false, "V"}, {K::Arccosine, true, "mV"}, {K::Inverse, false, "1/V"},
-                          {K::Inverse, true, "1/mV"}, {K::Square, false, "V ?"}, {K::Square, true, "V ?"},
+    const Case cases[] = {{K::Arccosine, false, "V"},    {K::Arccosine, true, "mV"},   {K::Inverse, false, "1/V"},
+                          {K::Inverse, true, "1/mV"},    {K::Square, false, "V ?"},    {K::Square, true, "V ?"},
                           {K::SquareRoot, false, "V^?"}, {K::SquareRoot, true, "mV^?"}};
     for (const Case& c : cases) EXPECT_EQ(TransformUnit(c.kind, c.chained, "V", "mV"), c.unit);
 }

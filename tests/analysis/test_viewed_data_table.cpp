@@ -48,10 +48,19 @@ TEST(ViewedTableSetting, EachWriterKeepsItsOwnChoices) {
         const char* text;
         int refresh, command;
     };
-    const Case cases[] = {{"5", 5, 5},   {"10\t", 10, 10}, {"20", 20, 20},  {"50 x", 50, 50}, {"500", 500, 500},
-                          {"", 10, 500},    {"abc", 10, 500}, {"-5", 10, 500}, {"600", 10, 500},
+    const Case cases[] = {{"5", 5, 5},
+                          {"10\t", 10, 10},
+                          {"20", 20, 20},
+                          {"50 x", 50, 50},
+                          {"500", 500, 500},
+                          {"", 10, 500},
+                          {"abc", 10, 500},
+                          {"-5", 10, 500},
+                          {"600", 10, 500},
                           // "View Data Table" left fewer rows than its setting: the refresh keeps them all.
-                          {"8", 10, 500},   {"30", 50, 500},  {"100", 500, 500}};
+                          {"8", 10, 500},
+                          {"30", 50, 500},
+                          {"100", 500, 500}};
     for (const Case& c : cases) {
         EXPECT_EQ(ViewedTableSetting(FirstNumberOf(c.text), ViewedTableOrder::NewestFirst), c.refresh) << c.text;
         EXPECT_EQ(ViewedTableSetting(FirstNumberOf(c.text), ViewedTableOrder::OldestFirst), c.command) << c.text;
@@ -178,8 +187,9 @@ TEST(ViewedTableReader, CutsCountsAndTokensAndNamesDamage) {
 TEST(ViewedTableReader, AnEmptyUnitKeepsItsPlaceInTheHeader) {
     // Line input's sensor has no unit: the header holds an empty field between two TABs.
     ViewedTable table;
-    const std::string text = "2\tLineInput\tLineInput\t0.00\t0.00\r\nV\t\tV\tV\tTime(ms)\r\n1000.0 -0.00 0.92 0 0\r\n"
-                             "998.0 -0.02 0.91 0 0\r\n";
+    const std::string text =
+        "2\tLineInput\tLineInput\t0.00\t0.00\r\nV\t\tV\tV\tTime(ms)\r\n1000.0 -0.00 0.92 0 0\r\n"
+        "998.0 -0.02 0.91 0 0\r\n";
     ASSERT_EQ(ParseViewedTable(text, 149, 1000, table, nullptr), ViewedTableRead::Read);
     EXPECT_EQ(table.units[1], "");
     EXPECT_EQ(table.units[2], "V");

@@ -40,7 +40,8 @@ TEST_F(WorkMemoryTest, SmallBlocksAndSurplusBlocksGoToTheSystem) {
     EXPECT_EQ(work_memory::KeptBytes(), 0u);
     std::vector<void*> blocks;
     for (int k = 1; k <= 10; ++k) blocks.push_back(work_memory::Take(static_cast<std::size_t>(k) * MiB));
-    for (int k = 1; k <= 10; ++k) work_memory::Give(blocks[static_cast<size_t>(k - 1)], static_cast<std::size_t>(k) * MiB);
+    for (int k = 1; k <= 10; ++k)
+        work_memory::Give(blocks[static_cast<size_t>(k - 1)], static_cast<std::size_t>(k) * MiB);
     // The eight largest stay.
     EXPECT_EQ(work_memory::KeptBytes(), (3 + 4 + 5 + 6 + 7 + 8 + 9 + 10) * MiB);
     work_memory::Release();

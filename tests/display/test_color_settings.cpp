@@ -47,22 +47,30 @@ TEST(ColorSettings, ReadingColourFiles) {
     const std::vector<Case> cases = {
         {"five lines change background to channel 1",
          "1\t2\t3\n4\t5\t6\n7\t8\t9\n10\t11\t12\n255\t128\t0\n",
-         {{0, MakeRgb(1, 2, 3)}, {4, MakeRgb(255, 128, 0)}, {5, keep}, {11, keep}}, {}},
+         {{0, MakeRgb(1, 2, 3)}, {4, MakeRgb(255, 128, 0)}, {5, keep}, {11, keep}},
+         {}},
         {"each component keeps its low byte", "256\t257\t-1\n", {{0, MakeRgb(0, 1, 255)}, {1, keep}}, {}},
         {"a bad line keeps its colour and the next line is the next colour",
          "1\t2\t3\nred\tgreen\tblue\n4\t5\n7\t8\t9\n",
-         {{0, MakeRgb(1, 2, 3)}, {1, keep}, {2, keep}, {3, MakeRgb(7, 8, 9)}}, {2, 3}},
-        {"blank lines and CR LF are skipped", "\r\n1 2 3\r\n\n4\t5\t6\r\n", {{0, MakeRgb(1, 2, 3)}, {1, MakeRgb(4, 5, 6)}}, {}},
+         {{0, MakeRgb(1, 2, 3)}, {1, keep}, {2, keep}, {3, MakeRgb(7, 8, 9)}},
+         {2, 3}},
+        {"blank lines and CR LF are skipped",
+         "\r\n1 2 3\r\n\n4\t5\t6\r\n",
+         {{0, MakeRgb(1, 2, 3)}, {1, MakeRgb(4, 5, 6)}},
+         {}},
         {"lines after the twelfth are ignored",
-         "1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n2\t2\t2\nbad\n",
-         {{11, MakeRgb(2, 2, 2)}}, {}},
+         "1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n1\t1\t1\n2\t2\t2\nb"
+         "ad\n",
+         {{11, MakeRgb(2, 2, 2)}},
+         {}},
     };
     for (const Case& c : cases) {
         std::array<ColorRef, kScopeColorCount> colours;
         colours.fill(keep);
         const ColorFileResult result = ParseColorFile(c.text, colours);
         EXPECT_TRUE(result.opened) << c.what;
-        for (const auto& [index, value] : c.expected) EXPECT_EQ(colours[static_cast<size_t>(index)], value) << c.what << " " << index;
+        for (const auto& [index, value] : c.expected)
+            EXPECT_EQ(colours[static_cast<size_t>(index)], value) << c.what << " " << index;
         EXPECT_EQ(result.badLines, c.badLines) << c.what;
     }
 }

@@ -52,10 +52,11 @@ TEST(FloatEditText, ReadsTheLeadingNumberOfAnyText) {
         double value;
     };
     const std::vector<Case> cases = {
-        {L"12abc", 12}, {L"abc", 0}, {L"", 0}, {L".", 0}, {L"+7.5", 7.5}, {L"1,2,3.5", 123.5},
-        {L"1.5.7", 1.5}, {L"-", 0}, {L"1e5", 1}, {L"  42", 42},
+        {L"12abc", 12},      {L"abc", 0},     {L"", 0},  {L".", 0},   {L"+7.5", 7.5},
+        {L"1,2,3.5", 123.5}, {L"1.5.7", 1.5}, {L"-", 0}, {L"1e5", 1}, {L"  42", 42},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(rules.ParseText(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(rules.ParseText(c.text), c.value) << std::string(c.text.begin(), c.text.end());
     // In a comma locale the comma is the point; the full stop groups.
     EXPECT_DOUBLE_EQ(FloatEditText(kGerman).ParseText(L"1,5"), 1.5);
 }
@@ -80,13 +81,13 @@ TEST(FloatEditText, DeleteKeepsGroupingAndDecimals) {
         int caretAfter;
     };
     const std::vector<Case> cases = {
-        {L"1,234.5000", 1, L"134.5000", 1},   // before the separator: it and the 2 go
-        {L"1.2500", 2, L"1.5000", 2},         // in the fraction: a 0 comes at the end
-        {L"1.2500", 6, L"1.2500", 6},         // at the end: nothing
-        {L"1,234.5000", 5, L"1,234.0000", 6}, // on the point: the digit after it
+        {L"1,234.5000", 1, L"134.5000", 1},    // before the separator: it and the 2 go
+        {L"1.2500", 2, L"1.5000", 2},          // in the fraction: a 0 comes at the end
+        {L"1.2500", 6, L"1.2500", 6},          // at the end: nothing
+        {L"1,234.5000", 5, L"1,234.0000", 6},  // on the point: the digit after it
         {L"12,345.0000", 0, L"2,345.0000", 0},
         {L"-1,234.5000", 1, L"-234.5000", 0},
-        {L"1234", 4, L"1,234.", 6},           // no point: the regrouping moves the caret
+        {L"1234", 4, L"1,234.", 6},  // no point: the regrouping moves the caret
     };
     for (const Case& c : cases) {
         const FloatEditText::Edited edited = rules.DeleteAtCaret(c.text, c.caret);
@@ -106,9 +107,9 @@ TEST(FloatEditText, SeparatorsOfALocale) {
     const std::vector<Case> cases = {
         {".", ",", L'.', L','},
         {",", ".", L',', L'.'},
-        {".", "", L'.', L','},                       // no grouping character: ','
-        {",", "\xE2\x80\xAF", L',', L'\u202F'},      // UTF-8 narrow no-break space
-        {",", "", L',', L'.'},                       // ',' would be the point too
+        {".", "", L'.', L','},                   // no grouping character: ','
+        {",", "\xE2\x80\xAF", L',', L'\u202F'},  // UTF-8 narrow no-break space
+        {",", "", L',', L'.'},                   // ',' would be the point too
         {"", "", L'.', L','},
     };
     for (const Case& c : cases) {

@@ -153,8 +153,11 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
         int expectedStep;  // -1: refused
     };
     const Case cases[] = {
-        {true, 50, 1}, {true, 0.05f, -1} /* preset 9 is the finest */, {false, 50, -1} /* preset 0 */,
-        {false, 10, 1}, {true, 7.0, -1} /* no preset */,
+        {true, 50, 1},
+        {true, 0.05f, -1} /* preset 9 is the finest */,
+        {false, 50, -1} /* preset 0 */,
+        {false, 10, 1},
+        {true, 7.0, -1} /* no preset */,
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.in ? "in at " : "out at ") << c.perDivision);
@@ -281,11 +284,11 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
         PlotCursor expected;
     };
     const Case cases[] = {
-        {2, 0, 1, 0, inside, PlotCursor::ZoomIn},      {2, 0, 1, 0, outside, PlotCursor::Default},
-        {2, 0, 0, 1, inside, PlotCursor::ZoomOut},     {1, 0, 0, 0, inside, PlotCursor::CrossCh1},
-        {1, 1, 0, 0, inside, PlotCursor::CrossCh2},    {11, 2, 0, 0, inside, PlotCursor::CrossCh3},
-        {2, 0, 0, 0, inside, PlotCursor::Cross},       {21, 0, 0, 0, inside, PlotCursor::Cross},
-        {2, 0, 0, 0, outside, PlotCursor::Default},    {30, 0, 0, 0, inside, PlotCursor::Default},
+        {2, 0, 1, 0, inside, PlotCursor::ZoomIn},   {2, 0, 1, 0, outside, PlotCursor::Default},
+        {2, 0, 0, 1, inside, PlotCursor::ZoomOut},  {1, 0, 0, 0, inside, PlotCursor::CrossCh1},
+        {1, 1, 0, 0, inside, PlotCursor::CrossCh2}, {11, 2, 0, 0, inside, PlotCursor::CrossCh3},
+        {2, 0, 0, 0, inside, PlotCursor::Cross},    {21, 0, 0, 0, inside, PlotCursor::Cross},
+        {2, 0, 0, 0, outside, PlotCursor::Default}, {30, 0, 0, 0, inside, PlotCursor::Default},
         {10, 0, 0, 0, inside, PlotCursor::Cross},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     g_LoggerFlags[12] = 1;
     g_AcqSettings[10] = 4;
     std::vector<int16_t> shown(400);
-    for (size_t i = 0; i < shown.size(); ++i) shown[i] = static_cast<int16_t>(20000 * std::sin(0.05 * static_cast<double>(i)));
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i] = static_cast<int16_t>(20000 * std::sin(0.05 * static_cast<double>(i)));
     ScopeData data;
     data.channels[0] = shown;
     data.displaySampleCount = 400;

@@ -93,15 +93,40 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
     };
     const std::vector<Case> cases = {
         // 80 pixels of a 4 s screen 400 pixels wide: 0.8 s.
-        {"stethoscope", 4, 0, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"}, 0.8f},
-        {"rate sensor", 30, 51, 3, 4, 80,
-         {"460,100 Time Difference (t) = 0.800s", "460,115 Time Reciprocal (1/t) = 1.250Hz"}, 0.8f},
-        {"heart sensor on the logger", 30, 98, 3, 4, 80,
-         {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"}, 0.8f},
+        {"stethoscope",
+         4,
+         0,
+         3,
+         4,
+         80,
+         {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"},
+         0.8f},
+        {"rate sensor",
+         30,
+         51,
+         3,
+         4,
+         80,
+         {"460,100 Time Difference (t) = 0.800s", "460,115 Time Reciprocal (1/t) = 1.250Hz"},
+         0.8f},
+        {"heart sensor on the logger",
+         30,
+         98,
+         3,
+         4,
+         80,
+         {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"},
+         0.8f},
         // A sensor outside the 27 codes shows the time line only.
         {"temperature sensor", 30, 40, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s"}, 0.8f},
-        {"soundcard input", 0, 40, 0, 1000, 40,
-         {"460,100 Time Difference (t) = 100ms", "460,115 Time Reciprocal (1/t) = 10.000Hz"}, 100},
+        {"soundcard input",
+         0,
+         40,
+         0,
+         1000,
+         40,
+         {"460,100 Time Difference (t) = 100ms", "460,115 Time Reciprocal (1/t) = 10.000Hz"},
+         100},
         // Two points on one column: 0.000 and no rate line.
         {"one column", 0, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
     };
@@ -110,7 +135,9 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
         g_ChannelSensor[1] = c.sensor;
         g_TimeBaseIndex = c.timeBaseIndex;
         g_ChannelTimeSpan[0] = c.span;
-        const auto calls = Draw([&](ScopePainter& p) { p.DrawPeriodReadout(c.span, {300 + c.dx, 90}, {300, 200}, 100, 1); });
+        const auto calls = Draw([&](ScopePainter& p) {
+            p.DrawPeriodReadout(c.span, {300 + c.dx, 90}, {300, 200}, 100, 1);
+        });
         EXPECT_EQ(Texts(calls), c.texts) << c.name;
         EXPECT_FLOAT_EQ(g_LastReadouts.timeDifference, c.timeDifference) << c.name;
         EXPECT_EQ(ColourOf(calls, c.texts[0].substr(8)), "#ffff00") << c.name;
@@ -120,7 +147,9 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
 TEST_F(ReadoutTest, ValueDifferenceReadouts) {
     // Two-strip factor 2: 10 pixels of a 320-pixel plot at 0.5 per division read 0.50.
     g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
-    auto calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout2(4, "", {300, 110}, {320, 100}, 130, 2, gfx::Rgb(1, 2, 3), 1); });
+    auto calls = Draw([](ScopePainter& p) {
+        p.DrawValueDifferenceReadout2(4, "", {300, 110}, {320, 100}, 130, 2, gfx::Rgb(1, 2, 3), 1);
+    });
     ASSERT_EQ(Texts(calls).size(), 1u);
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.50");
     EXPECT_FLOAT_EQ(g_LastReadouts.valueDifference, 0.5f);
@@ -128,7 +157,9 @@ TEST_F(ReadoutTest, ValueDifferenceReadouts) {
 
     // In analysis mode the value line is yellow.
     g_AnalysisMode = 1;
-    calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout2(1.6, "V", {300, 140}, {300, 100}, 130, 1, gfx::Rgb(1, 2, 3), 0); });
+    calls = Draw([](ScopePainter& p) {
+        p.DrawValueDifferenceReadout2(1.6, "V", {300, 140}, {300, 100}, 130, 1, gfx::Rgb(1, 2, 3), 0);
+    });
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.400V");
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.400V"), "#ffff00");
     g_AnalysisMode = 0;
@@ -157,8 +188,7 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
     auto calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 1); });
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V"});
     calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); });
-    EXPECT_EQ(Texts(calls),
-              std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V , x2 = 9.000N , y2 = 1.600V"});
+    EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V , x2 = 9.000N , y2 = 1.600V"});
     EXPECT_FLOAT_EQ(g_LastReadouts.pointX2, 9.0f);
     EXPECT_FLOAT_EQ(g_LastReadouts.pointY2, 1.6f);
     // Outside views 21 and 22 there is no coordinate line.
@@ -228,10 +258,14 @@ TEST_F(OverlayTest, ModeFamilies) {
     g_TimeBaseIndex = 0;
     const std::vector<Case> cases = {
         // Overlapped traces: the period at Y5 + 20, the active channel's value at Y5 + 50.
-        {1, 1, {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
-                "460,170 Voltage Difference = 0.20V"}},
-        {55, 3, {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
-                 "460,170 Voltage Difference = 0.20V"}},
+        {1,
+         1,
+         {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
+          "460,170 Voltage Difference = 0.20V"}},
+        {55,
+         3,
+         {"460,140 Time Difference (t) = 100ms", "460,155 Time Reciprocal (1/t) = 10.000Hz",
+          "460,170 Voltage Difference = 0.20V"}},
         // X-Y: no period; horizontal at Y5 + 20, vertical at Y5 + 50.
         {21, 0, {"460,170 Voltage Difference = 0.20V", "460,140 Voltage Difference = 0.320V"}},
         // Other modes draw nothing, not even crosses.
@@ -288,7 +322,8 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     // One channel shown: it becomes the active one; its time base at Y5, its value at Y5 + 30.
     const std::vector<std::pair<int, int>> single = {{2, 1}, {41, 1}, {3, 2}, {42, 2}, {4, 3},
                                                      {5, 4}, {51, 4}, {6, 5}, {52, 5}, {7, 6}};
-    for (const auto& [mode, k] : single) cases.push_back({mode, 0, "same", {{Time, Y5, k}, {Vertical, Y5 + 30, k}}, k - 1});
+    for (const auto& [mode, k] : single)
+        cases.push_back({mode, 0, "same", {{Time, Y5, k}, {Vertical, Y5 + 30, k}}, k - 1});
     // Two strips: readouts only when both points lie in one strip, doubled for the half height.
     cases.push_back({10, 2, "same", {{Time, Y6, 1}, {Vertical, Y6 + 30, 1, 2}}, 2});
     cases.push_back({10, 2, "lower", {{Time, Y6 + half, 2}, {Vertical, Y6 + half + 30, 2, 2}}, 2});
@@ -331,7 +366,8 @@ TEST_F(OverlayTest, EveryModeByFamily) {
                 case Time:
                     EXPECT_NE(text.find("Time Difference (t)"), std::string::npos) << text;
                     EXPECT_NEAR(numberOf(text), 100 * k, 1e-3) << text;
-                    EXPECT_EQ(texts[at + 1].rfind(std::to_string(kCentre) + "," + std::to_string(r.row + 15) + " ", 0), 0u)
+                    EXPECT_EQ(texts[at + 1].rfind(std::to_string(kCentre) + "," + std::to_string(r.row + 15) + " ", 0),
+                              0u)
                         << texts[at + 1];
                     EXPECT_NEAR(numberOf(texts[at + 1]), 10 / k, 1e-3) << texts[at + 1];
                     break;
@@ -340,18 +376,18 @@ TEST_F(OverlayTest, EveryModeByFamily) {
                     EXPECT_NEAR(numberOf(text), 0.1 * k * r.multiplier, 1e-3) << text;
                     if (r.kind == Labelled) EXPECT_NE(text.find("Amplitude Difference"), std::string::npos) << text;
                     break;
-                case Horizontal:
-                    EXPECT_NEAR(numberOf(text), 0.16 * k, 1e-3) << text;
-                    break;
+                case Horizontal: EXPECT_NEAR(numberOf(text), 0.16 * k, 1e-3) << text; break;
             }
             if (r.kind != Time) {
                 const std::string written = text.substr(text.find(' ') + 1);
-                EXPECT_EQ(ColourOf(calls, written), Hex(ScopePainter(m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
+                EXPECT_EQ(ColourOf(calls, written),
+                          Hex(ScopePainter(m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
                     << text;
             }
             at += lines;
         }
-        EXPECT_EQ(at, texts.size()) << "more readouts than expected, the first: " << (at < texts.size() ? texts[at] : "");
+        EXPECT_EQ(at, texts.size()) << "more readouts than expected, the first: "
+                                    << (at < texts.size() ? texts[at] : "");
     }
     // Every other mode draws nothing, not even the crosses.
     for (int mode : {0, 8, 12, 30, 31, 32, 33, 44, 57}) {
@@ -380,8 +416,8 @@ TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     // Both in the lower strip, 50 pixels apart at 0.5 per division: 50 x 2 x 4 / 160 = 2.5.
     auto calls = Overlay({300, 250}, {300, 300});
-    EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,263 Time Difference (t) = 0.000ms",
-                                                      "460,293 Voltage Difference = 2.50"}));
+    EXPECT_EQ(Texts(calls),
+              (std::vector<std::string>{"460,263 Time Difference (t) = 0.000ms", "460,293 Voltage Difference = 2.50"}));
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 2.50"), "#ff0000");
     // Upper and lower: crosses only.
     calls = Overlay({300, 100}, {300, 300});

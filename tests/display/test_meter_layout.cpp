@@ -11,17 +11,11 @@ TEST(MeterLayout, ReadingTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {-0.004, 2, true, "  0.00 V  "},   // rounds to zero: no minus sign
-        {-0.006, 2, false, "  -0.01 V "},
-        {3.14159, 3, false, "  3.142 V "},
-        {1234, -1, true, "  1230 V"},
-        {-1234, -1, true, "  -1230 V"},
-        {1234, -2, true, "  1200 V"},
-        {-1234, -2, true, "  -1200 V"},
-        {-1236, -1, true, "  -1240 V"},   // halves and above go away from zero on both sides
-        {1235, -1, true, "  1240 V"},
-        {-1235, -1, true, "  -1240 V"},
-        {4.9, -1, true, "  0 V"},
+        {-0.004, 2, true, "  0.00 V  "},  // rounds to zero: no minus sign
+        {-0.006, 2, false, "  -0.01 V "}, {3.14159, 3, false, "  3.142 V "}, {1234, -1, true, "  1230 V"},
+        {-1234, -1, true, "  -1230 V"},   {1234, -2, true, "  1200 V"},      {-1234, -2, true, "  -1200 V"},
+        {-1236, -1, true, "  -1240 V"},  // halves and above go away from zero on both sides
+        {1235, -1, true, "  1240 V"},     {-1235, -1, true, "  -1240 V"},    {4.9, -1, true, "  0 V"},
         {-4.9, -1, true, "  0 V"},
     };
     for (const Case& c : cases)

@@ -154,7 +154,8 @@ TEST(MoveToValues, ParsingAndTheRangeText) {
     EXPECT_FLOAT_EQ(value, 12.5f);
     EXPECT_TRUE(ParseMoveValue("-3e2", value));
     EXPECT_FLOAT_EQ(value, -300.0f);
-    for (const char* bad : {"", "  ", "1,5", "12abc", "nan", "inf", "1e400"}) EXPECT_FALSE(ParseMoveValue(bad, value)) << bad;
+    for (const char* bad : {"", "  ", "1,5", "12abc", "nan", "inf", "1e400"})
+        EXPECT_FALSE(ParseMoveValue(bad, value)) << bad;
     // The minimum is raised and the maximum cut to the sensor's decimals.
     EXPECT_EQ(XYRangeText(-1.234, 5.678, 1), "Range from -1.1 to 5.6");
     EXPECT_EQ(XYRangeText(0, 10, 0), "Range from 0 to 10");

@@ -25,11 +25,11 @@ TEST(FormatToResolution, Table) {
         {0.0432, 12.34567, "12.35"},
         {25, 1234.5, "1230"},
         {0.5, -0.456, "-0.5"},
-        {0.5, 0.35, "0.3"},   // the stored double is 0.34999...
+        {0.5, 0.35, "0.3"},  // the stored double is 0.34999...
         {25, 156, "160"},
         {25, 149.9, "150"},
-        {2, 99.7, "100"},     // the rounding carries into a new leading digit
-        {150, 45.6, "0"},     // kept place above the value's own leading digit
+        {2, 99.7, "100"},  // the rounding carries into a new leading digit
+        {150, 45.6, "0"},  // kept place above the value's own leading digit
         {150, 65.6, "100"},
         {1e-25, 1.5, "1.50000000000000000000"},
         {0.01, 3e9, "3000000000.000"},  // an exact power of ten keeps one decimal more,
@@ -56,10 +56,14 @@ TEST(FormatWithSignificantDecimals, Table) {
         const char* text;
     };
     const Case cases[] = {
-        {3, 3.14159, "3.142"}, {3, 3.0014159, "3.00142"}, {3, 2.0, "2.000"}, {3, 0.1, "0.1000"},
+        {3, 3.14159, "3.142"},
+        {3, 3.0014159, "3.00142"},
+        {3, 2.0, "2.000"},
+        {3, 0.1, "0.1000"},
         {3, -7.25, "-7.250"},
         // Whole parts beyond a 32-bit integer keep their fraction.
-        {3, 5000000000.25, "5000000000.250"}, {2, -3e12, "-3000000000000.00"},
+        {3, 5000000000.25, "5000000000.250"},
+        {2, -3e12, "-3000000000000.00"},
     };
     for (const Case& c : cases) {
         std::string text;

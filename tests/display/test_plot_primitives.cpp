@@ -125,11 +125,11 @@ TEST(ClipSegmentToPlot, Cases) {
         double cx1, cy1, cx2, cy2;
     };
     const Case cases[] = {
-        {-50, 50, 150, 50, true, 0, 50, 100, 50},        // horizontal through the plot
-        {30, -20, 30, 200, true, 30, 0, 30, 100},        // vertical: cut at ymin and ymax
-        {200, 200, 300, 250, false, 0, 0, 0, 0},         // entirely outside
-        {10, 10, 20, 20, true, 10, 10, 20, 20},          // entirely inside
-        {-10, -10, 50, 50, true, 0, 0, 50, 50},          // diagonal from outside
+        {-50, 50, 150, 50, true, 0, 50, 100, 50},  // horizontal through the plot
+        {30, -20, 30, 200, true, 30, 0, 30, 100},  // vertical: cut at ymin and ymax
+        {200, 200, 300, 250, false, 0, 0, 0, 0},   // entirely outside
+        {10, 10, 20, 20, true, 10, 10, 20, 20},    // entirely inside
+        {-10, -10, 50, 50, true, 0, 0, 50, 50},    // diagonal from outside
     };
     for (const Case& c : cases) {
         double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
@@ -201,7 +201,8 @@ std::vector<double> NumpyReference(const std::string& script, const std::vector<
 
 TEST(CopyVisibleWindow, LinearPathMatchesNumpyInterp) {
     std::vector<int16_t> codes(2000);
-    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<int16_t>(20000 * std::sin(i * 0.05) + 37 * (i % 7));
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = static_cast<int16_t>(20000 * std::sin(i * 0.05) + 37 * (i % 7));
     const int width = 700;
     VisibleWindow window;
     window.samplesInView = 350;
@@ -222,7 +223,8 @@ TEST(CopyVisibleWindow, LinearPathMatchesNumpyInterp) {
 
 TEST(CopyVisibleWindow, BandLimitedPathMatchesNumpySinc) {
     std::vector<int16_t> codes(4000);
-    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<int16_t>(15000 * std::sin(i * 0.3) + 5000 * std::cos(i * 0.11));
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = static_cast<int16_t>(15000 * std::sin(i * 0.3) + 5000 * std::cos(i * 0.11));
     const int width = 300;
     VisibleWindow window;
     window.samplesInView = 120;
@@ -315,8 +317,8 @@ TEST(SweepDisplay, TriggerChannelEnvelopeSkipsTheEdgeRule) {
     sweep.triggerTrace = true;
     PlotEnvelopeTrace(dc, TraceStrip{0, 0, 20, 1.0, 0}, 3, lo.data(), hi.data(), TraceSource{codes, 10, 10}, 0, 2,
                       &sweep);
-    const std::vector<std::string> expected = {"moveto 0,0", "moveto 1,0", "lineto 2,0", "lineto 2,0",
-                                               "lineto 3,0", "lineto 3,0"};
+    const std::vector<std::string> expected = {"moveto 0,0", "moveto 1,0", "lineto 2,0",
+                                               "lineto 2,0", "lineto 3,0", "lineto 3,0"};
     EXPECT_EQ(dc.Calls(), expected);
 }
 

@@ -128,15 +128,27 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
     g_TimeBaseIndex = 5;  // seconds
     m_data.storedSampleRate = 1000;
     const Case cases[] = {
-        {"span 1000 from 0", 0, 1000, -1,
-         {"   0   ", "   100   ", "   200   ", "   300   ", "   400   ", "   500   ", "   600   ", "   700   ", "   800   ",
-          "   900   ", "   1000   "}},
-        {"span 5: halves with one decimal", 0, 5, -1,
+        {"span 1000 from 0",
+         0,
+         1000,
+         -1,
+         {"   0   ", "   100   ", "   200   ", "   300   ", "   400   ", "   500   ", "   600   ", "   700   ",
+          "   800   ", "   900   ", "   1000   "}},
+        {"span 5: halves with one decimal",
+         0,
+         5,
+         -1,
          {"   0   ", "   0.5   ", "   1   ", "   1.5   ", "   2   ", "   2.5   ", "   3   ", "   3.5   ", "   4   ",
           "   4.5   ", "   5   "}},
-        {"beyond 1000 with a small step: every other label", 2000000, 5, -1,
+        {"beyond 1000 with a small step: every other label",
+         2000000,
+         5,
+         -1,
          {"   2000.00   ", "   2001.00   ", "   2002.00   ", "   2003.00   ", "   2004.00   ", "   2005.00   "}},
-        {"25 manual points", 0, 5, 25,
+        {"25 manual points",
+         0,
+         5,
+         25,
          {"   0   ", "   3   ", "   6   ", "   9   ", "   12   ", "   15   ", "   18   ", "   21   ", "   24   ",
           "   27   ", "   30   "}},
     };
@@ -173,23 +185,27 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
     PrintMeasurement first;
     first.nextIsFirst = false;
     first.armed = true;
-    auto calls = Routine([&](PagePrinter& p) { p.PrintPeriodReadout(first, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
+    auto calls =
+        Routine([&](PagePrinter& p) { p.PrintPeriodReadout(first, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_EQ(CountPrefix(calls, "polyline"), 1) << "a first point alone gives one mark";
     EXPECT_TRUE(Texts(calls).empty());
 
     PrintMeasurement heart = Measured();
     heart.timeDifference = 0.8333;
     g_InputType = 4;
-    calls = Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
+    calls =
+        Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_TRUE(HasText(calls, "Heart Rate = 72 per minute"));
     EXPECT_EQ(CountPrefix(calls, "polyline"), 2);
 
     g_InputType = 10;
     heart.timeDifference = 0.5;
-    calls = Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
+    calls =
+        Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_TRUE(HasText(calls, "Time Reciprocal (1/t) = 2.000Hz"));
     heart.timeDifference = 0;
-    calls = Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
+    calls =
+        Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_EQ(TextsAt(calls, "Time Reciprocal").size(), 0u) << "no rate of a time difference of 0";
     EXPECT_EQ(TextsAt(calls, "Time Difference (t) = ").size(), 1u);
 }
@@ -197,11 +213,16 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 TEST_F(PrintedPageTest, GraphCommentsOfAnotherModeAreLeftOutAndAHiddenTextLeavesItsDisc) {
     g_DisplayMode = 2;
     const std::vector<PrintComment> comments = {
-        {double(g_PlotRect.left + 10), double(g_PlotRect.top + 10), g_PlotRect.left + 20, g_PlotRect.top + 40, "shown", true, 2},
-        {double(g_PlotRect.left + 50), double(g_PlotRect.top + 10), g_PlotRect.left + 60, g_PlotRect.top + 40, "hidden", false, 2},
-        {double(g_PlotRect.left + 90), double(g_PlotRect.top + 10), g_PlotRect.left + 90, g_PlotRect.top + 40, "other", true, 10},
+        {double(g_PlotRect.left + 10), double(g_PlotRect.top + 10), g_PlotRect.left + 20, g_PlotRect.top + 40, "shown",
+         true, 2},
+        {double(g_PlotRect.left + 50), double(g_PlotRect.top + 10), g_PlotRect.left + 60, g_PlotRect.top + 40, "hidden",
+         false, 2},
+        {double(g_PlotRect.left + 90), double(g_PlotRect.top + 10), g_PlotRect.left + 90, g_PlotRect.top + 40, "other",
+         true, 10},
     };
-    const auto calls = Routine([&](PagePrinter& p) { p.PrintGraphComments(comments, g_PlotRect.left, g_PlotRect.top, 370, 1048, 1730, 2800); });
+    const auto calls = Routine([&](PagePrinter& p) {
+        p.PrintGraphComments(comments, g_PlotRect.left, g_PlotRect.top, 370, 1048, 1730, 2800);
+    });
     EXPECT_EQ(CountPrefix(calls, "ellipse"), 2);
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"shown"}));
     // The anchor (10 screen pixels in) maps to the page, and the disc is 40 pixels round it.
@@ -279,34 +300,78 @@ TEST_F(PrintedPageTest, GoldenPages) {
         {"print_mode01_measured", [] { g_DisplayMode = 1; }, true},
         {"print_mode02", [] { g_DisplayMode = 2; }},
         {"print_mode10_measured", [] { g_DisplayMode = 10; }, true},
-        {"print_mode11", [this] { g_DisplayMode = 11; m_data.capturedChannelCount = 3; }},
-        {"print_mode12", [this] { g_DisplayMode = 12; m_data.capturedChannelCount = 3; }},
+        {"print_mode11",
+         [this] {
+             g_DisplayMode = 11;
+             m_data.capturedChannelCount = 3;
+         }},
+        {"print_mode12",
+         [this] {
+             g_DisplayMode = 12;
+             m_data.capturedChannelCount = 3;
+         }},
         {"print_mode21_measured", [] { g_DisplayMode = 21; }, true},
         {"print_mode30", [] { g_DisplayMode = 30; }},
-        {"print_mode33_header_and_comments", [] {
+        {"print_mode33_header_and_comments",
+         [] {
              g_DisplayMode = 33;
              g_PrintTexts = {"Cooling", "Ann", "7B", "A comment"};
          }},
-        {"print_mode51_measured", [this] { LoggerInput(); g_DisplayMode = 51; }, true},
-        {"print_mode53", [this] { LoggerInput(); g_DisplayMode = 53; }},
-        {"print_mode54_measured", [this] { LoggerInput(); g_DisplayMode = 54; }, true},
-        {"print_mode55", [this] {
+        {"print_mode51_measured",
+         [this] {
+             LoggerInput();
+             g_DisplayMode = 51;
+         },
+         true},
+        {"print_mode53",
+         [this] {
+             LoggerInput();
+             g_DisplayMode = 53;
+         }},
+        {"print_mode54_measured",
+         [this] {
+             LoggerInput();
+             g_DisplayMode = 54;
+         },
+         true},
+        {"print_mode55",
+         [this] {
              LoggerInput();
              g_DisplayMode = 55;
              for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = true;
          }},
-        {"print_mode56", [this] { LoggerInput(); g_DisplayMode = 56; }},
-        {"print_mode64", [] { g_DisplayMode = 64; g_ChannelA = 1; g_ChannelB = 2; }},
-        {"print_mode65", [] { g_DisplayMode = 65; g_ChannelA = 1; g_ChannelB = 2; }},
-        {"print_mode66_measured", [] { g_DisplayMode = 66; g_ChannelA = 1; g_ChannelB = 2; }, true},
+        {"print_mode56",
+         [this] {
+             LoggerInput();
+             g_DisplayMode = 56;
+         }},
+        {"print_mode64",
+         [] {
+             g_DisplayMode = 64;
+             g_ChannelA = 1;
+             g_ChannelB = 2;
+         }},
+        {"print_mode65",
+         [] {
+             g_DisplayMode = 65;
+             g_ChannelA = 1;
+             g_ChannelB = 2;
+         }},
+        {"print_mode66_measured",
+         [] {
+             g_DisplayMode = 66;
+             g_ChannelA = 1;
+             g_ChannelB = 2;
+         },
+         true},
     };
     for (const Page& page : pages) {
         SetUp();
         g_PrintTexts = {"Title", "Name", "Class", "Comments"};
         page.setUp();
-        const std::vector<PrintComment> comments = {
-            {double(g_PlotRect.left + 30), double(g_PlotRect.top + 20), g_PlotRect.left + 40, g_PlotRect.top + 50,
-             "note", true, g_DisplayMode}};
+        const std::vector<PrintComment> comments = {{double(g_PlotRect.left + 30), double(g_PlotRect.top + 20),
+                                                     g_PlotRect.left + 40, g_PlotRect.top + 50, "note", true,
+                                                     g_DisplayMode}};
         // A page at 75 dpi keeps the logs short.
         PrintPage(page.measured ? Measured() : PrintMeasurement{}, comments, 75);
         ExpectGolden(page.name);

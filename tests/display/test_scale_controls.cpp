@@ -33,20 +33,31 @@ TEST_F(ScaleControlsTest, ScrollCodesOfTheThreeBars) {
         int code, position, thumb, expected;
     };
     const std::vector<Case> cases = {
-        {"amplitude", kScrollPageLeft, 0, 0, 0},   {"amplitude", kScrollPageRight, 20, 0, 20},
-        {"amplitude", kScrollLineLeft, 0, 0, 0},   {"amplitude", kScrollLineRight, 7, 0, 8},
-        {"amplitude", kScrollPageRight, 7, 0, 8},  {"amplitude", kScrollThumbTrack, 7, 13, 13},
-        {"amplitude", kScrollThumbPosition, 7, 30, 20}, {"amplitude", kScrollLeftEnd, 7, 0, 0},
-        {"amplitude", kScrollRightEnd, 7, 0, 20},  {"amplitude", kScrollOther, 7, 3, 7},
+        {"amplitude", kScrollPageLeft, 0, 0, 0},
+        {"amplitude", kScrollPageRight, 20, 0, 20},
+        {"amplitude", kScrollLineLeft, 0, 0, 0},
+        {"amplitude", kScrollLineRight, 7, 0, 8},
+        {"amplitude", kScrollPageRight, 7, 0, 8},
+        {"amplitude", kScrollThumbTrack, 7, 13, 13},
+        {"amplitude", kScrollThumbPosition, 7, 30, 20},
+        {"amplitude", kScrollLeftEnd, 7, 0, 0},
+        {"amplitude", kScrollRightEnd, 7, 0, 20},
+        {"amplitude", kScrollOther, 7, 3, 7},
         // The sensor box outside USB input: 1 to 150 Hz, a page is 10 Hz.
-        {"frequency", kScrollLineLeft, 1, 0, 1},   {"frequency", kScrollPageLeft, 5, 0, 1},
-        {"frequency", kScrollPageRight, 145, 0, 150}, {"frequency", kScrollPageRight, 100, 0, 110},
-        {"frequency", kScrollLeftEnd, 80, 0, 1},   {"frequency", kScrollRightEnd, 80, 0, 150},
+        {"frequency", kScrollLineLeft, 1, 0, 1},
+        {"frequency", kScrollPageLeft, 5, 0, 1},
+        {"frequency", kScrollPageRight, 145, 0, 150},
+        {"frequency", kScrollPageRight, 100, 0, 110},
+        {"frequency", kScrollLeftEnd, 80, 0, 1},
+        {"frequency", kScrollRightEnd, 80, 0, 150},
         {"frequency", kScrollThumbTrack, 80, 0, 1},
         // At 0.5 ms/div a page is 2 bar units; at 50 ms/div it is 101.
-        {"position 0.5", kScrollPageRight, 5000, 0, 5002}, {"position 0.5", kScrollPageLeft, 1, 0, 0},
-        {"position 50", kScrollPageLeft, 5000, 0, 4899},   {"position 50", kScrollRightEnd, 5000, 0, 10000},
-        {"position 50", kScrollLineRight, 10000, 0, 10000}, {"position 50", kScrollThumbPosition, 0, 777, 777},
+        {"position 0.5", kScrollPageRight, 5000, 0, 5002},
+        {"position 0.5", kScrollPageLeft, 1, 0, 0},
+        {"position 50", kScrollPageLeft, 5000, 0, 4899},
+        {"position 50", kScrollRightEnd, 5000, 0, 10000},
+        {"position 50", kScrollLineRight, 10000, 0, 10000},
+        {"position 50", kScrollThumbPosition, 0, 777, 777},
     };
     for (const Case& c : cases) {
         const std::string bar = c.bar;
@@ -107,9 +118,9 @@ TEST_F(ScaleControlsTest, BestYScale) {
     };
     // Sensor range -1 to 1, steps 0.2 to 0.005: the window's centre runs from 1.6 down to -1.58.
     const std::vector<Case> cases = {
-        {0, 3, 0, -74},     // 3 / 16 = 0.1875: 0.2 fits; positions -79 to -70
-        {0, 10, 0, 33},     // wider than 16 divisions of the coarsest: step 0, no position fits
-        {1.9, 2.3, 1, -77}, // 0.05 cannot reach 2.3: the next coarser step does, from -79 to -75
+        {0, 3, 0, -74},      // 3 / 16 = 0.1875: 0.2 fits; positions -79 to -70
+        {0, 10, 0, 33},      // wider than 16 divisions of the coarsest: step 0, no position fits
+        {1.9, 2.3, 1, -77},  // 0.05 cannot reach 2.3: the next coarser step does, from -79 to -75
         {-0.01, 0.01, 5, 0},
     };
     for (const Case& c : cases) {

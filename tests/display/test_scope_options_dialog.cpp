@@ -144,7 +144,9 @@ TEST_F(ScopeOptionsDialogTest, ManualPreferenceOffersOwnDataOnlyWithoutASensor) 
         EXPECT_EQ(Edit(&d, Cscopeoptions_m::kNameIds[0])->GetValue(), "DATA1");
         Edit(&d, Cscopeoptions_m::kRangeFromIds[0])->ChangeValue("-2,5");
         Edit(&d, Cscopeoptions_m::kRangeToIds[0])->ChangeValue("7.5");
-        Edit(&d, Cscopeoptions_m::kUnitIds[0])->ChangeValue(wxString::FromUTF8("\xC2\xB0" "C"));
+        Edit(&d, Cscopeoptions_m::kUnitIds[0])
+            ->ChangeValue(wxString::FromUTF8("\xC2\xB0"
+                                             "C"));
         Click(&d, Cscopeoptions_m::IDC_LINE_CHECK);
         Click(&d, wxID_OK);
     });
@@ -153,14 +155,17 @@ TEST_F(ScopeOptionsDialogTest, ManualPreferenceOffersOwnDataOnlyWithoutASensor) 
     EXPECT_EQ(dialog.m_Channels[0].name, "DATA1");
     EXPECT_DOUBLE_EQ(dialog.m_Channels[0].rangeFrom, -2.5);
     EXPECT_DOUBLE_EQ(dialog.m_Channels[0].rangeTo, 7.5);
-    EXPECT_EQ(dialog.m_Channels[0].unit, "\xB0" "C");
+    EXPECT_EQ(dialog.m_Channels[0].unit,
+              "\xB0"
+              "C");
     EXPECT_TRUE(dialog.m_PlotLines);
     EXPECT_FALSE(dialog.m_Channels[2].ownData);
 }
 
 TEST_F(ScopeOptionsDialogTest, ManualPreferenceRefusesLongNamesAndNonNumbers) {
-    for (const auto& entry : {std::pair<int, const char*>{Cscopeoptions_m::kNameIds[0], "A name that is longer than 31 chars"},
-                              std::pair<int, const char*>{Cscopeoptions_m::kRangeToIds[0], "ten"}}) {
+    for (const auto& entry :
+         {std::pair<int, const char*>{Cscopeoptions_m::kNameIds[0], "A name that is longer than 31 chars"},
+          std::pair<int, const char*>{Cscopeoptions_m::kRangeToIds[0], "ten"}}) {
         // Plain copies: clang before 16 cannot capture structured bindings.
         const int id = entry.first;
         const char* typed = entry.second;

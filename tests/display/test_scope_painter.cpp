@@ -108,7 +108,11 @@ TEST_F(ScopePainterTest, GoldenViews) {
         std::function<void()> setUp;
     };
     const View views[] = {
-        {"mode01_dual_overlap_envelope", [] { g_DisplayMode = 1; g_InputType = 10; }},
+        {"mode01_dual_overlap_envelope",
+         [] {
+             g_DisplayMode = 1;
+             g_InputType = 10;
+         }},
         {"mode01_dual_overlap_interpolated",
          [] {
              g_DisplayMode = 1;
@@ -123,7 +127,11 @@ TEST_F(ScopePainterTest, GoldenViews) {
              g_ChannelSliderPos[1] = 40;
              g_ChannelAmpStep[1] = 2;
          }},
-        {"mode11_three_overlap", [this] { g_DisplayMode = 11; m_data.capturedChannelCount = 3; }},
+        {"mode11_three_overlap",
+         [this] {
+             g_DisplayMode = 11;
+             m_data.capturedChannelCount = 3;
+         }},
         {"mode56_four_overlap",
          [this] {
              g_DisplayMode = 56;
@@ -132,7 +140,11 @@ TEST_F(ScopePainterTest, GoldenViews) {
              g_ChannelSensor = {40, 40, 40, 40, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
-        {"mode10_two_strips", [] { g_DisplayMode = 10; g_InputType = 10; }},
+        {"mode10_two_strips",
+         [] {
+             g_DisplayMode = 10;
+             g_InputType = 10;
+         }},
         {"mode53_analog_digital_strips",
          [this] {
              g_DisplayMode = 53;
@@ -141,7 +153,12 @@ TEST_F(ScopePainterTest, GoldenViews) {
              g_ChannelSensor = {40, 0, 0, 0, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
-        {"mode40_analysis_overlap", [] { g_DisplayMode = 40; g_AnalysisMode = 3; g_InputType = 10; }},
+        {"mode40_analysis_overlap",
+         [] {
+             g_DisplayMode = 40;
+             g_AnalysisMode = 3;
+             g_InputType = 10;
+         }},
         // A logger's fresh start where the system gives no menu height: the legend block below the
         // time labels.
         {"mode02_logger_without_menu_height",
@@ -204,7 +221,7 @@ TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
 TEST_F(ScopePainterTest, UnlistedModePaintsNoPlot) {
     g_DisplayMode = 8;
     const auto calls = Paint();
-    EXPECT_EQ(CountPrefix(calls, "lineto"), 4);  // the plot's bevel frame only
+    EXPECT_EQ(CountPrefix(calls, "lineto"), 4);                         // the plot's bevel frame only
     EXPECT_EQ(CountPrefix(calls, "text 163,360 \"CH1: [General]"), 1);  // the legend stays
 }
 
@@ -229,11 +246,14 @@ TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
     g_SeparateTimeBase = 1;
     const auto calls = Paint();
     const int ybot = static_cast<int>(0.15f * 400 + g_PlotRect.height);
-    EXPECT_TRUE(Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 7) + " \" 0 \""));
-    EXPECT_TRUE(Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 27) + " \" 0 \""));
+    EXPECT_TRUE(
+        Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 7) + " \" 0 \""));
+    EXPECT_TRUE(
+        Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 27) + " \" 0 \""));
     EXPECT_TRUE(Contains(calls, "text 177," + std::to_string(ybot + 27) + " \"CH2\""));
     // The X caption moves to 1.8 S below the plot.
-    EXPECT_TRUE(Contains(calls, "text 321," + std::to_string(20 + ybot + static_cast<int>(1.8 * 15)) + " \"Time (ms)\""));
+    EXPECT_TRUE(
+        Contains(calls, "text 321," + std::to_string(20 + ybot + static_cast<int>(1.8 * 15)) + " \"Time (ms)\""));
 }
 
 TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
@@ -299,11 +319,11 @@ TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
     ScopePainter painter(m_dc, m_fonts, m_data);
     const int left = g_PlotRect.left, y = g_PlotRect.top + 50;
     painter.DrawMeasurementMark(left, y);
-    const std::vector<std::string> expected = {
-        "pen 0 1 #000000", "moveto " + std::to_string(left) + "," + std::to_string(y),
-        "lineto " + std::to_string(left + 5) + "," + std::to_string(y),
-        "moveto " + std::to_string(left) + "," + std::to_string(y - 5),
-        "lineto " + std::to_string(left) + "," + std::to_string(y + 5)};
+    const std::vector<std::string> expected = {"pen 0 1 #000000",
+                                               "moveto " + std::to_string(left) + "," + std::to_string(y),
+                                               "lineto " + std::to_string(left + 5) + "," + std::to_string(y),
+                                               "moveto " + std::to_string(left) + "," + std::to_string(y - 5),
+                                               "lineto " + std::to_string(left) + "," + std::to_string(y + 5)};
     EXPECT_EQ(m_dc.Calls(), expected);
 }
 
@@ -343,7 +363,8 @@ TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
     g_ChannelSensor = {40, 0, 0, 0, 0, 0};
     m_data.capturedChannelCount = 5;
     const auto calls = Paint();
-    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
     // Strip 2 stays empty: every trace column (right of the legend lines) lies in the upper strip.
     const int middle = g_PlotRect.top + g_PlotRect.height / 2;
     const int right = g_PlotRect.left + g_PlotRect.width;
@@ -423,7 +444,8 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
         return boxes;
     };
     auto isTimeLabel = [](const std::string& t) {
-        return !t.empty() && t.find_first_not_of(" 0123456789.") == std::string::npos && t.find_first_of("0123456789") != std::string::npos;
+        return !t.empty() && t.find_first_not_of(" 0123456789.") == std::string::npos &&
+               t.find_first_of("0123456789") != std::string::npos;
     };
     struct Screen {
         int width, height, column, menu;
@@ -451,11 +473,13 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
         std::vector<Box> fixed, placed;  // the axis labels and titles; the banner, status and legend
         for (const Box& b : boxes) {
             const bool legend = b.text.rfind("CH", 0) == 0 && b.text.find(": [") != std::string::npos;
-            const bool link = b.text.find("Disconnected") != std::string::npos || b.text.find("Write Failed") != std::string::npos ||
+            const bool link = b.text.find("Disconnected") != std::string::npos ||
+                              b.text.find("Write Failed") != std::string::npos ||
                               (b.text.find_first_not_of(' ') == std::string::npos && b.text.size() == 56);
             if (legend || link)
                 placed.push_back(b);
-            else if (isTimeLabel(b.text) || b.text == "Time (ms)" || b.text.find("Scope - Channel 1") != std::string::npos ||
+            else if (isTimeLabel(b.text) || b.text == "Time (ms)" ||
+                     b.text.find("Scope - Channel 1") != std::string::npos ||
                      b.text.find("qLinker KSL/mini  ") != std::string::npos)
                 fixed.push_back(b);
         }
@@ -528,7 +552,8 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
             for (const auto& call : calls) {
                 int x = 0, y = 0;
                 if (std::sscanf(call.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
-                EXPECT_TRUE(x >= p.left - 2 && x <= p.left + std::max(p.width, p.width16) + 2 && y >= p.top - 2 && y <= p.top + p.height + 2)
+                EXPECT_TRUE(x >= p.left - 2 && x <= p.left + std::max(p.width, p.width16) + 2 && y >= p.top - 2 &&
+                            y <= p.top + p.height + 2)
                     << "mode " << mode << ": " << call;
             }
         }

@@ -36,7 +36,8 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
 
     constexpr int kSamples = 4000;
     std::vector<int16_t> codes(kSamples);
-    for (int i = 0; i < kSamples; ++i) codes[static_cast<size_t>(i)] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * i / kSamples));
+    for (int i = 0; i < kSamples; ++i)
+        codes[static_cast<size_t>(i)] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * i / kSamples));
     ScopeData data;
     data.channels[0] = codes;
     data.displaySampleCount = kSamples;

@@ -97,13 +97,17 @@ TEST_F(TitleDialogTest, OkTakesTheEditedTexts) {
         EXPECT_EQ(d.NameEdit()->GetValue(), "Ann");
         EXPECT_EQ(d.ClassEdit()->GetValue(), "7B");
         EXPECT_EQ(d.CommentsEdit()->GetNumberOfLines(), 2);
-        d.TitleEdit()->SetValue(wxString::FromUTF8("Pendel 20 \xC2\xB0" "C"));
+        d.TitleEdit()->SetValue(
+            wxString::FromUTF8("Pendel 20 \xC2\xB0"
+                               "C"));
         d.NameEdit()->SetValue("Ben");
         d.CommentsEdit()->SetValue("one\ntwo\nthree");
         ClickOk(d);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(dialog.m_strTitle, "Pendel 20 \xB0" "C");  // the degree sign as its Windows-1252 byte
+    EXPECT_EQ(dialog.m_strTitle,
+              "Pendel 20 \xB0"
+              "C");  // the degree sign as its Windows-1252 byte
     EXPECT_EQ(dialog.m_strName, "Ben");
     EXPECT_EQ(dialog.m_strClass, "7B");
     EXPECT_EQ(dialog.m_strComments, "one\r\ntwo\r\nthree");
@@ -286,13 +290,17 @@ TEST_F(SaveForPrintingTest, EditedParticularsGoIntoTheSavedFile) {
     answer.edit = [](CTitleDlg& dialog) {
         dialog.m_strTitle = "Cooling curve";
         dialog.m_strClass = "8C";
-        dialog.m_strComments = "Room at 21 \xB0" "C";
+        dialog.m_strComments =
+            "Room at 21 \xB0"
+            "C";
     };
     g_UnsavedData = 1;
     const std::string path = PathOf("cooling.vq6");
     wxTEST_DIALOG(m_view->OnSaveForPrinting(), ExpectParticulars(answer),
                   wxExpectModal<wxFileDialog>(platform::ToWx(path)));
-    const std::array<std::string, 4> expected = {"Cooling curve", "Ann", "8C", "Room at 21 \xB0" "C"};
+    const std::array<std::string, 4> expected = {"Cooling curve", "Ann", "8C",
+                                                 "Room at 21 \xB0"
+                                                 "C"};
     EXPECT_EQ(g_PrintTexts, expected);
     EXPECT_EQ(SavedPrintTexts(path), expected);
     EXPECT_EQ(g_UnsavedData, 0);

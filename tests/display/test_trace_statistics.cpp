@@ -19,7 +19,8 @@ std::vector<float> Series(const std::string& kind, int n) {
     for (int i = 0; i <= n; ++i) {
         double x = 0;
         if (kind == "clean") x = 20000 * std::sin(2 * kPi * 3.3 * i / n);
-        if (kind == "noisy") x = 12000 * std::sin(2 * kPi * 5.7 * i / n + 0.4) + 900 * std::sin(i * 7.3) + 600 * std::cos(i * 13.1);
+        if (kind == "noisy")
+            x = 12000 * std::sin(2 * kPi * 5.7 * i / n + 0.4) + 900 * std::sin(i * 7.3) + 600 * std::cos(i * 13.1);
         if (kind == "two") x = 10000 * std::sin(2 * kPi * 2 * i / n + 0.3);
         if (kind == "flat") x = 1234;
         v[static_cast<size_t>(i)] = static_cast<float>(x);
@@ -103,7 +104,8 @@ TEST(TraceStatistics, RawWindowIsCappedAndAgreesWithNumpy) {
     // 20000 samples behind the strip: the window starts a quarter in and holds 4410 pairs.
     const int m = 20000;
     std::vector<int16_t> ring(m);
-    for (int i = 0; i < m; ++i) ring[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(15000 * std::sin(2 * kPi * 50 * i / m + 0.2)));
+    for (int i = 0; i < m; ++i)
+        ring[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(15000 * std::sin(2 * kPi * 50 * i / m + 0.2)));
     TraceSource source{ring, m, m};
     const std::vector<float> w = RawCrossingWindow(source, 0, m);
     ASSERT_EQ(w.size(), 4411u);

@@ -46,11 +46,11 @@ public:
 TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
     struct Case {
         int command;
-        int variant;          // g_LoggerVariant
+        int variant;  // g_LoggerVariant
         int activeBefore;
         int analysisMode;
         bool exitAnswer;
-        int expectedMode;     // -1: unchanged (the gate stopped it)
+        int expectedMode;  // -1: unchanged (the gate stopped it)
         int expectedActive;
         bool fitCleared;
         bool measurementReset;
@@ -107,7 +107,9 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         EXPECT_EQ(g_ActiveChannel, c.expectedActive) << label;
         EXPECT_EQ(g_LogicScopeOn, ran ? 0 : 1) << label;
         EXPECT_EQ(g_ProcessedDataFlags[1] == 0, c.fitCleared) << label;
-        EXPECT_EQ(FitResult.equationShown == 0 && FitResult.equationLine1.empty() && FitResult.equationLine2.empty(), c.fitCleared) << label;
+        EXPECT_EQ(FitResult.equationShown == 0 && FitResult.equationLine1.empty() && FitResult.equationLine2.empty(),
+                  c.fitCleared)
+            << label;
         EXPECT_EQ(g_MouseState.armed == 1 && g_MouseState.nextIsFirst == 1 && g_MouseState.measurementDone == 0,
                   c.measurementReset)
             << label;
@@ -142,8 +144,18 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         {"meters", [] { g_DisplayMode = 31; }, 33105, true},
         {"multi scope", [] { g_DisplayMode = 32; }, 33023, true},
         {"three strips", [] { g_DisplayMode = 12; }, 32942, true},
-        {"logic scope is mode 12 too", [] { g_DisplayMode = 12; g_LogicScopeOn = 1; }, 32942, false},
-        {"logic scope", [] { g_DisplayMode = 12; g_LogicScopeOn = 1; }, 33194, true},
+        {"logic scope is mode 12 too",
+         [] {
+             g_DisplayMode = 12;
+             g_LogicScopeOn = 1;
+         },
+         32942, false},
+        {"logic scope",
+         [] {
+             g_DisplayMode = 12;
+             g_LogicScopeOn = 1;
+         },
+         33194, true},
         {"A and B separate", [] { g_DisplayMode = 65; }, 33267, true},
         {"kinematics off below zero", [] { g_KinematicsGraphMode = -1; }, 33188, false},
         {"kinematics on", [] { g_KinematicsGraphMode = 2; }, 33188, true},
@@ -157,7 +169,12 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         {"refresh low", [] { g_RefreshHigh = 0; }, 33141, true},
         {"grid", [] { g_ShowGrid = 1; }, 32777, true},
         {"statistics", [] { g_AutoStatistics = 0; }, 32783, false},
-        {"USB input KSL/mini", [] { g_InputType = 30; g_LoggerFlags[14] = 1; }, 33234, true},
+        {"USB input KSL/mini",
+         [] {
+             g_InputType = 30;
+             g_LoggerFlags[14] = 1;
+         },
+         33234, true},
         {"zero channel 3", [] { g_ZeroArmed[2] = 1; }, 33085, true},
         {"smooth channel 3", [] { g_ChannelSmoothing[2] = 1; }, 33104, true},
         {"stereo", [] { g_MonoFlag = 0; }, 32820, true},
@@ -198,17 +215,17 @@ TEST_F(ViewCommandsTest, VisibleSampleCountIsTheChannelsShareOfTheRecord) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {1000, 1000, 1000, 1000},    // a 1 s record, whole
-        {2000, 2000, 2000, 2000},    // 2 s: the whole record, not twice the buffer
-        {5000, 5000, 5000, 5000},
-        {10000, 10, 10, 10000},      // a 10 s record counted in seconds: all of it, not 1 %
-        {10000, 1, 10, 1000},        // a tenth of it on screen
-        {1000, 2000, 1000, 1000},    // never past the buffer
-        {1000, 1000, 0, 0},          // no record span
+        {1000, 1000, 1000, 1000},                          // a 1 s record, whole
+        {2000, 2000, 2000, 2000},                          // 2 s: the whole record, not twice the buffer
+        {5000, 5000, 5000, 5000}, {10000, 10, 10, 10000},  // a 10 s record counted in seconds: all of it, not 1 %
+        {10000, 1, 10, 1000},                              // a tenth of it on screen
+        {1000, 2000, 1000, 1000},                          // never past the buffer
+        {1000, 1000, 0, 0},                                // no record span
         {0, 1000, 1000, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VisibleSampleCount(c.count, c.span, c.whole), c.expected) << c.count << " " << c.span << " " << c.whole;
+        EXPECT_EQ(VisibleSampleCount(c.count, c.span, c.whole), c.expected)
+            << c.count << " " << c.span << " " << c.whole;
 }
 
 TEST_F(ViewCommandsTest, DataComparisonGroups) {
@@ -228,14 +245,15 @@ TEST_F(ViewCommandsTest, DataComparisonGroups) {
         {{"V", "v", "V"}, 3, {1, 3}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DataComparisonGroup(c.units, c.channels), c.group) << c.units[0] << c.units[1] << c.units[2] << " " << c.channels;
+        EXPECT_EQ(DataComparisonGroup(c.units, c.channels), c.group)
+            << c.units[0] << c.units[1] << c.units[2] << " " << c.channels;
 }
 
 class BestYScaleTest : public ViewCommandsTest {
 protected:
     void SetUp() override {
         ViewCommandsTest::SetUp();
-        g_InputType = 0;                       // soundcard: a code is code / 32767 units
+        g_InputType = 0;  // soundcard: a code is code / 32767 units
         g_ChannelCount = 3;
         g_TimeBaseSteps[0] = 1000;
         g_ChannelTimeSpan[0] = 1000;
@@ -273,9 +291,9 @@ protected:
 };
 
 TEST_F(BestYScaleTest, ComparisonTakesTheGroupsWidestRangeWhicheverChannelHoldsIt) {
-    m_buffers[0][10] = 3277;    // channel 1: 0 .. 0.1
-    m_buffers[1][20] = 6553;    // channel 2: 0 .. 0.2
-    m_buffers[2][30] = -9830;   // channel 3: -0.3 .. 0, the group's minimum
+    m_buffers[0][10] = 3277;   // channel 1: 0 .. 0.1
+    m_buffers[1][20] = 6553;   // channel 2: 0 .. 0.2
+    m_buffers[2][30] = -9830;  // channel 3: -0.3 .. 0, the group's minimum
     const auto expected = Expected(-9830 / 32767.0, 6553 / 32767.0);
     ASSERT_TRUE(ApplyBestYScaleForComparison(Inputs()));
     for (size_t c = 0; c < 3; ++c) {

@@ -26,7 +26,13 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
         bool valuesOnly = false;  // the buffer cycle's repaint, without the whole area
     };
     const View views[] = {
-        {"mode12_three_strips", [this] { g_DisplayMode = 12; g_InputType = 10; m_data.capturedChannelCount = 3; g_AutoStatistics = 1; }},
+        {"mode12_three_strips",
+         [this] {
+             g_DisplayMode = 12;
+             g_InputType = 10;
+             m_data.capturedChannelCount = 3;
+             g_AutoStatistics = 1;
+         }},
         {"mode12_logic_scope",
          [this] {
              g_DisplayMode = 12;
@@ -66,16 +72,63 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
              g_SweepBlockCount = 5;
              g_AutoStatistics = 1;
          }},
-        {"mode55_analysis_mode2", [this] { g_DisplayMode = 55; LoggerInput(); g_AnalysisMode = 2; }},
-        {"mode30_full", [this] { g_DisplayMode = 30; LoggerInput(); }},
-        {"mode30_values_only", [this] { g_DisplayMode = 30; LoggerInput(); }, true},
-        {"mode31_full", [] { g_DisplayMode = 31; g_InputType = 10; }},
-        {"mode31_values_only", [] { g_DisplayMode = 31; g_InputType = 10; }, true},
-        {"mode32_full", [this] { g_DisplayMode = 32; LoggerInput(); }},
-        {"mode33_full", [this] { g_DisplayMode = 33; LoggerInput(); g_Ch4Internal = 1; }},
-        {"mode57_full", [this] { g_DisplayMode = 57; LoggerInput(); }},
-        {"mode57_values_only", [this] { g_DisplayMode = 57; LoggerInput(); }, true},
-        {"mode64_a_and_b_both_2", [] { g_DisplayMode = 64; g_InputType = 10; g_ChannelA = g_ChannelB = 2; g_AutoStatistics = 1; }},
+        {"mode55_analysis_mode2",
+         [this] {
+             g_DisplayMode = 55;
+             LoggerInput();
+             g_AnalysisMode = 2;
+         }},
+        {"mode30_full",
+         [this] {
+             g_DisplayMode = 30;
+             LoggerInput();
+         }},
+        {"mode30_values_only",
+         [this] {
+             g_DisplayMode = 30;
+             LoggerInput();
+         },
+         true},
+        {"mode31_full",
+         [] {
+             g_DisplayMode = 31;
+             g_InputType = 10;
+         }},
+        {"mode31_values_only",
+         [] {
+             g_DisplayMode = 31;
+             g_InputType = 10;
+         },
+         true},
+        {"mode32_full",
+         [this] {
+             g_DisplayMode = 32;
+             LoggerInput();
+         }},
+        {"mode33_full",
+         [this] {
+             g_DisplayMode = 33;
+             LoggerInput();
+             g_Ch4Internal = 1;
+         }},
+        {"mode57_full",
+         [this] {
+             g_DisplayMode = 57;
+             LoggerInput();
+         }},
+        {"mode57_values_only",
+         [this] {
+             g_DisplayMode = 57;
+             LoggerInput();
+         },
+         true},
+        {"mode64_a_and_b_both_2",
+         [] {
+             g_DisplayMode = 64;
+             g_InputType = 10;
+             g_ChannelA = g_ChannelB = 2;
+             g_AutoStatistics = 1;
+         }},
         {"mode65_a4_b6_one_buffer",
          [this] {
              g_DisplayMode = 65;
@@ -84,8 +137,20 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
              g_ChannelA = 4;
              g_ChannelB = 6;
          }},
-        {"mode66_a_against_b", [] { g_DisplayMode = 66; g_InputType = 10; g_ChannelA = 1; g_ChannelB = 3; }},
-        {"mode67_titration", [this] { g_DisplayMode = 67; LoggerInput(); g_ChannelA = 2; g_ChannelB = 1; }},
+        {"mode66_a_against_b",
+         [] {
+             g_DisplayMode = 66;
+             g_InputType = 10;
+             g_ChannelA = 1;
+             g_ChannelB = 3;
+         }},
+        {"mode67_titration",
+         [this] {
+             g_DisplayMode = 67;
+             LoggerInput();
+             g_ChannelA = 2;
+             g_ChannelB = 1;
+         }},
     };
     for (const View& view : views) {
         SCOPED_TRACE(view.name);
@@ -110,11 +175,24 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
     };
     const int x0 = 300, y0 = 600, w = 400, h = 320;
     const View views[] = {
-        {"printed_mode12_three_strips", [this] { g_DisplayMode = 12; g_InputType = 10; m_data.capturedChannelCount = 3; },
+        {"printed_mode12_three_strips",
+         [this] {
+             g_DisplayMode = 12;
+             g_InputType = 10;
+             m_data.capturedChannelCount = 3;
+         },
          [&](ScopePainter& p) { p.PaintFirst3Separate(x0, y0, w, h, 1000, 0); }},
-        {"printed_mode21_xy", [] { g_DisplayMode = 21; g_InputType = 10; },
+        {"printed_mode21_xy",
+         [] {
+             g_DisplayMode = 21;
+             g_InputType = 10;
+         },
          [&](ScopePainter& p) { p.PaintChannel1Vs2(x0, y0, w, h, 2, 1); }},
-        {"printed_mode30_meters", [this] { g_DisplayMode = 30; LoggerInput(); },
+        {"printed_mode30_meters",
+         [this] {
+             g_DisplayMode = 30;
+             LoggerInput();
+         },
          [&](ScopePainter& p) { p.PaintMeterPanel3Ch(x0, y0, w, h, false); }},
         {"printed_mode55_logger_osc",
          [this] {
@@ -123,11 +201,27 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
              for (int c : {1, 2, 5}) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c - 1)] = true;
          },
          [&](ScopePainter& p) { p.PaintLoggerOsc(x0, y0, w, h, 1000, 0); }},
-        {"printed_mode57_logger_meters", [this] { g_DisplayMode = 57; LoggerInput(); },
+        {"printed_mode57_logger_meters",
+         [this] {
+             g_DisplayMode = 57;
+             LoggerInput();
+         },
          [&](ScopePainter& p) { p.PaintLoggerMeterPanel(x0, y0, w, h, false); }},
-        {"printed_mode64_a_and_b", [] { g_DisplayMode = 64; g_InputType = 10; g_ChannelA = 1; g_ChannelB = 2; },
+        {"printed_mode64_a_and_b",
+         [] {
+             g_DisplayMode = 64;
+             g_InputType = 10;
+             g_ChannelA = 1;
+             g_ChannelB = 2;
+         },
          [&](ScopePainter& p) { p.PaintChannelsAAndBOverlap(x0, y0, w, h, 1000, 0); }},
-        {"printed_mode65_a_and_b", [] { g_DisplayMode = 65; g_InputType = 10; g_ChannelA = 2; g_ChannelB = 1; },
+        {"printed_mode65_a_and_b",
+         [] {
+             g_DisplayMode = 65;
+             g_InputType = 10;
+             g_ChannelA = 2;
+             g_ChannelB = 1;
+         },
          [&](ScopePainter& p) { p.PaintChannelsAAndBSeparate(x0, y0, w, h, 1000, 0); }},
     };
     for (const View& view : views) {
@@ -175,7 +269,8 @@ TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
     m_data.capturedChannelCount = 2;
     ScopePainter(m_dc, m_fonts, m_data).PaintFirst3Separate(x0, y0, w, h, 1000, 0);
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), pens[2]).size(), 1u);
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text 220," + std::to_string(static_cast<int>(0.67 * g_PlotRect.height + y0 + 3)) + " \"CH3\""));
+    EXPECT_TRUE(Contains(
+        m_dc.Calls(), "text 220," + std::to_string(static_cast<int>(0.67 * g_PlotRect.height + y0 + 3)) + " \"CH3\""));
 }
 
 TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
@@ -388,7 +483,8 @@ TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
     painter.SetPrinting(m_printFont, m_printSymbolFont);
     painter.PaintLoggerOsc(300, 600, 400, 320, 1000, 0);
     const int a = m_dc.charWidth, lift = 4 * 42;
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(300 - 6 * a) + "," + std::to_string(600 - lift) + " \"CH1\""));
+    EXPECT_TRUE(
+        Contains(m_dc.Calls(), "text " + std::to_string(300 - 6 * a) + "," + std::to_string(600 - lift) + " \"CH1\""));
     EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 2.5 * a)) + "," +
                                            std::to_string(600 - lift) + " \"DCH1\""));
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 12.5 * a))), 0);
@@ -405,7 +501,9 @@ TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintChannelsAAndBOverlap(200, 50, 400, 320, 1000, 0);
     const auto& calls = m_dc.Calls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("\"CH2\"") != std::string::npos; }), 4);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& c) { return c.find("\"CH2\"") != std::string::npos; }),
+              4);
     // The statistics readouts are 27 pixels apart.
     EXPECT_TRUE(Contains(calls, "text 533,53 \"Max-Min= \""));
     EXPECT_TRUE(Contains(calls, "text 533,80 \"Max-Min= \""));
@@ -452,8 +550,10 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
         // its width and 10 pixels), so the rows 27 pixels apart stay readable.
         const int extremesX = x0 + w / 2 - 9 * m_dc.charWidth - 10;
         for (int row : {0, 27}) {
-            EXPECT_TRUE(Contains(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 3) + " \"Max-Min= \""));
-            EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(extremesX) + "," + std::to_string(y0 + row + 3) + " \"Max="),
+            EXPECT_TRUE(
+                Contains(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 3) + " \"Max-Min= \""));
+            EXPECT_EQ(CountPrefix(calls,
+                                  "text " + std::to_string(extremesX) + "," + std::to_string(y0 + row + 3) + " \"Max="),
                       c.envelope ? 1 : 0);
             EXPECT_EQ(CountPrefix(calls, "text " + std::to_string(x1) + "," + std::to_string(y0 + row + 20)), 0);
         }
@@ -473,7 +573,8 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     m_dc.Clear();
     g_DisplayMode = 55;
     ScopePainter(m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
+    EXPECT_TRUE(
+        Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
 }
 
 TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
@@ -538,7 +639,8 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
     EXPECT_TRUE(Contains(full, "text " + std::to_string(p.left + b / 2 - 10) + "," +
                                    std::to_string(p.top + 5 * p.height / 6 + 8) + " \"  6.3 C \""));
     EXPECT_EQ(CountPrefix(full, "text " + std::to_string(p.left + b / 2 - 10) + "," +
-                                    std::to_string(p.top + p.height / 6 + p.height / 3 + 8)), 0);
+                                    std::to_string(p.top + p.height / 6 + p.height / 3 + 8)),
+              0);
     // The values-only repaint leaves boxes, names and labels alone.
     const auto valuesOnly = PaintScopeOnly();
     for (const auto& c : valuesOnly) {
@@ -571,7 +673,8 @@ TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
         m_dc.Clear();
         ScopePainter(m_dc, m_fonts, m_data).PaintMeterPanel4Ch(100, 50, 600, 320, false);
         // Row 1's name: T + H4 + H16 + 5, or + 3 on kind 0.
-        EXPECT_TRUE(Contains(m_dc.Calls(), "text 400," + std::to_string(50 + 80 + 20 + (kind ? 5 : 3)) + " \"Temperature\""));
+        EXPECT_TRUE(
+            Contains(m_dc.Calls(), "text 400," + std::to_string(50 + 80 + 20 + (kind ? 5 : 3)) + " \"Temperature\""));
         EXPECT_TRUE(Contains(m_dc.Calls(), "text 270,305 \"Internal:   [General]\""));
     }
     g_LoggerType99 = 0;
@@ -602,8 +705,8 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     g_DisplayMode = 2;
     const PlotRect& p = g_PlotRect;
     EXPECT_TRUE(Contains(Paint(), "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
-                                      std::to_string(p.left + p.width + 1) + "," + std::to_string(p.top + p.height + 1) +
-                                      " #ffffff"));
+                                      std::to_string(p.left + p.width + 1) + "," +
+                                      std::to_string(p.top + p.height + 1) + " #ffffff"));
     // A later colour change writes the user's colour, never the meter's white.
     g_ScopeColors[kColorChannel1] = MakeRgb(1, 2, 3);
     ASSERT_TRUE(SaveColorSettings(folder.Path()));
@@ -629,7 +732,8 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
         float start;
     };
     const DataState states[] = {
-        {0, 2000, 2000, 0}, {500, 2000, 2000, 0}, {2000, 2000, 300, 0}, {2000, 2000, 2000, 1e7f}, {2000, 2000, 2000, -50},
+        {0, 2000, 2000, 0},       {500, 2000, 2000, 0},    {2000, 2000, 300, 0},
+        {2000, 2000, 2000, 1e7f}, {2000, 2000, 2000, -50},
     };
     const int modes[] = {1, 2, 10, 11, 12, 21, 22, 30, 31, 32, 33, 55, 56, 57, 64, 65, 66, 67};
     for (const DataState& state : states) {

@@ -12,10 +12,10 @@ TEST(XYPoints, SampleSequence) {
         int count, stride;
     };
     const Case cases[] = {
-        {599, false, 0, 599, 1},     // fewer than 600 samples: every one
-        {600, false, 0, 600, 2},     // j = 0, 2, 4, ...: 300 points
+        {599, false, 0, 599, 1},             // fewer than 600 samples: every one
+        {600, false, 0, 600, 2},             // j = 0, 2, 4, ...: 300 points
         {1000000, false, 0, 1000000, 1667},  // about 600 points of a long capture
-        {1000000, true, 25, 25, 1},  // manual sampling: every sampled point
+        {1000000, true, 25, 25, 1},          // manual sampling: every sampled point
         {1000000, true, 5000, 1000, 1},
         {-5, false, 0, 0, 1},
     };
@@ -38,7 +38,7 @@ TEST(XYPoints, ClampEndsAndMovesAlongAnEdge) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, XYEnd::Inside, XYEnd::Inside, 260, 210},
-        {30000, 0, 159, 0, XYEnd::High, XYEnd::Inside, 419, 210},    // right edge: wh - 1
+        {30000, 0, 159, 0, XYEnd::High, XYEnd::Inside, 419, 210},      // right edge: wh - 1
         {-30000, 30000, -160, 159, XYEnd::Low, XYEnd::High, 100, 51},  // left edge and top: hh - 1
         {15950, -15999, 159, -159.99, XYEnd::High, XYEnd::Inside, 419, 369},
     };

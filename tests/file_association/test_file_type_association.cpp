@@ -50,9 +50,15 @@ TEST(FileTypeAssociationNames, MimeTypesOnlyForPlainExtensions) {
         const char* extension;
         const char* mimeType;
     } cases[] = {
-        {".vq6", "application/x-vq6"}, {"VQ3", "application/x-vq3"}, {".tar.gz", "application/x-tar.gz"},
-        {".", ""},  {"", ""},          {".a/b", ""},                  {".a b", ""},
-        {".<x>", ""}, {".\xE9t\xE9", ""},
+        {".vq6", "application/x-vq6"},
+        {"VQ3", "application/x-vq3"},
+        {".tar.gz", "application/x-tar.gz"},
+        {".", ""},
+        {"", ""},
+        {".a/b", ""},
+        {".a b", ""},
+        {".<x>", ""},
+        {".\xE9t\xE9", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(MimeTypeForExtension(c.extension), c.mimeType) << c.extension;
 }

@@ -20,10 +20,13 @@ protected:
         m_logic->OnInitDialog();
         m_logic->OnSaveDestination(other.string());
         m_logic->State().role = role;
-        if (role == kRoleTeacher) m_logic->OnTeacher();
-        else m_logic->OnStudentOrTechnician();
+        if (role == kRoleTeacher)
+            m_logic->OnTeacher();
+        else
+            m_logic->OnStudentOrTechnician();
         m_logic->SetProgressListener([this] {
-            if (progress.empty() || progress.back() != m_logic->State().progress) progress.push_back(m_logic->State().progress);
+            if (progress.empty() || progress.back() != m_logic->State().progress)
+                progress.push_back(m_logic->State().progress);
         });
         return *m_logic;
     }
@@ -220,7 +223,8 @@ TEST_F(TransferCopy, AnExperimentThatCannotBeLoadedShowsTheReasonThenBox009) {
     ASSERT_GE(captions.size(), 3u);
     EXPECT_EQ(captions[captions.size() - 2], "Vantiro Utility Error: " + other.string());
     EXPECT_EQ(boxes.Boxes()[captions.size() - 2].text.rfind("ERROR MESSAGE: ", 0), 0u);
-    EXPECT_EQ(captions.back(), "Vantiro File sharing Utility: " + (blocked / "udexp2.vq6").string() + " - ERROR CODE 009");
+    EXPECT_EQ(captions.back(),
+              "Vantiro File sharing Utility: " + (blocked / "udexp2.vq6").string() + " - ERROR CODE 009");
     EXPECT_FALSE(fs::exists(program / "exp.txt"));
 }
 

@@ -25,9 +25,12 @@ TEST(ExperimentTitles, SkipsLinesThatWouldLeaveTheTable) {
         const char* why;
         std::string line;
     } skipped[] = {
-        {"number 20", "20\tBeyond"},      {"negative number", "-1\tBefore"},
-        {"no tab", "3 Pendulum"},         {"no number", "x\tWord"},
-        {"trailing junk", "3x\tWord"},    {"overlong title", "3\t" + overlong},
+        {"number 20", "20\tBeyond"},
+        {"negative number", "-1\tBefore"},
+        {"no tab", "3 Pendulum"},
+        {"no number", "x\tWord"},
+        {"trailing junk", "3x\tWord"},
+        {"overlong title", "3\t" + overlong},
         {"huge number", "99999999999999999999\tHuge"},
     };
     for (const auto& c : skipped) {
@@ -91,8 +94,13 @@ TEST(TransferDefaults, WritesOneLineOfTabSeparatedFields) {
 }
 
 TEST(TransferDefaults, DamagedFilesAreNotDefaults) {
-    const char* damaged[] = {"", "0\t1\t0\t1\t0\t0\t", "0\t1\tx\t1\t0\t0\t0\t/tmp\t", "3\t1\t0\t1\t0\t0\t0\t/tmp\t",
-                             "0\t2\t0\t1\t0\t0\t0\t/tmp\t", "-1\t1\t0\t1\t0\t0\t0\t/tmp\t", "garbage"};
+    const char* damaged[] = {"",
+                             "0\t1\t0\t1\t0\t0\t",
+                             "0\t1\tx\t1\t0\t0\t0\t/tmp\t",
+                             "3\t1\t0\t1\t0\t0\t0\t/tmp\t",
+                             "0\t2\t0\t1\t0\t0\t0\t/tmp\t",
+                             "-1\t1\t0\t1\t0\t0\t0\t/tmp\t",
+                             "garbage"};
     for (const char* text : damaged) EXPECT_FALSE(ParseTransferDefaults(text).has_value()) << text;
 }
 

@@ -25,10 +25,8 @@ namespace fs = std::filesystem;
 class TransferTree : public ::testing::Test {
 protected:
     TransferTree()
-        : program(m_tree.Path() / "program"),
-          documents(m_tree.Path() / "documents"),
-          userData(documents / "Kelvary" / "Vantiro_v60"),
-          settings(m_tree.Path() / "settings"),
+        : program(m_tree.Path() / "program"), documents(m_tree.Path() / "documents"),
+          userData(documents / "Kelvary" / "Vantiro_v60"), settings(m_tree.Path() / "settings"),
           other(m_tree.Path() / "stick") {
         for (const fs::path& folder : {program, documents, other}) fs::create_directories(folder);
         // The main program records its folder with a trailing separator.

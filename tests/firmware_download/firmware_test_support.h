@@ -211,8 +211,9 @@ inline std::string HexText(const std::vector<uint8_t>& image, uint32_t byteAddre
             text += HexLine(4, 0, {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)});
         }
         const size_t n = std::min(recordBytes, image.size() - at);
-        text += HexLine(0, static_cast<uint16_t>(address), {image.begin() + static_cast<std::ptrdiff_t>(at),
-                                                            image.begin() + static_cast<std::ptrdiff_t>(at + n)});
+        text += HexLine(
+            0, static_cast<uint16_t>(address),
+            {image.begin() + static_cast<std::ptrdiff_t>(at), image.begin() + static_cast<std::ptrdiff_t>(at + n)});
     }
     return text + ":00000001FF\r\n";
 }
@@ -236,8 +237,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // A firmware file made the way a release is made: objcopy turns the bytes into Intel-HEX and the
@@ -249,8 +250,8 @@ inline std::filesystem::path MakeFirmwareFile(const std::filesystem::path& folde
     const auto firmware = folder / (name + ".fw");
     WriteFile(bin, image);
     const std::string objcopy = "objcopy -I binary -O ihex '" + bin.string() + "' '" + hex.string() + "'";
-    const std::string scramble = std::string("'") + FIRMWARE_SCRAMBLER + "' '" + hex.string() + "' '" +
-                                 firmware.string() + "'";
+    const std::string scramble =
+        std::string("'") + FIRMWARE_SCRAMBLER + "' '" + hex.string() + "' '" + firmware.string() + "'";
     if (std::system(objcopy.c_str()) != 0 || std::system(scramble.c_str()) != 0) return {};
     return firmware;
 }

@@ -45,8 +45,8 @@ struct BurnpadDialogTest : ::testing::Test {
         });
         auto driver = std::make_unique<SimulatedUsbPipeDriver>(box);
         pipes = driver.get();
-        dialog = new CBurnpadDlg(
-            nullptr, std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(), std::move(driver), nullptr));
+        dialog = new CBurnpadDlg(nullptr, std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(),
+                                                                       std::move(driver), nullptr));
     }
     void TearDown() override {
         // The receive thread ends before the box it reads from goes away.

@@ -102,8 +102,8 @@ TEST_F(BurnpadLinkTest, KnowsOneDeviceIdAndItsOwnTexts) {
 
     SimulatedLogger otherBox;
     auto driver = std::make_unique<SimulatedUsbPipeDriver>(otherBox, kLoggerSecondDeviceId);
-    BurnpadLink other(std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(), std::move(driver), nullptr),
-                      *this);
+    BurnpadLink other(
+        std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, BurnpadUsbOptions(), std::move(driver), nullptr), *this);
     ASSERT_TRUE(other.ConnectAtStart(std::chrono::milliseconds(0)));
     EXPECT_FALSE(other.Connected());
     EXPECT_EQ(other.StatusText(), "KSL is not connected !!");
@@ -176,12 +176,14 @@ TEST_F(BurnpadLinkTest, ReplyScripts) {
         // An information reply without its payload is acknowledged but answers nothing.
         {"type 6 without payload", {0xAA, 0x01, 0x06, 0x55}, false, 1},
         {"type 6 with length 0", {0xAA, 0x00, 0x06, 0x55}, false, 1},
-        {"type 6 longer than its buffer", [] {
+        {"type 6 longer than its buffer",
+         [] {
              Bytes b = {0xAA, 40, 0x06};
              for (int i = 0; i < 39; ++i) b.push_back(static_cast<uint8_t>(0xA0 + i));
              b.push_back(0x55);
              return b;
-         }(), true, 1},
+         }(),
+         true, 1},
         {"type 21", {0xAA, 0x03, 0x15, 0xAA, 0x02, 0x55}, false, 0},
         {"type 13 with a frame start inside", {0xAA, 0x04, 0x0D, 0xAA, 0x02, 0x05, 0x55}, false, 0},
         {"type 1", {0xAA, 0x03, 0x01, 0xAA, 0x05, 0x55}, false, 0},

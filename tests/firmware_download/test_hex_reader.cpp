@@ -71,7 +71,8 @@ TEST(HexReader, MalformedTextsAreRefusedWithTheirLine) {
         std::string error;
     } cases[] = {
         {data + ":0400000000112233E7\r\n" + kEnd, "Line 2: the checksum does not match"},
-        {data + Record(0, 4, "001122") + kEnd, "Line 2: the byte count 3 is not a whole number of 4-byte instruction words"},
+        {data + Record(0, 4, "001122") + kEnd,
+         "Line 2: the byte count 3 is not a whole number of 4-byte instruction words"},
         {Record(0, 2, "00112233") + kEnd, "Line 1: the data does not start on an instruction word"},
         {data + Record(6, 0, "") + kEnd, "Line 2: unknown record type 06"},
         {data + Record(0x21, 0, "") + kEnd, "Line 2: unknown record type 21"},

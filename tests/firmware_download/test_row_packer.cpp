@@ -25,7 +25,8 @@ std::vector<Row> Pack(const std::string& text) {
 }
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
 }
 
 TEST(RowPacker, MoveLiteralInstruction) {
@@ -41,8 +42,9 @@ TEST(RowPacker, SixtyFourWordsFromAddressZeroMakeOneRow) {
     EXPECT_EQ(Slice(rows[0], 0, 6), (std::vector<uint8_t>{0x00, 0x00, 0x20, 0x07, 0x00, 0x20}));
     // The first group's first instruction: the low 16 bits of word 0 into W0.
     const uint32_t low = image[0] | image[1] << 8;
-    EXPECT_EQ(Slice(rows[0], 6, 3), (std::vector<uint8_t>{static_cast<uint8_t>(low << 4), static_cast<uint8_t>(low >> 4),
-                                                          static_cast<uint8_t>(0x20 | low >> 12)}));
+    EXPECT_EQ(Slice(rows[0], 6, 3),
+              (std::vector<uint8_t>{static_cast<uint8_t>(low << 4), static_cast<uint8_t>(low >> 4),
+                                    static_cast<uint8_t>(0x20 | low >> 12)}));
     EXPECT_EQ(rows, IndependentRows(image, 0));
 }
 
@@ -54,9 +56,8 @@ TEST(RowPacker, MatchesTheIndependentPacking) {
         uint32_t address;
         size_t recordBytes;
     } cases[] = {
-        {4, 0, 16},          {300, 0, 16},        {1000, 0x400, 16},   {4096, 0, 32},
-        {1000, 0, 12},       {600, 0x100, 4},     {2048, 0x1FC00, 16}, {768, 0x2FF00, 64},
-        {65536 + 512, 0, 16}, {256, 0xFFFF00, 16},
+        {4, 0, 16},      {300, 0, 16},        {1000, 0x400, 16},  {4096, 0, 32},        {1000, 0, 12},
+        {600, 0x100, 4}, {2048, 0x1FC00, 16}, {768, 0x2FF00, 64}, {65536 + 512, 0, 16}, {256, 0xFFFF00, 16},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> image = ImageBytes(c.size, static_cast<uint32_t>(c.size + c.address));
@@ -78,8 +79,7 @@ TEST(RowPacker, ExtendedAddressRecordMidRowPadsTheRow) {
 
 TEST(RowPacker, GapInTheAddressesStartsANewRow) {
     const std::vector<uint8_t> first = ImageBytes(16, 4), second = ImageBytes(16, 5);
-    const std::vector<Row> rows =
-        Pack(HexLine(0, 0, first) + HexLine(0, 0x40, second) + ":00000001FF\r\n");
+    const std::vector<Row> rows = Pack(HexLine(0, 0, first) + HexLine(0, 0x40, second) + ":00000001FF\r\n");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], IndependentRows(first, 0)[0]);
     EXPECT_EQ(rows[1], IndependentRows(second, 0x40)[0]);
@@ -114,10 +114,8 @@ TEST(ProgressCaption, DigitsOfThePercent) {
         uint32_t bytes, size;
         std::string caption;
     } cases[] = {
-        {46, 1001, "Download....  4%"},
-        {120, 1001, "Download.... 11%"},
-        {1000, 1001, "Download.... 99%"},
-        {1001, 1001, "Download....  0%"},  // 100 % is never shown
+        {46, 1001, "Download....  4%"},   {120, 1001, "Download.... 11%"},
+        {1000, 1001, "Download.... 99%"}, {1001, 1001, "Download....  0%"},  // 100 % is never shown
         {0, 1001, "Download....  0%"},
     };
     for (const Case& c : cases) {

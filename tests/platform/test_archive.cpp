@@ -56,7 +56,10 @@ TEST(ArchiveTest, StringPrefixByLength) {
 
 TEST(ArchiveTest, WideStringsAreNarrowedToWindows1252) {
     // 0xFF 0xFFFE marks the wide form; then a one-byte count of 16-bit units.
-    const std::string bytes("\xFF\xFE\xFF\x03" "2\0\xB0\0\xAC\x20", 10);
+    const std::string bytes(
+        "\xFF\xFE\xFF\x03"
+        "2\0\xB0\0\xAC\x20",
+        10);
     ArchiveReader r(bytes);
     EXPECT_EQ(r.ReadString(), "2\xB0\x80");
     EXPECT_TRUE(r.AtEnd());
@@ -64,10 +67,14 @@ TEST(ArchiveTest, WideStringsAreNarrowedToWindows1252) {
 
 TEST(ArchiveTest, ShortReadsThrowEndOfFileNamingTheFile) {
     const std::string cases[] = {
-        std::string("\x05" "abc", 4),                 // text shorter than its count
-        std::string("\xFF\x10", 2),                   // 16-bit count cut
+        std::string("\x05"
+                    "abc",
+                    4),                                  // text shorter than its count
+        std::string("\xFF\x10", 2),                      // 16-bit count cut
         std::string("\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 7),  // a 32-bit count far beyond the data
-        std::string("\xFF\xFE\xFF\x02" "a", 5),       // wide text cut
+        std::string("\xFF\xFE\xFF\x02"
+                    "a",
+                    5),  // wide text cut
     };
     for (const std::string& bytes : cases) {
         ArchiveReader r(bytes, "short.vq6");
@@ -122,8 +129,8 @@ TEST(ArchiveTest, AFileReadsAsItsBytesDo) {
         EXPECT_EQ(r->ReadInt32(), -123456789);
         EXPECT_EQ(r->ReadString(), std::string(70000, 'q'));
         std::string got(run.size(), '\0');
-        r->ReadBytes(got.data(), 10);                           // from the window
-        r->ReadBytes(got.data() + 10, 200000);                  // the window's rest, then the file
+        r->ReadBytes(got.data(), 10);                            // from the window
+        r->ReadBytes(got.data() + 10, 200000);                   // the window's rest, then the file
         r->ReadBytes(got.data() + 200010, run.size() - 200010);  // through a new window
         EXPECT_TRUE(got == run);
         EXPECT_EQ(r->ReadDouble(), 0.1);
@@ -145,8 +152,8 @@ TEST(ArchiveTest, AFileShorterThanItsSizeEndsWhereItEnds) {
     };
     // The file is 100000 bytes; the reader is told 200000.
     const Case cases[] = {
-        {0, 150000, true}, {99998, 4, true}, {10, 99995, true}, {0, 100001, true},
-        {90000, 3, false},  // the window reads ahead past the file's end but holds what is asked
+        {0, 150000, true}, {99998, 4, true},  {10, 99995, true},
+        {0, 100001, true}, {90000, 3, false},  // the window reads ahead past the file's end but holds what is asked
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.skip << " then " << c.read);

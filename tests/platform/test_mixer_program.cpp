@@ -21,8 +21,9 @@ using Result = platform::MixerProgramLauncher::Result;
 // A script that records its arguments, one a line, and runs until the file "stop" appears beside it.
 std::string WriteFakeMixer(const testing_support::TempFolder& folder, const std::string& name) {
     const std::string stop = (folder.Path() / "stop").string();
-    const auto script = folder.Write(name, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder.Path() / "calls").string() +
-                                               "'\nwhile [ ! -e '" + stop + "' ]; do sleep 0.02; done\n");
+    const auto script =
+        folder.Write(name, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder.Path() / "calls").string() +
+                               "'\nwhile [ ! -e '" + stop + "' ]; do sleep 0.02; done\n");
     ::chmod(script.c_str(), 0755);
     return script.string();
 }

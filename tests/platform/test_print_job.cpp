@@ -50,8 +50,9 @@ private:
 TEST(PrintJobTest, TheDefaultDestinationGetsOneJobWithTheTitleAndTheFile) {
     TempFolder files;
     const fs::path page = files.Write("page.pdf", "%PDF-1.5 page");
-    FakePrintSystem lp("for a; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
-                       "echo 'request id is fake-1 (1 file(s))'\n");
+    FakePrintSystem lp(
+        "for a; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n"
+        "echo 'request id is fake-1 (1 file(s))'\n");
     std::string reason;
     EXPECT_TRUE(platform::SubmitToDefaultPrinter(page.string(), "Vantiro LQ v3.0", 5000, &reason)) << reason;
     EXPECT_EQ(ReadFile(lp.Folder() / "bin" / "args"), "-t\nVantiro LQ v3.0\n--\n" + page.string() + "\n");
@@ -68,7 +69,8 @@ TEST(PrintJobTest, ARefusedOrMissingOrSilentPrintSystemGivesItsReason) {
     const Case cases[] = {
         {"no default destination", "echo 'lp: Error - no default destination available.' >&2\nexit 1\n",
          "lp: Error - no default destination available."},
-        {"no scheduler", "echo 'lp: Error - Scheduler not responding.' >&2\nexit 1\n", "lp: Error - Scheduler not responding."},
+        {"no scheduler", "echo 'lp: Error - Scheduler not responding.' >&2\nexit 1\n",
+         "lp: Error - Scheduler not responding."},
         {"no lp at all", "", "no print system is installed (the program lp was not found)"},
         {"an lp that never answers", "exec sleep 30\n", "the print system did not answer within 0.3 seconds"},
     };
@@ -78,7 +80,8 @@ TEST(PrintJobTest, ARefusedOrMissingOrSilentPrintSystemGivesItsReason) {
         const auto started = std::chrono::steady_clock::now();
         EXPECT_FALSE(platform::SubmitToDefaultPrinter(page.string(), "Vantiro LQ v3.0", 300, &reason)) << c.what;
         EXPECT_EQ(reason, c.reason) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what << ": abandoned in time";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+            << c.what << ": abandoned in time";
     }
 }
 

@@ -61,9 +61,10 @@ TEST(RegistryTest, DamagedLinesAreReportedAndSkippedNotFatal) {
 // clean store is rewritten without a copy.
 TEST(RegistryTest, AWriteKeepsADamagedStoreAsideBeforeDroppingItsLines) {
     testing_support::TempFolder folder;
-    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\n"
-                                "\"CalculatorProgram\"=\"xcalc -geometry \"big\n"
-                                "@=\"kept\"\n";
+    const std::string damaged =
+        "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\n"
+        "\"CalculatorProgram\"=\"xcalc -geometry \"big\n"
+        "@=\"kept\"\n";
     const auto file = folder.Write("registry", damaged);
     const auto aside = folder.Path() / "registry.damaged";
     Registry registry(file);

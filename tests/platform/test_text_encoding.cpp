@@ -40,11 +40,11 @@ TEST(TextEncodingTest, IsUtf8AcceptsOnlyWellFormedSequences) {
         {"caf\xc3\xa9.vq6", true},
         {"\xce\xa9mega2.vq6", true},
         {"\xf0\x9f\x93\x88", true},
-        {"caf\xe9.vq6", false},            // Latin-1 bytes
-        {"cut \xe2\x82", false},          // a sequence cut short
-        {"\xc0\xaf", false},              // overlong '/'
-        {"\xed\xa0\x80", false},          // a surrogate
-        {"\xf4\x90\x80\x80", false},      // past U+10FFFF
+        {"caf\xe9.vq6", false},       // Latin-1 bytes
+        {"cut \xe2\x82", false},      // a sequence cut short
+        {"\xc0\xaf", false},          // overlong '/'
+        {"\xed\xa0\x80", false},      // a surrogate
+        {"\xf4\x90\x80\x80", false},  // past U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(platform::IsUtf8(c.bytes), c.utf8) << c.bytes;
 }

@@ -25,16 +25,26 @@ struct SoxSound {
 SoxSound MakeSound(const testing_support::TempFolder& folder, const std::string& name, int rate, int channels,
                    const std::string& seconds) {
     SoxSound sound{folder.Path() / (name + ".wav"), {}};
-    std::vector<std::string> synth = {"sox", "-D", "-n", "-r", std::to_string(rate), "-c", std::to_string(channels),
-                                      "-b", "16", sound.wav.string(), "synth", seconds};
+    std::vector<std::string> synth = {"sox",
+                                      "-D",
+                                      "-n",
+                                      "-r",
+                                      std::to_string(rate),
+                                      "-c",
+                                      std::to_string(channels),
+                                      "-b",
+                                      "16",
+                                      sound.wav.string(),
+                                      "synth",
+                                      seconds};
     for (int ch = 0; ch < channels; ++ch) {
         synth.push_back("sine");
         synth.push_back(std::to_string(300 + 200 * ch));
     }
     platform::RunAndCapture(synth);
     const auto raw = folder.Path() / (name + ".raw");
-    platform::RunAndCapture({"sox", "-D", sound.wav.string(), "-t", "raw", "-e", "signed-integer", "-b", "16",
-                             raw.string()});
+    platform::RunAndCapture(
+        {"sox", "-D", sound.wav.string(), "-t", "raw", "-e", "signed-integer", "-b", "16", raw.string()});
     sound.raw = ReadBytes(raw);
     return sound;
 }

@@ -28,12 +28,28 @@ protected:
 
 TEST(SensorQuantityWord, TableAndFallbacks) {
     const std::pair<int, const char*> cases[] = {
-        {0, ""},           {51, "Current"},       {52, "Current"},           {53, "ECG Signal"},
-        {60, "Temperature"}, {660, "Temperature"}, {61, "Voltage"},           {83, "Voltage"},
-        {139, "Voltage"},  {72, "Rel. Humidity"}, {98, "Heart Beat Signal"}, {313, "Volume"},
-        {414, "Distance"}, {587, "Height"},       {420, "Infra Red"},         {270, "Sound Intensity"},
-        {50, "Amplitude"}, {84, "Amplitude"},     {661, "Amplitude"},         {700, "Amplitude"},
-        {-3, "Amplitude"}, {3899, "Amplitude"},
+        {0, ""},
+        {51, "Current"},
+        {52, "Current"},
+        {53, "ECG Signal"},
+        {60, "Temperature"},
+        {660, "Temperature"},
+        {61, "Voltage"},
+        {83, "Voltage"},
+        {139, "Voltage"},
+        {72, "Rel. Humidity"},
+        {98, "Heart Beat Signal"},
+        {313, "Volume"},
+        {414, "Distance"},
+        {587, "Height"},
+        {420, "Infra Red"},
+        {270, "Sound Intensity"},
+        {50, "Amplitude"},
+        {84, "Amplitude"},
+        {661, "Amplitude"},
+        {700, "Amplitude"},
+        {-3, "Amplitude"},
+        {3899, "Amplitude"},
     };
     for (const auto& [code, word] : cases) EXPECT_EQ(SensorQuantityWord(code), word) << "code " << code;
 }
@@ -46,11 +62,20 @@ TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
         const char* name;
     };
     const Case cases[] = {
-        {0, 1, 0, "Sound Signal "},       {0, 2, 0, "Sound Signal "},  {0, 3, 0, " "},
-        {0, 2, 60, "Temperature "},       {1, 1, 0, "Voltage "},       {1, 2, 0, " "},
-        {4, 1, 60, "Heart Beat Signal "}, {4, 2, 60, " "},             {10, 1, 60, "Amplitude "},
-        {11, 2, 0, "Amplitude "},         {10, 3, 60, " "},            {30, 1, 60, "Temperature "},
-        {30, 2, 700, "Amplitude "},       {30, 3, 0, " "},
+        {0, 1, 0, "Sound Signal "},
+        {0, 2, 0, "Sound Signal "},
+        {0, 3, 0, " "},
+        {0, 2, 60, "Temperature "},
+        {1, 1, 0, "Voltage "},
+        {1, 2, 0, " "},
+        {4, 1, 60, "Heart Beat Signal "},
+        {4, 2, 60, " "},
+        {10, 1, 60, "Amplitude "},
+        {11, 2, 0, "Amplitude "},
+        {10, 3, 60, " "},
+        {30, 1, 60, "Temperature "},
+        {30, 2, 700, "Amplitude "},
+        {30, 3, 0, " "},
     };
     for (const Case& c : cases) {
         g_InputType = c.input;

@@ -28,8 +28,9 @@ TEST(GainTuningFile, OneLineOfThirtyTwoFieldsEachWithATab) {
     fields.field[14] = 44100;
     fields.field[24] = -1.25;
     const std::string text = FormatGainTuningFile(fields);
-    EXPECT_EQ(text, "0\t0\t0\t0\t0\t0\t0\t0\t5000.500000\t0.000000\t0\t0\t0\t44100\t1505\t0\t0\t0\t0\t0\t0\t0\t0\t"
-                    "-1.250000\t0.000000\t0.000000\t0\t0\t0\t0\t0\t0\t");
+    EXPECT_EQ(text,
+              "0\t0\t0\t0\t0\t0\t0\t0\t5000.500000\t0.000000\t0\t0\t0\t44100\t1505\t0\t0\t0\t0\t0\t0\t0\t0\t"
+              "-1.250000\t0.000000\t0.000000\t0\t0\t0\t0\t0\t0\t");
 }
 
 TEST_F(SensorFilesTest, UnwritableGainFileIsReportedAndLimitsStillApply) {

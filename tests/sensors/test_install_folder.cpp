@@ -102,7 +102,8 @@ TEST_F(InstallFolderTest, TheComparisonIsExactSoAnotherLetterCaseStillChangesFol
     fs::create_directories(upper);
     fs::create_directories(m_install.Path() / "prog");
     ASSERT_EQ(::chdir(upper.c_str()), 0);
-    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", (m_install.Path() / "prog").string());
+    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "",
+                                        (m_install.Path() / "prog").string());
     EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), (m_install.Path() / "prog").string());
 }

@@ -21,8 +21,8 @@ std::vector<int> PositionsOf(const std::vector<SensorRecord>& rows, std::initial
 }
 
 TEST(OwnSensorPlacement, OwnSensorsFollowTheLastBuiltInSensorOfTheirGroupInFileOrder) {
-    std::vector<SensorRecord> rows = {Row(0, 0, 1), Row(3, 9, 4),  Row(3, 1, 61), Row(3, 7, 62),
-                                      Row(4, 12, 70), Row(3, 0, 2), Row(4, 3, 5), Row(4, 1, 71), Row(0, 0, 6)};
+    std::vector<SensorRecord> rows = {Row(0, 0, 1), Row(3, 9, 4), Row(3, 1, 61), Row(3, 7, 62), Row(4, 12, 70),
+                                      Row(3, 0, 2), Row(4, 3, 5), Row(4, 1, 71), Row(0, 0, 6)};
     ASSERT_TRUE(PlaceOwnSensors(rows));
     // Group 3's built-in sensors end at 7: its two own sensors take 8 and 9, in the order of the file.
     EXPECT_EQ(PositionsOf(rows, {4, 2}), (std::vector<int>{8, 9}));
@@ -85,7 +85,8 @@ TEST_F(SensorFilesTest, EveryRowOfALongListSurvivesTheRewrite) {
 }
 
 TEST_F(SensorFilesTest, AListWithUnreadableRowsIsNotRewritten) {
-    const auto path = Write("KPX50/sensors.txt", "VR 50 1 0 0\n\n1\t1\t60\tC\t1\t0\t1\tT\nx\ty\n2\t400\t61\tV\t2\t0\t5\tV");
+    const auto path =
+        Write("KPX50/sensors.txt", "VR 50 1 0 0\n\n1\t1\t60\tC\t1\t0\t1\tT\nx\ty\n2\t400\t61\tV\t2\t0\t5\tV");
     SensorListText list;
     std::string message;
     EXPECT_FALSE(ReadSensorListForRewrite(path.string(), list, message));
@@ -127,8 +128,10 @@ TEST(SensorText, NamesAndUnitsMustFitTheSensorFiles) {
         std::string typed;
         bool accepted;
     } cases[] = {
-        {"Temperature \xC2\xB0" "C", true},  // the degree sign is in Windows-1252
-        {"\xE2\x82\xAC per litre", true},     // so is the euro sign
+        {"Temperature \xC2\xB0"
+         "C",
+         true},                            // the degree sign is in Windows-1252
+        {"\xE2\x82\xAC per litre", true},  // so is the euro sign
         {std::string(60, 'x'), true},
         {std::string(61, 'x'), false},
         {std::string(59, 'x') + "\xC2\xB5", true},  // 60 characters, 61 bytes of UTF-8
@@ -144,7 +147,8 @@ TEST(SensorText, NamesAndUnitsMustFitTheSensorFiles) {
 }
 
 TEST(SensorComboList, LinesFollowPositionsWithGapsLeftEmpty) {
-    const SensorListText list = ParseSensorList("2\t1\t61\tV\t2\t-10\t10\tA\n2\t3\t62\tV\t2\t-1\t1\tB\n1\t1\t60\tC\t1\t0\t1\tT");
+    const SensorListText list =
+        ParseSensorList("2\t1\t61\tV\t2\t-10\t10\tA\n2\t3\t62\tV\t2\t-1\t1\tB\n1\t1\t60\tC\t1\t0\t1\tT");
     const SensorComboList combo = SensorComboItems(list, 2);
     EXPECT_EQ(combo.items, (std::vector<std::string>{"None Selected", "A", "", "B"}));
     EXPECT_EQ(combo.codes, (std::vector<int>{0, 61, 0, 62}));

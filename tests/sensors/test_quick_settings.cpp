@@ -50,7 +50,10 @@ public:
         calls.push_back("Volume " + d + "/" + l + " " + std::to_string(level));
         return true;
     }
-    int ClearMixerSourceSelections() override { calls.push_back("ClearMixerSourceSelections"); return 1; }
+    int ClearMixerSourceSelections() override {
+        calls.push_back("ClearMixerSourceSelections");
+        return 1;
+    }
     void MuteAllMixerSources() override { calls.push_back("MuteAllMixerSources"); }
     void RestoreMixerVolumes(int flag) override { calls.push_back("RestoreMixerVolumes " + std::to_string(flag)); }
     int MaxDurationIndex(int) override { return 18; }
@@ -151,9 +154,9 @@ TEST_F(QuickSettingsTest, CommentsUnknownKeysAndUnreadableValues) {
 
 TEST_F(QuickSettingsTest, UserLineNamesTheMixerLine) {
     Run("[D_0003]\nP_UD_Vol = 30\nR_MicVol = 40\nUser_Def = Stereo Mix\nR_UD_Vol = 55\nP_UD_Sel = 0\n", 3);
-    EXPECT_EQ(host.Only("Volume"), (std::vector<std::string>{"Volume Record/Microphone 40",
-                                                             "Volume Record/Stereo Mix 40",
-                                                             "Volume Record/Stereo Mix 55"}));
+    EXPECT_EQ(host.Only("Volume"),
+              (std::vector<std::string>{"Volume Record/Microphone 40", "Volume Record/Stereo Mix 40",
+                                        "Volume Record/Stereo Mix 55"}));
     EXPECT_EQ(host.Only("Select"), (std::vector<std::string>{"Select Playback/Stereo Mix 0"}));
 }
 
@@ -251,16 +254,15 @@ TEST_P(TunedKeys, LevelsScaleByTheTunedValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TunedKeys,
-    ::testing::Values(
-        TunedCase{"R_MicVoc = 50", 16, 40, {"Volume Record/Microphone 20", "Volume Record/Volume 40"}},
-        TunedCase{"R_MicVoc = 300", 16, 40, {"Volume Record/Microphone 100", "Volume Record/Volume 40"}},
-        TunedCase{"RMic_500 = 10", 12, 33, {"Volume Record/Microphone 3", "Volume Record/Volume 100"}},
-        TunedCase{"P_Mas_GT = 200", 20, 70, {"Volume Playback/Wave 140"}},
-        TunedCase{"P_WavSpk = 200", 18, 70, {"Volume Playback/Volume 100"}},
-        TunedCase{"P_WavEmf = 99", 19, 50, {"Volume Playback/Volume 49"}},
-        TunedCase{"R_Mas_MX = -30", 28, 50, {"Volume Record/Volume -15"}},
-        TunedCase{"R_Mic_MX = 250", 29, 30, {"Volume Record/Microphone 75"}},
-        TunedCase{"R_Mic_MX = 250", 29, 90, {"Volume Record/Microphone 100"}}));
+    ::testing::Values(TunedCase{"R_MicVoc = 50", 16, 40, {"Volume Record/Microphone 20", "Volume Record/Volume 40"}},
+                      TunedCase{"R_MicVoc = 300", 16, 40, {"Volume Record/Microphone 100", "Volume Record/Volume 40"}},
+                      TunedCase{"RMic_500 = 10", 12, 33, {"Volume Record/Microphone 3", "Volume Record/Volume 100"}},
+                      TunedCase{"P_Mas_GT = 200", 20, 70, {"Volume Playback/Wave 140"}},
+                      TunedCase{"P_WavSpk = 200", 18, 70, {"Volume Playback/Volume 100"}},
+                      TunedCase{"P_WavEmf = 99", 19, 50, {"Volume Playback/Volume 49"}},
+                      TunedCase{"R_Mas_MX = -30", 28, 50, {"Volume Record/Volume -15"}},
+                      TunedCase{"R_Mic_MX = 250", 29, 30, {"Volume Record/Microphone 75"}},
+                      TunedCase{"R_Mic_MX = 250", 29, 90, {"Volume Record/Microphone 100"}}));
 
 TEST_F(QuickSettingsTest, TunedMasterAboveOneHundredIsStoredBack) {
     g_AcqSettings[21] = 150;
@@ -270,7 +272,8 @@ TEST_F(QuickSettingsTest, TunedMasterAboveOneHundredIsStoredBack) {
 
 TEST_F(QuickSettingsTest, ShippedSectionsRunWithoutAWord) {
     ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
-    for (int n : {2, 30, 0, 1, 3, 4, 5, 40, 80, 81, 84, 90, 91, 101, 201, 701, 800, 1000, 1200, 1300, 1400, 2001, 2005}) {
+    for (int n :
+         {2, 30, 0, 1, 3, 4, 5, 40, 80, 81, 84, 90, 91, 101, 201, 701, 800, 1000, 1200, 1300, 1400, 2001, 2005}) {
         RunQuickSettingsSection(host, n);
     }
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -142,8 +142,8 @@ TEST_F(CalibrationEditsTest, AConvertedCalibratedSensorKeepsItsLineAfterSaveAndR
 }
 
 TEST(FreeOwnSensorCode, TheFirstOwnCodeInGroupZero) {
-    const std::vector<SensorRecord> rows = {{2, 1, 1, "V", 2, 0, 5, "Mine"}, {0, 0, 3, "Unit", 2, 0, 5, "U"},
-                                            {0, 0, 5, "Unit", 2, 0, 5, "U"}};
+    const std::vector<SensorRecord> rows = {
+        {2, 1, 1, "V", 2, 0, 5, "Mine"}, {0, 0, 3, "Unit", 2, 0, 5, "U"}, {0, 0, 5, "Unit", 2, 0, 5, "U"}};
     EXPECT_EQ(FindFreeOwnSensorCode(rows), 3);
     EXPECT_EQ(FindFreeOwnSensorCode({rows[0]}), 0);
 }
@@ -167,8 +167,8 @@ protected:
         CalibrationEditsTest::SetUp();
         // Group 1 positions 1 to 4; group 2: position 1, a three-range sensor at 2, position 5, and a
         // nine-range sensor at 6.
-        ASSERT_TRUE(ApplyAutoIdText("VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n",
-                                    nullptr));
+        ASSERT_TRUE(ApplyAutoIdText(
+            "VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n", nullptr));
         for (int position = 1; position <= 14; ++position) g_SensorCodeBySlot[2 * 300 + position] = 100 + position;
     }
 };
@@ -206,10 +206,14 @@ TEST_F(SensorRangeTest, ValuesOutsideTheTablesAskNothingAndKeepThePosition) {
 }
 
 TEST(CalibrationHelp, EachCategoryHasItsOwnProcedure) {
-    EXPECT_EQ(CalibrationHelpText(1, 2).rfind("You may perform a one-point calibration for the Voltage Sensor as follows.", 0), 0u);
-    EXPECT_EQ(CalibrationHelpText(3, 3).rfind("You may peform a three-point calibration for the Temperature Sensor.", 0), 0u);
+    EXPECT_EQ(CalibrationHelpText(1, 2).rfind(
+                  "You may perform a one-point calibration for the Voltage Sensor as follows.", 0),
+              0u);
+    EXPECT_EQ(
+        CalibrationHelpText(3, 3).rfind("You may peform a three-point calibration for the Temperature Sensor.", 0), 0u);
     EXPECT_EQ(CalibrationHelpText(12, 2).rfind("You are strongly advised to perform a two point calibration", 0), 0u);
-    EXPECT_EQ(CalibrationHelpText(7, 3).rfind("You may perform a two-point calibration for the Pressure Sensor", 0), 0u);
+    EXPECT_EQ(CalibrationHelpText(7, 3).rfind("You may perform a two-point calibration for the Pressure Sensor", 0),
+              0u);
     EXPECT_NE(CalibrationHelpText(7, 2), CalibrationHelpText(20, 2));
     EXPECT_EQ(CalibrationHelpText(98, 2), CalibrationHelpText(98, 3));
     EXPECT_EQ(CalibrationHelpText(15, 2), "");
@@ -225,7 +229,8 @@ TEST(CalibrationSteps, TitlesInstructionsAndTimersByPoint) {
               "1. Please connect the pH Sensor to Channel 2 of the qLinker as shown in the diagram below.\n2. Please "
               "click <Calibration Information> button and follow the instructions for First Point Calibration.\n"
               "3.Click <OK> to start calibration.");
-    EXPECT_EQ(CalibrationStepTexts(3, 3, "pH Sensor", 1).title, "Two or Three-Point Calibration (Third Point - pH Sensor )");
+    EXPECT_EQ(CalibrationStepTexts(3, 3, "pH Sensor", 1).title,
+              "Two or Three-Point Calibration (Third Point - pH Sensor )");
     EXPECT_EQ(CalibrationStepTexts(3, 4, "pH Sensor", 1).title, "");
     const CalibrationStepText onePoint = CalibrationStepTexts(2, 2, "Light", 1);
     EXPECT_EQ(onePoint.title, "One-Point Calibration - Light");

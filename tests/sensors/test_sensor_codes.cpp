@@ -19,10 +19,8 @@ TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
         int expected;
     };
     const Case cases[] = {
-        {"group 1 position 5", 1 * 300 + 5, 256 + 5},
-        {"group 12 position 299", 12 * 300 + 299, 12 * 256 + 299},
-        {"group 0 is never searched", 0 * 300 + 5, 0},
-        {"group 13's slots do not exist", 0, 0},
+        {"group 1 position 5", 1 * 300 + 5, 256 + 5},  {"group 12 position 299", 12 * 300 + 299, 12 * 256 + 299},
+        {"group 0 is never searched", 0 * 300 + 5, 0}, {"group 13's slots do not exist", 0, 0},
         {"position 0 never matches", 3 * 300 + 0, 0},
     };
     for (const Case& c : cases) {

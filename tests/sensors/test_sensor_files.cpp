@@ -33,7 +33,8 @@ TEST_F(SensorFilesTest, MissingFilesAreReportedByName) {
 TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
     Write("KPX50/sensors.txt",
           "VR 50 1 2 3\n\n"
-          "1\t1\t60\t\xb0" "C\t1\t0.00000\t100.00000\tTemperature\n"
+          "1\t1\t60\t\xb0"
+          "C\t1\t0.00000\t100.00000\tTemperature\n"
           "6\t3\t575\tm\t3\t0.00000\t9.00000\tMotion\n"
           "13\t0\t61\tV\t2\t-10\t10\tOut of groups\n"
           "2\t1\t4000\tV\t2\t-10\t10\tOut of codes\n"
@@ -43,7 +44,9 @@ TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
     EXPECT_EQ(g_SensorCodeBySlot[1 * 300 + 1], 60);
     EXPECT_EQ(g_SensorCodeBySlot[6 * 300 + 3], 575);
     EXPECT_EQ(g_SensorCodeBySlot[2 * 300 + 2], 61);
-    EXPECT_EQ(g_SensorUnit[60], "\xb0" "C");
+    EXPECT_EQ(g_SensorUnit[60],
+              "\xb0"
+              "C");
     EXPECT_DOUBLE_EQ(g_SensorMin[60], -20.0);
     EXPECT_DOUBLE_EQ(g_SensorMax[60], 120.0);
     EXPECT_DOUBLE_EQ(g_SensorMin[575], 0.15);
@@ -76,11 +79,11 @@ TEST(SensorListText, RowsWithoutVersionCutShortAndOverlongFields) {
 }
 
 TEST(SensorListText, FormatRoundTripsWithWriterDefaults) {
-    const std::vector<SensorRecord> rows = {{1, 1, 60, "C", 1, -20, 120, "Temperature"},
-                                            {0, 0, 7, "", -3, 0, 5, ""}};
+    const std::vector<SensorRecord> rows = {{1, 1, 60, "C", 1, -20, 120, "Temperature"}, {0, 0, 7, "", -3, 0, 5, ""}};
     const std::string text = FormatSensorList({50, 1, 0, 0}, rows);
-    EXPECT_EQ(text, "VR 50 1 0 0\n\n1\t1\t60\tC\t1\t-20.00000\t120.00000\tTemperature\n"
-                    "0\t0\t7\tUnit\t0\t0.00000\t5.00000\t***");
+    EXPECT_EQ(text,
+              "VR 50 1 0 0\n\n1\t1\t60\tC\t1\t-20.00000\t120.00000\tTemperature\n"
+              "0\t0\t7\tUnit\t0\t0.00000\t5.00000\t***");
     const SensorListText parsed = ParseSensorList(text);
     ASSERT_EQ(parsed.records.size(), 2u);
     EXPECT_EQ(parsed.version, (SensorSetVersion{50, 1, 0, 0}));
@@ -90,8 +93,9 @@ TEST(SensorListText, FormatRoundTripsWithWriterDefaults) {
 }
 
 TEST_F(SensorFilesTest, ResetUserSensorUndefinesEveryRowOfTheCode) {
-    Write("KPX50/sensors.txt", "VR 50 1 0 0\n\n12\t1\t7\tN\t1\t-10.5\t10\tMy force\n1\t1\t60\tC\t1\t0\t100\t\n"
-                               "12\t2\t7\tN\t1\t0\t1\tAgain");
+    Write("KPX50/sensors.txt",
+          "VR 50 1 0 0\n\n12\t1\t7\tN\t1\t-10.5\t10\tMy force\n1\t1\t60\tC\t1\t0\t100\t\n"
+          "12\t2\t7\tN\t1\t0\t1\tAgain");
     EXPECT_TRUE(ResetUserSensor(7));
     EXPECT_EQ(Read("KPX50/sensors.txt"),
               "VR 50 1 0 0\n\n0\t0\t7\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor\n"

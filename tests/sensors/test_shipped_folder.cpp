@@ -73,8 +73,8 @@ TEST_F(ShippedFolderTest, EverySectionACommandRunsExists) {
     std::set<std::string> tokens;
     for (std::string word; words >> word;) tokens.insert(word);
     std::vector<int> numbers = {0, 1, 2, 3, 4, 5, 30, 40, 80, 81, 84, 90, 91};
-    for (int n : {101, 102, 201, 202, 203, 300, 400, 500, 601, 602, 701, 702, 703, 704, 800, 901, 902, 1000, 1100,
-                  1200, 1300, 1400, 2001, 2002, 2003, 2004, 2005}) {
+    for (int n : {101, 102, 201, 202,  203,  300,  400,  500,  601,  602,  701,  702,  703, 704,
+                  800, 901, 902, 1000, 1100, 1200, 1300, 1400, 2001, 2002, 2003, 2004, 2005}) {
         numbers.push_back(n);
     }
     for (int n : numbers) {

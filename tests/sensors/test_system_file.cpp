@@ -92,23 +92,24 @@ TEST_P(UserPointRederivation, LiveLineFollowsTheKind3Points) {
     EXPECT_NEAR(g_ChannelCalibration[5].gain, c.expectedGain, 1e-9) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, UserPointRederivation,
-    ::testing::Values(
-        // One point: only the offset shifts by r1 - m1.
-        RederivationCase{"one point", 4, 4, 4, 1 + (10 - 4), 2},
-        // Two points: gain = (r1 - r2) g / (m1 - m2); offset = r1 - (m1 - o) gain / bg.
-        RederivationCase{"two points", 2, 7, 7, 10 - (2 - 1) * 4.0 / 2, (10 - 20) * 2.0 / (2 - 7)},
-        // Three points: the second and third are used.
-        RederivationCase{"three points", 2, 7, 12, 20 - (7 - 1) * 4.0 / 2, (20 - 30) * 2.0 / (7 - 12)},
-        // The factory value as m1: nothing changes.
-        RederivationCase{"factory points", 0.5, 3, 4, 1, 2}));
+INSTANTIATE_TEST_SUITE_P(Points, UserPointRederivation,
+                         ::testing::Values(
+                             // One point: only the offset shifts by r1 - m1.
+                             RederivationCase{"one point", 4, 4, 4, 1 + (10 - 4), 2},
+                             // Two points: gain = (r1 - r2) g / (m1 - m2); offset = r1 - (m1 - o) gain / bg.
+                             RederivationCase{"two points", 2, 7, 7, 10 - (2 - 1) * 4.0 / 2, (10 - 20) * 2.0 / (2 - 7)},
+                             // Three points: the second and third are used.
+                             RederivationCase{"three points", 2, 7, 12, 20 - (7 - 1) * 4.0 / 2,
+                                              (20 - 30) * 2.0 / (7 - 12)},
+                             // The factory value as m1: nothing changes.
+                             RederivationCase{"factory points", 0.5, 3, 4, 1, 2}));
 
 TEST_F(SensorFilesTest, RecordsOutsideTheTablesAreSkippedByLine) {
     g_MaxSensorCode = 2;
-    Write("kpx.ini", "VR 50 1 0 0\n\nSS 4000 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t1\t2\t\n"
-                     "FV 0 9 1 1\t2\t3\t\nUF 2 3 7 1\t2\t3\t\nUF 2 1 2 x\nSS 2 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t"
-                     "-11\t11\t1\t2\t\n");
+    Write("kpx.ini",
+          "VR 50 1 0 0\n\nSS 4000 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t1\t2\t\n"
+          "FV 0 9 1 1\t2\t3\t\nUF 2 3 7 1\t2\t3\t\nUF 2 1 2 x\nSS 2 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t"
+          "-11\t11\t1\t2\t\n");
     testing_support::MessageBoxRecorder boxes;
     EXPECT_TRUE(LoadSystemFile(0));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -141,7 +142,8 @@ TEST(SystemFileText, WithoutSensorsOnlyTheFixedRecordsAreWritten) {
     std::string expected = "VR 0 0 0 0\n\nMX 0.00 0.00 0.00\n\n\n";
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {
-            expected += "FV 0 " + std::to_string(kind) + " " + std::to_string(row) + " 0.000000\t0.000000\t0.000000\t\n";
+            expected +=
+                "FV 0 " + std::to_string(kind) + " " + std::to_string(row) + " 0.000000\t0.000000\t0.000000\t\n";
         }
     }
     expected += "\n";

@@ -38,7 +38,8 @@ using Names = std::vector<std::string>;
 template <typename Dialog>
 class WhenOpen : public wxTimer {
 public:
-    WhenOpen(std::function<void(Dialog&)> actions, std::function<bool(Dialog&)> matches = [](Dialog&) { return true; })
+    WhenOpen(
+        std::function<void(Dialog&)> actions, std::function<bool(Dialog&)> matches = [](Dialog&) { return true; })
         : m_Actions(std::move(actions)), m_Matches(std::move(matches)) {
         Start(20);
     }
@@ -153,7 +154,8 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
     for (int command : {ID_HARMONICS_GENERATOR, ID_WAVEFORM_GENERATOR, ID_FADE_IN_OUT, ID_LOUDSPEAKER_MONO,
                         ID_LOUDSPEAKER_STEREO, ID_PLAYBACK})
         EXPECT_TRUE(MenuHasItem(command)) << command;
-    for (int command : {ID_GENERATOR_THIRD_MODE, ID_RESET_GENERATOR, ID_REAPPLY_QLINKER_SETTINGS, ID_REAPPLY_QLINKER_VIEW})
+    for (int command :
+         {ID_GENERATOR_THIRD_MODE, ID_RESET_GENERATOR, ID_REAPPLY_QLINKER_SETTINGS, ID_REAPPLY_QLINKER_VIEW})
         EXPECT_FALSE(MenuHasItem(command)) << command;
 
     g_HarmonicSettings = {200, 100, 0, 0, 0, 0, 0};

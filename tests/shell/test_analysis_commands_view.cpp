@@ -49,8 +49,8 @@ TEST_F(AnalysisViewTest, EachTransformWritesItsFunctionUnderTheProcessedSensor) 
         ASSERT_EQ(g_AnalysisMode, 1);
         EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
         EXPECT_EQ(g_DisplayMode, t.displayMode);
-        const std::string title = t.kind == TransformKind::Square ? "Square( Test Sensor )"
-                                                                  : std::string(t.titleWord) + "(Original Data)";
+        const std::string title =
+            t.kind == TransformKind::Square ? "Square( Test Sensor )" : std::string(t.titleWord) + "(Original Data)";
         EXPECT_EQ(g_SensorName[kProcessedSensor], title);
         EXPECT_EQ(g_SensorUnit[kProcessedSensor], TransformUnit(t.kind, false, "V", ""));
         for (size_t k : {0u, 1000u, 20000u, 44099u}) {
@@ -90,14 +90,17 @@ TEST_F(AnalysisViewTest, ARefusedFirstTransformReloadsTheBackup) {
          "Your data cannot be processed.\n (One or more of your data are greater than 1 or smaller than -1.)"},
         {33095, 4, -2, "Data Analysis - arcsine",
          "Your data cannot be processed.\n (One or more of your data are greater than 1 or smaller than -1.)"},
-        {33056, 100, 95, "Data Analysis - Exponent", "Your data cannot be processed.\n (Some of your data are too large.)"},
+        {33056, 100, 95, "Data Analysis - Exponent",
+         "Your data cannot be processed.\n (Some of your data are too large.)"},
         {33055, 4, 0, "Data Analysis - Inverse", "Your data cannot be processed.\n (Some of your data are zero.)"},
         {33062, 4, -1, "Data Analysis - Logarithm",
          "Your data cannot be processed.\n (Some of your data are less than or equal to zero.)"},
         {33063, 4, 0, "Data Analysis - Logarithm (base 10)",
          "Your data cannot be processed.\n (Some of your data are less than or equal to zero.)"},
-        {33054, 4, -0.5, "Data Analysis - Square Root", "Your data cannot be processed.\n (Some of your data are less than zero.)"},
-        {33053, 4e19, 3e18, "Data Analysis - Exponent", "Your data cannot be processed.\n (Some of your data are too large.)"},
+        {33054, 4, -0.5, "Data Analysis - Square Root",
+         "Your data cannot be processed.\n (Some of your data are less than zero.)"},
+        {33053, 4e19, 3e18, "Data Analysis - Exponent",
+         "Your data cannot be processed.\n (Some of your data are too large.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -183,12 +186,13 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
         int command;
         int step, half;
     };
-    const Case cases[] = {{0, false, 33043, 1, 2},     {13, false, 33043, 441, 2}, {16, false, 33043, 441, 2},
-                          {13, true, 33043, 4410, 5},  {13, false, 33255, 441, 4}, {0, false, 33255, 1, 2}};
+    const Case cases[] = {{0, false, 33043, 1, 2},    {13, false, 33043, 441, 2}, {16, false, 33043, 441, 2},
+                          {13, true, 33043, 4410, 5}, {13, false, 33255, 441, 4}, {0, false, 33255, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " command " << c.command);
         g_AnalysisMode = 0;
-        SensorBoxRecording(c.kind, [](int i) { return static_cast<int16_t>(16000 * std::sin(2 * kPi * 2 * i / 22050.0)); });
+        SensorBoxRecording(c.kind,
+                           [](int i) { return static_cast<int16_t>(16000 * std::sin(2 * kPi * 2 * i / 22050.0)); });
         g_ChannelSmoothing = {c.smoothed ? 1 : 0, 0, 0, 0, 0, 0};
         const int count = Count();
         Command(c.command);
@@ -196,7 +200,8 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
         const WorkArray v = RowValues(Channel(1), 1, 0, static_cast<size_t>(count));
         std::vector<double> d(v.size());
         SlidingWindowSlope(v, 0, c.step, c.half, 1 / 22050.0, d);
-        for (int i = 0; i < count; i += 97) ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
+        for (int i = 0; i < count; i += 97)
+            ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
         EXPECT_EQ(g_SensorName[kProcessedSensor], "Differentiation(Original Data)");
         EXPECT_EQ(g_SensorUnit[kProcessedSensor], "m/s");
         EXPECT_EQ(g_DisplayMode, 40);
@@ -236,7 +241,8 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     std::vector<double> d(copy.size());
     SlidingWindowSlope(copy, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
-    for (int i = 0; i < count; i += 53) ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
+    for (int i = 0; i < count; i += 53)
+        ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
     EXPECT_EQ(g_SensorName[kProcessedSensor], "Differentiation( Differentiation(Original Data) )");
     EXPECT_EQ(g_SensorUnit[kProcessedSensor], "m/s/s");
 
@@ -246,7 +252,8 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     const WorkArray second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
     SlidingWindowSlope(second, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
-    for (int i = 0; i < count; i += 53) ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
+    for (int i = 0; i < count; i += 53)
+        ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
     EXPECT_EQ(g_DiffSourceIsCopy, 1);
 }
 
@@ -315,7 +322,7 @@ TEST_F(AnalysisViewTest, TooShortASelectionForTheAccelerationChangesNothing) {
 
 TEST_F(AnalysisViewTest, IntegrationOfAConstantOverHalfASecond) {
     SoundSensorRecording([](int) { return int16_t{32767}; });  // 1.0
-    g_SampleCount = 22050;  // the data fill the last half of the buffer
+    g_SampleCount = 22050;                                     // the data fill the last half of the buffer
     Command(33044);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Area under curve = 0.499977");
@@ -349,7 +356,8 @@ TEST_F(AnalysisViewTest, AnEmptySelectionIsRefusedBeforeAnythingChanges) {
     const PlotRect& p = g_PlotRect;
     SetSelection(p.left + 3, p.left + 8);
     const std::string backup = Bytes(BackupPath());
-    for (auto [command, caption] : {std::pair{33044, "Data Analysis - Integration"}, {33074, "Data Analysis - Statistics"}}) {
+    for (auto [command, caption] :
+         {std::pair{33044, "Data Analysis - Integration"}, {33074, "Data Analysis - Statistics"}}) {
         Command(command);
         EXPECT_EQ(Boxes().back().caption, caption);
         EXPECT_EQ(Boxes().back().text, "Your data cannot be processed.\n (There is not enough data.)");
@@ -361,7 +369,8 @@ TEST_F(AnalysisViewTest, AnEmptySelectionIsRefusedBeforeAnythingChanges) {
 
 TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     // 7 Hz for one second; 0.25 V offset.
-    SoundSensorRecording([](int i) { return static_cast<int16_t>(8192 + 16000 * std::sin(2 * kPi * 7 * i / 44100.0)); });
+    SoundSensorRecording(
+        [](int i) { return static_cast<int16_t>(8192 + 16000 * std::sin(2 * kPi * 7 * i / 44100.0)); });
     WholeSecondAcross();
     g_MouseState.selectionSet = 0;
     g_FrequencyEstimate = 0;
@@ -413,13 +422,21 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     // The slot of each line among the nine texts a data file keeps: a text that is no line, the tail marker,
     // the five results, then the time span and its reciprocal. Saving and loading keeps every slot.
     g_StatisticsTexts[0] = "kept";
-    const std::array<const char*, 9> slots = {"kept", "", "Mean = ", "Standard Deviation = ", "Maximum = ",
-                                              "Minimum = ", "Maximum - Minimum = ", "Time Difference (t) = 25",
+    const std::array<const char*, 9> slots = {"kept",
+                                              "",
+                                              "Mean = ",
+                                              "Standard Deviation = ",
+                                              "Maximum = ",
+                                              "Minimum = ",
+                                              "Maximum - Minimum = ",
+                                              "Time Difference (t) = 25",
                                               "Time Reciprocal (1/t) = "};
     const auto checkSlots = [&](const char* when, const std::string& marker) {
         EXPECT_EQ(g_StatisticsTexts[1], marker) << when;
         for (size_t k = 0; k < slots.size(); ++k)
-            if (k != 1) EXPECT_EQ(g_StatisticsTexts[k].rfind(slots[k], 0), 0u) << when << " slot " << k << ": " << g_StatisticsTexts[k];
+            if (k != 1)
+                EXPECT_EQ(g_StatisticsTexts[k].rfind(slots[k], 0), 0u)
+                    << when << " slot " << k << ": " << g_StatisticsTexts[k];
         for (int line = 1; line <= kStatisticsLineCount; ++line)
             EXPECT_EQ(&StatisticsLine(line), &g_StatisticsTexts[static_cast<size_t>(line + 1)]) << line;
     };
@@ -432,7 +449,8 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     // Before the selection channel 2 holds its first value, after it the value that follows it.
     EXPECT_EQ(Channel(2)[0], Channel(1)[static_cast<size_t>(selection.start)]);
     EXPECT_EQ(Channel(2)[44099], Channel(1)[static_cast<size_t>(selection.end)]);
-    EXPECT_EQ(Channel(2)[static_cast<size_t>(selection.start + 5)], Channel(1)[static_cast<size_t>(selection.start + 5)]);
+    EXPECT_EQ(Channel(2)[static_cast<size_t>(selection.start + 5)],
+              Channel(1)[static_cast<size_t>(selection.start + 5)]);
 }
 
 TEST_F(AnalysisViewTest, StatisticsInManualSamplingStayInsideTheBuffers) {
@@ -475,7 +493,8 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyRefusesInItsOrder) {
 }
 
 TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
-    SoundSensorRecording([](int i) { return static_cast<int16_t>(std::lround(20000 * std::sin(2 * kPi * 5000 * i / 44100.0))); });
+    SoundSensorRecording(
+        [](int i) { return static_cast<int16_t>(std::lround(20000 * std::sin(2 * kPi * 5000 * i / 44100.0))); });
     m_view->Controls().Edit(IDC_FREQUENCY_EDIT)->ChangeValue("5000");
     g_AutoStatistics = 1;
     Command(kCommandInstantaneousFrequency);

@@ -21,7 +21,7 @@ int16_t Wave(int i) { return static_cast<int16_t>(12000 * std::sin(i * 0.01)); }
 TEST_F(AnalysisViewTest, TheFirstCommandWritesTheBackupOnceAndChainsAfterIt) {
     SoundSensorRecording(Ramp);
     const std::string starter = Bytes(BackupPath());  // the data folder's starter file
-    Command(33094);  // Absolute
+    Command(33094);                                   // Absolute
     ASSERT_EQ(g_AnalysisMode, 1);
     const std::string backup = Bytes(BackupPath());
     EXPECT_NE(backup, starter);
@@ -115,8 +115,9 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     Command(kCommandExitDataAnalysis);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Exit Data Analysis Mode");
-    EXPECT_EQ(Boxes()[0].text,
-              "This will exit Data Analysis Mode and \nyour processed data will be lost.\n\nAre you sure you want to exit?");
+    EXPECT_EQ(
+        Boxes()[0].text,
+        "This will exit Data Analysis Mode and \nyour processed data will be lost.\n\nAre you sure you want to exit?");
     EXPECT_EQ(g_AnalysisMode, 0);
     EXPECT_EQ(g_DisplayMode, 3);
     EXPECT_EQ(g_ChannelSensor[0], kSensor);
@@ -192,8 +193,10 @@ TEST_F(AnalysisViewTest, ViewOptionsSwitchAmongTheAnalysisViews) {
     Command(33094);
     g_MouseState.measurementDone = 1;
     g_MouseState.nextIsFirst = 0;
-    for (auto [command, mode] : {std::pair{kCommandOriginalAndProcessedOverlap, 40}, {kCommandOriginalDataOnly, 41},
-                                 {kCommandProcessedDataOnly, 42}, {kCommandOriginalAndProcessedSeparate, 44}}) {
+    for (auto [command, mode] : {std::pair{kCommandOriginalAndProcessedOverlap, 40},
+                                 {kCommandOriginalDataOnly, 41},
+                                 {kCommandProcessedDataOnly, 42},
+                                 {kCommandOriginalAndProcessedSeparate, 44}}) {
         Command(command);
         EXPECT_EQ(g_DisplayMode, mode);
         EXPECT_FALSE(MeasurementComplete());

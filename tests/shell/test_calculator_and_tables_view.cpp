@@ -62,8 +62,8 @@ int RunModal(D& dialog, std::function<void(D&)> actions) {
 
 // Lets the first dialog of class D show, and runs `actions` inside its loop; other dialogs go to `others`.
 template <typename D>
-ModalDialogAnswerer::Answer ShowAndAct(std::function<void(D&)> actions,
-                                       ModalDialogAnswerer::Answer others = [](wxDialog*) { return int(wxID_NONE); }) {
+ModalDialogAnswerer::Answer ShowAndAct(
+    std::function<void(D&)> actions, ModalDialogAnswerer::Answer others = [](wxDialog*) { return int(wxID_NONE); }) {
     return [actions, others](wxDialog* dialog) {
         if (D* typed = dynamic_cast<D*>(dialog)) {
             wxTheApp->CallAfter([typed, actions] {
@@ -206,7 +206,8 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     EXPECT_EQ(g_ChannelB, 5);
     // The channel's codes stand for twice channel 1, as the program reads channel 5.
     const auto& codes = m_view->GetDocument()->m_ProcessedData[1];
-    for (size_t j = 0; j < kSamples; j += 37) EXPECT_NEAR(RawToPhysical(codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
+    for (size_t j = 0; j < kSamples; j += 37)
+        EXPECT_NEAR(RawToPhysical(codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
 }
 
 TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoArchive) {
@@ -333,7 +334,8 @@ TEST_F(KeyedTableViewTest, RowsKeyedInArePlottedOnTheFirstThreeChannels) {
     const CVantiroDoc& doc = *m_view->GetDocument();
     for (size_t k = 0; k < 3; ++k)
         for (size_t n = 0; n < 2; ++n)
-            EXPECT_NEAR((doc.m_ChannelData[k][n] - g_ChannelOffset[k]) / g_ChannelScale[k], (k + 1.0) * (n + 1.0), 1e-2);
+            EXPECT_NEAR((doc.m_ChannelData[k][n] - g_ChannelOffset[k]) / g_ChannelScale[k], (k + 1.0) * (n + 1.0),
+                        1e-2);
 }
 
 TEST_F(KeyedTableViewTest, EditingDeletingAndIndexesOutsideTheRows) {
@@ -485,10 +487,13 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
     file.m_YScope1 = file.m_YScope2 = file.m_YScope3 = 1600;
     file.m_DisplayOptions[8] = 1;
     for (auto& channel : file.m_ChannelData) channel.assign(44100, 0);
-    auto code = [](int channel, int i) { return static_cast<int16_t>(channel == 1 ? 100 * i - 15000 : 20000 - 50 * i); };
+    auto code = [](int channel, int i) {
+        return static_cast<int16_t>(channel == 1 ? 100 * i - 15000 : 20000 - 50 * i);
+    };
     for (int i = 0; i < kStored; ++i)
         for (int channel : {1, 2})
-            file.m_ChannelData[static_cast<size_t>(channel - 1)][static_cast<size_t>(44100 - kStored + i)] = code(channel, i);
+            file.m_ChannelData[static_cast<size_t>(channel - 1)][static_cast<size_t>(44100 - kStored + i)] =
+                code(channel, i);
     const fs::path path = m_home.Root() / "line.vq6";
     std::string message;
     ASSERT_TRUE(SaveDocumentFile(file, path, &message)) << message;

@@ -225,7 +225,8 @@ TEST_F(CurveFitViewTest, APartialRecordRefusesTheNonlinearFits) {
     g_SampleCount = Count() / 2;
     Command(kCommandFitSine);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0].text, "To perform this curve fitting function, please capture data for the full duration (1 s).");
+    EXPECT_EQ(Boxes()[0].text,
+              "To perform this curve fitting function, please capture data for the full duration (1 s).");
     EXPECT_EQ(g_AnalysisMode, 0);
 }
 
@@ -237,7 +238,8 @@ TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
     EXPECT_EQ(g_AnalysisMode, 0);
     EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
     EXPECT_NEAR(FitResult.regressionIntercept, 1, 1e-3);
-    EXPECT_EQ(FitResult.equationLine1.rfind("Equation of the Straight Line: y = (2.99", 0), 0u) << FitResult.equationLine1;
+    EXPECT_EQ(FitResult.equationLine1.rfind("Equation of the Straight Line: y = (2.99", 0), 0u)
+        << FitResult.equationLine1;
     EXPECT_NE(FitResult.equationLine1.find(", r = 1.000"), std::string::npos);
 
     // View 21 fits channel 1 against channel 2: slope 1/3.
@@ -280,7 +282,8 @@ TEST_F(CurveFitViewTest, TheLeastSquaresOverlayTravelsWithTheFile) {
     EXPECT_EQ(g_ProcessedDataFlags[2], 1);
     EXPECT_EQ(FitResult.linearType, 1);
     ASSERT_EQ(FitResult.coefficients.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(FitResult.coefficients[i], static_cast<double>(static_cast<float>(terms[i])));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(FitResult.coefficients[i], static_cast<double>(static_cast<float>(terms[i])));
     // The regression overlay is fitted again after the load.
     EXPECT_EQ(g_ProcessedDataFlags[0], 1);
     EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
@@ -299,9 +302,13 @@ TEST_F(CurveFitViewTest, TheXYOverlayFitsAndDrawsTheChosenModel) {
     const Case cases[] = {
         // Beyond x = 0.9 the curve leaves the plot (1.2 at the top).
         {"A exp ( B X )", kCommandFitExponential, [](double x) { return 0.5 * std::exp(1.2 * x); }, {0.5, 1.2}},
-        {"A ( 1 - exp ( B X ) ) + C", kCommandFitExponentialRise,
-         [](double x) { return 0.5 * (1 - std::exp(-x)) + 0.2; }, {0.5, -1, 0.2}},
-        {"A sin( B ( x - C ) ) + D", kCommandFitSine, [](double x) { return 0.8 * std::sin(10 * (x - 0.1)) + 0.2; },
+        {"A ( 1 - exp ( B X ) ) + C",
+         kCommandFitExponentialRise,
+         [](double x) { return 0.5 * (1 - std::exp(-x)) + 0.2; },
+         {0.5, -1, 0.2}},
+        {"A sin( B ( x - C ) ) + D",
+         kCommandFitSine,
+         [](double x) { return 0.8 * std::sin(10 * (x - 0.1)) + 0.2; },
          {0.8, 10, 0.1, 0.2}},
     };
     for (const Case& c : cases) {

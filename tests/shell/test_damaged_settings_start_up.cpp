@@ -26,9 +26,10 @@ std::string ReadFile(const std::filesystem::path& file) {
 // The shipped agt.ini with field n replaced.
 std::string ShippedWith(int n, const std::string& value) {
     std::string text;
-    const char* fields[] = {"60", "60", "60", "60", "60", "60", "80", "80", "5000.000000", "2000.000000", "0",
-                            "80", "60", "44100", "1505", "60", "60", "60", "60", "60", "60", "0", "0",
-                            "0.000000", "0.000000", "0.000000", "0", "0", "0", "0", "0", "0"};
+    const char* fields[] = {"60",          "60",          "60", "60", "60", "60",    "80",   "80",
+                            "5000.000000", "2000.000000", "0",  "80", "60", "44100", "1505", "60",
+                            "60",          "60",          "60", "60", "60", "0",     "0",    "0.000000",
+                            "0.000000",    "0.000000",    "0",  "0",  "0",  "0",     "0",    "0"};
     for (int i = 1; i <= 32; ++i) text += (i == n ? value : std::string(fields[i - 1])) + "\t";
     return text;
 }
@@ -47,7 +48,10 @@ TEST_F(DamagedSettingsStartUpTest, AGainFileThatDidNotReadCleanlyIsKeptAsideBefo
     };
     const Case cases[] = {
         {"empty", "", "damaged at field 1."},
-        {"garbage", "\x7f" "ELF\x02\x01 not numbers at all", "damaged at field 1."},
+        {"garbage",
+         "\x7f"
+         "ELF\x02\x01 not numbers at all",
+         "damaged at field 1."},
         {"nan", ShippedWith(9, "nan"), "damaged at field 9."},
         {"20 digits", ShippedWith(2, "12345678901234567890"), "damaged at field 2."},
         {"cut short", ShippedWith(1, "7").substr(0, 17), "damaged at field 7."},
@@ -87,9 +91,10 @@ TEST_F(DamagedSettingsStartUpTest, ACleanGainFileIsNeitherCopiedNorWarnedAbout) 
 
 TEST_F(DamagedSettingsStartUpTest, ARegistryStoreWithAnUnreadableLineIsKeptAsideBeforeTheRewrite) {
     const std::filesystem::path store = platform::ConfigFolder() / "registry";
-    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\n"
-                                "\"CalculatorProgram\"=\"kcalc --with \"quotes\n"
-                                "\"SupportKept\"=\"yes\"\n";
+    const std::string damaged =
+        "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\n"
+        "\"CalculatorProgram\"=\"kcalc --with \"quotes\n"
+        "\"SupportKept\"=\"yes\"\n";
     std::filesystem::create_directories(store.parent_path());
     ASSERT_TRUE(platform::WriteFileAtomically(store, damaged));
 

@@ -101,7 +101,8 @@ std::vector<DialogCase> AllDialogs() {
         Plain<CTitleDlg>("CTitleDlg"),
         Plain<Cexample>("Cexample"),
         Plain<CDipCountCalibrate>("CDipCountCalibrate"),
-        {"CDipCountDoCal", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CDipCountDoCal(p, 0, kDropCounts, 0); }},
+        {"CDipCountDoCal",
+         [](wxWindow* p, CFormTest&) -> wxDialog* { return new CDipCountDoCal(p, 0, kDropCounts, 0); }},
         Plain<Cindexedit>("Cindexedit"),
         Plain<Cinputedit>("Cinputedit"),
         {"CColorSettings", [](wxWindow* p, CFormTest& v) -> wxDialog* { return new CColorSettings(p, &v); }},
@@ -167,7 +168,8 @@ protected:
         std::function<void(wxWindow*)> watch = [&](wxWindow* window) {
             for (wxWindow* child : window->GetChildren()) {
                 if (dynamic_cast<wxButton*>(child))
-                    child->Bind(wxEVT_BUTTON, [&outcome](wxCommandEvent& event) { outcome.clicked.insert(event.GetId()); });
+                    child->Bind(wxEVT_BUTTON,
+                                [&outcome](wxCommandEvent& event) { outcome.clicked.insert(event.GetId()); });
                 watch(child);
             }
         };
@@ -209,13 +211,18 @@ TEST_F(DialogKeysTest, EnterPressesOkAndEscapeCancels) {
             const bool okUsable = ok->IsEnabled();
             const Outcome outcome = Press(*dialog, key);
             if (key == WXK_RETURN) {
-                if (c.enter == OnEnter::Ok && okUsable) EXPECT_EQ(outcome.clicked, std::set<int>{wxID_OK});
-                else EXPECT_TRUE(outcome.clicked.empty());
+                if (c.enter == OnEnter::Ok && okUsable)
+                    EXPECT_EQ(outcome.clicked, std::set<int>{wxID_OK});
+                else
+                    EXPECT_TRUE(outcome.clicked.empty());
             } else {
                 EXPECT_EQ(outcome.clicked.count(wxID_OK), 0u) << "Escape pressed OK";
-                if (c.escape == OnEscape::Stays) EXPECT_EQ(outcome.result, kLeftOpen);
-                else if (hasCancel) EXPECT_EQ(outcome.clicked, std::set<int>{cancelId});
-                else EXPECT_EQ(outcome.result, wxID_CANCEL);
+                if (c.escape == OnEscape::Stays)
+                    EXPECT_EQ(outcome.result, kLeftOpen);
+                else if (hasCancel)
+                    EXPECT_EQ(outcome.clicked, std::set<int>{cancelId});
+                else
+                    EXPECT_EQ(outcome.result, wxID_CANCEL);
             }
             dialog->Destroy();
             wxTheApp->ProcessPendingEvents();

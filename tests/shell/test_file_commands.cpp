@@ -129,12 +129,9 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         bool utf8;  // the desktop's choosers carry only UTF-8 names
     };
     const Case cases[] = {
-        {"\xc3\x84rzte", "caf\xc3\xa9.vq6", true},
-        {"lessons", "r\xc3\xa9sum\xc3\xa9.vq6", true},
-        {"lessons", "\xce\xa9mega2.vq6", true},
-        {"lessons", "\xce\xa8mega2.vq6", true},
-        {"my lessons", "pendulum one.vq6", true},
-        {"lessons", "-pendulum.vq6", true},
+        {"\xc3\x84rzte", "caf\xc3\xa9.vq6", true}, {"lessons", "r\xc3\xa9sum\xc3\xa9.vq6", true},
+        {"lessons", "\xce\xa9mega2.vq6", true},    {"lessons", "\xce\xa8mega2.vq6", true},
+        {"my lessons", "pendulum one.vq6", true},  {"lessons", "-pendulum.vq6", true},
         {"latin", "caf\xe9.vq6", false},
     };
     const fs::path caller = fs::current_path();
@@ -247,10 +244,8 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
         int unsavedAfter;
         size_t boxes;
     } cases[] = {
-        {0, platform::IDYES, false, platform::IDNO, 0, 0},
-        {1, platform::IDNO, false, platform::IDNO, 0, 1},
-        {1, platform::IDCANCEL, false, platform::IDCANCEL, 1, 1},
-        {1, platform::IDYES, false, platform::IDCANCEL, 1, 1},
+        {0, platform::IDYES, false, platform::IDNO, 0, 0},        {1, platform::IDNO, false, platform::IDNO, 0, 1},
+        {1, platform::IDCANCEL, false, platform::IDCANCEL, 1, 1}, {1, platform::IDYES, false, platform::IDCANCEL, 1, 1},
         {1, platform::IDYES, true, platform::IDYES, 0, 1},
     };
     for (const Case& c : cases) {
@@ -262,7 +257,8 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
                 wxTEST_DIALOG(result = m_view->AskSaveBufferedDataOrCancel(),
                               wxExpectModal<wxFileDialog>(platform::ToWx(PathOf("answer.vq6"))));
             } else {
-                wxTEST_DIALOG(result = m_view->AskSaveBufferedDataOrCancel(), wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
+                wxTEST_DIALOG(result = m_view->AskSaveBufferedDataOrCancel(),
+                              wxExpectDismissableModal<wxFileDialog>(wxID_CANCEL));
             }
         } else {
             result = m_view->AskSaveBufferedDataOrCancel();
@@ -271,7 +267,8 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
         EXPECT_EQ(g_UnsavedData, c.unsavedAfter) << c.unsaved << " " << c.answer;
         ASSERT_EQ(boxes.Boxes().size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(boxes.Boxes()[0].text, "Some data are detected in the buffer! Do you want to save the data first?");
+            EXPECT_EQ(boxes.Boxes()[0].text,
+                      "Some data are detected in the buffer! Do you want to save the data first?");
             EXPECT_EQ(boxes.Boxes()[0].caption, "Save Data");
         }
     }
@@ -355,8 +352,10 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
     m_frame->PlaceFullScreen();
     const wxRect screen = wxDisplay(0u).GetGeometry();
     EXPECT_EQ(m_frame->GetSize(), screen.GetSize());
-    for (auto [id, topic] : {std::pair{ID_ASSIST_NO_SOUND, 1}, {ID_ASSIST_CLIPPED_WAVEFORM, 6},
-                             {ID_ASSIST_BOX_NOISY, 8}, {ID_ASSIST_BOX_NO_USB, 9}}) {
+    for (auto [id, topic] : {std::pair{ID_ASSIST_NO_SOUND, 1},
+                             {ID_ASSIST_CLIPPED_WAVEFORM, 6},
+                             {ID_ASSIST_BOX_NOISY, 8},
+                             {ID_ASSIST_BOX_NO_USB, 9}}) {
         wxCommandEvent event(wxEVT_MENU, MenuItemId(id));
         m_frame->ProcessWindowEvent(event);
         EXPECT_EQ(g_AssistantTopic, topic);
@@ -507,10 +506,10 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     const std::vector<int16_t> channel1 = doc->m_ChannelData[0];
     const size_t further = doc->m_ProcessedData[0].size();
 
-    for (const char* name : {"sample_count_beyond_display.vq6", "negative_sample_count.vq6",
-                             "manual_points_beyond_buffer.vq6", "fit_terms_beyond_eight.vq6",
-                             "comments_beyond_ten.vq6", "logger_rate_times_duration_overflow.vq6",
-                             "negative_duration.vq6", "string_length_beyond_file.vq6", "truncated_in_samples.vq6"}) {
+    for (const char* name :
+         {"sample_count_beyond_display.vq6", "negative_sample_count.vq6", "manual_points_beyond_buffer.vq6",
+          "fit_terms_beyond_eight.vq6", "comments_beyond_ten.vq6", "logger_rate_times_duration_overflow.vq6",
+          "negative_duration.vq6", "string_length_beyond_file.vq6", "truncated_in_samples.vq6"}) {
         SCOPED_TRACE(name);
         const size_t before = m_boxes->Boxes().size();
         Open((kFixtures / name).string());

@@ -97,9 +97,9 @@ protected:
 TEST_F(FormColumnTest, ChannelRadioFollowsTheActiveChannel) {
     struct Case {
         const char* what;
-        int fileActive;     // the file's active channel, -1: no file
-        int command;        // a Scope menu command after it, 0: none
-        int radio;          // the radio checked afterwards
+        int fileActive;  // the file's active channel, -1: no file
+        int command;     // a Scope menu command after it, 0: none
+        int radio;       // the radio checked afterwards
     };
     const Case cases[] = {
         {"file with channel 2 active", 1, 0, 1},
@@ -138,7 +138,8 @@ TEST_F(FormColumnTest, UnitCaptionShowsItsWholeText) {
         // No other control of the column lies over it.
         for (wxWindow* sibling : caption->GetParent()->GetChildren()) {
             if (sibling == caption || !sibling->IsShown()) continue;
-            EXPECT_FALSE(sibling->GetRect().Intersects(caption->GetRect())) << sibling->GetId() << " covers the caption";
+            EXPECT_FALSE(sibling->GetRect().Intersects(caption->GetRect()))
+                << sibling->GetId() << " covers the caption";
         }
     }
     for (int id : {IDC_TIME_PRESET_COMBO, IDC_AMP_PRESET_COMBO}) EXPECT_FALSE(Column().FindWindow(id)->IsShown()) << id;

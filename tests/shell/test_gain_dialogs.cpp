@@ -113,10 +113,10 @@ TEST_F(GainDialogsTest, WithoutARecordingVolumeTheScopeMasterStaysAtTheTop) {
 TEST_F(GainDialogsTest, TheSliderDialogsModesSetTheLinesAndGiveTheirResults) {
     struct Case {
         int mode;
-        int scopePosition;     // where the dialog opens the scope slider
+        int scopePosition;  // where the dialog opens the scope slider
         bool generatorEnabled;
-        long microphone;       // Mic's capture level after opening
-        int first, second;     // results after the user moved generator to 12 (40 %) and scope to 4 (80 %)
+        long microphone;    // Mic's capture level after opening
+        int first, second;  // results after the user moved generator to 12 (40 %) and scope to 4 (80 %)
     };
     const Case cases[] = {
         {1, 0, true, 100, 40, 0},
@@ -182,9 +182,8 @@ TEST_F(GainDialogsTest, TheExamplesButtonShowsAGoodAndTwoDistortedSineWaves) {
 }
 
 TEST_F(GainDialogsTest, TheChoosersButtonsNameTheProcedureAndDoneEndsIt) {
-    const std::vector<std::pair<int, int>> cases = {{Cadvgaintuning::IDC_LOW_TONE, 1},
-                                                    {Cadvgaintuning::IDC_VOICE, 4},
-                                                    {wxID_OK, 0}};
+    const std::vector<std::pair<int, int>> cases = {
+        {Cadvgaintuning::IDC_LOW_TONE, 1}, {Cadvgaintuning::IDC_VOICE, 4}, {wxID_OK, 0}};
     for (const auto& entry : cases) {
         // Plain copies: clang before 16 cannot capture structured bindings.
         const int button = entry.first;
@@ -211,7 +210,7 @@ TEST_F(GainDialogsTest, GainTuningRunsThreeChosenProceduresWithTheirSliderDialog
         if (auto* slider = dynamic_cast<Cgainslider*>(shown)) {
             slider->TransferDataToWindow();
             sliderModes.push_back(slider->m_nMode);
-            slider->GeneratorSlider()->SetValue(12);  // 40 %
+            slider->GeneratorSlider()->SetValue(12);                                    // 40 %
             slider->ScopeSlider()->SetValue(4 + static_cast<int>(sliderModes.size()));  // 75, 70, 65 %
             slider->TransferDataFromWindow();
             return static_cast<int>(wxID_OK);

@@ -58,7 +58,9 @@ void Spin(wxSpinButton* spin, wxEventType type) {
     if (event.IsAllowed()) spin->SetValue(event.GetPosition());
 }
 
-wxScrollBar* ScrollBar(CFormTest& view, int id) { return dynamic_cast<wxScrollBar*>(view.FormWindow()->FindWindow(id)); }
+wxScrollBar* ScrollBar(CFormTest& view, int id) {
+    return dynamic_cast<wxScrollBar*>(view.FormWindow()->FindWindow(id));
+}
 
 void Scroll(wxScrollBar* bar, wxEventType type, int position) {
     wxScrollEvent event(type, bar->GetId(), position, wxHORIZONTAL);
@@ -159,7 +161,8 @@ TEST_F(GraphControlsTest, ATypedFrequencyAndTheAmplitudeBarReachWhatGeneroPlays)
     m_view->OnGeneratorOnOff();
     ASSERT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
     const int rate = m_view->m_WaveOutFormat.samplesPerSecond;
-    ASSERT_TRUE(PumpUntil([&] { return fs::exists(out) && fs::file_size(out) > static_cast<uintmax_t>(rate) * 4 / 2; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return fs::exists(out) && fs::file_size(out) > static_cast<uintmax_t>(rate) * 4 / 2; }));
     m_view->OnGeneratorOnOff();
     PumpUntil([&] { return !m_view->SoundIo().OutputOpen(); });
 

@@ -63,7 +63,8 @@ protected:
         d.m_DisplayOptions[8] = 1;
         for (auto& channel : d.m_ChannelData) channel.assign(44100, 0);
         for (size_t i = 0; i < 44100; ++i)
-            d.m_ChannelData[0][i] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * hertz * static_cast<double>(i) / 44100));
+            d.m_ChannelData[0][i] =
+                static_cast<int16_t>(20000 * std::sin(2 * M_PI * hertz * static_cast<double>(i) / 44100));
         const std::string path = (m_folder.Path() / "sine.vq6").string();
         ASSERT_TRUE(SaveDocumentFile(d, path, nullptr));
         ASSERT_TRUE(m_view->OpenDataFile(path));
@@ -84,7 +85,8 @@ protected:
     // The form's pixel column of time t on the time axis of the whole record.
     static int ColumnOf(double t) {
         const PlotRect& p = g_PlotRect;
-        return p.left + static_cast<int>(std::lround((t - g_AxisLeftTime) / (g_AxisRightTime - g_AxisLeftTime) * p.width));
+        return p.left +
+               static_cast<int>(std::lround((t - g_AxisLeftTime) / (g_AxisRightTime - g_AxisLeftTime) * p.width));
     }
 
     // A real left click: the pointer moved there and the button pressed and released through the server.

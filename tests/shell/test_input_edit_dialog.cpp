@@ -46,13 +46,17 @@ TEST(InputEditDialog, UpdateHandsBackTheEditedText) {
     wxString shown;
     const int result = RunModal(dialog, [&shown](Cinputedit& d) {
         shown = d.Edit()->GetValue();
-        d.Edit()->ChangeValue(platform::ToWx("Cooling curve at 20 \xB0" "C"));
+        d.Edit()->ChangeValue(
+            platform::ToWx("Cooling curve at 20 \xB0"
+                           "C"));
         Click(d, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(shown, "Cooling");
     // The text comes back in the program's Windows-1252 bytes.
-    EXPECT_EQ(dialog.m_strText, "Cooling curve at 20 \xB0" "C");
+    EXPECT_EQ(dialog.m_strText,
+              "Cooling curve at 20 \xB0"
+              "C");
 }
 
 TEST(InputEditDialog, CancelKeepsTheCallersText) {

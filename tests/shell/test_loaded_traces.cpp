@@ -142,7 +142,8 @@ TEST_F(LoadedTracesTest, ASoundcardSineIsDrawnOnItsSamples) {
 
     const std::vector<Point> trace = Channel1Trace();
     ASSERT_GT(trace.size(), 10u) << "no trace";
-    const auto [low, high] = std::minmax_element(trace.begin(), trace.end(), [](Point a, Point b) { return a.y < b.y; });
+    const auto [low, high] =
+        std::minmax_element(trace.begin(), trace.end(), [](Point a, Point b) { return a.y < b.y; });
     EXPECT_GT(high->y - low->y, g_PlotRect.height / 4) << "the sine's swing is not drawn";
     // The time axis stays inside the one-second record.
     EXPECT_GE(g_AxisLeftTime, 0);
@@ -176,12 +177,13 @@ TEST_F(LoadedTracesTest, AMeasurementLineOfExtremeNumbersStaysOnThePlot) {
 TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
     struct Case {
         int mode;
-        int channelA;        // the A and B views' horizontal channel
+        int channelA;         // the A and B views' horizontal channel
         const char* caption;  // of the horizontal channel
         int unitSensor;
     };
     // Channel 1 measures a distance (sensor 56), channel 2 a voltage (sensor 61).
-    const Case cases[] = {{21, 0, "Voltage ", 61}, {22, 0, "Distance ", 56}, {66, 1, "Distance ", 56}, {66, 2, "Voltage ", 61}};
+    const Case cases[] = {
+        {21, 0, "Voltage ", 61}, {22, 0, "Distance ", 56}, {66, 1, "Distance ", 56}, {66, 2, "Voltage ", 61}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " A " << c.channelA);
         std::vector<int16_t> ramp(1000);
@@ -201,7 +203,9 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
         const std::vector<std::string> calls = PaintCalls();
         std::vector<std::string> texts;
         for (const std::string& call : calls) texts.push_back(TextOf(call));
-        auto shown = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+        auto shown = [&](const std::string& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+        };
         EXPECT_TRUE(shown(c.caption));
         EXPECT_TRUE(shown("( " + g_SensorUnit[static_cast<size_t>(c.unitSensor)] + " )"));
         for (const std::string& text : texts) EXPECT_EQ(text.find("Time ("), std::string::npos) << text;
@@ -213,7 +217,8 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
             if (text.empty() || end == text.c_str() || text.find('.') == std::string::npos) continue;
             ++numbers;
             // A value in tenths is written with one decimal, never as "1.20".
-            const std::string trimmed = text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1);
+            const std::string trimmed =
+                text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1);
             const size_t decimals = trimmed.size() - trimmed.find('.') - 1;
             if (std::fabs(value * 10 - std::round(value * 10)) < 1e-6) EXPECT_EQ(decimals, 1u) << '"' << text << '"';
         }

@@ -67,8 +67,8 @@ protected:
         setenv(kLoggerSerialPortVariable, m_serial->LinkPath().c_str(), 1);
         SetUpView();
         // The channel set-up that a changed sensor brings up is confirmed as the logger reported it.
-        m_setupAnswer = std::make_unique<testing_support::ModalDialogAnswerer>(
-            testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
+        m_setupAnswer =
+            std::make_unique<testing_support::ModalDialogAnswerer>(testing_support::AnswerDialog<CqlinkerKS>(wxID_OK));
     }
     void TearDown() override {
         m_setupAnswer.reset();
@@ -101,9 +101,12 @@ protected:
         // later one assigns the channels, and the channel set-up it brings up sends their record.
         for (int tick = 0; tick < 40; ++tick) {
             Tick(kLoggerPollTimer);
-            if (PumpUntil([&] {
-                    return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0 && Link().m_SetupUnacknowledged;
-                }, 150)) {
+            if (PumpUntil(
+                    [&] {
+                        return Link().m_LinkConnected && m_view->m_ChannelSensorCode[0] != 0 &&
+                               Link().m_SetupUnacknowledged;
+                    },
+                    150)) {
                 return true;
             }
         }
@@ -151,10 +154,11 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
     ASSERT_TRUE(BringLinkUp());
     ASSERT_TRUE(WaitForQuietLink());
     std::vector<std::pair<std::string, bool>> asked;
-    platform::MessageBoxHandler previous = platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
-        asked.emplace_back(request.text, wxIsMainThread());
-        return platform::IDNO;
-    });
+    platform::MessageBoxHandler previous =
+        platform::SetMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            asked.emplace_back(request.text, wxIsMainThread());
+            return platform::IDNO;
+        });
     g_UnsavedData = 1;
     m_box.Configure([](SimulatedLogger& box) { box.channels[0] = {kVoltageGroup, kVoltageIndex + 1}; });  // sensor 62
     Tick(kLoggerPollTimer);
@@ -267,7 +271,8 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
     // The link answers again: a status request gets its reply.
     const int requests = m_box.CountOf(kCommandStatusRequest);
     Tick(kLoggerPollTimer);
-    EXPECT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return m_box.CountOf(kCommandStatusRequest) + m_box.CountOf(kCommandAcknowledge) > requests; }));
 }
 
 TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
@@ -330,7 +335,8 @@ TEST_F(LoggerViewEndToEnd, TheIdentificationListGoesOutPacketByPacketAsTheLogger
     EXPECT_TRUE(PumpUntil([&] { return !Link().m_SensorListLoadRunning && !m_view->m_OutputPackets.active; }));
     EXPECT_EQ(m_box.CountOf(kCommandLoadListPacket), packetsBefore + 3);
     const auto frames = m_box.ReceivedFrames();
-    const auto select = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandLoadList; });
+    const auto select =
+        std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandLoadList; });
     ASSERT_NE(select, frames.rend());
     EXPECT_EQ((*select)[3], 50);
     EXPECT_EQ((*select)[4], 12);
@@ -374,7 +380,8 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     EXPECT_EQ(m_view->TimerPeriod(kLoggerPollTimer), 0);  // no status polls during the upload
     ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadSetup, 2000));
     const auto frames = m_box.ReceivedFrames();
-    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x02, 0x55}), frames.end());
+    EXPECT_NE(std::find(frames.begin(), frames.end(), std::vector<uint8_t>{0xAA, 0x02, 0x0C, 0x02, 0x55}),
+              frames.end());
 
     // Upload ready and the recording's information: the next tick of any timer starts the upload.
     ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
@@ -447,7 +454,8 @@ TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {
 // The trigger dialog's expectation: the values a user would choose, and how the dialog ends.
 class TriggerChoice : public wxExpectModalBase<CDialogTrgCtrl> {
 public:
-    TriggerChoice(int level, int slope, int source, int result) : m_Level(level), m_Slope(slope), m_Source(source), m_Result(result) {}
+    TriggerChoice(int level, int slope, int source, int result)
+        : m_Level(level), m_Slope(slope), m_Source(source), m_Result(result) {}
 
 protected:
     int OnInvoked(CDialogTrgCtrl* dialog) const override {
@@ -532,7 +540,7 @@ std::vector<int> DumpedSamples(const std::string& dump, const std::string& field
 TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsConvertedValues) {
     m_box.Configure([](SimulatedLogger& box) {
         box.channels[0] = {kVoltageGroup, kVoltageIndex};  // 61, voltage
-        box.channels[1] = {1, 2};                           // 578, temperature
+        box.channels[1] = {1, 2};                          // 578, temperature
     });
     ASSERT_TRUE(BringLinkUp());
     ASSERT_TRUE(WaitForQuietLink());
@@ -542,7 +550,8 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
     EXPECT_EQ(g_TimeBaseIndex, 0);
     // The set-up went out in a frame 0x01 that names both channels' sensors.
     const auto frames = m_box.ReceivedFrames();
-    const auto setup = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandSetup; });
+    const auto setup =
+        std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandSetup; });
     ASSERT_NE(setup, frames.rend());
     ASSERT_GE(setup->size(), 14u);
     EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(61));

@@ -134,10 +134,8 @@ TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
         int channelCount;
     };
     const Case cases[] = {
-        {kCommandLineInput, "Line Input", 10, 2},
-        {kCommandGeneratorDirect, "Generator Direct", 11, 2},
-        {kCommandStethoscope, "Stethoscope", 4, 1},
-        {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", 1, 1},
+        {kCommandLineInput, "Line Input", 10, 2},    {kCommandGeneratorDirect, "Generator Direct", 11, 2},
+        {kCommandStethoscope, "Stethoscope", 4, 1},  {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", 1, 1},
         {kCommandSoundSensor, "Sound Sensor", 0, 1},
     };
     g_UnsavedData = 0;

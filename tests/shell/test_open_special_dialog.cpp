@@ -118,7 +118,9 @@ TEST_F(OpenSpecialTest, AFileWithOneChannelIsTakenWithoutAsking) {
     wxTEST_DIALOG(Click(dialog.Browse(1)), Pick(Path("logger_3000")));
     EXPECT_EQ(dialog.m_nChannel[0], 1);
     EXPECT_EQ(platform::FromWx(dialog.FileEdit(1)->GetValue()), "logger_3000.vq6");
-    EXPECT_EQ(Label(dialog, 1), "Ch1: Temperature (-10 to 110\xB0" "C)");
+    EXPECT_EQ(Label(dialog, 1),
+              "Ch1: Temperature (-10 to 110\xB0"
+              "C)");
     EXPECT_TRUE(dialog.Browse(2)->IsEnabled());
 }
 
@@ -277,7 +279,7 @@ TEST(SelectChannelDialog, ShowsTheDurationAndStartsOnChannelOne) {
     const struct {
         int seconds;
         const char* text;
-    } cases[] = {{30, "Data Duration = 30 sec"},   {31, "Data Duration = 0 min"},    {1800, "Data Duration = 30 min"},
+    } cases[] = {{30, "Data Duration = 30 sec"},   {31, "Data Duration = 0 min"},      {1800, "Data Duration = 30 min"},
                  {1801, "Data Duration = 0 hour"}, {36000, "Data Duration = 10 hour"}, {36001, "Data Duration = 0 day"},
                  {86400, "Data Duration = 1 day"}, {864000, "Data Duration = 10 day"}};
     for (const auto& c : cases) EXPECT_EQ(DataDurationText(c.seconds), c.text) << c.seconds;

@@ -248,7 +248,9 @@ TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode)
         dialog.m_nGroup = 1;
         dialog.m_nPosition = 2;
         dialog.m_strName = "Resistance Thermometer";
-        dialog.m_strUnit = "\xB0" "C";
+        dialog.m_strUnit =
+            "\xB0"
+            "C";
         dialog.m_fMultiplier = -1;
         EXPECT_EQ(dialog.ShowModal(), wxID_OK);
         EXPECT_EQ(dialog.m_nNewCode, 1) << "run " << run;

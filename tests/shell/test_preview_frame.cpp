@@ -31,8 +31,10 @@ TEST(PreviewFrameTest, BarButtonsCarryTheCaptions) {
     const struct {
         int id;
         const char* tip;
-    } expected[] = {{wxID_PREVIEW_PRINT, "Print..."}, {wxID_PREVIEW_NEXT, "Next Page"},
-                    {wxID_PREVIEW_PREVIOUS, "Prev Page"}, {wxID_PREVIEW_CLOSE, "Close"}};
+    } expected[] = {{wxID_PREVIEW_PRINT, "Print..."},
+                    {wxID_PREVIEW_NEXT, "Next Page"},
+                    {wxID_PREVIEW_PREVIOUS, "Prev Page"},
+                    {wxID_PREVIEW_CLOSE, "Close"}};
     for (const auto& e : expected) {
         wxWindow* button = frame->Bar()->FindWindow(e.id);
         ASSERT_NE(button, nullptr) << e.id;

@@ -97,8 +97,8 @@ protected:
             for (int x = 0; x < size.x; x += 2) {
                 const bool left = x < size.x / 2;
                 const unsigned char r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-                const bool red = r > 200 && g < 60 && b < 60, blue = b > 200 && r < 60 && g < 60,
-                           green = g > 200 && r < 60 && b < 60;
+                const bool red =
+                    r > 200 && g < 60 && b<60, blue = b> 200 && r < 60 && g<60, green = g> 200 && r < 60 && b < 60;
                 (left ? found.redLeft : found.redRight) |= red;
                 (left ? found.blueLeft : found.blueRight) |= blue;
                 if (!left) found.greenRight |= green;

@@ -129,8 +129,10 @@ TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesN
     g_PrintTexts = {"Kept", "Ann", "7B", ""};
     int titleDialogs = 0, otherDialogs = 0;
     ModalDialogAnswerer answerer([&](wxDialog* dialog) {
-        if (dynamic_cast<CTitleDlg*>(dialog)) ++titleDialogs;
-        else ++otherDialogs;
+        if (dynamic_cast<CTitleDlg*>(dialog))
+            ++titleDialogs;
+        else
+            ++otherDialogs;
         return static_cast<int>(wxID_CANCEL);
     });
     SendCommand(ID_FILE_PRINT);
@@ -144,14 +146,18 @@ TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesN
 TEST_F(PrintViewTest, DirectPrintHandsOnePdfPageWithTheParticularsToTheDefaultPrinter) {
     const fs::path jobs = m_home.Root() / "jobs";
     fs::create_directories(jobs);
-    FakeLp("printf '%s\\n' \"$@\" > '" + (jobs / "args").string() + "'\n"
-           "for last; do :; done\ncp \"$last\" '" + (jobs / "job.pdf").string() + "'\n");
+    FakeLp("printf '%s\\n' \"$@\" > '" + (jobs / "args").string() +
+           "'\n"
+           "for last; do :; done\ncp \"$last\" '" +
+           (jobs / "job.pdf").string() + "'\n");
     g_DisplayMode = 2;
     g_InputType = 10;
     g_SensorUnit[40] = "<W";  // Omega, a Symbol unit
     g_ChannelSensor[0] = 40;
-    g_PrintTexts = {"Cooling at 20 \xB0" "C", "Ann", "7B",
-                    "The water cooled slowly at first and then faster once the lid was taken off.\r\nSecond line"};
+    g_PrintTexts = {
+        "Cooling at 20 \xB0"
+        "C",
+        "Ann", "7B", "The water cooled slowly at first and then faster once the lid was taken off.\r\nSecond line"};
     m_view->m_strStartupFile = "/tmp/run.vq6";
     ASSERT_TRUE(m_view->PrintToDefaultPrinter());
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -161,11 +167,14 @@ TEST_F(PrintViewTest, DirectPrintHandsOnePdfPageWithTheParticularsToTheDefaultPr
     const std::string pdf = (jobs / "job.pdf").string();
     EXPECT_EQ(RunCommand("pdfinfo '" + pdf + "' | awk '/^Pages:/ {print $2}'"), "1\n");
     const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
-    for (const char* expected : {"Cooling at 20 \xC2\xB0" "C", "Name: Ann", "Class: 7B", "Comments: The water",
-                                 "Second line", "CH1: Line Input", "Time(", "\xCE\xA9"})
+    for (const char* expected :
+         {"Cooling at 20 \xC2\xB0"
+          "C",
+          "Name: Ann", "Class: 7B", "Comments: The water", "Second line", "CH1: Line Input", "Time(", "\xCE\xA9"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     // The frame's top left corner at (PL, PT) of A4 at 600 dpi: at 50 dpi, pixel (61, 175).
-    const std::string pixels = RunCommand("pdftoppm -r 50 -gray -x 55 -y 170 -W 12 -H 12 '" + pdf + "' | tail -c 144 | od -An -tu1 -v");
+    const std::string pixels =
+        RunCommand("pdftoppm -r 50 -gray -x 55 -y 170 -W 12 -H 12 '" + pdf + "' | tail -c 144 | od -An -tu1 -v");
     std::istringstream values(pixels);
     int dark = 0, value;
     while (values >> value) dark += value < 128;

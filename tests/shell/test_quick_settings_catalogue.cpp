@@ -78,7 +78,8 @@ TEST_F(CatalogueTest, HoldsEveryCommandOnceAndTheMenuItemsInOrder) {
     std::set<int> commands;
     for (const QuickSettingsRow& row : rows) commands.insert(row.command);
     EXPECT_EQ(commands.size(), 176u);
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const QuickSettingsRow& r) { return r.item != nullptr; }), 145);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const QuickSettingsRow& r) { return r.item != nullptr; }),
+              145);
     EXPECT_EQ(FindQuickSettingsRow(kKiteSession14Command), nullptr);
     // The menu's first items and the last item of the biology and chemistry sub-menus, in that order.
     EXPECT_EQ(rows[0].command, 33077);
@@ -215,8 +216,8 @@ TEST_F(CatalogueTest, UserExperimentLoadSetsUpOnlyTheFirstDropCounterAndKeepsThe
     g_ChannelSensor = {60, 100, 0, 313, 0, 0};
     g_DisplayMode = 10;
     RunUserExperimentChoice(host, true, "udexp3.vq6", "Titration");
-    EXPECT_EQ(host.steps, (Steps{"I", "F udexp3.vq6", "OnClearAllData", "B Titration", "DropCounter 2 keep 0",
-                                 "Repaint mode 10"}));
+    EXPECT_EQ(host.steps,
+              (Steps{"I", "F udexp3.vq6", "OnClearAllData", "B Titration", "DropCounter 2 keep 0", "Repaint mode 10"}));
     EXPECT_EQ(g_SampleCount, 0);
     EXPECT_EQ(g_EqualizationSums, (std::array<double, 3>{}));
 }

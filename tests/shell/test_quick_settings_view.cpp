@@ -92,7 +92,8 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
         // The view took the file's input and sensors; its data were cleared or kept as the row says.
         DocumentData file;
         std::string message;
-        ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message)) << message;
+        ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message))
+            << message;
         EXPECT_EQ(g_InputType, file.InputType());
         for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelSensor[c], file.m_ChannelSensor[c]) << "channel " << c + 1;
         if (row.steps & kStepC) {

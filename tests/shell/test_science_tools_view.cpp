@@ -56,7 +56,9 @@ protected:
         const auto texts = Texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-    std::vector<int16_t>& Channel(int channel) { return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)]; }
+    std::vector<int16_t>& Channel(int channel) {
+        return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)];
+    }
     // A motion sensor (kind 16) on channel 1 recording the distances x(t) over 1000 samples of one
     // second. Channels 2 and 3 have no sensor, so nothing asks to save.
     void RecordMotion(const std::function<double(double)>& x) {
@@ -264,7 +266,8 @@ TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundre
     const size_t boxes = m_boxes->Boxes().size();
     m_view->OnDropCounterSetup();
     ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
-    EXPECT_EQ(m_boxes->Boxes().back().text, " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
+    EXPECT_EQ(m_boxes->Boxes().back().text,
+              " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
     // A channel without a drop counter ends the mode.
     m_view->RunDropCounterSetup(3);
     EXPECT_EQ(g_DropCounterMode, 0);
@@ -308,7 +311,10 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     double st = 0, sy = 0, stt = 0, sty = 0;
     for (int j = endpoint - 100; j <= endpoint + 100; j += 20) {
         const double t = j / 1000.0, y = RawToPhysical(Channel(1)[static_cast<size_t>(j)], 1);
-        st += t; sy += y; stt += t * t; sty += t * y;
+        st += t;
+        sy += y;
+        stt += t * t;
+        sty += t * y;
     }
     EXPECT_NEAR(RawToPhysical(slope[static_cast<size_t>(peak)], 3), (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
 }
@@ -437,8 +443,10 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
     g_SensorMax[25] = 100;
     UpdateChannelScales();
     for (int i = 0; i < n; ++i) {
-        Channel(1)[static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(20 + 60 * std::exp(-4.0 * i / n), 1));
-        Channel(2)[static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(20 + 75 * std::exp(-4.0 * i / n), 2));
+        Channel(1)[static_cast<size_t>(i)] =
+            static_cast<int16_t>(ValueToSampleCode(20 + 60 * std::exp(-4.0 * i / n), 1));
+        Channel(2)[static_cast<size_t>(i)] =
+            static_cast<int16_t>(ValueToSampleCode(20 + 75 * std::exp(-4.0 * i / n), 2));
     }
     m_view->OnCoolingCurveAlignment();
     EXPECT_EQ(g_CoolingAlignmentOn, 1);

@@ -66,12 +66,24 @@ std::vector<std::string> Labels(wxMenu* menu) {
 TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
     wxMenu* scope = ScopeMenu();
     ASSERT_NE(scope, nullptr);
-    const std::vector<std::string> main = {
-        "View Channel 1 Only", "View Channel 2 Only", "View Channel 3 Only", "View Channel 4 Only",
-        "View Channel 1 && 2 (Overlap)", "View Channel 1 && 2 (Separate)", "View Channel A && B (Overlap)",
-        "View Channel 1 vs Channel 2", "View Channel 2 vs Channel 1", "View Channel A vs Channel B",
-        "View first 3 Channels (Overlap)", "View first 3 Channels (Separate)", "View all 4 Channels (Overlap)",
-        "View Digital Meters", "View Multi Scope", " ", "View Data Table", "Edit Scope Title..."};
+    const std::vector<std::string> main = {"View Channel 1 Only",
+                                           "View Channel 2 Only",
+                                           "View Channel 3 Only",
+                                           "View Channel 4 Only",
+                                           "View Channel 1 && 2 (Overlap)",
+                                           "View Channel 1 && 2 (Separate)",
+                                           "View Channel A && B (Overlap)",
+                                           "View Channel 1 vs Channel 2",
+                                           "View Channel 2 vs Channel 1",
+                                           "View Channel A vs Channel B",
+                                           "View first 3 Channels (Overlap)",
+                                           "View first 3 Channels (Separate)",
+                                           "View all 4 Channels (Overlap)",
+                                           "View Digital Meters",
+                                           "View Multi Scope",
+                                           " ",
+                                           "View Data Table",
+                                           "Edit Scope Title..."};
     EXPECT_EQ(Labels(scope), main);
     // The processed-data items stand in a greyed nameless sub-menu.
     wxMenuItem* processed = scope->FindItemByPosition(15);

@@ -65,7 +65,8 @@ TEST_F(ScopeSwitchTest, ALoggerStartIsRefusedWithoutLinkOrSensorAndLeavesTheStat
     m_view->OnScopeOnOff();
     m_view->Link().m_LinkState.m_LinkConnected = false;
 
-    EXPECT_EQ(BoxTexts(*m_boxes), (std::vector<std::string>{"Logger is not connected.", "You have not selected any sensor."}));
+    EXPECT_EQ(BoxTexts(*m_boxes),
+              (std::vector<std::string>{"Logger is not connected.", "You have not selected any sensor."}));
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());
     EXPECT_EQ(RunCount(*m_view), runs);

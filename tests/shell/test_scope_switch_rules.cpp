@@ -49,10 +49,10 @@ TEST(LoggerChannelTable, NoSensorCheckByVariant) {
         bool none;
     };
     const Case cases[] = {
-        {5, {0, 0, 0, 0, 61}, {}, true},                              // channel 5 does not count
-        {5, {0, 0, 0, 61, 0}, {}, false},                             // channel 4 does on the delivered variant
+        {5, {0, 0, 0, 0, 61}, {}, true},                                  // channel 5 does not count
+        {5, {0, 0, 0, 61, 0}, {}, false},                                 // channel 4 does on the delivered variant
         {5, {61, 0, 0, 0, 0}, {true, false, false, false, false}, true},  // a vanished sensor is none
-        {3, {0, 0, 0, 61, 0}, {}, true},                              // other variants look at 1 to 3
+        {3, {0, 0, 0, 61, 0}, {}, true},                                  // other variants look at 1 to 3
         {3, {0, 0, 61, 0, 0}, {}, false},
     };
     for (const Case& c : cases) {

@@ -227,7 +227,8 @@ TEST_F(SensorCommandTest, ResetPutsTheFactoryPointsAndTheBaseLineIntoKpx) {
     m_boxes->SetAnswer(platform::IDYES);
     m_view->OnCalibrationSensors();
     ASSERT_FALSE(m_boxes->Boxes().empty());
-    EXPECT_EQ(m_boxes->Boxes().back().text, "Are you sure you want to reset the Voltage (-10 to 10 V) to its default calibration values?");
+    EXPECT_EQ(m_boxes->Boxes().back().text,
+              "Are you sure you want to reset the Voltage (-10 to 10 V) to its default calibration values?");
     EXPECT_EQ(m_boxes->Boxes().back().caption, "Reset - Sensor");
     EXPECT_EQ(g_UserPoints[kVoltage].At(1, 2, 1), 0);
     EXPECT_EQ(g_ChannelCalibration[kVoltage].offset, -10);

@@ -35,7 +35,8 @@ TEST_F(SetupDialogTest, ListsAreIndexedByLineAndByPosition) {
     EXPECT_TRUE(dialog.GroupCombo(4)->IsShown());
     EXPECT_FALSE(dialog.GroupCombo(5)->IsShown());
     wxCheckBox* temperature = dialog.OptionBox(CqlinkerKS::IDC_TEMPERATURE);
-    EXPECT_EQ(temperature->GetLabel(), wxString::FromUTF8("Temperature (-40 - 125 \xC2\xB0" "C)"));
+    EXPECT_EQ(temperature->GetLabel(), wxString::FromUTF8("Temperature (-40 - 125 \xC2\xB0"
+                                                          "C)"));
     EXPECT_FALSE(temperature->IsEnabled()) << "a type-99 logger has no internal temperature";
     EXPECT_FALSE(dialog.OptionBox(CqlinkerKS::IDC_LIGHT)->IsShown());
     EXPECT_EQ(m_boxes->Boxes().size(), 0u);
@@ -65,8 +66,10 @@ TEST_F(SetupDialogTest, EscapeShowsTheGroupHelpAndTheDialogStays) {
     for (int digital : {0, 1}) {
         helpShown.clear();
         std::unique_ptr<CSensorSetupDialog> dialog;
-        if (digital) dialog = std::make_unique<Cqlinker>(nullptr);
-        else dialog = std::make_unique<CqlinkerKS>(nullptr);
+        if (digital)
+            dialog = std::make_unique<Cqlinker>(nullptr);
+        else
+            dialog = std::make_unique<CqlinkerKS>(nullptr);
         bool stillOpen = false;
         const int result = RunModal(*dialog, [&](wxDialog& d) {
             PressEscape(d);
@@ -106,8 +109,9 @@ TEST_F(SetupDialogTest, TheMixedSensorQuestionKeepsTheDialogOpenUnlessAnsweredYe
         ASSERT_EQ(m_boxes->Boxes().size(), before + 1);
         const platform::MessageBoxRequest& box = m_boxes->Boxes().back();
         EXPECT_EQ(box.caption, "WARNING");
-        EXPECT_EQ(box.text, "You are not recommended to use \n\"Heavy Sensor\"  \"Heavier Sensor\"  together.\nWould "
-                            "you like to continue?");
+        EXPECT_EQ(box.text,
+                  "You are not recommended to use \n\"Heavy Sensor\"  \"Heavier Sensor\"  together.\nWould "
+                  "you like to continue?");
         EXPECT_EQ(result, answer == platform::IDYES ? wxID_OK : kStillOpen) << answer;
     }
 }

@@ -157,12 +157,18 @@ TEST(StartupSequenceTest, StepsInOrderForEachCommandLine) {
     };
     const Case cases[] = {
         {"no arguments", {}, true, {"profile 4", "driver libusb", "template", "process 0", "show", "drops"}},
-        {"a file", {"/d/x.vq6"}, true,
+        {"a file",
+         {"/d/x.vq6"},
+         true,
          {"profile 4", "driver libusb", "template", "process 0", "show", "open /d/x.vq6", "drops"}},
-        {"print and end", {"/p", "/d/x.vq6"}, false,
+        {"print and end",
+         {"/p", "/d/x.vq6"},
+         false,
          {"profile 4", "driver libusb", "template", "process 0", "show", "open /d/x.vq6", "print", "sleep 1000"}},
         // A print run with no file (a name wx could not take) never leaves a window waiting.
-        {"print without a file", {"/p"}, false,
+        {"print without a file",
+         {"/p"},
+         false,
          {"profile 4", "driver libusb", "template", "console Vantiro: /p needs the name of a data file to print.",
           "status 1"}},
     };
@@ -181,9 +187,13 @@ TEST(StartupSequenceTest, APrintRunThatPrintsNothingEndsWithStatusOneAfterItsWai
     };
     const Case cases[] = {
         {"printed", true, true, {"open /d/x.vq6", "print", "sleep 1000"}},
-        {"the print system refused", true, false,
+        {"the print system refused",
+         true,
+         false,
          {"open /d/x.vq6", "print", "sleep 1000", "console Vantiro: /d/x.vq6 was not printed.", "status 1"}},
-        {"the file did not load: nothing is printed", false, true,
+        {"the file did not load: nothing is printed",
+         false,
+         true,
          {"open /d/x.vq6", "sleep 1000", "console Vantiro: /d/x.vq6 could not be opened; nothing was printed.",
           "status 1"}},
     };
@@ -192,7 +202,8 @@ TEST(StartupSequenceTest, APrintRunThatPrintsNothingEndsWithStatusOneAfterItsWai
         host.fileLoads = c.loads;
         host.printSucceeds = c.prints;
         EXPECT_FALSE(RunInitInstance(host, 5, "libusb", {"/p", "/d/x.vq6"})) << c.what;
-        const Steps tail(host.steps.end() - static_cast<long>(std::min(host.steps.size(), c.tail.size())), host.steps.end());
+        const Steps tail(host.steps.end() - static_cast<long>(std::min(host.steps.size(), c.tail.size())),
+                         host.steps.end());
         EXPECT_EQ(tail, c.tail) << c.what;
     }
 }

@@ -123,7 +123,8 @@ TEST_F(TransformationViewTest, DataTransformationRefusals) {
     const Case cases[] = {
         {"beyond the channels", 3, 0, 0, 0, platform::IDYES, "Sorry! This action is not allowed."},
         {"No to the question", 2, 0, 0, 1, platform::IDNO, nullptr},
-        {"division by zero", 2, 1, 3, 0, platform::IDYES, "Sorry! This action is not allowed.\n(Channel B is 0 at some samples.)"},
+        {"division by zero", 2, 1, 3, 0, platform::IDYES,
+         "Sorry! This action is not allowed.\n(Channel B is 0 at some samples.)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +146,8 @@ TEST_F(TransformationViewTest, ReorientationTurnsTheChannelOver) {
     const std::vector<double> before = Values(1);
     wxTEST_DIALOG(Command(kCommandReorientateGraph), AnswerLinear<CReOrient>("-1", "0"));
     const std::vector<double> after = Values(1);
-    for (int i : {0, 10, 500, Count() - 1}) EXPECT_NEAR(after[static_cast<size_t>(i)], -before[static_cast<size_t>(i)], 1e-3);
+    for (int i : {0, 10, 500, Count() - 1})
+        EXPECT_NEAR(after[static_cast<size_t>(i)], -before[static_cast<size_t>(i)], 1e-3);
     EXPECT_EQ(g_SensorMin[kSensor], -g_SensorMax[kSensor]);
 
     // A factor whose results no range can hold is refused and nothing changes.
@@ -217,7 +219,8 @@ TEST_F(TransformationViewTest, EnlargementRefusesOtherInputsAndViews) {
     g_InputType = 0;
     Command(kCommandEnlargement);
     ASSERT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(Boxes()[1].text, "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!");
+    EXPECT_EQ(Boxes()[1].text,
+              "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!");
     EXPECT_EQ(g_Enlargement.enlarged, 0);
 }
 }  // namespace

@@ -21,7 +21,10 @@ TEST(UserExperimentTitles, ListEachSlotAtItsOwnPosition) {
         {"blanks for the TAB", "4 Pendulum", 5, {{4, "Pendulum"}}},
         {"a line without a number", "4\tPendulum\nCooling", 6, {{4, "Pendulum"}, {5, "Cooling"}}},
         {"empty titles", "0\t\n1\t", 2, {{0, ""}, {1, ""}}},
-        {"a title of 61 characters", "0\t" "123456789012345678901234567890123456789012345678901234567890X", 1,
+        {"a title of 61 characters",
+         "0\t"
+         "123456789012345678901234567890123456789012345678901234567890X",
+         1,
          {{0, "123456789012345678901234567890123456789012345678901234567890"}}},
     };
     for (const auto& c : cases) {

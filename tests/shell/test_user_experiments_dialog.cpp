@@ -78,7 +78,9 @@ protected:
         m_folder = InstallFolderPath();
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
-    void WriteExpTxt(const std::string& text) { ASSERT_TRUE(platform::WriteFileAtomically(m_folder / "exp.txt", text)); }
+    void WriteExpTxt(const std::string& text) {
+        ASSERT_TRUE(platform::WriteFileAtomically(m_folder / "exp.txt", text));
+    }
     std::string ExpTxt() {
         std::string text;
         EXPECT_TRUE(platform::ReadWholeFile(m_folder / "exp.txt", text));
@@ -86,7 +88,8 @@ protected:
     }
     static std::vector<std::string> Entries(Cudexp& dialog) {
         std::vector<std::string> entries;
-        for (unsigned i = 0; i < dialog.List()->GetCount(); ++i) entries.push_back(dialog.List()->GetString(i).ToStdString());
+        for (unsigned i = 0; i < dialog.List()->GetCount(); ++i)
+            entries.push_back(dialog.List()->GetString(i).ToStdString());
         return entries;
     }
 
@@ -173,20 +176,22 @@ TEST_F(UserExperimentsDialogTest, SaveAsksFirstAndNoKeepsTheDialogOpen) {
     WriteExpTxt("0\tPendulum\n1\tCooling\n2\tSpring");
     Cudexp dialog(nullptr);
     m_boxes.SetAnswer(platform::IDNO);
-    EXPECT_EQ(RunModal<Cudexp>(dialog, [](Cudexp& d) {
-                  d.List()->SetSelection(2);
-                  Click(d, Cudexp::IDC_SAVE);
-              }),
+    EXPECT_EQ(RunModal<Cudexp>(dialog,
+                               [](Cudexp& d) {
+                                   d.List()->SetSelection(2);
+                                   Click(d, Cudexp::IDC_SAVE);
+                               }),
               kStillOpen);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Are you sure you want to overwrite the current experiment?");
     EXPECT_EQ(m_boxes.Boxes()[0].caption, "Save Current Experiment");
 
     m_boxes.SetAnswer(platform::IDYES);
-    EXPECT_EQ(RunModal<Cudexp>(dialog, [](Cudexp& d) {
-                  d.List()->SetSelection(2);
-                  Click(d, Cudexp::IDC_SAVE);
-              }),
+    EXPECT_EQ(RunModal<Cudexp>(dialog,
+                               [](Cudexp& d) {
+                                   d.List()->SetSelection(2);
+                                   Click(d, Cudexp::IDC_SAVE);
+                               }),
               wxID_OK);
     EXPECT_EQ(dialog.m_strFileName, "udexp3.vq6");
     EXPECT_EQ(dialog.m_nLoad, 0);
@@ -196,10 +201,11 @@ TEST_F(UserExperimentsDialogTest, SaveAsksFirstAndNoKeepsTheDialogOpen) {
 TEST_F(UserExperimentsDialogTest, WithNothingListedLoadDoesNothingAndSaveAsksForASlot) {
     fs::remove(m_folder / "exp.txt");
     Cudexp dialog(nullptr);
-    EXPECT_EQ(RunModal<Cudexp>(dialog, [](Cudexp& d) {
-                  Click(d, wxID_OK);
-                  Click(d, Cudexp::IDC_SAVE);
-              }),
+    EXPECT_EQ(RunModal<Cudexp>(dialog,
+                               [](Cudexp& d) {
+                                   Click(d, wxID_OK);
+                                   Click(d, Cudexp::IDC_SAVE);
+                               }),
               kStillOpen);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, "Please select an Experiment to Save.");

@@ -66,7 +66,8 @@ DocumentData Recording(float code, int parameter, int inputType, int duration, i
         std::copy(unit.begin(), unit.end(), d.m_ChannelUnit[c].begin());
     }
     for (auto& channel : d.m_ChannelData) channel.assign(static_cast<size_t>(samples), 0);
-    for (int i = 0; i < samples; ++i) d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(i < samples / 2 ? kHigh : kLow);
+    for (int i = 0; i < samples; ++i)
+        d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(i < samples / 2 ? kHigh : kLow);
     return d;
 }
 
@@ -113,10 +114,10 @@ struct FileJourney {
     const char* kind;
     const char* name;
     std::function<std::string(const fs::path&)> write;  // writes the file, returns its path
-    bool withSettings;                                   // the document opens with the settings block
-    std::vector<std::string> texts;                      // legend and captions the window shows
-    bool traceStep;                                      // the high half left of the low one; else no trace
-    const char* needs;                                   // a fix this row waits for, or nullptr
+    bool withSettings;                                  // the document opens with the settings block
+    std::vector<std::string> texts;                     // legend and captions the window shows
+    bool traceStep;                                     // the high half left of the low one; else no trace
+    const char* needs;                                  // a fix this row waits for, or nullptr
 };
 
 std::string Saved(DocumentData d, const fs::path& path) {
@@ -127,17 +128,26 @@ std::string Saved(DocumentData d, const fs::path& path) {
 std::vector<FileJourney> FileJourneys() {
     const std::string voltageGroup = "CH1: [" + g_SensorGroupName[2] + "]";
     return {
-        {"soundcard", "sound.vq6",
-         [](const fs::path& p) { return Saved(Recording(kFormatSoundcard, 2009213, 10, 1, 44100, 0), p); }, true,
-         {"Time (ms)"}, true, nullptr},
-        {"logger", "logger.vq6",
+        {"soundcard",
+         "sound.vq6",
+         [](const fs::path& p) { return Saved(Recording(kFormatSoundcard, 2009213, 10, 1, 44100, 0), p); },
+         true,
+         {"Time (ms)"},
+         true,
+         nullptr},
+        {"logger",
+         "logger.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              return Saved(d, p);
          },
-         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
-        {"logger oscilloscope", "osc.vq6",
+         true,
+         {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"},
+         true,
+         nullptr},
+        {"logger oscilloscope",
+         "osc.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatLoggerOsc, 50, 30, 1, 50, kVoltage);
              d.m_ChannelSensor[1] = kVoltage;
@@ -145,8 +155,12 @@ std::vector<FileJourney> FileJourneys() {
              d.m_LoggerState = {50, 1, 0, 1};
              return Saved(d, p);
          },
-         true, {voltageGroup + " - Voltage (-10 to 10 V)"}, true, nullptr},
-        {"manual sampling", "manual.vq6",
+         true,
+         {voltageGroup + " - Voltage (-10 to 10 V)"},
+         true,
+         nullptr},
+        {"manual sampling",
+         "manual.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
@@ -155,37 +169,56 @@ std::vector<FileJourney> FileJourneys() {
              for (size_t i = 0; i < 400; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(i < 15 ? kHigh : kLow);
              return Saved(d, p);
          },
-         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Index"}, true, nullptr},
-        {"replay", "replay.vq6",
+         true,
+         {voltageGroup + " - Voltage (-10 to 10 V)", "Index"},
+         true,
+         nullptr},
+        {"replay",
+         "replay.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatReplay, 10, 30, 30, 300, kVoltage);
              d.m_LoggerState = {10, 0, 1, 1};
              return Saved(d, p);
          },
-         true, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
-        {"old format", "old.vq6",
+         true,
+         {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"},
+         true,
+         nullptr},
+        {"old format",
+         "old.vq6",
          [](const fs::path& p) {
              std::ofstream out(p, std::ios::binary);
              const std::string bytes = OldFormatBytes();
              out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
              return p.string();
          },
-         true, {"Time (ms)"}, true, nullptr},
-        {"saved without settings", "logger_bare.vq6",
+         true,
+         {"Time (ms)"},
+         true,
+         nullptr},
+        {"saved without settings",
+         "logger_bare.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              return Saved(d, p);
          },
-         false, {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"}, true, nullptr},
-        {"prepared set-up without a recording", "setup.vq6",
+         false,
+         {voltageGroup + " - Voltage (-10 to 10 V)", "Time (s)"},
+         true,
+         nullptr},
+        {"prepared set-up without a recording",
+         "setup.vq6",
          [](const fs::path& p) {
              DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              d.m_SampleCount = 0;
              return Saved(d, p);
          },
-         true, {voltageGroup + " - Voltage (-10 to 10 V)"}, false, nullptr},
+         true,
+         {voltageGroup + " - Voltage (-10 to 10 V)"},
+         false,
+         nullptr},
     };
 }
 

@@ -165,7 +165,8 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
         m_view->OnPrint(page, 2480, 3508, 300);
         EXPECT_EQ(g_SweepBlockCount.load(), sweepCount) << "printing leaves the sweep count";
         int lines = 0;
-        for (const std::string& call : page.Calls()) lines += call.rfind("lineto", 0) == 0 || call.rfind("polyline", 0) == 0;
+        for (const std::string& call : page.Calls())
+            lines += call.rfind("lineto", 0) == 0 || call.rfind("polyline", 0) == 0;
         return lines;
     };
     const int complete = pageLines(kSweepBlocks[static_cast<size_t>(g_AcqSettings[10])]);

@@ -132,17 +132,34 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"vertical position 3", [] { g_ChannelSliderPos[2] = -40; }, [] { return g_ChannelSliderPos[2] == -40; }},
         {"sensor range", [] { g_SensorMax[305] = 12.5; }, [] { return g_SensorMax[305] == 12.5; }},
         {"analysis mode", [] { g_AnalysisMode = 1; }, [] { return g_AnalysisMode == 1; }},
-        {"print title", [] { g_PrintTexts[0] = "Pendulum"; }, [] { return g_PrintTexts[0] == "Pendulum" && g_ScopeTitle == "Pendulum"; }},
+        {"print title", [] { g_PrintTexts[0] = "Pendulum"; },
+         [] { return g_PrintTexts[0] == "Pendulum" && g_ScopeTitle == "Pendulum"; }},
         {"print class", [] { g_PrintTexts[2] = "4B"; }, [] { return g_PrintTexts[2] == "4B"; }},
         {"fit model", [] { FitResult.linearType = 3; }, [] { return FitResult.linearType == 3; }},
-        {"fit terms", [] { FitResult.termCount = 3; FitResult.coefficients = {4.5, -0.25, 1e-6}; },
-         [] { return FitResult.termCount == 3 && FitResult.coefficients == std::vector<double>{4.5, -0.25, double(1e-6f)}; }},
-        {"graph comments", [] { g_GraphCommentCount = 1; g_GraphComments[0].text = "peak"; },
+        {"fit terms",
+         [] {
+             FitResult.termCount = 3;
+             FitResult.coefficients = {4.5, -0.25, 1e-6};
+         },
+         [] {
+             return FitResult.termCount == 3 &&
+                    FitResult.coefficients == std::vector<double>{4.5, -0.25, double(1e-6f)};
+         }},
+        {"graph comments",
+         [] {
+             g_GraphCommentCount = 1;
+             g_GraphComments[0].text = "peak";
+         },
          [] { return g_GraphCommentCount == 1 && g_GraphComments[0].text == "peak"; }},
         {"calculator equation", [] { g_CalcEquations[1] = "CH1*2"; }, [] { return g_CalcEquations[1] == "CH1*2"; }},
         {"harmonics flag", [] { g_HarmonicsGenerator = 1; }, [] { return g_HarmonicsGenerator == 1; }},
-        {"measurement point", [] { g_MeasurementPoints = {100, 50, 300, 60}; },
-         [] { return g_MeasurementPoints == std::array<int, 4>{100, 50, 300, 60}; }},
+        {"measurement point",
+         [] {
+             g_MeasurementPoints = {100, 50, 300, 60};
+         },
+         [] {
+             return g_MeasurementPoints == std::array<int, 4>{100, 50, 300, 60};
+         }},
     };
     for (const Field& f : fields) f.set();
     g_SensorName[305] = "Temperature sensor with a very long name over thirty";
@@ -259,7 +276,8 @@ TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
         d.m_LoggerState = {100, 0, 0, 1};
         d.m_ChannelSensor = {305, 0, 0, 0, 0, 0};
         for (auto& channel : d.m_ChannelData) channel.assign(1000, 0);
-        for (int i = 0; i < 1000; ++i) d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(20 * i - 20000);
+        for (int i = 0; i < 1000; ++i)
+            d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(20 * i - 20000);
         d.m_AnalysisTexts.statistics[1] = withTail ? "2" : "";
         d.m_GeneratorModes = {1, 1, 1, 0};
         EXPECT_TRUE(SaveDocumentFile(d, folder.Path() / name, nullptr));
@@ -270,7 +288,7 @@ TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
         const char* state;
         const char* statisticsText;  // the program's second statistics text when the file is opened
         const fs::path& file;
-        int firstTailValue;          // m_GeneratorModes[0] after the read (9: not read)
+        int firstTailValue;  // m_GeneratorModes[0] after the read (9: not read)
     };
     const Case cases[] = {
         {"after start-up, without tail values", "", withoutTail, 9},
@@ -403,16 +421,20 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
     };
     DocumentData current;
     const Field fields[] = {
-        {"generator amplitude", [](DocumentData& d) { d.m_GeneratorSettings[3] = 70; }, [] { return g_GeneratorAmplitude[0]; }, 20},
-        {"negative amplitude", [](DocumentData& d) { d.m_GeneratorSettings[4] = -3; }, [] { return g_GeneratorAmplitude[1]; }, 0},
+        {"generator amplitude", [](DocumentData& d) { d.m_GeneratorSettings[3] = 70; },
+         [] { return g_GeneratorAmplitude[0]; }, 20},
+        {"negative amplitude", [](DocumentData& d) { d.m_GeneratorSettings[4] = -3; },
+         [] { return g_GeneratorAmplitude[1]; }, 0},
         {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; }, [] { return g_GeneratorWaveform[0]; }, 1},
-        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; }, [] { return g_GeneratorChannel; }, 1},
+        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; }, [] { return g_GeneratorChannel; },
+         1},
         {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; }, [] { return g_HumFilterLevel; }, 3},
         {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return g_DisplayMode; }, 0},
         {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; }, [] { return g_DisplayMode; }, 67},
         {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return g_InputType; }, 0},
         {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, [] { return g_ActiveChannel; }, 5},
-        {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; }, [&] { return current.m_ChannelSensor[0]; }, 0},
+        {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; },
+         [&] { return current.m_ChannelSensor[0]; }, 0},
         {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, [] { return g_ChannelA; }, 6},
     };
     for (const Field& f : fields) {
@@ -453,12 +475,8 @@ TEST_F(RoundTripTest, ASensorRangeThatIsNoRangeKeepsTheSensorsOwn) {
         double expectedMin, expectedMax;
     };
     const Case cases[] = {
-        {"both ends zero", 0, 0, -2, 2},
-        {"both ends equal", 3, 3, -2, 2},
-        {"minimum not a number", nan, 1, -2, 2},
-        {"maximum infinite", -1, inf, -2, 2},
-        {"a usable range", -5, 5, -5, 5},
-        {"a reversed range", 5, -5, 5, -5},
+        {"both ends zero", 0, 0, -2, 2},      {"both ends equal", 3, 3, -2, 2}, {"minimum not a number", nan, 1, -2, 2},
+        {"maximum infinite", -1, inf, -2, 2}, {"a usable range", -5, 5, -5, 5}, {"a reversed range", 5, -5, 5, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

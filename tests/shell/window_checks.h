@@ -32,7 +32,8 @@ class PaintSpy : public wxEvtHandler {
 public:
     PaintSpy() {
         Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
-            if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow)) m_painted.Union(window->GetUpdateRegion());
+            if (auto* window = wxDynamicCast(event.GetEventObject(), wxWindow))
+                m_painted.Union(window->GetUpdateRegion());
             event.Skip();
         });
     }

@@ -68,12 +68,16 @@ inline void Fill(DocumentData& d, const Layout& l) {
     d.m_AnalysisMode = 0;
     d.m_DisplayOptions = {1, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 1};
     SetFixedText(d.m_ChannelName[0], "Light Sensor");
-    SetFixedText(d.m_ChannelName[1], "Temperature (\xB0" "C) sensor with a long name beyond thirty");
+    SetFixedText(d.m_ChannelName[1],
+                 "Temperature (\xB0"
+                 "C) sensor with a long name beyond thirty");
     SetFixedText(d.m_ChannelName[3], "Voltage");
     SetFixedText(d.m_ChannelName[4], "Current");
     SetFixedText(d.m_ChannelName[5], "CH6");
     SetFixedText(d.m_ChannelUnit[0], "lx");
-    SetFixedText(d.m_ChannelUnit[1], "\xB0" "C");
+    SetFixedText(d.m_ChannelUnit[1],
+                 "\xB0"
+                 "C");
     SetFixedText(d.m_ChannelUnit[5], "V/s");
     d.m_ZeroState = {1, 2, 3, 4, 5};
     d.m_ChannelMin = {-1.5, -2.5, 0.125, -10, -20, -30};

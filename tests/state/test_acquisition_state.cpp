@@ -225,8 +225,8 @@ TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
         double min, max, expectedMin, expectedMax;
     };
     const Case cases[] = {
-        {-3, 7, -7, 7}, {2, 3, 1, 3}, {0.1, 0.2, 0, 0.2}, {20, 100, 20, 100}, {5, 5, 1, 9}, {9, 1, 5, 5},
-        {-8, -2, -8, -2}, {0, 10, 0, 10},
+        {-3, 7, -7, 7}, {2, 3, 1, 3}, {0.1, 0.2, 0, 0.2}, {20, 100, 20, 100},
+        {5, 5, 1, 9},   {9, 1, 5, 5}, {-8, -2, -8, -2},   {0, 10, 0, 10},
     };
     for (const Case& c : cases) {
         g_ChannelSensor[1] = 42;
@@ -252,8 +252,8 @@ TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
     EXPECT_DOUBLE_EQ(g_ChannelScale[1], 3.0);  // an empty range keeps the previous scale
     EXPECT_DOUBLE_EQ(g_ChannelOffset[1], -32767.0);
 
-    const std::pair<double, int> codes[] = {{10.0, 32767}, {10.1, 32767}, {1e300, 32767}, {-11, -32767},
-                                            {0.00031, 1}, {-0.00031, -1}, {5.0, 16383}};
+    const std::pair<double, int> codes[] = {{10.0, 32767}, {10.1, 32767},  {1e300, 32767}, {-11, -32767},
+                                            {0.00031, 1},  {-0.00031, -1}, {5.0, 16383}};
     for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(value, 1), code) << value;
 
     g_InputType = 10;
@@ -275,8 +275,9 @@ TEST_F(AcquisitionStateTest, ChannelNames) {
         std::string name;
     };
     const Case cases[] = {
-        {0, 1, 0, "Sound Sensor"}, {10, 2, 0, "Line Input"}, {0, 2, 0, "None Selected"}, {0, 2, 1, "Light"},
-        {30, 3, 0, "Light"}, {30, 4, 0, "None Selected"}, {10, 5, 0, "None Selected"}, {30, 9, 0, "None Selected"},
+        {0, 1, 0, "Sound Sensor"},   {10, 2, 0, "Line Input"},    {0, 2, 0, "None Selected"},
+        {0, 2, 1, "Light"},          {30, 3, 0, "Light"},         {30, 4, 0, "None Selected"},
+        {10, 5, 0, "None Selected"}, {30, 9, 0, "None Selected"},
     };
     for (const Case& c : cases) {
         g_InputType = c.inputType;
@@ -325,9 +326,9 @@ TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
     g_SampleCount = 99;
     g_PaintersRestart = 0;
     ClearAllData(document, host);
-    const std::vector<std::string> expected = {
-        "install folder", "scope", "scope", "fit results", "exit analysis", "photogate", "drop counter", "readouts",
-        "time-base controls", "scales 1", "measurements", "repaint"};
+    const std::vector<std::string> expected = {"install folder",     "scope",     "scope",        "fit results",
+                                               "exit analysis",      "photogate", "drop counter", "readouts",
+                                               "time-base controls", "scales 1",  "measurements", "repaint"};
     EXPECT_EQ(host.calls, expected);
     EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(g_StoppedByLogger, 0);

@@ -23,12 +23,12 @@ protected:
 
 TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
     const Layout layouts[] = {
-        {kFormatSoundcard, 2009213, 10, 5, 1000},   // line input, two channels
-        {kFormatSoundcard, 2009213, 0, 1, 44100},   // sound sensor, a full buffer
-        {kFormatSoundcard, 2009213, 30, 2, 3},      // sensor box
-        {kFormatLogger, 1000, 30, 5, 4000},         // USB logger
-        {kFormatLoggerOsc, 4000, 30, 1, 4000},      // logger oscilloscope mode: one sweep
-        {kFormatReplay, 100, 30, 10, 999},          // replay
+        {kFormatSoundcard, 2009213, 10, 5, 1000},  // line input, two channels
+        {kFormatSoundcard, 2009213, 0, 1, 44100},  // sound sensor, a full buffer
+        {kFormatSoundcard, 2009213, 30, 2, 3},     // sensor box
+        {kFormatLogger, 1000, 30, 5, 4000},        // USB logger
+        {kFormatLoggerOsc, 4000, 30, 1, 4000},     // logger oscilloscope mode: one sweep
+        {kFormatReplay, 100, 30, 10, 999},         // replay
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(testing::Message() << "code " << layout.code << " input type " << layout.inputType);
@@ -47,7 +47,9 @@ TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
         EXPECT_EQ(loaded.m_AnalysisTexts.statistics[1], "2");
         EXPECT_EQ(loaded.m_PrintTexts, source.m_PrintTexts);
         EXPECT_EQ(loaded.m_SaveAllSoundcardSnapshot, source.m_SaveAllSoundcardSnapshot);
-        EXPECT_EQ(FixedText(loaded.m_ChannelName[1]), "Temperature (\xB0" "C) sensor with a");
+        EXPECT_EQ(FixedText(loaded.m_ChannelName[1]),
+                  "Temperature (\xB0"
+                  "C) sensor with a");
         EXPECT_EQ(loaded.m_ChannelMax[2], 1e6);
         const size_t last = static_cast<size_t>(loaded.m_DisplaySampleCount - 1);
         EXPECT_EQ(loaded.m_ChannelData[0][last], source.m_ChannelData[0][last]);
@@ -165,7 +167,8 @@ TEST_F(DataFileFormatTest, StringPrefixGrowsAt255Characters) {
         d.m_AnalysisTexts.statistics[1] = "";
         d.m_PrintTexts = {std::string(c.length, 'a'), "", "", ""};
         const std::string bytes = Write(d);
-        const std::string expectedEnd = std::string(1, '\0') + c.prefix + std::string(c.length, 'a') + std::string(3, '\0');
+        const std::string expectedEnd =
+            std::string(1, '\0') + c.prefix + std::string(c.length, 'a') + std::string(3, '\0');
         ASSERT_GE(bytes.size(), expectedEnd.size());
         EXPECT_EQ(bytes.substr(bytes.size() - expectedEnd.size()), expectedEnd);
         DocumentData loaded;
@@ -196,7 +199,7 @@ TEST_F(DataFileFormatTest, OldLayoutDoublesTheRateByInterpolation) {
     const int m = 22050;
     std::vector<int16_t> pairs(2 * m);
     for (int k = 0; k < m; ++k) {
-        pairs[2 * k] = static_cast<int16_t>(k + 1);     // s_k
+        pairs[2 * k] = static_cast<int16_t>(k + 1);       // s_k
         pairs[2 * k + 1] = static_cast<int16_t>(-k - 3);  // r_k
     }
     auto s = [](int k) { return k + 1; };
@@ -281,7 +284,7 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
         {kFormatSoundcard, 2009213, 0, 1, 44100},     // sound sensor: one run longer than the window
         {kFormat200922, 100, 30, 1, 90},              // logger extras, which go on at an end of file
         {kFormatLogger, 1000, 30, 5, 4000},
-        {kFormatOldest, 0, 10, 1, 0},                 // the old layout's interleaved pairs
+        {kFormatOldest, 0, 10, 1, 0},  // the old layout's interleaved pairs
     };
     for (const Layout& layout : layouts) {
         DocumentData source;

@@ -45,7 +45,9 @@ TEST_F(DocumentTextTest, TextOfADocumentWritesTheSameFile) {
 TEST_F(DocumentTextTest, TextsAreQuotedWithEscapes) {
     DocumentData d;
     d.m_PrintTexts[0] = "say \"2\xB0\" \\ end\n";
-    SetFixedText(d.m_ChannelUnit[0], "\xB0" "C");
+    SetFixedText(d.m_ChannelUnit[0],
+                 "\xB0"
+                 "C");
     const std::string text = DocumentToText(d, d);
     EXPECT_NE(text.find("m_PrintTexts[1] = \"say \\\"2\\xB0\\\" \\\\ end\\x0A\"\n"), std::string::npos);
     EXPECT_NE(text.find("m_ChannelUnit[1] = \"\\xB0C\"\n"), std::string::npos);
@@ -53,7 +55,9 @@ TEST_F(DocumentTextTest, TextsAreQuotedWithEscapes) {
     DocumentSamples samples;
     ASSERT_TRUE(DocumentFromText(text, settings, samples, nullptr));
     EXPECT_EQ(settings.m_PrintTexts[0], d.m_PrintTexts[0]);
-    EXPECT_EQ(FixedText(settings.m_ChannelUnit[0]), "\xB0" "C");
+    EXPECT_EQ(FixedText(settings.m_ChannelUnit[0]),
+              "\xB0"
+              "C");
 }
 
 // A fixed text field reads up to its first zero byte; what lies after it is not shown.
@@ -76,7 +80,8 @@ TEST_F(DocumentTextTest, BadLinesAreNamed) {
         {"m_Duration = 5\nm_Durration = 5\n", "line 2: unknown field \"m_Durration\""},
         {"# comment\nm_Duration = five\n", "line 2: m_Duration: \"five\" is not a number"},
         {"m_MixerLevels = 1 2 3\n", "line 1: m_MixerLevels: expected 4 values"},
-        {"m_ChannelUnit[1] = \"much too long a unit\"\n", "line 1: m_ChannelUnit[1]: expected a quoted text of at most 10 characters"},
+        {"m_ChannelUnit[1] = \"much too long a unit\"\n",
+         "line 1: m_ChannelUnit[1]: expected a quoted text of at most 10 characters"},
         {"m_PrintTexts[1] = unquoted\n", "line 1: m_PrintTexts[1]: expected a quoted text"},
         {"m_SampleCount = 2\nm_DisplaySampleCount = 5\nm_ChannelData[1] = 1 2 3\n",
          "line 3: m_ChannelData[1]: expected m_SampleCount samples within m_DisplaySampleCount"},
@@ -85,9 +90,11 @@ TEST_F(DocumentTextTest, BadLinesAreNamed) {
         {"just words\n", "line 1: expected \"name = value\""},
         // Counts beyond what a data file holds are refused before anything is allocated for them.
         {"m_SampleCount = 1\nm_DisplaySampleCount = 40000000\nm_ChannelData[1] = 7\n",
-         "line 2: m_DisplaySampleCount: 40000000 samples per channel are more than a data file holds (at most 33554432)"},
+         "line 2: m_DisplaySampleCount: 40000000 samples per channel are more than a data file holds (at most "
+         "33554432)"},
         {"m_DisplaySampleCount = 33554433\n",
-         "line 1: m_DisplaySampleCount: 33554433 samples per channel are more than a data file holds (at most 33554432)"},
+         "line 1: m_DisplaySampleCount: 33554433 samples per channel are more than a data file holds (at most "
+         "33554432)"},
         {"# manual\nm_ManualSampling = 1 40000000\nm_ChannelData[1] = 7\n",
          "line 2: m_ManualSampling: 40000000 manual points are more than a data file holds (at most 33554432)"},
     };

@@ -28,8 +28,8 @@ public:
 };
 
 // N, its records, rate, duration, the tag, M and then M readings per present channel counting from first.
-KslBytes Complete(int32_t n, const std::vector<std::pair<int, int>>& records, int32_t rate, int32_t duration,
-                  int32_t m, int channelsWithReadings) {
+KslBytes Complete(int32_t n, const std::vector<std::pair<int, int>>& records, int32_t rate, int32_t duration, int32_t m,
+                  int channelsWithReadings) {
     KslBytes file;
     file.Int32(n);
     for (const auto& [channel, sensor] : records) file.Record(channel, sensor);
@@ -45,7 +45,7 @@ TEST(KslFile, ConfigurationTable) {
         int records;
         int mode;
     };
-    const Case cases[] = {{0, 1, 2},  {1, 2, 1},  {2, 2, 11},  {3, 2, 11},  {4, 3, 11}, {5, 2, 56},
+    const Case cases[] = {{0, 1, 2},  {1, 2, 1},  {2, 2, 11},  {3, 2, 11},  {4, 3, 11},  {5, 2, 56},
                           {7, 2, 56}, {8, 3, 56}, {10, 3, 56}, {11, 4, 56}, {12, 12, 2}, {-1, 2, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);

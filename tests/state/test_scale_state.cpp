@@ -48,11 +48,10 @@ TEST_F(ScaleStateTest, TimeBaseChangeKeepsTheMiddleAndClampsAtTheEnd) {
         int scrollPos;
     };
     const Case cases[] = {
-        {1000, 1000, 500, 3000, false, 0, 5000},      // whole duration: start 0, bar in the middle
-        {500, 1000, 1000, 0, false, 250, 5000},       // the middle of the old view stays in the middle
-        {500, 1000, 1000, 10000, true, 500, 10000},   // past the end: clamped to (F - S) / F x N
-        {200, 1000, 500, 0, false, 150, 1875},
-        {500, 1000, 1000, 0, true, 0, 0},             // before the start: 0
+        {1000, 1000, 500, 3000, false, 0, 5000},     // whole duration: start 0, bar in the middle
+        {500, 1000, 1000, 0, false, 250, 5000},      // the middle of the old view stays in the middle
+        {500, 1000, 1000, 10000, true, 500, 10000},  // past the end: clamped to (F - S) / F x N
+        {200, 1000, 500, 0, false, 150, 1875},      {500, 1000, 1000, 0, true, 0, 0},  // before the start: 0
     };
     for (const Case& c : cases) {
         const TimeBaseChange change = ComputeTimeBaseChange(c.span, c.full, c.previous, c.bar, 1000, c.centreOnBar);
@@ -80,12 +79,9 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
         std::array<double, 6> steps;
     };
     const Case cases[] = {
-        {5, {0.5, 0.25, 0.125, 0.05, 0.025, 0.0125}},
-        {100, {10, 5, 2.5, 1, 0.5, 0.25}},
-        {1, {0.1, 0.05, 0.025, 0.01, 0.005, 0.0025}},
-        {140, {10, 5, 2.5, 1, 0.5, 0.25}},
-        {4000, {500, 250, 125, 50, 25, 12.5}},
-        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
+        {5, {0.5, 0.25, 0.125, 0.05, 0.025, 0.0125}}, {100, {10, 5, 2.5, 1, 0.5, 0.25}},
+        {1, {0.1, 0.05, 0.025, 0.01, 0.005, 0.0025}}, {140, {10, 5, 2.5, 1, 0.5, 0.25}},
+        {4000, {500, 250, 125, 50, 25, 12.5}},        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
         {-3, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
     };
     g_InputType = 30;
@@ -94,7 +90,8 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
         g_SensorMin[40] = 0;
         g_SensorMax[40] = c.range;
         RebuildAmpDivTables();
-        for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(g_ChannelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(g_ChannelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
     }
 }
 
@@ -188,13 +185,10 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
         int boxBlockSamples;
     };
     const Case cases[] = {
-        {0, false, 1, 0, 1, 44100, 8820, -1},
-        {10, false, 1, 0, 2, 44100, 8820, -1},
-        {30, false, 10, 0, 3, 22050, 4410, 4410},
-        {30, false, 60, 0, 3, 3675, 735, 735},
+        {0, false, 1, 0, 1, 44100, 8820, -1},     {10, false, 1, 0, 2, 44100, 8820, -1},
+        {30, false, 10, 0, 3, 22050, 4410, 4410}, {30, false, 60, 0, 3, 3675, 735, 735},
         {30, false, 1696, 0, 3, 125, 26, 25},  // 44100 / 1696 = 26 stores 25 a block
-        {30, false, 86400, 0, 3, 2.5f, 0, 0},
-        {30, true, 10, 1000, 5, 1000, 200, 200},
+        {30, false, 86400, 0, 3, 2.5f, 0, 0},     {30, true, 10, 1000, 5, 1000, 200, 200},
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();

@@ -125,14 +125,14 @@ TEST(TextExport, TheFirstWrittenPointIsAtTimeZeroAndTheWalkStopsAtTheLastSample)
     const auto a = Codes(1000);
     TextExportRequest r = TenSecondsAt1000Hz(100);
     r.displaySamples = 1000;
-    r.validSamples = 600;   // the walk starts at sample 400, every 6th
+    r.validSamples = 600;  // the walk starts at sample 400, every 6th
     r.firstPoint = 5;
-    r.lastPoint = 200;      // beyond the points: the walk ends at the last valid sample
+    r.lastPoint = 200;  // beyond the points: the walk ends at the last valid sample
     r.columns = {Ramp("A", "V", a)};
     const std::vector<std::string> lines = Lines(BuildTextExport(r));
     ASSERT_EQ(lines.size(), 96u);
     EXPECT_EQ(lines[1].substr(0, lines[1].find(',')), "0.00");
-    EXPECT_EQ(lines[1].substr(lines[1].find(',') + 1), "-0.570");  // sample 430
+    EXPECT_EQ(lines[1].substr(lines[1].find(',') + 1), "-0.570");          // sample 430
     EXPECT_EQ(lines.back().substr(lines.back().find(',') + 1), "-0.006");  // sample 994
 
     // A walk longer than the buffer ends at its last valid sample.
@@ -140,7 +140,7 @@ TEST(TextExport, TheFirstWrittenPointIsAtTimeZeroAndTheWalkStopsAtTheLastSample)
     r.validSamples = 1000;
     r.firstPoint = 0;
     r.lastPoint = 999;
-    r.displaySamples = 2000;  // more samples behind the screen than the buffer holds
+    r.displaySamples = 2000;                          // more samples behind the screen than the buffer holds
     EXPECT_EQ(Lines(BuildTextExport(r)).size(), 1u);  // starts at 1000: nothing valid
 }
 
@@ -162,12 +162,16 @@ TEST(TextExport, NamesAreUtf8AndQuotedOnlyWhenTheyMustBe) {
     TextExportRequest r = TenSecondsAt1000Hz(1);
     r.displaySamples = 100;
     r.validSamples = 100;
-    r.columns = {Ramp("Temp \xB0 probe", "\xB0" "C", a), Ramp("Pressure, gauge", "kPa", a),
-                 Ramp("Say \"hi\"", "V", a), Ramp("Two\nlines", "V", a)};
+    r.columns = {Ramp("Temp \xB0 probe",
+                      "\xB0"
+                      "C",
+                      a),
+                 Ramp("Pressure, gauge", "kPa", a), Ramp("Say \"hi\"", "V", a), Ramp("Two\nlines", "V", a)};
     const std::vector<std::string> lines = Lines(BuildTextExport(r));
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0],
-              "Time(s),Temp \xC2\xB0 probe (\xC2\xB0" "C),\"Pressure, gauge (kPa)\",\"Say \"\"hi\"\" (V)\",\"Two\nlines (V)\"");
+              "Time(s),Temp \xC2\xB0 probe (\xC2\xB0"
+              "C),\"Pressure, gauge (kPa)\",\"Say \"\"hi\"\" (V)\",\"Two\nlines (V)\"");
 }
 
 TEST(TextExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
@@ -237,7 +241,10 @@ TEST_F(TextExportUnderGermanLocale, PythonsCsvModuleReadsItBack) {
     r.lastPoint = 7999;
     TextExportColumn first = Ramp("Druck, absolut", "kPa", a);
     first.toPhysical = physical;
-    TextExportColumn second = Ramp("Temperatur", "\xB0" "C", b);
+    TextExportColumn second = Ramp("Temperatur",
+                                   "\xB0"
+                                   "C",
+                                   b);
     second.toPhysical = physical;
     r.columns = {first, second};
     const std::filesystem::path csv = s_Folder->Path() / "export.csv";

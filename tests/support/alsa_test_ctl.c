@@ -140,7 +140,8 @@ static snd_ctl_ext_key_t FindElem(snd_ctl_ext_t* ext, const snd_ctl_elem_id_t* i
     TestCard* card = ext->private_data;
     const char* name = snd_ctl_elem_id_get_name(id);
     for (int k = 0; k < card->controlCount; ++k) {
-        if (strcmp(card->controls[k].name, name) == 0 && snd_ctl_elem_id_get_index(id) == 0) return (snd_ctl_ext_key_t)k;
+        if (strcmp(card->controls[k].name, name) == 0 && snd_ctl_elem_id_get_index(id) == 0)
+            return (snd_ctl_ext_key_t)k;
     }
     return SND_CTL_EXT_KEY_NOT_FOUND;
 }

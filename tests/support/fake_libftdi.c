@@ -7,7 +7,9 @@
 
 static unsigned long long g_sent;
 
-struct ftdi_context* ftdi_new(void) { return calloc(1, sizeof(struct ftdi_context)); }
+struct ftdi_context* ftdi_new(void) {
+    return calloc(1, sizeof(struct ftdi_context));
+}
 void ftdi_free(struct ftdi_context* ftdi) { free(ftdi); }
 const char* ftdi_get_error_string(struct ftdi_context* ftdi) {
     (void)ftdi;

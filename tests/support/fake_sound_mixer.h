@@ -28,7 +28,9 @@ struct FakeMixerElement {
 };
 
 // Builders for the usual kinds of element.
-inline FakeMixerSide VolumeSide(long minimum, long maximum, long volume) { return {true, minimum, maximum, volume, false, false}; }
+inline FakeMixerSide VolumeSide(long minimum, long maximum, long volume) {
+    return {true, minimum, maximum, volume, false, false};
+}
 inline FakeMixerSide SwitchSide(bool on) { return {false, 0, 0, 0, true, on}; }
 inline FakeMixerSide VolumeSwitchSide(long minimum, long maximum, long volume, bool on) {
     return {true, minimum, maximum, volume, true, on};

@@ -64,8 +64,8 @@ void RecordingDc::SetPixel(int x, int y, gfx::Colour colour) {
     Record("pixel " + std::to_string(x) + "," + std::to_string(y) + " " + Hex(colour));
 }
 void RecordingDc::BitBlt(int x, int y, int w, int h, gfx::Dc&, int sx, int sy) {
-    Record("bitblt " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
-           std::to_string(h) + " from " + std::to_string(sx) + "," + std::to_string(sy));
+    Record("bitblt " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h) +
+           " from " + std::to_string(sx) + "," + std::to_string(sy));
 }
 
 std::string RecordingDc::Log() const {

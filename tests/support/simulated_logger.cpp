@@ -90,48 +90,43 @@ void SimulatedLogger::HandleFrame(const std::vector<uint8_t>& frame) {
     const uint8_t code = frame[2];
     std::unique_lock lock(m_Mutex);
     switch (code) {
-    case kCommandStatusRequest:
-        QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
-        break;
-    case kCommandSetup: {
-        const uint8_t payload[1] = {0};
-        QueueLocked(LoggerReplyFrame::Make(kReplySetupAcknowledged, payload).bytes);
-        break;
-    }
-    case kCommandStart:
-        m_Streaming = true;
-        for (int i = 0; i < framesPerStart && !streamPayload.empty(); ++i) {
-            QueueLocked(LoggerReplyFrame::Stream(streamPayload).bytes);
+        case kCommandStatusRequest:
+            QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
+            break;
+        case kCommandSetup: {
+            const uint8_t payload[1] = {0};
+            QueueLocked(LoggerReplyFrame::Make(kReplySetupAcknowledged, payload).bytes);
+            break;
         }
-        break;
-    case kCommandStop:
-        m_Streaming = false;
-        break;
-    case kCommandUploadSetup:
-        // Ready, then what the recording holds: its channels, rate and samples per frame.
-        QueueLocked(LoggerReplyFrame::Make(kReplyUploadReady).bytes);
-        QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
-        break;
-    case kCommandUploadData:
-        // One stream frame: its length follows from the samples per frame and channels announced.
-        if (!uploadPayload.empty()) QueueLocked(LoggerReplyFrame::Stream(uploadPayload).bytes);
-        QueueLocked(LoggerReplyFrame::Make(kReplyUploadEnd).bytes);
-        break;
-    case kCommandLoadList:
-    case kCommandLoadListPacket:
-        QueueLocked(LoggerReplyFrame::Make(kReplyNextPacket).bytes);
-        break;
-    case kCommandFirmwareStart:
-    case kCommandFirmwareData:
-    case kCommandFirmwareStop:
-        if (onFirmwareCommand) {
-            auto handler = onFirmwareCommand;
-            lock.unlock();
-            handler(frame);
-        }
-        break;
-    default:
-        break;
+        case kCommandStart:
+            m_Streaming = true;
+            for (int i = 0; i < framesPerStart && !streamPayload.empty(); ++i) {
+                QueueLocked(LoggerReplyFrame::Stream(streamPayload).bytes);
+            }
+            break;
+        case kCommandStop: m_Streaming = false; break;
+        case kCommandUploadSetup:
+            // Ready, then what the recording holds: its channels, rate and samples per frame.
+            QueueLocked(LoggerReplyFrame::Make(kReplyUploadReady).bytes);
+            QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
+            break;
+        case kCommandUploadData:
+            // One stream frame: its length follows from the samples per frame and channels announced.
+            if (!uploadPayload.empty()) QueueLocked(LoggerReplyFrame::Stream(uploadPayload).bytes);
+            QueueLocked(LoggerReplyFrame::Make(kReplyUploadEnd).bytes);
+            break;
+        case kCommandLoadList:
+        case kCommandLoadListPacket: QueueLocked(LoggerReplyFrame::Make(kReplyNextPacket).bytes); break;
+        case kCommandFirmwareStart:
+        case kCommandFirmwareData:
+        case kCommandFirmwareStop:
+            if (onFirmwareCommand) {
+                auto handler = onFirmwareCommand;
+                lock.unlock();
+                handler(frame);
+            }
+            break;
+        default: break;
     }
 }
 
@@ -161,7 +156,8 @@ bool SimulatedLogger::WaitForCommand(uint8_t code, int timeoutMs) const {
 
 int SimulatedLogger::CountOf(uint8_t code) const {
     std::lock_guard lock(m_Mutex);
-    return static_cast<int>(std::count_if(m_Received.begin(), m_Received.end(), [&](const auto& f) { return f[2] == code; }));
+    return static_cast<int>(
+        std::count_if(m_Received.begin(), m_Received.end(), [&](const auto& f) { return f[2] == code; }));
 }
 
 bool SimulatedLogger::Streaming() const {

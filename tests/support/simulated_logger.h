@@ -133,9 +133,10 @@ private:
 // The box behind the FTDI driver; it answers to its description or to one serial number.
 class SimulatedFtdiDriver : public FtdiDriver {
 public:
-    SimulatedFtdiDriver(SimulatedLogger& box, std::string serialNumber) : m_Box(box), m_Serial(std::move(serialNumber)) {}
+    SimulatedFtdiDriver(SimulatedLogger& box, std::string serialNumber)
+        : m_Box(box), m_Serial(std::move(serialNumber)) {}
 
-    std::string missingFunction;  // the first function the library lacks, if any
+    std::string missingFunction;     // the first function the library lacks, if any
     std::vector<std::string> opens;  // "description NAME" or "serial NAME", in order
 
     bool Load() override { return m_Loaded = true; }

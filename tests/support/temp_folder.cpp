@@ -50,8 +50,10 @@ IsolatedHome::~IsolatedHome() {
     std::error_code ec;
     fs::current_path(m_cwd, ec);
     for (int i = 0; i < 4; ++i) {
-        if (m_had[i]) ::setenv(kVariables[i], m_saved[i].c_str(), 1);
-        else ::unsetenv(kVariables[i]);
+        if (m_had[i])
+            ::setenv(kVariables[i], m_saved[i].c_str(), 1);
+        else
+            ::unsetenv(kVariables[i]);
     }
 }
 

@@ -141,7 +141,10 @@ TEST(Endpoint, TheSlopePeaksAtTheEndpointOfALogisticTitration) {
     for (int q : {4000, 6000, 8000}) {
         double st = 0, sy = 0, stt = 0, sty = 0;
         for (int j = q - 5 * step; j <= q + 5 * step; j += step) {
-            st += j * d; sy += ph[j]; stt += j * d * j * d; sty += j * d * ph[j];
+            st += j * d;
+            sy += ph[j];
+            stt += j * d * j * d;
+            sty += j * d * ph[j];
         }
         EXPECT_NEAR(slope[q], (11 * sty - st * sy) / (11 * stt - st * st), 1e-6) << q;
     }
@@ -157,10 +160,14 @@ TEST(Endpoint, EdgesOfTheWindowAndTheShownSpan) {
     const std::vector<double> line = {0, 2, 4, 6, 8, 10};
     for (double s : SlidingSlope(line, 0, 0, 2, 0.5)) EXPECT_NEAR(s, 4, 1e-12);
 
-    struct Case { int a, b; bool narrower; int first, count, s0, s1; };
+    struct Case {
+        int a, b;
+        bool narrower;
+        int first, count, s0, s1;
+    };
     for (const Case& c : std::vector<Case>{{100, 300, true, 50, 1000, 150, 350},
                                            {0, 0, false, 50, 1000, 50, 1000},
-                                           {-500, 5000, true, 50, 1000, 50, 1000},   // clamped
+                                           {-500, 5000, true, 50, 1000, 50, 1000},  // clamped
                                            {900, 950, true, 200, 1000, 1000, 1000}}) {
         const SampleSpan span = EndpointSpan(c.a, c.b, c.narrower, c.first, c.count);
         EXPECT_EQ(span.s0, c.s0);

@@ -22,7 +22,8 @@ protected:
 
 std::vector<int16_t> Levels(std::initializer_list<std::pair<int, double>> runs) {
     std::vector<int16_t> codes;
-    for (auto [length, volts] : runs) codes.insert(codes.end(), static_cast<size_t>(length), static_cast<int16_t>(volts * 1000));
+    for (auto [length, volts] : runs)
+        codes.insert(codes.end(), static_cast<size_t>(length), static_cast<int16_t>(volts * 1000));
     return codes;
 }
 
@@ -38,7 +39,9 @@ TEST_F(PhotogateTest, EdgesAreTheBlockedIntervalsBelowTwoAndAHalfVolts) {
         // Exactly 2.5 neither starts nor ends a blocking.
         {"exactly 2.5", Levels({{10, 5}, {3, 2.5}, {5, 0}, {2, 2.5}, {4, 5}}), 1, {0, 13, 20, 0, 0, 0, 0}},
         {"open at the end", Levels({{10, 5}, {5, 0}, {5, 5}, {4, 0}}), 1, {0, 10, 15, 20, 0, 0, 0}},
-        {"stops at three", Levels({{2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}}), 3,
+        {"stops at three",
+         Levels({{2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}, {2, 0}, {2, 5}}),
+         3,
          {0, 2, 4, 6, 8, 10, 12}},
     };
     for (const Case& c : cases) {
@@ -61,12 +64,10 @@ TEST_F(PhotogateTest, TheCaptureCheckScansChannelOneThenChannelTwoWithTwoGates) 
         int gates, state, gatesAfter;
     };
     const std::vector<Case> cases = {
-        {&one, &one, false, 1, 1, 1},
-        {&two, &one, false, 1, 2, 1},        // two blockings at one gate
-        {&one, &later, true, 2, 1, 2},
-        {&one, &two, true, 2, 2, 2},         // gate 2 blocked twice
-        {&one, &one, false, 2, 1, 1},        // no gate on channel 2: one gate
-        {&two, &later, true, 2, 2, 2},       // gate 1 is checked first
+        {&one, &one, false, 1, 1, 1},  {&two, &one, false, 1, 2, 1},  // two blockings at one gate
+        {&one, &later, true, 2, 1, 2}, {&one, &two, true, 2, 2, 2},   // gate 2 blocked twice
+        {&one, &one, false, 2, 1, 1},                                 // no gate on channel 2: one gate
+        {&two, &later, true, 2, 2, 2},                                // gate 1 is checked first
     };
     for (const Case& c : cases) {
         int gates = c.gates;
@@ -108,10 +109,11 @@ TEST_F(PhotogateTest, TheListFileReadsBackAndSkipsBadRowsByName) {
     EXPECT_EQ(back.rows[1].cells, list.rows[1].cells);
     EXPECT_TRUE(report.Message("zt_id_66.tmp").empty());
 
-    const std::string damaged = std::string(60, 'x') + " t1\n"
-                                "*** 1 2 3\n"            // too few words for its marker
-                                "@@@ 0.5 abc\n"          // not a number
-                                "### 1 2\n"              // no marker
+    const std::string damaged = std::string(60, 'x') +
+                                " t1\n"
+                                "*** 1 2 3\n"    // too few words for its marker
+                                "@@@ 0.5 abc\n"  // not a number
+                                "### 1 2\n"      // no marker
                                 "@@@ 0.5000 0.2000\n";
     TableReadReport bad;
     const PhotogateList read = ParsePhotogateList(damaged, &bad);
@@ -238,7 +240,11 @@ TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
         const double t = (edges[k] + 1) / rate;
         const double v = spacing / ((edges[k] + 1 - edges[k - 1]) / rate);
         EXPECT_NEAR(whole.velocity[static_cast<size_t>(edges[k])] / 3000.0, v, 1e-3);
-        st += t; sv += v; stt += t * t; stv += t * v; ++m;
+        st += t;
+        sv += v;
+        stt += t * t;
+        stv += t * v;
+        ++m;
     }
     const double slope = (m * stv - st * sv) / (m * stt - st * st);
     EXPECT_NEAR(slope, g, 0.05 * g);

@@ -54,10 +54,10 @@ int RatePosition(int rate) {
 // The preference dialog's limits of a logger run: too large when the rate position exceeds the limit of
 // the duration index, or the duration index the limit of the rate position.
 bool RateAndDurationAllowed(int position, int durationIndex) {
-    const std::map<int, int> positionLimit = {{4, 12}, {5, 10}, {6, 8}, {7, 5}, {8, 4}, {9, 4}, {10, 3},
+    const std::map<int, int> positionLimit = {{4, 12}, {5, 10}, {6, 8},  {7, 5},  {8, 4},  {9, 4}, {10, 3},
                                               {11, 3}, {12, 3}, {13, 2}, {14, 1}, {15, 1}, {16, 0}};
-    const std::map<int, int> durationLimit = {{1, 15}, {2, 13}, {3, 12}, {4, 9}, {5, 7}, {6, 6}, {7, 6},
-                                              {8, 6},  {9, 5},  {10, 5}, {11, 4}, {12, 4}};
+    const std::map<int, int> durationLimit = {{1, 15}, {2, 13}, {3, 12}, {4, 9},  {5, 7},  {6, 6},
+                                              {7, 6},  {8, 6},  {9, 5},  {10, 5}, {11, 4}, {12, 4}};
     if (const auto it = positionLimit.find(durationIndex); it != positionLimit.end() && position > it->second)
         return false;
     if (const auto it = durationLimit.find(position); it != durationLimit.end() && durationIndex > it->second)
@@ -100,7 +100,8 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
             EXPECT_EQ(d.m_FormatCode, kFormatLogger);
             const int rate = d.m_FormatParameter;
             EXPECT_GE(RatePosition(rate), 0) << rate;
-            EXPECT_TRUE(RateAndDurationAllowed(RatePosition(rate), durationIndex)) << rate << " Hz, " << d.m_Duration << " s";
+            EXPECT_TRUE(RateAndDurationAllowed(RatePosition(rate), durationIndex))
+                << rate << " Hz, " << d.m_Duration << " s";
             EXPECT_EQ(d.m_DisplaySampleCount, rate * d.m_Duration);
         }
         // Every channel's sensor is the catalogue's, with its name, unit and range.
@@ -109,7 +110,8 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
             const int code = d.m_ChannelSensor[c];
             if (code == 0) continue;
             anySensor = true;
-            const auto record = std::find_if(catalogue.begin(), catalogue.end(), [code](const SensorRecord& r) { return r.code == code; });
+            const auto record = std::find_if(catalogue.begin(), catalogue.end(),
+                                             [code](const SensorRecord& r) { return r.code == code; });
             ASSERT_NE(record, catalogue.end()) << "sensor " << code;
             EXPECT_EQ(FixedText(d.m_ChannelName[c]), record->name.substr(0, 30));  // the file's field holds 30
             EXPECT_EQ(FixedText(d.m_ChannelUnit[c]), record->unit);
@@ -186,19 +188,22 @@ TEST(SetupComposer, NamesOnlyWhatDiffersAndTakesTheRestFromTheCatalogue) {
     std::string message;
     DocumentSettings s;
     DocumentSamples samples;
-    ASSERT_TRUE(ComposeSetup("input = logger\nrate = 10\nsensors = 0 60\nm_Duration = 30\n"
-                             "m_ChannelName[2] = \"Water\"\n",
-                             Catalogue(), s, samples, &message))
+    ASSERT_TRUE(
+        ComposeSetup("input = logger\nrate = 10\nsensors = 0 60\nm_Duration = 30\n"
+                     "m_ChannelName[2] = \"Water\"\n",
+                     Catalogue(), s, samples, &message))
         << message;
     EXPECT_EQ(s.m_FormatCode, kFormatLogger);
     EXPECT_EQ(s.m_FormatParameter, 10);
     EXPECT_EQ(s.m_DisplaySampleCount, 300);
     EXPECT_EQ(s.m_SampleCount, 0);  // no recording
-    EXPECT_EQ(s.m_XScope1, 30);  // the widest time base of 30 s: the whole recording
+    EXPECT_EQ(s.m_XScope1, 30);     // the widest time base of 30 s: the whole recording
     EXPECT_EQ(s.m_ScaleState6.xScope, 30);
     EXPECT_EQ(s.m_ChannelSensor[1], 60);
     EXPECT_EQ(FixedText(s.m_ChannelName[1]), "Water");  // the source's field wins
-    EXPECT_EQ(FixedText(s.m_ChannelUnit[1]), "\xB0" "C");
+    EXPECT_EQ(FixedText(s.m_ChannelUnit[1]),
+              "\xB0"
+              "C");
     EXPECT_EQ(s.m_ChannelMax[1], 120.0);
     EXPECT_EQ(FixedText(s.m_ChannelName[0]), "None Selected");
 }

@@ -125,9 +125,10 @@ int Dump(const std::vector<std::string>& args) {
         // The oldest files hold one second of pairs; show both channels whole, after the rate doubling.
         document.m_DisplaySampleCount = static_cast<int>(document.m_ChannelData[0].size());
         document.m_SampleCount = document.m_DisplaySampleCount;
-        std::fputs("# old layout: channels 1 and 2 are shown whole after the rate doubling; the writer never makes\n"
-                   "# this layout, so write this text back with a current m_FormatCode (2009213)\n",
-                   stdout);
+        std::fputs(
+            "# old layout: channels 1 and 2 are shown whole after the rate doubling; the writer never makes\n"
+            "# this layout, so write this text back with a current m_FormatCode (2009213)\n",
+            stdout);
     }
     const std::string text = DocumentToText(document, document);
     std::fwrite(text.data(), 1, text.size(), stdout);

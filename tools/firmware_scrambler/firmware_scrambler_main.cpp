@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "firmware-scrambler: %s: %s\n", argv[1], image.error.c_str());
         return 1;
     }
-    const std::vector<uint8_t> scrambled = firmware_download::ScrambleFirmware(
-        {reinterpret_cast<const uint8_t*>(clear.data()), clear.size()});
+    const std::vector<uint8_t> scrambled =
+        firmware_download::ScrambleFirmware({reinterpret_cast<const uint8_t*>(clear.data()), clear.size()});
     std::string error;
     if (!platform::WriteFileAtomically(argv[2], {reinterpret_cast<const char*>(scrambled.data()), scrambled.size()},
                                        &error)) {

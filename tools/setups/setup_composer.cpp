@@ -79,7 +79,8 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
         const size_t eq = line.find('=');
-        if (eq == std::string::npos) return Fail(message, "line " + std::to_string(number) + ": expected \"name = value\"");
+        if (eq == std::string::npos)
+            return Fail(message, "line " + std::to_string(number) + ": expected \"name = value\"");
         const std::string name = Trim(line.substr(0, eq));
         if (name.rfind("m_", 0) == 0) {
             fields += line + "\n";
@@ -111,7 +112,8 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
         settings.m_FormatParameter = 2009213;
     }
     const int64_t count = int64_t{rate} * settings.m_Duration;
-    if (settings.m_Duration <= 0 || count > (int64_t{1} << 24)) return Fail(message, "m_Duration does not fit the rate");
+    if (settings.m_Duration <= 0 || count > (int64_t{1} << 24))
+        return Fail(message, "m_Duration does not fit the rate");
     // A set-up without a recording carries no samples, so opening it draws no trace.
     const bool recorded = !keys["recording"].empty();
     settings.m_DisplaySampleCount = static_cast<int>(count);
@@ -119,7 +121,8 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
     // Every trace spans the whole recording: the widest time base of the duration's column.
     const auto duration = std::find(kMonitorDurations.begin(), kMonitorDurations.end(), settings.m_Duration);
     if (duration == kMonitorDurations.end()) return Fail(message, "m_Duration is not a duration the program offers");
-    const float span = static_cast<float>(kTimeBasePresets[0][static_cast<size_t>(duration - kMonitorDurations.begin())]);
+    const float span =
+        static_cast<float>(kTimeBasePresets[0][static_cast<size_t>(duration - kMonitorDurations.begin())]);
     settings.m_XScope1 = settings.m_XScope2 = settings.m_XScope3 = span;
     for (ScopeScaleState& scale : settings.m_ScaleState4) scale.xScope = span;
     settings.m_ScaleState6.xScope = span;
@@ -130,9 +133,10 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
         if (c >= 5) return Fail(message, "sensors names more than five channels");
         settings.m_ChannelSensor[c] = code;
         if (code == 0) continue;
-        const auto record = std::find_if(catalogue.begin(), catalogue.end(),
-                                         [code](const SensorRecord& r) { return r.code == code; });
-        if (record == catalogue.end()) return Fail(message, "sensor " + std::to_string(code) + " is not in the catalogue");
+        const auto record =
+            std::find_if(catalogue.begin(), catalogue.end(), [code](const SensorRecord& r) { return r.code == code; });
+        if (record == catalogue.end())
+            return Fail(message, "sensor " + std::to_string(code) + " is not in the catalogue");
         SetFixedText(settings.m_ChannelName[c], record->name);
         SetFixedText(settings.m_ChannelUnit[c], record->unit);
         settings.m_ChannelMin[c] = record->minimum;

@@ -22,5 +22,4 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
                   DocumentSamples& samples, std::string* message);
 
 // The same, as the whole named text that `vantiro-datafile write` takes; empty with a message on failure.
-std::string ComposeSetupText(std::string_view source, const std::vector<SensorRecord>& catalogue,
-                             std::string* message);
+std::string ComposeSetupText(std::string_view source, const std::vector<SensorRecord>& catalogue, std::string* message);

@@ -7,9 +7,10 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 || std::string(argv[1]) != "compose") {
-        std::fputs("usage: vantiro-setup compose SOURCE SENSORS_TXT\n"
-                   "  prints the text that `vantiro-datafile write` turns into the set-up's data file\n",
-                   stderr);
+        std::fputs(
+            "usage: vantiro-setup compose SOURCE SENSORS_TXT\n"
+            "  prints the text that `vantiro-datafile write` turns into the set-up's data file\n",
+            stderr);
         return 2;
     }
     std::string source, sensors;
