@@ -59,6 +59,17 @@ start_pass "packages"
 scripts/install-deps.sh
 end_step install
 
+# The tree keeps the layout .clang-format gives it.
+start_pass "layout check (clang-format 14)"
+if scripts/check_format.sh; then
+  passed=$((passed + 1))
+else
+  echo "scripts/check_format.sh --fix lays the files out"
+  failed=$((failed + 1))
+  status=1
+fi
+end_step check
+
 # One clang build with AddressSanitizer and UBSan serves every test and the fuzz targets: each test runs
 # once, instrumented, and the fuzz targets share its objects. The code is built at -O1, at which the fuzz
 # targets run several times as many inputs as at -O0; the test programs' own code stays at -O0. Only line
