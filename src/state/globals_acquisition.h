@@ -55,11 +55,10 @@ extern std::array<double, 6> g_ChannelScale;  // physical value to sample code
 extern std::array<double, 6> g_ChannelOffset;
 extern std::array<int, 6> g_ChannelSmoothing;        // channels 1 to 5 (index 0 to 4); smoothing on
 extern std::array<double, 2> g_DropCounterSettings;  // drops and volume per drop
-extern int g_DigitalTimer;
-extern int
-    g_serialBoxFound;  // the sensor box was found through the serial port's control lines           // the digital-timer variant's flag
-extern std::string g_DataFolder;     // the user's data folder (empty until the view's set-up makes it)
-extern std::string g_InstallFolder;  // the default program folder, ending with a separator
+extern int g_DigitalTimer;                           // the digital-timer variant's flag
+extern int g_serialBoxFound;                         // the sensor box was found through the serial port's control lines
+extern std::string g_DataFolder;                     // the user's data folder (empty until the view's set-up makes it)
+extern std::string g_InstallFolder;                  // the default program folder, ending with a separator
 
 // Restores every global above to its load-time value.
 void RestoreAcquisitionGlobals();
