@@ -1,6 +1,8 @@
 // The modeless windows that exist as objects for the whole run; their windows come and go.
 #include "shell/modeless_windows.h"
 
+#include <wx/window.h>
+
 #include "shell/gain_dialogs.h"
 #include "shell/photogate_dialogs.h"
 #include "state/globals_gain_tuning.h"
