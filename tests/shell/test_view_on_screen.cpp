@@ -144,6 +144,8 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
         d.m_ChannelData[1][i] = 8000;
     }
     g_SweepBlockCount.store(0);
+    // As start-up leaves it when no logger answers; opening the capture must not enable it.
+    m_view->Controls().Check(IDC_OSC_CHECK)->Enable(false);
     Open(d, "osc.vq6");
     ASSERT_EQ(g_LoggerOscMode, 1);
     EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
