@@ -20,5 +20,6 @@ CMemDC::~CMemDC() {
 void CMemDC::Clear(gfx::Colour colour) { m_gfx->FillSolidRect(m_rect, colour); }
 
 void CMemDC::CopyTo(wxDC& target) {
+    m_gfx->Flush();
     target.Blit(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), &m_dc, m_rect.left, m_rect.top);
 }

@@ -18,9 +18,16 @@ public:
     CMemDC& operator=(const CMemDC&) = delete;
 
     gfx::Dc& Dc() { return *m_gfx; }
-    wxMemoryDC& Native() { return m_dc; }
+    // The native surface and the bitmap show every line drawn so far.
+    wxMemoryDC& Native() {
+        m_gfx->Flush();
+        return m_dc;
+    }
     const gfx::Rect& Rect() const { return m_rect; }
-    const wxBitmap& Bitmap() const { return m_bitmap; }
+    const wxBitmap& Bitmap() const {
+        m_gfx->Flush();
+        return m_bitmap;
+    }
     // Clears the whole buffer with the colour.
     void Clear(gfx::Colour colour);
     // Copies the buffer to the window at its rectangle.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <wx/brush.h>
 #include <wx/font.h>
+#include <wx/graphics.h>
 #include <wx/pen.h>
 
 #include "platform/text_encoding.h"
@@ -42,7 +43,35 @@ bool IsSymbolFace(const std::string& face) {
 
 WxDc::WxDc(wxDC& dc) : m_dc(dc) {}
 
+WxDc::~WxDc() { Flush(); }
+
+void WxDc::Flush() {
+    if (m_runPoints.empty()) return;
+    m_runStarts.push_back(m_runPoints.size());
+    if (wxGraphicsContext* gc = m_dc.GetGraphicsContext()) {
+        // One path of many sub-paths: a dashed pattern starts again on each, as it did on each line.
+        wxGraphicsPath path = gc->CreatePath();
+        for (size_t run = 0; run + 1 < m_runStarts.size(); ++run) {
+            path.MoveToPoint(m_runPoints[m_runStarts[run]]);
+            for (size_t i = m_runStarts[run] + 1; i < m_runStarts[run + 1]; ++i) path.AddLineToPoint(m_runPoints[i]);
+        }
+        gc->StrokePath(path);
+    } else {
+        std::vector<wxPoint> points;
+        for (size_t run = 0; run + 1 < m_runStarts.size(); ++run) {
+            points.clear();
+            for (size_t i = m_runStarts[run]; i < m_runStarts[run + 1]; ++i)
+                points.emplace_back(static_cast<int>(m_runPoints[i].m_x), static_cast<int>(m_runPoints[i].m_y));
+            m_dc.DrawLines(static_cast<int>(points.size()), points.data());
+        }
+    }
+    m_runPoints.clear();
+    m_runStarts.clear();
+}
+
 void WxDc::SelectPen(const Pen& pen) {
+    Flush();
+    m_dashedPen = pen.style != PenStyle::Solid && pen.style != PenStyle::Null;
     m_dc.SetPen(wxPen(ToWxColour(pen.colour), std::max(1, pen.width), ToWxStyle(pen.style)));
 }
 
@@ -74,11 +103,22 @@ void WxDc::SetTextAlign(unsigned flags) { m_align = flags; }
 void WxDc::MoveTo(int x, int y) { m_position = {x, y}; }
 
 void WxDc::LineTo(int x, int y) {
-    m_dc.DrawLine(m_position.x, m_position.y, x, y);
+    // A solid line goes on from where the last one ended; a dashed one starts its pattern again.
+    const wxPoint2DDouble from(m_position.x, m_position.y);
+    if (m_runPoints.empty() || m_dashedPen || m_runPoints.back() != from) {
+        m_runStarts.push_back(m_runPoints.size());
+        m_runPoints.push_back(from);
+    }
+    m_runPoints.emplace_back(x, y);
     m_position = {x, y};
+    // A long zigzag trace in one path costs cairo more than its strokes one by one: its edges cross on every
+    // row. Short batches keep most of the saving.
+    constexpr size_t kBatchPoints = 16;
+    if (m_runPoints.size() >= kBatchPoints) Flush();
 }
 
 void WxDc::Polyline(const std::vector<Point>& points) {
+    Flush();
     if (points.size() < 2) return;
     std::vector<wxPoint> wx;
     wx.reserve(points.size());
@@ -104,6 +144,7 @@ TextMetrics WxDc::GetTextMetrics() {
 }
 
 void WxDc::DrawWrappedText(const Rect& rect, std::string_view text) {
+    Flush();
     const auto lines = WrapTextLines(text, rect.Width(), [this](std::string_view t) { return GetTextExtent(t).cx; });
     const int lineHeight = std::max(1, GetTextMetrics().height);
     // No clipping region: the graphics-context surfaces keep one after it is destroyed. The lines fit the
@@ -117,6 +158,7 @@ void WxDc::DrawWrappedText(const Rect& rect, std::string_view text) {
 }
 
 void WxDc::TextOut(int x, int y, std::string_view text) {
+    Flush();
     const wxString shown = ToDisplayText(text);
     // Left and top alignment places the text where it is asked for, without measuring it.
     if ((m_align & (TA_CENTER | TA_BASELINE)) == 0 && m_font.escapement == 0) {
@@ -147,6 +189,7 @@ void WxDc::TextOut(int x, int y, std::string_view text) {
 }
 
 void WxDc::FillSolidRect(const Rect& rect, Colour colour) {
+    Flush();
     const wxColour c = ToWxColour(colour);
     const wxPen oldPen = m_dc.GetPen();
     const wxBrush oldBrush = m_dc.GetBrush();
@@ -158,6 +201,7 @@ void WxDc::FillSolidRect(const Rect& rect, Colour colour) {
 }
 
 void WxDc::FrameRect(const Rect& rect, Colour colour) {
+    Flush();
     const wxPen oldPen = m_dc.GetPen();
     const wxBrush oldBrush = m_dc.GetBrush();
     m_dc.SetPen(wxPen(ToWxColour(colour), 1));
@@ -168,6 +212,7 @@ void WxDc::FrameRect(const Rect& rect, Colour colour) {
 }
 
 void WxDc::Ellipse(const Rect& rect, Colour fill, bool hollow) {
+    Flush();
     const wxBrush oldBrush = m_dc.GetBrush();
     m_dc.SetBrush(hollow ? *wxTRANSPARENT_BRUSH : wxBrush(ToWxColour(fill)));
     m_dc.DrawEllipse(rect.left, rect.top, rect.Width(), rect.Height());
@@ -175,6 +220,7 @@ void WxDc::Ellipse(const Rect& rect, Colour fill, bool hollow) {
 }
 
 void WxDc::SetPixel(int x, int y, Colour colour) {
+    Flush();
     const wxPen oldPen = m_dc.GetPen();
     m_dc.SetPen(wxPen(ToWxColour(colour), 1));
     m_dc.DrawPoint(x, y);
@@ -182,6 +228,7 @@ void WxDc::SetPixel(int x, int y, Colour colour) {
 }
 
 void WxDc::BitBlt(int x, int y, int w, int h, Dc& source, int sx, int sy) {
+    Flush();
     auto* wxSource = dynamic_cast<WxDc*>(&source);
     if (!wxSource) return;
     m_dc.Blit(x, y, w, h, &wxSource->Native(), sx, sy);

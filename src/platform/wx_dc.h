@@ -5,6 +5,7 @@
 #include <vector>
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/geometry.h>
 
 #include "platform/gfx_dc.h"
 
@@ -15,6 +16,9 @@ wxColour ToWxColour(Colour colour);
 class WxDc : public Dc {
 public:
     explicit WxDc(wxDC& dc);
+    ~WxDc() override;
+    WxDc(const WxDc&) = delete;
+    WxDc& operator=(const WxDc&) = delete;
 
     void SelectPen(const Pen& pen) override;
     void SelectFont(const Font& font) override;
@@ -35,10 +39,21 @@ public:
     void SetPixel(int x, int y, Colour colour) override;
     void BitBlt(int x, int y, int w, int h, Dc& source, int sx, int sy) override;
 
-    wxDC& Native() { return m_dc; }
+    // Strokes the lines gathered so far; the native surface shows everything drawn after this.
+    void Flush();
+    wxDC& Native() {
+        Flush();
+        return m_dc;
+    }
 
 private:
     wxString ToDisplayText(std::string_view text) const;
+
+    // Runs of LineTo with one pen are stroked together: cairo's set-up of each stroke costs far more than a
+    // short segment. Each run is a list of points; m_runStarts holds where each begins in m_runPoints.
+    std::vector<wxPoint2DDouble> m_runPoints;
+    std::vector<size_t> m_runStarts;
+    bool m_dashedPen = false;
 
     wxDC& m_dc;
     Font m_font;

@@ -17,8 +17,10 @@ wxStaticBitmap* ExamplePicture(wxWindow* parent, int pictureId) {
     const gfx::Size size = ExamplePictureSize();
     wxBitmap bitmap(size.cx, size.cy, 24);
     wxMemoryDC memory(bitmap);
-    gfx::WxDc dc(memory);
-    DrawExamplePicture(dc, pictureId);
+    {
+        gfx::WxDc dc(memory);
+        DrawExamplePicture(dc, pictureId);
+    }
     memory.SelectObject(wxNullBitmap);
     return new wxStaticBitmap(parent, pictureId, bitmap);
 }

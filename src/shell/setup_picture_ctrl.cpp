@@ -14,8 +14,10 @@ wxBitmap SetupPictureBitmap(int pictureId) {
     wxMemoryDC memory(bitmap);
     memory.SetBackground(*wxWHITE_BRUSH);
     memory.Clear();
-    gfx::WxDc dc(memory);
-    DrawSetupPicture(dc, pictureId);
+    {
+        gfx::WxDc dc(memory);
+        DrawSetupPicture(dc, pictureId);
+    }
     memory.SelectObject(wxNullBitmap);
     return bitmap;
 }

@@ -42,3 +42,26 @@ TEST(MemDc, CopiesItsRectangleOnlyAndKeepsWhatWasDrawn) {
     second.SelectObject(wxNullBitmap);
     EXPECT_EQ(again.ConvertToImage().GetGreen(155, 55), 255);
 }
+
+// Lines are stroked in batches: the buffer still shows each one, in the order drawn, even when it is read
+// straight after the last line.
+TEST(MemDc, ShowsBatchedLinesInTheOrderDrawn) {
+    CMemDC buffer({0, 0, 300, 200}, gfx::Rgb(0, 0, 0));
+    gfx::Dc& dc = buffer.Dc();
+    dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 0, 0)});
+    dc.MoveTo(0, 100);
+    for (int x = 5; x <= 200; x += 5) dc.LineTo(x, 100);         // forty joined lines, more than one batch
+    dc.FillSolidRect({180, 90, 195, 160}, gfx::Rgb(0, 0, 255));  // over the last batch, still pending
+    dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 255, 0)});
+    dc.MoveTo(0, 150);
+    dc.LineTo(200, 150);
+
+    const wxImage image = buffer.Bitmap().ConvertToImage();
+    EXPECT_EQ(image.GetRed(3, 100), 255);     // the first batch
+    EXPECT_EQ(image.GetRed(170, 100), 255);   // the last
+    EXPECT_EQ(image.GetBlue(187, 100), 255);  // the block covers the red line drawn before it
+    EXPECT_EQ(image.GetRed(187, 100), 0);
+    EXPECT_EQ(image.GetGreen(187, 150), 255);  // the green line drawn after it lies on top
+    EXPECT_EQ(image.GetBlue(187, 150), 0);
+    EXPECT_EQ(image.GetGreen(50, 150), 255);
+}
