@@ -19,6 +19,7 @@
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/load_time_defaults.h"
+#include "support/quiet_acquisition_host.h"
 
 namespace {
 
@@ -28,25 +29,6 @@ double CpuSeconds() {
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-// The view as far as the load asks it: nothing to show, no logger.
-class QuietHost : public AcquisitionHost {
-public:
-    void MakeInstallFolderCurrent() override {}
-    void OnScopeOnOff() override {}
-    void ClearFitResults() override {}
-    bool ExitDataAnalysis() override { return true; }
-    void ClearPhotogateMotion() override {}
-    void ClearDropCounter() override {}
-    void ClearChannelReadouts() override {}
-    void OnClearMeasurements() override {}
-    void Repaint() override {}
-    void RestartLoggerPollTimer(int) override {}
-    void ShowSamplingRadios(bool) override {}
-    void WriteTimeBaseControls() override {}
-    void UpdateScaleControls(int) override {}
-    int LoggerViewRate() override { return 0; }
-};
 
 // A full 30 s line-input capture: two channels of 1323000 samples (5.3 MB).
 void FillCapture(DocumentData& d) {
@@ -129,7 +111,7 @@ void BM_FileOpenReusedDocument(benchmark::State& state) {
     const auto file = WriteFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
     std::vector<char> buffer(size);
-    QuietHost host;
+    testing_support::QuietAcquisitionHost host;  // the view as far as the load asks it: nothing to show, no logger
     DocumentData document;
     if (LoadDataFile(document, host, file).outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
     double open = 0, plain = 0;
@@ -156,7 +138,7 @@ void BM_FileOpenFreshDocument(benchmark::State& state) {
     const auto file = WriteFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
     const AcquisitionBufferPlan plan = PlanFor(kind);
-    QuietHost host;
+    testing_support::QuietAcquisitionHost host;  // the view as far as the load asks it: nothing to show, no logger
     double open = 0, plain = 0;
     for (auto _ : state) {
         const double t0 = CpuSeconds();
