@@ -40,6 +40,7 @@
 #include "state/globals_painters.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 
@@ -470,15 +471,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
 
 // A soundcard recording of a whole second opens and saves again: its samples fill the display it opens in.
 TEST_F(FileCommandsTest, AWholeSecondOfLineInputOpensAndSavesAgain) {
-    DocumentData d;
-    d.m_FormatCode = kFormatSoundcard;
-    d.m_FormatParameter = 2009213;
-    d.SetInputType(10);
-    d.m_Duration = 1;
-    d.m_DisplaySampleCount = 44100;
-    d.m_SampleCount = 44100;
-    d.m_DisplayMode = 2;
-    for (auto& channel : d.m_ChannelData) channel.assign(44100, 0);
+    DocumentData d = testing_support::RecordedDocument(kFormatSoundcard, 2009213, 10, 1, 44100);
     for (size_t i = 0; i < 44100; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(i % 2000);
     std::string message;
     ASSERT_TRUE(SaveDocumentFile(d, PathOf("second.vq6"), &message)) << message;

@@ -23,6 +23,7 @@
 #include "state/globals_display.h"
 #include "state/globals_sensors.h"
 #include "platform/wx_services.h"
+#include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 
@@ -53,26 +54,15 @@ protected:
     // A two-channel file as the program saves it, shown as channel 1 only, with `active` as its active
     // channel and the two sensors given.
     void Open(int active, int sensor1, int sensor2, const std::string& unit1 = "V") {
-        DocumentData d;
-        d.m_FormatCode = kFormatLogger;
-        d.m_FormatParameter = 40;
-        d.SetInputType(30);
-        d.m_Duration = 10;
-        d.m_DisplayMode = 2;
+        DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, 30, 10, 400);
+        testing_support::ShowCentred(d);
         d.m_ActiveChannel = active;
-        d.m_DisplaySampleCount = 400;
-        d.m_SampleCount = 400;
         d.m_ChannelSensor = {sensor1, sensor2, 0, 0, 0, 0};
         d.m_ChannelMin = {0, 0, 0, 0, 0, 0};
         d.m_ChannelMax = {400, 400, 0, 0, 0, 0};
-        d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
-        d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
-        d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
         d.m_LoggerState = {40, 0, 0, 1};
-        d.m_DisplayOptions[8] = 1;
         SetFixedText(d.m_ChannelUnit[0], unit1);
         SetFixedText(d.m_ChannelUnit[1], "V");
-        for (auto& channel : d.m_ChannelData) channel.assign(400, 0);
         const std::string path = (m_folder.Path() / ("two" + std::to_string(++m_files) + ".vq6")).string();
         ASSERT_TRUE(SaveDocumentFile(d, path, nullptr));
         ASSERT_TRUE(m_view->OpenDataFile(path));

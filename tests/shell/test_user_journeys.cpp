@@ -28,6 +28,7 @@
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
 
@@ -42,21 +43,11 @@ platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_n
 
 // A recording whose channel 1 is high over its first half and low over its second.
 DocumentData Recording(float code, int parameter, int inputType, int duration, int samples, int sensor) {
-    DocumentData d;
-    d.m_FormatCode = code;
-    d.m_FormatParameter = parameter;
-    d.SetInputType(inputType);
-    d.m_Duration = duration;
-    d.m_DisplayMode = 2;
-    d.m_DisplaySampleCount = samples;
-    d.m_SampleCount = samples;
+    DocumentData d = testing_support::RecordedDocument(code, parameter, inputType, duration, samples);
+    testing_support::ShowCentred(d);
     d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
     d.m_ChannelMin = {sensor ? -10.0 : -1.0, 0, 0, 0, 0, 0};
     d.m_ChannelMax = {sensor ? 10.0 : 1.0, 0, 0, 0, 0, 0};
-    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
-    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
-    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
-    d.m_DisplayOptions[8] = 1;
     d.m_DisplayOptions[11] = 1;  // manual points joined by lines
     // The names and units the program writes with its sensors.
     for (size_t c = 0; c < 6; ++c) {
@@ -65,7 +56,6 @@ DocumentData Recording(float code, int parameter, int inputType, int duration, i
         std::copy(name.begin(), name.end(), d.m_ChannelName[c].begin());
         std::copy(unit.begin(), unit.end(), d.m_ChannelUnit[c].begin());
     }
-    for (auto& channel : d.m_ChannelData) channel.assign(static_cast<size_t>(samples), 0);
     for (int i = 0; i < samples; ++i)
         d.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(i < samples / 2 ? kHigh : kLow);
     return d;

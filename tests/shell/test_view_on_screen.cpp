@@ -37,6 +37,7 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
 
@@ -67,23 +68,12 @@ protected:
 
 // A logger recording of channel 1 on `sensor`, 40 Hz over 10 s, its first half high and second half low.
 DocumentData LoggerStepFile(int sensor) {
-    DocumentData d;
-    d.m_FormatCode = kFormatLogger;
-    d.m_FormatParameter = 40;
-    d.SetInputType(30);
-    d.m_Duration = 10;
-    d.m_DisplayMode = 2;
-    d.m_DisplaySampleCount = 400;
-    d.m_SampleCount = 400;
+    DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, 30, 10, 400);
+    testing_support::ShowCentred(d);
     d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
     d.m_ChannelMin = {-10, 0, 0, 0, 0, 0};
     d.m_ChannelMax = {10, 0, 0, 0, 0, 0};
-    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
-    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
-    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
-    d.m_DisplayOptions[8] = 1;
     d.m_LoggerState = {40, 0, 0, 1};
-    for (auto& channel : d.m_ChannelData) channel.assign(400, 0);
     for (size_t i = 0; i < 400; ++i) d.m_ChannelData[0][i] = i < 200 ? 16000 : -16000;
     return d;
 }
@@ -123,22 +113,12 @@ TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
 // A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
 // logger to enable the Osc box.
 TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
-    DocumentData d;
-    d.m_FormatCode = kFormatLoggerOsc;
-    d.m_FormatParameter = 50;
-    d.SetInputType(30);
-    d.m_Duration = 1;
-    d.m_DisplayMode = 2;
+    DocumentData d = testing_support::RecordedDocument(kFormatLoggerOsc, 50, 30, 1, 50);
+    testing_support::ShowCentred(d);
     d.m_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
     d.m_ChannelMin = {-10, -10, 0, 0, 0, 0};
     d.m_ChannelMax = {10, 10, 0, 0, 0, 0};
-    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
-    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
-    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
-    d.m_DisplayOptions[8] = 1;
     d.m_LoggerState = {50, 1, 0, 1};
-    d.m_DisplaySampleCount = d.m_SampleCount = 50;
-    for (auto& channel : d.m_ChannelData) channel.assign(50, 0);
     for (size_t i = 0; i < 50; ++i) {
         d.m_ChannelData[0][i] = i < 25 ? 16000 : -16000;
         d.m_ChannelData[1][i] = 8000;

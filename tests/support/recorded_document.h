@@ -1,0 +1,32 @@
+// A recording as the program saves it, for the tests that write a data file of their own and open it.
+#pragma once
+
+#include <cstddef>
+
+#include "state/document_data.h"
+
+namespace testing_support {
+
+// A recording of `samples` zero samples per channel in the given format and input, shown in the traces view.
+inline DocumentData RecordedDocument(float formatCode, int formatParameter, int inputType, int duration, int samples) {
+    DocumentData d;
+    d.m_FormatCode = formatCode;
+    d.m_FormatParameter = formatParameter;
+    d.SetInputType(inputType);
+    d.m_Duration = duration;
+    d.m_DisplayMode = 2;
+    d.m_DisplaySampleCount = samples;
+    d.m_SampleCount = samples;
+    for (auto& channel : d.m_ChannelData) channel.assign(static_cast<std::size_t>(samples), 0);
+    return d;
+}
+
+// Every channel at 0.2 per division, the whole second on screen and the position bar centred.
+inline void ShowCentred(DocumentData& d) {
+    d.m_YScope1 = d.m_YScope2 = d.m_YScope3 = 1600;
+    d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
+    d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
+    d.m_DisplayOptions[8] = 1;
+}
+
+}  // namespace testing_support
