@@ -73,10 +73,11 @@ end_step check
 # One clang build with AddressSanitizer and UBSan serves every test and the fuzz targets: each test runs
 # once, instrumented, and the fuzz targets share its objects. The code is built at -O1, at which the fuzz
 # targets run several times as many inputs as at -O0; the test programs' own code stays at -O0. Only line
-# tables are kept, which is what backtraces and sanitizer reports read.
+# tables are kept, which is what backtraces and sanitizer reports read. The same build links each floor's
+# objects once more as a shared library that must resolve against the floors below: a call upward fails here.
 start_pass "build (clang, ASan + UBSan, tests, fuzz targets, benchmarks)"
 CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_WERROR=ON -DVANTIRO_SANITIZE=ON -DVANTIRO_FUZZ=ON \
-  -DVANTIRO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
+  -DVANTIRO_FLOOR_LINK_CHECK=ON -DVANTIRO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1"
 end_step build
 # The window tests spend much of their time waiting for the toolkit and their timers, so ctest runs more
