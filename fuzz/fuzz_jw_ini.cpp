@@ -12,7 +12,7 @@ namespace {
 class QuietHost : public QuickSettingsHost {
 public:
     void ClearScopeTitle() override {}
-    bool IsCaptureRunning() override { return false; }
+    bool CaptureRunning() override { return false; }
     void OnScopeOnOff() override {}
     void ResetChannelPositions() override {}
     void ResetScopeInputState() override {}

@@ -305,7 +305,7 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     // Calibration: the request's second block takes the measured tone as the new centre.
     if (g_EmfCalibrationRunning) {
         if (g_EmfCalibrationCounter == 1) {
-            if (host.IsScopeRunning()) host.OnScopeOnOff();
+            if (host.CaptureRunning()) host.OnScopeOnOff();
             host.DrawPlotText(kEmfCalibrationDoneText, 0.5, 0.3);
             host.DrawPlotText(std::string(60, ' '), 0.5, 0.35);
             host.DrawCaptionText(std::string(60, ' '), 0.5, 0.1);

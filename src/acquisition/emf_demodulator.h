@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "state/view_hosts.h"
+
 struct DocumentData;
 
 // Band-pass in front of the frequency measurement: 0.1358605566 x (1 - z^-2)^5 over its denominator.
@@ -52,11 +54,9 @@ inline constexpr double kEmfSignalThreshold = 400000.0;
 inline constexpr const char* kEmfCalibrationDoneText = "Calibration for Induced E.M.F. Sensor completed!";
 
 // What the demodulator asks of the view.
-class EmfHost {
+class EmfHost : public ScopeSwitchHost {
 public:
     virtual ~EmfHost() = default;
-    virtual bool IsScopeRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     // Writes agt.ini with the document's centre and slope.
     virtual void SaveAutoGainParameters() = 0;
     // Writes text on the back buffer at x = plot width x 0.15 + the plot's horizontal offsets +

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "state/view_hosts.h"
+
 // What the procedures need of the view.
-class GainTuningProcedureHost {
+class GainTuningProcedureHost : public ScopeSwitchHost {
 public:
     virtual ~GainTuningProcedureHost() = default;
 
-    virtual bool CaptureRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     virtual bool GeneratorRunning() = 0;
     virtual void OnGeneratorOnOff() = 0;
     virtual void OnWaveformGenerator() = 0;

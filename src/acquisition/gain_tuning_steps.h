@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 
+#include "platform/view_services.h"
+#include "state/view_hosts.h"
+
 // How a message of the tuning is written over the plot.
 enum class TuningTextStyle {
     Failure,  // red, the message font
@@ -14,14 +17,12 @@ enum class TuningTextStyle {
 };
 
 // What the tuning needs of the view, the devices and the mixer.
-class GainTuningHost {
+class GainTuningHost : public ScopeSwitchHost, public MessageHost {
 public:
     virtual ~GainTuningHost() = default;
 
     virtual int GetMixerLineVolume(const std::string& destination, const std::string& line) = 0;
     virtual bool SetMixerLineVolume(const std::string& destination, const std::string& line, int percent) = 0;
-    virtual bool CaptureRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     virtual bool GeneratorRunning() = 0;
     virtual void OnGeneratorOnOff() = 0;
     // Keeps the capture as a data file of that name in the program folder.
@@ -33,8 +34,6 @@ public:
     // Blanks the caption line (at 10 %) or the line at a fraction of the height.
     virtual void BlankCaptionLine() = 0;
     virtual void BlankLine(double heightFraction) = 0;
-    // A box over the view.
-    virtual void ShowMessage(const std::string& text) = 0;
 };
 
 // Which automatic tuning: the voice, or tone 1 (500 Hz), 2 (1000 Hz), 3 (3000 Hz).

@@ -76,7 +76,7 @@ void LeaveUsbInput(bool allFlags) {
 
 bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
     if (host.AskSaveBufferedData() == platform::IDCANCEL) return false;
-    if (g_LoggerFlags[kLoggingRunningFlag] && host.IsScopeRunning()) host.OnScopeOnOff();
+    if (g_LoggerFlags[kLoggingRunningFlag] && host.CaptureRunning()) host.OnScopeOnOff();
     if (host.RemoteImportPending()) host.CancelRemoteImport();
 
     switch (source) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "state/view_hosts.h"
+
 // What the input resets ask of the view.
 class InputResetHost {
 public:
@@ -37,13 +39,11 @@ inline constexpr int kCommandGeneratorDirect = 32917;
 inline constexpr int kCommandSwitchToUsbInput = 33370;
 
 // What the input-source commands ask of the view.
-class InputSourceHost {
+class InputSourceHost : public ScopeSwitchHost, public RepaintHost {
 public:
     virtual ~InputSourceHost() = default;
     // Asks whether to save the buffered data: IDYES, IDNO or IDCANCEL.
     virtual int AskSaveBufferedData() = 0;
-    virtual bool IsScopeRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     virtual bool RemoteImportPending() = 0;
     // Cancels a running remote-logging import and clears the pending flag.
     virtual void CancelRemoteImport() = 0;
@@ -52,7 +52,6 @@ public:
     virtual void OnViewChannel1And2Overlap() = 0;
     // The six time-per-division values of the soundcard inputs.
     virtual void SetTimePerDivisionSteps(const std::array<double, 6>& steps) = 0;
-    virtual void Repaint() = 0;
 };
 
 // The quick-settings section an input-source command runs (80, 81, 84, 90, 91 or 30).

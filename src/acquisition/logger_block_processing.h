@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "state/view_hosts.h"
+
 class LoggerLink;
 struct BoxBlockState;
 struct DocumentData;
@@ -40,11 +42,9 @@ struct InputDataRequest {
 };
 
 // What the block processing asks of the view and of the other features.
-class LoggerBlockHost {
+class LoggerBlockHost : public ScopeSwitchHost {
 public:
     virtual ~LoggerBlockHost() = default;
-    virtual bool CaptureRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     // ECG noise removal of sensor 53 (channel 1 to 5). screen is the channel buffer up to the screen
     // length; its last blockLength codes are the new block.
     virtual void RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) = 0;

@@ -89,7 +89,7 @@ void LoggerHeartbeat::RunTimerStep(int id) {
             m_Host.AfterSensorChangeStep();
             break;
         case kSoundAutoStopTimer:
-            if (m_Host.ScopeRunning()) {
+            if (m_Host.CaptureRunning()) {
                 m_Host.OnScopeOnOff();
                 platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
                 m_Host.SaveDocumentToPath(m_Control.Variant() == 5 ? "log_autosave.vq6" : "log_autosave.vq3");
@@ -128,7 +128,7 @@ void LoggerHeartbeat::StepPlaybackCursor() {
 
 void LoggerHeartbeat::FinishZeroing() {
     m_ViewHost.KillTimer(kZeroingTimer);
-    if (m_Host.ScopeRunning()) m_Host.OnScopeOnOff();
+    if (m_Host.CaptureRunning()) m_Host.OnScopeOnOff();
     const ZeroingOutcome outcome = m_Host.TakeZeroingOutcome();
     if (outcome.switchedManualToAuto) {
         g_ManualSampling = 1;
@@ -190,7 +190,7 @@ void LoggerHeartbeat::CheckLinkLoss() {
         }
     }
     if (!lost) return;
-    if (m_Host.ScopeRunning() && InUsbInput()) m_Host.OnScopeOnOff();
+    if (m_Host.CaptureRunning() && InUsbInput()) m_Host.OnScopeOnOff();
     m_State.m_LinkConnected = false;
     m_State.m_SensorListLoadRunning = false;
     m_State.m_ReplyPending = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "acquisition/logger_link_control.h"
+#include "state/view_hosts.h"
 
 // Banner and status texts of the link (blanks as shown).
 inline constexpr const char* kKslConnectedText = "   qLinker KSL/mini connected   ";
@@ -49,7 +50,7 @@ struct ZeroingOutcome {
 };
 
 // The steps of other features that the timers run, and the view's drawing.
-class LoggerHeartbeatHost {
+class LoggerHeartbeatHost : public ScopeSwitchHost, public RepaintHost {
 public:
     virtual ~LoggerHeartbeatHost() = default;
 
@@ -64,10 +65,6 @@ public:
     // Takes what the ending zeroing did.
     virtual ZeroingOutcome TakeZeroingOutcome() = 0;
 
-    // The scope switch and its state.
-    virtual bool ScopeRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
-
     // The link's other features.
     virtual void OnSensorSetVersion(int loggerType, int atConnection, int sensorSet) = 0;
     // Closes a still-open upload file and opens a fresh one, whose path it writes; false when none opened.
@@ -78,9 +75,8 @@ public:
     virtual void DropLinkState() = 0;
     virtual bool AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
 
-    // Drawing: a repaint of the view, the banner in red over the plot area, a status line in yellow
+    // Drawing: the banner in red over the plot area, a status line in yellow
     // under it, the back buffer to the window, the scope into the back buffer.
-    virtual void Repaint() = 0;
     virtual void DrawBanner(const std::string& text) = 0;
     virtual void DrawStatusLine(const std::string& text) = 0;
     virtual void ShowBackBuffer() = 0;

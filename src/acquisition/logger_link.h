@@ -17,6 +17,7 @@
 #include "acquisition/logger_run_state.h"
 #include "acquisition/logger_transport.h"
 #include "acquisition/serial_port.h"
+#include "platform/view_services.h"
 
 // Two halves of five channels: the reader fills one half while the view draws the other.
 inline constexpr int kLoggerBlockArrays = 10;
@@ -26,14 +27,13 @@ inline constexpr size_t kLoggerBlockSamples = kLoggerBlockBytes / sizeof(int16_t
 static_assert(kMaxStreamSamplesPerChannel <= kLoggerBlockSamples);
 
 // What the shut-down asks of its owner (the view), in the order it asks.
-class LoggerLinkHost {
+class LoggerLinkHost : public WaitHost {
 public:
     virtual ~LoggerLinkHost() = default;
     virtual void EndLoggerStream() = 0;
     virtual void KillPollTimer() = 0;
     virtual void FreeLoggerBuffers() = 0;
     virtual void SendLoggerCloseCommand() = 0;
-    virtual void Sleep(int milliseconds) = 0;
 };
 
 class LoggerLink {

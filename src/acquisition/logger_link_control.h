@@ -12,6 +12,7 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_transport.h"
 #include "platform/registry.h"
+#include "platform/view_services.h"
 
 // Controls of the form that the logger link enables, checks or reads.
 enum LoggerFormControl : int {
@@ -56,13 +57,10 @@ struct LoggerTriggerSettings {
 };
 
 // What the link control needs of the view and of the features of other parts.
-class LoggerLinkControlHost {
+class LoggerLinkControlHost : public TimerHost, public WaitHost {
 public:
     virtual ~LoggerLinkControlHost() = default;
 
-    virtual void SetTimer(int id, int milliseconds) = 0;
-    virtual void KillTimer(int id) = 0;
-    virtual void Sleep(int milliseconds) = 0;
 
     // The store that holds the logger-choice switch "HISHARE".
     virtual platform::Registry SettingsRegistry() { return platform::Registry::User(); }

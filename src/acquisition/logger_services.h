@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "acquisition/logger_frames.h"
+#include "platform/view_services.h"
 #include "sensors/channel_codes.h"
 #include "state/globals_sensor_files.h"
+#include "state/view_hosts.h"
 
 struct DocumentSamples;
 
@@ -55,14 +57,13 @@ struct OutputPacketState {
 };
 
 // What sending a packet needs of the view.
-class OutputPacketHost {
+class OutputPacketHost : public WaitHost {
 public:
     virtual ~OutputPacketHost() = default;
     // Writes a frame with the transport's time-out; false when it was not written.
     virtual bool WriteFrame(const LoggerCommandFrame& frame, int timeoutMs) = 0;
     // Clears the view's two load-list state flags.
     virtual void ClearLoadListFlags() = 0;
-    virtual void Sleep(int milliseconds) = 0;
 };
 
 // The frame of the next packet: the twenty values of row `sequence`, zero-filled past the list's end.
@@ -72,14 +73,11 @@ LoggerCommandFrame BuildOutputPacket(const AutoIdLoadList& list, int sequence);
 bool SendOutputPacket(OutputPacketState& state, OutputPacketHost& host);
 
 // What the Zero commands need of the view.
-class ZeroingHost {
+class ZeroingHost : public ScopeSwitchHost, public TimerHost {
 public:
     virtual ~ZeroingHost() = default;
-    virtual bool CaptureRunning() = 0;
     // Sets automatic sampling and the two radio buttons.
     virtual void LeaveManualSampling() = 0;
-    virtual void OnScopeOnOff() = 0;
-    virtual void SetTimer(int id, int milliseconds) = 0;
     // The channel the poll timer's zeroing message names.
     virtual void SetZeroingChannel(int channel) = 0;
 };

@@ -11,6 +11,7 @@
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
+#include "platform/view_services.h"
 #include "state/globals_logger_stream.h"
 
 // The window message of a complete block (WM_USER+1).
@@ -31,7 +32,7 @@ int BlocksPerScreen(int rateIndex);
 void ShiftChannel4And5Left(std::span<int16_t> channel4, std::span<int16_t> channel5, int displaySampleCount, int step);
 
 // What the reader asks of the view and the rest of the program.
-class LoggerStreamHost {
+class LoggerStreamHost : public MessageHost {
 public:
     virtual ~LoggerStreamHost() = default;
 
@@ -49,8 +50,6 @@ public:
     // Sends WM_USER+1: waits until the view's buffer cycle has handled it, but returns as soon as
     // readerRunning is cleared (the view is being destroyed and will not answer).
     virtual void SendBlockReady(const std::atomic<bool>& readerRunning) = 0;
-    // A message box (the view shows it on the user-interface thread).
-    virtual void ShowMessage(const std::string& text) = 0;
     // Sleeps; 0 yields.
     virtual void Sleep(int milliseconds);
     // Makes the array count zeroed words; false when memory is short. which: 1 to 5 the channel arrays,

@@ -12,6 +12,7 @@
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_replay.h"
+#include "platform/view_services.h"
 
 struct SensorConversionContext;
 
@@ -28,7 +29,7 @@ std::string IncompleteUploadText(int64_t arrived, int64_t announced);
 // What the end of an upload and the replay ask of the view. FinishUpload runs on the reader thread and
 // the replay on its own thread: every step that touches controls, timers, scales, the document or
 // allocations runs on the user-interface thread (the view's host sends it there and waits).
-class UploadReplayHost {
+class UploadReplayHost : public MessageHost {
 public:
     virtual ~UploadReplayHost() = default;
     // "Import" and the "File No." combo enabled again.
@@ -36,8 +37,6 @@ public:
     // After the recording thread: the logger buffers freed, timer 24 every 1000 ms, a stream still
     // running ended.
     virtual void AfterRecording() = 0;
-    // A message box, shown on the user-interface thread.
-    virtual void ShowMessage(const std::string& text) = 0;
     // The import ends without a replay: the flag cleared, "Import" back on its button, "Osc" enabled.
     virtual void EndImport() = 0;
     // The replay's set-up of the view at the recorded rate: rate, scales, channel sensors, buffers, display

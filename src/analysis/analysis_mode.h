@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/work_memory.h"
+#include "state/view_hosts.h"
 
 struct DocumentData;
 
@@ -18,7 +19,7 @@ inline constexpr int kAccelerationSensor = 648;
 inline constexpr const char* kNotEnoughData = "Your data cannot be processed.\n (There is not enough data.)";
 
 // What analysis mode asks of the view.
-class AnalysisHost {
+class AnalysisHost : public RepaintHost, public ScaleControlsHost {
 public:
     virtual ~AnalysisHost() = default;
     // Samples behind the whole screen for the current input.
@@ -31,9 +32,6 @@ public:
     virtual void ReloadAnalysisBackup() = 0;
     // "Data Analysis" (Csel_da_ch): the channel 1 to 5, or 0 after CANCEL.
     virtual int AskChannelToAnalyse() = 0;
-    // Repaints the plot through the back buffer.
-    virtual void Repaint() = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
     virtual void BestYScaleForDataComparison() = 0;
     // Writes the calculator archive (it holds the CH4 buffer).
     virtual void SaveCalcSettings() = 0;

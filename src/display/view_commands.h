@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "state/view_hosts.h"
+
 enum class ActiveChannelRule {
     Keep,
     Channel1,
@@ -33,15 +35,13 @@ std::span<const ViewCommandRow> ViewCommandRows();
 const ViewCommandRow* FindViewCommand(int command);
 
 // What the steps ask of the view.
-class ViewCommandHost {
+class ViewCommandHost : public RepaintHost, public ScaleControlsHost {
 public:
     virtual ~ViewCommandHost() = default;
     // False when the user keeps analysis mode: the command ends there.
     virtual bool ExitDataAnalysis() = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
     virtual void SyncChannelRadios() = 0;
     virtual void ClearPlotArea() = 0;
-    virtual void Repaint() = 0;
 };
 
 // Clears the fit overlays and their result lines (before the analysis gate, so they go even when the

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "acquisition/mixer_control.h"
+#include "shell/loaded_settings_host.h"
 
-class FileStateHost {
+class FileStateHost : public LoadedSettingsHost {
 public:
     virtual ~FileStateHost() = default;
 
@@ -23,10 +24,8 @@ public:
 
     // The form.
     virtual int DisplayedChannelCount() = 0;
-    virtual int DisplaySampleCount() = 0;
     virtual int ViewLoggerRate() = 0;
     virtual bool AutoRadioSelected() = 0;
-    virtual void SelectSamplingRadio(bool autoSelected) = 0;
     virtual void SetOscCheck(bool checked) = 0;
     virtual void ControlsFromVariables() = 0;
 
@@ -35,19 +34,11 @@ public:
     virtual void OnHarmonicsGenerator() = 0;
     virtual void OnGeneratorThirdMode() = 0;
     virtual void OnPlotPenThick() = 0;
-    virtual void UpdateChannelScales() = 0;
-    virtual void SetChannelCountForInput() = 0;
-    virtual void PadChannelBufferStarts() = 0;
-    virtual void RefreshGeneratorControls(int pointerOption) = 0;
-    virtual void LoadTimeBasePresets(int durationIndex) = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
-    virtual void SyncChannelRadios() = 0;
     // Channel slots, sensor groups, list, system file and identification table of a sensor set.
     virtual void ReloadSensorCatalogue(int sensorSet) = 0;
     virtual int DetectSerialBox() = 0;
     // Redraws the regression, non-linear or least-squares overlay that the fit flags name.
     virtual void RedrawFitOverlay() = 0;
     virtual void SaveCalcSettings() = 0;
-    virtual void DrawView() = 0;
     virtual int SensorSet() = 0;
 };

@@ -15,7 +15,7 @@ class ViewInputSourceHost : public InputSourceHost {
 public:
     explicit ViewInputSourceHost(CFormTest& view) : m_View(view) {}
     int AskSaveBufferedData() override { return m_View.AskSaveBufferedDataOrCancel(); }
-    bool IsScopeRunning() override { return m_View.CaptureRunning(); }
+    bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     bool RemoteImportPending() override { return g_LoggerFlags[kImportRunningFlag] != 0; }
     // A running replay notices the cleared flag at its next word.

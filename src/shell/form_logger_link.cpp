@@ -119,6 +119,7 @@ public:
     }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     void SetTimer(int id, int milliseconds) override { m_View.SetTimer(id, milliseconds); }
+    void KillTimer(int id) override { m_View.KillTimer(id); }
     void SetZeroingChannel(int channel) override { m_ZeroingChannel = channel; }
 
 private:

@@ -38,7 +38,7 @@ class ViewSoundcardHost : public SoundcardBlockHost, public EmfHost {
 public:
     explicit ViewSoundcardHost(CFormTest& view) : m_View(view) {}
     void CheckAlarms(double highValue, double lowValue) override { m_View.CheckSoundcardAlarms(highValue, lowValue); }
-    bool IsScopeRunning() override { return m_View.CaptureRunning(); }
+    bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
     void SaveAutoGainParameters() override { m_View.SaveAutoGainParameters(); }
     void DrawPlotText(const std::string& text, double, double) override { m_View.DrawLinkText(text, false); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "shell/loaded_settings_host.h"
 #include "state/document_data.h"
 
 inline constexpr int kOpenSpecialGraphs = 4;
@@ -39,20 +40,10 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
 std::string CompareWithFirstGraph(const GraphFile& first, const GraphFile& other);
 
 // What placing the graphs asks of the view.
-class OpenSpecialHost {
+class OpenSpecialHost : public LoadedSettingsHost {
 public:
     virtual ~OpenSpecialHost() = default;
-    virtual int DisplaySampleCount() = 0;
     virtual void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
-    virtual void SelectSamplingRadio(bool autoSelected) = 0;
-    virtual void UpdateChannelScales() = 0;
-    virtual void SetChannelCountForInput() = 0;
-    virtual void PadChannelBufferStarts() = 0;
-    virtual void RefreshGeneratorControls(int pointerOption) = 0;
-    virtual void LoadTimeBasePresets(int durationIndex) = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
-    virtual void SyncChannelRadios() = 0;
-    virtual void DrawView() = 0;
     virtual void LookUpChannelSensorSlots() = 0;
     virtual bool DetectSerialBox() = 0;
 };

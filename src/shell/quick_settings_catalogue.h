@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "state/view_hosts.h"
+
 // The steps a row may take; whatever the set, they run in this order.
 enum QuickSettingsStep : uint8_t {
     kStepL = 1 << 0,  // leave the logger's import, USB-input and oscilloscope modes
@@ -53,7 +55,7 @@ inline constexpr int kTitrationTaskCommand = 33303;
 std::string QuickSettingsFileName(const char* stem, bool alwaysVq6, int loggerVariant);
 
 // What the steps ask of the view.
-class QuickSettingsCommandHost {
+class QuickSettingsCommandHost : public RepaintHost {
 public:
     virtual ~QuickSettingsCommandHost() = default;
     virtual void MakeInstallFolderCurrent() = 0;
@@ -68,7 +70,6 @@ public:
     // Stores the view in the document and writes it to the install folder's file; false (after a
     // message) when it could not be written.
     virtual bool SaveDocument(const std::string& name) = 0;
-    virtual void Repaint() = 0;
 };
 
 // Runs steps in the fixed order L Q I S F C R B. A section or file that did not load leaves out only

@@ -52,7 +52,7 @@ void SetDuration(int index) {
 void OpeningStep(QuickSettingsHost& host) {
     host.ClearScopeTitle();
     g_LogicScopeOn = 0;
-    if (host.IsCaptureRunning()) host.OnScopeOnOff();
+    if (host.CaptureRunning()) host.OnScopeOnOff();
     host.ResetChannelPositions();
     for (int ch = 0; ch < 3; ++ch) g_MeterValues[1][ch] = 0.0;
     g_KinematicsGraphMode = 0;

@@ -3,14 +3,17 @@
 
 #include <string>
 
+#include "state/view_hosts.h"
+
 // What the runner needs of the view, the document, the generator and the mixer.
-class QuickSettingsHost {
+class QuickSettingsHost : public ScopeSwitchHost,
+                          public RepaintHost,
+                          public ScaleControlsHost,
+                          public ChannelControlsHost {
 public:
     virtual ~QuickSettingsHost() = default;
     // Opening step: the scope title, a running acquisition, vertical positions and loaded-file flags.
     virtual void ClearScopeTitle() = 0;
-    virtual bool IsCaptureRunning() = 0;
-    virtual void OnScopeOnOff() = 0;
     virtual void ResetChannelPositions() = 0;
     // Preparations.
     virtual void ResetScopeInputState() = 0;
@@ -30,7 +33,6 @@ public:
     virtual void OnHarmonicsGenerator() = 0;
     virtual void SetOpenWithSettings(bool on) = 0;
     virtual void SetSaveWithSettings(bool on) = 0;
-    virtual void Repaint() = 0;
     // Mixer (destination "Record" or "Playback", line name); each reports success.
     virtual bool SelectMixerSource(const std::string& destination, const std::string& line, bool select) = 0;
     virtual bool SetMixerLineMute(const std::string& destination, const std::string& line, bool mute) = 0;
@@ -42,11 +44,8 @@ public:
     virtual int MaxDurationIndex(int inputType) = 0;
     virtual void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
     virtual void ResetChannelTimeOffsets() = 0;
-    virtual void UpdateChannelScales() = 0;
     virtual void RequestFullRepaint() = 0;
     virtual void RefreshGeneratorControls(int option) = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
-    virtual void SyncChannelRadios() = 0;
     virtual void ResetScopeAnimation() = 0;
     virtual void LoadQuickSettingsFile(const std::string& name) = 0;
     virtual double GetLoggerSampleRate(int rateIndex) = 0;

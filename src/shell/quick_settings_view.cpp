@@ -62,7 +62,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
             if (m_View.m_strTypedScopeTitle.empty() || g_ScopeTitle != m_View.m_strTypedScopeTitle)
                 g_ScopeTitle.clear();
         }
-        bool IsCaptureRunning() override {
+        bool CaptureRunning() override {
             CVantiroDoc* doc = m_View.GetDocument();
             return doc && doc->m_CaptureRunning;
         }

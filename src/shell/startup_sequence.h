@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/view_services.h"
+
 // What the command line asks for, as the framework's standard parser reads it.
 enum class ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDde, FileAutomation, FileNothing };
 
@@ -35,7 +37,7 @@ struct StartupPlan {
 StartupPlan PlanStartup(const CommandLineInfo& info);
 
 // The steps start-up takes, carried out by the application object (and by fakes in tests).
-class StartupHost {
+class StartupHost : public WaitHost {
 public:
     virtual ~StartupHost() = default;
     virtual std::string ProgramPath() = 0;
@@ -54,7 +56,6 @@ public:
     virtual void SetExitStatus(int status) = 0;
     // A line on standard error, for a run that ends without a window to show it.
     virtual void SayOnConsole(const std::string& line) = 0;
-    virtual void Sleep(int milliseconds) = 0;
     virtual void AcceptDroppedFiles() = 0;
 };
 

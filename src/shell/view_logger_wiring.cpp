@@ -178,7 +178,7 @@ public:
         return outcome;
     }
 
-    bool ScopeRunning() override { return m_View.CaptureRunning(); }
+    bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
 
     void OnSensorSetVersion(int loggerType, int atConnection, int sensorSet) override {

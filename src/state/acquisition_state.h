@@ -7,6 +7,7 @@
 #include <string>
 
 #include "state/document_data.h"
+#include "state/view_hosts.h"
 
 inline constexpr int kDurationCount = 19;
 // Monitor durations in seconds by duration index (1 s to 10 days).
@@ -25,7 +26,7 @@ extern const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets
 extern const std::array<std::array<double, kRateIndexCount>, 10> kOscTimeBasePresets;
 
 // What the reset and the buffer allocation need of the view and of the other features.
-class AcquisitionHost {
+class AcquisitionHost : public RepaintHost, public ScaleControlsHost {
 public:
     virtual ~AcquisitionHost() = default;
     virtual void MakeInstallFolderCurrent() = 0;
@@ -39,14 +40,11 @@ public:
     // The three per-channel values of channels 1 to 3 and the control panel's current readouts.
     virtual void ClearChannelReadouts() = 0;
     virtual void OnClearMeasurements() = 0;
-    // Repaints into the back buffer (the draw handler in display modes 21 and 22, else the scope painter).
-    virtual void Repaint() = 0;
     virtual void RestartLoggerPollTimer(int periodMs) = 0;
     // Checks "Auto" (1132) and unchecks "Manual" (1133), or the reverse.
     virtual void ShowSamplingRadios(bool autoSelected) = 0;
     // Writes the form's time-base values to its controls.
     virtual void WriteTimeBaseControls() = 0;
-    virtual void UpdateScaleControls(int displayMode) = 0;
     // The logger's sampling rate held by the view (used while a recorded-data import runs).
     virtual int LoggerViewRate() = 0;
 };

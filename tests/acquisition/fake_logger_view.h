@@ -109,7 +109,6 @@ public:
         return true;
     }
     ZeroingOutcome TakeZeroingOutcome() override { return zeroing; }
-    bool ScopeRunning() override { return captureRunning; }
     void OnScopeOnOff() override {
         Log("OnScopeOnOff");
         captureRunning = !captureRunning;

@@ -31,7 +31,7 @@ public:
     int saves = 0;
     std::vector<std::string> texts;
 
-    bool IsScopeRunning() override { return scopeRunning; }
+    bool CaptureRunning() override { return scopeRunning; }
     void OnScopeOnOff() override {
         ++scopeSwitches;
         scopeRunning = !scopeRunning;

@@ -81,7 +81,7 @@ public:
         calls.push_back("AskSave");
         return answer;
     }
-    bool IsScopeRunning() override { return scopeRunning; }
+    bool CaptureRunning() override { return scopeRunning; }
     void OnScopeOnOff() override {
         calls.push_back("OnScopeOnOff");
         scopeRunning = !scopeRunning;

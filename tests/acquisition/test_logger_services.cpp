@@ -284,6 +284,7 @@ public:
     void SetTimer(int id, int ms) override {
         calls.push_back("timer " + std::to_string(id) + " " + std::to_string(ms));
     }
+    void KillTimer(int id) override { calls.push_back("kill timer " + std::to_string(id)); }
     void SetZeroingChannel(int channel) override { calls.push_back("channel " + std::to_string(channel)); }
 };
 

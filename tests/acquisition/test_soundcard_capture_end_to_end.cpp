@@ -322,7 +322,7 @@ public:
         alarms.push_back({high, low});
         if (alarmHost) ::CheckAlarms(high, low, *alarmHost);
     }
-    bool IsScopeRunning() override { return m_Doc.m_CaptureRunning != 0; }
+    bool CaptureRunning() override { return m_Doc.m_CaptureRunning != 0; }
     void SaveAutoGainParameters() override {}
     void DrawPlotText(const std::string&, double, double) override {}
     void DrawCaptionText(const std::string&, double, double) override {}

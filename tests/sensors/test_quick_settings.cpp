@@ -19,7 +19,7 @@ public:
     bool captureRunning = false;
 
     void ClearScopeTitle() override { calls.push_back("ClearScopeTitle"); }
-    bool IsCaptureRunning() override { return captureRunning; }
+    bool CaptureRunning() override { return captureRunning; }
     void OnScopeOnOff() override { calls.push_back("OnScopeOnOff"); }
     void ResetChannelPositions() override { calls.push_back("ResetChannelPositions"); }
     void ResetScopeInputState() override { calls.push_back("ResetScopeInputState"); }
