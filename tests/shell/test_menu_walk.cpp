@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "shell/main_menu.h"
-#include "shell/scope_menu.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "support/recorded_document.h"
@@ -137,7 +136,7 @@ const MenuState kStates[] = {
     // The display and sound options turned by their own items.
     {"options_turned",
      [](MenuWalk& f) {
-         f.Send({32942,
+         f.Send({ID_VIEW_3_CHANNELS_SEPARATE,
                  ID_GRID,
                  ID_AUTOMATIC_STATISTICS,
                  ID_SEPARATE_TIME_BASE,
@@ -161,8 +160,8 @@ const MenuState kStates[] = {
     // The other answers of the two-way options.
     {"options_back",
      [](MenuWalk& f) {
-         f.Send({33105, ID_HUM_REMOVAL_STRONG, ID_LOUDSPEAKER_STEREO, ID_PLOT_PEN_STANDARD, ID_REFRESH_RATE_HIGH,
-                 ID_INTERPOLATION_LINEAR, ID_AUTO_DISPLAY_MULTISCOPE});
+         f.Send({ID_VIEW_DIGITAL_METERS, ID_HUM_REMOVAL_STRONG, ID_LOUDSPEAKER_STEREO, ID_PLOT_PEN_STANDARD,
+                 ID_REFRESH_RATE_HIGH, ID_INTERPOLATION_LINEAR, ID_AUTO_DISPLAY_MULTISCOPE});
      }},
 };
 
