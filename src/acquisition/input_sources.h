@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "state/command_ids.h"
 #include "state/view_hosts.h"
 
 // What the input resets ask of the view.
@@ -30,13 +31,6 @@ void ResetScopeInputState(InputResetHost& host);
 
 // The six input-source commands.
 enum class InputSource { SoundSensor, InducedEmfSensor, Stethoscope, LineInput, GeneratorDirect, UsbInput };
-
-inline constexpr int kCommandSoundSensor = 32824;
-inline constexpr int kCommandInducedEmfSensor = 32823;
-inline constexpr int kCommandStethoscope = 33134;
-inline constexpr int kCommandLineInput = 32912;
-inline constexpr int kCommandGeneratorDirect = 32917;
-inline constexpr int kCommandSwitchToUsbInput = 33370;
 
 // What the input-source commands ask of the view.
 class InputSourceHost : public ScopeSwitchHost, public RepaintHost {

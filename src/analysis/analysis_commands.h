@@ -7,16 +7,9 @@
 
 #include "analysis/analysis_mode.h"
 #include "analysis/transforms.h"
+#include "state/command_ids.h"
 
 struct DocumentData;
-
-// Command ids of the "&Data Analysis" menu.
-inline constexpr int kCommandDifferentiation = 33043;
-inline constexpr int kCommandDifferentiationSlowVaryingRate = 33255;
-inline constexpr int kCommandDifferentiationBouncingMotion = 33372;
-inline constexpr int kCommandIntegration = 33044;
-inline constexpr int kCommandStatistics = 33074;
-inline constexpr int kCommandInstantaneousFrequency = 33369;
 
 // One of the thirteen transforms (Square runs SquareChannel).
 void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind);

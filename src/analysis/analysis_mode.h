@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/work_memory.h"
+#include "state/command_ids.h"
 #include "state/view_hosts.h"
 
 struct DocumentData;
@@ -64,11 +65,6 @@ bool ExitDataAnalysis(AnalysisHost& host);
 void OnExitDataAnalysisMode(AnalysisHost& host);
 // The "View Options" commands 33089 to 33092.
 void OnAnalysisViewOption(AnalysisHost& host, int commandId);
-inline constexpr int kCommandExitDataAnalysis = 33071;
-inline constexpr int kCommandOriginalAndProcessedOverlap = 33089;
-inline constexpr int kCommandOriginalAndProcessedSeparate = 33090;
-inline constexpr int kCommandOriginalDataOnly = 33091;
-inline constexpr int kCommandProcessedDataOnly = 33092;
 
 // Empties the fit result lines, and the statistics lines (the file's tail marker among their texts stays).
 void ClearFitResultLines();

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
+#include "state/command_ids.h"
 
 struct DocumentData;
-
-inline constexpr int kCommandLinearTransformation = 33064;
-inline constexpr int kCommandDataTransformation = 33122;
-inline constexpr int kCommandReorientateGraph = 33232;
-inline constexpr int kCommandEnlargement = 33192;
 
 // The enlarged figure: codes of the X and Y channels, the centre's codes as the cross, samples [first, count).
 struct EnlargedTrace {

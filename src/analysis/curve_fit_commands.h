@@ -10,18 +10,9 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
+#include "state/command_ids.h"
 
 struct DocumentData;
-
-inline constexpr int kCommandLinearRegression = 33078;
-inline constexpr int kCommandFitPolynomial = 33315;
-inline constexpr int kCommandFitInversePolynomial = 33316;
-inline constexpr int kCommandFitInversePower = 33317;
-inline constexpr int kCommandFitPowerTerm = 33339;
-inline constexpr int kCommandFitExponential = 33318;
-inline constexpr int kCommandFitExponentialPlusC = 33319;
-inline constexpr int kCommandFitExponentialRise = 33320;
-inline constexpr int kCommandFitSine = 33321;
 
 inline constexpr const char* kInvalidData = "Invalid Data";
 

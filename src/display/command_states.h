@@ -1,8 +1,11 @@
-// The check marks of the menu items (main menu and the graph's right-click menu): one rule per command,
-// each reading the one piece of state that its command writes.
+// The check and enable rules of the menu items (main menu and the graph's right-click menu): each reads
+// the one piece of state that its command writes. The menu rows (src/shell/menu_tables.cpp) name them.
 #pragma once
 
-#include <optional>
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_file_state.h"
+#include "state/globals_logger_services.h"
 
 // What the rules read of the document.
 struct DocumentCommandFlags {
@@ -10,12 +13,70 @@ struct DocumentCommandFlags {
     bool saveWithSettings = false;
 };
 
-struct CommandState {
-    bool checked = false;
-    std::optional<bool> enabled;  // set only where the rule also enables or disables the item
-};
+using CommandRule = bool (*)(const DocumentCommandFlags& document);
 
-// The item's state; nothing for a command without a rule.
-std::optional<CommandState> CommandStateOf(int command, const DocumentCommandFlags& document);
-// True when the item is a check item (it has a rule).
-bool HasCommandStateRule(int command);
+namespace command_rules {
+
+using D = const DocumentCommandFlags&;
+
+template <int Mode>
+bool ShowsMode(D) {
+    return g_DisplayMode == Mode;
+}
+template <int InputType>
+bool InputIs(D) {
+    return g_InputType == InputType;
+}
+template <int Level>
+bool HumRemovalIs(D) {
+    return g_HumFilterLevel == Level;
+}
+// Channel 1 to 3.
+template <int Channel>
+bool Smoothing(D) {
+    return g_ChannelSmoothing[Channel - 1] != 0;
+}
+template <int Channel>
+bool ZeroArmed(D) {
+    return g_ZeroArmed[Channel - 1] != 0;
+}
+
+bool Never(D);
+// Mode 12 is also the logic scope, which has an item of its own.
+bool ShowsThreeStrips(D);
+bool ShowsLogicScope(D);
+bool ShowsDigitalMeters(D);  // both variants' meter modes
+bool ShowsMultiScope(D);
+bool UsbLoggerInput(D);      // "qLinker KSL/mini..."
+bool QlinkerOnSoundcard(D);  // "qLinker ...", the sensor box on the soundcard
+bool WaveformGenerator(D);
+bool HeatLines(D);
+bool ZoomInTool(D);
+bool ZoomOutTool(D);
+bool GraphCoordinates(D);
+bool Equalization(D);
+bool CoolingAlignment(D);
+bool EnergyGraphs(D);
+bool KinematicsGraph(D);
+bool PhotogateTiming(D);
+bool AutoStatistics(D);
+bool Grid(D);
+bool SeparateTimeBase(D);
+bool GainControlShown(D);
+bool AutoDisplayMultiScope(D);
+bool AutoDisplayDigitalMeters(D);
+bool OpenWithSettings(D document);
+bool SaveWithSettings(D document);
+bool SaveAllSoundcard(D);
+bool NonLinearInterpolation(D);
+bool LinearInterpolation(D);
+bool Mono(D);
+bool Stereo(D);
+bool EcgNoiseRemoval(D);
+bool StandardPen(D);
+bool ThickPen(D);
+bool RefreshHigh(D);
+bool RefreshLow(D);
+bool FadeInOut(D);
+
+}  // namespace command_rules

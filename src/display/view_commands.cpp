@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/analysis_mode.h"
+#include "state/command_ids.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -16,19 +17,19 @@ using R = ActiveChannelRule;
 
 // clang-format off
 constexpr std::array<ViewCommandRow, 12> kRows{{
-    // command text                                 shortcut text                        mode  logger channel            fit    scale  reset  select clear
-    {32781, "View Channel 1 Only",                  "View Channel 1 Only",                 2,   2, R::Channel1,            true,  true,  true,  false, false},
-    {32782, "View Channel 2 Only",                  "View Channel 2 Only",                 3,   3, R::Channel2,            true,  true,  true,  false, false},
-    {32941, "View Channel 3 Only",                  "View Channel 3 Only",                 4,   4, R::Channel3,            false, true,  true,  false, false},
-    {32775, "View Channel 1 && 2 (Overlap)",        "View Channel 1 && 2 (Overlap)",       1,   1, R::Channel1WhenChannel3, true, true,  true,  false, false},
-    {32791, "View Channel 1 && 2 (Separate)",       "View Channel 1 && 2 (Separate)",     10,  10, R::Keep,                true,  true,  true,  false, false},
-    {33187, "View Channel 1 vs Channel 2",          "View Channel 1 vs Channel 2",        21,  21, R::Keep,                true,  false, true,  false, false},
-    {32993, "View Channel 2 vs Channel 1",          "View Channel 2 vs Channel 1",        22,  22, R::Keep,                true,  false, true,  false, false},
-    {32939, "View first 3 Channels (Overlap)",      "View all 3 Channels (Overlap)",      11,  11, R::Keep,                true,  false, true,  false, false},
-    {32942, "View first 3 Channels (Separate)",     "View all 3 Channels (Separate)",     12,  12, R::Keep,                true,  false, true,  false, false},
-    {33337, "View all 4 Channels (Overlap)",        nullptr,                              56,  56, R::Keep,                true,  false, true,  false, false},
-    {33105, "View Digital Meters",                  "View Digital Meters",                31,  33, R::Keep,                true,  false, false, true,  false},
-    {33023, "View Multi Scope",                     "View Multi Scope",                   30,  32, R::Keep,                true,  false, false, true,  true},
+    // command                          mode logger channel                fit    scale  reset  select clear
+    {ID_VIEW_CHANNEL1_ONLY,             2,   2, R::Channel1,             true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL2_ONLY,             3,   3, R::Channel2,             true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL3_ONLY,             4,   4, R::Channel3,             false, true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_AND_2_OVERLAP,    1,   1, R::Channel1WhenChannel3, true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_AND_2_SEPARATE,  10,  10, R::Keep,                 true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_VS_2,            21,  21, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_CHANNEL2_VS_1,            22,  22, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_3_CHANNELS_OVERLAP,       11,  11, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_3_CHANNELS_SEPARATE,      12,  12, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_4_CHANNELS_OVERLAP,       56,  56, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_DIGITAL_METERS,           31,  33, R::Keep,                 true,  false, false, true,  false},
+    {ID_VIEW_MULTI_SCOPE,              30,  32, R::Keep,                 true,  false, false, true,  true},
 }};
 // clang-format on
 

@@ -17,9 +17,7 @@ enum class ActiveChannelRule {
 
 struct ViewCommandRow {
     int command;
-    const char* text;          // the main menu's text
-    const char* shortcutText;  // the right-click menu's text; nullptr when the item is not there
-    int mode;                  // display mode; the logger build variant's mode is `loggerMode`
+    int mode;  // display mode; the logger build variant's mode is `loggerMode`
     int loggerMode;
     ActiveChannelRule channel;
     bool clearsFitResults;

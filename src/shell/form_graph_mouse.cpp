@@ -19,8 +19,6 @@
 #include "shell/comment_dialog.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
-#include "shell/main_menu.h"
-#include "shell/scope_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -170,52 +168,6 @@ void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
 }
 
 // --- The right-click menu -----------------------------------------------------------------------------
-
-wxMenu* CreateGraphShortcutMenu() {
-    auto item = [](wxMenu* menu, int command, const char* text) { AppendCommandItem(menu, command, text); };
-    auto* menu = new wxMenu;
-    item(menu, ID_CLEAR_MEASUREMENTS, "Clear Measurements");
-    item(menu, ID_SHOW_GRAPH_COORDINATES, "Show Graph's Coordinates");
-    menu->AppendSeparator();
-    item(menu, 33128, "Best Y-Scale");
-    item(menu, 33133, "Best Y-Scale for Data Comparison");
-    item(menu, ID_MOVE_TO_MARK_POINT, "Move To and/or Mark a Specified Point");
-    item(menu, 33120, "Sensors Equalization");
-    item(menu, 33254, "&Zero");
-    item(menu, ID_ZOOM_IN, "Zoom In");
-    item(menu, ID_ZOOM_OUT, "Zoom Out");
-    menu->AppendSeparator();
-    auto* sensors = new wxMenu;
-    item(sensors, 32824, "Sound Sensor");
-    item(sensors, 32823, "Induced E.M.F. Sensor");
-    item(sensors, 33134, "Stethoscope");
-    item(sensors, 33234, "qLinker KSL/mini...");
-    auto* other = new wxMenu;
-    item(other, 32912, "Line Input");
-    item(other, 32917, "Generator Direct");
-    sensors->AppendSubMenu(other, "Other Input Sources");
-    menu->AppendSubMenu(sensors, "Sensors Selection...");
-    menu->AppendSeparator();
-    menu->AppendSubMenu(CreateScopeMenu(ScopeMenuKind::Shortcut), "&Scope");
-    menu->AppendSeparator();
-    auto* comment = new wxMenu;
-    item(comment, ID_COMMENT_ADD_EDIT, "Add/Edit");
-    item(comment, ID_COMMENT_SHOW_HIDE, "Show/Hide");
-    menu->AppendSubMenu(comment, "Comment");
-    auto* further = new wxMenu;
-    const std::pair<int, const char*> furtherItems[] = {{33266, "View Channel A && B (Overlap)"},
-                                                        {33267, "View Channel A && B (Separate)"},
-                                                        {33263, "View Channel 4 Only (Processed Data)"},
-                                                        {33264, "View Channel 5 Only (Processed Data)"},
-                                                        {33265, "View Channel 6 Only (Processed Data)"},
-                                                        {33365, "Show Graph's Coordinates"},
-                                                        {33270, "Function Calculator"},
-                                                        {33435, "Restore Scope Settings"}};
-    for (const auto& [command, text] : furtherItems) item(further, command, text);
-    further->Enable(MenuItemId(33435), false);
-    menu->AppendSubMenu(further, " ")->Enable(false);
-    return menu;
-}
 
 void CFormTest::OnContextMenu(const wxPoint& screen) {
     std::unique_ptr<wxMenu> menu(CreateGraphShortcutMenu());

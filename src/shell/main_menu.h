@@ -1,144 +1,9 @@
-// The main window's menu bar: the program's top-level menus and the framework's own file commands.
+// The main window's menu bar, built from the menu tables (command_rows.h), and the menu items' ids.
 #pragma once
 
+#include "state/command_ids.h"
+
 class wxMenuBar;
-
-#include <wx/defs.h>
-
-// The framework's own commands (57600 new, 57601 open, 57604 save as, 57606 print setup, 57607 print,
-// 57609 print preview, 57665 exit
-// on the old system) take wx's stock ids: wx menus take no id above 32767.
-enum FrameworkCommandId {
-    ID_FILE_NEW = wxID_NEW,
-    ID_FILE_OPEN = wxID_OPEN,
-    ID_FILE_SAVE_AS = wxID_SAVEAS,
-    ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,
-    ID_FILE_PRINT = wxID_PRINT,            // 57607, Ctrl+P
-    ID_FILE_PRINT_PREVIEW = wxID_PREVIEW,  // 57609
-    ID_APP_EXIT = wxID_EXIT,
-};
-
-// The framework's help commands (57667 help finder, 57670 help, 57669 context help, 57671 default
-// help on the old system). No menu item or key sends them; the frame still answers them.
-enum FrameworkHelpCommandId {
-    ID_HELP_FINDER = wxID_HELP_CONTENTS,
-    ID_HELP = wxID_HELP,
-    ID_CONTEXT_HELP = wxID_HELP_CONTEXT,
-    ID_DEFAULT_HELP = wxID_HELP_INDEX,
-};
-
-// A command the frame takes and does nothing with.
-inline constexpr int ID_EMPTY_COMMAND = 1000;
-
-// The program's own commands of the file and help menus.
-enum MainMenuCommandId {
-    ID_APP_ABOUT = 32793,
-    ID_SAVE_FOR_PRINTING = 33288,
-    ID_OPEN_SPECIAL = 33093,
-    ID_OPEN_WITH_SETTINGS = 32864,
-    ID_SAVE_WITH_SETTINGS = 32865,
-    ID_SAVE_WITH_ALL_SOUNDCARD_SETTINGS = 33102,
-    ID_ASSIST_NO_SOUND = 32893,
-    ID_ASSIST_SOFT_SOUND = 32894,
-    ID_ASSIST_NO_WAVEFORM = 32895,
-    ID_ASSIST_WEAK_WAVEFORM = 32896,
-    ID_ASSIST_EMF_WAVEFORM = 32897,
-    ID_ASSIST_CLIPPED_WAVEFORM = 32923,
-    ID_ASSIST_NO_SERIAL_PORT = 32924,
-    ID_ASSIST_BOX_NOISY = 33087,
-    ID_ASSIST_BOX_NO_USB = 33086,
-    ID_EXPORT_AS_TEXT_FILE = 33000,
-    ID_OPEN_KSL_FILE = 33256,
-    ID_IMPORT_REMOTE_LOGGING_FILE = 33235,  // no menu item
-    ID_INPUT_SELECT_HELP = 32795,           // no menu item
-    ID_ZERO_CHANNEL1 = 32778,               // in a greyed submenu: no menu item here
-    ID_NOISE_REMOVAL_ECG = 33323,
-    ID_INVERT_SENSOR_READINGS = 33338,
-    ID_UPDATE_SENSORS_LIST = 33124,
-};
-
-// The sensor set-ups, calibrations and zeroing.
-enum SensorCommandId {
-    ID_QLINKER = 33070,
-    ID_QLINKER_KSL_MINI = 33234,
-    ID_CALIBRATION_SENSORS = 33072,
-    ID_CALIBRATE_EMF_SENSOR = 32934,
-    ID_ZERO = 33254,
-    ID_ZERO_CHANNEL2 = 33084,
-    ID_ZERO_CHANNEL3 = 33085,
-    ID_SENSORS_EQUALIZATION = 33120,
-    ID_SENSOR_FILE_LANGUAGE = 33111,
-};
-
-// The generator's and the playback's commands (Options > Advanced), and those without a menu item.
-enum GeneratorCommandId {
-    ID_HARMONICS_GENERATOR = 32813,
-    ID_WAVEFORM_GENERATOR = 32814,
-    ID_GENERATOR_THIRD_MODE = 33275,
-    ID_RESET_GENERATOR = 32796,
-    ID_FADE_IN_OUT = 32866,
-    ID_LOUDSPEAKER_MONO = 32819,
-    ID_LOUDSPEAKER_STEREO = 32820,
-    ID_PLAYBACK = 32833,
-    ID_REAPPLY_QLINKER_SETTINGS = 32829,
-    ID_REAPPLY_QLINKER_VIEW = 32854,
-};
-
-// Measuring on the graph and the display options (Options, Tools and the graph's right-click menu).
-enum GraphCommandId {
-    ID_CLEAR_MEASUREMENTS = 33259,
-    ID_SHOW_GRAPH_COORDINATES = 33365,
-    ID_MOVE_TO_MARK_POINT = 33273,
-    ID_ZOOM_IN = 33073,
-    ID_ZOOM_OUT = 33080,
-    ID_COMMENT_ADD_EDIT = 33271,
-    ID_COMMENT_SHOW_HIDE = 33272,
-    ID_SEPARATE_TIME_BASE = 33121,
-    ID_AUTO_DISPLAY_MULTISCOPE = 33108,
-    ID_AUTO_DISPLAY_DIGITAL_METERS = 33109,
-    ID_PLOT_PEN_STANDARD = 32861,
-    ID_PLOT_PEN_THICK = 32862,
-    ID_REFRESH_RATE_HIGH = 33140,
-    ID_REFRESH_RATE_LOW = 33141,
-    ID_INTERPOLATION_LINEAR = 32822,
-    ID_INTERPOLATION_NON_LINEAR = 32821,
-};
-
-// The soundcard's input settings, gain tuning and mixer commands (32776, 32779, 32780, 32905 and
-// 32913 to 32915 have no menu item).
-enum GainCommandId {
-    ID_GAIN_CONTROL = 32916,
-    ID_GAIN_TUNING = 33081,
-    ID_VOLUME_CONTROL = 32857,
-    ID_HUM_REMOVAL_OFF = 32910,
-    ID_HUM_REMOVAL_WEAK = 32909,
-    ID_HUM_REMOVAL_NORMAL = 32907,
-    ID_HUM_REMOVAL_STRONG = 32908,
-    ID_SMOOTH_CHANNEL1 = 33100,
-    ID_SMOOTH_CHANNEL2 = 33101,
-    ID_SMOOTH_CHANNEL3 = 33104,
-    ID_AUTO_GAIN_TUNING = 32905,
-    ID_AUTO_GAIN_TUNING_2 = 32913,
-    ID_AUTO_GAIN_TUNING_3 = 32914,
-    ID_AUTO_GAIN_TUNING_4 = 32915,
-    ID_SET_AUX_INPUT_VOLUME = 32776,
-    ID_MEASURE_FULL_SCALE_1 = 32779,
-    ID_MEASURE_FULL_SCALE_2 = 32780,
-};
-
-// The function calculator, the A and B views and the data tables.
-enum AnalysisCommandId {
-    ID_FUNCTION_CALCULATOR = 33270,
-    ID_SCIENTIFIC_CALCULATOR = 33190,
-    ID_INPUT_MY_OWN_DATA = 33066,
-    ID_VIEW_DATA_TABLE = 33147,
-    ID_VIEW_CHANNEL4_PROCESSED = 33263,
-    ID_VIEW_CHANNEL5_PROCESSED = 33264,
-    ID_VIEW_CHANNEL6_PROCESSED = 33265,
-    ID_VIEW_CHANNELS_A_AND_B_OVERLAP = 33266,
-    ID_VIEW_CHANNELS_A_AND_B_SEPARATE = 33267,
-    ID_VIEW_CHANNEL_A_VS_B = 33268,
-};
 
 // The program's command ids (32768 and up) are above what wx menus take: a menu item carries the
 // command id less 16384, and the frame turns it back before it runs the command.
@@ -147,8 +12,5 @@ constexpr int MenuItemId(int command) { return command > 32767 ? command - kMenu
 constexpr int CommandOfMenuItem(int menuId) {
     return menuId >= 32768 - kMenuIdShift && menuId <= 32767 ? menuId + kMenuIdShift : menuId;
 }
-
-// The assistant topic a help command opens; 0 for any other command.
-int AssistantTopicOf(int commandId);
 
 wxMenuBar* CreateMainMenuBar();

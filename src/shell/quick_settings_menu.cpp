@@ -1,4 +1,4 @@
-// The "&Quick Settings" menu, built from the catalogue of prepared set-ups.
+// The "&Quick Settings" menu's items, built from the catalogue of prepared set-ups.
 #include "shell/quick_settings_menu.h"
 
 #include <map>
@@ -38,8 +38,7 @@ constexpr const char* kKiteMenu = "Vantiro KITE Module";
 
 }  // namespace
 
-wxMenu* CreateQuickSettingsMenu() {
-    auto* root = new wxMenu;
+void AppendQuickSettingsItems(wxMenu* root) {
     MenuTree tree(root);
     std::string previousMenu;
     for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
@@ -53,5 +52,4 @@ wxMenu* CreateQuickSettingsMenu() {
         if (row.separator == QuickSettingsRow::Separator::AfterItem) tree.At(path)->AppendSeparator();
         if (row.separator == QuickSettingsRow::Separator::AfterSubMenu) tree.ParentOf(path)->AppendSeparator();
     }
-    return root;
 }

@@ -1,8 +1,8 @@
-// The "&Quick Settings" menu, built from the catalogue of prepared set-ups.
+// The "&Quick Settings" menu's items, built from the catalogue of prepared set-ups.
 #pragma once
 
 class wxMenu;
 
-// A new menu with the catalogue's items, sub-menus and separators in their order; the items carry
-// their commands through MenuItemId. The KITE module's Session 14 item is there, disabled.
-wxMenu* CreateQuickSettingsMenu();
+// Appends the catalogue's items, sub-menus and separators in their order; the items carry their
+// commands through MenuItemId. The KITE module's Session 14 item is there, disabled.
+void AppendQuickSettingsItems(wxMenu* root);

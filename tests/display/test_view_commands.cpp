@@ -1,4 +1,4 @@
-// The Scope menu's view commands, the menu items' check marks and the two Best Y-Scale commands.
+// The Scope menu's view commands, the menu items' check-mark rules and the two Best Y-Scale commands.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -123,87 +123,74 @@ TEST_F(ViewCommandsTest, OnlyTheCommonStepCommandsAreRows) {
     // These have handlers of their own: chemistry set-up 18, the A and B views, the processed channels,
     // the data table and the title.
     for (int command : {33236, 33266, 33267, 33268, 33263, 33147, 33193}) EXPECT_EQ(FindViewCommand(command), nullptr);
-    // The right-click menu names the three-channel views "all 3" and has no four-channel view.
-    EXPECT_STREQ(FindViewCommand(32939)->shortcutText, "View all 3 Channels (Overlap)");
-    EXPECT_STREQ(FindViewCommand(32942)->text, "View first 3 Channels (Separate)");
-    EXPECT_EQ(FindViewCommand(33337)->shortcutText, nullptr);
 }
 
 TEST_F(ViewCommandsTest, CheckMarkRules) {
+    using namespace command_rules;
     struct Case {
         const char* what;
         std::function<void()> set;
-        int command;
+        CommandRule rule;
         bool checked;
     };
     const std::vector<Case> cases = {
-        {"mode 2", [] { g_DisplayMode = 2; }, 32781, true},
-        {"mode 3", [] { g_DisplayMode = 3; }, 32781, false},
-        {"mode 51", [] { g_DisplayMode = 51; }, 33236, true},
-        {"meters of the USB-logger variant", [] { g_DisplayMode = 33; }, 33105, true},
-        {"meters", [] { g_DisplayMode = 31; }, 33105, true},
-        {"multi scope", [] { g_DisplayMode = 32; }, 33023, true},
-        {"three strips", [] { g_DisplayMode = 12; }, 32942, true},
+        {"mode 2", [] { g_DisplayMode = 2; }, ShowsMode<2>, true},
+        {"mode 3", [] { g_DisplayMode = 3; }, ShowsMode<2>, false},
+        {"mode 51", [] { g_DisplayMode = 51; }, ShowsMode<51>, true},
+        {"meters of the USB-logger variant", [] { g_DisplayMode = 33; }, ShowsDigitalMeters, true},
+        {"meters", [] { g_DisplayMode = 31; }, ShowsDigitalMeters, true},
+        {"multi scope", [] { g_DisplayMode = 32; }, ShowsMultiScope, true},
+        {"three strips", [] { g_DisplayMode = 12; }, ShowsThreeStrips, true},
         {"logic scope is mode 12 too",
          [] {
              g_DisplayMode = 12;
              g_LogicScopeOn = 1;
          },
-         32942, false},
+         ShowsThreeStrips, false},
         {"logic scope",
          [] {
              g_DisplayMode = 12;
              g_LogicScopeOn = 1;
          },
-         33194, true},
-        {"A and B separate", [] { g_DisplayMode = 65; }, 33267, true},
-        {"kinematics off below zero", [] { g_KinematicsGraphMode = -1; }, 33188, false},
-        {"kinematics on", [] { g_KinematicsGraphMode = 2; }, 33188, true},
-        {"zoom in", [] { g_MouseState.zoomInTool = 1; }, 33073, true},
-        {"zoom out off", [] { g_MouseState.zoomInTool = 1; }, 33080, false},
-        {"coordinates", [] { g_MouseState.showCoordinates = 1; }, 33365, true},
-        {"hum strong", [] { g_HumFilterLevel = 3; }, 32908, true},
-        {"hum off", [] { g_HumFilterLevel = 3; }, 32910, false},
-        {"thick", [] { g_ThickTraces = 1; }, 32862, true},
-        {"standard", [] { g_ThickTraces = 1; }, 32861, false},
-        {"refresh low", [] { g_RefreshHigh = 0; }, 33141, true},
-        {"grid", [] { g_ShowGrid = 1; }, 32777, true},
-        {"statistics", [] { g_AutoStatistics = 0; }, 32783, false},
+         ShowsLogicScope, true},
+        {"A and B separate", [] { g_DisplayMode = 65; }, ShowsMode<65>, true},
+        {"kinematics off below zero", [] { g_KinematicsGraphMode = -1; }, KinematicsGraph, false},
+        {"kinematics on", [] { g_KinematicsGraphMode = 2; }, KinematicsGraph, true},
+        {"zoom in", [] { g_MouseState.zoomInTool = 1; }, ZoomInTool, true},
+        {"zoom out off", [] { g_MouseState.zoomInTool = 1; }, ZoomOutTool, false},
+        {"coordinates", [] { g_MouseState.showCoordinates = 1; }, GraphCoordinates, true},
+        {"hum strong", [] { g_HumFilterLevel = 3; }, HumRemovalIs<3>, true},
+        {"hum off", [] { g_HumFilterLevel = 3; }, HumRemovalIs<0>, false},
+        {"thick", [] { g_ThickTraces = 1; }, ThickPen, true},
+        {"standard", [] { g_ThickTraces = 1; }, StandardPen, false},
+        {"refresh low", [] { g_RefreshHigh = 0; }, RefreshLow, true},
+        {"grid", [] { g_ShowGrid = 1; }, Grid, true},
+        {"statistics", [] { g_AutoStatistics = 0; }, AutoStatistics, false},
         {"USB input KSL/mini",
          [] {
              g_InputType = 30;
              g_LoggerFlags[14] = 1;
          },
-         33234, true},
-        {"zero channel 3", [] { g_ZeroArmed[2] = 1; }, 33085, true},
-        {"smooth channel 3", [] { g_ChannelSmoothing[2] = 1; }, 33104, true},
-        {"stereo", [] { g_MonoFlag = 0; }, 32820, true},
+         UsbLoggerInput, true},
+        {"zero channel 3", [] { g_ZeroArmed[2] = 1; }, ZeroArmed<3>, true},
+        {"smooth channel 3", [] { g_ChannelSmoothing[2] = 1; }, Smoothing<3>, true},
+        {"stereo", [] { g_MonoFlag = 0; }, Stereo, true},
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
         c.set();
-        const auto state = CommandStateOf(c.command, {});
-        ASSERT_TRUE(state.has_value()) << c.what;
-        EXPECT_EQ(state->checked, c.checked) << c.what;
-        EXPECT_FALSE(state->enabled.has_value()) << c.what;
+        EXPECT_EQ(c.rule({}), c.checked) << c.what;
     }
     // The document's flags come from the caller.
-    EXPECT_TRUE(CommandStateOf(32865, DocumentCommandFlags{false, true})->checked);
-    EXPECT_FALSE(CommandStateOf(32864, DocumentCommandFlags{false, true})->checked);
-    // "qLinker ..." stays disabled whatever the input, checked for the box on the soundcard.
+    EXPECT_TRUE(SaveWithSettings(DocumentCommandFlags{false, true}));
+    EXPECT_FALSE(OpenWithSettings(DocumentCommandFlags{false, true}));
+    // "qLinker ..." is checked for the box on the soundcard.
     RestoreLoadTimeGlobals();
     g_InputType = 30;
     g_LoggerFlags[14] = 0;
-    auto qlinker = CommandStateOf(33070, {});
-    EXPECT_TRUE(qlinker->checked);
-    EXPECT_EQ(qlinker->enabled, std::optional<bool>(false));
+    EXPECT_TRUE(QlinkerOnSoundcard({}));
     g_LoggerFlags[14] = 1;
-    qlinker = CommandStateOf(33070, {});
-    EXPECT_FALSE(qlinker->checked);
-    EXPECT_EQ(qlinker->enabled, std::optional<bool>(false));
-    // A command without a rule has no state and is no check item.
-    EXPECT_FALSE(CommandStateOf(33147, {}).has_value());
-    EXPECT_FALSE(HasCommandStateRule(33193));
+    EXPECT_FALSE(QlinkerOnSoundcard({}));
 }
 
 // --- Best Y-Scale ---

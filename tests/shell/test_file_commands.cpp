@@ -23,7 +23,6 @@
 #include "shell/form_controls.h"
 #include "shell/modeless_windows.h"
 #include "shell/photogate_dialogs.h"
-#include "shell/tools_menu.h"
 #include "shell/form_test.h"
 #include "shell/main_frame.h"
 #include "shell/main_menu.h"

@@ -23,7 +23,7 @@
 #include "shell/heat_dialogs.h"
 #include "shell/photogate_dialogs.h"
 #include "shell/sensor_conversion_dialogs.h"
-#include "shell/tools_menu.h"
+#include "shell/main_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_mouse.h"
 #include "state/acquisition_state.h"

@@ -17,7 +17,6 @@
 #include "shell/ctrl_panel.h"
 #include "shell/form_controls.h"
 #include "shell/main_menu.h"
-#include "shell/scope_menu.h"
 #include "shell/view_sound_io.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"

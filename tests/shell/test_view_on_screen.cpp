@@ -18,7 +18,7 @@
 #include "shell/form_controls.h"
 #include "shell/open_special_dialog.h"
 #include "shell/quick_settings_catalogue.h"
-#include "shell/scope_menu.h"
+#include "shell/main_menu.h"
 #include "shell/sensor_setup_dialogs.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_sound_io.h"
