@@ -17,6 +17,7 @@
 
 #include "acquisition/alarm_files.h"
 #include "acquisition/alarm_monitor.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wav_player.h"
@@ -136,12 +137,7 @@ CSetalarm::CSetalarm(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Alarm Setti
     };
     group(true);
     group(false);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, &CSetalarm::OnOK, this, wxID_OK);
 }
@@ -243,12 +239,7 @@ Csounds::Csounds(wxWindow* parent, int which, platform::WavPlayer* player)
     files->Add(new wxButton(area, IDC_OTHER_SOUNDS, "Other Sounds..."));
     box->Add(files, 0, wxALIGN_CENTER | wxALL, 6);
     sizer->Add(box, 1, wxEXPAND | wxALL, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* done = new wxButton(this, wxID_OK, "Done");
-    done->SetDefault();
-    buttons->Add(done, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    sizer->Add(platform::OkCancelButtons(this, "Done").row, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
 
     Bind(

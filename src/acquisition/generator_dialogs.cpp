@@ -17,6 +17,7 @@
 
 #include "acquisition/alarm_dialogs.h"
 #include "acquisition/generator_dialog_rules.h"
+#include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 #include "state/globals_file_state.h"
 
@@ -237,12 +238,7 @@ Cplayback::Cplayback(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Playback Op
     volume->Add(m_pNormal, 0, wxALL, 4);
     volume->Add(m_pAutoAmplify, 0, wxALL, 4);
     sizer->Add(volume, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* play = new wxButton(this, wxID_OK, "PLAY");
-    play->SetDefault();
-    buttons->Add(play, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "CLOSE"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    sizer->Add(platform::OkCancelButtons(this, "PLAY", "CLOSE").row, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
     m_pNormal->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_nVolumeMode = 0; });
     m_pAutoAmplify->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { m_nVolumeMode = 1; });

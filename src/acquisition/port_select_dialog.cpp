@@ -8,6 +8,7 @@
 
 #include "acquisition/logger_port_choice.h"
 #include "acquisition/logger_transport.h"
+#include "platform/dialog_buttons.h"
 
 CPortSelect::CPortSelect(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Port select"), m_Names(LoggerPortNames()), m_NameBuffer(kLoggerUsbDescription) {
@@ -18,11 +19,7 @@ CPortSelect::CPortSelect(wxWindow* parent)
     for (const std::string& name : m_Names) m_Combo->Append(wxString::FromUTF8(name));
     m_Combo->SetSelection(wxNOT_FOUND);
     column->Add(m_Combo, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    column->Add(platform::OkCancelButtons(this).row, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(column);
     Bind(wxEVT_BUTTON, &CPortSelect::OnOK, this, wxID_OK);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <span>
 
 #include "analysis/calculus.h"
@@ -80,6 +81,44 @@ void FillCodes(std::vector<int16_t>& buffer, long long from, long long to, int16
 void RefuseAfterEntry(AnalysisHost& host, int analysisState, const std::string& caption, const std::string& message) {
     ShowRefusal(caption, message);
     if (analysisState == 1) host.ReloadAnalysisBackup();
+}
+
+// Analysis mode for a command over the data that `enough` accepts: refused before entering when `usable`
+// is false or the data falls short, and after entering (the backup reloaded) when the chosen data does.
+// EnterDataAnalysis's state, 0 when refused.
+int EnterWithEnoughData(DocumentData& document, AnalysisHost& host, const char* caption, bool usable,
+                        const std::function<bool()>& enough) {
+    if (!usable || !enough()) {
+        ShowRefusal(caption, kNotEnoughData);
+        return 0;
+    }
+    const int state = EnterDataAnalysis(document, host);
+    if (state != 0 && !enough()) {
+        RefuseAfterEntry(host, state, caption, kNotEnoughData);
+        return 0;
+    }
+    return state;
+}
+
+// The processed channel in channel 2, named after the operation: "Operation( name )" over processed
+// data, else "Operation(Original Data)" with channel 1's unit; the unit takes the suffix.
+void NameProcessed(const char* operation, bool chained, const std::string& unitSuffix) {
+    g_ChannelSensor[1] = kProcessedSensor;
+    if (chained) {
+        g_SensorName[kProcessed] = std::string(operation) + "( " + g_SensorName[kProcessed] + " )";
+        g_SensorUnit[kProcessed] += unitSuffix;
+    } else {
+        g_SensorName[kProcessed] = std::string(operation) + "(Original Data)";
+        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + unitSuffix;
+    }
+}
+
+// Shows the processed channel in the display mode, with channel 1's look, and repaints.
+void ShowProcessed(AnalysisHost& host, int displayMode = 40) {
+    g_DisplayMode = displayMode;
+    TakeChannel1Look(kProcessed);
+    host.UpdateScaleControls(displayMode);
+    host.Repaint();
 }
 
 }  // namespace
@@ -164,10 +203,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     }
     UpdateChannelScales();
     WriteRowCodes(ChannelBuffer(document, 2), 2, 0, *results);
-    g_DisplayMode = transform.displayMode;
-    TakeChannel1Look(kProcessed);
-    host.UpdateScaleControls(g_DisplayMode);
-    host.Repaint();
+    ShowProcessed(host, transform.displayMode);
 }
 
 void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth) {
@@ -201,14 +237,7 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
         return;
     }
 
-    g_ChannelSensor[1] = kProcessedSensor;
-    if (chained) {
-        g_SensorName[kProcessed] = "Differentiation( " + g_SensorName[kProcessed] + " )";
-        g_SensorUnit[kProcessed] += "/s";
-    } else {
-        g_SensorName[kProcessed] = "Differentiation(Original Data)";
-        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + "/s";
-    }
+    NameProcessed("Differentiation", chained, "/s");
     SetRange(kProcessed, range);
     MakeChannelRangeSymmetric(2);
     UpdateChannelScales();
@@ -222,11 +251,8 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
                                           : int16_t{0};
     host.SaveCalcSettings();
     g_ChannelAmpCode[1] = g_AmpDivSteps[0];
-    TakeChannel1Look(kProcessed);
     g_ChannelSliderPos[1] = 0;
-    g_DisplayMode = 40;
-    host.UpdateScaleControls(40);
-    host.Repaint();
+    ShowProcessed(host);
     host.BestYScaleForDataComparison();
     g_DiffSourceIsCopy = 1;
 }
@@ -346,19 +372,12 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
         if (g_ManualSampling) s.end = count;  // every point from the start to the last
         return s;
     };
-    if (span(Count(host)).Size() < 2 || !RateUsable()) {
-        ShowRefusal("Data Analysis - Integration", kNotEnoughData);
-        return;
-    }
-    const int state = EnterDataAnalysis(document, host);
+    const int state = EnterWithEnoughData(document, host, "Data Analysis - Integration", RateUsable(),
+                                          [&] { return span(Count(host)).Size() >= 2; });
     if (state == 0) return;
     const int count = Count(host);
     const SampleSpan selection = span(count);
     const int n = selection.Size();
-    if (n < 2) {
-        RefuseAfterEntry(host, state, "Data Analysis - Integration", kNotEnoughData);
-        return;
-    }
     const bool chained = state == 2;
     const int sourceRow = chained ? 2 : 1;
     const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow, static_cast<size_t>(selection.start),
@@ -369,15 +388,7 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
         RefuseAfterEntry(host, state, "Data Analysis - Integration", kTooLarge);
         return;
     }
-    g_ChannelSensor[1] = kProcessedSensor;
-    const std::string suffix = g_ManualSampling ? "" : "*s";
-    if (chained) {
-        g_SensorName[kProcessed] = "Integration( " + g_SensorName[kProcessed] + " )";
-        g_SensorUnit[kProcessed] += suffix;
-    } else {
-        g_SensorName[kProcessed] = "Integration(Original Data)";
-        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + suffix;
-    }
+    NameProcessed("Integration", chained, g_ManualSampling ? "" : "*s");
     SetRange(kProcessed, range);
     MakeChannelRangeSymmetric(2);
     ResetScale(2);
@@ -386,10 +397,7 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     WriteRowCodes(channel2, 2, static_cast<size_t>(selection.start), I);
     FillCodes(channel2, 0, selection.start, static_cast<int16_t>(ValueToSampleCode(I.front(), 2)));
     FillCodes(channel2, selection.end, count, static_cast<int16_t>(ValueToSampleCode(I.back(), 2)));
-    g_DisplayMode = 40;
-    TakeChannel1Look(kProcessed);
-    host.UpdateScaleControls(40);
-    host.Repaint();
+    ShowProcessed(host);
     platform::MessageBox("Area under curve" + Format(" = %f", I.back()), "Vantiro", platform::MB_OK);
 }
 
@@ -400,28 +408,17 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         if (g_ManualSampling) s.end = count;  // every point from the start on
         return s;
     };
-    if (span(Count(host)).Size() < 1) {
-        ShowRefusal("Data Analysis - Statistics", kNotEnoughData);
-        return;
-    }
-    const int state = EnterDataAnalysis(document, host);
+    const int state = EnterWithEnoughData(document, host, "Data Analysis - Statistics", true,
+                                          [&] { return span(Count(host)).Size() >= 1; });
     if (state == 0) return;
     const int count = Count(host);
     const SampleSpan selection = span(count);
     const int n = selection.Size();
-    if (n < 1) {
-        RefuseAfterEntry(host, state, "Data Analysis - Statistics", kNotEnoughData);
-        return;
-    }
     const bool chained = state == 2;
     const int sourceRow = chained ? 2 : 1;
-    g_ChannelSensor[1] = kProcessedSensor;
-    if (chained) {
-        g_SensorName[kProcessed] = "Statistics( " + g_SensorName[kProcessed] + " )";
-    } else {
+    NameProcessed("Statistics", chained, "");
+    if (!chained) {
         const size_t sensor1 = Sensor(1);
-        g_SensorName[kProcessed] = "Statistics(Original Data)";
-        g_SensorUnit[kProcessed] = g_SensorUnit[sensor1];
         SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
         g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
         g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
@@ -484,17 +481,10 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     const double F = host.GeneratorFrequencyField();
     if (F < 4500 || F > 5500) return refuse("Please generate between 4500Hz and 5500Hz");
     const int points = static_cast<int>(std::trunc(g_MonitorDuration * 1000 / 50));
-    if (points < 2 || Count(host) < points) {
-        ShowRefusal("Vantiro", kNotEnoughData);
-        return;
-    }
-    const int state = EnterDataAnalysis(document, host);
+    const int state =
+        EnterWithEnoughData(document, host, "Vantiro", points >= 2, [&] { return Count(host) >= points; });
     if (state == 0) return;
     const int count = Count(host);
-    if (count < points) {
-        RefuseAfterEntry(host, state, "Vantiro", kNotEnoughData);
-        return;
-    }
     g_InstantFrequencyShown = 1;
     g_ChannelSensor[1] = kProcessedSensor;
     g_SensorName[kProcessed] = "Instantaneous Frequency";
@@ -527,8 +517,5 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
 
     g_AutoStatistics = 0;
     host.Pause(100);
-    g_DisplayMode = 40;
-    TakeChannel1Look(kProcessed);
-    host.UpdateScaleControls(40);
-    host.Repaint();
+    ShowProcessed(host);
 }

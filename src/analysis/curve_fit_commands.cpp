@@ -143,6 +143,19 @@ void WriteFitOverTime(DocumentData& document, int analysisState, SampleSpan rang
     holdFlat(processed);
 }
 
+// The times of n samples dt apart, from 0.
+std::vector<double> SampleTimes(int n, double dt) {
+    std::vector<double> times(static_cast<size_t>(std::max(n, 0)));
+    for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i) * dt;
+    return times;
+}
+
+// A fitted range that the processed channel's scale can hold.
+bool Representable(ValueRange range) {
+    return std::isfinite(range.minimum) && std::isfinite(range.maximum) && std::abs(range.minimum) <= 1e300 &&
+           std::abs(range.maximum) <= 1e300;
+}
+
 void Finish(AnalysisHost& host) {
     FitResult.equationShown = 1;
     g_DisplayMode = 40;
@@ -231,8 +244,7 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
     const int n = range.Size();
     const double dt = SecondsPerSample();
     const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
-    std::vector<double> x(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const std::vector<double> x = SampleTimes(n, dt);
     const auto a = FitLinearModel(x, v, type, *degree + 1);
     if (!a) {
         RefuseAfterEntry(host, state, kSingularMatrix);
@@ -243,8 +255,7 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
     const size_t skip = IsInverseFit(type) ? 1 : 0;
     if (skip && n >= 2) fitted[0] = fitted[1];
     const ValueRange fittedRange = RecentRange(fitted, static_cast<int>(fitted.size()));
-    if (!std::isfinite(fittedRange.minimum) || !std::isfinite(fittedRange.maximum) ||
-        std::abs(fittedRange.minimum) > 1e300 || std::abs(fittedRange.maximum) > 1e300) {
+    if (!Representable(fittedRange)) {
         RefuseAfterEntry(host, state, "Your data cannot be processed.\n (Some of your data are too large.)");
         return;
     }
@@ -324,8 +335,7 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
         return;
     }
     for (double& e : v) e -= c;
-    std::vector<double> x(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const std::vector<double> x = SampleTimes(n, dt);
     const int model = FitResult.nonlinearModel;
     double frequency = g_FrequencyEstimate;
     const std::vector<double> start = NonlinearStartingValues(model, v, dt, frequency);
@@ -337,10 +347,7 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
         fitted[static_cast<size_t>(i)] = ModelValue(model, out.parameters, x[static_cast<size_t>(i)]) + c;
     const ValueRange fittedRange = RecentRange(fitted, static_cast<int>(fitted.size()));
     NonlinearStatus status = out.status;
-    if (status == NonlinearStatus::Converged &&
-        (!std::isfinite(fittedRange.minimum) || !std::isfinite(fittedRange.maximum) ||
-         std::abs(fittedRange.minimum) > 1e300 || std::abs(fittedRange.maximum) > 1e300))
-        status = NonlinearStatus::NotFinite;
+    if (status == NonlinearStatus::Converged && !Representable(fittedRange)) status = NonlinearStatus::NotFinite;
     if (status != NonlinearStatus::Converged) {
         RefuseAfterEntry(host, state, NonlinearFailure(status));
         return;
@@ -409,8 +416,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
     const int n = range.Size();
     const double dt = SecondsPerSample();
     const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
-    std::vector<double> x(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i * dt;
+    const std::vector<double> x = SampleTimes(n, dt);
     const auto line = FitStraightLine(x, v);
     if (!line) {
         RefuseAfterEntry(host, state, kNotEnoughData);

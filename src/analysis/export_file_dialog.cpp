@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "analysis/export_choices.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
@@ -67,13 +68,7 @@ Cexportfile::Cexportfile(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Export 
     grid->Add(file, 1, wxEXPAND);
     column->Add(grid, 0, wxEXPAND | wxALL, 8);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    column->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(column);
 
     Bind(wxEVT_BUTTON, &Cexportfile::OnBrowse, this, IDC_BROWSE);

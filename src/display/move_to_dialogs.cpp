@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/channel_quantity.h"
@@ -103,7 +104,7 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
     sizer->Add(row, 0, wxLEFT | wxRIGHT, 6);
     m_pRange = Label(this, IDC_RANGE_LABEL);
     sizer->Add(m_pRange, 0, wxALL, 6);
-    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_CENTER, 6);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALL | wxALIGN_CENTER, 6);
     SetSizerAndFit(sizer);
 
     ShowChannel(1);
@@ -192,7 +193,7 @@ CPosDblClk::CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf)
     sizer->Add(row, 0, wxLEFT | wxRIGHT, 6);
     m_pRange = Label(this, IDC_RANGE_LABEL);
     sizer->Add(m_pRange, 0, wxALL, 6);
-    auto* buttons = CreateButtonSizer(wxOK | wxCANCEL);
+    wxSizer* buttons = platform::OkCancelButtons(this).row;
     auto* defaults = new wxButton(this, IDC_DEFAULT_BUTTON, "&Default");
     defaults->Hide();
     defaults->Disable();

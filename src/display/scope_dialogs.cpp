@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/gfx_dc.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
@@ -43,11 +44,7 @@ CTitle::CTitle(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Scope Title...") 
     m_pDefault = new wxCheckBox(this, IDC_SET_TO_DEFAULT, "Set to default");
     sizer->Add(m_pDefault, 0, wxLEFT | wxRIGHT, 10);
     m_pDefault->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSetToDefault(); });
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
 }
@@ -92,11 +89,7 @@ Cth::Cth(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Threshold for Logic Sco
     }
     box->Add(grid, 0, wxALL, 8);
     sizer->Add(box, 0, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_RIGHT | wxALL, 10);
     SetSizerAndFit(sizer);
     CentreOnParent();
 }

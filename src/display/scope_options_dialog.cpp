@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "display/scope_preference_lists.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 
@@ -171,12 +172,7 @@ Cscopeoptions_m::Cscopeoptions_m(wxWindow* parent) : wxDialog(parent, wxID_ANY, 
     }
     column->Add(grid, 0, wxALL, 8);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "CANCEL"));
-    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    column->Add(platform::OkCancelButtons(this, "OK", "CANCEL").row, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(column);
 }
 

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 
 std::string DataDurationText(int seconds) {
@@ -44,12 +45,7 @@ Cselectch::Cselectch(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Open Specia
     m_pDuration = new wxTextCtrl(this, IDC_DURATION_TEXT, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     sizer->Add(m_pDuration, 0, wxEXPAND | wxALL, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 

@@ -198,7 +198,7 @@ bool Registry::KeyExists(RegistryRoot root, const std::string& key) const {
     return store.count(Upper(Canonical(root, key))) != 0;
 }
 
-bool Registry::CreateKey(RegistryRoot root, const std::string& key) {
+bool Registry::WriteKey(RegistryRoot root, const std::string& key, const std::function<void(Values&)>& change) {
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
     StoreLock lock(m_file);
@@ -206,20 +206,17 @@ bool Registry::CreateKey(RegistryRoot root, const std::string& key) {
     std::string path = Canonical(root, key);
     Key& entry = store[Upper(path)];
     if (entry.path.empty()) entry.path = path;
+    change(entry.values);
     return Save(store);
+}
+
+bool Registry::CreateKey(RegistryRoot root, const std::string& key) {
+    return WriteKey(root, key, [](Values&) {});
 }
 
 bool Registry::SetValue(RegistryRoot root, const std::string& key, const std::string& valueName,
                         const std::string& value) {
-    std::error_code ec;
-    std::filesystem::create_directories(m_file.parent_path(), ec);
-    StoreLock lock(m_file);
-    Store store = Load();
-    std::string path = Canonical(root, key);
-    Key& entry = store[Upper(path)];
-    if (entry.path.empty()) entry.path = path;
-    entry.values[Upper(valueName)] = value;
-    return Save(store);
+    return WriteKey(root, key, [&](Values& values) { values[Upper(valueName)] = value; });
 }
 
 bool Registry::DeleteKey(RegistryRoot root, const std::string& key) {

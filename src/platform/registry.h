@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,9 @@ private:
 
     Store Load() const;
     bool Save(const Store& store) const;
+    // Loads the store, lets `change` edit the key's values (the key made when missing, its folder too)
+    // and saves it, under the store's lock.
+    bool WriteKey(RegistryRoot root, const std::string& key, const std::function<void(Values&)>& change);
     static std::string Canonical(RegistryRoot root, const std::string& key);
 
     std::filesystem::path m_file;

@@ -6,6 +6,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "platform/dialog_buttons.h"
+
 ChannelChoiceDialog::ChannelChoiceDialog(wxWindow* parent, const char* caption, const char* group, bool withDigital)
     : wxDialog(parent, wxID_ANY, caption) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -29,12 +31,8 @@ ChannelChoiceDialog::ChannelChoiceDialog(wxWindow* parent, const char* caption, 
     }
     if (withDigital) m_pRadios[4]->Hide();
     sizer->Add(box, 0, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "CANCEL"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this, "OK", "CANCEL").row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM,
+               10);
     SetSizerAndFit(sizer);
 }
 

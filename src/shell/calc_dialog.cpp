@@ -12,6 +12,7 @@
 #include "analysis/calc_equation.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
+#include "platform/dialog_buttons.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 
@@ -137,12 +138,7 @@ CDlgCalcData::CDlgCalcData(CVantiroDoc* doc, wxWindow* parent)
     pads->Add(keypad, 0);
     top->Add(pads, 0, wxALL, 8);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* apply = new wxButton(this, wxID_OK, "Apply");
-    apply->SetDefault();
-    buttons->Add(apply, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Exit and View Processed Data"));
-    top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    top->Add(platform::OkCancelButtons(this, "Apply", "Exit and View Processed Data").row, 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(top);
 
     Bind(

@@ -16,6 +16,7 @@
 #include <wx/valtext.h>
 
 #include "platform/atomic_file.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -187,10 +188,7 @@ Csensorcal::Csensorcal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Calibrati
     sizer->Add(setup, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(platform::OkCancelButtons(this).row, 0, wxALL, 5);
     buttons->Add(new wxButton(this, IDC_INFORMATION_BUTTON, "Calibration Information"), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizer(sizer);
@@ -254,8 +252,7 @@ CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& tit
         group->Add(m_pBoxes[c], 0, wxALL, 5);
     }
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
-    auto* buttons = OkCancel(this);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 
@@ -292,8 +289,7 @@ CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Aut
         const int box = static_cast<int>(k);
         m_pBoxes[k]->Bind(wxEVT_CHECKBOX, [this, box](wxCommandEvent&) { Toggle(box); });
     }
-    auto* buttons = OkCancel(this);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizer(sizer);
 }
 

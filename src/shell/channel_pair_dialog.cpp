@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 #include "state/globals_file_state.h"
 #include "shell/tool_dialog_support.h"
@@ -40,8 +41,7 @@ DlgTestData::DlgTestData(wxWindow* parent) : wxDialog(parent, wxID_ANY, "View Da
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(groups, 0, wxEXPAND);
-    auto* buttons = OkCancel(this);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
         OnInitDialog();

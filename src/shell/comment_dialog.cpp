@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 
@@ -17,8 +18,7 @@ CCommentDlg::CCommentDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Insert 
     row->Add(m_pEdit, 1, wxEXPAND);
     sizer->Add(row, 1, wxEXPAND | wxALL, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
+    buttons->Add(platform::OkCancelButtons(this).row, 0, wxRIGHT, 6);
     m_pDelete = new wxButton(this, IDC_DELETE_COMMENT, "Delete Comment");
     buttons->Add(m_pDelete, 0);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 
@@ -46,7 +47,7 @@ CCurveFitting::CCurveFitting(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Cur
     row->Add(m_pDegree, 0, wxALL, 6);
     row->Add(new wxStaticText(this, wxID_ANY, "(From 1 to 10)"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 6);
     sizer->Add(row, 0, wxALL, 8);
-    sizer->Add(OkCancel(this), 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 
@@ -90,7 +91,7 @@ CCurveFittingCoefC::CCurveFittingCoefC(wxWindow* parent) : wxDialog(parent, wxID
     value->Add(m_pC, 0, wxALL, 6);
     group->Add(value);
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
-    sizer->Add(OkCancel(this), 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     m_pNo->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnNo(); });
     m_pYes->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnYes(); });

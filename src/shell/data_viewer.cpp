@@ -13,6 +13,7 @@
 
 #include "analysis/keyed_data_table.h"
 #include "platform/atomic_file.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -213,8 +214,7 @@ CDlgTableViewSetting::CDlgTableViewSetting(wxWindow* parent, std::string path)
                                   "please select 'File | Export as text file...' and follow the instructions.");
     note->Wrap(320);
     sizer->Add(note, 0, wxLEFT | wxRIGHT, 10);
-    auto* buttons = OkCancel(this);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(sizer);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);

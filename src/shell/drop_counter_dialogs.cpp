@@ -9,6 +9,7 @@
 
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
+#include "platform/dialog_buttons.h"
 #include "shell/tool_dialog_support.h"
 #include "tools/drop_counter.h"
 
@@ -23,10 +24,7 @@ CDipCountCalibrate::CDipCountCalibrate(wxWindow* parent) : wxDialog(parent, wxID
     for (const char* item : kDropMaxVolumeItems) m_pMaxVolume->Append(item);
     m_pMaxVolume->Hide();
     m_pVolume = AddNumberRow(this, sizer, IDC_VOLUME_PER_DROP, "Volume (ml) / drop :");
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "Yes"), 0, wxRIGHT, 6);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "No"), 0);
-    sizer->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
+    sizer->Add(platform::OkCancelButtons(this, "Yes", "No").row, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnYes(); }, wxID_OK);

@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
+#include "platform/dialog_buttons.h"
 #include "sensors/install_folder.h"
 #include "shell/user_experiments.h"
 
@@ -17,12 +18,7 @@ Cemodule::Cemodule(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro e Mod
     sizer->Add(new wxStaticText(this, wxID_ANY, "Vantiro e Module Assignments"), 0, wxALIGN_CENTER | wxALL, 10);
     m_pList = new wxListBox(this, IDC_ASSIGNMENT_LIST, wxDefaultPosition, wxSize(420, 320));
     sizer->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* load = new wxButton(this, wxID_OK, "LOAD");
-    load->SetDefault();
-    buttons->Add(load, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "CLOSE"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 10);
+    sizer->Add(platform::OkCancelButtons(this, "LOAD", "CLOSE").row, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(sizer);
     Bind(wxEVT_BUTTON, &Cemodule::OnLoad, this, wxID_OK);
 }

@@ -1,6 +1,7 @@
 // The view's data-analysis members: analysis mode and its backup, the transforms, differentiation,
 // integration, statistics and the instantaneous frequency, over the wx-free commands of src/analysis.
 #include <algorithm>
+#include <utility>
 
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -61,14 +62,20 @@ private:
     CFormTest& m_view;
 };
 
+// Runs one of the commands of src/analysis on the view's document over the view as its host; without a
+// document nothing runs and the command's result is its zero (0, false).
+template <typename Command, typename... Args>
+auto RunAnalysis(CFormTest& view, Command&& command, Args&&... args) {
+    using Result = decltype(command(std::declval<CVantiroDoc&>(), std::declval<AnalysisHost&>(), args...));
+    CVantiroDoc* doc = view.GetDocument();
+    if (!doc) return Result();
+    FormAnalysisHost host(view);
+    return command(*doc, host, std::forward<Args>(args)...);
+}
+
 }  // namespace
 
-int CFormTest::EnterDataAnalysis() {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return 0;
-    FormAnalysisHost host(*this);
-    return ::EnterDataAnalysis(*doc, host);
-}
+int CFormTest::EnterDataAnalysis() { return RunAnalysis(*this, ::EnterDataAnalysis); }
 
 bool CFormTest::ExitDataAnalysis() {
     FormAnalysisHost host(*this);
@@ -94,15 +101,6 @@ void ViewOption(CFormTest& view, int command) {
     OnAnalysisViewOption(host, command);
 }
 
-// Runs one of the commands of src/analysis on the view's document.
-template <typename Command, typename... Args>
-void RunAnalysis(CFormTest& view, Command command, Args... args) {
-    CVantiroDoc* doc = view.GetDocument();
-    if (!doc) return;
-    FormAnalysisHost host(view);
-    command(*doc, host, args...);
-}
-
 }  // namespace
 
 void CFormTest::OnViewOriginalDataOnly() { ViewOption(*this, kCommandOriginalDataOnly); }
@@ -125,10 +123,7 @@ void CFormTest::OnSquareRoot() { RunAnalysis(*this, OnTransform, TransformKind::
 void CFormTest::OnTangent() { RunAnalysis(*this, OnTransform, TransformKind::Tangent); }
 
 bool CFormTest::SquareChannel(int flag, int sourceRow, int destinationRow) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return false;
-    FormAnalysisHost host(*this);
-    return ::SquareChannel(*doc, host, flag, sourceRow, destinationRow);
+    return RunAnalysis(*this, ::SquareChannel, flag, sourceRow, destinationRow);
 }
 
 void CFormTest::OnDifferentiation() { RunAnalysis(*this, ::OnDifferentiation); }
@@ -180,26 +175,20 @@ private:
 }  // namespace
 
 void CFormTest::RunCurveFitCommand(int commandId) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return;
-    FormAnalysisHost host(*this);
     FormFitQuestions questions(*this);
-    switch (commandId) {
-        case kCommandFitPolynomial: ::FitLeastSquares(*doc, host, questions, 1); break;
-        case kCommandFitInversePolynomial: ::FitLeastSquares(*doc, host, questions, 2); break;
-        case kCommandFitInversePower: ::FitLeastSquares(*doc, host, questions, 3); break;
-        case kCommandFitPowerTerm: ::FitLeastSquares(*doc, host, questions, 4); break;
-        case kCommandLinearRegression: ::OnLinearRegression(*doc, host); break;
-        default: ::OnFitNonlinearCommand(*doc, host, questions, commandId); break;
-    }
+    RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+        switch (commandId) {
+            case kCommandFitPolynomial: ::FitLeastSquares(doc, host, questions, 1); break;
+            case kCommandFitInversePolynomial: ::FitLeastSquares(doc, host, questions, 2); break;
+            case kCommandFitInversePower: ::FitLeastSquares(doc, host, questions, 3); break;
+            case kCommandFitPowerTerm: ::FitLeastSquares(doc, host, questions, 4); break;
+            case kCommandLinearRegression: ::OnLinearRegression(doc, host); break;
+            default: ::OnFitNonlinearCommand(doc, host, questions, commandId); break;
+        }
+    });
 }
 
-void CFormTest::RefitFitOverlays() {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return;
-    FormAnalysisHost host(*this);
-    ::RefitLoadedOverlays(*doc, host);
-}
+void CFormTest::RefitFitOverlays() { RunAnalysis(*this, ::RefitLoadedOverlays); }
 
 namespace {
 
@@ -245,38 +234,32 @@ private:
 }  // namespace
 
 void CFormTest::RunTransformCommand(int commandId) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return;
-    FormAnalysisHost host(*this);
     FormTransformQuestions questions(*this);
-    switch (commandId) {
-        case kCommandLinearTransformation: ::OnLinearTransformation(*doc, host, questions); break;
-        case kCommandDataTransformation: ::OnDataTransformation(*doc, host, questions); break;
-        case kCommandReorientateGraph: ::OnReorientateGraph(*doc, host, questions); break;
-        case kCommandEnlargement: ::OnEnlargement(*doc, host, questions); break;
-        default: break;
-    }
+    RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+        switch (commandId) {
+            case kCommandLinearTransformation: ::OnLinearTransformation(doc, host, questions); break;
+            case kCommandDataTransformation: ::OnDataTransformation(doc, host, questions); break;
+            case kCommandReorientateGraph: ::OnReorientateGraph(doc, host, questions); break;
+            case kCommandEnlargement: ::OnEnlargement(doc, host, questions); break;
+            default: break;
+        }
+    });
 }
 
 bool CFormTest::ApplyLinearTransformation(int sourceRow, int destinationRow, double a, double b,
                                           const std::string& aText, const std::string& bText) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return false;
-    FormAnalysisHost host(*this);
-    return ::ApplyLinearTransformation(*doc, host, sourceRow, destinationRow, a, b, aText, bText);
+    return RunAnalysis(*this, ::ApplyLinearTransformation, sourceRow, destinationRow, a, b, aText, bText);
 }
 
 bool CFormTest::CombineChannels(int rowA, int rowB, int resultRow, int operation) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return false;
-    FormAnalysisHost host(*this);
-    return ::CombineChannels(*doc, host, rowA, rowB, resultRow, operation);
+    return RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+        return ::CombineChannels(doc, host, rowA, rowB, resultRow, operation);
+    });
 }
 
 bool CFormTest::CombineWholeChannels(int rowA, int rowB, int resultRow, int operation) {
-    CVantiroDoc* doc = GetDocument();
-    if (!doc) return false;
-    FormAnalysisHost host(*this);
-    return ::CombineChannels(*doc, host, rowA, rowB, resultRow, operation,
-                             SampleSpan{0, std::max(GetDisplaySampleCount(), 0)});
+    const SampleSpan whole{0, std::max(GetDisplaySampleCount(), 0)};
+    return RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+        return ::CombineChannels(doc, host, rowA, rowB, resultRow, operation, whole);
+    });
 }

@@ -10,6 +10,7 @@
 
 #include "acquisition/gain_controls.h"
 #include "acquisition/mixer_control.h"
+#include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 #include "shell/example_dialog.h"
 
@@ -117,12 +118,7 @@ Cgainslider::Cgainslider(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Gain Tu
     right->Add(instructions, 1, wxEXPAND | wxALL, 6);
     m_pExamples = new wxButton(this, IDC_EXAMPLES, "Examples of distorted sine wave");
     right->Add(m_pExamples, 0, wxALIGN_CENTER | wxALL, 4);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    right->Add(buttons, 0, wxALIGN_CENTER | wxALL, 4);
+    right->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxALL, 9);
     sizer->Add(right, 1, wxEXPAND);
     SetSizer(sizer);
 

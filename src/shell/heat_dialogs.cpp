@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/tool_dialog_support.h"
@@ -163,8 +164,7 @@ Cthermometer::Cthermometer(wxWindow* parent, bool calculator)
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     if (calculator) {
-        buttons->Add(new wxButton(this, wxID_OK, "Compute"), 0, wxRIGHT, 6);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Close"), 0);
+        buttons->Add(platform::OkCancelButtons(this, "Compute", "Close").row);
         Bind(
             wxEVT_BUTTON, [this](wxCommandEvent&) { OnCompute(); }, wxID_OK);
         // Closing hides the calculator: its values stay for the next showing.
@@ -172,8 +172,7 @@ Cthermometer::Cthermometer(wxWindow* parent, bool calculator)
             wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
     } else {
-        buttons->Add(new wxButton(this, wxID_OK, "Create the Resistance Thermometer"), 0, wxRIGHT, 6);
-        buttons->Add(new wxButton(this, wxID_CANCEL, "Exit"), 0);
+        buttons->Add(platform::OkCancelButtons(this, "Create the Resistance Thermometer", "Exit").row);
         Bind(
             wxEVT_BUTTON, [this](wxCommandEvent&) { OnCreate(); }, wxID_OK);
     }
@@ -205,29 +204,25 @@ bool Cthermometer::TransferDataFromWindow() {
     return true;
 }
 
-void Cthermometer::OnCreate() {
-    if (!TransferDataFromWindow()) return;
+bool Cthermometer::TakeTwoPointLaw() {
+    if (!TransferDataFromWindow()) return false;
     const auto law = TwoPointLaw(m_fT1, m_fT2, m_fR1, m_fR2);
     if (!law) {
         platform::MessageBox("The two resistance values are the same!", "Vantiro",
                              platform::MB_OK | platform::MB_ICONWARNING);
-        return;
+        return false;
     }
     m_fA = law->a;
     m_fB = law->b;
-    EndModal(wxID_OK);
+    return true;
+}
+
+void Cthermometer::OnCreate() {
+    if (TakeTwoPointLaw()) EndModal(wxID_OK);
 }
 
 void Cthermometer::OnCompute() {
-    if (!TransferDataFromWindow()) return;
-    const auto law = TwoPointLaw(m_fT1, m_fT2, m_fR1, m_fR2);
-    if (!law) {
-        platform::MessageBox("The two resistance values are the same!", "Vantiro",
-                             platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
-    m_fA = law->a;
-    m_fB = law->b;
+    if (!TakeTwoPointLaw()) return;
     m_fT = m_fR * m_fA + m_fB;
     TransferDataToWindow();
 }
@@ -237,7 +232,7 @@ void Cthermometer::OnCompute() {
 CInputmass::CInputmass(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Mass of Object") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pEdit = AddNumberRow(this, sizer, IDC_MASS, "Mass:", "kg");
-    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
 }
 

@@ -102,6 +102,9 @@ public:
     wxTextCtrl* Edit(int id) const;
 
 private:
+    // Reads the edits and takes the law through the two points; false after a warning.
+    bool TakeTwoPointLaw();
+
     std::array<wxTextCtrl*, 6> m_pEdits{};
 };
 class CTempEmp : public Cthermometer {

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/setup_picture_ctrl.h"
@@ -50,13 +51,7 @@ Cindexedit::Cindexedit(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Please en
                               wxTextValidator(wxFILTER_DIGITS));
     group->Add(m_pIndex, 1, wxALL, 6);
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 

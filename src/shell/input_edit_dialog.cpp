@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 
 Cinputedit::Cinputedit(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro") {
@@ -12,12 +13,7 @@ Cinputedit::Cinputedit(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro")
     m_pEdit = new wxTextCtrl(this, IDC_INPUT_EDIT, "", wxDefaultPosition, wxSize(360, -1));
     sizer->Add(m_pEdit, 0, wxEXPAND | wxALL, 10);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* update = new wxButton(this, wxID_OK, "UPDATE");
-    update->SetDefault();
-    buttons->Add(update, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this, "UPDATE").row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     m_pEdit->SetFocus();
 }

@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 
 #include "platform/atomic_file.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
@@ -159,13 +160,7 @@ Cchangechname::Cchangechname(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Cha
         grid->Add(m_pUnits[k], 0, wxEXPAND);
     }
     sizer->Add(grid, 0, wxALL, 10);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* change = new wxButton(this, wxID_OK, "CHANGE");
-    change->SetDefault();
-    buttons->AddButton(change);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this, "CHANGE").row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 

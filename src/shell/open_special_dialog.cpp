@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "display/select_channel_dialog.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
@@ -45,12 +46,8 @@ Copensp::Copensp(wxWindow* parent, const DocumentSettings& current)
         if (k > 1) m_pBrowse[i]->Disable();
     }
     sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->Add(ok, 0, wxRIGHT, 10);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this, "OK", "Cancel").row, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM,
+               10);
     SetSizerAndFit(sizer);
 }
 

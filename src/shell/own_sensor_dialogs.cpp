@@ -18,6 +18,7 @@
 #include <wx/valtext.h>
 
 #include "platform/atomic_file.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -184,13 +185,7 @@ Cdefsensor_opt::Cdefsensor_opt(wxWindow* parent) : wxDialog(parent, wxID_ANY, "D
     sizer->Add(new wxStaticText(this, wxID_ANY, "I want to"), 0, wxALL, 8);
     sizer->Add(m_pOwn, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
     sizer->Add(m_pFromExisting, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 8);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxALL, 8);
     SetSizerAndFit(sizer);
 }
 
@@ -252,8 +247,7 @@ Ceditsensor::Ceditsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Define 
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, buttons, IDC_HELP_BUTTON, "HELP");
-    AddButton(this, buttons, wxID_OK, "OK")->SetDefault();
-    AddButton(this, buttons, wxID_CANCEL, "Cancel");
+    buttons->Add(platform::OkCancelButtons(this).row, 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(sizer);
 

@@ -17,6 +17,7 @@
 #include "display/float_edit.h"
 #include "platform/atomic_file.h"
 #include "platform/desktop_open.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
@@ -279,7 +280,7 @@ CPtgtChgName::CPtgtChgName(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Chang
         row->Add(m_pEdits[c], 0);
         sizer->Add(row, 0, wxLEFT | wxRIGHT | wxTOP, 8);
     }
-    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
 }
 
@@ -320,7 +321,7 @@ CDlgShowBigfont::CDlgShowBigfont(wxWindow* parent, const std::string& first, con
 CDlgPicketFenceSpacing::CDlgPicketFenceSpacing(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Picket Fence") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pEdit = AddNumberRow(this, sizer, IDC_SPACING, "Spacing of the picket fence:", "m");
-    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
 }
 

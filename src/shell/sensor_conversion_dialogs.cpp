@@ -12,6 +12,7 @@
 #include <wx/valtext.h>
 
 #include "platform/atomic_file.h"
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
@@ -156,10 +157,7 @@ Csensortransformation::Csensortransformation(wxWindow* parent) : wxDialog(parent
     sizer->Add(fields, 0, wxALL, 10);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* convert = new wxButton(this, wxID_OK, "Convert");
-    convert->SetDefault();
-    buttons->Add(convert, 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+    buttons->Add(platform::OkCancelButtons(this, "Convert").row, 0, wxALL, 5);
     buttons->Add(new wxButton(this, IDC_HELP_BUTTON, "HELP"), 0, wxALL, 5);
     sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(sizer);
@@ -278,10 +276,7 @@ Csensortransformthermal::Csensortransformthermal(wxWindow* parent) : wxDialog(pa
                0, wxALL, 10);
     m_pDelete = new wxCheckBox(this, IDC_DELETE_AT_EXIT, "Delete this new sensor when Vantiro exits.");
     sizer->Add(m_pDelete, 0, wxALL, 10);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "Convert"), 0, wxALL, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
-    sizer->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    sizer->Add(platform::OkCancelButtons(this, "Convert").row, 0, wxALIGN_CENTER | wxALL, 10);
     SetSizerAndFit(sizer);
 }
 

@@ -11,16 +11,6 @@
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 
-wxStdDialogButtonSizer* OkCancel(wxWindow* parent) {
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(parent, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(parent, wxID_CANCEL, "Cancel"));
-    buttons->Realize();
-    return buttons;
-}
-
 void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(300, -1)), 0,

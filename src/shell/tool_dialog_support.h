@@ -8,9 +8,6 @@
 class wxWindow;
 
 // A row "label [edit] unit" added to the sizer, around an edit made by the caller.
-// The OK (default) and Cancel row at the foot of a dialog.
-wxStdDialogButtonSizer* OkCancel(wxWindow* parent);
-
 void AddEditRow(wxWindow* parent, wxSizer* sizer, wxWindow* edit, const wxString& label, const wxString& unit = {});
 // A row "label [edit] unit" added to the sizer; the edit carries the id.
 wxTextCtrl* AddNumberRow(wxWindow* parent, wxSizer* sizer, int id, const wxString& label, const wxString& unit = {},

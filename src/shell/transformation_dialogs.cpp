@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "platform/dialog_buttons.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/curve_fit_dialogs.h"
@@ -41,7 +42,7 @@ LinearEquationDialog::LinearEquationDialog(wxWindow* parent, const char* result,
     m_pB = new wxTextCtrl(this, IDC_B_EDIT, "", wxDefaultPosition, wxSize(80, -1));
     row->Add(m_pB, 0, wxALL, 4);
     sizer->Add(row, 0, wxALL, 10);
-    sizer->Add(OkCancel(this), 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 
@@ -81,7 +82,7 @@ Cdatatransformation::Cdatatransformation(wxWindow* parent) : wxDialog(parent, wx
     row->Add(m_pOperator, 0, wxALL, 4);
     row->Add(m_pB, 0, wxALL, 4);
     sizer->Add(row, 0, wxALL, 10);
-    sizer->Add(OkCancel(this), 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 
@@ -129,7 +130,7 @@ Cenlargement::Cenlargement(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Enlar
     factor->Add(m_pFactor, 0, wxALL, 4);
     group->Add(factor);
     sizer->Add(group, 0, wxEXPAND | wxALL, 10);
-    sizer->Add(OkCancel(this), 0, wxALIGN_CENTER | wxBOTTOM, 10);
+    sizer->Add(platform::OkCancelButtons(this).row, 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
 }
 

@@ -20,31 +20,17 @@
 #include "platform/wx_services.h"
 #include "support/file_pcm.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
+using testing_support::Click;
+using testing_support::kStillOpen;
+using testing_support::RunModal;
+
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-constexpr int kStillOpen = 9999;
-
-// Runs the dialog modally, performs `actions` inside its loop and ends a dialog they leave open.
-template <typename Dialog>
-int RunModal(Dialog& dialog, std::function<void(Dialog&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
-
-void Click(wxWindow& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
 
 void Check(wxWindow& dialog, int id, bool value) {
     auto* box = dynamic_cast<wxCheckBox*>(dialog.FindWindow(id));

@@ -15,27 +15,13 @@
 #include "state/globals_file_state.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 
 namespace {
 
-constexpr int kStillOpen = 9999;
-
-template <typename Dialog>
-int RunModal(Dialog& dialog, std::function<void(Dialog&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
-
-void Click(wxWindow& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+using testing_support::Click;
+using testing_support::kStillOpen;
+using testing_support::RunModal;
 
 class GeneratorDialogsTest : public ::testing::Test {
 protected:

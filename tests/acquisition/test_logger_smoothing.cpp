@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/logger_smoothing.h"
+#include "support/python_reference.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -27,13 +28,7 @@ std::vector<double> Scipy(const std::string& script, const std::vector<int16_t>&
                 "x = np.atleast_1d(np.loadtxt(sys.argv[1], dtype=np.float64))\n"
              << script;
     }
-    std::vector<double> values;
-    FILE* pipe = popen(("/usr/bin/python3 " + program + " " + input).c_str(), "r");
-    if (!pipe) return values;
-    double v;
-    while (std::fscanf(pipe, "%lf", &v) == 1) values.push_back(v);
-    pclose(pipe);
-    return values;
+    return testing_support::RunPythonReference(program, input);
 }
 
 constexpr int kL = 200;  // ECG block at 1000 samples per second

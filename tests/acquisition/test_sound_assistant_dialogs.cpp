@@ -19,19 +19,14 @@
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "support/file_pcm.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::Click;
 
-void Click(wxWindow& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+namespace fs = std::filesystem;
 
 std::string Label(wxWindow& dialog, int id) { return dialog.FindWindow(id)->GetLabel().ToStdString(); }
 

@@ -9,18 +9,12 @@
 
 #include "acquisition/trigger_dialog.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 
 namespace {
 
-constexpr int kStillOpen = 9999;
-
-int RunModal(CDialogTrgCtrl& dialog, std::function<void(CDialogTrgCtrl&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
+using testing_support::kStillOpen;
+using testing_support::RunModal;
 
 void Click(wxWindow* dialog, int id) {
     wxWindow* control = dialog->FindWindow(id);

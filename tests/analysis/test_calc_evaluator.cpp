@@ -11,6 +11,7 @@
 
 #include "analysis/calc_equation.h"
 #include "analysis/calc_evaluator.h"
+#include "support/python_reference.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -425,13 +426,7 @@ A, B, C = (Ch(r[2:], r[0], r[1]) for r in rows)
 dt = 0.01
 )" << script;
     }
-    std::vector<double> values;
-    FILE* pipe = popen(("/usr/bin/python3 " + program + " " + input).c_str(), "r");
-    if (!pipe) return values;
-    double v;
-    while (std::fscanf(pipe, "%lf", &v) == 1) values.push_back(v);
-    pclose(pipe);
-    return values;
+    return testing_support::RunPythonReference(program, input);
 }
 
 Rig NumpyRig(size_t n) {

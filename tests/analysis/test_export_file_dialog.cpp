@@ -13,27 +13,14 @@
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-constexpr int kStillOpen = 9999;
-
-int RunModal(Cexportfile& dialog, std::function<void(Cexportfile&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
-
-void Click(wxWindow* dialog, int id) {
-    wxWindow* control = dialog->FindWindow(id);
-    ASSERT_NE(control, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(click);
-}
+using testing_support::Click;
+using testing_support::kStillOpen;
+using testing_support::RunModal;
 
 wxTextCtrl* Edit(wxWindow* dialog, int id) { return static_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
 wxCheckBox* Box(wxWindow* dialog, int id) { return static_cast<wxCheckBox*>(dialog->FindWindow(id)); }
@@ -80,7 +67,7 @@ TEST_F(ExportFileDialogTest, ALargeTotalOffersTheListWith500SelectedAndOkTakesTh
         EXPECT_EQ(Edit(&d, Cexportfile::IDC_LAST_EDIT)->GetValue(), "499");
         Box(&d, Cexportfile::IDC_CHANNEL3)->SetValue(false);
         Edit(&d, Cexportfile::IDC_FIRST_EDIT)->ChangeValue("100");
-        Click(&d, wxID_OK);
+        Click(d, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(dialog.m_MaximumPoints, 44100);
@@ -96,7 +83,7 @@ TEST_F(ExportFileDialogTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     Cexportfile dialog(nullptr);
     dialog.m_TotalPoints = 100;
     dialog.m_Folder = m_folder.Path().string();
-    EXPECT_EQ(RunModal(dialog, [](Cexportfile& d) { Click(&d, wxID_OK); }), kStillOpen);
+    EXPECT_EQ(RunModal(dialog, [](Cexportfile& d) { Click(d, wxID_OK); }), kStillOpen);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].caption, "File Exists! Overwrite?");
     EXPECT_EQ(m_boxes.Boxes()[0].text,
@@ -105,7 +92,7 @@ TEST_F(ExportFileDialogTest, AnExistingFileIsOverwrittenOnlyAfterYes) {
     Cexportfile again(nullptr);
     again.m_TotalPoints = 100;
     again.m_Folder = m_folder.Path().string();
-    EXPECT_EQ(RunModal(again, [](Cexportfile& d) { Click(&d, wxID_OK); }), wxID_OK);
+    EXPECT_EQ(RunModal(again, [](Cexportfile& d) { Click(d, wxID_OK); }), wxID_OK);
 }
 
 TEST_F(ExportFileDialogTest, ARangeThatIsNoIntegerKeepsTheDialogOpen) {
@@ -114,7 +101,7 @@ TEST_F(ExportFileDialogTest, ARangeThatIsNoIntegerKeepsTheDialogOpen) {
     dialog.m_Folder = m_folder.Path().string();
     const int result = RunModal(dialog, [](Cexportfile& d) {
         Edit(&d, Cexportfile::IDC_LAST_EDIT)->ChangeValue("9.5");
-        Click(&d, wxID_OK);
+        Click(d, wxID_OK);
     });
     EXPECT_EQ(result, kStillOpen);
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
@@ -127,7 +114,7 @@ TEST_F(ExportFileDialogTest, BrowseChoosesTheFileWithoutAskingAboutOverwriting) 
     dialog.m_TotalPoints = 100;
     dialog.m_Folder = m_folder.Path().string();
     RunModal(dialog, [&chosen](Cexportfile& d) {
-        wxTEST_DIALOG(Click(&d, Cexportfile::IDC_BROWSE), wxExpectModal<wxFileDialog>(platform::ToWx(chosen)));
+        wxTEST_DIALOG(Click(d, Cexportfile::IDC_BROWSE), wxExpectModal<wxFileDialog>(platform::ToWx(chosen)));
         EXPECT_EQ(Edit(&d, Cexportfile::IDC_FILE_EDIT)->GetValue(), platform::ToWx(chosen));
         EXPECT_EQ(Edit(&d, Cexportfile::IDC_LAST_EDIT)->GetValue(), "99");
     });

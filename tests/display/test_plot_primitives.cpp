@@ -14,6 +14,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "support/python_reference.h"
 #include "support/recording_dc.h"
 #include "support/temp_folder.h"
 
@@ -188,13 +189,7 @@ std::vector<double> NumpyReference(const std::string& script, const std::vector<
         std::ofstream code(program);
         code << "import numpy as np, sys\ntemp = np.loadtxt(sys.argv[1], dtype=np.float64)\n" << script;
     }
-    std::vector<double> values;
-    FILE* pipe = popen(("/usr/bin/python3 " + program + " " + input).c_str(), "r");
-    if (!pipe) return values;
-    double v;
-    while (std::fscanf(pipe, "%lf", &v) == 1) values.push_back(v);
-    pclose(pipe);
-    return values;
+    return testing_support::RunPythonReference(program, input);
 }
 
 }  // namespace

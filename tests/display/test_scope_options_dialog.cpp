@@ -10,19 +10,12 @@
 
 #include "display/scope_options_dialog.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 
 namespace {
 
-constexpr int kStillOpen = 9999;
-
-template <typename Dialog>
-int RunModal(Dialog& dialog, std::function<void(Dialog&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
+using testing_support::kStillOpen;
+using testing_support::RunModal;
 
 void Click(wxWindow* dialog, int id) {
     wxWindow* control = dialog->FindWindow(id);

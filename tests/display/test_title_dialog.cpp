@@ -21,24 +21,16 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 
 namespace {
 
+using testing_support::kStillOpen;
+using testing_support::RunModal;
+
 namespace fs = std::filesystem;
-
-constexpr int kStillOpen = 9999;
-
-// Runs the dialog modally and performs `actions` inside its loop; a dialog the actions leave open is
-// ended with kStillOpen, so no test waits on it.
-int RunModal(CTitleDlg& dialog, std::function<void(CTitleDlg&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
 
 void ClickOk(CTitleDlg& dialog) {
     wxWindow* ok = dialog.FindWindow(wxID_OK);

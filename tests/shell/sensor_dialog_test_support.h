@@ -15,29 +15,14 @@
 #include "platform/wx_services.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 
 namespace sensor_dialog_tests {
 
-inline constexpr int kStillOpen = 9999;
-
-// Runs the dialog modally and performs `actions` inside its loop; a dialog the actions leave open is
-// ended with kStillOpen, so no test waits on it.
-inline int RunModal(wxDialog& dialog, const std::function<void(wxDialog&)>& actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
-
-inline void Click(wxWindow& window, int id) {
-    wxWindow* button = window.FindWindow(id);
-    ASSERT_NE(button, nullptr) << "no control " << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+using testing_support::Click;
+using testing_support::kStillOpen;
+using testing_support::RunModal;
 
 inline void PressEscape(wxDialog& dialog) {
     wxKeyEvent key(wxEVT_CHAR_HOOK);

@@ -27,9 +27,12 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
+#include "support/modal_run.h"
 #include "support/view_fixture.h"
 
 namespace {
+
+using testing_support::Click;
 
 using Names = std::vector<std::string>;
 
@@ -67,12 +70,6 @@ private:
     bool m_Done = false;
     int m_Looks = 0;
 };
-
-void Click(wxWindow& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.FindWindow(id)->GetEventHandler()->ProcessEvent(click);
-}
 
 class AlarmGeneratorCommandsTest : public testing_support::ViewFixture {
 protected:

@@ -42,23 +42,16 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/modal_run.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
 
 namespace {
 
+using testing_support::RunModal;
+
 namespace fs = std::filesystem;
 using testing_support::ModalDialogAnswerer;
-
-// Runs a dialog modally for real and performs `actions` inside its loop.
-template <typename D>
-int RunModal(D& dialog, std::function<void(D&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(-1);
-    });
-    return dialog.ShowModal();
-}
 
 // Lets the first dialog of class D show, and runs `actions` inside its loop; other dialogs go to `others`.
 template <typename D>

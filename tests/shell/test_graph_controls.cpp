@@ -31,6 +31,7 @@
 #include "state/globals_painters.h"
 #include "state/scale_state.h"
 #include "support/file_pcm.h"
+#include "support/pump.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -39,15 +40,7 @@ namespace fs = std::filesystem;
 
 using GraphControlsTest = testing_support::ViewFixture;
 
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->ProcessPendingEvents();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using testing_support::PumpUntil;
 
 void Spin(wxSpinButton* spin, wxEventType type) {
     // wx reports the value already moved one step.

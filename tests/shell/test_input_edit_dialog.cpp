@@ -9,25 +9,12 @@
 
 #include "platform/wx_services.h"
 #include "shell/input_edit_dialog.h"
+#include "support/modal_run.h"
 
 namespace {
 
-// Runs the dialog modally and performs `actions` inside its loop.
-int RunModal(Cinputedit& dialog, std::function<void(Cinputedit&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(-1);
-    });
-    return dialog.ShowModal();
-}
-
-void Click(Cinputedit& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
+using testing_support::Click;
+using testing_support::RunModal;
 
 TEST(InputEditDialog, HasTheEditAndTheTwoButtons) {
     Cinputedit dialog(nullptr);

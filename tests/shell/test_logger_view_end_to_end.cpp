@@ -47,6 +47,7 @@
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/pump.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
 
@@ -79,13 +80,7 @@ protected:
 
     // Runs the UI thread's queued work (posted and sent messages) until the condition holds.
     bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 15000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            wxTheApp->ProcessPendingEvents();
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return testing_support::PumpUntil(condition, milliseconds);
     }
     // One tick of a view timer, then the work it caused.
     void Tick(int id) {

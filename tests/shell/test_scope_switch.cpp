@@ -21,6 +21,7 @@
 #include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/pump.h"
 #include "support/view_fixture.h"
 
 namespace {
@@ -254,15 +255,7 @@ TEST_F(ScopeSwitchTest, GeneratorRefusesWhilePlaybackSounds) {
     EXPECT_EQ(m_boxes->Boxes()[0].text, "System is playing sound.\nPlease wait till sound playback is completed !");
 }
 
-bool PumpUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        wxTheApp->ProcessPendingEvents();
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
+using testing_support::PumpUntil;
 
 TEST_F(ScopeSwitchTest, GeneratorStartsAndStopsOnTheOutputDevice) {
     m_view->SoundIo().m_Device = NullSoundDevice();

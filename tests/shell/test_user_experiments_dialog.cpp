@@ -23,32 +23,17 @@
 #include "state/globals_quick_settings.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/modal_run.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 
 namespace {
 
+using testing_support::Click;
+using testing_support::kStillOpen;
+using testing_support::RunModal;
+
 namespace fs = std::filesystem;
-
-constexpr int kStillOpen = 9999;
-
-// Runs a dialog modally and performs `actions` inside its loop; a dialog left open ends with kStillOpen.
-template <class Dialog>
-int RunModal(Dialog& dialog, std::function<void(Dialog&)> actions) {
-    wxTheApp->CallAfter([&dialog, actions] {
-        actions(dialog);
-        if (dialog.IsModal()) dialog.EndModal(kStillOpen);
-    });
-    return dialog.ShowModal();
-}
-
-void Click(wxDialog& dialog, int id) {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
 
 // Answers the title dialog with a typed text.
 class TypeTitle : public wxExpectModalBase<Cinputedit> {
