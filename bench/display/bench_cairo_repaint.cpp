@@ -1,11 +1,12 @@
 // Full repaints of the main views into the view's own back buffer (a wxMemoryDC over a bitmap of the
 // drawing area, drawn by cairo), over 10^6 samples per channel, as a ratio to one plain pass summing
-// the same samples in the same run. Needs a display: run under xvfb-run.
+// the same samples in the same run. Both are timed in this thread's CPU time, so that other programs sharing
+// the core do not count. Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -16,6 +17,12 @@
 #include "repaint_fixture.h"
 
 namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct ViewCase {
     const char* name;
@@ -41,14 +48,14 @@ void BM_CairoRepaint(benchmark::State& state) {
                   g_ScopeColors[kColorBackground]);
     double paintSeconds = 0, sumSeconds = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = CpuSeconds();
         benchmark::DoNotOptimize(bench::SumChannels(f, view.channels));
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = CpuSeconds();
         ScopePainter painter(buffer.Dc(), fonts, f.data);
         bench::Repaint(painter, view.channels);
-        const auto t2 = std::chrono::steady_clock::now();
-        sumSeconds += std::chrono::duration<double>(t1 - t0).count();
-        paintSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double t2 = CpuSeconds();
+        sumSeconds += t1 - t0;
+        paintSeconds += t2 - t1;
     }
     state.counters["ratio_to_summing_pass"] = paintSeconds / sumSeconds;
     state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());

@@ -50,12 +50,38 @@ void WxDc::Flush() {
     m_runStarts.push_back(m_runPoints.size());
     if (wxGraphicsContext* gc = m_dc.GetGraphicsContext()) {
         // One path of many sub-paths: a dashed pattern starts again on each, as it did on each line.
-        wxGraphicsPath path = gc->CreatePath();
+        // Under a thin pen the horizontal and vertical segments go in a path of their own, stroked with square
+        // ends: cairo fills such a path as whole-pixel boxes, without the costly antialiased polygon (a dotted
+        // grid line is hundreds of dots). Square ends cover the end pixels wholly, where round ones covered 90 %.
+        const wxPen& pen = m_dc.GetPen();
+        const bool thinPen = pen.GetWidth() <= 1;
+        wxGraphicsPath straight = gc->CreatePath();
+        wxGraphicsPath sloped = gc->CreatePath();
+        bool anyStraight = false, anySloped = false;
         for (size_t run = 0; run + 1 < m_runStarts.size(); ++run) {
-            path.MoveToPoint(m_runPoints[m_runStarts[run]]);
-            for (size_t i = m_runStarts[run] + 1; i < m_runStarts[run + 1]; ++i) path.AddLineToPoint(m_runPoints[i]);
+            enum class Last { None, Straight, Sloped } last = Last::None;
+            for (size_t i = m_runStarts[run] + 1; i < m_runStarts[run + 1]; ++i) {
+                const wxPoint2DDouble& from = m_runPoints[i - 1];
+                const wxPoint2DDouble& to = m_runPoints[i];
+                // A segment of no length stays with the pen's own round dot.
+                const bool isStraight = thinPen && from != to && (from.m_x == to.m_x || from.m_y == to.m_y);
+                const Last kind = isStraight ? Last::Straight : Last::Sloped;
+                wxGraphicsPath& path = isStraight ? straight : sloped;
+                if (last != kind) path.MoveToPoint(from);
+                path.AddLineToPoint(to);
+                last = kind;
+                (isStraight ? anyStraight : anySloped) = true;
+            }
         }
-        gc->StrokePath(path);
+        if (anyStraight) {
+            wxPen squareEnds = pen;
+            squareEnds.SetCap(wxCAP_PROJECTING);
+            squareEnds.SetJoin(wxJOIN_MITER);
+            gc->SetPen(squareEnds);
+            gc->StrokePath(straight);
+            gc->SetPen(pen);
+        }
+        if (anySloped) gc->StrokePath(sloped);
     } else {
         std::vector<wxPoint> points;
         for (size_t run = 0; run + 1 < m_runStarts.size(); ++run) {

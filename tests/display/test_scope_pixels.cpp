@@ -136,3 +136,50 @@ TEST(ScopePixels, DialNeedleOnAMemoryDc) {
         EXPECT_FALSE(green(px, py)) << "a needle pixel at 140 degrees, radius " << r;
     }
 }
+
+// Lines of a thin pen cover whole pixels to their ends, also where they meet a sloped line; a line of no
+// length still shows as a dot, and a thick pen keeps its rounded corners.
+TEST(ScopePixels, ThinLinesEndOnWholePixels) {
+    wxBitmap bitmap(60, 40, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.SetBackground(*wxBLACK_BRUSH);
+        memory.Clear();
+        gfx::WxDc dc(memory);
+        dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
+        dc.MoveTo(5, 5);  // along, down a slope, then straight down
+        dc.LineTo(15, 5);
+        dc.LineTo(20, 15);
+        dc.LineTo(20, 25);
+        dc.MoveTo(30, 30);
+        dc.LineTo(30, 30);
+        dc.SelectPen({gfx::PenStyle::Dot, 1, gfx::Rgb(255, 255, 255)});
+        dc.MoveTo(5, 35);
+        dc.LineTo(25, 35);
+        dc.SelectPen({gfx::PenStyle::Solid, 3, gfx::Rgb(255, 255, 255)});
+        dc.MoveTo(40, 5);
+        dc.LineTo(50, 5);
+        dc.LineTo(50, 15);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    struct Case {
+        int x, y;
+        int least, most;
+        const char* what;
+    };
+    const Case cases[] = {
+        {5, 5, 251, 255, "first pixel of the horizontal line"},
+        {15, 5, 251, 255, "the horizontal line's end at the slope"},
+        {20, 25, 251, 255, "last pixel of the vertical line"},
+        {4, 5, 0, 0, "left of the horizontal line"},
+        {20, 26, 0, 0, "under the vertical line"},
+        {30, 30, 100, 255, "the line of no length"},
+        {5, 35, 251, 255, "the first dot of the dotted line"},
+        {51, 4, 1, 240, "the thick pen's rounded outer corner"},
+    };
+    for (const Case& c : cases) {
+        const int red = image.GetRed(c.x, c.y);
+        EXPECT_GE(red, c.least) << c.what;
+        EXPECT_LE(red, c.most) << c.what;
+    }
+}

@@ -7,6 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -63,6 +64,7 @@ protected:
         ASSERT_TRUE(m_view->OpenDataFile(path));
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
     }
+    static const PlotRect& Plot() { return g_PlotRect; }
     testing_support::TempFolder m_folder;
 };
 
@@ -132,7 +134,7 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
 
     m_view->Repaint();
     const wxImage image = BackBufferImage();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Plot();
     const std::vector<int> left = TraceRowsAt(image, p.left + p.width / 4);
     const std::vector<int> right = TraceRowsAt(image, p.left + 3 * p.width / 4);
     ASSERT_FALSE(left.empty()) << "no trace on screen";
@@ -153,6 +155,48 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
     };
     const int complete = pageLines(kSweepBlocks[static_cast<size_t>(g_AcqSettings[10])]);
     EXPECT_EQ(pageLines(2), complete);
+}
+
+// The dotted grid of an opened recording lies on whole pixels: every dot in the grid's own colour, nothing
+// half-drawn between the dots and the plot's ground.
+TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
+    DocumentData d = LoggerStepFile(kVoltage);
+    d.m_DisplayOptions[0] = 1;  // "Grid"
+    Open(d, "grid.vq6");
+    m_view->Repaint();
+    const wxImage image = BackBufferImage();
+    const gfx::Rect& r = m_view->BackBuffer()->Rect();
+    const PlotRect& p = Plot();
+    const int gx = p.left + 4 * (p.width / 20);
+    const int gy = p.top + 13 * (p.height / 16);
+    // The plot's ground, between two grid lines; the grid of the two-trace view is a fixed grey.
+    const int bx = gx + 3 - r.left, by = gy - 3 - r.top;
+    const gfx::Colour ground = gfx::Rgb(image.GetRed(bx, by), image.GetGreen(bx, by), image.GetBlue(bx, by));
+    const gfx::Colour grey = gfx::Rgb(108, 108, 108);
+    auto near = [&](int x, int y, gfx::Colour c) {
+        const int bx = x - r.left, by = y - r.top;
+        return std::abs(image.GetRed(bx, by) - gfx::RedOf(c)) <= 4 &&
+               std::abs(image.GetGreen(bx, by) - gfx::GreenOf(c)) <= 4 &&
+               std::abs(image.GetBlue(bx, by) - gfx::BlueOf(c)) <= 4;
+    };
+    // Along a vertical grid line in the lower half, clear of the step's high first half, and along a
+    // horizontal one in the left quarter under it.
+    struct Pixel {
+        int x, y;
+    };
+    std::vector<Pixel> line;
+    for (int y = p.top + p.height / 2 + 2; y < p.top + p.height - 2; ++y) line.push_back({gx, y});
+    for (int x = p.left + p.width / 20 + 2; x < p.left + p.width / 4; ++x) line.push_back({x, gy});
+    const std::vector<int> traceRows = TraceRowsAt(image, gx);
+    ASSERT_FALSE(traceRows.empty()) << "no trace on screen";
+    ASSERT_LT(traceRows.back(), p.top + p.height / 2) << "the trace crosses the checked lines";
+    int dots = 0;
+    for (const Pixel& at : line) {
+        const bool dot = near(at.x, at.y, grey);
+        dots += dot;
+        EXPECT_TRUE(dot || near(at.x, at.y, ground)) << "a half-drawn grid pixel at " << at.x << "," << at.y;
+    }
+    EXPECT_GT(dots, static_cast<int>(line.size()) / 5) << "no grid on screen";
 }
 
 // Zeroing channel 2 after channel 1 names only channel 2 when it ends.
