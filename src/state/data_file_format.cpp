@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "platform/zero_pages.h"
 #include "state/format_codes.h"
 #include "state/samples_per_sweep.h"
 
@@ -341,19 +342,22 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
         ar.Skip(static_cast<size_t>(count) * 2);
         return;
     }
+    const size_t head = static_cast<size_t>(display - count);
+    const size_t tail = size - static_cast<size_t>(display);
     if (buffer.size() == size) {
-        const auto head = buffer.begin() + (display - count);
-        std::fill(buffer.begin(), head, int16_t{0});
+        platform::ZeroFill(buffer.data(), head * 2);
         ReadSampleRun(ar, buffer, display - count, count);
-        std::fill(buffer.begin() + display, buffer.end(), int16_t{0});
+        platform::ZeroFill(buffer.data() + display, tail * 2);
         return;
     }
     try {
         std::vector<int16_t> filled;
         filled.reserve(size);
-        filled.resize(static_cast<size_t>(display - count));
+        filled.resize(head);
+        platform::ZeroFill(filled.data(), head * 2);
         AppendSamples(ar, filled, static_cast<size_t>(count));
         filled.resize(size);
+        platform::ZeroFill(filled.data() + display, tail * 2);
         buffer = std::move(filled);
     } catch (const std::bad_alloc&) {
         ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bufferBytes) +

@@ -3,55 +3,44 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-
 #include <climits>
 #include <new>
 #include <stdexcept>
 
 #include "platform/message_box.h"
+#include "platform/zero_pages.h"
 #include "state/format_codes.h"
 #include "state/globals_document.h"
 #include "state/samples_per_sweep.h"
-
-namespace {
-
-// Zeroes count samples from the first that is not zero on; a run of zeros is only read, which costs
-// less than writing it again.
-void ZeroSamples(int16_t* samples, size_t count) {
-    constexpr size_t kRun = 2048;
-    static constexpr std::array<int16_t, kRun> kZeros{};
-    for (size_t at = 0; at < count; at += kRun) {
-        const size_t n = std::min(kRun, count - at);
-        if (std::memcmp(samples + at, kZeros.data(), n * sizeof(int16_t)) != 0) {
-            std::memset(samples + at, 0, (count - at) * sizeof(int16_t));
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 bool AllocateSampleBuffer(std::vector<int16_t>& buffer, int64_t bytes) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes) {
         std::vector<int16_t>().swap(buffer);
         return false;
     }
-    // A buffer whose memory has the room (and not much more) is zeroed where it stands: no new pages.
+    // The zeros hold no memory (platform::ZeroFill): a buffer costs memory only where samples are written.
+    // A buffer whose memory has the room (and not much more) is zeroed where it stands.
     const size_t size = static_cast<size_t>(bytes / 2);
     if (buffer.capacity() >= size && buffer.capacity() - size <= size / 4) {
-        const size_t kept = std::min(buffer.size(), size);
         buffer.resize(size);
-        ZeroSamples(buffer.data(), kept);
+        platform::ZeroFill(buffer.data(), size * sizeof(int16_t));
         return true;
     }
     std::vector<int16_t>().swap(buffer);
     try {
-        buffer.assign(static_cast<size_t>(bytes / 2), 0);
+        buffer.reserve(size);
     } catch (const std::bad_alloc&) {
-        buffer.clear();
         return false;
     }
+    // Grown a piece at a time, each piece given back while it is still in the cache, so that the whole
+    // buffer is never held at once.
+    constexpr size_t kPiece = 262144;  // samples
+    for (size_t at = 0; at < size; at += kPiece) {
+        const size_t n = std::min(kPiece, size - at);
+        buffer.resize(at + n);
+        platform::ZeroFill(buffer.data() + at, n * sizeof(int16_t));
+    }
+    if (size > kPiece) platform::ZeroFill(buffer.data(), size * sizeof(int16_t));  // the pages between pieces
     return true;
 }
 

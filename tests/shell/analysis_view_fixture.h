@@ -89,11 +89,12 @@ protected:
         UpdateChannelScales();
     }
 
-    // The sensor box (input 30 without the USB flag), 1 s at 22050 per second, three channels.
-    void SensorBoxRecording(int kind, const std::function<int16_t(int)>& code) {
+    // The sensor box (input 30 without the USB flag), 1 s (or the duration of the index) at 22050 per
+    // second, three channels.
+    void SensorBoxRecording(int kind, const std::function<int16_t(int)>& code, int durationIndex = 0) {
         g_LoggerFlags[14] = 0;
         g_InputType = 30;
-        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(18, 0));
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(18, durationIndex));
         ASSERT_EQ(g_SamplingRateF, 22050.0f);
         DefineSensor(kSensor, "Motion Sensor", "m", -1, 1, kind);
         g_ChannelSensor = {kSensor, kSensor, kSensor, 0, 0, 0};

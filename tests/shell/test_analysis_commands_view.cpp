@@ -13,6 +13,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_controls.h"
 #include "state/globals_mouse.h"
+#include "support/resident_memory.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;
@@ -214,7 +215,9 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
 }
 
 TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) {
-    SensorBoxRecording(0, [](int i) { return static_cast<int16_t>(9000 * std::sin(i * 0.003) + 100 * (i % 13)); });
+    // Five seconds: CH4 is large enough to hold no memory until the copy is written into it.
+    SensorBoxRecording(
+        0, [](int i) { return static_cast<int16_t>(9000 * std::sin(i * 0.003) + 100 * (i % 13)); }, 2);
     WholeSecondAcross();
     const PlotRect& p = g_PlotRect;
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
@@ -224,9 +227,11 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     ASSERT_LT(selection.end, count - 1000);
     fs::remove(InstallFolderPath() + "zt_calc.dat");
 
+    const std::vector<int16_t>& ch4 = Doc().m_ProcessedData[0];
+    EXPECT_LE(testing_support::ResidentBytes(ch4), 8192u);
     Command(33043);
     EXPECT_EQ(g_DiffSourceIsCopy, 1);
-    const std::vector<int16_t>& ch4 = Doc().m_ProcessedData[0];
+    EXPECT_GE(testing_support::ResidentBytes(ch4), static_cast<size_t>(selection.end - selection.start) * 2);
     for (int i = 0; i < count; i += 53) {
         const size_t k = static_cast<size_t>(i);
         if (i >= selection.start && i < selection.end)

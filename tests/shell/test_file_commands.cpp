@@ -10,6 +10,7 @@
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,6 +41,7 @@
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/recorded_document.h"
+#include "support/resident_memory.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 
@@ -526,6 +528,45 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     Open(PathOf("still.vq6"));
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(doc->m_ChannelData[0], channel1);
+}
+
+// An opened recording holds its samples once: the zeros of the channels and processed buffers that it
+// does not fill hold no memory, also where the processed data of the file before stood.
+TEST_F(FileCommandsTest, AnOpenedFileHoldsItsSamplesOnce) {
+    constexpr int kSamples = 30 * 44100;
+    auto writeCapture = [&](const std::string& name, bool processed) {
+        DocumentData d = testing_support::RecordedDocument(kFormatSoundcard, 2009213, 10, 30, kSamples);
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < d.m_ChannelData[c].size(); ++i)
+                d.m_ChannelData[c][i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7fff);
+        d.m_ProcessedValid = processed ? 1 : 0;
+        if (processed)
+            for (std::vector<int16_t>* buffer : d.FurtherBuffers()) buffer->assign(kSamples, 5);
+        std::string message;
+        ASSERT_TRUE(SaveDocumentFile(d, PathOf(name), &message)) << message;
+    };
+    writeCapture("processed.vq6", true);
+    writeCapture("plain.vq6", false);
+    CVantiroDoc* doc = m_view->GetDocument();
+    Open(PathOf("processed.vq6"));
+    ASSERT_TRUE(m_boxes->Boxes().empty());
+    ASSERT_EQ(doc->m_ProcessedData[2].at(kSamples - 1), 5);
+
+    Open(PathOf("plain.vq6"));
+    ASSERT_TRUE(m_boxes->Boxes().empty());
+    size_t held = 0, buffers = 0;
+    for (const auto& channel : doc->m_ChannelData) held += testing_support::ResidentBytes(channel), ++buffers;
+    for (const auto& channel : doc->m_ExtraChannelData) held += testing_support::ResidentBytes(channel), ++buffers;
+    for (const std::vector<int16_t>* buffer : doc->FurtherBuffers())
+        held += testing_support::ResidentBytes(*buffer), ++buffers;
+    const size_t samplesInFile = 2 * size_t{kSamples} * 2;
+    EXPECT_LE(held, samplesInFile + buffers * 2 * 4096) << "the file holds " << samplesInFile << " bytes of samples";
+
+    EXPECT_EQ(doc->m_ChannelData[1][12345], static_cast<int16_t>((12345 * 37 + 11) & 0x7fff));
+    for (const std::vector<int16_t>* buffer : doc->FurtherBuffers()) {
+        ASSERT_EQ(buffer->size(), size_t{kSamples});
+        EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), kSamples);
+    }
 }
 
 // A logger file whose logger block is cut short says so once per open, and opens.

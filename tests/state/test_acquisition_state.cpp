@@ -1,6 +1,7 @@
 // The shared acquisition state: buffer sizes by input and duration, scales, symmetric ranges, the reset.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "support/resident_memory.h"
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     EXPECT_EQ(document.m_CalcVariableY.size(), 5292000u / 2);
     EXPECT_EQ(document.m_ChannelBufferBytes, 5292000);
     EXPECT_EQ(g_ChannelCount, 1);
+
+    // The zeros hold no memory, also after the buffers held samples: the samples cost memory, not the
+    // size of the buffers.
+    auto buffers = [&] {
+        std::vector<std::vector<int16_t>*> all{&document.m_ChannelData[0]};
+        for (std::vector<int16_t>* buffer : document.FurtherBuffers()) all.push_back(buffer);
+        return all;
+    };
+    auto held = [&] {
+        size_t bytes = 0;
+        for (const std::vector<int16_t>* buffer : buffers()) bytes += testing_support::ResidentBytes(*buffer);
+        return bytes;
+    };
+    auto allZero = [&] {
+        for (const std::vector<int16_t>* buffer : buffers())
+            if (std::any_of(buffer->begin(), buffer->end(), [](int16_t v) { return v != 0; })) return false;
+        return true;
+    };
+    constexpr size_t kSlack = 6 * 2 * 4096;  // the partial first and last page of each buffer
+    EXPECT_LE(held(), kSlack);
+    EXPECT_TRUE(allZero());
+    std::fill(document.m_ChannelData[0].begin(), document.m_ChannelData[0].end(), int16_t{300});
+    std::fill(document.m_ProcessedData[0].begin(), document.m_ProcessedData[0].begin() + 1000000, int16_t{-7});
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(0), 10));
+    ASSERT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
+    EXPECT_LE(held(), kSlack);
+    EXPECT_TRUE(allZero());
 
     // The next allocation frees exactly the set the last one made.
     g_InputType = 30;
