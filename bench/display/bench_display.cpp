@@ -127,7 +127,7 @@ public:
     gfx::Dc* BackBuffer() override { return &m_dc; }
     const ScopeFonts& Fonts() override { return m_fonts; }
     ScopeData Data() override { return m_data; }
-    ScopeViewHooks* Hooks() override { return nullptr; }
+    void KeepPaintResult(const ScopePaintResult&) override {}
     void PaintScope(bool) override {
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintBackground();

@@ -162,6 +162,11 @@ void CheckLoggerAlarms(std::span<const int16_t> block, AlarmHost& host) {
     CheckAlarms(values.high, values.low, host);
 }
 
+void ClearShownAlarms(bool high, bool low) {
+    if (high && !g_AlarmHighRepeat) g_AlarmHighActive = 0;
+    if (low && !g_AlarmLowRepeat) g_AlarmLowActive = 0;
+}
+
 void ResetAlarmRunState(bool withStages) {
     g_AlarmHighActive = 0;
     g_AlarmLowActive = 0;

@@ -78,6 +78,10 @@ struct AlarmBlockValues {
 AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale, double offset, double reading,
                                    const AlarmSide& high, const AlarmSide& low);
 
+// The scope showed these alarms' texts: an alarm without its repeat option is shown once, so its flag
+// clears until a later check raises it again.
+void ClearShownAlarms(bool high, bool low);
+
 // Clears the state a scope switch or a confirmed setting starts the alarms from.
 void ResetAlarmRunState(bool withStages);
 

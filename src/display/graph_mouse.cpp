@@ -237,6 +237,7 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
                 const ScopeData data = m_host.Data();
                 ScopePainter painter(*dc, m_host.Fonts(), data);
                 painter.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, m.splitValue);
+                m_host.KeepPaintResult(painter.Result());
             }
             return;
         }
@@ -276,6 +277,7 @@ void GraphMouse::Measure(gfx::Point point) {
                 const ScopeData data = m_host.Data();
                 ScopePainter painter(*dc, m_host.Fonts(), data);
                 painter.DrawTwoPointReadout(point, point, a.menuHeight + 20 + a.height / 5, 1);
+                m_host.KeepPaintResult(painter.Result());
             }
         }
         return;
@@ -349,6 +351,7 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
         }
         case Family::None: break;
     }
+    m_host.KeepPaintResult(painter.Result());
 }
 
 void GraphMouse::Zoom(gfx::Point point) {

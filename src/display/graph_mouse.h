@@ -17,7 +17,8 @@ public:
     virtual gfx::Dc* BackBuffer() = 0;
     virtual const ScopeFonts& Fonts() = 0;
     virtual ScopeData Data() = 0;
-    virtual ScopeViewHooks* Hooks() = 0;
+    // Keeps what a painter computed (and shows a channel a measurement made active).
+    virtual void KeepPaintResult(const ScopePaintResult& result) = 0;
     // Paints the scope into the back buffer, and with `blit` shows it.
     virtual void PaintScope(bool blit) = 0;
     virtual void BlitToScreen() = 0;

@@ -316,6 +316,7 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
         else
             painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, g_ChannelA, g_ChannelB);
+        m_host.KeepPaintResult(painter.Result());
     }
     dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
     dc->MoveTo(point.x, p.top);

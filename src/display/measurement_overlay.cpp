@@ -133,9 +133,8 @@ void ScopePainter::DrawMeasurementOverlay() {
     }
     const int k = SingleViewChannel(mode);
     if (k == 0) return;
-    // The form shows the measured channel, so a later command acts on it.
-    g_ActiveChannel = k - 1;
-    if (m_hooks) m_hooks->ShowActiveChannel();
+    // The view makes the measured channel the active one, so a later command acts on it.
+    m_result.activeChannel = k - 1;
     crosses();
     DrawPeriodReadout(TimeSpan(k), p2, p1, Y5, k - 1);
     vertical(k, Y5 + 30, 1, true);

@@ -1,5 +1,5 @@
 // The measurement readout lines under the plot: time difference with its reciprocal or heart rate,
-// value differences, X-Y point coordinates and a selection's time span; each keeps its number.
+// value differences, X-Y point coordinates and a selection's time span; each reports its number.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +9,8 @@
 #include "sensors/channel_quantity.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
-#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
-#include "state/globals_texts.h"
 #include "state/scale_state.h"
 
 namespace {
@@ -71,14 +69,14 @@ std::string TimeLine(float dt) {
 }  // namespace
 
 void ScopePainter::WriteReadout(int x, int y, const std::string& text, gfx::Colour colour) {
-    WriteText(x, y, text, colour, gfx::TA_CENTER | gfx::TA_TOP, kFontText, g_ScopeColors[kColorObservationScreen]);
+    WriteText(x, y, text, colour, gfx::TA_CENTER | gfx::TA_TOP, kFontText, Colour(kColorObservationScreen));
 }
 
 void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel) {
     const int W = g_PlotRect.width;
     if (W <= 0) return;
     const float dt = TimeDifference(second.x - first.x, span, W);
-    g_LastReadouts.timeDifference = dt;
+    m_result.timeDifference = dt;
     const int sensor = SensorOfIndex(channel);
     const bool heart = g_InputType == 4 || sensor == 53 || sensor == 98;
     const int x = g_DrawingArea.left + g_DrawingArea.width / 2;
@@ -94,7 +92,7 @@ void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::strin
     const int H = g_PlotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
-    g_LastReadouts.valueDifference = static_cast<float>(v);
+    m_result.valueDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
     WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
@@ -106,7 +104,7 @@ void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::strin
     const int W16 = g_PlotRect.width16;
     if (W16 <= 0) return;
     const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
-    g_LastReadouts.horizontalDifference = static_cast<float>(v);
+    m_result.horizontalDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
     WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
@@ -118,7 +116,7 @@ void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string
     const int H = g_PlotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
-    g_LastReadouts.valueDifference = static_cast<float>(v);
+    m_result.valueDifference = static_cast<float>(v);
     char number[64];
     std::snprintf(number, sizeof number, "%.3f", v);
     WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y,
@@ -135,35 +133,31 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
     const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };
     auto up = [&](int row) { return (p.height / 2 - row + p.top) / (p.height * 0.5) * sv + cv; };
-    g_LastReadouts.pointX1 = static_cast<float>(across(first.x));
-    g_LastReadouts.pointY1 = static_cast<float>(up(first.y));
-    g_LastReadouts.pointX2 = static_cast<float>(across(second.x));
-    g_LastReadouts.pointY2 = static_cast<float>(up(second.y));
+    const std::array<float, 4> points = {static_cast<float>(across(first.x)), static_cast<float>(up(first.y)),
+                                         static_cast<float>(across(second.x)), static_cast<float>(up(second.y))};
+    m_result.twoPoints = points;
     const std::string uh = UnitOfChannel(h), uv = UnitOfChannel(v);
     char text[256];
     if (form == 1)
-        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s", g_LastReadouts.pointX1, uh.c_str(),
-                      g_LastReadouts.pointY1, uv.c_str());
+        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s", points[0], uh.c_str(), points[1], uv.c_str());
     else
-        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s",
-                      g_LastReadouts.pointX1, uh.c_str(), g_LastReadouts.pointY1, uv.c_str(), g_LastReadouts.pointX2,
-                      uh.c_str(), g_LastReadouts.pointY2, uv.c_str());
+        std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", points[0], uh.c_str(),
+                      points[1], uv.c_str(), points[2], uh.c_str(), points[3], uv.c_str());
     WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y - 20, text, kHighlightYellow);
 }
 
-bool WriteTimeSpanTexts(float span, int left, int right) {
+bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& result) {
     const int W = g_PlotRect.width;
     if (W <= 0) return false;
     const float dt = TimeDifference(left - right, span, W);
-    g_LastReadouts.timeDifference = dt;
-    StatisticsLine(6) = TimeLine(dt);
-    StatisticsLine(7) = RateLine(dt, false);
+    result.timeDifference = dt;
+    result.timeSpanTexts = std::pair{TimeLine(dt), RateLine(dt, false)};
     return true;
 }
 
 void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
-    if (!WriteTimeSpanTexts(span, left, right)) return;
+    if (!WriteTimeSpanTexts(span, left, right, m_result)) return;
     const int x = g_PlotRect.left + g_PlotRect.width / 2;
-    WriteReadout(x, y, StatisticsLine(6), kHighlightYellow);
-    WriteReadout(x, y + 15, StatisticsLine(7), kHighlightYellow);
+    WriteReadout(x, y, m_result.timeSpanTexts->first, kHighlightYellow);
+    WriteReadout(x, y + 15, m_result.timeSpanTexts->second, kHighlightYellow);
 }

@@ -123,7 +123,7 @@ void PagePrinter::SelectTextFont() {
 
 void PagePrinter::SelectUnitFont(const std::string& unit, bool rotated) {
     const bool symbol = !unit.empty() && unit[0] == '<';
-    g_UnitDisplayText = symbol ? unit.substr(1, 11) : unit;
+    m_unitText = symbol ? unit.substr(1, 11) : unit;
     if (symbol)
         m_dc.SelectFont(rotated ? m_fonts.rotatedSymbol : m_fonts.symbol);
     else
@@ -176,7 +176,7 @@ void PagePrinter::PrintChannelLabels(int channel, float x, float y, const std::s
     m_dc.SelectFont(m_fonts.rotated);
     WriteLine(Trunc(x - 11 * w), Trunc(y), gfx::TA_RIGHT, caption + " ");
     SelectUnitFont(UnitOf(channel), true);
-    WriteLine(Trunc(x - 11 * w), Trunc(y - 2 * w), gfx::TA_LEFT, "(" + g_UnitDisplayText + ")");
+    WriteLine(Trunc(x - 11 * w), Trunc(y - 2 * w), gfx::TA_LEFT, "(" + m_unitText + ")");
     m_dc.SelectFont(m_fonts.rotated);
     m_dc.SetTextAlign(gfx::TA_CENTER);
 }
@@ -510,7 +510,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             std::string label = YCaption(5);
             if (mode == 51) {
                 SelectUnitFont(UnitOf(4), false);
-                label = "( " + g_UnitDisplayText + " )";
+                label = "( " + m_unitText + " )";
             }
             PrintChannelLabels(channel, left, middle, label);
             frame();
@@ -647,5 +647,5 @@ void PagePrinter::PrintXYXCaption(const PageGeometry& g, int horizontal) {
     const std::string caption = horizontal <= 4 ? YCaption(horizontal) : "CH" + std::to_string(horizontal) + " ";
     WriteLine(x, y, gfx::TA_RIGHT, caption);
     SelectUnitFont(UnitOf(horizontal), false);
-    WriteLine(x, y, gfx::TA_LEFT, "( " + g_UnitDisplayText + " )");
+    WriteLine(x, y, gfx::TA_LEFT, "( " + m_unitText + " )");
 }

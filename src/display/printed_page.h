@@ -70,6 +70,9 @@ class PagePrinter {
 public:
     PagePrinter(gfx::Dc& dc, const PrintFonts& fonts, const ScopeData& data, int logPixelsY);
 
+    // What the scope painters computed for the page, for the view to keep.
+    const ScopePaintResult& PainterResult() const { return m_painter.Result(); }
+
     // The whole page of W x H printer pixels.
     void PrintPage(int width, int height, const PrintMeasurement& measurement,
                    const std::vector<PrintComment>& comments);
@@ -90,8 +93,8 @@ public:
 private:
     // Selects the text font and keeps its metrics.
     void SelectTextFont();
-    // The unit font for a unit text (a '<' unit is Symbol text), upright or rotated; g_UnitDisplayText
-    // then holds the unit as shown.
+    // The unit font for a unit text (a '<' unit is Symbol text), upright or rotated; m_unitText then
+    // holds the unit as shown.
     void SelectUnitFont(const std::string& unit, bool rotated);
     void WriteLine(int x, int y, unsigned align, const std::string& text);
     void PrintDisplayMode(const PageGeometry& g, const PrintMeasurement& m, const std::array<int, 4>& paper);
@@ -108,4 +111,5 @@ private:
     ScopeFonts m_screenFonts;
     ScopePainter m_painter;
     gfx::TextMetrics m_text;  // metrics of the text font
+    std::string m_unitText;   // the unit text of the last unit font selected
 };

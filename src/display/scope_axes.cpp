@@ -26,14 +26,13 @@ std::string FormatInt(const char* format, int value) {
 }
 int Trunc(double v) { return static_cast<int>(v); }
 std::string AxisNumber(double value) { return Format("%g", std::fabs(value) < 1e-8 ? 0.0 : value); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 
 }  // namespace
 
 void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height, float span) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const int a = m_text.averageWidth, t = m_text.height;
     const gfx::Colour background = Colour(kColorBackground);
     m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * g_DrawingArea.height), x, y + t / 2}, background);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
@@ -47,7 +46,7 @@ void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height
         const int advance = g_ManualPointCount / 10 + 1;
         for (int i = 0; i * labelStep <= width + 10; ++i)
             m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
-        g_AxisLeftTime = 0;
+        m_result.axisLeftTime = 0.0f;
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
@@ -57,9 +56,9 @@ void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height
     for (int i = 0; i * labelStep <= width + 10; ++i) {
         const double value = first + i * valueStep;
         if (i == 0)
-            g_AxisLeftTime = static_cast<float>(value);
+            m_result.axisLeftTime = static_cast<float>(value);
         else
-            g_AxisRightTime = static_cast<float>(value);
+            m_result.axisRightTime = static_cast<float>(value);
         if (crowded && i % 2 == 1) continue;
         m_dc.TextOut(Trunc(x + i * labelStep), y + 7, Format(crowded ? "   %g   " : " %g ", value));
     }
@@ -97,7 +96,7 @@ void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, f
 void ScopePainter::DrawXYAxis(int channel, int x, int y) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const int a = m_text.averageWidth, t = m_text.height;
     const int width = g_PlotRect.width16, height = g_PlotRect.height;
     const gfx::Colour background = Colour(kColorBackground);
     m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * g_DrawingArea.height), x, y + t / 2}, background);
@@ -131,7 +130,7 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     }
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth, t = g_TextMetrics.height;
+    const int a = m_text.averageWidth, t = m_text.height;
     const int height = g_PlotRect.height;
     const int plotLeft = g_PlotRect.left, plotRight = g_PlotRect.left + g_PlotRect.width;
     int columnLeft = x - 6 * a, columnRight = x + 6 * a;
@@ -143,8 +142,7 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     const double s = ChannelAmpStepValue(channel);
     const double z = ChannelCentreValue(channel);
     const double low = z - 8 * s, high = z + 8 * s;
-    g_ChannelVisibleMin[c] = static_cast<float>(low);
-    g_ChannelVisibleMax[c] = static_cast<float>(high);
+    m_result.visibleRange[c] = std::pair{static_cast<float>(low), static_cast<float>(high)};
     PickAxisFont(high, low, 2 * s);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
@@ -156,7 +154,7 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
 void ScopePainter::PrepareStripAxisColumn() {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth;
+    const int a = m_text.averageWidth;
     const int height = g_PlotRect.height, top = g_PlotRect.top;
     const gfx::Colour background = Colour(kColorBackground);
     m_dc.FillSolidRect({g_PlotRect.left - 10 * a, top, g_PlotRect.left, top + height}, background);

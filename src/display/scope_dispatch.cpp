@@ -21,7 +21,6 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
@@ -87,7 +86,7 @@ void ScopePainter::PaintScope() {
     // 1. The strip under the plot with the legend.
     if (!g_LoggerOscMode || SweepComplete()) {
         m_dc.FillSolidRect(
-            {p.left - 20, p.top + p.height + 5, p.left + p.width + 20, p.top + p.height + 5 * g_TextMetrics.height},
+            {p.left - 20, p.top + p.height + 5, p.left + p.width + 20, p.top + p.height + 5 * m_text.height},
             Colour(kColorBackground));
         DrawLegendLine();
         m_dc.SetTextColour(Colour(kColorText));
@@ -99,18 +98,15 @@ void ScopePainter::PaintScope() {
         g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 || g_InputType == 11;
     m_labels[4] = !soundcard && g_ChannelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
+    std::string title;
     if (UsbInput() && g_InputType == 30) {
-        g_DeviceTitle = g_LoggerVariant == 5   ? "qLinker KSL/mini"
-                        : g_LoggerVariant == 4 ? "Dirurod Avivo"
-                                               : "qLinker LQ";
-        if (g_LoggerOscMode && g_DisplayMode == 55) g_DeviceTitle = "Oscilloscope Mode";
-    } else if (UsbInput()) {
-        g_DeviceTitle.clear();
-    } else {
-        g_DeviceTitle = g_InputType == 30 ? "qLinker" : "";
+        title = g_LoggerVariant == 5 ? "qLinker KSL/mini" : g_LoggerVariant == 4 ? "Dirurod Avivo" : "qLinker LQ";
+        if (g_LoggerOscMode && g_DisplayMode == 55) title = "Oscilloscope Mode";
+    } else if (!UsbInput() && g_InputType == 30) {
+        title = "qLinker";
     }
-    if (!g_DeviceTitle.empty())
-        DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + g_DeviceTitle + Spaces(18));
+    if (!title.empty()) DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + title + Spaces(18));
+    m_result.deviceTitle = std::move(title);
     // 5. The display mode's axes, captions and painter.
     DispatchDisplayMode();
     // 6. Channel tags of the separate time base.
@@ -131,7 +127,7 @@ void ScopePainter::DispatchDisplayMode() {
     const int mode = g_DisplayMode;
     const int H = g_DrawingArea.height, M = g_DrawingArea.menuHeight;
     const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
-    const int a = g_TextMetrics.averageWidth;
+    const int a = m_text.averageWidth;
     const int x0 = m_x0, ybot = m_yBottom, w = p.width, h = p.height;
     const std::string xCaption = g_ManualSampling  ? "     Index      "
                                  : g_LoggerOscMode ? ""
@@ -401,16 +397,15 @@ void ScopePainter::DrawAlarmsAndWarnings() {
     };
     if (g_AlarmHighActive && g_AlarmLowActive) {
         alarmText(Spaces(18) + "BOTH ALARMS ACTIVATED!" + Spaces(17), kFontText, cx, cy);
-        if (!g_AlarmHighRepeat) g_AlarmHighActive = 0;
-        if (!g_AlarmLowRepeat) g_AlarmLowActive = 0;
+        m_result.highAlarmShown = m_result.lowAlarmShown = true;
     } else if (g_AlarmHighActive) {
         alarmText(Spaces(57), kFontText, cx, cy);
         alarmText(g_AlarmHighDisplayText, kFontText, cx, cy);
-        if (!g_AlarmHighRepeat) g_AlarmHighActive = 0;
+        m_result.highAlarmShown = true;
     } else if (g_AlarmLowActive) {
         alarmText(Spaces(72), kFontText, cx, cy);
         alarmText(g_AlarmLowDisplayText, kFontText, cx, cy);
-        if (!g_AlarmLowRepeat) g_AlarmLowActive = 0;
+        m_result.lowAlarmShown = true;
     } else if (g_BoxSignalPresent == 0) {
         alarmText("p.a. Plugvane and/or sensor may not have been connected.", kFontText, cx, cy);
     }
@@ -446,7 +441,7 @@ void ScopePainter::DrawOverlayTexts() {
     if (FitResult.equationShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
-        const int t = g_TextMetrics.height;
+        const int t = m_text.height;
         WriteText(p.left + width - 30, p.top + p.height - 3 * t, TextWithin(FitResult.equationLine1, width - 30),
                   kHighlightYellow, gfx::TA_RIGHT, kFontText, screen);
         if (!g_ManualSampling)
@@ -456,7 +451,7 @@ void ScopePainter::DrawOverlayTexts() {
     if (g_StatisticsShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
-        const int t = g_TextMetrics.height;
+        const int t = m_text.height;
         if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) {
             // The meter panels fill the plot, where the lines would cover a panel's name and reading: they
             // go to the legend's block under it, which these views leave empty, clear of the time labels.
@@ -507,11 +502,11 @@ void ScopePainter::DrawGraphComments() {
         size_t from = 0;
         for (size_t feed = text.find('\n'); feed != std::string::npos; feed = text.find('\n', from)) {
             const size_t end = feed > from && text[feed - 1] == '\r' ? feed - 1 : feed;
-            m_dc.TextOut(left + 1, top + line * g_TextMetrics.height, text.substr(from, end - from));
+            m_dc.TextOut(left + 1, top + line * m_text.height, text.substr(from, end - from));
             ++line;
             from = feed + 1;
         }
-        m_dc.TextOut(left + 1, top + line * g_TextMetrics.height, text.substr(from));
+        m_dc.TextOut(left + 1, top + line * m_text.height, text.substr(from));
         m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     }
 }

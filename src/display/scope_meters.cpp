@@ -23,32 +23,12 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
     const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
-std::string GroupOf(int channel) {
-    const int group = std::clamp(g_ChannelGroupIndex[static_cast<size_t>(channel - 1)], 0, kSensorGroupCount - 1);
-    return g_SensorGroupName[static_cast<size_t>(group)];
-}
-std::string RowLabel(const std::string& tag, int channel) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s:   [%s]", tag.c_str(), GroupOf(channel).c_str());
-    return text;
-}
-// The colours of the dials and meter scales: the user's channel colours, channel 4 the extra trace.
-gfx::Colour DialColour(int channel) {
-    switch (channel) {
-        case 1: return Colour(kColorChannel1);
-        case 2: return Colour(kColorChannel2);
-        case 3: return Colour(kColorChannel3);
-        case 4: return Colour(kColorExtraTrace);
-        default: return gfx::Rgb(220, 200, 170);
-    }
-}
 // The fixed colours of the names and digits.
 constexpr gfx::Colour kNameGreen = gfx::Rgb(0, 255, 0), kNameRed = gfx::Rgb(255, 0, 0),
                       kNameCyan = gfx::Rgb(0, 255, 255);
@@ -57,6 +37,24 @@ constexpr gfx::Colour kChannel5Name = gfx::Rgb(220, 200, 170), kChannel5Digits =
 constexpr double kDegree = std::numbers::pi / 180;
 
 }  // namespace
+
+std::string ScopePainter::RowLabel(const std::string& tag, int channel) const {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s:   [%s]", tag.c_str(),
+                  g_SensorGroupName[static_cast<size_t>(GroupIndex(channel))].c_str());
+    return text;
+}
+
+// The colours of the dials and meter scales: the user's channel colours, channel 4 the extra trace.
+gfx::Colour ScopePainter::DialColour(int channel) const {
+    switch (channel) {
+        case 1: return Colour(kColorChannel1);
+        case 2: return Colour(kColorChannel2);
+        case 3: return Colour(kColorChannel3);
+        case 4: return Colour(kColorExtraTrace);
+        default: return gfx::Rgb(220, 200, 170);
+    }
+}
 
 gfx::Font ScopePainter::MeterFont(int which) const {
     if (m_printing) {
@@ -100,10 +98,12 @@ void ScopePainter::MeterFrame(int left, int top, int right, int bottom, gfx::Col
 void ScopePainter::BeginMeterPanel(int left, int top, int width, bool digitalOnlyBand) {
     m_family = TraceFamily::Meter;
     if (!m_data.captureRunning) {
-        // The panels paint the observation screen black (white on paper) and keep it so afterwards;
-        // the colour the user chose stays in g_ChosenObservationScreenColor.
-        g_ScopeColors[kColorObservationScreen] = m_printing ? gfx::Rgb(255, 255, 255) : gfx::Rgb(0, 0, 0);
-        g_MeterPanelColor = m_printing ? gfx::Rgb(255, 255, 255) : Colour(kColorBackground);
+        // The panels paint the observation screen black (white on paper) and the view keeps it so
+        // afterwards; the colour the user chose stays in g_ChosenObservationScreenColor.
+        m_screenColour = m_printing ? gfx::Rgb(255, 255, 255) : gfx::Rgb(0, 0, 0);
+        m_meterPanelColour = m_printing ? gfx::Rgb(255, 255, 255) : Colour(kColorBackground);
+        m_result.observationScreenColour = m_screenColour;
+        m_result.meterPanelColour = m_meterPanelColour;
     }
     if (!digitalOnlyBand) return;
     const int b = width / 2;
@@ -135,11 +135,11 @@ void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height
 
 void ScopePainter::DrawMeterRow(const MeterRow& row, const std::string& name, gfx::Colour nameColour,
                                 const std::string& label, gfx::Colour labelColour) {
-    MeterFrame(row.left, row.top, row.right, row.bottom, g_MeterPanelColor, false);
+    MeterFrame(row.left, row.top, row.right, row.bottom, m_meterPanelColour, false);
     MeterFrame(row.left + row.inset, row.windowTop, row.right - row.inset, row.windowBottom,
                Colour(kColorObservationScreen), true);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    m_dc.SetBackgroundColour(g_MeterPanelColor);
+    m_dc.SetBackgroundColour(m_meterPanelColour);
     m_dc.SelectFont(MeterFont(0));
     m_dc.SetTextColour(nameColour);
     m_dc.SetTextAlign(gfx::TA_CENTER);
@@ -151,67 +151,49 @@ void ScopePainter::DrawMeterRow(const MeterRow& row, const std::string& name, gf
 }
 
 void ScopePainter::PaintMeterPanel3Ch(int left, int top, int width, int height, bool valuesOnly) {
-    const bool digitalOnly = g_DisplayMode == 31;
-    BeginMeterPanel(left, top, width, digitalOnly);
-    if (g_DisplayMode == 30) DrawMeterTraceWindow(left, top, width, height, 3);
-    const std::array<float, 5> values = MeterValues();
-    std::copy(values.begin(), values.end(), g_MeterDisplayValue.begin());
-    const int b = width / 2;
-    const int columnLeft = digitalOnly ? left + b / 2 + 10 : left;
-    const int right = columnLeft + b;
-    const int h3 = height / 3, h12 = h3 / 4;
-    if (!valuesOnly) {
-        static const gfx::Colour kNames[3] = {kNameGreen, kNameRed, kNameCyan};
-        for (int k = 0; k < 3; ++k) {
-            MeterRow row;
-            row.left = columnLeft;
-            row.right = right - 20;
-            row.top = top + k * h3 + 10;
-            row.bottom = k == 2 ? top + height : top + (k + 1) * h3;
-            row.inset = Trunc(0.1 * b);
-            row.windowTop = top + k * h3 + h3 / 2;
-            row.windowBottom = (k == 2 ? top + height : top + (k + 1) * h3) - Trunc(0.2 * h3) + 10;
-            row.nameY = top + k * h3 + h12 + 3;
-            row.labelY = top + k * h3 + 15;
-            DrawMeterRow(row, GetChannelName(k + 1), kNames[k], RowLabel("CH" + std::to_string(k + 1), k + 1),
-                         DialColour(k + 1));
-        }
-    }
-    if (g_DisplayMode == 30) DrawMeterDials3Ch(g_MeterDisplayValue, right, top + 30, b, height / 2 - 18);
-    DrawMeterReadings3Ch(g_MeterDisplayValue, left, top, b, height);
-    if (MeasurementComplete()) DrawMeasurementOverlay();
+    PaintChannelMeterPanel(3, left, top, width, height, valuesOnly);
 }
 
 void ScopePainter::PaintMeterPanel4Ch(int left, int top, int width, int height, bool valuesOnly) {
-    const bool digitalOnly = g_DisplayMode == 33;
+    PaintChannelMeterPanel(4, left, top, width, height, valuesOnly);
+}
+
+void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int width, int height, bool valuesOnly) {
+    const bool four = channels == 4;
+    // Modes 30 and 32 show the trace window and the dial, 31 and 33 the digits alone.
+    const int traceMode = four ? 32 : 30;
+    const bool withTrace = g_DisplayMode == traceMode, digitalOnly = g_DisplayMode == traceMode + 1;
     BeginMeterPanel(left, top, width, digitalOnly);
-    if (g_DisplayMode == 32) DrawMeterTraceWindow(left, top, width, height, 4);
+    if (withTrace) DrawMeterTraceWindow(left, top, width, height, channels);
     const std::array<float, 5> values = MeterValues();
-    std::copy(values.begin(), values.end(), g_MeterDisplayValue.begin());
+    m_result.meterValues = values;
     const int b = width / 2;
     const int columnLeft = digitalOnly ? left + b / 2 + 10 : left;
     const int right = columnLeft + b;
-    const int h4 = height / 4, h16 = h4 / 4;
-    const int nameDown = g_LoggerType99.load(std::memory_order_acquire) ? 5 : 3;
+    const int rowHeight = height / channels, quarter = rowHeight / 4;
+    const int nameDown = four && g_LoggerType99.load(std::memory_order_acquire) ? 5 : 3;
     if (!valuesOnly) {
         static const gfx::Colour kNames[4] = {kNameGreen, kNameRed, kNameCyan, kOrange};
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < channels; ++k) {
             MeterRow row;
             row.left = columnLeft;
             row.right = right - 20;
-            row.top = top + k * h4 + 10;
-            row.bottom = k == 3 ? top + height : top + (k + 1) * h4;
+            row.top = top + k * rowHeight + 10;
+            row.bottom = k == channels - 1 ? top + height : top + (k + 1) * rowHeight;
             row.inset = Trunc(0.1 * b);
-            row.windowTop = top + k * h4 + h4 / 2;
-            row.windowBottom = (k == 3 ? top + height : top + (k + 1) * h4) - Trunc(0.2 * h4) + 10;
-            row.nameY = top + k * h4 + h16 + nameDown;
-            row.labelY = top + k * h4 + 15;
-            const std::string tag = k == 3 ? (g_Ch4Internal == 1 ? "Internal" : "CH4") : "CH" + std::to_string(k + 1);
+            row.windowTop = top + k * rowHeight + rowHeight / 2;
+            row.windowBottom = row.bottom - Trunc(0.2 * rowHeight) + 10;
+            row.nameY = top + k * rowHeight + quarter + nameDown;
+            row.labelY = top + k * rowHeight + 15;
+            const std::string tag = k == 3 && g_Ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
             DrawMeterRow(row, GetChannelName(k + 1), kNames[k], RowLabel(tag, k + 1), DialColour(k + 1));
         }
     }
-    if (g_DisplayMode == 32) DrawMeterDials4Ch(g_MeterDisplayValue, right, top + 30, b, height / 2 - 18);
-    DrawMeterReadings4Ch(g_MeterDisplayValue, left, top, b, height);
+    if (withTrace) DrawMeterDials(values, channels, right, top + 30, b, height / 2 - 18);
+    if (four)
+        DrawMeterReadings4Ch(values, left, top, b, height);
+    else
+        DrawMeterReadings3Ch(values, left, top, b, height);
     if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
@@ -232,7 +214,7 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
         DrawBlueText(plotLeft + 3 * g_PlotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
     }
     const std::array<float, 5> values = MeterValues();
-    std::copy(values.begin(), values.end(), g_MeterDisplayValue.begin());
+    m_result.meterValues = values;
     if (!valuesOnly) {
         const int u = left + 10 + b / 20;
         const int h3 = height / 3, h12 = h3 / 4;
@@ -256,7 +238,7 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
             DrawMeterRow(row, GetChannelName(c), nameColour, RowLabel(tag, c), DialColour(c));
         }
     }
-    DrawMeterReadingsLogger(g_MeterDisplayValue, left, top, b, height);
+    DrawMeterReadingsLogger(values, left, top, b, height);
     if (MeasurementComplete()) DrawMeasurementOverlay();
 }
 
@@ -274,7 +256,7 @@ void ScopePainter::DrawMeterReadingsAt(const std::array<float, 5>& values, int c
         m_dc.SelectFont(MeterFont(symbol ? 2 : 1));
         m_dc.SetTextColour(colours[i]);
         const int decimals = g_SensorDecimals[static_cast<size_t>(SensorOf(c))];
-        m_dc.TextOut(columnX[i], rowY[i] + 8, MeterReadingText(values[i], decimals, g_UnitDisplayText, c == 1));
+        m_dc.TextOut(columnX[i], rowY[i] + 8, MeterReadingText(values[i], decimals, m_unitText, c == 1));
     }
 }
 
@@ -387,7 +369,7 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
         m_dc.TextOut(x + w / 58, legendY, tag);
         SelectUnitFont(UnitOf(c));
         m_dc.SetTextAlign(gfx::TA_RIGHT);
-        m_dc.TextOut(x + w - w / 58, legendY, g_UnitDisplayText);
+        m_dc.TextOut(x + w - w / 58, legendY, m_unitText);
     }
 }
 
@@ -399,7 +381,7 @@ void ScopePainter::DrawMeterYAxis4Ch(int x, int y) { DrawMeterYAxis(x, y, 4); }
 void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
-    const int lineHeight = g_TextMetrics.height, a = g_TextMetrics.averageWidth;
+    const int lineHeight = m_text.height, a = m_text.averageWidth;
     const int plotWidth = g_PlotRect.width, plotHeight = g_PlotRect.height;
     const bool raisedTop = channels == 4 && g_LoggerType99.load(std::memory_order_acquire) != 0;
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);

@@ -40,8 +40,6 @@ int SensorOf(int channel) {
 }
 const std::string& SensorUnit(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
 
-gfx::Colour ScopeColour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
-
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
 
 }  // namespace
@@ -64,7 +62,18 @@ ScopeFonts MakeScopeFonts(int screenWidth) {
 }
 
 ScopePainter::ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
-    : m_dc(dc), m_fonts(fonts), m_data(data) {}
+    : m_dc(dc), m_fonts(fonts), m_data(data), m_text(g_TextMetrics), m_unitText(g_UnitDisplayText),
+      m_averagedChannel(g_AveragedChannel), m_triggerTrace(g_TriggerTrace != 0),
+      m_screenColour(g_ScopeColors[kColorObservationScreen]), m_meterPanelColour(g_MeterPanelColor),
+      m_groupIndex(g_ChannelGroupIndex), m_clearXYPending(g_ClearXYPending != 0) {}
+
+gfx::Colour ScopePainter::Colour(ScopeColorIndex index) const {
+    return index == kColorObservationScreen ? m_screenColour : g_ScopeColors[static_cast<size_t>(index)];
+}
+
+int ScopePainter::GroupIndex(int channel) const {
+    return std::clamp(m_groupIndex[static_cast<size_t>(std::clamp(channel, 1, 5) - 1)], 0, kSensorGroupCount - 1);
+}
 
 // --- Pens, buffers and text -------------------------------------------------------------------------
 
@@ -78,10 +87,10 @@ void ScopePainter::SetPrinting(const gfx::Font& printFont, const gfx::Font& prin
 gfx::Pen ScopePainter::ChannelPen(int channel) const {
     gfx::Colour colour;
     switch (channel) {
-        case 1: colour = ScopeColour(kColorChannel1); break;
-        case 2: colour = ScopeColour(kColorChannel2); break;
-        case 3: colour = ScopeColour(kColorChannel3); break;
-        case 4: colour = ScopeColour(kColorExtraTrace); break;
+        case 1: colour = Colour(kColorChannel1); break;
+        case 2: colour = Colour(kColorChannel2); break;
+        case 3: colour = Colour(kColorChannel3); break;
+        case 4: colour = Colour(kColorExtraTrace); break;
         case 5: colour = gfx::Rgb(220, 200, 170); break;
         default: colour = gfx::Rgb(128, 128, 255); break;
     }
@@ -133,7 +142,7 @@ gfx::Pen ScopePainter::GridPen() const {
     }
     const bool fixedGrey =
         m_family == TraceFamily::TwoTraces || m_family == TraceFamily::TwoStrips || m_family == TraceFamily::Meter;
-    return {gfx::PenStyle::Dot, 1, fixedGrey ? gfx::Rgb(108, 108, 108) : ScopeColour(kColorGrid)};
+    return {gfx::PenStyle::Dot, 1, fixedGrey ? gfx::Rgb(108, 108, 108) : Colour(kColorGrid)};
 }
 
 std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
@@ -172,18 +181,21 @@ void ScopePainter::WriteText(int x, int y, const std::string& text, gfx::Colour 
 
 void ScopePainter::MeasureText() {
     const gfx::Size size = m_dc.GetTextExtent("x");
-    g_TextMetrics.height = m_dc.GetTextExtent("Ag").cy;
-    g_TextMetrics.averageWidth = size.cx;
+    m_text.height = m_dc.GetTextExtent("Ag").cy;
+    m_text.averageWidth = size.cx;
+    m_result.textMetrics = m_text;
 }
 
 bool ScopePainter::SelectUnitFont(const std::string& unit, bool rotated) {
     if (!unit.empty() && unit[0] == '<') {
-        g_UnitDisplayText = unit.substr(1, 11);
+        m_unitText = unit.substr(1, 11);
+        m_result.unitText = m_unitText;
         m_dc.SelectFont(m_printing ? m_printSymbolFont
                                    : m_fonts[rotated ? kFontCaptionVerticalSymbol : kFontTextSymbol]);
         return true;
     }
-    g_UnitDisplayText = unit;
+    m_unitText = unit;
+    m_result.unitText = m_unitText;
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[rotated ? kFontCaptionVertical : kFontText]);
     return false;
 }
@@ -204,57 +216,57 @@ bool ScopePainter::PickAxisFont(double top, double bottom, double step) {
 
 void ScopePainter::DrawCaptionText(int x, int y, const std::string& text) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    WriteText(x, y, text, ScopeColour(kColorText), gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+    WriteText(x, y, text, Colour(kColorText), gfx::TA_CENTER, kFontBanner, Colour(kColorBackground));
 }
 void ScopePainter::DrawHighlightText(int x, int y, const std::string& text) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontBanner, Colour(kColorBackground));
 }
 void ScopePainter::DrawBlueText(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
-    WriteText(x, y, text, kCaptionBlue, gfx::TA_CENTER, kFontBanner, ScopeColour(kColorBackground));
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
+    WriteText(x, y, text, kCaptionBlue, gfx::TA_CENTER, kFontBanner, Colour(kColorBackground));
 }
 void ScopePainter::DrawRedText(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
-    WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, kFontText, ScopeColour(kColorBackground));
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
+    WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, kFontText, Colour(kColorBackground));
 }
 void ScopePainter::DrawYellowText(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
-    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontText, ScopeColour(kColorBackground));
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
+    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontText, Colour(kColorBackground));
 }
 void ScopePainter::DrawYellowTextOnBlack(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
     WriteText(x, y, text, kHighlightYellow, gfx::TA_LEFT, kFontCaption, gfx::Rgb(0, 0, 0));
 }
 
 void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    const gfx::Colour background = ScopeColour(kColorBackground);
+    const gfx::Colour background = Colour(kColorBackground);
     // The X-Y views' abscissa is a channel: its unit follows the caption.
     const int mode = g_DisplayMode;
     const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : mode == 66 || mode == 67 ? g_ChannelA : 0;
     if (abscissa != 0) {
-        WriteText(x, y, caption, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
+        WriteText(x, y, caption, Colour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
         SelectUnitFont(SensorUnit(abscissa));
         m_dc.SetTextAlign(gfx::TA_LEFT);
-        m_dc.TextOut(x, y, "( " + g_UnitDisplayText + " )");
+        m_dc.TextOut(x, y, "( " + m_unitText + " )");
         return;
     }
-    WriteText(x, y, caption, ScopeColour(kColorText), gfx::TA_CENTER, kFontCaption, background);
+    WriteText(x, y, caption, Colour(kColorText), gfx::TA_CENTER, kFontCaption, background);
 }
 
 void ScopePainter::DrawYCaption(int channel, int x, int y, const std::string& label) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    WriteText(x, y, label, ScopeColour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical, ScopeColour(kColorBackground));
+    WriteText(x, y, label, Colour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical, Colour(kColorBackground));
     SelectUnitFont(SensorUnit(channel), true);
     m_dc.SetTextAlign(gfx::TA_LEFT);
-    m_dc.TextOut(x, y, "(" + g_UnitDisplayText + ")");
+    m_dc.TextOut(x, y, "(" + m_unitText + ")");
 }
 
 void ScopePainter::ClearPlotArea(int left, int top, int width, int height) {
-    m_dc.FillSolidRect({left, top, left + width + 1, top + height + 1}, ScopeColour(kColorObservationScreen));
+    m_dc.FillSolidRect({left, top, left + width + 1, top + height + 1}, Colour(kColorObservationScreen));
     if (!g_LoggerOscMode)
-        DrawBevelFrame(m_dc, g_ThreeDEffect != 0, ScopeColour(kColorInnerRect), left - 2, top - 2, left + width + 2,
+        DrawBevelFrame(m_dc, g_ThreeDEffect != 0, Colour(kColorInnerRect), left - 2, top - 2, left + width + 2,
                        top + height + 2, true);
 }
 
@@ -290,7 +302,7 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
     m_dc.SelectFont(m_fonts[kFontBanner]);
     m_dc.SetTextColour(kBannerBlue);
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    m_dc.SetBackgroundColour(ScopeColour(kColorObservationScreen));
+    m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const int mode = g_DisplayMode;
     if (mode == 30) {
         m_dc.SelectFont(m_fonts[kFontText]);
@@ -311,11 +323,12 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
 void ScopePainter::DrawLegendLine() {
     const int W = g_DrawingArea.width, H = g_DrawingArea.height, L = g_DrawingArea.left, M = g_DrawingArea.menuHeight;
     if (g_InputType != 30) {
-        for (size_t c = 0; c < 3; ++c) g_ChannelGroupIndex[c] = 1;
-        g_ChannelGroupIndex[3] = g_ChannelGroupIndex[4] = g_LoggerVariant == 5 ? 1 : 11;
+        for (size_t c = 0; c < 3; ++c) m_groupIndex[c] = 1;
+        m_groupIndex[3] = m_groupIndex[4] = g_LoggerVariant == 5 ? 1 : 11;
+        m_result.channelGroupIndex = m_groupIndex;
     }
-    auto line = [](const char* tag, int channel) {
-        const int group = std::clamp(g_ChannelGroupIndex[static_cast<size_t>(channel - 1)], 0, kSensorGroupCount - 1);
+    auto line = [this](const char* tag, int channel) {
+        const int group = GroupIndex(channel);
         return Format("%s: [%s] - %s", tag, g_SensorGroupName[static_cast<size_t>(group)].c_str(),
                       GetChannelName(channel).c_str()) +
                Spaces(17);
@@ -336,14 +349,14 @@ void ScopePainter::DrawLegendLine() {
         }
     }
     const int x0 = Trunc(L + 0.01 * W), y0 = LegendBlockTop(lines);
-    m_dc.FillSolidRect({x0, y0, x0 + 340, y0 + 85}, ScopeColour(kColorBackground));
+    m_dc.FillSolidRect({x0, y0, x0 + 340, y0 + 85}, Colour(kColorBackground));
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    m_dc.SetTextColour(g_AnalysisMode != 0 ? kHighlightYellow : ScopeColour(kColorText));
+    m_dc.SetTextColour(g_AnalysisMode != 0 ? kHighlightYellow : Colour(kColorText));
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int mode = g_DisplayMode;
     if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) return;
     const int K = m_fonts[kFontCaption].height;
-    m_dc.SetBackgroundColour(ScopeColour(kColorBackground));
+    m_dc.SetBackgroundColour(Colour(kColorBackground));
     if (g_SeparateTimeBase) {
         m_dc.SelectFont(m_fonts[kFontAxisSmall]);
         m_dc.TextOut(Trunc(L + 0.001 * W) + 2 * K, Trunc(M + 0.94 * H), lines[0] + " " + lines[1] + " " + lines[2]);
@@ -353,14 +366,14 @@ void ScopePainter::DrawLegendLine() {
     const bool analysis = g_AnalysisMode != 0;
     auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
     const double spacing = g_LoggerType99.load(std::memory_order_acquire) ? 0.9 : 1.0;
-    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel1)));
+    m_dc.SetTextColour(colourOf(Colour(kColorChannel1)));
     m_dc.TextOut(x0, y0, lines[0]);
-    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel2)));
+    m_dc.SetTextColour(colourOf(Colour(kColorChannel2)));
     m_dc.TextOut(x0, Trunc(y0 + spacing * K), lines[1]);
-    m_dc.SetTextColour(colourOf(ScopeColour(kColorChannel3)));
+    m_dc.SetTextColour(colourOf(Colour(kColorChannel3)));
     m_dc.TextOut(x0, Trunc(y0 + 2 * spacing * K), lines[2]);
     if (UsbInput()) {
-        m_dc.SetTextColour(colourOf(ScopeColour(kColorExtraTrace)));
+        m_dc.SetTextColour(colourOf(Colour(kColorExtraTrace)));
         m_dc.TextOut(x0, Trunc(y0 + 3 * spacing * K), lines[3]);
         if (g_LoggerVariant != 5) {
             m_dc.SetTextColour(colourOf(gfx::Rgb(220, 200, 170)));
@@ -399,7 +412,7 @@ void ScopePainter::DrawLinkBanner(const std::string& text) {
     // cleared first: a shorter text of blanks, centred, would leave the ends of a longer one.
     const PlotRect& p = g_PlotRect;
     const int y = Trunc(0.065 * g_DrawingArea.height);
-    m_dc.FillSolidRect({p.left, y, p.left + p.width, y + m_fonts[kFontText].height + 1}, ScopeColour(kColorBackground));
+    m_dc.FillSolidRect({p.left, y, p.left + p.width, y + m_fonts[kFontText].height + 1}, Colour(kColorBackground));
     DrawRedText(p.left + p.width / 2, y, text);
 }
 
@@ -410,6 +423,6 @@ void ScopePainter::DrawLinkStatusLine(const std::string& text) {
     const int S = m_fonts[kFontText].height;
     const int y = std::min(g_DrawingArea.menuHeight + TimeAxisY() + Trunc(3.2 * S) + m_fonts[kFontCaption].height + 2,
                            g_DrawingArea.menuHeight + g_DrawingArea.height - S - 1);
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, ScopeColour(kColorChannel1)});
-    WriteText(p.left + p.width, y, text, kHighlightYellow, gfx::TA_RIGHT, kFontText, ScopeColour(kColorBackground));
+    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
+    WriteText(p.left + p.width, y, text, kHighlightYellow, gfx::TA_RIGHT, kFontText, Colour(kColorBackground));
 }

@@ -4,12 +4,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/plot_primitives.h"
 #include "platform/gfx_dc.h"
+#include "state/globals_display.h"
+#include "state/globals_painters.h"
 
 // The view's screen fonts, in the order the view creates them.
 enum ScopeFontIndex {
@@ -54,12 +58,43 @@ inline constexpr gfx::Colour kAlarmRed = gfx::Rgb(255, 0, 0);
 inline constexpr gfx::Colour kBannerBlue = gfx::Rgb(0, 108, 206);
 inline constexpr gfx::Colour kCaptionBlue = gfx::Rgb(0, 64, 128);
 
-// What a painter asks of the view it paints for.
-class ScopeViewHooks {
-public:
-    virtual ~ScopeViewHooks() = default;
-    // The form shows g_ActiveChannel: its scale controls and its channel radio.
-    virtual void ShowActiveChannel() = 0;
+inline bool operator==(const TextMetrics& a, const TextMetrics& b) {
+    return a.height == b.height && a.averageWidth == b.averageWidth;
+}
+
+// What a painter computed while drawing, for the view to keep: painters read the program's state and
+// change none of it. A member left empty was not drawn by this painter.
+struct ScopePaintResult {
+    // The times of the time axis' first and last labels (the first alone, 0, in manual sampling).
+    std::optional<float> axisLeftTime, axisRightTime;
+    // The value range of each channel's Y axis, minimum and maximum, by channel 1 to 6.
+    std::array<std::optional<std::pair<float, float>>, 6> visibleRange;
+    // The statistics readouts: the last trace's max-min, each channel's mean and the last frequency.
+    std::optional<float> peakToPeak;
+    std::array<std::optional<float>, 6> average;
+    std::optional<float> frequency;
+    std::optional<std::array<float, 5>> meterValues;  // the readings the meter panels showed
+    std::optional<std::string> deviceTitle;
+    std::optional<std::array<int, 6>> channelGroupIndex;  // the legend's groups of the soundcard's inputs
+    // The meter panels paint the observation screen (and their panels) in colours of their own and keep
+    // them afterwards.
+    std::optional<gfx::Colour> observationScreenColour, meterPanelColour;
+    bool clearedXYPlot = false;  // the pending clear of the X-Y plot was done
+    // The numbers of the measurement readouts drawn.
+    std::optional<float> timeDifference, valueDifference, horizontalDifference;
+    std::optional<std::array<float, 4>> twoPoints;                     // x1, y1, x2, y2
+    std::optional<std::pair<std::string, std::string>> timeSpanTexts;  // statistics lines 6 and 7
+    std::optional<int> activeChannel;  // the channel (0 to 5) a single-trace measurement was made on
+    // What the next paint starts from: the text metrics and unit text last drawn with, and the logger
+    // oscilloscope's last strip (its channel 1 to 5, and whether it was the trigger's).
+    std::optional<TextMetrics> textMetrics;
+    std::optional<std::string> unitText;
+    std::optional<int> averagedChannel;
+    std::optional<bool> triggerTrace;
+    // The alarm texts drawn: an alarm without its repeat option is shown once.
+    bool highAlarmShown = false, lowAlarmShown = false;
+
+    bool operator==(const ScopePaintResult&) const = default;
 };
 
 // Where a point lies in the two-strip views: the upper or lower strip, or neither (the band of four
@@ -67,14 +102,15 @@ public:
 enum class MeasurementStrip { None, Upper, Lower };
 MeasurementStrip MeasurementStripOf(gfx::Point point);
 
-// The texts of a selection's time span (columns left..right of a screen `span` wide): statistics lines 5
-// and 6, and the time difference kept in g_LastReadouts; false without a plot width.
-bool WriteTimeSpanTexts(float span, int left, int right);
+// The texts of a selection's time span (columns left..right of a screen `span` wide): statistics lines 6
+// and 7 with the time difference, into `result`; false without a plot width.
+bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& result);
 
 class ScopePainter {
 public:
     ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
-    void SetViewHooks(ScopeViewHooks* hooks) { m_hooks = hooks; }
+    // What the calls so far computed.
+    const ScopePaintResult& Result() const { return m_result; }
     // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts;
     // the meter panels size their fonts in points at the printer's vertical resolution.
     void SetPrinting(const gfx::Font& printFont, const gfx::Font& printSymbolFont, int printerDpiY = 600);
@@ -156,8 +192,8 @@ public:
 
     // The marks and readouts of a complete two-point measurement, by display mode (after every paint).
     void DrawMeasurementOverlay();
-    // The measurement readout lines, centred under the plot with their tops at y; each keeps its number
-    // in g_LastReadouts. The second point comes first. Channel indexes are 0 to 5.
+    // The measurement readout lines, centred under the plot with their tops at y; each reports its number
+    // in the result. The second point comes first. Channel indexes are 0 to 5.
     void DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel);
     void DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second, gfx::Point first,
                                      int y, int factor, gfx::Colour colour, int channel);
@@ -167,8 +203,7 @@ public:
                                     int y, int factor, gfx::Colour colour);
     // X-Y coordinates of the first point (form 1) or of both (form 2), in views 21 and 22.
     void DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form);
-    // A selection's time span and its reciprocal, kept as statistics lines 6 and 7.
-    // The time span of the columns left..right with its reciprocal: written as statistics lines 5 and 6
+    // The time span of the columns left..right with its reciprocal, reported as statistics lines 6 and 7
     // and drawn at y.
     void DrawTimeSpanReadout(float span, int left, int right, int y);
     // The fit overlays of the X-Y views, drawn from FitResult (xy_fit_overlays.cpp).
@@ -185,6 +220,8 @@ public:
     gfx::Pen FitPen() const;  // the fit overlays' pen
     // The trace colour of channel index 0 to 5 as the readouts write it.
     gfx::Colour ChannelColour(int index) const;
+    // A colour of the user's scope colours, with the observation screen as this paint has it.
+    gfx::Colour Colour(ScopeColorIndex index) const;
 
 private:
     enum class TraceFamily {
@@ -235,6 +272,8 @@ private:
     };
     void DrawMeterRow(const MeterRow& row, const std::string& name, gfx::Colour nameColour, const std::string& label,
                       gfx::Colour labelColour);
+    // The three- and four-channel panels, one drawing of `channels` rows.
+    void PaintChannelMeterPanel(int channels, int left, int top, int width, int height, bool valuesOnly);
     void DrawMeterReadingsAt(const std::array<float, 5>& values, int channels, const int* columnX, const int* rowY,
                              const gfx::Colour* colours);
     void DrawMeterDials(const std::array<float, 5>& values, int channels, int x, int y, int width, int height);
@@ -242,6 +281,10 @@ private:
     void MeterFrame(int left, int top, int right, int bottom, gfx::Colour fill, bool sunken);
     std::array<float, 5> MeterValues() const;
     bool ChannelPresent(int channel) const;
+    gfx::Colour DialColour(int channel) const;
+    // The legend group of channel 1 to 5, as this paint has it.
+    int GroupIndex(int channel) const;
+    std::string RowLabel(const std::string& tag, int channel) const;
     gfx::Font MeterFont(int which) const;  // 0 name, 1 value, 2 value Symbol, 3 label
     void DrawMeasurementMarks();
     void WriteReadout(int x, int y, const std::string& text, gfx::Colour colour);
@@ -275,5 +318,14 @@ private:
     bool m_printing = false;
     gfx::Font m_printFont, m_printSymbolFont;
     int m_printerDpiY = 600;
-    ScopeViewHooks* m_hooks = nullptr;
+    ScopePaintResult m_result;
+    // What the paint so far has drawn with: the selected font's metrics and the last unit's text.
+    TextMetrics m_text;
+    std::string m_unitText;
+    // The logger oscilloscope's strip being drawn: its channel (1 to 5) and whether it is the trigger's.
+    int m_averagedChannel = 0;
+    bool m_triggerTrace = false;
+    gfx::Colour m_screenColour, m_meterPanelColour;
+    std::array<int, 6> m_groupIndex{};
+    bool m_clearXYPending = false;
 };

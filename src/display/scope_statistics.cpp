@@ -49,11 +49,11 @@ bool ScopePainter::SweepComplete() const {
 SweepDisplay ScopePainter::SweepFor(int count) const {
     SweepDisplay sweep;
     sweep.complete = SweepComplete();
-    sweep.triggerTrace = g_TriggerTrace != 0;
+    sweep.triggerTrace = m_triggerTrace;
     sweep.averaging = g_SweepAveraging != 0;
-    if (sweep.averaging && g_AveragedChannel >= 1 && g_AveragedChannel <= 5 && count >= 0) {
+    if (sweep.averaging && m_averagedChannel >= 1 && m_averagedChannel <= 5 && count >= 0) {
         const size_t size = 5 * (static_cast<size_t>(count) + 1);
-        const size_t c = static_cast<size_t>(g_AveragedChannel - 1);
+        const size_t c = static_cast<size_t>(m_averagedChannel - 1);
         SweepHistories& h = Histories();
         if (h.maxima[c].size() != size) h.maxima[c].assign(size, 0.0f);
         if (h.minima[c].size() != size) h.minima[c].assign(size, 0.0f);
@@ -74,7 +74,7 @@ void ScopePainter::DrawTraceStatistics(const DrawnTrace& trace, int channel, int
         const std::span<const float> values(m_values.data(), std::min(m_values.size(), count));
         DrawAmplitudeStats(x, y, width, values, minimum, maximum, channel, span);
     } else if (trace.path == TracePath::Envelope && m_minimum.size() >= columns && m_maximum.size() >= columns) {
-        m_dc.SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+        m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
         DrawMaxMinStats(trace.samplesInView, x, y, width, minimum, maximum, channel,
                         std::span<const float>(m_minimum.data(), columns),
                         std::span<const float>(m_maximum.data(), columns), trace.source, span, trace.first);
@@ -102,9 +102,10 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     // Extremes and mean over the first n values (fewer when the trace holds fewer), crossings over all.
     const TraceExtremes e = ColumnExtremes(values.first(std::min(values.size(), static_cast<size_t>(n))));
     const CodeScale scale(physicalMinimum, physicalMaximum);
-    g_StatsPeakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
-    if (channel >= 1 && channel <= 6)
-        g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
+    const float peakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
+    const float average = static_cast<float>(scale.Value(e.mean));
+    m_result.peakToPeak = peakToPeak;
+    if (channel >= 1 && channel <= 6) m_result.average[static_cast<size_t>(channel - 1)] = average;
     const StatsTexts at = Places(x, y, n);
     m_dc.SetBackgroundColour(gfx::Rgb(0, 0, 0));
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
@@ -115,13 +116,12 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
-    m_dc.TextOut(at.x1, at.yt, ValueText(g_StatsPeakToPeak, d, g_UnitDisplayText));
-    m_dc.TextOut(at.x2, at.yt,
-                 ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d, g_UnitDisplayText));
+    m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));
+    m_dc.TextOut(at.x2, at.yt, ValueText(average, d, m_unitText));
     const MeanCrossings crossings = FindMeanCrossings(values, e.mean);
     const double frequency = CrossingFrequency(crossings, n, ScreenSeconds(span));
     if (frequency <= 0) return;
-    g_FrequencyEstimate = static_cast<float>(frequency);
+    m_result.frequency = static_cast<float>(frequency);
     char text[64];
     std::snprintf(text, sizeof text, "%.0f %s", frequency, "Hz");
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
@@ -137,9 +137,10 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     const TraceExtremes e = EnvelopeExtremes(minima, maxima);
     if (!e.valid) return;
     const CodeScale scale(physicalMinimum, physicalMaximum);
-    g_StatsPeakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
-    if (channel >= 1 && channel <= 6)
-        g_StatsAverage[static_cast<size_t>(channel - 1)] = static_cast<float>(scale.Value(e.mean));
+    const float peakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
+    const float average = static_cast<float>(scale.Value(e.mean));
+    m_result.peakToPeak = peakToPeak;
+    if (channel >= 1 && channel <= 6) m_result.average[static_cast<size_t>(channel - 1)] = average;
     const StatsTexts at = Places(x, y, n);
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
     m_dc.SetTextColour(kHighlightYellow);
@@ -169,14 +170,13 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
-    m_dc.TextOut(at.x1, at.yt, ValueText(g_StatsPeakToPeak, d, g_UnitDisplayText));
-    m_dc.TextOut(at.x2, at.yt,
-                 ValueText(g_StatsAverage[static_cast<size_t>(std::clamp(channel, 1, 6) - 1)], d, g_UnitDisplayText));
+    m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));
+    m_dc.TextOut(at.x2, at.yt, ValueText(average, d, m_unitText));
     const std::vector<float> window = RawCrossingWindow(raw, firstSample, samplesBehindStrip);
     const MeanCrossings crossings = FindMeanCrossings(window, e.mean);
     const double frequency = CrossingFrequency(crossings, samplesBehindStrip, ScreenSeconds(span));
     if (frequency <= 0) return;
-    g_FrequencyEstimate = static_cast<float>(frequency);
+    m_result.frequency = static_cast<float>(frequency);
     std::snprintf(text, sizeof text, "%.0f %s", frequency, "Hz");
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
     m_dc.SetTextColour(kHighlightYellow);

@@ -18,7 +18,6 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 int SensorOf(int channel) {
     if (!ValidChannel(channel)) return 0;
@@ -157,7 +156,7 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
             m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
             m_dc.SetTextAlign(gfx::TA_LEFT);
             MeasureText();
-            const int lift = 4 * g_TextMetrics.height, a = g_TextMetrics.averageWidth;
+            const int lift = 4 * m_text.height, a = m_text.averageWidth;
             const int xs[3] = {x0 - 6 * a, Trunc(x0 + width + 2.5 * a), Trunc(x0 + width + 12.5 * a)};
             int place = 0;
             for (int channel = 1; channel <= 5 && place < 3; ++channel) {
@@ -165,14 +164,14 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
                 m_dc.SelectFont(m_printFont);
                 m_dc.TextOut(xs[place], y0 - lift, kTags[channel - 1]);
                 SelectUnitFont(UnitOf(channel));
-                m_dc.TextOut(xs[place], y0 - Trunc(lift / 1.5), "(" + g_UnitDisplayText + ")");
+                m_dc.TextOut(xs[place], y0 - Trunc(lift / 1.5), "(" + m_unitText + ")");
                 ++place;
             }
         } else {
             const int active = std::clamp(g_ActiveChannel, 0, 4) + 1;
             std::string caption = kTags[active - 1];
             if (analysis) caption = active == 1 ? "Original" : active == 2 ? "Processed" : "";
-            const int x = x0 - 12 * g_TextMetrics.averageWidth;
+            const int x = x0 - 12 * m_text.averageWidth;
             m_dc.SetBackgroundColour(Colour(kColorBackground));
             m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorText)});
             m_dc.SelectFont(m_fonts[kFontText]);
@@ -180,17 +179,19 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
             m_dc.SetTextAlign(gfx::TA_LEFT);
             m_dc.TextOut(x, y0 - 60, caption);
             SelectUnitFont(UnitOf(active));
-            m_dc.TextOut(x, y0 - 40, "(" + g_UnitDisplayText + ")");
+            m_dc.TextOut(x, y0 - 40, "(" + m_unitText + ")");
         }
     }
     const int n = m_data.capturedChannelCount;
     for (int k = 1; k <= 5; ++k) {
-        g_TriggerTrace = k == m_data.triggerSource + 1 ? 1 : 0;
+        m_triggerTrace = k == m_data.triggerSource + 1;
+        m_result.triggerTrace = m_triggerTrace;
         const bool allowed = (n >= 1 && k == 1) || (n >= 2 && k == 2) || n == 5;
         if (!allowed) continue;
         if (g_InputType == 30 && SensorOf(k) == 0) continue;
         const float first = OwnStart(k == 1 ? 1 : 2, start);
-        g_AveragedChannel = k;
+        m_averagedChannel = k;
+        m_result.averagedChannel = k;
         const DrawnTrace drawn = DrawChannelTrace(k, ChannelBuffer(k), tracePen(k), x0, y0, width, height / 2,
                                                   StripGain(k, height - 2), first, span);
         if (g_AutoStatistics && ready) DrawTraceStatistics(drawn, k, x0, y0 + 20 * (k - 1), width, span);
@@ -262,12 +263,12 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
         m_dc.SelectFont(m_printFont);
         m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
         MeasureText();
-        s = 4 * g_TextMetrics.height;
+        s = 4 * m_text.height;
     } else {
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.SetTextColour(Colour(kColorText));
     }
-    const int cw = g_TextMetrics.averageWidth;
+    const int cw = m_text.averageWidth;
     const int leftX = x0 - cw, rightX = x0 + width + Trunc(2.5 * cw);
     m_dc.SetTextAlign(gfx::TA_RIGHT);
     m_dc.TextOut(leftX, y0 - s, analysis ? "Original" : ValidChannel(A) ? ChannelTag(A) : "");
@@ -276,12 +277,12 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
     if (ValidChannel(A)) {
         SelectUnitFont(UnitOf(A));
         m_dc.SetTextAlign(gfx::TA_RIGHT);
-        m_dc.TextOut(leftX, y0 - Trunc(s / 1.5), "(" + g_UnitDisplayText + ")");
+        m_dc.TextOut(leftX, y0 - Trunc(s / 1.5), "(" + m_unitText + ")");
     }
     if (ValidChannel(B)) {
         SelectUnitFont(UnitOf(B));
         m_dc.SetTextAlign(gfx::TA_LEFT);
-        m_dc.TextOut(rightX, y0 - Trunc(s / 1.5), "(" + g_UnitDisplayText + ")");
+        m_dc.TextOut(rightX, y0 - Trunc(s / 1.5), "(" + m_unitText + ")");
     }
     // Both channels over the whole plot; B's statistics one row below A's.
     const int channels[2] = {A, B};

@@ -17,7 +17,6 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
     const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
@@ -86,7 +85,7 @@ void ScopePainter::CaptionWithUnit(int x, int y0, unsigned align, const std::str
     m_dc.SetTextAlign(align);
     m_dc.TextOut(x, y0 - offset, caption);
     SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
-    m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + g_UnitDisplayText + ")");
+    m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + m_unitText + ")");
 }
 
 ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<const int16_t> buffer,
@@ -208,7 +207,7 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
               : channel2 == 5 ? "DCH2"
                               : "CH2");
     MeasureText();
-    const int a = g_TextMetrics.averageWidth;
+    const int a = m_text.averageWidth;
     CaptionWithUnit(x0 - a, y0, gfx::TA_RIGHT, analysis ? "Original" : "CH1", 1);
     CaptionWithUnit(Trunc(x0 + width + 2.5 * a), y0, gfx::TA_LEFT,
                     analysis        ? "Processed"
@@ -247,7 +246,7 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
     for (int channel = 1; channel <= 3; ++channel)
         LegendRow(x0, y0, channel - 1, ChannelPen(channel), kLabels[channel - 1]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth;
+    const int a = m_text.averageWidth;
     CaptionWithUnit(x0 - a, y0, gfx::TA_RIGHT, "CH1", 1);
     CaptionWithUnit(Trunc(x0 + width + 2.5 * a), y0, gfx::TA_LEFT, "CH2", 2);
     CaptionWithUnit(x0 + width + 12 * a, y0, gfx::TA_LEFT, "CH3", 3);
@@ -273,7 +272,7 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
     for (int channel = 1; channel <= 4; ++channel)
         LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
     MeasureText();
-    const int a = g_TextMetrics.averageWidth;
+    const int a = m_text.averageWidth;
     CaptionWithUnit(Trunc(x0 - 10.5 * a), y0, gfx::TA_RIGHT, "CH1", 1);
     CaptionWithUnit(x0 - a, y0, gfx::TA_RIGHT, "CH2", 2);
     CaptionWithUnit(Trunc(x0 + width + 2.5 * a), y0, gfx::TA_LEFT, "CH3", 3);

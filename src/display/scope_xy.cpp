@@ -16,7 +16,6 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-gfx::Colour Colour(ScopeColorIndex index) { return g_ScopeColors[static_cast<size_t>(index)]; }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 double Gain(int channel, int pixels) {
     const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
@@ -55,9 +54,10 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
                            std::span<const int16_t> bufferA, std::span<const int16_t> bufferB, bool measuredPass) {
     if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
     const PlotRect& plot = g_PlotRect;
-    if (g_ClearXYPending && !m_printing) {
+    if (m_clearXYPending && !m_printing) {
         ClearPlotArea(plot.left, plot.top, plot.width16, plot.height);
-        g_ClearXYPending = 0;
+        m_clearXYPending = false;
+        m_result.clearedXYPlot = true;
     }
     m_family = variant == XYVariant::OneVsTwo ? TraceFamily::XY1Vs2 : TraceFamily::XYAVsB;
     const int thick = g_ThickTraces ? 2 : 1;

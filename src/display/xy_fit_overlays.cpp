@@ -167,7 +167,7 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
     } else {
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.SetTextColour(kHighlightYellow);
-        m_dc.SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+        m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     }
     const int h = m_dc.GetTextExtent("Ag").cy;
     m_dc.SetTextAlign(gfx::TA_CENTER);

@@ -19,6 +19,7 @@
 #include "shell/comment_dialog.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
+#include "shell/paint_result.h"
 #include "shell/vantiro_doc.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -41,7 +42,7 @@ ScopeData DataOfView(const CFormTest& view) {
 }  // namespace
 
 // What the graph mouse needs of the view.
-class ViewGraphMouseHost : public GraphMouseHost, public ScopeViewHooks {
+class ViewGraphMouseHost : public GraphMouseHost {
 public:
     explicit ViewGraphMouseHost(CFormTest& view) : m_view(view) {}
     gfx::Dc* BackBuffer() override { return m_view.BackBuffer() ? &m_view.BackBuffer()->Dc() : nullptr; }
@@ -50,7 +51,10 @@ public:
         return m_fonts;
     }
     ScopeData Data() override { return DataOfView(m_view); }
-    ScopeViewHooks* Hooks() override { return this; }
+    void KeepPaintResult(const ScopePaintResult& result) override {
+        ::KeepPaintResult(result);
+        if (result.activeChannel) ShowActiveChannel();
+    }
     void PaintScope(bool blit) override { m_view.PaintScope(blit); }
     void BlitToScreen() override { m_view.BlitBackBuffer(); }
     bool CaptureRunning() override { return m_view.CaptureRunning(); }
@@ -157,7 +161,9 @@ std::pair<int, int> CFormTest::SelectionEdges() {
 
 void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
     if (!m_pBackBuffer) {
-        WriteTimeSpanTexts(span, left, right);
+        ScopePaintResult result;
+        WriteTimeSpanTexts(span, left, right, result);
+        KeepPaintResult(result);
         return;
     }
     const ScopeData data = DataOfView(*this);
@@ -165,6 +171,7 @@ void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
     std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawTimeSpanReadout(span, left, right, y);
+    KeepPaintResult(painter.Result());
 }
 
 // --- The right-click menu -----------------------------------------------------------------------------

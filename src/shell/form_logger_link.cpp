@@ -13,6 +13,7 @@
 #include "sensors/auto_id_files.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
+#include "shell/paint_result.h"
 #include "shell/vantiro_doc.h"
 #include "shell/view_logger_wiring.h"
 #include "state/globals_acquisition.h"
@@ -262,6 +263,7 @@ void CFormTest::DrawLinkText(const std::string& text, bool banner) {
         painter.DrawLinkBanner(text);
     else
         painter.DrawLinkStatusLine(text);
+    KeepPaintResult(painter.Result());
 }
 
 void CFormTest::ShowBackBuffer() {

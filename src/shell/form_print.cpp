@@ -21,6 +21,7 @@
 #include "platform/wx_dc.h"
 #include "shell/form_printout.h"
 #include "shell/form_test.h"
+#include "shell/paint_result.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
@@ -108,6 +109,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
         g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
     page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
     g_SweepBlockCount.store(sweepCount, std::memory_order_release);
+    KeepPaintResult(page.PainterResult());
 }
 
 void CFormTest::OnEndPrintPreview() {

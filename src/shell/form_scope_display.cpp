@@ -16,6 +16,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_controls.h"
 #include "shell/form_test.h"
+#include "shell/paint_result.h"
 #include "shell/vantiro_doc.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -37,18 +38,13 @@ ScopeFonts FontsOf(const std::array<gfx::Font, 13>& viewFonts) {
 // The painters' data: the document's buffers, or none.
 ScopeData DataOf(const DocumentData* document) { return document ? MakeScopeData(*document) : ScopeData{}; }
 
-// What a painter asks of the view.
-class ViewHooks : public ScopeViewHooks {
-public:
-    explicit ViewHooks(CFormTest& view) : m_view(view) {}
-    void ShowActiveChannel() override {
-        m_view.UpdateScaleControls(g_DisplayMode);
-        m_view.SyncChannelRadios();
-    }
-
-private:
-    CFormTest& m_view;
-};
+// Keeps what a paint computed; a measurement on one trace makes its channel the form's.
+void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
+    KeepPaintResult(result);
+    if (!result.activeChannel) return;
+    view.UpdateScaleControls(g_DisplayMode);
+    view.SyncChannelRadios();
+}
 
 }  // namespace
 
@@ -59,9 +55,8 @@ void CFormTest::PaintScope(bool flush) {
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
-    ViewHooks hooks(*this);
-    painter.SetViewHooks(&hooks);
     painter.PaintScope();
+    KeepAndShow(*this, painter.Result());
     if (flush && m_pForm) {
         wxClientDC target(m_pForm);
         m_pBackBuffer->CopyTo(target);
@@ -73,10 +68,9 @@ void CFormTest::DrawScopeIntoBackBuffer() {
     const ScopeFonts fonts = FontsOf(m_Fonts);
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
-    ViewHooks hooks(*this);
-    painter.SetViewHooks(&hooks);
     painter.PaintBackground();
     painter.PaintScope();
+    KeepAndShow(*this, painter.Result());
 }
 
 void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
@@ -87,6 +81,7 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
+    KeepAndShow(*this, painter.Result());
 }
 
 void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
@@ -97,6 +92,7 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
+    KeepPaintResult(painter.Result());
     ShowBackBuffer();
 }
 
@@ -176,6 +172,7 @@ void CFormTest::DrawMeasurementMark(int x, int y) {
     const ScopeData data = DataOf(ScopeDocument());
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
+    KeepPaintResult(painter.Result());
     if (!g_LoggerOscMode) PaintScope(true);
 }
 

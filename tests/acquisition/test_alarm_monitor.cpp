@@ -65,6 +65,8 @@ protected:
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintScope();
+        // The view clears the alarms whose texts the paint showed.
+        ClearShownAlarms(painter.Result().highAlarmShown, painter.Result().lowAlarmShown);
     }
 
     FakeAlarmHost m_host;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/scope_painter.h"
+#include "shell/paint_result.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -115,12 +116,13 @@ protected:
         m_data.capturedChannelCount = 5;
         g_ChannelCount = 5;
     }
-    // A repaint as the view does it: the whole area, then the scope.
+    // A repaint as the view does it: the whole area, then the scope, and the view keeps what it computed.
     std::vector<std::string> Paint() {
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
+        KeepPaintResult(painter.Result());
         return m_dc.Calls();
     }
     // The scope alone, as the buffer cycle repaints.
@@ -128,6 +130,7 @@ protected:
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintScope();
+        KeepPaintResult(painter.Result());
         return m_dc.Calls();
     }
     void ExpectGolden(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "display/graph_mouse.h"
 #include "display/move_to_point.h"
 #include "painter_test_fixture.h"
+#include "shell/paint_result.h"
 #include "state/acquisition_state.h"
 #include "state/globals_mouse.h"
 #include "state/scale_state.h"
@@ -29,7 +30,7 @@ public:
     gfx::Dc* BackBuffer() override { return &m_dc; }
     const ScopeFonts& Fonts() override { return m_fonts; }
     ScopeData Data() override { return m_data; }
-    ScopeViewHooks* Hooks() override { return nullptr; }
+    void KeepPaintResult(const ScopePaintResult& result) override { ::KeepPaintResult(result); }
     void PaintScope(bool) override { ++paints; }
     void BlitToScreen() override { ++blits; }
     bool CaptureRunning() override { return false; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/scope_painter.h"
+#include "shell/paint_result.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_mouse.h"
@@ -69,12 +70,16 @@ protected:
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 
+    // Draws as the view does, which keeps what the painter reports.
     std::vector<std::string> Draw(const std::function<void(ScopePainter&)>& draw) {
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
         draw(painter);
+        m_result = painter.Result();
+        KeepPaintResult(m_result);
         return m_dc.Calls();
     }
+    ScopePaintResult m_result;
 
     testing_support::RecordingDc m_dc;
     ScopeFonts m_fonts = MakeScopeFonts(1024);
@@ -224,27 +229,17 @@ TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
 
 // --- The overlay ------------------------------------------------------------------------------------
 
-class RecordingHooks : public ScopeViewHooks {
-public:
-    void ShowActiveChannel() override { shown.push_back(g_ActiveChannel); }
-    std::vector<int> shown;
-};
-
 class OverlayTest : public ReadoutTest {
 protected:
     std::vector<std::string> Overlay(gfx::Point first, gfx::Point second) {
         g_MeasurementPoints = {first.x, first.y, second.x, second.y};
-        return Draw([&](ScopePainter& p) {
-            p.SetViewHooks(&m_hooks);
-            p.DrawMeasurementOverlay();
-        });
+        return Draw([&](ScopePainter& p) { p.DrawMeasurementOverlay(); });
     }
     int Crosses(const std::vector<std::string>& calls) {
         int n = 0;
         for (const std::string& c : calls) n += c.rfind("moveto", 0) == 0;
         return n / 2;
     }
-    RecordingHooks m_hooks;
     // Y5 and Y6 of this drawing area: menu height + height / 5 or / 6.
     static constexpr int kY5 = 20 + 100, kY6 = 20 + 83;
 };
@@ -404,8 +399,8 @@ TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
     g_DisplayMode = 4;
     g_ActiveChannel = 0;
     const auto calls = Overlay({300, 100}, {340, 120});
+    EXPECT_EQ(m_result.activeChannel, 2) << "reported for the view to show";
     EXPECT_EQ(g_ActiveChannel, 2);
-    EXPECT_EQ(m_hooks.shown, std::vector<int>{2});
     EXPECT_EQ(Texts(calls)[0], "460,120 Time Difference (t) = 100ms");
     EXPECT_EQ(Texts(calls).back(), "460,150 Voltage Difference = 0.20V");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/scope_painter.h"
+#include "shell/paint_result.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_gain_tuning.h"
@@ -73,11 +74,13 @@ protected:
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
     }
+    // A repaint as the view does it, which keeps what the painter reports.
     std::vector<std::string> Paint() {
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
+        KeepPaintResult(painter.Result());
         return m_dc.Calls();
     }
     void ExpectGolden(const std::string& name) {
@@ -284,8 +287,8 @@ TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
     EXPECT_TRUE(Contains(calls, "text 100,307 \"   1500   \""));
     EXPECT_TRUE(Contains(calls, "text 140,307 \"   1501   \""));
     EXPECT_FALSE(Contains(calls, "text 120,307 \"   1500.5   \""));
-    EXPECT_FLOAT_EQ(g_AxisLeftTime, 1500);
-    EXPECT_FLOAT_EQ(g_AxisRightTime, 1505);
+    EXPECT_EQ(painter.Result().axisLeftTime, 1500.0f);
+    EXPECT_EQ(painter.Result().axisRightTime, 1505.0f);
 }
 
 TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
@@ -295,8 +298,9 @@ TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.DrawYAxis(100, 300, 1);
     EXPECT_TRUE(Contains(m_dc.Calls(), "text 100," + std::to_string(300 - g_PlotRect.height / 2 - 8) + " \"0\""));
-    EXPECT_NEAR(g_ChannelVisibleMin[0], -1.6, 1e-6);
-    EXPECT_NEAR(g_ChannelVisibleMax[0], 1.6, 1e-6);
+    ASSERT_TRUE(painter.Result().visibleRange[0]);
+    EXPECT_NEAR(painter.Result().visibleRange[0]->first, -1.6, 1e-6);
+    EXPECT_NEAR(painter.Result().visibleRange[0]->second, 1.6, 1e-6);
 }
 
 TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
@@ -307,12 +311,12 @@ TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
     EXPECT_TRUE(painter.PickAxisFont(10000, -10000.5, 1));
     EXPECT_FALSE(painter.PickAxisFont(10000, -10000, 1));
     EXPECT_TRUE(painter.SelectUnitFont("<W"));
-    EXPECT_EQ(g_UnitDisplayText, "W");
+    EXPECT_EQ(painter.Result().unitText, "W");
     EXPECT_EQ(m_dc.Calls().back(), "font Symbol 15 600 0");
     painter.SelectUnitFont("<abcdefghijklmno");
-    EXPECT_EQ(g_UnitDisplayText, "abcdefghijk");
+    EXPECT_EQ(painter.Result().unitText, "abcdefghijk");
     EXPECT_FALSE(painter.SelectUnitFont("V"));
-    EXPECT_EQ(g_UnitDisplayText, "V");
+    EXPECT_EQ(painter.Result().unitText, "V");
 }
 
 TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
@@ -573,8 +577,8 @@ TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
     g_GraphComments[1].displayMode = 3;  // another mode's comment is not drawn
     g_GraphComments[1].anchorX = 10;
     g_GraphComments[1].anchorY = 10;
-    ScopePainter painter(m_dc, m_fonts, m_data);
     g_TextMetrics.height = 15;
+    ScopePainter painter(m_dc, m_fonts, m_data);
     painter.DrawGraphComments();
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "ellipse 296,146,304,154 hollow"));

@@ -386,7 +386,7 @@ TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, 1, 2);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 1);
-    EXPECT_EQ(g_ClearXYPending, 0);
+    EXPECT_TRUE(painter.Result().clearedXYPlot);
     m_dc.Clear();
     painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, 1, 2);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 0);
@@ -560,8 +560,10 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     }
     // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
     g_DisplayMode = 2;
-    ScopePainter(m_dc, m_fonts, m_data).PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
-    EXPECT_NEAR(g_FrequencyEstimate, 0.02 / (2 * 3.14159265) * 2000, 0.1);
+    ScopePainter single(m_dc, m_fonts, m_data);
+    single.PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
+    ASSERT_TRUE(single.Result().frequency);
+    EXPECT_NEAR(*single.Result().frequency, 0.02 / (2 * 3.14159265) * 2000, 0.1);
     // A trace alone in its strip keeps its extremes on the two lines below its readout.
     m_dc.Clear();
     g_DisplayMode = 10;
@@ -597,15 +599,16 @@ TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
     EXPECT_TRUE(Contains(calls, "text 433,53 \"5.000 V  \""));  // three decimals of the sensor, input 30
     EXPECT_TRUE(Contains(calls, "text 300,53 \"2.500 V  \""));
     EXPECT_TRUE(Contains(calls, "text 165,53 \"10 Hz\""));  // a square wave of 200 samples at 2000 a second
-    EXPECT_FLOAT_EQ(g_StatsPeakToPeak, 5.0f);
-    EXPECT_FLOAT_EQ(g_StatsAverage[0], 2.5f);
+    EXPECT_EQ(painter.Result().peakToPeak, 5.0f);
+    EXPECT_EQ(painter.Result().average[0], 2.5f);
     // A flat trace: peak-to-peak 0, no frequency written, the last frequency kept.
     m_dc.Clear();
     const std::vector<float> flat(401, 100);
     painter.DrawAmplitudeStats(100, 50, 400, flat, 0, 5, 1, 1000);
-    EXPECT_FLOAT_EQ(g_StatsPeakToPeak, 0.0f);
+    EXPECT_EQ(painter.Result().peakToPeak, 0.0f);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 165,"), 0);
-    EXPECT_NEAR(g_FrequencyEstimate, 10, 1e-3);
+    ASSERT_TRUE(painter.Result().frequency);
+    EXPECT_NEAR(*painter.Result().frequency, 10, 1e-3);
     // A unit beginning with "<" is written in the Symbol font without it.
     g_SensorUnit[7] = "<W";
     m_dc.Clear();
@@ -699,6 +702,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
         EXPECT_TRUE(Contains(m_dc.Calls(), "frame 300,610,480,706 #000000"));  // outlined, not filled
         EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 0);
         EXPECT_TRUE(Contains(m_dc.Calls(), "font Symbol 150 400 0"));  // 18 points at 600 dots an inch
+        KeepPaintResult(printer.Result());
     }
     EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(255, 255, 255));
     EXPECT_EQ(g_MeterPanelColor, MakeRgb(255, 255, 255));

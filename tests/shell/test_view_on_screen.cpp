@@ -7,6 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -353,6 +354,51 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     ASSERT_FALSE(after.empty()) << "no trace";
     EXPECT_LT(before.back(), p.top + p.height / 2);
     EXPECT_GT(after.front(), p.top + p.height / 2);
+}
+
+}  // namespace
+
+namespace {
+
+class AlarmBannerTest : public testing_support::RealWindowFixture {
+protected:
+    // Pixels of the alarm red in the band across the plot where the banner is written.
+    int BannerPixels() {
+        const wxImage image = BackBufferImage();
+        const gfx::Rect& r = m_view->BackBuffer()->Rect();
+        const PlotRect& p = g_PlotRect;
+        const int row = static_cast<int>(0.2 * g_DrawingArea.height) - r.top;
+        int red = 0;
+        for (int y = std::max(row - 5, 0); y < std::min(row + 30, image.GetHeight()); ++y)
+            for (int x = std::max(p.left - r.left, 0); x < std::min(p.left + p.width - r.left, image.GetWidth()); ++x)
+                red += image.GetRed(x, y) > 200 && image.GetGreen(x, y) < 60 && image.GetBlue(x, y) < 60;
+        return red;
+    }
+    // A repaint of the whole area, which leaves nothing of an earlier banner.
+    void Repaint() { m_view->DrawScopeIntoBackBuffer(); }
+};
+
+TEST_F(AlarmBannerTest, AnAlarmWithoutRepeatIsShownOnceAndReturnsWhenRaisedAgain) {
+    g_BoxSignalPresent = 1;  // no "not connected" warning in the same red
+    Repaint();
+    ASSERT_EQ(BannerPixels(), 0);
+    g_AlarmHighActive = g_AlarmLowActive = 1;
+    m_view->PaintScope(true);
+    EXPECT_GT(BannerPixels(), 50) << "the combined banner";
+    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0) << "both flags cleared right after the paint";
+    Repaint();
+    EXPECT_EQ(BannerPixels(), 0) << "the next paint has no banner";
+    g_AlarmHighActive = g_AlarmLowActive = 1;
+    m_view->PaintScope(true);
+    EXPECT_GT(BannerPixels(), 50) << "raised again before the paint, the banner returns";
+    // A repeating alarm keeps its flag and its banner.
+    g_AlarmHighRepeat = 1;
+    g_AlarmHighDisplayText = "HIGH ALARM";
+    g_AlarmHighActive = 1;
+    Repaint();
+    Repaint();
+    EXPECT_EQ(g_AlarmHighActive, 1);
+    EXPECT_GT(BannerPixels(), 10);
 }
 
 }  // namespace
