@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-extern int g_InputType;      // 0 sound sensor ... 30 USB logger or sensor box
-extern int g_LoggerVariant;  // build variant; never changed at run time
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_InputType;
+extern int& g_LoggerVariant;
 // The logger-link flags; element 12: logging runs, 13: an import (remote-log upload and its replay)
 // runs, 14: USB-input mode. Each is atomic: the reader and replay threads read them while the
 // user-interface thread sets them. Copies and fill take the values one by one.
@@ -31,34 +32,74 @@ private:
     std::array<std::atomic<int>, kCount> m_Flags{};
 };
 extern LoggerFlagBlock g_LoggerFlags;
-extern int g_AnalysisMode;                    // 0 off
-extern std::array<double, 40> g_AcqSettings;  // element 9 sampling rate (Hz), 10 its rate index, 12-29 mixer levels
-extern int g_TimeBaseIndex;                   // 0 to 18, into the 19-entry duration tables
-extern double g_MonitorDuration;              // seconds
-extern int g_SoundRate;                       // the global sound rate (samples per second per channel)
-extern float g_SoundRateF;                    // its single-precision copy
-extern int g_GeneratorMaxFrequency;
-extern std::array<int, 2> g_GeneratorFrequency;  // Hz, channels 1 and 2
-extern std::array<int, 2> g_GeneratorAmplitude;  // 0 to 20, channels 1 and 2
-extern std::array<int, 3> g_GeneratorWaveform;   // 0 sine
-extern int g_WaveformMode;                       // the waveform generator (not the harmonics generator) is active
-extern std::vector<float> g_GeneratorEnvelope;   // decay envelope of the generator (its length too)
-extern int g_DropCounterEnabled;
-extern int g_GainTuningLimit;                 // used by the gain-tuning commands
-extern int g_InputSetupRate;                  // copy of the sampling rate used by the input set-up commands
-extern int g_LoggerOscMode;                   // the form's "Osc" check box chose the logger oscilloscope mode
-extern int g_SampleCount;                     // valid samples at the end of the channel buffers
-extern int g_UnsavedData;                     // captured data not yet saved
-extern int g_ViewReady;                       // the view's set-up has finished
-extern std::array<int, 6> g_ChannelSensor;    // sensor code of CH1 to CH6
-extern std::array<double, 6> g_ChannelScale;  // physical value to sample code
-extern std::array<double, 6> g_ChannelOffset;
-extern std::array<int, 6> g_ChannelSmoothing;        // channels 1 to 5 (index 0 to 4); smoothing on
-extern std::array<double, 2> g_DropCounterSettings;  // drops and volume per drop
-extern int g_DigitalTimer;                           // the digital-timer variant's flag
-extern int g_serialBoxFound;                         // the sensor box was found through the serial port's control lines
-extern std::string g_DataFolder;                     // the user's data folder (empty until the view's set-up makes it)
-extern std::string g_InstallFolder;                  // the default program folder, ending with a separator
+extern int& g_AnalysisMode;
+extern std::array<double, 40>& g_AcqSettings;
+extern int& g_TimeBaseIndex;
+extern double& g_MonitorDuration;
+extern int& g_SoundRate;
+extern float& g_SoundRateF;
+extern int& g_GeneratorMaxFrequency;
+extern std::array<int, 2>& g_GeneratorFrequency;
+extern std::array<int, 2>& g_GeneratorAmplitude;
+extern std::array<int, 3>& g_GeneratorWaveform;
+extern int& g_WaveformMode;
+extern std::vector<float>& g_GeneratorEnvelope;
+extern int& g_DropCounterEnabled;
+extern int& g_GainTuningLimit;
+extern int& g_InputSetupRate;
+extern int& g_LoggerOscMode;
+extern int& g_SampleCount;
+extern int& g_UnsavedData;
+extern int& g_ViewReady;
+extern std::array<int, 6>& g_ChannelSensor;
+extern std::array<double, 6>& g_ChannelScale;
+extern std::array<double, 6>& g_ChannelOffset;
+extern std::array<int, 6>& g_ChannelSmoothing;
+extern std::array<double, 2>& g_DropCounterSettings;
+extern int& g_DigitalTimer;
+extern int& g_serialBoxFound;
+extern std::string& g_DataFolder;
+extern std::string& g_InstallFolder;
+
+// AcquisitionState: replaces g_InputType, g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_GeneratorEnvelope, g_DropCounterEnabled, g_GainTuningLimit, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ViewReady, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DigitalTimer, g_DataFolder, g_InstallFolder.
+struct AcquisitionState {
+    int inputType = 0;      // 0 sound sensor ... 30 USB logger or sensor box
+    int loggerVariant = 5;  // build variant; never changed at run time
+    int analysisMode = 0;   // 0 off
+    // Element 9 the sampling rate (Hz), 10 its rate index, 12-29 mixer levels.
+    std::array<double, 40> acqSettings = [] {
+        std::array<double, 40> settings{};
+        settings[9] = 24000;
+        settings[10] = 10;
+        return settings;
+    }();
+    int timeBaseIndex = 0;         // 0 to 18, into the 19-entry duration tables
+    double monitorDuration = 1.0;  // seconds
+    int soundRate = 44100;         // the global sound rate (samples per second per channel)
+    float soundRateF = 44100.0f;   // its single-precision copy
+    int generatorMaxFrequency = 10000;
+    std::array<int, 2> generatorFrequency{500, 500};  // Hz, channels 1 and 2
+    std::array<int, 2> generatorAmplitude{0, 0};      // 0 to 20, channels 1 and 2
+    std::array<int, 3> generatorWaveform{0, 0, 0};    // 0 sine
+    int waveformMode = 1;                             // the waveform generator (not the harmonics generator) is active
+    std::vector<float> generatorEnvelope{};           // decay envelope of the generator (its length too)
+    int dropCounterEnabled = 1;
+    int gainTuningLimit = 70;              // used by the gain-tuning commands
+    int inputSetupRate = 24000;            // copy of the sampling rate used by the input set-up commands
+    int loggerOscMode = 0;                 // the form's "Osc" check box chose the logger oscilloscope mode
+    int sampleCount = 0;                   // valid samples at the end of the channel buffers
+    int unsavedData = 0;                   // captured data not yet saved
+    int viewReady = 0;                     // the view's set-up has finished
+    std::array<int, 6> channelSensor{};    // sensor code of CH1 to CH6
+    std::array<double, 6> channelScale{};  // physical value to sample code
+    std::array<double, 6> channelOffset{};
+    std::array<int, 6> channelSmoothing{};            // channels 1 to 5 (index 0 to 4); smoothing on
+    std::array<double, 2> dropCounterSettings{0, 0};  // drops and volume per drop
+    int digitalTimer = 0;                             // the digital-timer variant's flag
+    std::string dataFolder{};                         // the user's data folder (empty until the view's set-up makes it)
+    std::string installFolder{};                      // the default program folder, ending with a separator
+    bool operator==(const AcquisitionState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreAcquisitionGlobals();

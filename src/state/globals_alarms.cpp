@@ -1,16 +1,17 @@
 // Load-time values of the alarms' settings and run-time state.
 #include "state/globals_alarms.h"
 
-int g_AlarmHighEnabled = 0, g_AlarmLowEnabled = 0;
-double g_AlarmHighThreshold = 0, g_AlarmLowThreshold = 0;
-int16_t g_AlarmHighStage = 0, g_AlarmLowStage = 0;
-double g_AlarmHighValue = 0, g_AlarmLowValue = 0;
-int g_AlarmHighSoundIndex = 0, g_AlarmLowSoundIndex = 0;
+#include "state/program_state.h"
 
-void RestoreAlarmGlobals() {
-    g_AlarmHighEnabled = g_AlarmLowEnabled = 0;
-    g_AlarmHighThreshold = g_AlarmLowThreshold = 0;
-    g_AlarmHighStage = g_AlarmLowStage = 0;
-    g_AlarmHighValue = g_AlarmLowValue = 0;
-    g_AlarmHighSoundIndex = g_AlarmLowSoundIndex = 0;
-}
+int& g_AlarmHighEnabled = state_detail::theProgramState.alarms.alarmHighEnabled;
+int& g_AlarmLowEnabled = state_detail::theProgramState.alarms.alarmLowEnabled;
+double& g_AlarmHighThreshold = state_detail::theProgramState.alarms.alarmHighThreshold;
+double& g_AlarmLowThreshold = state_detail::theProgramState.alarms.alarmLowThreshold;
+int16_t& g_AlarmHighStage = state_detail::theProgramState.alarms.alarmHighStage;
+int16_t& g_AlarmLowStage = state_detail::theProgramState.alarms.alarmLowStage;
+double& g_AlarmHighValue = state_detail::theProgramState.alarms.alarmHighValue;
+double& g_AlarmLowValue = state_detail::theProgramState.alarms.alarmLowValue;
+int& g_AlarmHighSoundIndex = state_detail::theProgramState.alarms.alarmHighSoundIndex;
+int& g_AlarmLowSoundIndex = state_detail::theProgramState.alarms.alarmLowSoundIndex;
+
+void RestoreAlarmGlobals() { Program().alarms = AlarmState{}; }

@@ -1,20 +1,12 @@
 // Shared state of analysis mode: the sensors saved on entry and the differentiation's hand-over flags.
 #include "state/globals_analysis.h"
 
-std::array<int, 5> g_SavedChannelSensors;
-int g_KeepDiffSource;
-int g_DiffSourceIsCopy;
-int g_BouncingMotion;
-std::vector<double> g_BounceSlopes;
+#include "state/program_state.h"
 
-void RestoreAnalysisGlobals() {
-    g_SavedChannelSensors.fill(0);
-    g_KeepDiffSource = 0;
-    g_DiffSourceIsCopy = 0;
-    g_BouncingMotion = 0;
-    std::vector<double>().swap(g_BounceSlopes);
-}
+std::array<int, 5>& g_SavedChannelSensors = state_detail::theProgramState.analysis.savedChannelSensors;
+int& g_KeepDiffSource = state_detail::theProgramState.analysis.keepDiffSource;
+int& g_DiffSourceIsCopy = state_detail::theProgramState.analysis.diffSourceIsCopy;
+int& g_BouncingMotion = state_detail::theProgramState.analysis.bouncingMotion;
+std::vector<double>& g_BounceSlopes = state_detail::theProgramState.analysis.bounceSlopes;
 
-namespace {
-const bool kAnalysisGlobalsLoaded = (RestoreAnalysisGlobals(), true);
-}  // namespace
+void RestoreAnalysisGlobals() { Program().analysis = AnalysisState{}; }

@@ -4,17 +4,28 @@
 #include <array>
 #include <vector>
 
-// Sensor codes of channels 1 to 5 as they were before analysis mode was entered.
-extern std::array<int, 5> g_SavedChannelSensors;
-// One-shot mark the differentiation commands set before entering analysis mode; while it is clear,
-// entering clears g_DiffSourceIsCopy.
-extern int g_KeepDiffSource;
-// The last differentiation left its result in the CH4 buffer, where the next one takes its source.
-extern int g_DiffSourceIsCopy;
-// Set only while "Differentiation (Bouncing Motion)" runs.
-extern int g_BouncingMotion;
-// The sliding-window slope of channel 1 the bounce correction reads; made by each bouncing-motion run.
-extern std::vector<double> g_BounceSlopes;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<int, 5>& g_SavedChannelSensors;
+extern int& g_KeepDiffSource;
+extern int& g_DiffSourceIsCopy;
+extern int& g_BouncingMotion;
+extern std::vector<double>& g_BounceSlopes;
+
+// AnalysisState: replaces g_SavedChannelSensors, g_KeepDiffSource, g_DiffSourceIsCopy, g_BouncingMotion, g_BounceSlopes.
+struct AnalysisState {
+    // Sensor codes of channels 1 to 5 as they were before analysis mode was entered.
+    std::array<int, 5> savedChannelSensors{};
+    // One-shot mark the differentiation commands set before entering analysis mode; while it is clear,
+    // entering clears g_DiffSourceIsCopy.
+    int keepDiffSource = 0;
+    // The last differentiation left its result in the CH4 buffer, where the next one takes its source.
+    int diffSourceIsCopy = 0;
+    // Set only while "Differentiation (Bouncing Motion)" runs.
+    int bouncingMotion = 0;
+    // The sliding-window slope of channel 1 the bounce correction reads; made by each bouncing-motion run.
+    std::vector<double> bounceSlopes{};
+    bool operator==(const AnalysisState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreAnalysisGlobals();

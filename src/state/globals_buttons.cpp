@@ -1,15 +1,17 @@
 // State of the form's two big animated buttons, SCOPE and GENERO.
 #include "state/globals_buttons.h"
 
-int g_AnimatedButtons = 1;
-#ifdef VANTIRO_CTRL_PANEL
-constexpr int kShowCtrlPanelAtLoad = 1;
-#else
-constexpr int kShowCtrlPanelAtLoad = 0;
-#endif
-int g_ShowCtrlPanel = kShowCtrlPanelAtLoad;
+#include "state/program_state.h"
 
-void RestoreButtonGlobals() {
-    g_AnimatedButtons = 1;
-    g_ShowCtrlPanel = kShowCtrlPanelAtLoad;
+int& g_AnimatedButtons = state_detail::theProgramState.buttons.animatedButtons;
+int& g_ShowCtrlPanel = state_detail::theProgramState.buttons.showCtrlPanel;
+
+int ShowCtrlPanelAtLoad() {
+#ifdef VANTIRO_CTRL_PANEL
+    return 1;
+#else
+    return 0;
+#endif
 }
+
+void RestoreButtonGlobals() { Program().buttons = ButtonState{}; }

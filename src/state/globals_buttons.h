@@ -1,8 +1,19 @@
 // State of the form's two big animated buttons, SCOPE and GENERO.
 #pragma once
 
-extern int g_AnimatedButtons;  // the SCOPE and GENERO buttons are shown as animations
-extern int g_ShowCtrlPanel;    // the control panel is wanted beside the form (off as delivered)
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_AnimatedButtons;
+extern int& g_ShowCtrlPanel;
+
+// 1 when the build shows the control panel (an option, off as delivered).
+int ShowCtrlPanelAtLoad();
+
+// ButtonState: replaces g_AnimatedButtons, g_ShowCtrlPanel.
+struct ButtonState {
+    int animatedButtons = 1;                    // the SCOPE and GENERO buttons are shown as animations
+    int showCtrlPanel = ShowCtrlPanelAtLoad();  // the control panel is wanted beside the form (off as delivered)
+    bool operator==(const ButtonState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreButtonGlobals();

@@ -1,65 +1,38 @@
 // Shared state of the sensor set-ups, the calibrations and the sensor identification.
 #include "state/globals_calibration.h"
 
-int g_ReferenceMeasurement;
-int g_ReferenceReadingTaken;
-std::array<int, 5> g_SavedChannelSensor;
-int g_DisplayModeToRestore;
-int g_AutoDisplayDigitalMeters;
+#include "state/program_state.h"
 
-std::array<int, 3> g_CalibrationSensor;
-int g_CalibrationChannel = 1;
-int g_CalibrationPoint;
-int g_CalibrationFirstPoint;
-int g_CalibrationFirstStep;
-int g_CalibrationPaused;
-int g_CalibrationStepIndex;
-std::array<int, 3> g_CalibrationChannelFlags;
-std::array<int, 6> g_CalibrationChoice;
-std::array<int, 3> g_CalibrationSumCounts;
-std::array<double, 3> g_CalibrationSums;
-int g_BoxCalibrationRunning;
-int g_CalibrationStepFlag;
-int g_SystemFileTimerAllowed = 1;
-int g_SystemFileSaveSwitch;
-int g_FixedDisplaySwitch;
-int g_LoggerSetupFromCalibration;
+int& g_ReferenceMeasurement = state_detail::theProgramState.calibration.referenceMeasurement;
+int& g_ReferenceReadingTaken = state_detail::theProgramState.calibration.referenceReadingTaken;
+std::array<int, 5>& g_SavedChannelSensor = state_detail::theProgramState.calibration.savedChannelSensor;
+int& g_DisplayModeToRestore = state_detail::theProgramState.calibration.displayModeToRestore;
+int& g_AutoDisplayDigitalMeters = state_detail::theProgramState.calibration.autoDisplayDigitalMeters;
 
-std::array<int, 8> g_AutoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-std::array<int, 8> g_AutoSensorIdCandidates;
-std::string g_AutoSensorIdTitle = "Auto Sensor ID";
+std::array<int, 3>& g_CalibrationSensor = state_detail::theProgramState.calibration.calibrationSensor;
+int& g_CalibrationChannel = state_detail::theProgramState.calibration.calibrationChannel;
+int& g_CalibrationPoint = state_detail::theProgramState.calibration.calibrationPoint;
+int& g_CalibrationFirstPoint = state_detail::theProgramState.calibration.calibrationFirstPoint;
+int& g_CalibrationFirstStep = state_detail::theProgramState.calibration.calibrationFirstStep;
+int& g_CalibrationPaused = state_detail::theProgramState.calibration.calibrationPaused;
+int& g_CalibrationStepIndex = state_detail::theProgramState.calibration.calibrationStepIndex;
+std::array<int, 3>& g_CalibrationChannelFlags = state_detail::theProgramState.calibration.calibrationChannelFlags;
+std::array<int, 6>& g_CalibrationChoice = state_detail::theProgramState.calibration.calibrationChoice;
+std::array<int, 3>& g_CalibrationSumCounts = state_detail::theProgramState.calibration.calibrationSumCounts;
+std::array<double, 3>& g_CalibrationSums = state_detail::theProgramState.calibration.calibrationSums;
+int& g_BoxCalibrationRunning = state_detail::theProgramState.calibration.boxCalibrationRunning;
+int& g_CalibrationStepFlag = state_detail::theProgramState.calibration.calibrationStepFlag;
+int& g_SystemFileTimerAllowed = state_detail::theProgramState.calibration.systemFileTimerAllowed;
+int& g_SystemFileSaveSwitch = state_detail::theProgramState.calibration.systemFileSaveSwitch;
+int& g_FixedDisplaySwitch = state_detail::theProgramState.calibration.fixedDisplaySwitch;
+int& g_LoggerSetupFromCalibration = state_detail::theProgramState.calibration.loggerSetupFromCalibration;
 
-std::array<int, 4> g_ChannelZeroFlags;
-std::array<int, 4> g_ChannelManualChoice;
-std::array<int, 4> g_LoggerOptionFlags;
+std::array<int, 8>& g_AutoSensorIdFlags = state_detail::theProgramState.calibration.autoSensorIdFlags;
+std::array<int, 8>& g_AutoSensorIdCandidates = state_detail::theProgramState.calibration.autoSensorIdCandidates;
+std::string& g_AutoSensorIdTitle = state_detail::theProgramState.calibration.autoSensorIdTitle;
 
-void RestoreCalibrationGlobals() {
-    g_ReferenceMeasurement = 0;
-    g_ReferenceReadingTaken = 0;
-    g_SavedChannelSensor = {};
-    g_DisplayModeToRestore = 0;
-    g_AutoDisplayDigitalMeters = 0;
-    g_CalibrationSensor = {};
-    g_CalibrationChannel = 1;
-    g_CalibrationPoint = 0;
-    g_CalibrationFirstPoint = 0;
-    g_CalibrationFirstStep = 0;
-    g_CalibrationPaused = 0;
-    g_CalibrationStepIndex = 0;
-    g_CalibrationChannelFlags = {};
-    g_CalibrationChoice = {};
-    g_CalibrationSumCounts = {};
-    g_CalibrationSums = {};
-    g_BoxCalibrationRunning = 0;
-    g_CalibrationStepFlag = 0;
-    g_SystemFileTimerAllowed = 1;
-    g_SystemFileSaveSwitch = 0;
-    g_FixedDisplaySwitch = 0;
-    g_LoggerSetupFromCalibration = 0;
-    g_AutoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    g_AutoSensorIdCandidates = {};
-    g_AutoSensorIdTitle = "Auto Sensor ID";
-    g_ChannelZeroFlags = {};
-    g_ChannelManualChoice = {};
-    g_LoggerOptionFlags = {};
-}
+std::array<int, 4>& g_ChannelZeroFlags = state_detail::theProgramState.calibration.channelZeroFlags;
+std::array<int, 4>& g_ChannelManualChoice = state_detail::theProgramState.calibration.channelManualChoice;
+std::array<int, 4>& g_LoggerOptionFlags = state_detail::theProgramState.calibration.loggerOptionFlags;
+
+void RestoreCalibrationGlobals() { Program().calibration = CalibrationState{}; }

@@ -1,6 +1,9 @@
 // The per-sensor conversion and calibration record, one for every sensor code.
 #include "state/globals_channel_calibration.h"
 
-std::array<ChannelCalibration, kSensorCodeCount> g_ChannelCalibration;
+#include "state/program_state.h"
 
-void RestoreChannelCalibrationGlobals() { g_ChannelCalibration.fill(ChannelCalibration{}); }
+std::array<ChannelCalibration, kSensorCodeCount>& g_ChannelCalibration =
+    state_detail::theProgramState.channelCalibration.channelCalibration;
+
+void RestoreChannelCalibrationGlobals() { Program().channelCalibration = ChannelCalibrationState{}; }

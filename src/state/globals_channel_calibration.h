@@ -18,9 +18,17 @@ struct ChannelCalibration {
     double windowHigh = 0;
     double baseOffset = 0;  // the uncalibrated line user calibration starts from
     double baseGain = 0;
+    bool operator==(const ChannelCalibration&) const = default;
 };
 
-extern std::array<ChannelCalibration, kSensorCodeCount> g_ChannelCalibration;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<ChannelCalibration, kSensorCodeCount>& g_ChannelCalibration;
+
+// ChannelCalibrationState: replaces g_ChannelCalibration.
+struct ChannelCalibrationState {
+    std::array<ChannelCalibration, kSensorCodeCount> channelCalibration{};
+    bool operator==(const ChannelCalibrationState&) const = default;
+};
 
 // Restores every record to its load-time value (all zero).
 void RestoreChannelCalibrationGlobals();

@@ -28,48 +28,103 @@ enum ScopeColorIndex {
     kScopeColorCount
 };
 
-extern int g_DisplayMode;    // 1 to 67: selects painter, axes, cursor, readouts and print layout
-extern int g_ActiveChannel;  // 0 to 5
-extern std::array<ColorRef, kScopeColorCount> g_ScopeColors;
-extern std::array<ColorRef, 5> g_FurtherTraceColors;  // the further trace colours, in table order
-extern ColorRef g_MeterPanelColor;                    // copy of the background colour taken at load
-// The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black
-// (white after a printed page); the colour file always keeps this one.
-extern ColorRef g_ChosenObservationScreenColor;
-extern std::array<ColorRef, 2> g_MeterTraceColors;  // copies of the extra and fourth further colours
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_DisplayMode;
+extern int& g_ActiveChannel;
+extern std::array<ColorRef, kScopeColorCount>& g_ScopeColors;
+extern std::array<ColorRef, 5>& g_FurtherTraceColors;
+extern ColorRef& g_MeterPanelColor;
+extern ColorRef& g_ChosenObservationScreenColor;
+extern std::array<ColorRef, 2>& g_MeterTraceColors;
 
-extern std::array<double, 10> g_TimeBaseSteps;  // ms spans; a twentieth of each is the per-division value
+extern std::array<double, 10>& g_TimeBaseSteps;
 extern const std::array<int, 6> g_AmpDivSteps;  // divided by 8000 they give the amp/div steps
 
-extern std::array<float, 6> g_ChannelTimeSpan;     // per channel span (ms or s), first set
-extern std::array<float, 6> g_ChannelTimeSpanAlt;  // per channel span, second set
-extern std::array<int, 6> g_ChannelAmpCode;        // per channel amplitude value (1600 to 40)
-extern std::array<int, 6> g_ChannelScrollPos;      // per channel horizontal position (0 to 10000)
-extern int g_PositionBarRange;                     // horizontal-position range
-extern int g_SliderMin;                            // vertical slider limits
-extern int g_SliderMax;
-extern int g_PaintersRestart;  // the painters start their traces afresh
-extern int g_PlotWithPoints;   // "Point" option of the manual scope preference
-extern int g_PlotWithLines;    // "Line" option of the manual scope preference
+extern std::array<float, 6>& g_ChannelTimeSpan;
+extern std::array<float, 6>& g_ChannelTimeSpanAlt;
+extern std::array<int, 6>& g_ChannelAmpCode;
+extern std::array<int, 6>& g_ChannelScrollPos;
+extern int& g_PositionBarRange;
+extern int& g_SliderMin;
+extern int& g_SliderMax;
+extern int& g_PaintersRestart;
+extern int& g_PlotWithPoints;
+extern int& g_PlotWithLines;
 
-// Screen-dependent font heights (cell height in pixels) that the painters read again.
-extern int g_FontHeightBold;     // font 1
-extern int g_FontHeightLarge;    // font 2
-extern int g_FontHeightHuge;     // font 13
-extern int g_LabelFontHeight;    // font 4
-extern int g_FontHeightCaption;  // font 10
+extern int& g_FontHeightBold;
+extern int& g_FontHeightLarge;
+extern int& g_FontHeightHuge;
+extern int& g_LabelFontHeight;
+extern int& g_FontHeightCaption;
 
 // Where the view draws: the area right of the control column, and the plot inside it.
 struct DrawingArea {
     int width = 0, height = 0;  // W and H
     int left = 0;               // width of the control column
     int menuHeight = 0;
+    bool operator==(const DrawingArea&) const = default;
 };
 struct PlotRect {
     int left = 0, top = 0, width = 0, height = 0, width16 = 0, right = 0;
+    bool operator==(const PlotRect&) const = default;
 };
-extern DrawingArea g_DrawingArea;
-extern PlotRect g_PlotRect;
+extern DrawingArea& g_DrawingArea;
+extern PlotRect& g_PlotRect;
+
+// The colours the program starts with; the copies below are taken from them.
+inline constexpr std::array<ColorRef, 5> kFurtherTraceColorsAtLoad = {
+    MakeRgb(255, 255, 0), MakeRgb(0, 51, 98), MakeRgb(0, 108, 206), MakeRgb(220, 200, 170), MakeRgb(128, 128, 255)};
+inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
+    MakeRgb(0, 80, 150),           // background
+    MakeRgb(0, 0, 0),              // observation screen
+    MakeRgb(108, 108, 108),        // grid
+    MakeRgb(255, 255, 255),        // text
+    MakeRgb(0, 255, 0),            // channel 1
+    MakeRgb(255, 0, 0),            // channel 2
+    MakeRgb(0, 255, 255),          // channel 3
+    MakeRgb(255, 128, 64),         // X-Y 1-2
+    MakeRgb(255, 128, 64),         // X-Y 2-1
+    MakeRgb(255, 128, 64),         // X-Y extra
+    kFurtherTraceColorsAtLoad[1],  // inner rectangle
+    MakeRgb(255, 150, 60)};        // extra trace
+
+// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_FurtherTraceColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_MeterTraceColors, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_SliderMin, g_SliderMax, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_FontHeightBold, g_FontHeightLarge, g_FontHeightHuge, g_LabelFontHeight, g_FontHeightCaption, g_DrawingArea, g_PlotRect.
+struct DisplayState {
+    int displayMode = 1;    // 1 to 67: selects painter, axes, cursor, readouts and print layout
+    int activeChannel = 0;  // 0 to 5
+    std::array<ColorRef, kScopeColorCount> scopeColors = kScopeColorsAtLoad;
+    std::array<ColorRef, 5> furtherTraceColors =
+        kFurtherTraceColorsAtLoad;                                    // the further trace colours, in table order
+    ColorRef meterPanelColor = kScopeColorsAtLoad[kColorBackground];  // copy of the background colour taken at load
+    // The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black
+    // (white after a printed page); the colour file always keeps this one.
+    ColorRef chosenObservationScreenColor = kScopeColorsAtLoad[kColorObservationScreen];
+    std::array<ColorRef, 2> meterTraceColors{
+        kScopeColorsAtLoad[kColorExtraTrace],
+        kFurtherTraceColorsAtLoad[3]};  // copies of the extra and fourth further colours
+    std::array<double, 10> timeBaseSteps{1000, 500, 200, 100, 50, 20,
+                                         10,   5,   2,   1};  // ms spans; a twentieth of each is the per-division value
+    std::array<float, 6> channelTimeSpan{1000, 1000, 1000, 1000, 1000, 1000};  // per channel span (ms or s), first set
+    std::array<float, 6> channelTimeSpanAlt{1000, 1000, 1000, 1000, 1000, 1000};  // per channel span, second set
+    std::array<int, 6> channelAmpCode{1600, 1600, 1600, 1600, 1600, 1600};  // per channel amplitude value (1600 to 40)
+    std::array<int, 6> channelScrollPos{5000, 5000, 5000,
+                                        5000, 5000, 5000};  // per channel horizontal position (0 to 10000)
+    int positionBarRange = 10000;                           // horizontal-position range
+    int sliderMin = -80;                                    // vertical slider limits
+    int sliderMax = 80;
+    int paintersRestart = 1;  // the painters start their traces afresh
+    int plotWithPoints = 1;   // "Point" option of the manual scope preference
+    int plotWithLines = 1;    // "Line" option of the manual scope preference
+    // Screen-dependent font heights (cell height in pixels) that the painters read again.
+    int fontHeightBold = 14;     // font 1
+    int fontHeightLarge = 25;    // font 2
+    int fontHeightHuge = 15;     // font 13
+    int labelFontHeight = 10;    // font 4
+    int fontHeightCaption = 10;  // font 10
+    DrawingArea drawingArea{};
+    PlotRect plotRect{};
+    bool operator==(const DisplayState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreDisplayGlobals();

@@ -1,46 +1,25 @@
 // Shared state of the document and the acquisition buffers: format of the last file, block sizes, manual sampling.
 #include "state/globals_document.h"
 
-float g_FormatCode;
-int g_FormatParameter;
-int g_ChannelCount;
-int g_BlockSamples;
-int g_BoxBlockSamples;
-int g_BlocksPerSample;
-float g_SamplingRateF;
-int g_ManualSampling;
-int g_ManualPointCount;
-int g_StoppedByLogger;
-std::array<int, 3> g_ProcessedDataFlags;
-int g_SecondChannelFromFile;
-std::array<std::array<double, 6>, 5> g_ChannelStatistics;
-std::array<float, 10> g_TimeBasePerDivision;
-std::array<int, 5> g_TwoDecimals;
-int g_ImportReplacedSetup;
-int g_KyrsetSaved;
-int g_InstantFrequencyShown;
+#include "state/program_state.h"
 
-void RestoreDocumentGlobals() {
-    g_FormatCode = 0.0f;
-    g_FormatParameter = 0;
-    g_ChannelCount = 0;
-    g_BlockSamples = 0;
-    g_BoxBlockSamples = 0;
-    g_BlocksPerSample = 0;
-    g_SamplingRateF = 0.0f;
-    g_ManualSampling = 0;
-    g_ManualPointCount = 0;
-    g_StoppedByLogger = 0;
-    g_ProcessedDataFlags.fill(0);
-    g_SecondChannelFromFile = 0;
-    for (auto& row : g_ChannelStatistics) row.fill(0.0);
-    g_TimeBasePerDivision = {50.0f, 25.0f, 10.0f, 5.0f, 2.5f, 1.0f, 0.5f, 0.25f, 0.1f, 0.05f};
-    g_TwoDecimals.fill(0);
-    g_ImportReplacedSetup = 0;
-    g_KyrsetSaved = 0;
-    g_InstantFrequencyShown = 0;
-}
+float& g_FormatCode = state_detail::theProgramState.document.formatCode;
+int& g_FormatParameter = state_detail::theProgramState.document.formatParameter;
+int& g_ChannelCount = state_detail::theProgramState.document.channelCount;
+int& g_BlockSamples = state_detail::theProgramState.document.blockSamples;
+int& g_BoxBlockSamples = state_detail::theProgramState.document.boxBlockSamples;
+int& g_BlocksPerSample = state_detail::theProgramState.document.blocksPerSample;
+float& g_SamplingRateF = state_detail::theProgramState.document.samplingRateF;
+int& g_ManualSampling = state_detail::theProgramState.document.manualSampling;
+int& g_ManualPointCount = state_detail::theProgramState.document.manualPointCount;
+int& g_StoppedByLogger = state_detail::theProgramState.document.stoppedByLogger;
+std::array<int, 3>& g_ProcessedDataFlags = state_detail::theProgramState.document.processedDataFlags;
+int& g_SecondChannelFromFile = state_detail::theProgramState.document.secondChannelFromFile;
+std::array<std::array<double, 6>, 5>& g_ChannelStatistics = state_detail::theProgramState.document.channelStatistics;
+std::array<float, 10>& g_TimeBasePerDivision = state_detail::theProgramState.document.timeBasePerDivision;
+std::array<int, 5>& g_TwoDecimals = state_detail::theProgramState.document.twoDecimals;
+int& g_ImportReplacedSetup = state_detail::theProgramState.document.importReplacedSetup;
+int& g_KyrsetSaved = state_detail::theProgramState.document.kyrsetSaved;
+int& g_InstantFrequencyShown = state_detail::theProgramState.document.instantFrequencyShown;
 
-namespace {
-const bool kDocumentGlobalsLoaded = (RestoreDocumentGlobals(), true);
-}  // namespace
+void RestoreDocumentGlobals() { Program().document = DocumentState{}; }

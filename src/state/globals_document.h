@@ -6,26 +6,51 @@
 
 #include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
 
-extern float g_FormatCode;      // format code of the data file last pre-read or applied
-extern int g_FormatParameter;   // its parameter (the code itself, or the logger's rate)
-extern int g_ChannelCount;      // displayed channels; also which set of buffers was allocated last (1, 2, 3, 5, 9)
-extern int g_BlockSamples;      // samples per block (a fifth of a second); each processed block sets its display step
-extern int g_BoxBlockSamples;   // samples per block of the sensor box and logger (the decimated count)
-extern int g_BlocksPerSample;   // blocks per sample when fewer than five samples a second are taken
-extern float g_SamplingRateF;   // the sampling rate as a float
-extern int g_ManualSampling;    // the "Manual" radio (1133) is chosen rather than "Auto" (1132)
-extern int g_ManualPointCount;  // points taken so far in manual sampling
-extern int g_StoppedByLogger;   // the last run was stopped by the logger's stop reply
-extern std::array<int, 3> g_ProcessedDataFlags;  // the three fit-overlay flags
-extern int g_SecondChannelFromFile;              // a second channel was loaded from a file (Open Special)
-extern std::array<std::array<double, 6>, 5> g_ChannelStatistics;  // per-channel statistics, channels 1 to 5
-extern std::array<float, 10> g_TimeBasePerDivision;               // a twentieth of each of g_TimeBaseSteps
-extern std::array<int, 5> g_TwoDecimals;                          // channels 1 to 5 show their values with two decimals
-extern int g_ImportReplacedSetup;  // an import or replay of recorded logger data replaced the live set-up
-extern int g_KyrsetSaved;          // the logger set-up was parked in the kyrset file before an open
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern float& g_FormatCode;
+extern int& g_FormatParameter;
+extern int& g_ChannelCount;
+extern int& g_BlockSamples;
+extern int& g_BoxBlockSamples;
+extern int& g_BlocksPerSample;
+extern float& g_SamplingRateF;
+extern int& g_ManualSampling;
+extern int& g_ManualPointCount;
+extern int& g_StoppedByLogger;
+extern std::array<int, 3>& g_ProcessedDataFlags;
+extern int& g_SecondChannelFromFile;
+extern std::array<std::array<double, 6>, 5>& g_ChannelStatistics;
+extern std::array<float, 10>& g_TimeBasePerDivision;
+extern std::array<int, 5>& g_TwoDecimals;
+extern int& g_ImportReplacedSetup;
+extern int& g_KyrsetSaved;
 
-// Display flag of the instantaneous frequency (the kinematics and energy flags are the tools').
-extern int g_InstantFrequencyShown;
+extern int& g_InstantFrequencyShown;
+
+// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_SecondChannelFromFile, g_ChannelStatistics, g_TimeBasePerDivision, g_TwoDecimals, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
+struct DocumentState {
+    float formatCode = 0.0f;     // format code of the data file last pre-read or applied
+    int formatParameter = 0;     // its parameter (the code itself, or the logger's rate)
+    int channelCount = 0;        // displayed channels; also which set of buffers was allocated last (1, 2, 3, 5, 9)
+    int blockSamples = 0;        // samples per block (a fifth of a second); each processed block sets its display step
+    int boxBlockSamples = 0;     // samples per block of the sensor box and logger (the decimated count)
+    int blocksPerSample = 0;     // blocks per sample when fewer than five samples a second are taken
+    float samplingRateF = 0.0f;  // the sampling rate as a float
+    int manualSampling = 0;      // the "Manual" radio (1133) is chosen rather than "Auto" (1132)
+    int manualPointCount = 0;    // points taken so far in manual sampling
+    int stoppedByLogger = 0;     // the last run was stopped by the logger's stop reply
+    std::array<int, 3> processedDataFlags{};                   // the three fit-overlay flags
+    int secondChannelFromFile = 0;                             // a second channel was loaded from a file (Open Special)
+    std::array<std::array<double, 6>, 5> channelStatistics{};  // per-channel statistics, channels 1 to 5
+    std::array<float, 10> timeBasePerDivision{50.0f, 25.0f, 10.0f, 5.0f, 2.5f, 1.0f,
+                                              0.5f,  0.25f, 0.1f,  0.05f};  // a twentieth of each of g_TimeBaseSteps
+    std::array<int, 5> twoDecimals{};  // channels 1 to 5 show their values with two decimals
+    int importReplacedSetup = 0;       // an import or replay of recorded logger data replaced the live set-up
+    int kyrsetSaved = 0;               // the logger set-up was parked in the kyrset file before an open
+    // Display flag of the instantaneous frequency (the kinematics and energy flags are the tools').
+    int instantFrequencyShown = 0;
+    bool operator==(const DocumentState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreDocumentGlobals();

@@ -1,74 +1,41 @@
 // Settings and flags that travel in data files or steer the file commands.
 #include "state/globals_file_state.h"
 
-std::array<float, 3> g_SavedXScope;
-int g_GeneratorChannel;
-int g_SincInt;
-int g_MonoFlag;
-int g_HumFilterLevel;
-std::array<int, 7> g_HarmonicSettings;
-int g_FadeOut;
-int g_AutoStop;
-int g_RefreshHigh;
-std::array<std::array<double, 5>, 2> g_MeterValues;
-std::array<int, 5> g_ZeroState;
-int g_SaveAllSoundcard;
-int g_DataTransformed;
-std::array<std::string, 4> g_PrintTexts;
-int g_ProcessedViewMode;
-int g_CalcArchiveSaved;
-std::array<std::string, 3> g_CalcEquations;
-int g_CalculatorOn;
-std::array<int, 2> g_MeasurementMarks;
-int g_HarmonicsGenerator;
-int g_GeneratorThirdMode;
-int g_LoggerDataMode;
-int g_LoggerDataOtherChannel;
-int g_SerialBoxPresent;
-int g_ReadoutRefreshCounter;
-int g_ScaleRedraw;
-std::array<int, 5> g_LoggerChannelInUse;
-int g_LoggerEnabledCount;
-int g_LoggerHighestChannel;
-int g_InfoReplyPending;
-std::string g_LastOpenFolder;
-std::string g_LastSaveFolder;
-int g_OpenDialogFirstUse;
-int g_SaveDialogFirstUse;
+#include "state/program_state.h"
 
-void RestoreFileStateGlobals() {
-    g_SavedXScope = {};
-    g_GeneratorChannel = 0;
-    g_SincInt = 0;
-    g_MonoFlag = 0;
-    g_HumFilterLevel = 0;
-    g_HarmonicSettings = {};
-    g_FadeOut = 0;
-    g_AutoStop = 0;
-    g_RefreshHigh = 1;  // repaint on every buffer
-    g_MeterValues = {};
-    g_ZeroState = {};
-    g_SaveAllSoundcard = 0;
-    g_DataTransformed = 0;
-    g_PrintTexts = {};
-    g_ProcessedViewMode = 0;
-    g_CalcArchiveSaved = 0;
-    g_CalcEquations = {};
-    g_CalculatorOn = 0;
-    g_MeasurementMarks = {};
-    g_HarmonicsGenerator = 0;
-    g_GeneratorThirdMode = 0;
-    g_LoggerDataMode = 0;
-    g_LoggerDataOtherChannel = 0;
-    g_SerialBoxPresent = 0;
-    g_ReadoutRefreshCounter = 0;
-    g_ScaleRedraw = 0;
-    g_LoggerChannelInUse = {};
-    g_LoggerEnabledCount = 0;
-    g_LoggerHighestChannel = 0;
-    g_InfoReplyPending = 0;
-    g_LastOpenFolder.clear();
-    g_LastSaveFolder.clear();
-    g_OpenDialogFirstUse = 1;
-    g_SaveDialogFirstUse = 1;
-}
+std::array<float, 3>& g_SavedXScope = state_detail::theProgramState.files.savedXScope;
+int& g_GeneratorChannel = state_detail::theProgramState.files.generatorChannel;
+int& g_SincInt = state_detail::theProgramState.files.sincInt;
+int& g_MonoFlag = state_detail::theProgramState.files.monoFlag;
+int& g_HumFilterLevel = state_detail::theProgramState.files.humFilterLevel;
+std::array<int, 7>& g_HarmonicSettings = state_detail::theProgramState.files.harmonicSettings;
+int& g_FadeOut = state_detail::theProgramState.files.fadeOut;
+int& g_AutoStop = state_detail::theProgramState.files.autoStop;
+int& g_RefreshHigh = state_detail::theProgramState.files.refreshHigh;
+std::array<std::array<double, 5>, 2>& g_MeterValues = state_detail::theProgramState.files.meterValues;
+std::array<int, 5>& g_ZeroState = state_detail::theProgramState.files.zeroState;
+int& g_SaveAllSoundcard = state_detail::theProgramState.files.saveAllSoundcard;
+int& g_DataTransformed = state_detail::theProgramState.files.dataTransformed;
+std::array<std::string, 4>& g_PrintTexts = state_detail::theProgramState.files.printTexts;
+int& g_ProcessedViewMode = state_detail::theProgramState.files.processedViewMode;
+int& g_CalcArchiveSaved = state_detail::theProgramState.files.calcArchiveSaved;
+std::array<std::string, 3>& g_CalcEquations = state_detail::theProgramState.files.calcEquations;
+int& g_CalculatorOn = state_detail::theProgramState.files.calculatorOn;
+std::array<int, 2>& g_MeasurementMarks = state_detail::theProgramState.files.measurementMarks;
+int& g_HarmonicsGenerator = state_detail::theProgramState.files.harmonicsGenerator;
+int& g_GeneratorThirdMode = state_detail::theProgramState.files.generatorThirdMode;
+int& g_LoggerDataMode = state_detail::theProgramState.files.loggerDataMode;
+int& g_LoggerDataOtherChannel = state_detail::theProgramState.files.loggerDataOtherChannel;
+int& g_SerialBoxPresent = state_detail::theProgramState.files.serialBoxPresent;
+int& g_ReadoutRefreshCounter = state_detail::theProgramState.files.readoutRefreshCounter;
+int& g_ScaleRedraw = state_detail::theProgramState.files.scaleRedraw;
+std::array<int, 5>& g_LoggerChannelInUse = state_detail::theProgramState.files.loggerChannelInUse;
+int& g_LoggerEnabledCount = state_detail::theProgramState.files.loggerEnabledCount;
+int& g_LoggerHighestChannel = state_detail::theProgramState.files.loggerHighestChannel;
+int& g_InfoReplyPending = state_detail::theProgramState.files.infoReplyPending;
+std::string& g_LastOpenFolder = state_detail::theProgramState.files.lastOpenFolder;
+std::string& g_LastSaveFolder = state_detail::theProgramState.files.lastSaveFolder;
+int& g_OpenDialogFirstUse = state_detail::theProgramState.files.openDialogFirstUse;
+int& g_SaveDialogFirstUse = state_detail::theProgramState.files.saveDialogFirstUse;
+
+void RestoreFileStateGlobals() { Program().files = FileState{}; }

@@ -2,34 +2,21 @@
 // of the gain-tuning file agt.ini that no other group holds.
 #include "state/globals_gain_tuning.h"
 
-std::array<double, 3> g_ChannelDriftConstants = {0.063644, 0.047197, 0.053542};
-std::array<int, 3> g_ChannelTuningValues{};
-int g_SerialBoxProbe = 0;
-int g_GainTuningMode = 0;
-int g_GainTuningResult = 0;
-int g_GainSliderOpen = 0;
-int g_VoiceTuningActive = 0;
-int g_ToneTuningActive = 0;
-int g_TuningStep = 0;
-int g_TuningPeak = 0;
-int g_TuningMicLevel = 0;
-int g_TuningWaveLevel = 0;
-int g_TuningTone = 0;
-int g_GainControlShown = 0;
+#include "state/program_state.h"
 
-void RestoreGainTuningGlobals() {
-    g_ChannelDriftConstants = {0.063644, 0.047197, 0.053542};
-    g_ChannelTuningValues = {};
-    g_SerialBoxProbe = 0;
-    g_GainTuningMode = 0;
-    g_GainTuningResult = 0;
-    g_GainSliderOpen = 0;
-    g_VoiceTuningActive = 0;
-    g_ToneTuningActive = 0;
-    g_TuningStep = 0;
-    g_TuningPeak = 0;
-    g_TuningMicLevel = 0;
-    g_TuningWaveLevel = 0;
-    g_TuningTone = 0;
-    g_GainControlShown = 0;
-}
+std::array<double, 3>& g_ChannelDriftConstants = state_detail::theProgramState.gainTuning.channelDriftConstants;
+std::array<int, 3>& g_ChannelTuningValues = state_detail::theProgramState.gainTuning.channelTuningValues;
+int& g_SerialBoxProbe = state_detail::theProgramState.gainTuning.serialBoxProbe;
+int& g_GainTuningMode = state_detail::theProgramState.gainTuning.gainTuningMode;
+int& g_GainTuningResult = state_detail::theProgramState.gainTuning.gainTuningResult;
+int& g_GainSliderOpen = state_detail::theProgramState.gainTuning.gainSliderOpen;
+int& g_VoiceTuningActive = state_detail::theProgramState.gainTuning.voiceTuningActive;
+int& g_ToneTuningActive = state_detail::theProgramState.gainTuning.toneTuningActive;
+int& g_TuningStep = state_detail::theProgramState.gainTuning.tuningStep;
+int& g_TuningPeak = state_detail::theProgramState.gainTuning.tuningPeak;
+int& g_TuningMicLevel = state_detail::theProgramState.gainTuning.tuningMicLevel;
+int& g_TuningWaveLevel = state_detail::theProgramState.gainTuning.tuningWaveLevel;
+int& g_TuningTone = state_detail::theProgramState.gainTuning.tuningTone;
+int& g_GainControlShown = state_detail::theProgramState.gainTuning.gainControlShown;
+
+void RestoreGainTuningGlobals() { Program().gainTuning = GainTuningState{}; }

@@ -4,31 +4,51 @@
 
 #include <array>
 
-// agt.ini's carried values: the drift constants and ints of channels 1 to 3 (written back unchanged)
-// and the serial-box probe switch (above 0: the serial sensor box is probed and its lines restored).
-extern std::array<double, 3> g_ChannelDriftConstants;
-extern std::array<int, 3> g_ChannelTuningValues;
-extern int g_SerialBoxProbe;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<double, 3>& g_ChannelDriftConstants;
+extern std::array<int, 3>& g_ChannelTuningValues;
+extern int& g_SerialBoxProbe;
 
-// The guided tuning: mode 0 the common set-up only, 3 the slider dialog ("Gain &Tuning..." sets it).
-extern int g_GainTuningMode;
-extern int g_GainTuningResult;  // cleared by "Gain &Tuning..."
-extern int g_GainSliderOpen;    // the slider dialog of a tuning is open
+extern int& g_GainTuningMode;
+extern int& g_GainTuningResult;
+extern int& g_GainSliderOpen;
 
-// The automatic tuning run in the buffer cycle.
-extern int g_VoiceTuningActive;  // a voice tuning runs
-extern int g_ToneTuningActive;   // a tone tuning runs
-extern int g_TuningStep;         // buffers since the run started
-extern int g_TuningPeak;         // voice: the largest absolute sample of channel 1's newest block
-extern int g_TuningMicLevel;     // "Record" "Microphone" level, 0 to 100
-extern int g_TuningWaveLevel;    // "Playback" "Wave" level
-extern int g_TuningTone;         // 1 low, 2 mid, 3 high
+extern int& g_VoiceTuningActive;
+extern int& g_ToneTuningActive;
+extern int& g_TuningStep;
+extern int& g_TuningPeak;
+extern int& g_TuningMicLevel;
+extern int& g_TuningWaveLevel;
+extern int& g_TuningTone;
 
-// The "Gain Control" panel is shown.
-extern int g_GainControlShown;
+extern int& g_GainControlShown;
 
 // True while a voice or a tone tuning runs.
 inline bool GainTuningRunning() { return g_VoiceTuningActive != 0 || g_ToneTuningActive != 0; }
+
+// GainTuningState: replaces g_ChannelDriftConstants, g_ChannelTuningValues, g_SerialBoxProbe, g_GainTuningMode, g_GainTuningResult, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_TuningStep, g_TuningPeak, g_TuningMicLevel, g_TuningWaveLevel, g_TuningTone, g_GainControlShown.
+struct GainTuningState {
+    // agt.ini's carried values: the drift constants and ints of channels 1 to 3 (written back unchanged)
+    // and the serial-box probe switch (above 0: the serial sensor box is probed and its lines restored).
+    std::array<double, 3> channelDriftConstants{0.063644, 0.047197, 0.053542};
+    std::array<int, 3> channelTuningValues{};
+    int serialBoxProbe = 0;
+    // The guided tuning: mode 0 the common set-up only, 3 the slider dialog ("Gain &Tuning..." sets it).
+    int gainTuningMode = 0;
+    int gainTuningResult = 0;  // cleared by "Gain &Tuning..."
+    int gainSliderOpen = 0;    // the slider dialog of a tuning is open
+    // The automatic tuning run in the buffer cycle.
+    int voiceTuningActive = 0;  // a voice tuning runs
+    int toneTuningActive = 0;   // a tone tuning runs
+    int tuningStep = 0;         // buffers since the run started
+    int tuningPeak = 0;         // voice: the largest absolute sample of channel 1's newest block
+    int tuningMicLevel = 0;     // "Record" "Microphone" level, 0 to 100
+    int tuningWaveLevel = 0;    // "Playback" "Wave" level
+    int tuningTone = 0;         // 1 low, 2 mid, 3 high
+    // The "Gain Control" panel is shown.
+    int gainControlShown = 0;
+    bool operator==(const GainTuningState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreGainTuningGlobals();

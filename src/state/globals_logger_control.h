@@ -11,30 +11,49 @@
 
 inline constexpr int kLoggerRateIndexCount = 17;
 
-extern std::atomic<int> g_OscStreamRunning;                       // the scope runs in logger oscilloscope mode
-extern std::atomic<int> g_StartArmed;                             // a manual-sampling start is allowed
-extern int g_SetupBeforeStart;                                    // the next re-arm sends the whole start sequence
-extern std::atomic<int> g_FrameCounter;                           // frames the sample store has handed over
-extern std::array<int, kLoggerRateIndexCount> g_FrameCountLimit;  // per rate index: where the store wraps the counter
-extern int g_ScopeRestartPending;    // "Osc" went off: the scope switch reloads the parked set-up
-extern int g_TimedRunActive;         // a logger run with auto-stop is under way (timer 27)
-extern int g_SensorListLoadEnabled;  // command 33243 is offered
+extern std::atomic<int> g_OscStreamRunning;  // the scope runs in logger oscilloscope mode
+extern std::atomic<int> g_StartArmed;        // a manual-sampling start is allowed
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_SetupBeforeStart;
+extern std::atomic<int> g_FrameCounter;  // frames the sample store has handed over
+extern std::array<int, kLoggerRateIndexCount>& g_FrameCountLimit;
+extern int& g_ScopeRestartPending;
+extern int& g_TimedRunActive;
+extern int& g_SensorListLoadEnabled;
 
-// The scope switch's own flags.
-extern int g_DuplexCaptureOpened;  // the generator switch opened the wave input and must close it
-extern int g_PhotogateCheck;       // check the logic-sensor edges of channels 1 and 2 after a logger stop
-extern int g_PhotogateResult;      // 1 good, 2 wrong
+extern int& g_DuplexCaptureOpened;
+extern int& g_PhotogateCheck;
+extern int& g_PhotogateResult;
 
-// The view's timers.
-extern std::string g_BannerText;             // the status banner drawn over the plot area
-extern int g_BlinkPhase;                     // phase of the blinking texts (timers 26 and 29)
-extern int g_BlinkCount;                     // ticks of timer 29's blank phase
+extern std::string& g_BannerText;
+extern int& g_BlinkPhase;
+extern int& g_BlinkCount;
 extern std::atomic<int> g_ReArmRequest;      // re-arm the oscilloscope stream at the next timer-29 tick
 extern std::atomic<int> g_FrameReceived;     // a sample of the running oscilloscope sweep arrived (set by the reader)
 extern std::atomic<int> g_RepaintRequest;    // repaint the view at the next tick
 extern std::atomic<int> g_DropCounterCheck;  // check the drop-counter sensors at the next poll
-extern int g_InterfaceKind;                  // interface box of the older variants (1 = the LQ box)
-extern int g_CursorStep;                     // steps of the playback cursor
+extern int& g_InterfaceKind;
+extern int& g_CursorStep;
+
+// LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_SensorListLoadEnabled, g_DuplexCaptureOpened, g_PhotogateCheck, g_PhotogateResult, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
+struct LoggerControlState {
+    int setupBeforeStart = 0;                                  // the next re-arm sends the whole start sequence
+    std::array<int, kLoggerRateIndexCount> frameCountLimit{};  // per rate index: where the store wraps the counter
+    int scopeRestartPending = 0;    // "Osc" went off: the scope switch reloads the parked set-up
+    int timedRunActive = 0;         // a logger run with auto-stop is under way (timer 27)
+    int sensorListLoadEnabled = 1;  // command 33243 is offered
+    // The scope switch's own flags.
+    int duplexCaptureOpened = 0;  // the generator switch opened the wave input and must close it
+    int photogateCheck = 0;       // check the logic-sensor edges of channels 1 and 2 after a logger stop
+    int photogateResult = 0;      // 1 good, 2 wrong
+    // The view's timers.
+    std::string bannerText{};  // the status banner drawn over the plot area
+    int blinkPhase = 0;        // phase of the blinking texts (timers 26 and 29)
+    int blinkCount = 0;        // ticks of timer 29's blank phase
+    int interfaceKind = 0;     // interface box of the older variants (1 = the LQ box)
+    int cursorStep = 0;        // steps of the playback cursor
+    bool operator==(const LoggerControlState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreLoggerControlGlobals();

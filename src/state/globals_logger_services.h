@@ -4,17 +4,27 @@
 #include <array>
 #include <atomic>
 
-extern int g_ActiveSensorSetVersion;  // the sensor-set version last accepted from the logger; 0 none
-extern int g_LastVersionReplyType;    // the logger type code of the last version report
-// Index of the sensor of logger channels 1 to 5 (index 0 to 4) within its group; 0: no sensor. The
-// group goes to g_ChannelGroupIndex.
-extern std::array<int, 5> g_ChannelSensorIndex;
-// Zeroing armed on channels 1 to 5 (index 0 to 4); the state words are g_ZeroState.
-extern std::array<int, 5> g_ZeroArmed;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_ActiveSensorSetVersion;
+extern int& g_LastVersionReplyType;
+extern std::array<int, 5>& g_ChannelSensorIndex;
+extern std::array<int, 5>& g_ZeroArmed;
 // The logger is of kind 99: set at view set-up (1 outside the delivered build variant), then by the
 // information reply (1 for type 99, 0 for types 2 and 3); read by the conversion on the reader thread,
 // by the dialogs and by the legend and meter painters.
 extern std::atomic<int> g_LoggerType99;
+
+// LoggerServiceState: replaces g_ActiveSensorSetVersion, g_LastVersionReplyType, g_ChannelSensorIndex, g_ZeroArmed.
+struct LoggerServiceState {
+    int activeSensorSetVersion = 0;  // the sensor-set version last accepted from the logger; 0 none
+    int lastVersionReplyType = 0;    // the logger type code of the last version report
+    // Index of the sensor of logger channels 1 to 5 (index 0 to 4) within its group; 0: no sensor. The
+    // group goes to g_ChannelGroupIndex.
+    std::array<int, 5> channelSensorIndex{};
+    // Zeroing armed on channels 1 to 5 (index 0 to 4); the state words are g_ZeroState.
+    std::array<int, 5> zeroArmed{};
+    bool operator==(const LoggerServiceState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreLoggerServiceGlobals();

@@ -13,6 +13,7 @@ struct EcgChannelFilter {
     std::array<int16_t, 2 * kEcgLongestBlock> rawHistory{};
     std::array<double, 3> lastInputs{};   // the previous block's last three inputs, oldest first
     std::array<double, 3> lastOutputs{};  // and outputs
+    bool operator==(const EcgChannelFilter&) const = default;
 };
 
 // Previous inputs, previous outputs, inputs and outputs of the slow-sensor filter, six each.
@@ -22,11 +23,21 @@ struct SlowSensorWindows {
     std::array<double, 6> inputs{};
     std::array<double, 6> outputs{};
     int16_t runFirstCode = 0;  // the first code of the run, taken at block 1
+    bool operator==(const SlowSensorWindows&) const = default;
 };
 
-extern std::array<EcgChannelFilter, 5> g_EcgFilter;           // channels 1 to 5
-extern std::array<int, 5> g_EcgFirstBlock;                    // set by the run start, cleared after the first block
-extern std::array<SlowSensorWindows, 4> g_SlowSensorWindows;  // channels 1 to 4
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<EcgChannelFilter, 5>& g_EcgFilter;
+extern std::array<int, 5>& g_EcgFirstBlock;
+extern std::array<SlowSensorWindows, 4>& g_SlowSensorWindows;
+
+// LoggerSmoothingState: replaces g_EcgFilter, g_EcgFirstBlock, g_SlowSensorWindows.
+struct LoggerSmoothingState {
+    std::array<EcgChannelFilter, 5> ecgFilter{};           // channels 1 to 5
+    std::array<int, 5> ecgFirstBlock{};                    // set by the run start, cleared after the first block
+    std::array<SlowSensorWindows, 4> slowSensorWindows{};  // channels 1 to 4
+    bool operator==(const LoggerSmoothingState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreLoggerSmoothingGlobals();

@@ -1,14 +1,17 @@
 // Switches the user-interface thread sets for the logger reader, and the flags of the block handover.
 #include "state/globals_logger_stream.h"
 
+#include "state/program_state.h"
+
 LoggerStreamSwitches g_LoggerStreamSwitches;
 std::atomic<int> g_LoggerHalf{0};
 std::atomic<int> g_DrawnHalf{2};
 std::atomic<int> g_SweepBlockCount{0};
 std::array<std::atomic<int16_t>, 5> g_LoggerManualCodes{};
-std::array<double, 5> g_SlowSensorPrevMedian{};
+std::array<double, 5>& g_SlowSensorPrevMedian = state_detail::theProgramState.loggerStream.slowSensorPrevMedian;
 
 void RestoreLoggerStreamGlobals() {
+    Program().loggerStream = LoggerStreamState{};
     LoggerStreamSwitches& s = g_LoggerStreamSwitches;
     s.loggerVariant = 5;
     s.loggingRuns = false;
@@ -32,5 +35,4 @@ void RestoreLoggerStreamGlobals() {
     g_DrawnHalf = 2;
     g_SweepBlockCount = 0;
     for (auto& v : g_LoggerManualCodes) v = 0;
-    g_SlowSensorPrevMedian.fill(0.0);
 }

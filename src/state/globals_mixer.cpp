@@ -1,12 +1,10 @@
 // The soundcard mixer's saved states: the start-up copy, the settings copy a data file carries, the switch.
 #include "state/globals_mixer.h"
 
-MixerSnapshot g_MixerSettingsCopy{};
-MixerStartupCopy g_MixerStartupCopy{};
-int g_MixerSwitchState = 0;
+#include "state/program_state.h"
 
-void RestoreMixerGlobals() {
-    g_MixerSettingsCopy = {};
-    g_MixerStartupCopy = {};
-    g_MixerSwitchState = 0;
-}
+MixerSnapshot& g_MixerSettingsCopy = state_detail::theProgramState.mixer.mixerSettingsCopy;
+MixerStartupCopy& g_MixerStartupCopy = state_detail::theProgramState.mixer.mixerStartupCopy;
+int& g_MixerSwitchState = state_detail::theProgramState.mixer.mixerSwitchState;
+
+void RestoreMixerGlobals() { Program().mixer = MixerState{}; }

@@ -20,9 +20,18 @@ using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyR
 // The start-up copy: entry mixer x 30 + j.
 using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
 
-extern MixerSnapshot g_MixerSettingsCopy;
-extern MixerStartupCopy g_MixerStartupCopy;
-extern int g_MixerSwitchState;  // the [AdvCtl] switch as read at start-up: 1 on, 0 off
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern MixerSnapshot& g_MixerSettingsCopy;
+extern MixerStartupCopy& g_MixerStartupCopy;
+extern int& g_MixerSwitchState;
+
+// MixerState: replaces g_MixerSettingsCopy, g_MixerStartupCopy, g_MixerSwitchState.
+struct MixerState {
+    MixerSnapshot mixerSettingsCopy{};
+    MixerStartupCopy mixerStartupCopy{};
+    int mixerSwitchState = 0;  // the [AdvCtl] switch as read at start-up: 1 on, 0 off
+    bool operator==(const MixerState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreMixerGlobals();

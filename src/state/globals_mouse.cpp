@@ -2,22 +2,24 @@
 // the last readout values, the right-click point and what the Move To dialogs leave behind.
 #include "state/globals_mouse.h"
 
+#include "state/program_state.h"
+
 #include "state/globals_display.h"
 
-MouseState g_MouseState;
-LastReadouts g_LastReadouts;
-gfx::Point g_RightClickPoint;
-int g_FirstMoveCheckPending;
-int g_ReloadSystemFilePending;
-int g_AutoDisplaySelect;
-int g_XYMoveChannel;
-float g_XYMoveValue;
-int g_MoveMode;
-int g_MoveChannel;
-float g_MoveValue;
-std::array<float, 2> g_VisibleValueRange;
-std::string g_QuantityText;
-EnlargementRecord g_Enlargement;
+MouseState& g_MouseState = state_detail::theProgramState.interaction.mouseState;
+LastReadouts& g_LastReadouts = state_detail::theProgramState.interaction.lastReadouts;
+gfx::Point& g_RightClickPoint = state_detail::theProgramState.interaction.rightClickPoint;
+int& g_FirstMoveCheckPending = state_detail::theProgramState.interaction.firstMoveCheckPending;
+int& g_ReloadSystemFilePending = state_detail::theProgramState.interaction.reloadSystemFilePending;
+int& g_AutoDisplaySelect = state_detail::theProgramState.interaction.autoDisplaySelect;
+int& g_XYMoveChannel = state_detail::theProgramState.interaction.xYMoveChannel;
+float& g_XYMoveValue = state_detail::theProgramState.interaction.xYMoveValue;
+int& g_MoveMode = state_detail::theProgramState.interaction.moveMode;
+int& g_MoveChannel = state_detail::theProgramState.interaction.moveChannel;
+float& g_MoveValue = state_detail::theProgramState.interaction.moveValue;
+std::array<float, 2>& g_VisibleValueRange = state_detail::theProgramState.interaction.visibleValueRange;
+std::string& g_QuantityText = state_detail::theProgramState.interaction.quantityText;
+EnlargementRecord& g_Enlargement = state_detail::theProgramState.interaction.enlargement;
 
 bool MeasurementComplete() { return g_MouseState.measurementDone != 0; }
 
@@ -36,23 +38,4 @@ void ClearSelection() {
     g_MouseState.selectionSet = 0;
 }
 
-void RestoreMouseGlobals() {
-    g_MouseState = MouseState{};
-    g_LastReadouts = LastReadouts{};
-    g_RightClickPoint = {};
-    g_FirstMoveCheckPending = 1;
-    g_ReloadSystemFilePending = 0;
-    g_AutoDisplaySelect = 0;
-    g_XYMoveChannel = 0;
-    g_XYMoveValue = 0;
-    g_MoveMode = 0;
-    g_MoveChannel = 0;
-    g_MoveValue = 0;
-    g_VisibleValueRange = {0, 0};
-    g_QuantityText.clear();
-    g_Enlargement = EnlargementRecord{};
-}
-
-namespace {
-const bool kRestoredAtLoad = (RestoreMouseGlobals(), true);
-}  // namespace
+void RestoreMouseGlobals() { Program().interaction = GraphInteractionState{}; }

@@ -28,8 +28,10 @@ struct MouseState {
     int heatLinesOn = 0;                // the measurement lines of the heat-of-neutralization graphs
     int splitLinePlaced = 0;
     double splitValue = 0;  // abscissa of the split line, where the two-segment fit splits
+    bool operator==(const MouseState&) const = default;
 };
-extern MouseState g_MouseState;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern MouseState& g_MouseState;
 
 // The painters' view of the measurement: both points placed, or none pending.
 bool MeasurementComplete();
@@ -46,27 +48,23 @@ struct LastReadouts {
     float horizontalDifference = 0;
     float timeDifference = 0;  // in time units of the duration
     float pointX1 = 0, pointY1 = 0, pointX2 = 0, pointY2 = 0;
+    bool operator==(const LastReadouts&) const = default;
 };
-extern LastReadouts g_LastReadouts;
+extern LastReadouts& g_LastReadouts;
 
-// The last right click strictly inside the plot; the comment commands use it.
-extern gfx::Point g_RightClickPoint;
+extern gfx::Point& g_RightClickPoint;
 
-// The first mouse move of a run checks the installation once.
-extern int g_FirstMoveCheckPending;
-// The next repaint reads the sensor-set system file again.
-extern int g_ReloadSystemFilePending;
-// "Auto Display Select": 0 MultiScope, 1 Digital Meters.
-extern int g_AutoDisplaySelect;
+extern int& g_FirstMoveCheckPending;
+extern int& g_ReloadSystemFilePending;
+extern int& g_AutoDisplaySelect;
 
-// The Move To dialogs' inputs and results.
-extern int g_XYMoveChannel;  // X-Y dialog: 0 CH1, 1 CH2
-extern float g_XYMoveValue;
-extern int g_MoveMode;     // time dialog: 0 by time, 1 by reading
-extern int g_MoveChannel;  // time dialog: channel 0 to 3
-extern float g_MoveValue;
-extern std::array<float, 2> g_VisibleValueRange;  // minimum and maximum of a channel in the visible window
-extern std::string g_QuantityText;                // the quantity name last produced for a dialog
+extern int& g_XYMoveChannel;
+extern float& g_XYMoveValue;
+extern int& g_MoveMode;
+extern int& g_MoveChannel;
+extern float& g_MoveValue;
+extern std::array<float, 2>& g_VisibleValueRange;
+extern std::string& g_QuantityText;
 
 // The X-Y enlargement's record; "Clear Measurements" undoes an enlargement while its flag is set.
 struct EnlargementRecord {
@@ -74,8 +72,33 @@ struct EnlargementRecord {
     double centreX = 0;
     double centreY = 0;
     int enlarged = 0;
+    bool operator==(const EnlargementRecord&) const = default;
 };
-extern EnlargementRecord g_Enlargement;
+extern EnlargementRecord& g_Enlargement;
+
+// GraphInteractionState: replaces g_MouseState, g_LastReadouts, g_RightClickPoint, g_FirstMoveCheckPending, g_ReloadSystemFilePending, g_AutoDisplaySelect, g_XYMoveChannel, g_XYMoveValue, g_MoveMode, g_MoveChannel, g_MoveValue, g_VisibleValueRange, g_QuantityText, g_Enlargement.
+struct GraphInteractionState {
+    MouseState mouseState{};
+    LastReadouts lastReadouts{};
+    // The last right click strictly inside the plot; the comment commands use it.
+    gfx::Point rightClickPoint{};
+    // The first mouse move of a run checks the installation once.
+    int firstMoveCheckPending = 1;
+    // The next repaint reads the sensor-set system file again.
+    int reloadSystemFilePending = 0;
+    // "Auto Display Select": 0 MultiScope, 1 Digital Meters.
+    int autoDisplaySelect = 0;
+    // The Move To dialogs' inputs and results.
+    int xYMoveChannel = 0;  // X-Y dialog: 0 CH1, 1 CH2
+    float xYMoveValue = 0;
+    int moveMode = 0;     // time dialog: 0 by time, 1 by reading
+    int moveChannel = 0;  // time dialog: channel 0 to 3
+    float moveValue = 0;
+    std::array<float, 2> visibleValueRange{0, 0};  // minimum and maximum of a channel in the visible window
+    std::string quantityText{};                    // the quantity name last produced for a dialog
+    EnlargementRecord enlargement{};
+    bool operator==(const GraphInteractionState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreMouseGlobals();

@@ -2,10 +2,9 @@
 // graph's recording was.
 #include "state/globals_open_special.h"
 
-int g_OpenSpecialData;
-std::array<int, 4> g_OpenSpecialSampleCount;
+#include "state/program_state.h"
 
-void RestoreOpenSpecialGlobals() {
-    g_OpenSpecialData = 0;
-    g_OpenSpecialSampleCount = {};
-}
+int& g_OpenSpecialData = state_detail::theProgramState.openSpecial.openSpecialData;
+std::array<int, 4>& g_OpenSpecialSampleCount = state_detail::theProgramState.openSpecial.openSpecialSampleCount;
+
+void RestoreOpenSpecialGlobals() { Program().openSpecial = OpenSpecialState{}; }

@@ -4,10 +4,18 @@
 
 #include <array>
 
-// Set when channels were placed by Open Special: their names then come from the opened files.
-extern int g_OpenSpecialData;
-// The samples per channel that the file of each graph 1-4 held.
-extern std::array<int, 4> g_OpenSpecialSampleCount;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_OpenSpecialData;
+extern std::array<int, 4>& g_OpenSpecialSampleCount;
+
+// OpenSpecialState: replaces g_OpenSpecialData, g_OpenSpecialSampleCount.
+struct OpenSpecialState {
+    // Set when channels were placed by Open Special: their names then come from the opened files.
+    int openSpecialData = 0;
+    // The samples per channel that the file of each graph 1-4 held.
+    std::array<int, 4> openSpecialSampleCount{};
+    bool operator==(const OpenSpecialState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreOpenSpecialGlobals();

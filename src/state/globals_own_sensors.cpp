@@ -1,14 +1,11 @@
 // The user's own sensors and the group names as the own-sensor dialogs keep them between runs.
 #include "state/globals_own_sensors.h"
 
-OwnSensorTable g_OwnSensors;
-GroupNameTable g_GroupNames;
-int g_ThermometerSensorCode;
-int g_ThermometerCodeFound;
+#include "state/program_state.h"
 
-void RestoreOwnSensorGlobals() {
-    g_OwnSensors = {};
-    g_GroupNames = {};
-    g_ThermometerSensorCode = 0;
-    g_ThermometerCodeFound = 0;
-}
+OwnSensorTable& g_OwnSensors = state_detail::theProgramState.ownSensors.ownSensors;
+GroupNameTable& g_GroupNames = state_detail::theProgramState.ownSensors.groupNames;
+int& g_ThermometerSensorCode = state_detail::theProgramState.ownSensors.thermometerSensorCode;
+int& g_ThermometerCodeFound = state_detail::theProgramState.ownSensors.thermometerCodeFound;
+
+void RestoreOwnSensorGlobals() { Program().ownSensors = OwnSensorState{}; }

@@ -18,6 +18,7 @@ struct OwnSensor {
     int decimals = 0;
     double minimum = 0;
     double maximum = 0;
+    bool operator==(const OwnSensor&) const = default;
 };
 using OwnSensorTable = std::array<OwnSensor, kOwnSensorTableSize>;
 
@@ -26,13 +27,24 @@ struct GroupNameTable {
     std::array<std::string, kGroupNameLines> names;
     int lastLine = 0;
     std::vector<int> skippedLines;
+    bool operator==(const GroupNameTable&) const = default;
 };
 
-extern OwnSensorTable g_OwnSensors;
-extern GroupNameTable g_GroupNames;
-// The own sensor code the thermometer conversion found first; it serves every later one of the run.
-extern int g_ThermometerSensorCode;
-extern int g_ThermometerCodeFound;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern OwnSensorTable& g_OwnSensors;
+extern GroupNameTable& g_GroupNames;
+extern int& g_ThermometerSensorCode;
+extern int& g_ThermometerCodeFound;
+
+// OwnSensorState: replaces g_OwnSensors, g_GroupNames, g_ThermometerSensorCode, g_ThermometerCodeFound.
+struct OwnSensorState {
+    OwnSensorTable ownSensors{};
+    GroupNameTable groupNames{};
+    // The own sensor code the thermometer conversion found first; it serves every later one of the run.
+    int thermometerSensorCode = 0;
+    int thermometerCodeFound = 0;
+    bool operator==(const OwnSensorState&) const = default;
+};
 
 // Restores every global above to its load-time value (empty).
 void RestoreOwnSensorGlobals();

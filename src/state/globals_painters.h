@@ -5,41 +5,42 @@
 #include <string>
 #include <vector>
 
-// Per channel 1 to 6 (index 0 to 5).
-extern std::array<float, 6> g_ChannelStartSample;                 // first sample at the plot's left edge
-extern std::array<float, 6> g_ChannelPrevTimeSpan;                // the span before the last time-base change
-extern std::array<std::array<float, 6>, 6> g_ChannelAmpDivTable;  // six amp/div steps, coarsest first
-extern std::array<int, 6> g_ChannelAmpStep;                       // index 0 to 5 of the chosen step
-extern std::array<int, 6> g_ChannelSliderPos;                     // vertical offset slider, -80 to 80
-extern std::array<float, 6> g_ChannelVisibleMin;                  // axis ends as last drawn
-extern std::array<float, 6> g_ChannelVisibleMax;
-extern std::array<int, 6> g_ChannelGroupIndex;  // sensor group of channels 1 to 5 for the legend
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<float, 6>& g_ChannelStartSample;
+extern std::array<float, 6>& g_ChannelPrevTimeSpan;
+extern std::array<std::array<float, 6>, 6>& g_ChannelAmpDivTable;
+extern std::array<int, 6>& g_ChannelAmpStep;
+extern std::array<int, 6>& g_ChannelSliderPos;
+extern std::array<float, 6>& g_ChannelVisibleMin;
+extern std::array<float, 6>& g_ChannelVisibleMax;
+extern std::array<int, 6>& g_ChannelGroupIndex;
 
-extern float g_AxisLeftTime;  // times at the ends of the last full-width time axis
-extern float g_AxisRightTime;
-extern int g_ViewChanged;  // scales or positions changed since the last trace paint
+extern float& g_AxisLeftTime;
+extern float& g_AxisRightTime;
+extern int& g_ViewChanged;
 
-// View options.
-extern int g_SeparateTimeBase;        // "Separate Time-Base for Each Channel"
-extern int g_ShowGrid;                // "&Grid"
-extern int g_ThickTraces;             // "Thick" trace pens
-extern int g_NonLinearInterpolation;  // "Non-Linear" interpolation of a zoomed-in screen
-extern int g_AutoStatistics;          // automatic statistics readouts ("D_HZVOLT", kept in the data file)
-extern int g_ThreeDEffect;            // bevel frames with highlight and shadow
-extern int g_LogicScopeOn;            // mode 12 shows the logic scope; view commands and loads clear it
-extern int g_Ch4Internal;             // logger channel 4 is the internal channel
-extern int g_ChannelA;                // the channel pair (1 to 6) of display modes 64 to 67
-extern int g_ChannelB;
+extern int& g_SeparateTimeBase;
+extern int& g_ShowGrid;
+extern int& g_ThickTraces;
+extern int& g_NonLinearInterpolation;
+extern int& g_AutoStatistics;
+extern int& g_ThreeDEffect;
+extern int& g_LogicScopeOn;
+extern int& g_Ch4Internal;
+extern int& g_ChannelA;
+extern int& g_ChannelB;
 
-// Texts and flags the scope painter shows.
-extern std::string g_ScopeTitle;
-extern std::string g_DeviceTitle;
-extern int g_AlarmHighActive, g_AlarmLowActive;
-extern int g_AlarmHighRepeat, g_AlarmLowRepeat;
-extern std::string g_AlarmHighDisplayText, g_AlarmLowDisplayText;
-extern int g_BoxSignalPresent;  // the sensor box answers
-extern int g_EmfSensorPresent;
-extern int g_EmfCalibrationRunning;
+extern std::string& g_ScopeTitle;
+extern std::string& g_DeviceTitle;
+extern int& g_AlarmHighActive;
+extern int& g_AlarmLowActive;
+extern int& g_AlarmHighRepeat;
+extern int& g_AlarmLowRepeat;
+extern std::string& g_AlarmHighDisplayText;
+extern std::string& g_AlarmLowDisplayText;
+extern int& g_BoxSignalPresent;
+extern int& g_EmfSensorPresent;
+extern int& g_EmfCalibrationRunning;
 // The last curve fit, regression and X-Y overlay.
 struct FitResultState {
     int linearType = 0;                // 1 polynomial, 2 inverse polynomial, 3 A/X^n, 4 A X^n
@@ -56,36 +57,101 @@ struct FitResultState {
     std::vector<double> overlayParameters;  // its A, B, ...
     double overlayKnownC = 0;               // the known C its curve adds, else 0
     double splitX = 0;                      // where the two-segment construction splits the points
+    bool operator==(const FitResultState&) const = default;
 };
-extern FitResultState FitResult;
-extern int g_StatisticsShown;
-extern std::array<int, 4> g_MeasurementPoints;  // x1, y1, x2, y2 in back-buffer pixels
-extern std::string g_UnitDisplayText;           // the unit text after the last unit-font choice
+extern FitResultState& FitResult;
+extern int& g_StatisticsShown;
+extern std::array<int, 4>& g_MeasurementPoints;
+extern std::string& g_UnitDisplayText;
 
-extern std::array<unsigned, 2> g_GeneratorAmplitudeCode;  // generator amplitudes as 16-bit sample amplitudes
+extern std::array<unsigned, 2>& g_GeneratorAmplitudeCode;
 
-// The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
-// of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
-// crossings, in hertz, which "Statistics" and the sine fit share.
-extern float g_StatsPeakToPeak;
-extern std::array<float, 6> g_StatsAverage;
-extern float g_FrequencyEstimate;
+extern float& g_StatsPeakToPeak;
+extern std::array<float, 6>& g_StatsAverage;
+extern float& g_FrequencyEstimate;
 
-// The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
-extern int g_TriggerTrace;     // the trace being drawn is the trigger source channel
-extern int g_AveragedChannel;  // the trace being drawn, 1 to 5
-extern int g_SweepAveraging;   // traces averaged over five sweeps (no menu item switches it on)
+extern int& g_TriggerTrace;
+extern int& g_AveragedChannel;
+extern int& g_SweepAveraging;
 
-extern std::array<double, 6> g_LogicThreshold;    // per channel (n at n - 1): a logic trace is high from here on
-extern int g_ClearXYPending;                      // the next X-Y paint clears the plot first
-extern std::array<float, 5> g_MeterDisplayValue;  // the values the meter panels last showed, channels 1 to 5
+extern std::array<double, 6>& g_LogicThreshold;
+extern int& g_ClearXYPending;
+extern std::array<float, 5>& g_MeterDisplayValue;
 
 // Character height and average character width of the font last measured.
 struct TextMetrics {
     int height = 0;
     int averageWidth = 0;
+    bool operator==(const TextMetrics&) const = default;
 };
-extern TextMetrics g_TextMetrics;
+extern TextMetrics& g_TextMetrics;
+
+// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_BoxSignalPresent, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_GeneratorAmplitudeCode, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_SweepAveraging, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
+struct PainterState {
+    // Per channel 1 to 6 (index 0 to 5).
+    std::array<float, 6> channelStartSample{};  // first sample at the plot's left edge
+    std::array<float, 6> channelPrevTimeSpan{1000, 1000, 1000,
+                                             1000, 1000, 1000};  // the span before the last time-base change
+    std::array<std::array<float, 6>, 6> channelAmpDivTable{
+        {{0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f},
+         {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f},
+         {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f},
+         {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f},
+         {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f},
+         {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f}}};  // six amp/div steps, coarsest first
+    std::array<int, 6> channelAmpStep{};               // index 0 to 5 of the chosen step
+    std::array<int, 6> channelSliderPos{};             // vertical offset slider, -80 to 80
+    std::array<float, 6> channelVisibleMin{};          // axis ends as last drawn
+    std::array<float, 6> channelVisibleMax{};
+    std::array<int, 6> channelGroupIndex{1, 1, 1, 1, 1, 1};  // sensor group of channels 1 to 5 for the legend
+    float axisLeftTime = 0;                                  // times at the ends of the last full-width time axis
+    float axisRightTime = 0;
+    int viewChanged = 0;  // scales or positions changed since the last trace paint
+    // View options.
+    int separateTimeBase = 0;        // "Separate Time-Base for Each Channel"
+    int showGrid = 1;                // "&Grid"
+    int thickTraces = 0;             // "Thick" trace pens
+    int nonLinearInterpolation = 0;  // "Non-Linear" interpolation of a zoomed-in screen
+    int autoStatistics = 0;          // automatic statistics readouts ("D_HZVOLT", kept in the data file)
+    int threeDEffect = 1;            // bevel frames with highlight and shadow
+    int logicScopeOn = 0;            // mode 12 shows the logic scope; view commands and loads clear it
+    int ch4Internal = 0;             // logger channel 4 is the internal channel
+    int channelA = 2;                // the channel pair (1 to 6) of display modes 64 to 67
+    int channelB = 1;
+    // Texts and flags the scope painter shows.
+    std::string scopeTitle{};
+    std::string deviceTitle{};
+    int alarmHighActive = 0;
+    int alarmLowActive = 0;
+    int alarmHighRepeat = 0;
+    int alarmLowRepeat = 0;
+    std::string alarmHighDisplayText{};
+    std::string alarmLowDisplayText{};
+    int boxSignalPresent = 1;  // the sensor box answers
+    int emfSensorPresent = 1;
+    int emfCalibrationRunning = 0;
+    FitResultState fitResult{};
+    int statisticsShown = 0;
+    std::array<int, 4> measurementPoints{};                // x1, y1, x2, y2 in back-buffer pixels
+    std::string unitDisplayText{};                         // the unit text after the last unit-font choice
+    std::array<unsigned, 2> generatorAmplitudeCode{0, 0};  // generator amplitudes as 16-bit sample amplitudes
+    // The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
+    // of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
+    // crossings, in hertz, which "Statistics" and the sine fit share.
+    float statsPeakToPeak = 0;
+    std::array<float, 6> statsAverage{};
+    float frequencyEstimate = 0;
+    // The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
+    int triggerTrace = 0;     // the trace being drawn is the trigger source channel
+    int averagedChannel = 0;  // the trace being drawn, 1 to 5
+    int sweepAveraging = 0;   // traces averaged over five sweeps (no menu item switches it on)
+    std::array<double, 6> logicThreshold{2.5, 2.5, 2.5, 2.5,
+                                         2.5, 2.5};  // per channel (n at n - 1): a logic trace is high from here on
+    int clearXYPending = 0;                          // the next X-Y paint clears the plot first
+    std::array<float, 5> meterDisplayValue{};        // the values the meter panels last showed, channels 1 to 5
+    TextMetrics textMetrics{};
+    bool operator==(const PainterState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestorePainterGlobals();

@@ -2,22 +2,15 @@
 // values that the prepared set-ups and user experiments reset.
 #include "state/globals_quick_settings.h"
 
-int g_RefreshLowDivider;
-int g_EmfDebugReadout;
-int g_EmfSmoother = 1;
-std::array<double, 3> g_EqualizationSums;
-int g_ReferenceCheckDone;
-int g_DropCounterKeepSetup;
-std::array<float, 3> g_PrevToneFrequency;
-std::array<std::string, 20> g_UserExperimentTitles;
+#include "state/program_state.h"
 
-void RestoreQuickSettingsGlobals() {
-    g_RefreshLowDivider = 5;  // Low refresh paints one buffer in seven
-    g_EmfDebugReadout = 0;
-    g_EmfSmoother = 1;
-    g_EqualizationSums = {};
-    g_ReferenceCheckDone = 0;
-    g_DropCounterKeepSetup = 0;
-    g_PrevToneFrequency = {};
-    for (std::string& title : g_UserExperimentTitles) title.clear();
-}
+int& g_RefreshLowDivider = state_detail::theProgramState.quickSettings.refreshLowDivider;
+int& g_EmfDebugReadout = state_detail::theProgramState.quickSettings.emfDebugReadout;
+int& g_EmfSmoother = state_detail::theProgramState.quickSettings.emfSmoother;
+std::array<double, 3>& g_EqualizationSums = state_detail::theProgramState.quickSettings.equalizationSums;
+int& g_ReferenceCheckDone = state_detail::theProgramState.quickSettings.referenceCheckDone;
+int& g_DropCounterKeepSetup = state_detail::theProgramState.quickSettings.dropCounterKeepSetup;
+std::array<float, 3>& g_PrevToneFrequency = state_detail::theProgramState.quickSettings.prevToneFrequency;
+std::array<std::string, 20>& g_UserExperimentTitles = state_detail::theProgramState.quickSettings.userExperimentTitles;
+
+void RestoreQuickSettingsGlobals() { Program().quickSettings = QuickSettingsState{}; }

@@ -5,19 +5,33 @@
 #include <array>
 #include <string>
 
-extern int g_RefreshLowDivider;  // "REFRESHL": at the low refresh rate, one repaint in every value + 2
-extern int g_EmfDebugReadout;    // "DEBUGNOW": above 0 the e.m.f. processing draws its readout
-extern int g_EmfSmoother;        // "SMOOTHER": 1 smooths the demodulated e.m.f. signal
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_RefreshLowDivider;
+extern int& g_EmfDebugReadout;
+extern int& g_EmfSmoother;
 
-extern std::array<double, 3> g_EqualizationSums;  // accumulators of a sensors-equalization run
-// The one-time reference-voltage check of the sensor-interface set-up is done or not wanted; never
-// reset while the program runs.
-extern int g_ReferenceCheckDone;
-// While 1, the drop-counter set-up keeps the display mode and does not re-run the sensor-box section.
-extern int g_DropCounterKeepSetup;
-extern std::array<float, 3> g_PrevToneFrequency;  // unsmoothed tone frequency of the last block, channels 1-3
-// Titles of the twenty user experiments (slots 0 to 19), kept for every opening of their dialog.
-extern std::array<std::string, 20> g_UserExperimentTitles;
+extern std::array<double, 3>& g_EqualizationSums;
+extern int& g_ReferenceCheckDone;
+extern int& g_DropCounterKeepSetup;
+extern std::array<float, 3>& g_PrevToneFrequency;
+extern std::array<std::string, 20>& g_UserExperimentTitles;
+
+// QuickSettingsState: replaces g_RefreshLowDivider, g_EmfDebugReadout, g_EmfSmoother, g_EqualizationSums, g_ReferenceCheckDone, g_DropCounterKeepSetup, g_PrevToneFrequency, g_UserExperimentTitles.
+struct QuickSettingsState {
+    int refreshLowDivider = 0;                 // "REFRESHL": at the low refresh rate, one repaint in every value + 2
+    int emfDebugReadout = 0;                   // "DEBUGNOW": above 0 the e.m.f. processing draws its readout
+    int emfSmoother = 1;                       // "SMOOTHER": 1 smooths the demodulated e.m.f. signal
+    std::array<double, 3> equalizationSums{};  // accumulators of a sensors-equalization run
+    // The one-time reference-voltage check of the sensor-interface set-up is done or not wanted; never
+    // reset while the program runs.
+    int referenceCheckDone = 0;
+    // While 1, the drop-counter set-up keeps the display mode and does not re-run the sensor-box section.
+    int dropCounterKeepSetup = 0;
+    std::array<float, 3> prevToneFrequency{};  // unsmoothed tone frequency of the last block, channels 1-3
+    // Titles of the twenty user experiments (slots 0 to 19), kept for every opening of their dialog.
+    std::array<std::string, 20> userExperimentTitles{};
+    bool operator==(const QuickSettingsState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreQuickSettingsGlobals();

@@ -1,16 +1,10 @@
 // Shared state of the scope and generator switches that the timers, the replay and the devices also use.
 #include "state/globals_scope_switch.h"
 
-int g_LoggerStopSeen;
-int g_FullDuplex;
-int g_FadeOutRunning;
+#include "state/program_state.h"
 
-void RestoreScopeSwitchGlobals() {
-    g_LoggerStopSeen = 0;
-    g_FullDuplex = 0;
-    g_FadeOutRunning = 0;
-}
+int& g_LoggerStopSeen = state_detail::theProgramState.scopeSwitch.loggerStopSeen;
+int& g_FullDuplex = state_detail::theProgramState.scopeSwitch.fullDuplex;
+int& g_FadeOutRunning = state_detail::theProgramState.scopeSwitch.fadeOutRunning;
 
-namespace {
-const bool kScopeSwitchGlobalsLoaded = (RestoreScopeSwitchGlobals(), true);
-}  // namespace
+void RestoreScopeSwitchGlobals() { Program().scopeSwitch = ScopeSwitchState{}; }

@@ -1,9 +1,18 @@
 // Shared state of the scope and generator switches that the timers, the replay and the devices also use.
 #pragma once
 
-extern int g_LoggerStopSeen;  // the logger's stop was seen (the timer or a replay set it; a scope press clears it)
-extern int g_FullDuplex;      // the soundcard records and plays at once (the duplex check at start-up)
-extern int g_FadeOutRunning;  // the generator's fade-out runs until its output closes
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_LoggerStopSeen;
+extern int& g_FullDuplex;
+extern int& g_FadeOutRunning;
+
+// ScopeSwitchState: replaces g_LoggerStopSeen, g_FullDuplex, g_FadeOutRunning.
+struct ScopeSwitchState {
+    int loggerStopSeen = 0;  // the logger's stop was seen (the timer or a replay set it; a scope press clears it)
+    int fullDuplex = 0;      // the soundcard records and plays at once (the duplex check at start-up)
+    int fadeOutRunning = 0;  // the generator's fade-out runs until its output closes
+    bool operator==(const ScopeSwitchState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreScopeSwitchGlobals();

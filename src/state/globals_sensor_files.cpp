@@ -1,32 +1,20 @@
 // Shared state read from the sensor-set files: versions, calibration points, the auto-ID tables.
 #include "state/globals_sensor_files.h"
 
-int g_SensorGroupCount;
-SensorSetVersion g_SensorListVersions;
-SensorSetVersion g_SystemFileVersions;
-SensorSetVersion g_AutoIdVersions;
-std::array<double, 3> g_BoxCalibration;
-CalibrationPoints g_FactoryPoints;
-std::vector<CalibrationPoints> g_UserPoints(kSensorCodeCount);
-std::array<AutoIdEntry, kAutoIdRowCount> g_AutoIdEntries;
-std::array<int, 12> g_AutoIdGroupSize;
-int g_SensorSetNumber;
-std::string g_ClassFilePath;
-std::string g_SensorsFilePath;
-std::string g_SystemFilePath;
+#include "state/program_state.h"
 
-void RestoreSensorFileGlobals() {
-    g_SensorGroupCount = 0;
-    g_SensorListVersions = {};
-    g_SystemFileVersions = {};
-    g_AutoIdVersions = {};
-    g_BoxCalibration = {};
-    g_FactoryPoints = {};
-    g_UserPoints.assign(kSensorCodeCount, CalibrationPoints{});
-    g_AutoIdEntries = {};
-    g_AutoIdGroupSize = {};
-    g_SensorSetNumber = 0;
-    g_ClassFilePath.clear();
-    g_SensorsFilePath.clear();
-    g_SystemFilePath.clear();
-}
+int& g_SensorGroupCount = state_detail::theProgramState.sensorFiles.sensorGroupCount;
+SensorSetVersion& g_SensorListVersions = state_detail::theProgramState.sensorFiles.sensorListVersions;
+SensorSetVersion& g_SystemFileVersions = state_detail::theProgramState.sensorFiles.systemFileVersions;
+SensorSetVersion& g_AutoIdVersions = state_detail::theProgramState.sensorFiles.autoIdVersions;
+std::array<double, 3>& g_BoxCalibration = state_detail::theProgramState.sensorFiles.boxCalibration;
+CalibrationPoints& g_FactoryPoints = state_detail::theProgramState.sensorFiles.factoryPoints;
+std::vector<CalibrationPoints>& g_UserPoints = state_detail::theProgramState.sensorFiles.userPoints;
+std::array<AutoIdEntry, kAutoIdRowCount>& g_AutoIdEntries = state_detail::theProgramState.sensorFiles.autoIdEntries;
+std::array<int, 12>& g_AutoIdGroupSize = state_detail::theProgramState.sensorFiles.autoIdGroupSize;
+int& g_SensorSetNumber = state_detail::theProgramState.sensorFiles.sensorSetNumber;
+std::string& g_ClassFilePath = state_detail::theProgramState.sensorFiles.classFilePath;
+std::string& g_SensorsFilePath = state_detail::theProgramState.sensorFiles.sensorsFilePath;
+std::string& g_SystemFilePath = state_detail::theProgramState.sensorFiles.systemFilePath;
+
+void RestoreSensorFileGlobals() { Program().sensorFiles = SensorFileState{}; }

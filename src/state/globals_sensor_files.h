@@ -16,6 +16,7 @@ struct CalibrationPoints {
     std::array<std::array<std::array<double, 6>, 5>, 6> values{};
     double& At(int kind, int row, int value) { return values[kind][row][value]; }
     double At(int kind, int row, int value) const { return values[kind][row][value]; }
+    bool operator==(const CalibrationPoints&) const = default;
 };
 
 // One row of AutoID.txt: auto-ID group, position in the group (from 1), number of ranges.
@@ -23,6 +24,7 @@ struct AutoIdEntry {
     uint8_t group = 0;
     uint8_t position = 0;
     uint8_t rangeCount = 0;
+    bool operator==(const AutoIdEntry&) const = default;
 };
 inline constexpr int kAutoIdRowCount = 200;
 
@@ -32,20 +34,40 @@ struct AutoIdLoadList {
     std::vector<int> values;  // 4 x count integers
 };
 
-extern int g_SensorGroupCount;                 // the last group number read from class.txt
-extern SensorSetVersion g_SensorListVersions;  // sensors.txt
-extern SensorSetVersion g_SystemFileVersions;  // kpx.ini
-extern SensorSetVersion g_AutoIdVersions;      // AutoID.txt
-extern std::array<double, 3> g_BoxCalibration;
-extern CalibrationPoints g_FactoryPoints;
-extern std::vector<CalibrationPoints> g_UserPoints;  // by sensor code, kSensorCodeCount entries
-extern std::array<AutoIdEntry, kAutoIdRowCount> g_AutoIdEntries;
-extern std::array<int, 12> g_AutoIdGroupSize;  // by group 1 to 11
-extern int g_SensorSetNumber;                  // the set the default paths name; 0 until first used
-extern std::string g_ClassFilePath;            // class.txt of the default program folder
-extern std::string g_SensorsFilePath;          // sensors.txt of the default sensor set
-// The kpx.ini last read, which the calibrations are written back to; empty: the program folder's.
-extern std::string g_SystemFilePath;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_SensorGroupCount;
+extern SensorSetVersion& g_SensorListVersions;
+extern SensorSetVersion& g_SystemFileVersions;
+extern SensorSetVersion& g_AutoIdVersions;
+extern std::array<double, 3>& g_BoxCalibration;
+extern CalibrationPoints& g_FactoryPoints;
+extern std::vector<CalibrationPoints>& g_UserPoints;
+extern std::array<AutoIdEntry, kAutoIdRowCount>& g_AutoIdEntries;
+extern std::array<int, 12>& g_AutoIdGroupSize;
+extern int& g_SensorSetNumber;
+extern std::string& g_ClassFilePath;
+extern std::string& g_SensorsFilePath;
+extern std::string& g_SystemFilePath;
+
+// SensorFileState: replaces g_SensorGroupCount, g_SensorListVersions, g_SystemFileVersions, g_AutoIdVersions, g_BoxCalibration, g_FactoryPoints, g_UserPoints, g_AutoIdEntries, g_AutoIdGroupSize, g_SensorSetNumber, g_ClassFilePath, g_SensorsFilePath, g_SystemFilePath.
+struct SensorFileState {
+    int sensorGroupCount = 0;               // the last group number read from class.txt
+    SensorSetVersion sensorListVersions{};  // sensors.txt
+    SensorSetVersion systemFileVersions{};  // kpx.ini
+    SensorSetVersion autoIdVersions{};      // AutoID.txt
+    std::array<double, 3> boxCalibration{};
+    CalibrationPoints factoryPoints{};
+    std::vector<CalibrationPoints> userPoints =
+        std::vector<CalibrationPoints>(kSensorCodeCount);  // by sensor code, kSensorCodeCount entries
+    std::array<AutoIdEntry, kAutoIdRowCount> autoIdEntries{};
+    std::array<int, 12> autoIdGroupSize{};  // by group 1 to 11
+    int sensorSetNumber = 0;                // the set the default paths name; 0 until first used
+    std::string classFilePath{};            // class.txt of the default program folder
+    std::string sensorsFilePath{};          // sensors.txt of the default sensor set
+    // The kpx.ini last read, which the calibrations are written back to; empty: the program folder's.
+    std::string systemFilePath{};
+    bool operator==(const SensorFileState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreSensorFileGlobals();

@@ -7,25 +7,46 @@
 inline constexpr int kSensorCodeCount = 3900;  // 13 groups x 300 slots
 inline constexpr int kSensorGroupCount = 13;
 
-extern std::array<std::string, kSensorCodeCount> g_SensorName;
-extern std::array<std::string, kSensorCodeCount> g_SensorUnit;
-extern std::array<int, kSensorCodeCount> g_SensorDecimals;
-extern std::array<double, kSensorCodeCount> g_SensorMin;
-extern std::array<double, kSensorCodeCount> g_SensorMax;
-extern std::array<int, kSensorCodeCount> g_SensorCodeBySlot;  // group x 300 + position
-// Names shown by the two sensor-conversion dialogs.
-extern std::array<std::array<std::string, kSensorCodeCount>, 2> g_ConversionSensorNames;
-extern std::array<std::string, kSensorGroupCount> g_SensorGroupName;
-extern int g_MaxSensorCode;
-// Per channel 1 to 5 (index 0 to 4): the chosen sensor group and position in it.
-extern std::array<int, 5> g_ChannelGroupChoice;
-extern std::array<int, 5> g_ChannelSlotChoice;
-// By sensor type (0 to 20): calibration points needed (0 = none) and smoothing on by default.
-extern std::array<int, 21> g_TypeCalibrationPoints;
-extern std::array<int, 21> g_TypeSmoothing;
-// The first version numbers of sensors.txt and kpx.ini, compared at start.
-extern int g_SensorListVersion;
-extern int g_SystemFileVersion;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<std::string, kSensorCodeCount>& g_SensorName;
+extern std::array<std::string, kSensorCodeCount>& g_SensorUnit;
+extern std::array<int, kSensorCodeCount>& g_SensorDecimals;
+extern std::array<double, kSensorCodeCount>& g_SensorMin;
+extern std::array<double, kSensorCodeCount>& g_SensorMax;
+extern std::array<int, kSensorCodeCount>& g_SensorCodeBySlot;
+extern std::array<std::array<std::string, kSensorCodeCount>, 2>& g_ConversionSensorNames;
+extern std::array<std::string, kSensorGroupCount>& g_SensorGroupName;
+extern int& g_MaxSensorCode;
+extern std::array<int, 5>& g_ChannelGroupChoice;
+extern std::array<int, 5>& g_ChannelSlotChoice;
+extern std::array<int, 21>& g_TypeCalibrationPoints;
+extern std::array<int, 21>& g_TypeSmoothing;
+extern int& g_SensorListVersion;
+extern int& g_SystemFileVersion;
+
+// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_MaxSensorCode, g_ChannelGroupChoice, g_ChannelSlotChoice, g_TypeCalibrationPoints, g_TypeSmoothing, g_SensorListVersion, g_SystemFileVersion.
+struct SensorCatalogue {
+    std::array<std::string, kSensorCodeCount> sensorName{};
+    std::array<std::string, kSensorCodeCount> sensorUnit{};
+    std::array<int, kSensorCodeCount> sensorDecimals{};
+    std::array<double, kSensorCodeCount> sensorMin{};
+    std::array<double, kSensorCodeCount> sensorMax{};
+    std::array<int, kSensorCodeCount> sensorCodeBySlot{};  // group x 300 + position
+    // Names shown by the two sensor-conversion dialogs.
+    std::array<std::array<std::string, kSensorCodeCount>, 2> conversionSensorNames{};
+    std::array<std::string, kSensorGroupCount> sensorGroupName{};
+    int maxSensorCode = 0;
+    // Per channel 1 to 5 (index 0 to 4): the chosen sensor group and position in it.
+    std::array<int, 5> channelGroupChoice{};
+    std::array<int, 5> channelSlotChoice{};
+    // By sensor type (0 to 20): calibration points needed (0 = none) and smoothing on by default.
+    std::array<int, 21> typeCalibrationPoints{};
+    std::array<int, 21> typeSmoothing{};
+    // The first version numbers of sensors.txt and kpx.ini, compared at start.
+    int sensorListVersion = 0;
+    int systemFileVersion = 0;
+    bool operator==(const SensorCatalogue&) const = default;
+};
 
 // Restores every global above to its load-time value (all empty until the catalogue is read).
 void RestoreSensorGlobals();

@@ -1,12 +1,10 @@
 // What the program keeps of the older sensor box found on a PC serial port.
 #include "state/globals_serial_box.h"
 
-int g_serialBoxFound = 0;
-int g_SerialBoxBase = 0;
-uint8_t g_SavedModemControl = 0;
+#include "state/program_state.h"
 
-void RestoreSerialBoxGlobals() {
-    g_serialBoxFound = 0;
-    g_SerialBoxBase = 0;
-    g_SavedModemControl = 0;
-}
+int& g_serialBoxFound = state_detail::theProgramState.serialBox.serialBoxFound;
+int& g_SerialBoxBase = state_detail::theProgramState.serialBox.serialBoxBase;
+uint8_t& g_SavedModemControl = state_detail::theProgramState.serialBox.savedModemControl;
+
+void RestoreSerialBoxGlobals() { Program().serialBox = SerialBoxState{}; }

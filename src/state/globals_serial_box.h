@@ -3,9 +3,18 @@
 
 #include <cstdint>
 
-extern int g_serialBoxFound;         // 1 once a probe found the box
-extern int g_SerialBoxBase;          // the UART base it was found at
-extern uint8_t g_SavedModemControl;  // the modem-control byte before the probe changed it
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern int& g_serialBoxFound;
+extern int& g_SerialBoxBase;
+extern uint8_t& g_SavedModemControl;
+
+// SerialBoxState: replaces g_serialBoxFound, g_SerialBoxBase, g_SavedModemControl.
+struct SerialBoxState {
+    int serialBoxFound = 0;         // 1 once a probe found the box
+    int serialBoxBase = 0;          // the UART base it was found at
+    uint8_t savedModemControl = 0;  // the modem-control byte before the probe changed it
+    bool operator==(const SerialBoxState&) const = default;
+};
 
 // Restores the three values above to their load-time values.
 void RestoreSerialBoxGlobals();

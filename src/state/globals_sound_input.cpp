@@ -1,28 +1,18 @@
 // Shared state of the soundcard inputs: the E.M.F. demodulator, the camera flag and the switch back to USB.
 #include "state/globals_sound_input.h"
 
-float g_EmfFrequency;
-float g_EmfValue;
-int g_EmfFirstBlockDone;
-double g_EmfBandFrequency;
-int g_EmfAutoCentreCountdown;
-int g_EmfAutoCentre = 1;
-int g_EmfCalibrationCounter;
-double g_EmfPeakCarry;
-double g_EmfPeakReadout;
-int g_CameraInput;
-int g_SwitchedToUsb;
+#include "state/program_state.h"
 
-void RestoreSoundInputGlobals() {
-    g_EmfFrequency = 0.0f;
-    g_EmfValue = 0.0f;
-    g_EmfFirstBlockDone = 0;
-    g_EmfBandFrequency = 0.0;
-    g_EmfAutoCentreCountdown = 0;
-    g_EmfAutoCentre = 1;
-    g_EmfCalibrationCounter = 0;
-    g_EmfPeakCarry = 0.0;
-    g_EmfPeakReadout = 0.0;
-    g_CameraInput = 0;
-    g_SwitchedToUsb = 0;
-}
+float& g_EmfFrequency = state_detail::theProgramState.soundInput.emfFrequency;
+float& g_EmfValue = state_detail::theProgramState.soundInput.emfValue;
+int& g_EmfFirstBlockDone = state_detail::theProgramState.soundInput.emfFirstBlockDone;
+double& g_EmfBandFrequency = state_detail::theProgramState.soundInput.emfBandFrequency;
+int& g_EmfAutoCentreCountdown = state_detail::theProgramState.soundInput.emfAutoCentreCountdown;
+int& g_EmfAutoCentre = state_detail::theProgramState.soundInput.emfAutoCentre;
+int& g_EmfCalibrationCounter = state_detail::theProgramState.soundInput.emfCalibrationCounter;
+double& g_EmfPeakCarry = state_detail::theProgramState.soundInput.emfPeakCarry;
+double& g_EmfPeakReadout = state_detail::theProgramState.soundInput.emfPeakReadout;
+int& g_CameraInput = state_detail::theProgramState.soundInput.cameraInput;
+int& g_SwitchedToUsb = state_detail::theProgramState.soundInput.switchedToUsb;
+
+void RestoreSoundInputGlobals() { Program().soundInput = SoundInputState{}; }

@@ -1,22 +1,39 @@
 // Shared state of the soundcard inputs: the E.M.F. demodulator, the camera flag and the switch back to USB.
 #pragma once
 
-// E.M.F. demodulator (the induced E.M.F. sensor, input type 1). The signal flag is g_EmfSensorPresent
-// and the calibration request g_EmfCalibrationRunning (display/globals_painters.h); channel 1's zeroing
-// uses g_ZeroArmed, g_ZeroState, g_ZeroMeanCode and g_ZeroReading like the other inputs.
-extern float g_EmfFrequency;          // the smoothed tone frequency (Hz)
-extern float g_EmfValue;              // the smoothed demodulated value: the meter value
-extern int g_EmfFirstBlockDone;       // 0 after a reset: the next block picks the band
-extern double g_EmfBandFrequency;     // tone frequency counted on the first block after a reset (Hz)
-extern int g_EmfAutoCentreCountdown;  // 0 after a reset; 2 once a block without signal was seen
-extern int g_EmfAutoCentre;           // agt.ini's switch: re-centre on the first block with signal
-extern int g_EmfCalibrationCounter;   // blocks since the calibration request; the request ends at 1
-extern double g_EmfPeakCarry;         // the later extreme of the previous block (display mode 30)
-extern double g_EmfPeakReadout;       // the dial gauges' peak readout of the last block, in full scales
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern float& g_EmfFrequency;
+extern float& g_EmfValue;
+extern int& g_EmfFirstBlockDone;
+extern double& g_EmfBandFrequency;
+extern int& g_EmfAutoCentreCountdown;
+extern int& g_EmfAutoCentre;
+extern int& g_EmfCalibrationCounter;
+extern double& g_EmfPeakCarry;
+extern double& g_EmfPeakReadout;
 
-// Input sources.
-extern int g_CameraInput;    // the camera-input flag of the input resets
-extern int g_SwitchedToUsb;  // a USB-input command turned USB input on from a soundcard input
+extern int& g_CameraInput;
+extern int& g_SwitchedToUsb;
+
+// SoundInputState: replaces g_EmfFrequency, g_EmfValue, g_EmfFirstBlockDone, g_EmfBandFrequency, g_EmfAutoCentreCountdown, g_EmfAutoCentre, g_EmfCalibrationCounter, g_EmfPeakCarry, g_EmfPeakReadout, g_CameraInput, g_SwitchedToUsb.
+struct SoundInputState {
+    // E.M.F. demodulator (the induced E.M.F. sensor, input type 1). The signal flag is g_EmfSensorPresent
+    // and the calibration request g_EmfCalibrationRunning (display/globals_painters.h); channel 1's zeroing
+    // uses g_ZeroArmed, g_ZeroState, g_ZeroMeanCode and g_ZeroReading like the other inputs.
+    float emfFrequency = 0.0f;       // the smoothed tone frequency (Hz)
+    float emfValue = 0.0f;           // the smoothed demodulated value: the meter value
+    int emfFirstBlockDone = 0;       // 0 after a reset: the next block picks the band
+    double emfBandFrequency = 0.0;   // tone frequency counted on the first block after a reset (Hz)
+    int emfAutoCentreCountdown = 0;  // 0 after a reset; 2 once a block without signal was seen
+    int emfAutoCentre = 1;           // agt.ini's switch: re-centre on the first block with signal
+    int emfCalibrationCounter = 0;   // blocks since the calibration request; the request ends at 1
+    double emfPeakCarry = 0.0;       // the later extreme of the previous block (display mode 30)
+    double emfPeakReadout = 0.0;     // the dial gauges' peak readout of the last block, in full scales
+    // Input sources.
+    int cameraInput = 0;    // the camera-input flag of the input resets
+    int switchedToUsb = 0;  // a USB-input command turned USB input on from a soundcard input
+    bool operator==(const SoundInputState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreSoundInputGlobals();

@@ -1,20 +1,22 @@
 // Shared texts: captions, labels, titles, comments and the fixed messages the painters and commands show.
 #include "state/globals_texts.h"
 
-std::array<std::string, 21> g_ExperimentTitles;
-std::array<GraphComment, 10> g_GraphComments;
-int g_GraphCommentCount;
-std::vector<std::string> g_AlarmHighSounds;
-std::vector<std::string> g_AlarmLowSounds;
-std::string g_ScopeWarningText;
-std::string g_BrightnessText;
-std::string g_ToneCaptionText;
-std::string g_HighLabel;
-std::string g_LowLabel;
-std::string g_OpenSpecialTypeMessage;
-std::string g_OpenSpecialMismatchMessage;
-std::array<std::string, kViewCaptionCount> g_ViewCaptions;
-std::array<std::string, 9> g_StatisticsTexts;
+#include "state/program_state.h"
+
+std::array<std::string, 21>& g_ExperimentTitles = state_detail::theProgramState.texts.experimentTitles;
+std::array<GraphComment, 10>& g_GraphComments = state_detail::theProgramState.texts.graphComments;
+int& g_GraphCommentCount = state_detail::theProgramState.texts.graphCommentCount;
+std::vector<std::string>& g_AlarmHighSounds = state_detail::theProgramState.texts.alarmHighSounds;
+std::vector<std::string>& g_AlarmLowSounds = state_detail::theProgramState.texts.alarmLowSounds;
+std::string& g_ScopeWarningText = state_detail::theProgramState.texts.scopeWarningText;
+std::string& g_BrightnessText = state_detail::theProgramState.texts.brightnessText;
+std::string& g_ToneCaptionText = state_detail::theProgramState.texts.toneCaptionText;
+std::string& g_HighLabel = state_detail::theProgramState.texts.highLabel;
+std::string& g_LowLabel = state_detail::theProgramState.texts.lowLabel;
+std::string& g_OpenSpecialTypeMessage = state_detail::theProgramState.texts.openSpecialTypeMessage;
+std::string& g_OpenSpecialMismatchMessage = state_detail::theProgramState.texts.openSpecialMismatchMessage;
+std::array<std::string, kViewCaptionCount>& g_ViewCaptions = state_detail::theProgramState.texts.viewCaptions;
+std::array<std::string, 9>& g_StatisticsTexts = state_detail::theProgramState.texts.statisticsTexts;
 
 int CommentLineBreaks(const std::string& text) {
     int count = 0;
@@ -77,27 +79,4 @@ void AssignViewCaptions() {
         "(Original Only)"};
 }
 
-void RestoreTextGlobals() {
-    for (auto& t : g_ExperimentTitles) t.clear();
-    g_GraphComments.fill(GraphComment{});
-    g_GraphCommentCount = 0;
-    g_AlarmHighSounds.clear();
-    g_AlarmLowSounds.clear();
-    g_ScopeWarningText = "p.a. Plugvane and/or sensor may not have been connected.";
-    g_BrightnessText = "Brightness";
-    g_ToneCaptionText = "500 Hz Tone";
-    g_HighLabel = "HIGH";
-    g_LowLabel = "LOW";
-    g_OpenSpecialTypeMessage =
-        "You have either selected Manually Keyed in data or ManualScope Data for the previous channel.\n"
-        "Please select a same type of data for this channel as well to be compatible.";
-    g_OpenSpecialMismatchMessage =
-        "The data selected has either an incompatible recording duration or sensor type with that of the "
-        "previously selected one.";
-    for (auto& c : g_ViewCaptions) c.clear();
-    for (auto& t : g_StatisticsTexts) t.clear();
-}
-
-namespace {
-const bool kTextGlobalsLoaded = (RestoreTextGlobals(), true);
-}  // namespace
+void RestoreTextGlobals() { Program().texts = TextState{}; }

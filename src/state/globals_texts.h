@@ -14,32 +14,32 @@ struct GraphComment {
     std::array<int32_t, 4> box{};  // left, top, right, bottom in pixels (a file's 16 placement bytes)
     int visible = 0;               // the box and its line are drawn
     int displayMode = 0;           // the display mode it was made in and is drawn in
+    bool operator==(const GraphComment&) const = default;
 };
 // The line feeds of a comment's text.
 int CommentLineBreaks(const std::string& text);
 
-extern std::array<std::string, 21> g_ExperimentTitles;  // user experiments 1 to 20 (entry 0 unused)
-extern std::array<GraphComment, 10> g_GraphComments;
-extern int g_GraphCommentCount;
-extern std::vector<std::string> g_AlarmHighSounds;
-extern std::vector<std::string> g_AlarmLowSounds;
-extern std::string g_ScopeWarningText;  // "p.a. Plugvane and/or sensor may not have been connected."
-extern std::string g_BrightnessText;
-extern std::string g_ToneCaptionText;
-extern std::string g_HighLabel;
-extern std::string g_LowLabel;
-extern std::string g_OpenSpecialTypeMessage;
-extern std::string g_OpenSpecialMismatchMessage;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern std::array<std::string, 21>& g_ExperimentTitles;
+extern std::array<GraphComment, 10>& g_GraphComments;
+extern int& g_GraphCommentCount;
+extern std::vector<std::string>& g_AlarmHighSounds;
+extern std::vector<std::string>& g_AlarmLowSounds;
+extern std::string& g_ScopeWarningText;
+extern std::string& g_BrightnessText;
+extern std::string& g_ToneCaptionText;
+extern std::string& g_HighLabel;
+extern std::string& g_LowLabel;
+extern std::string& g_OpenSpecialTypeMessage;
+extern std::string& g_OpenSpecialMismatchMessage;
 
-// Labels by duration index 0 to 18.
-// The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
-// the seven lines drawn on the plot while the statistics are shown.
-extern std::array<std::string, 9> g_StatisticsTexts;
+extern std::array<std::string, 9>& g_StatisticsTexts;
 inline constexpr int kStatisticsLineCount = 7;
 // Statistics line 1 to 7 of the plot (mean, standard deviation, maximum, minimum, range; lines 6 and 7: a
 // selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
 std::string& StatisticsLine(int line);
 
+// Labels by duration index 0 to 18.
 extern const std::array<const char*, 19> g_TimeUnitLabels;  // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;  // "1 sec" ... "10 days"
 
@@ -84,9 +84,34 @@ enum ViewCaption {
     kCaptionOriginalOnly,
     kViewCaptionCount
 };
-extern std::array<std::string, kViewCaptionCount> g_ViewCaptions;
+extern std::array<std::string, kViewCaptionCount>& g_ViewCaptions;
 // Assigns the caption texts (the first step of the view's set-up).
 void AssignViewCaptions();
+
+// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_OpenSpecialTypeMessage, g_OpenSpecialMismatchMessage, g_StatisticsTexts, g_ViewCaptions.
+struct TextState {
+    std::array<std::string, 21> experimentTitles{};  // user experiments 1 to 20 (entry 0 unused)
+    std::array<GraphComment, 10> graphComments{};
+    int graphCommentCount = 0;
+    std::vector<std::string> alarmHighSounds{};
+    std::vector<std::string> alarmLowSounds{};
+    std::string scopeWarningText = "p.a. Plugvane and/or sensor may not have been connected.";
+    std::string brightnessText = "Brightness";
+    std::string toneCaptionText = "500 Hz Tone";
+    std::string highLabel = "HIGH";
+    std::string lowLabel = "LOW";
+    std::string openSpecialTypeMessage =
+        "You have either selected Manually Keyed in data or ManualScope Data for the previous channel.\n"
+        "Please select a same type of data for this channel as well to be compatible.";
+    std::string openSpecialMismatchMessage =
+        "The data selected has either an incompatible recording duration or sensor type with that of the "
+        "previously selected one.";
+    // The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
+    // the seven lines drawn on the plot while the statistics are shown.
+    std::array<std::string, 9> statisticsTexts{};
+    std::array<std::string, kViewCaptionCount> viewCaptions{};
+    bool operator==(const TextState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreTextGlobals();

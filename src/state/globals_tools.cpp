@@ -1,36 +1,20 @@
 // Shared state of the science tools.
 #include "state/globals_tools.h"
 
-double g_PhotogateLength;
-int g_PhotogateGateCount;
-std::array<int, 7> g_PhotogateEdges;
-double g_PhotogateSpacing;
-int g_PhotogatePlotRequested;
-PhotogateMotionState g_PhotogateMotion;
-int g_KinematicsGraphMode;
-int g_EnergyGraphMode;
-int g_CoolingAlignmentOn;
-int g_AlignmentChangedTimeBase;
-double g_HeatTimeDifference;
-double g_HeatTemperatureDifference;
-std::array<double, 5> g_TheoreticalHeatCapacity;
+#include "state/program_state.h"
 
-void RestoreToolGlobals() {
-    g_PhotogateLength = 0.1;
-    g_PhotogateGateCount = 1;
-    g_PhotogateEdges.fill(0);
-    g_PhotogateSpacing = 0;
-    g_PhotogatePlotRequested = 0;
-    g_PhotogateMotion = {};
-    g_KinematicsGraphMode = 0;
-    g_EnergyGraphMode = 0;
-    g_CoolingAlignmentOn = 0;
-    g_AlignmentChangedTimeBase = 0;
-    g_HeatTimeDifference = 0;
-    g_HeatTemperatureDifference = 0;
-    g_TheoreticalHeatCapacity = {2200, 2400, 140, 3900, 4200};
-}
+double& g_PhotogateLength = state_detail::theProgramState.tools.photogateLength;
+int& g_PhotogateGateCount = state_detail::theProgramState.tools.photogateGateCount;
+std::array<int, 7>& g_PhotogateEdges = state_detail::theProgramState.tools.photogateEdges;
+double& g_PhotogateSpacing = state_detail::theProgramState.tools.photogateSpacing;
+int& g_PhotogatePlotRequested = state_detail::theProgramState.tools.photogatePlotRequested;
+PhotogateMotionState& g_PhotogateMotion = state_detail::theProgramState.tools.photogateMotion;
+int& g_KinematicsGraphMode = state_detail::theProgramState.tools.kinematicsGraphMode;
+int& g_EnergyGraphMode = state_detail::theProgramState.tools.energyGraphMode;
+int& g_CoolingAlignmentOn = state_detail::theProgramState.tools.coolingAlignmentOn;
+int& g_AlignmentChangedTimeBase = state_detail::theProgramState.tools.alignmentChangedTimeBase;
+double& g_HeatTimeDifference = state_detail::theProgramState.tools.heatTimeDifference;
+double& g_HeatTemperatureDifference = state_detail::theProgramState.tools.heatTemperatureDifference;
+std::array<double, 5>& g_TheoreticalHeatCapacity = state_detail::theProgramState.tools.theoreticalHeatCapacity;
 
-namespace {
-const bool kToolGlobalsLoaded = (RestoreToolGlobals(), true);
-}  // namespace
+void RestoreToolGlobals() { Program().tools = ToolState{}; }

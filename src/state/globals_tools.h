@@ -3,35 +3,56 @@
 
 #include <array>
 
-// Photogate experiments (the capture loop of "Velocity && Acceleration Experiments").
-extern double g_PhotogateLength;  // length of the object in metres
-extern int g_PhotogateGateCount;  // 1 or 2 gates
-// Blocked intervals: one slot cleared only with the table, then three (start, end) pairs.
-extern std::array<int, 7> g_PhotogateEdges;
+// The old names, bound to the members of the program state (program_state.h) until callers use it.
+extern double& g_PhotogateLength;
+extern int& g_PhotogateGateCount;
+extern std::array<int, 7>& g_PhotogateEdges;
 
-// Photogate kinematics graph (picket fence or smart pulley on channel 1).
-extern double g_PhotogateSpacing;     // metres between the fence's edges
-extern int g_PhotogatePlotRequested;  // "Plot && Exit" was chosen in the velocity table
+extern double& g_PhotogateSpacing;
+extern int& g_PhotogatePlotRequested;
 struct PhotogateMotionState {
     int samplesSinceEdge = 0;
     double distance = 0;  // metres at the last edge
     double velocity = 0;  // m/s at the last edge
+    bool operator==(const PhotogateMotionState&) const = default;
 };
-extern PhotogateMotionState g_PhotogateMotion;
+extern PhotogateMotionState& g_PhotogateMotion;
 
-// The kinematics graphs: 0 off, 1 the velocity step, 2 the graph shown (the scales and the captions read it).
-extern int g_KinematicsGraphMode;
-// The energy graphs were drawn; cleared with the kinematics state.
-extern int g_EnergyGraphMode;
+extern int& g_KinematicsGraphMode;
+extern int& g_EnergyGraphMode;
 
-// Cooling curve alignment and the heat-of-neutralization construction.
-extern int g_CoolingAlignmentOn;
-extern int g_AlignmentChangedTimeBase;  // switching the alignment off restores the time base
+extern int& g_CoolingAlignmentOn;
+extern int& g_AlignmentChangedTimeBase;
 
-// The heat tools' shared differences of the last calculation.
-extern double g_HeatTimeDifference;                      // seconds
-extern double g_HeatTemperatureDifference;               // degrees
-extern std::array<double, 5> g_TheoreticalHeatCapacity;  // J/(kg K) of the liquids in list order
+extern double& g_HeatTimeDifference;
+extern double& g_HeatTemperatureDifference;
+extern std::array<double, 5>& g_TheoreticalHeatCapacity;
+
+// ToolState: replaces g_PhotogateLength, g_PhotogateGateCount, g_PhotogateEdges, g_PhotogateSpacing, g_PhotogatePlotRequested, g_PhotogateMotion, g_KinematicsGraphMode, g_EnergyGraphMode, g_CoolingAlignmentOn, g_AlignmentChangedTimeBase, g_HeatTimeDifference, g_HeatTemperatureDifference, g_TheoreticalHeatCapacity.
+struct ToolState {
+    // Photogate experiments (the capture loop of "Velocity && Acceleration Experiments").
+    double photogateLength = 0.1;  // length of the object in metres
+    int photogateGateCount = 1;    // 1 or 2 gates
+    // Blocked intervals: one slot cleared only with the table, then three (start, end) pairs.
+    std::array<int, 7> photogateEdges{};
+    // Photogate kinematics graph (picket fence or smart pulley on channel 1).
+    double photogateSpacing = 0;     // metres between the fence's edges
+    int photogatePlotRequested = 0;  // "Plot && Exit" was chosen in the velocity table
+    PhotogateMotionState photogateMotion{};
+    // The kinematics graphs: 0 off, 1 the velocity step, 2 the graph shown (the scales and the captions read it).
+    int kinematicsGraphMode = 0;
+    // The energy graphs were drawn; cleared with the kinematics state.
+    int energyGraphMode = 0;
+    // Cooling curve alignment and the heat-of-neutralization construction.
+    int coolingAlignmentOn = 0;
+    int alignmentChangedTimeBase = 0;  // switching the alignment off restores the time base
+    // The heat tools' shared differences of the last calculation.
+    double heatTimeDifference = 0;         // seconds
+    double heatTemperatureDifference = 0;  // degrees
+    std::array<double, 5> theoreticalHeatCapacity{2200, 2400, 140, 3900,
+                                                  4200};  // J/(kg K) of the liquids in list order
+    bool operator==(const ToolState&) const = default;
+};
 
 // Restores every global above to its load-time value.
 void RestoreToolGlobals();

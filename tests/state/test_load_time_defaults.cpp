@@ -1,6 +1,8 @@
 // The shared globals hold their load-time values, and one call restores them all.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
@@ -13,6 +15,7 @@
 #include "state/globals_sound_input.h"
 #include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -103,6 +106,72 @@ TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     EXPECT_EQ(g_LoggerStopSeen, 0);
     EXPECT_EQ(g_FullDuplex, 0);
     EXPECT_EQ(g_FadeOutRunning, 0);
+}
+
+// A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their
+// copies on the heap.
+TEST(ProgramStateTest, TheProgramStartsWithAFreshState) {
+    const auto fresh = std::make_unique<ProgramState>();
+    EXPECT_TRUE(Program() == *fresh);
+    // The settings that the file and quick-settings keys set later start cleared.
+    EXPECT_EQ(fresh->files.refreshHigh, 0);
+    EXPECT_EQ(fresh->quickSettings.refreshLowDivider, 0);
+}
+
+TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
+    const auto fresh = std::make_unique<ProgramState>();
+    EXPECT_EQ(fresh->display.displayMode, 1);
+    EXPECT_EQ(fresh->display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
+    EXPECT_EQ(fresh->display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
+    EXPECT_EQ(fresh->display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(fresh->display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
+    EXPECT_EQ(fresh->display.meterPanelColor, MakeRgb(0, 80, 150));
+    EXPECT_EQ(fresh->display.meterTraceColors,
+              (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
+    EXPECT_EQ(fresh->acquisition.acqSettings[9], 24000);
+    EXPECT_EQ(fresh->acquisition.loggerVariant, 5);
+    EXPECT_EQ(fresh->painters.channelAmpDivTable[5][2], 0.05f);
+    EXPECT_EQ(fresh->painters.logicThreshold[5], 2.5);
+    EXPECT_EQ(fresh->bufferCycle.decimationCounter, 9999);
+    EXPECT_EQ(fresh->calibration.autoSensorIdTitle, "Auto Sensor ID");
+    EXPECT_EQ(fresh->texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
+    // The sensor catalogue is empty until the sensor files are read; the user points have a slot per code.
+    EXPECT_TRUE(fresh->sensors.sensorName[578].empty());
+    EXPECT_EQ(fresh->sensors.maxSensorCode, 0);
+    EXPECT_EQ(fresh->sensorFiles.userPoints.size(), static_cast<size_t>(kSensorCodeCount));
+    EXPECT_EQ(fresh->tools.theoreticalHeatCapacity[4], 4200);
+}
+
+TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {
+    ProgramState& state = Program();
+    state.display.displayMode = 40;
+    state.display.scopeColors[kColorGrid] = 0;
+    state.sensors.sensorName[12] = "Voltage";
+    state.sensors.sensorMax[12] = 10;
+    state.files.refreshHigh = 1;
+    state.bufferCycle.decimationCounter = 3;
+    state.painters.fitResult.coefficients = {1, 2};
+    Program() = ProgramState{};
+    const auto fresh = std::make_unique<ProgramState>();
+    EXPECT_TRUE(Program() == *fresh);
+    EXPECT_EQ(state.display.displayMode, 1);
+    EXPECT_EQ(state.display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
+    EXPECT_TRUE(state.sensors.sensorName[12].empty());
+}
+
+TEST(ProgramStateTest, ATestBuildsTheStateItNeedsInOneExpression) {
+    Program() = ProgramState{.display = {.displayMode = 21, .activeChannel = 2}, .acquisition = {.inputType = 30}};
+    const ProgramState& state = Program();
+    EXPECT_EQ(state.display.displayMode, 21);
+    EXPECT_EQ(state.display.activeChannel, 2);
+    EXPECT_EQ(state.acquisition.inputType, 30);
+    // What the expression leaves out keeps its load-time value.
+    EXPECT_EQ(state.display.timeBaseSteps[0], 1000);
+    EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(state.acquisition.soundRate, 44100);
+    RestoreLoadTimeGlobals();
+    EXPECT_EQ(state.display.displayMode, 1);
+    EXPECT_EQ(state.acquisition.inputType, 0);
 }
 
 TEST(LoadTimeDefaultsTest, LabelsByDurationIndex) {

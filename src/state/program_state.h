@@ -1,0 +1,75 @@
+// The program's state: one object of concern groups, whose default values are the load-time values.
+#pragma once
+
+#include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
+#include "state/globals_analysis.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_buttons.h"
+#include "state/globals_calibration.h"
+#include "state/globals_channel_calibration.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_logger_control.h"
+#include "state/globals_logger_services.h"
+#include "state/globals_logger_smoothing.h"
+#include "state/globals_logger_stream.h"
+#include "state/globals_mixer.h"
+#include "state/globals_mouse.h"
+#include "state/globals_open_special.h"
+#include "state/globals_own_sensors.h"
+#include "state/globals_painters.h"
+#include "state/globals_quick_settings.h"
+#include "state/globals_scope_switch.h"
+#include "state/globals_sensor_files.h"
+#include "state/globals_sensors.h"
+#include "state/globals_serial_box.h"
+#include "state/globals_sound_input.h"
+#include "state/globals_texts.h"
+#include "state/globals_tools.h"
+
+// Everything the floors share, one member per concern. A fresh ProgramState{} holds the values the
+// program starts with, so a restore is an assignment and a test builds the state it needs in one
+// expression. The thread-shared logger flags stand outside it: they cannot be assigned.
+struct ProgramState {
+    DisplayState display;
+    AcquisitionState acquisition;
+    AlarmState alarms;
+    AnalysisState analysis;
+    BufferCycleState bufferCycle;
+    ButtonState buttons;
+    CalibrationState calibration;
+    ChannelCalibrationState channelCalibration;
+    DocumentState document;
+    FileState files;
+    GainTuningState gainTuning;
+    LoggerControlState loggerControl;
+    LoggerServiceState loggerServices;
+    LoggerSmoothingState loggerSmoothing;
+    LoggerStreamState loggerStream;
+    MixerState mixer;
+    GraphInteractionState interaction;
+    OpenSpecialState openSpecial;
+    OwnSensorState ownSensors;
+    PainterState painters;
+    QuickSettingsState quickSettings;
+    ScopeSwitchState scopeSwitch;
+    SensorFileState sensorFiles;
+    SensorCatalogue sensors;
+    SerialBoxState serialBox;
+    SoundInputState soundInput;
+    TextState texts;
+    ToolState tools;
+    bool operator==(const ProgramState&) const = default;
+};
+
+namespace state_detail {
+// The one instance. The old global names are references bound to its members; binding them needs the
+// object itself, so it is declared here. Code reaches it through Program().
+extern ProgramState theProgramState;
+}  // namespace state_detail
+
+// The program's state.
+inline ProgramState& Program() { return state_detail::theProgramState; }
