@@ -58,10 +58,6 @@ inline constexpr gfx::Colour kAlarmRed = gfx::Rgb(255, 0, 0);
 inline constexpr gfx::Colour kBannerBlue = gfx::Rgb(0, 108, 206);
 inline constexpr gfx::Colour kCaptionBlue = gfx::Rgb(0, 64, 128);
 
-inline bool operator==(const TextMetrics& a, const TextMetrics& b) {
-    return a.height == b.height && a.averageWidth == b.averageWidth;
-}
-
 // What a painter computed while drawing, for the view to keep: painters read the program's state and
 // change none of it. A member left empty was not drawn by this painter.
 struct ScopePaintResult {
