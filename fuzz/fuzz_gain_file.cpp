@@ -7,6 +7,7 @@
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RestoreLoadTimeGlobals();
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ApplyGainTuningFile(read, document);
     // Accepted levels are percentages, the centre and slope stay in their bands.
     for (size_t element = 12; element <= 29; ++element) {
-        if (!(g_AcqSettings[element] >= 0 && g_AcqSettings[element] <= 100)) __builtin_trap();
+        if (!(Program().acquisition.acqSettings[element] >= 0 && Program().acquisition.acqSettings[element] <= 100))
+            __builtin_trap();
     }
     if (!(document.m_DemodCentre > 4000 && document.m_DemodCentre < 8000)) __builtin_trap();
     if (!(document.m_DemodSlope > -3000 && document.m_DemodSlope < 3000)) __builtin_trap();

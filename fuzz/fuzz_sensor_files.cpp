@@ -9,6 +9,7 @@
 #include "sensors/sensor_choice_lists.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
+#include "state/program_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 2:
-            g_MaxSensorCode = size % kSensorCodeCount;
+            Program().sensors.maxSensorCode = size % kSensorCodeCount;
             ApplySystemFileText(text);
             FormatSystemFile();
             break;

@@ -12,6 +12,7 @@
 #include "state/globals_channel_calibration.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -47,14 +48,14 @@ public:
 };
 
 void SetUpTemperatureSensor() {
-    ChannelCalibration& calibration = g_ChannelCalibration[kSensorCode];
+    ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[kSensorCode];
     calibration.kind = 0;
     calibration.coefficients = {-40.0, 33.0, 0.5, 0, 0, 0, 0};
-    g_SensorMin[kSensorCode] = -40;
-    g_SensorMax[kSensorCode] = 125;
+    Program().sensors.sensorMin[kSensorCode] = -40;
+    Program().sensors.sensorMax[kSensorCode] = 125;
     for (size_t channel = 1; channel <= 5; ++channel) {
-        g_ChannelScale[channel] = 100.0;
-        g_ChannelOffset[channel] = 0.0;
+        Program().acquisition.channelScale[channel] = 100.0;
+        Program().acquisition.channelOffset[channel] = 0.0;
     }
 }
 

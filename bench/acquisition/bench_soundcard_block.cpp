@@ -16,6 +16,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -52,13 +53,13 @@ void BM_SoundcardBlock(benchmark::State& state) {
     RestoreLoadTimeGlobals();
     const int input = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
-    g_InputType = input;
-    g_SensorMin[0] = -1.0;
-    g_SensorMax[0] = 1.0;
-    g_ChannelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0};
-    g_HumFilterLevel = 3;
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 0;
+    Program().acquisition.inputType = input;
+    Program().sensors.sensorMin[0] = -1.0;
+    Program().sensors.sensorMax[0] = 1.0;
+    Program().acquisition.channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0};
+    Program().files.humFilterLevel = 3;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 0;
 
     DocumentData doc;
     for (size_t channel : {0, 1}) AllocateSampleBuffer(doc.m_ChannelData[channel], int64_t{2} * kRate * seconds);

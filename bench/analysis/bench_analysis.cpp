@@ -21,6 +21,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ public:
     void UpdateScaleControls(int) override {}
     void BestYScaleForDataComparison() override {}
     void SaveCalcSettings() override {}
-    int SelectionLeft() override { return g_PlotRect.left; }
-    int SelectionRight() override { return g_PlotRect.left + g_PlotRect.width; }
+    int SelectionLeft() override { return Program().display.plotRect.left; }
+    int SelectionRight() override { return Program().display.plotRect.left + Program().display.plotRect.width; }
     void DrawTimeSpanReadout(float, int, int, int) override {}
     int ReadoutTextHeight() override { return 15; }
     int GeneratorFrequencyField() override { return 5000; }
@@ -60,26 +61,26 @@ struct Fixture {
                 static_cast<int16_t>(20000 * std::sin(i * 0.0007) + 3000 * std::sin(i * 0.31));
         for (auto& buffer : document.m_ChannelData) buffer.assign(kSamples, 0);
         document.m_ProcessedData[0].assign(kSamples, 0);
-        g_InputType = 30;
-        g_SamplingRateF = 1000;
-        g_BlockSamples = 200;
-        g_SampleCount = kSamples;
-        g_TimeBaseIndex = 14;  // seconds
-        g_ChannelTimeSpan[0] = 1000;
-        g_ChannelStartSample[0] = 0;
-        g_PlotRect = {200, 40, 700, 480, 704, 900};
-        g_DataFolder = "/nonexistent";
-        g_ChannelSensor = {40, 655, 40, 0, 0, 0};
-        g_SensorMin[40] = -1;
-        g_SensorMax[40] = 1;
+        Program().acquisition.inputType = 30;
+        Program().document.samplingRateF = 1000;
+        Program().document.blockSamples = 200;
+        Program().acquisition.sampleCount = kSamples;
+        Program().acquisition.timeBaseIndex = 14;  // seconds
+        Program().display.channelTimeSpan[0] = 1000;
+        Program().painters.channelStartSample[0] = 0;
+        Program().display.plotRect = {200, 40, 700, 480, 704, 900};
+        Program().acquisition.dataFolder = "/nonexistent";
+        Program().acquisition.channelSensor = {40, 655, 40, 0, 0, 0};
+        Program().sensors.sensorMin[40] = -1;
+        Program().sensors.sensorMax[40] = 1;
     }
     void Reset() {
-        g_AnalysisMode = 1;
-        g_ChannelSensor[1] = 655;
-        g_SensorMin[655] = -1;
-        g_SensorMax[655] = 1;
-        g_DiffSourceIsCopy = 0;
-        g_InstantFrequencyShown = 0;
+        Program().acquisition.analysisMode = 1;
+        Program().acquisition.channelSensor[1] = 655;
+        Program().sensors.sensorMin[655] = -1;
+        Program().sensors.sensorMax[655] = 1;
+        Program().analysis.diffSourceIsCopy = 0;
+        Program().document.instantFrequencyShown = 0;
         UpdateChannelScales();
         document.m_ChannelData[1] = data;
     }
@@ -131,9 +132,9 @@ void BM_SlopeStepOne(benchmark::State& state) {
 // backward, then the three-point derivative, over the whole channel.
 void BM_AccelerationStep(benchmark::State& state) {
     RunRatio(state, [](Fixture& f) {
-        g_KinematicsGraphMode = 2;
+        Program().tools.kinematicsGraphMode = 2;
         DifferentiateKinematicChannel(f.document, f.host);
-        g_KinematicsGraphMode = 0;
+        Program().tools.kinematicsGraphMode = 0;
     });
 }
 // The instantaneous frequency's band-pass over the raw codes and its 50 ms windows of crossings.

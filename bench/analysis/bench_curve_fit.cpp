@@ -11,6 +11,7 @@
 #include "sensors/channel_codes.h"
 #include "state/globals_acquisition.h"
 #include "state/acquisition_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ struct Record {
     std::vector<int16_t> codes;
     std::vector<double> x, y;
     Record() {
-        g_ChannelScale[0] = 32767.0;
-        g_ChannelOffset[0] = 0.0;
+        Program().acquisition.channelScale[0] = 32767.0;
+        Program().acquisition.channelOffset[0] = 0.0;
         for (int i = 0; i < kPoints; ++i) {
             const double t = i * 1e-4;
             const double v = 0.5 * std::sin(2 * M_PI * 3 * t + 0.3) + 0.1 + 0.001 * std::sin(i * 12.9898);

@@ -15,6 +15,7 @@
 #include "display/scope_painter.h"
 #include "platform/wx_services.h"
 #include "repaint_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -40,12 +41,12 @@ void BM_CairoRepaint(benchmark::State& state) {
     bench::Fixture& f = bench::TheFixture();
     const ViewCase& view = kViews[state.range(0)];
     state.SetLabel(view.name);
-    g_DisplayMode = view.mode;
+    Program().display.displayMode = view.mode;
     UpdateChannelScales();
     const ScopeFonts fonts = MakeScopeFonts(1280);
-    const DrawingArea& area = g_DrawingArea;
+    const DrawingArea& area = Program().display.drawingArea;
     CMemDC buffer({area.left, area.menuHeight, area.left + area.width, area.menuHeight + area.height},
-                  g_ScopeColors[kColorBackground]);
+                  Program().display.scopeColors[kColorBackground]);
     double paintSeconds = 0, sumSeconds = 0;
     for (auto _ : state) {
         const double t0 = CpuSeconds();

@@ -10,6 +10,7 @@
 #include "display/scope_painter.h"
 #include "repaint_fixture.h"
 #include "state/globals_mouse.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ public:
 void BM_FullRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const int channels = static_cast<int>(state.range(0));
-    g_DisplayMode = channels == 1 ? 2 : 11;  // one trace, or three overlapped (and three more below)
+    Program().display.displayMode = channels == 1 ? 2 : 11;  // one trace, or three overlapped (and three more below)
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     double paintSeconds = 0, sumSeconds = 0;
@@ -90,11 +91,11 @@ void BM_ModeRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const ModeCase& c = kModeCases[state.range(0)];
     state.SetLabel(c.name);
-    g_DisplayMode = c.mode;
-    g_LogicScopeOn = c.logic ? 1 : 0;
-    g_AutoStatistics = c.statistics ? 1 : 0;
-    g_ChannelA = 1;
-    g_ChannelB = 2;
+    Program().display.displayMode = c.mode;
+    Program().painters.logicScopeOn = c.logic ? 1 : 0;
+    Program().painters.autoStatistics = c.statistics ? 1 : 0;
+    Program().painters.channelA = 1;
+    Program().painters.channelB = 2;
     UpdateChannelScales();
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
@@ -111,8 +112,8 @@ void BM_ModeRepaint(benchmark::State& state) {
         paintSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(dc.calls);
-    g_LogicScopeOn = 0;
-    g_AutoStatistics = 0;
+    Program().painters.logicScopeOn = 0;
+    Program().painters.autoStatistics = 0;
     state.counters["ratio_to_sum"] = paintSeconds / sumSeconds;
     state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
 }
@@ -152,16 +153,16 @@ private:
 
 void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
-    g_DisplayMode = 11;
+    Program().display.displayMode = 11;
     UpdateChannelScales();
     RestoreMouseGlobals();
-    g_FirstMoveCheckPending = 0;
-    g_MouseState.showCoordinates = 1;
+    Program().interaction.firstMoveCheckPending = 0;
+    Program().interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     BenchMouseHost host(dc, fonts, f.data);
     GraphMouse mouse(host);
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     double moveSeconds = 0, paintSeconds = 0;
     int x = 0;
     for (auto _ : state) {

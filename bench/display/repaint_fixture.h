@@ -16,6 +16,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "state/view_geometry.h"
+#include "state/program_state.h"
 
 namespace bench {
 
@@ -35,15 +36,15 @@ struct Fixture {
         // A client area that gives a plot 700 pixels wide.
         const ViewGeometry geometry =
             ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
-        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-        g_ChannelTimeSpan.fill(1000);
-        g_InputType = 30;
+        Program().display.drawingArea = geometry.area;
+        Program().display.plotRect = geometry.plot;
+        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        Program().display.channelTimeSpan.fill(1000);
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
-        g_ChannelSensor = {40, 40, 40, 40, 40, 40};
-        g_SensorMin[40] = -1;
-        g_SensorMax[40] = 1;
+        Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 40};
+        Program().sensors.sensorMin[40] = -1;
+        Program().sensors.sensorMax[40] = 1;
         buffers.assign(6, std::vector<int16_t>(kSamples));
         for (size_t c = 0; c < 6; ++c)
             for (int i = 0; i < kSamples; ++i)
@@ -70,7 +71,7 @@ inline int64_t SumChannels(const Fixture& f, int channels) {
 }
 
 inline void Repaint(ScopePainter& painter, int channels) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     painter.PaintBackground();
     painter.PaintScope();
     if (channels == 6)

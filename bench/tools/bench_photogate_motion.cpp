@@ -10,6 +10,7 @@
 #include "state/globals_acquisition.h"
 #include "state/load_time_defaults.h"
 #include "tools/photogate.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ std::vector<int16_t> Fence(int period) {
 
 void SetScales() {
     RestoreLoadTimeGlobals();
-    g_ChannelScale = {1000, 3000, 3000, 1, 1, 1};
-    g_ChannelOffset = {0, 0, 0, 0, 0, 0};
+    Program().acquisition.channelScale = {1000, 3000, 3000, 1, 1, 1};
+    Program().acquisition.channelOffset = {0, 0, 0, 0, 0, 0};
 }
 
 double PlainPass(const std::vector<int16_t>& codes) {

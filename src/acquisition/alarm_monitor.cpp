@@ -12,24 +12,33 @@
 #include "state/globals_painters.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 AlarmSide HighAlarm() {
     return AlarmSide{true,
-                     g_AlarmHighEnabled,
-                     g_AlarmHighThreshold,
-                     g_AlarmHighRepeat,
-                     g_AlarmHighActive,
-                     g_AlarmHighStage,
-                     g_AlarmHighValue,
-                     g_AlarmHighSounds,
-                     g_AlarmHighSoundIndex,
+                     Program().alarms.alarmHighEnabled,
+                     Program().alarms.alarmHighThreshold,
+                     Program().painters.alarmHighRepeat,
+                     Program().painters.alarmHighActive,
+                     Program().alarms.alarmHighStage,
+                     Program().alarms.alarmHighValue,
+                     Program().texts.alarmHighSounds,
+                     Program().alarms.alarmHighSoundIndex,
                      "high.alm",
                      "alarm_high.log"};
 }
 
 AlarmSide LowAlarm() {
-    return AlarmSide{false,           g_AlarmLowEnabled, g_AlarmLowThreshold, g_AlarmLowRepeat,     g_AlarmLowActive,
-                     g_AlarmLowStage, g_AlarmLowValue,   g_AlarmLowSounds,    g_AlarmLowSoundIndex, "low.alm",
+    return AlarmSide{false,
+                     Program().alarms.alarmLowEnabled,
+                     Program().alarms.alarmLowThreshold,
+                     Program().painters.alarmLowRepeat,
+                     Program().painters.alarmLowActive,
+                     Program().alarms.alarmLowStage,
+                     Program().alarms.alarmLowValue,
+                     Program().texts.alarmLowSounds,
+                     Program().alarms.alarmLowSoundIndex,
+                     "low.alm",
                      "alarm_low.log"};
 }
 
@@ -112,10 +121,10 @@ void CheckAlarm(AlarmSide alarm, double blockValue, AlarmHost& host) {
 }
 
 void CheckAlarms(double highValue, double lowValue, AlarmHost& host) {
-    g_AlarmHighValue = highValue;
-    g_AlarmLowValue = lowValue;
-    if (g_AlarmHighEnabled) CheckAlarm(HighAlarm(), highValue, host);
-    if (g_AlarmLowEnabled) CheckAlarm(LowAlarm(), lowValue, host);
+    Program().alarms.alarmHighValue = highValue;
+    Program().alarms.alarmLowValue = lowValue;
+    if (Program().alarms.alarmHighEnabled) CheckAlarm(HighAlarm(), highValue, host);
+    if (Program().alarms.alarmLowEnabled) CheckAlarm(LowAlarm(), lowValue, host);
 }
 
 namespace {
@@ -156,24 +165,25 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
 }
 
 void CheckLoggerAlarms(std::span<const int16_t> block, AlarmHost& host) {
-    if (g_AlarmHighEnabled != 1 && g_AlarmLowEnabled != 1) return;
+    if (Program().alarms.alarmHighEnabled != 1 && Program().alarms.alarmLowEnabled != 1) return;
     const AlarmBlockValues values =
-        LoggerAlarmValues(block, g_ChannelScale[0], g_ChannelOffset[0], g_ChannelReading[0], HighAlarm(), LowAlarm());
+        LoggerAlarmValues(block, Program().acquisition.channelScale[0], Program().acquisition.channelOffset[0],
+                          Program().bufferCycle.channelReading[0], HighAlarm(), LowAlarm());
     CheckAlarms(values.high, values.low, host);
 }
 
 void ClearShownAlarms(bool high, bool low) {
-    if (high && !g_AlarmHighRepeat) g_AlarmHighActive = 0;
-    if (low && !g_AlarmLowRepeat) g_AlarmLowActive = 0;
+    if (high && !Program().painters.alarmHighRepeat) Program().painters.alarmHighActive = 0;
+    if (low && !Program().painters.alarmLowRepeat) Program().painters.alarmLowActive = 0;
 }
 
 void ResetAlarmRunState(bool withStages) {
-    g_AlarmHighActive = 0;
-    g_AlarmLowActive = 0;
-    g_AlarmHighSoundIndex = 0;
-    g_AlarmLowSoundIndex = 0;
+    Program().painters.alarmHighActive = 0;
+    Program().painters.alarmLowActive = 0;
+    Program().alarms.alarmHighSoundIndex = 0;
+    Program().alarms.alarmLowSoundIndex = 0;
     if (withStages) {
-        g_AlarmHighStage = 0;
-        g_AlarmLowStage = 0;
+        Program().alarms.alarmHighStage = 0;
+        Program().alarms.alarmLowStage = 0;
     }
 }

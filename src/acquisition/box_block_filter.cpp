@@ -11,6 +11,7 @@
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ int16_t ClampToCode(double value) {
 }  // namespace
 
 void AdvanceDisplayStep() {
-    g_BlockSamples = g_BoxBlockSamples;
-    if (g_BoxBlockSamples != 0) return;
-    ++g_DecimationCounter;
+    Program().document.blockSamples = Program().document.boxBlockSamples;
+    if (Program().document.boxBlockSamples != 0) return;
+    ++Program().bufferCycle.decimationCounter;
     // The counter starts at 9999 after a re-arm, so a run's first block takes a step at once.
-    if (g_DecimationCounter >= g_BlocksPerSample) {
-        g_DecimationCounter = 0;
-        g_BlockSamples = 1;
+    if (Program().bufferCycle.decimationCounter >= Program().document.blocksPerSample) {
+        Program().bufferCycle.decimationCounter = 0;
+        Program().document.blockSamples = 1;
     }
 }
 
@@ -54,17 +55,17 @@ void FilterCaptureBlock(std::span<int16_t> block, int byteCount, std::span<const
 
 void ScrollChannelBlock(DocumentData& document, int sensorCode, int channel, bool systemFileSavePending) {
     if (channel < 1 || channel > 5) return;
-    if (!((g_BlockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
+    if (!((Program().document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
     const size_t row = static_cast<size_t>(channel - 1);
     std::vector<int16_t>& buffer = document.m_ChannelData[row];
     const int count = std::min(GetDisplaySampleCount(document), static_cast<int>(buffer.size()));
-    const int step = g_BlockSamples;
-    if (!g_ManualSampling && step > 0 && count > step) {
+    const int step = Program().document.blockSamples;
+    if (!Program().document.manualSampling && step > 0 && count > step) {
         std::copy(buffer.begin() + step, buffer.begin() + count, buffer.begin());
     }
     if (sensorCode < 0 || sensorCode >= kSensorCodeCount) return;
-    const double minimum = g_SensorMin[static_cast<size_t>(sensorCode)];
-    const double maximum = g_SensorMax[static_cast<size_t>(sensorCode)];
-    if (maximum != minimum) g_ChannelScale[row] = 65534.0 / (maximum - minimum);
-    g_ChannelOffset[row] = -32767.0 - minimum * g_ChannelScale[row];
+    const double minimum = Program().sensors.sensorMin[static_cast<size_t>(sensorCode)];
+    const double maximum = Program().sensors.sensorMax[static_cast<size_t>(sensorCode)];
+    if (maximum != minimum) Program().acquisition.channelScale[row] = 65534.0 / (maximum - minimum);
+    Program().acquisition.channelOffset[row] = -32767.0 - minimum * Program().acquisition.channelScale[row];
 }

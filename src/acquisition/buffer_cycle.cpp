@@ -11,6 +11,7 @@
 #include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ bool BufferCycle::HandleMessage(unsigned message, const WaveBuffer* header) {
 }
 
 void BufferCycle::RequeueCaptureHeader(const char* prepareCaption, const char* queueCaption) {
-    if (g_CaptureHeader == nullptr) return;
-    std::string error = m_Host.PrepareCaptureHeader(*g_CaptureHeader);
+    if (Program().bufferCycle.captureHeader == nullptr) return;
+    std::string error = m_Host.PrepareCaptureHeader(*Program().bufferCycle.captureHeader);
     const char* caption = prepareCaption;
     if (error.empty()) {
-        error = m_Host.QueueCaptureHeader(*g_CaptureHeader);
+        error = m_Host.QueueCaptureHeader(*Program().bufferCycle.captureHeader);
         caption = queueCaption;
     }
     if (error.empty()) return;
@@ -56,52 +57,56 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
     std::string statusText;
     if (usbInput || m_Document.m_CaptureRunning) {
         if (!usbInput) {
-            if (header == &m_Document.m_WaveInBuffers[0]) g_CaptureHeader = &m_Document.m_WaveInBuffers[0];
-            if (header == &m_Document.m_WaveInBuffers[1]) g_CaptureHeader = &m_Document.m_WaveInBuffers[1];
-            if (g_BoxControlMode == 0 || g_BoxControlMode == 2) {
+            if (header == &m_Document.m_WaveInBuffers[0])
+                Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[0];
+            if (header == &m_Document.m_WaveInBuffers[1])
+                Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[1];
+            if (Program().bufferCycle.boxControlMode == 0 || Program().bufferCycle.boxControlMode == 2) {
                 RequeueCaptureHeader("System Error S07", "System Error S08");
             }
         }
         m_Host.UpdateChannelScales();
-        if (IsSoundcardBlockInput(g_InputType)) m_Host.ProcessSoundcardBlock();
-        if (g_InputType == 30) m_Host.ProcessLoggerBlock();
-        if (g_BoxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
+        if (IsSoundcardBlockInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
+        if (Program().acquisition.inputType == 30) m_Host.ProcessLoggerBlock();
+        if (Program().bufferCycle.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
             RequeueCaptureHeader("System Error S09", "System Error S10");
         }
-        if (!g_ManualSampling) {
-            if (g_SampleCount < m_Host.GetDisplaySampleCount()) g_SampleCount += g_BlockSamples;
+        if (!Program().document.manualSampling) {
+            if (Program().acquisition.sampleCount < m_Host.GetDisplaySampleCount())
+                Program().acquisition.sampleCount += Program().document.blockSamples;
         } else {
-            g_SampleCount = g_ManualPointCount;
+            Program().acquisition.sampleCount = Program().document.manualPointCount;
         }
-        if (g_ManualSampling && m_Document.m_CaptureRunning) m_Host.OnScopeOnOff();
-        if (g_InputType == 1) {
+        if (Program().document.manualSampling && m_Document.m_CaptureRunning) m_Host.OnScopeOnOff();
+        if (Program().acquisition.inputType == 1) {
             m_Host.RunEmfCalibration();
-            g_HumFilterLevel = 0;
+            Program().files.humFilterLevel = 0;
         }
-        if (g_InputType == 0 || g_InputType == 4) m_Host.RemoveHumAndZeroChannel1();
+        if (Program().acquisition.inputType == 0 || Program().acquisition.inputType == 4)
+            m_Host.RemoveHumAndZeroChannel1();
         statusText = m_Host.RunGainTuningSteps();
     }
     Repaint();
-    g_RunFirstBuffer = 0;
+    Program().bufferCycle.runFirstBuffer = 0;
     m_Host.DrawStatusText(statusText);
     m_Host.BlitBackBuffer();
     g_DrawnHalf.store(g_LoggerHalf.load(std::memory_order_acquire) != 0 ? 1 : 2, std::memory_order_release);
 }
 
 void BufferCycle::Repaint() {
-    if (g_RefreshHigh) {
+    if (Program().files.refreshHigh) {
         m_Host.PaintScope();
         return;
     }
-    if (g_RefreshCounter == 0) {
-        g_ViewChanged = 1;
+    if (Program().bufferCycle.refreshCounter == 0) {
+        Program().painters.viewChanged = 1;
         m_Host.PaintScope();
     }
     // The counter runs on across runs: one buffer in g_RefreshLowDivider + 2 is painted.
-    if (g_RefreshCounter > g_RefreshLowDivider) {
-        g_RefreshCounter = 0;
+    if (Program().bufferCycle.refreshCounter > Program().quickSettings.refreshLowDivider) {
+        Program().bufferCycle.refreshCounter = 0;
     } else {
-        ++g_RefreshCounter;
+        ++Program().bufferCycle.refreshCounter;
     }
 }
 
@@ -111,43 +116,43 @@ void BufferCycle::PickOutputBuffer(const WaveBuffer* header) {
 }
 
 void BufferCycle::OnOutputBufferDone(const WaveBuffer* header) {
-    if (g_SoundPlaybackActive == 1) {
+    if (Program().bufferCycle.soundPlaybackActive == 1) {
         m_Host.ResetAndCloseOutput();
-        g_SoundPlaybackActive = 0;
+        Program().bufferCycle.soundPlaybackActive = 0;
         m_Host.FreePlaybackMemory();
         return;
     }
     if (m_Host.GeneratorRunning()) {
         PickOutputBuffer(header);
-        if (g_GeneratorWaveform[0] == 1 || g_GeneratorWaveform[1] == 1) {
-            if (header == &m_Document.m_WaveOutBuffers[0]) g_GeneratorBurstPhase = 1;
-            if (header == &m_Document.m_WaveOutBuffers[1]) g_GeneratorBurstPhase = 0;
+        if (Program().acquisition.generatorWaveform[0] == 1 || Program().acquisition.generatorWaveform[1] == 1) {
+            if (header == &m_Document.m_WaveOutBuffers[0]) Program().bufferCycle.generatorBurstPhase = 1;
+            if (header == &m_Document.m_WaveOutBuffers[1]) Program().bufferCycle.generatorBurstPhase = 0;
         }
         m_Host.RefillGeneratorBuffer(m_OutputBuffer);
         return;
     }
-    if (g_GeneratorFadeOutPending) {
-        if (g_FadeOut) {
+    if (Program().bufferCycle.generatorFadeOutPending) {
+        if (Program().files.fadeOut) {
             PickOutputBuffer(header);
             m_Host.RefillGeneratorBufferFaded(m_OutputBuffer);
-            g_GeneratorFadeOutPending = 0;
-            g_OutputBuffersAfterFade = 0;
+            Program().bufferCycle.generatorFadeOutPending = 0;
+            Program().bufferCycle.outputBuffersAfterFade = 0;
         }
         return;
     }
-    if (g_FadeOut) {
+    if (Program().files.fadeOut) {
         // The device closes when the second buffer after the fade-out buffer comes back.
-        if (g_OutputBuffersAfterFade == 1) {
+        if (Program().bufferCycle.outputBuffersAfterFade == 1) {
             m_Host.ResetAndCloseOutput();
-            g_GeneratorOutputOpen = 0;
+            Program().bufferCycle.generatorOutputOpen = 0;
         }
-        ++g_OutputBuffersAfterFade;
+        ++Program().bufferCycle.outputBuffersAfterFade;
     }
 }
 
 void BufferCycle::OnLoggerSetupRequested() {
-    if (g_LoggerSetupBusy != 0) return;
-    g_LoggerSetupBusy = 1;
+    if (Program().bufferCycle.loggerSetupBusy != 0) return;
+    Program().bufferCycle.loggerSetupBusy = 1;
     m_Host.OnQlinkerKslMini();
-    g_LoggerSetupBusy = 0;
+    Program().bufferCycle.loggerSetupBusy = 0;
 }

@@ -18,6 +18,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 const std::array<double, 9>& EmfLowPassB() {
     static const std::array<double, 9> normalised = [] {
@@ -41,8 +42,8 @@ const std::array<double, 20>& EmfInterpolator() {
 }
 
 void ResetEmfDemodulator() {
-    g_EmfFirstBlockDone = 0;
-    g_EmfAutoCentreCountdown = 0;
+    Program().soundInput.emfFirstBlockDone = 0;
+    Program().soundInput.emfAutoCentreCountdown = 0;
 }
 
 namespace {
@@ -184,19 +185,20 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     double amplitudeSum = 0;
     for (size_t i = n / 2; i < n; ++i) amplitudeSum += std::abs(history[i]);
     if (amplitudeSum >= kEmfSignalThreshold) {
-        g_EmfSensorPresent = 1;
+        Program().painters.emfSensorPresent = 1;
     } else {
-        g_EmfSensorPresent = 0;
-        g_EmfAutoCentreCountdown = 2;
+        Program().painters.emfSensorPresent = 0;
+        Program().soundInput.emfAutoCentreCountdown = 2;
     }
 
     // The first block after a reset counts the tone and picks the band; its window applies from the next.
-    if (!g_EmfFirstBlockDone) {
+    if (!Program().soundInput.emfFirstBlockDone) {
         int changes = 0;
         for (size_t i = historyLength + n / 2; i + 1 < historyLength + n; ++i)
             if (IsSignChange(history[i], history[i + 1])) ++changes;
-        g_EmfBandFrequency = (changes - 1) * static_cast<double>(sampleRate) / static_cast<double>(n);
-        if (g_EmfBandFrequency <= kEmfBandLimit) {
+        Program().soundInput.emfBandFrequency =
+            (changes - 1) * static_cast<double>(sampleRate) / static_cast<double>(n);
+        if (Program().soundInput.emfBandFrequency <= kEmfBandLimit) {
             if (doc.m_DemodCentre > kEmfBandLimit) {
                 doc.m_DemodCentre = kEmfLowCentre;
                 doc.m_DemodSlope = kEmfLowSlope;
@@ -222,12 +224,12 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
         double value = doc.m_DemodSlope == 0 ? 0.0 : (f - doc.m_DemodCentre) * half / doc.m_DemodSlope;
         value = std::isnan(value) ? 0.0 : std::clamp(value, -half, half);
         double smoothed = value;
-        if (std::abs(g_EmfFrequency - f) <= 100.0) {
-            f = 0.002 * f + 0.998 * g_EmfFrequency;
-            smoothed = 0.998 * g_EmfValue + 0.002 * value;
+        if (std::abs(Program().soundInput.emfFrequency - f) <= 100.0) {
+            f = 0.002 * f + 0.998 * Program().soundInput.emfFrequency;
+            smoothed = 0.998 * Program().soundInput.emfValue + 0.002 * value;
         }
-        g_EmfValue = static_cast<float>(smoothed);
-        g_EmfFrequency = static_cast<float>(f);
+        Program().soundInput.emfValue = static_cast<float>(smoothed);
+        Program().soundInput.emfFrequency = static_cast<float>(f);
         demodulated[j] = value * 32767.0;
     }
 
@@ -246,14 +248,14 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     }
 
     std::vector<double>& finalBlock = arrays[kFinal];
-    if (!g_EmfFirstBlockDone) {
+    if (!Program().soundInput.emfFirstBlockDone) {
         // The filters start empty on the first block; its first quarter repeats the previous result.
         const size_t quarter = n / 4;
         std::copy_n(finalBlock.begin() + static_cast<long>(n - quarter), quarter, demodulated.begin());
-        g_EmfFirstBlockDone = 1;
+        Program().soundInput.emfFirstBlockDone = 1;
     }
 
-    if (g_EmfSmoother == 1) {
+    if (Program().quickSettings.emfSmoother == 1) {
         FilterStage(arrays, kLowPassPreviousInput, EmfLowPassB(), kEmfLowPassA,
                     std::span<const double>(demodulated).first(n));
         std::copy_n(arrays[kLowPassOutput].begin(), n, finalBlock.begin());
@@ -263,32 +265,35 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     const std::span<double> finalSamples(finalBlock.data(), n);
 
     // Meters and channel 1's zeroing.
-    double meter = g_EmfValue;
-    g_MeterValues[0][0] = meter;
-    if (g_ZeroArmed[0]) {
-        if (g_ZeroState[0] == 1) {
-            g_ZeroState[0] = 2;
-            g_ZeroMeanCode[0] = std::accumulate(finalSamples.begin(), finalSamples.end(), 0.0) / static_cast<double>(n);
-            g_ZeroReading[0] = meter;
-        } else if (g_ZeroState[0] < 1) {
-            ++g_ZeroState[0];
+    double meter = Program().soundInput.emfValue;
+    Program().files.meterValues[0][0] = meter;
+    if (Program().loggerServices.zeroArmed[0]) {
+        if (Program().files.zeroState[0] == 1) {
+            Program().files.zeroState[0] = 2;
+            Program().bufferCycle.zeroMeanCode[0] =
+                std::accumulate(finalSamples.begin(), finalSamples.end(), 0.0) / static_cast<double>(n);
+            Program().bufferCycle.zeroReading[0] = meter;
+        } else if (Program().files.zeroState[0] < 1) {
+            ++Program().files.zeroState[0];
         }
-        meter -= g_ZeroReading[0];
-        for (double& value : finalSamples) value -= g_ZeroMeanCode[0];
+        meter -= Program().bufferCycle.zeroReading[0];
+        for (double& value : finalSamples) value -= Program().bufferCycle.zeroMeanCode[0];
     }
-    g_MeterValues[0][0] = meter;
-    g_MeterValues[1][0] = meter;
+    Program().files.meterValues[0][0] = meter;
+    Program().files.meterValues[1][0] = meter;
 
-    if (g_DisplayMode == 30) g_EmfPeakReadout = EmfPeakReadout(finalSamples, g_EmfPeakCarry);
+    if (Program().display.displayMode == 30)
+        Program().soundInput.emfPeakReadout = EmfPeakReadout(finalSamples, Program().soundInput.emfPeakCarry);
 
-    if (g_EmfDebugReadout > 0) {
+    if (Program().quickSettings.emfDebugReadout > 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "  %5.3f (Volt), %8.1f(Hz)  ", meter, static_cast<double>(g_EmfFrequency));
+        std::snprintf(text, sizeof text, "  %5.3f (Volt), %8.1f(Hz)  ", meter,
+                      static_cast<double>(Program().soundInput.emfFrequency));
         host.DrawPlotText(text, 0.0, 0.95);
     }
 
     std::vector<int16_t>& channel = doc.m_ChannelData[0];
-    if (!g_ManualSampling) {
+    if (!Program().document.manualSampling) {
         const size_t count = std::min(n, channel.size());
         const size_t offset = channel.size() - count;
         for (size_t i = 0; i < count; ++i) channel[offset + i] = LimitedSample(finalSamples[n - count + i]);
@@ -296,33 +301,36 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
         double secondHalf = 0;
         for (size_t i = n / 2; i < n; ++i) secondHalf += finalSamples[i];
         const int16_t sample = LimitedSample(secondHalf / static_cast<double>(n - n / 2));
-        const int index = g_ManualPointCount - 1;
+        const int index = Program().document.manualPointCount - 1;
         if (index >= 0 && static_cast<size_t>(index) < channel.size()) channel[static_cast<size_t>(index)] = sample;
-        g_MeterValues[0][0] = sample / 32767.0;
-        g_MeterValues[1][0] = sample / 32767.0;
+        Program().files.meterValues[0][0] = sample / 32767.0;
+        Program().files.meterValues[1][0] = sample / 32767.0;
     }
 
     // Calibration: the request's second block takes the measured tone as the new centre.
-    if (g_EmfCalibrationRunning) {
-        if (g_EmfCalibrationCounter == 1) {
+    if (Program().painters.emfCalibrationRunning) {
+        if (Program().soundInput.emfCalibrationCounter == 1) {
             if (host.CaptureRunning()) host.OnScopeOnOff();
             host.DrawPlotText(kEmfCalibrationDoneText, 0.5, 0.3);
             host.DrawPlotText(std::string(60, ' '), 0.5, 0.35);
             host.DrawCaptionText(std::string(60, ' '), 0.5, 0.1);
-            g_EmfCalibrationRunning = 0;
-            doc.m_DemodCentre = g_EmfFrequency;
-            doc.m_DemodSlope = g_EmfBandFrequency > kEmfBandLimit ? g_EmfFrequency * 0.23 : kEmfLowSlope;
+            Program().painters.emfCalibrationRunning = 0;
+            doc.m_DemodCentre = Program().soundInput.emfFrequency;
+            doc.m_DemodSlope = Program().soundInput.emfBandFrequency > kEmfBandLimit
+                                   ? Program().soundInput.emfFrequency * 0.23
+                                   : kEmfLowSlope;
             host.SaveAutoGainParameters();
-            ++g_EmfCalibrationCounter;
-        } else if (g_EmfCalibrationCounter < 1) {
-            ++g_EmfCalibrationCounter;
+            ++Program().soundInput.emfCalibrationCounter;
+        } else if (Program().soundInput.emfCalibrationCounter < 1) {
+            ++Program().soundInput.emfCalibrationCounter;
         }
-    } else if (g_EmfAutoCentreCountdown == 0) {
-        if (g_EmfAutoCentre) {
-            doc.m_DemodCentre = g_EmfFrequency;
-            if (g_EmfBandFrequency > kEmfBandLimit) doc.m_DemodSlope = g_EmfFrequency * 0.23;
+    } else if (Program().soundInput.emfAutoCentreCountdown == 0) {
+        if (Program().soundInput.emfAutoCentre) {
+            doc.m_DemodCentre = Program().soundInput.emfFrequency;
+            if (Program().soundInput.emfBandFrequency > kEmfBandLimit)
+                doc.m_DemodSlope = Program().soundInput.emfFrequency * 0.23;
         }
-        ++g_EmfAutoCentreCountdown;
+        ++Program().soundInput.emfAutoCentreCountdown;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "state/globals_calibration.h"
 #include "state/globals_gain_tuning.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -32,20 +33,20 @@ GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
     auto& f = fields.field;
     for (int n = 1; n <= 32; ++n) {
         if (const int element = LevelElement(n))
-            f[static_cast<size_t>(n)] = g_AcqSettings[static_cast<size_t>(element)];
+            f[static_cast<size_t>(n)] = Program().acquisition.acqSettings[static_cast<size_t>(element)];
     }
     f[9] = document.m_DemodCentre;
     f[10] = document.m_DemodSlope;
-    f[11] = g_EmfAutoCentre;
+    f[11] = Program().soundInput.emfAutoCentre;
     f[14] = document.m_SoundRate;
     f[15] = 1505;
     for (size_t c = 0; c < 3; ++c) {
-        f[24 + c] = g_ChannelDriftConstants[c];
-        f[27 + c] = g_ChannelTuningValues[c];
+        f[24 + c] = Program().gainTuning.channelDriftConstants[c];
+        f[27 + c] = Program().gainTuning.channelTuningValues[c];
     }
-    f[30] = g_SystemFileSaveSwitch;
-    f[31] = g_SerialBoxProbe;
-    f[32] = g_FixedDisplaySwitch;
+    f[30] = Program().calibration.systemFileSaveSwitch;
+    f[31] = Program().gainTuning.serialBoxProbe;
+    f[32] = Program().calibration.fixedDisplaySwitch;
     return fields;
 }
 
@@ -55,7 +56,7 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
         const double v = read.fields.field[static_cast<size_t>(n)];
         if (const int element = LevelElement(n)) {
             if (v >= 0 && v <= 100) {
-                g_AcqSettings[static_cast<size_t>(element)] = v;
+                Program().acquisition.acqSettings[static_cast<size_t>(element)] = v;
             } else if (!firstRefused) {
                 firstRefused = n;
             }
@@ -72,21 +73,22 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
                 if ((slope > 1000 && slope < 3000) || (slope < -1000 && slope > -3000)) document.m_DemodSlope = slope;
                 break;
             }
-            case 11: g_EmfAutoCentre = static_cast<int>(v); break;
+            case 11: Program().soundInput.emfAutoCentre = static_cast<int>(v); break;
             case 24:
             case 25:
-            case 26: g_ChannelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
+            case 26: Program().gainTuning.channelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
             case 27:
             case 28:
-            case 29: g_ChannelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
-            case 30: g_SystemFileSaveSwitch = v != 0 ? 1 : 0; break;
-            case 31: g_SerialBoxProbe = static_cast<int>(v); break;
-            case 32: g_FixedDisplaySwitch = v != 0 ? 1 : 0; break;
+            case 29: Program().gainTuning.channelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
+            case 30: Program().calibration.systemFileSaveSwitch = v != 0 ? 1 : 0; break;
+            case 31: Program().gainTuning.serialBoxProbe = static_cast<int>(v); break;
+            case 32: Program().calibration.fixedDisplaySwitch = v != 0 ? 1 : 0; break;
             default: break;  // 14, the sound rate, and 15, the marker, are not settings
         }
     }
     if (read.olderFile) {
-        for (size_t element = 21; element <= 26; ++element) g_AcqSettings[element] = g_AcqSettings[27];
+        for (size_t element = 21; element <= 26; ++element)
+            Program().acquisition.acqSettings[element] = Program().acquisition.acqSettings[27];
     }
     return firstRefused;
 }
@@ -94,7 +96,7 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
 void StoreLimitedGainLevels(const GainTuningFields& fields) {
     for (int n = 1; n <= 32; ++n) {
         if (const int element = LevelElement(n))
-            g_AcqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
+            Program().acquisition.acqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
     }
 }
 

@@ -11,6 +11,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -38,31 +39,31 @@ void StopScopeAndGenerator(GainTuningProcedureHost& host) {
 }
 
 void TheWaveformGenerator(GainTuningProcedureHost& host) {
-    if (!g_WaveformMode) host.OnWaveformGenerator();
+    if (!Program().acquisition.waveformMode) host.OnWaveformGenerator();
 }
 
 bool CommonSetUp(GainTuningProcedureHost& host, TuningProcedure procedure) {
     StopScopeAndGenerator(host);
     TheWaveformGenerator(host);
     host.LoadGainTuningSettings();
-    g_HumFilterLevel = 0;
+    Program().files.humFilterLevel = 0;
     // A user who keeps the old input at the save question keeps everything else too.
     if (!host.OnSoundSensor()) return false;
     host.ClearAllData();
-    g_AutoStatistics = 1;
+    Program().painters.autoStatistics = 1;
     const ToneSetup setup = SetupOf(procedure);
-    g_GeneratorAmplitude = {setup.amplitude, 0};
-    g_GeneratorFrequency[0] = setup.frequency;
-    g_GeneratorWaveform[0] = 0;
-    g_GeneratorWaveform[1] = 0;
+    Program().acquisition.generatorAmplitude = {setup.amplitude, 0};
+    Program().acquisition.generatorFrequency[0] = setup.frequency;
+    Program().acquisition.generatorWaveform[0] = 0;
+    Program().acquisition.generatorWaveform[1] = 0;
     host.RefreshGeneratorControls();
-    g_ChannelTimeSpan[0] = setup.timeSpan;
-    g_ChannelTimeSpanAlt[0] = setup.timeSpan;
-    g_ChannelScrollPos[0] = setup.scroll;
-    g_ChannelAmpCode[0] = 1600;
-    g_ChannelAmpStep[0] = 0;
-    g_ActiveChannel = 0;
-    g_DisplayMode = 2;
+    Program().display.channelTimeSpan[0] = setup.timeSpan;
+    Program().display.channelTimeSpanAlt[0] = setup.timeSpan;
+    Program().display.channelScrollPos[0] = setup.scroll;
+    Program().display.channelAmpCode[0] = 1600;
+    Program().painters.channelAmpStep[0] = 0;
+    Program().display.activeChannel = 0;
+    Program().display.displayMode = 2;
     host.ApplyScales(2);
     return true;
 }
@@ -71,13 +72,13 @@ bool BoxSetUp(GainTuningProcedureHost& host, int mode) {
     StopScopeAndGenerator(host);
     TheWaveformGenerator(host);
     host.LoadGainTuningSettings();
-    g_HumFilterLevel = 0;
+    Program().files.humFilterLevel = 0;
     host.ClearAllData();
-    g_AutoStatistics = 1;
-    g_ActiveChannel = 0;
-    g_DisplayMode = 2;
+    Program().painters.autoStatistics = 1;
+    Program().display.activeChannel = 0;
+    Program().display.displayMode = 2;
     host.SaveChannelSensors();
-    g_ChannelSensor[0] = kBoxSensor;
+    Program().acquisition.channelSensor[0] = kBoxSensor;
     host.LoadQuickSettingsSection(30);
     host.ApplyScales(2);
     if (mode == 3) return RunGainSliderDialog(host, 4, 5);
@@ -95,7 +96,7 @@ std::pair<size_t, size_t> ScopeElements(int kind) {
     }
 }
 
-int Level(size_t element) { return static_cast<int>(g_AcqSettings[element]); }
+int Level(size_t element) { return static_cast<int>(Program().acquisition.acqSettings[element]); }
 
 }  // namespace
 
@@ -121,7 +122,7 @@ std::string GainSliderInstructions(int kind) {
 }
 
 bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind) {
-    g_GainSliderOpen = 1;
+    Program().gainTuning.gainSliderOpen = 1;
     if (!host.CaptureRunning()) host.OnScopeOnOff();
     if (kind >= 1 && kind <= 3 && !host.GeneratorRunning()) host.OnGeneratorOnOff();
 
@@ -131,18 +132,18 @@ bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind
     const bool ok = host.RunGainSlider(dialogMode, generatorStart, Level(first), GainSliderInstructions(kind), result);
     if (ok) {
         if (kind >= 1 && kind <= 3) {
-            g_AcqSettings[18] = result.generator;
-            g_AcqSettings[20] = result.generator;
+            Program().acquisition.acqSettings[18] = result.generator;
+            Program().acquisition.acqSettings[20] = result.generator;
         }
-        g_AcqSettings[first] = result.scope;
-        g_AcqSettings[second] = result.scope;
-        if (kind == 5 && g_InputType == 30) host.RestoreSensorSelection();
+        Program().acquisition.acqSettings[first] = result.scope;
+        Program().acquisition.acqSettings[second] = result.scope;
+        if (kind == 5 && Program().acquisition.inputType == 30) host.RestoreSensorSelection();
         host.SaveAutoGainParameters();
     }
     StopScopeAndGenerator(host);
-    g_GainSliderOpen = 0;
+    Program().gainTuning.gainSliderOpen = 0;
     host.LoadGainTuningSettings();
-    if (g_InputType == 30) host.RestoreSensorSelection();
+    if (Program().acquisition.inputType == 30) host.RestoreSensorSelection();
     return ok;
 }
 
@@ -161,6 +162,6 @@ bool RunTuningProcedure(GainTuningProcedureHost& host, TuningProcedure procedure
 void RunAdvancedGainTuning(GainTuningProcedureHost& host) {
     // The chooser comes back after each procedure until the user is done; it never calls itself.
     for (int choice = host.ChooseGainTuning(); choice >= 1 && choice <= 5; choice = host.ChooseGainTuning()) {
-        RunTuningProcedure(host, static_cast<TuningProcedure>(choice), g_GainTuningMode);
+        RunTuningProcedure(host, static_cast<TuningProcedure>(choice), Program().gainTuning.gainTuningMode);
     }
 }

@@ -9,6 +9,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -32,19 +33,21 @@ std::pair<size_t, size_t> MicrophoneElements(int tone) {
 
 void StoreMicrophoneLevel(int tone, int level) {
     const auto [first, second] = MicrophoneElements(tone);
-    g_AcqSettings[first] = level;
-    g_AcqSettings[second] = level;
+    Program().acquisition.acqSettings[first] = level;
+    Program().acquisition.acqSettings[second] = level;
 }
 
 // The tuned wave level: the playback master level and the playback wave level of gain tuning.
 constexpr size_t kWaveElements[] = {18, 20};
 
 void StoreWaveLevel(int level) {
-    for (size_t element : kWaveElements) g_AcqSettings[element] = level;
+    for (size_t element : kWaveElements) Program().acquisition.acqSettings[element] = level;
 }
 
 void LowerStoredWaveLevel(int level) {
-    for (size_t element : kWaveElements) g_AcqSettings[element] = std::min<double>(g_AcqSettings[element], level);
+    for (size_t element : kWaveElements)
+        Program().acquisition.acqSettings[element] =
+            std::min<double>(Program().acquisition.acqSettings[element], level);
 }
 
 void SetMicrophone(GainTuningHost& host, int level) {
@@ -74,77 +77,82 @@ std::string VoiceStep(GainTuningHost& host, std::span<const int16_t> block) {
     int peak = 0;
     const size_t first = block.size() > kVoiceTuningBlock ? block.size() - kVoiceTuningBlock : 0;
     for (size_t i = first; i < block.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(block[i])));
-    g_TuningPeak = peak;
-    ++g_TuningStep;
+    Program().gainTuning.tuningPeak = peak;
+    ++Program().gainTuning.tuningStep;
     // A line that vanished mid-run keeps the level last read.
     if (const int level = host.GetMixerLineVolume("Record", "Microphone"); level >= 0 && level <= 100) {
-        g_TuningMicLevel = level;
+        Program().gainTuning.tuningMicLevel = level;
     }
     char status[40];
-    std::snprintf(status, sizeof status, "(%3d,%7d)", g_TuningMicLevel, g_TuningPeak);
+    std::snprintf(status, sizeof status, "(%3d,%7d)", Program().gainTuning.tuningMicLevel,
+                  Program().gainTuning.tuningPeak);
 
-    if (g_TuningStep == 1 && g_TuningPeak <= kVoiceQuiet) {
+    if (Program().gainTuning.tuningStep == 1 && Program().gainTuning.tuningPeak <= kVoiceQuiet) {
         StopAndSave(host, "TuningSpeech");
         host.WriteTuningText("FAILED: Please ensure that", 0.30, TuningTextStyle::Failure);
         host.WriteTuningText("the Sound Sensor is properly connected.", 0.35, TuningTextStyle::Failure);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
-        g_VoiceTuningActive = 0;
-    } else if (g_TuningStep > kVoiceSteps) {
-        g_VoiceTuningActive = 0;
+        Program().gainTuning.voiceTuningActive = 0;
+    } else if (Program().gainTuning.tuningStep > kVoiceSteps) {
+        Program().gainTuning.voiceTuningActive = 0;
         StopAndSave(host, "TuningSpeech");
         host.WriteTuningText("Automatic Gain Tuning for Voice Completed!", 0.30, TuningTextStyle::Done);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
-        StoreMicrophoneLevel(0, g_TuningMicLevel);
+        StoreMicrophoneLevel(0, Program().gainTuning.tuningMicLevel);
         host.SaveAutoGainParameters();
-    } else if (g_TuningPeak > kVoiceLoud && g_TuningMicLevel >= 5) {
-        g_TuningMicLevel -= 5;
-        SetMicrophone(host, g_TuningMicLevel);
+    } else if (Program().gainTuning.tuningPeak > kVoiceLoud && Program().gainTuning.tuningMicLevel >= 5) {
+        Program().gainTuning.tuningMicLevel -= 5;
+        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
     }
     return status;
 }
 
 std::string ToneStep(GainTuningHost& host) {
-    const double a = g_StatsPeakToPeak;
-    ++g_TuningStep;
+    const double a = Program().painters.statsPeakToPeak;
+    ++Program().gainTuning.tuningStep;
     char status[40];
-    std::snprintf(status, sizeof status, "(%3d,%3d)", g_TuningMicLevel, g_TuningWaveLevel);
+    std::snprintf(status, sizeof status, "(%3d,%3d)", Program().gainTuning.tuningMicLevel,
+                  Program().gainTuning.tuningWaveLevel);
 
-    if (a < kToneTarget && g_TuningMicLevel <= 95) {
-        g_TuningMicLevel += 5;
-        SetMicrophone(host, g_TuningMicLevel);
-    } else if (a >= kToneTarget && g_TuningMicLevel <= 20 && g_TuningWaveLevel >= 10) {
-        g_TuningWaveLevel -= 5;
-        SetWave(host, g_TuningWaveLevel);
-        LowerStoredWaveLevel(g_TuningWaveLevel);
-    } else if (a < kToneTarget && g_TuningMicLevel == 100 && g_TuningWaveLevel < g_GainTuningLimit) {
-        g_TuningWaveLevel += 1;
-        SetWave(host, g_TuningWaveLevel);
-        LowerStoredWaveLevel(g_TuningWaveLevel);
+    if (a < kToneTarget && Program().gainTuning.tuningMicLevel <= 95) {
+        Program().gainTuning.tuningMicLevel += 5;
+        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+    } else if (a >= kToneTarget && Program().gainTuning.tuningMicLevel <= 20 &&
+               Program().gainTuning.tuningWaveLevel >= 10) {
+        Program().gainTuning.tuningWaveLevel -= 5;
+        SetWave(host, Program().gainTuning.tuningWaveLevel);
+        LowerStoredWaveLevel(Program().gainTuning.tuningWaveLevel);
+    } else if (a < kToneTarget && Program().gainTuning.tuningMicLevel == 100 &&
+               Program().gainTuning.tuningWaveLevel < Program().acquisition.gainTuningLimit) {
+        Program().gainTuning.tuningWaveLevel += 1;
+        SetWave(host, Program().gainTuning.tuningWaveLevel);
+        LowerStoredWaveLevel(Program().gainTuning.tuningWaveLevel);
     } else if (a <= kToneSilence) {
-        StopAndSave(host, ToneCaptureName(g_TuningTone));
+        StopAndSave(host, ToneCaptureName(Program().gainTuning.tuningTone));
         if (host.GeneratorRunning()) host.OnGeneratorOnOff();
         host.WriteTuningText("FAILED: Please ensure that the Sound Sensor", 0.30, TuningTextStyle::Failure);
         host.WriteTuningText("and the Loudspeaker are properly connected.", 0.35, TuningTextStyle::Failure);
         host.WriteTuningText("(Use batteries for the loudspeaker if playback sound is too soft.)", 0.40,
                              TuningTextStyle::Hint);
         host.BlankCaptionLine();
-        g_ToneTuningActive = 0;
+        Program().gainTuning.toneTuningActive = 0;
     } else {
         // Completion: a little below the level that reached the target, never below 0.
-        if (a >= kToneTarget) g_TuningMicLevel = std::max(0, g_TuningMicLevel - 2);
-        StoreMicrophoneLevel(g_TuningTone, g_TuningMicLevel);
-        StopAndSave(host, ToneCaptureName(g_TuningTone));
+        if (a >= kToneTarget)
+            Program().gainTuning.tuningMicLevel = std::max(0, Program().gainTuning.tuningMicLevel - 2);
+        StoreMicrophoneLevel(Program().gainTuning.tuningTone, Program().gainTuning.tuningMicLevel);
+        StopAndSave(host, ToneCaptureName(Program().gainTuning.tuningTone));
         if (host.GeneratorRunning()) {
             host.OnGeneratorOnOff();
             host.WriteTuningText("Automatic Gain Tuning for Tone Completed!", 0.30, TuningTextStyle::Done);
             host.BlankCaptionLine();
         }
-        SetMicrophone(host, g_TuningMicLevel);
-        StoreWaveLevel(g_TuningWaveLevel);
+        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+        StoreWaveLevel(Program().gainTuning.tuningWaveLevel);
         host.SaveAutoGainParameters();
-        g_ToneTuningActive = 0;
+        Program().gainTuning.toneTuningActive = 0;
     }
     return status;
 }
@@ -158,22 +166,23 @@ bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning) {
             "Please check the sound card's mixer, or choose its lines in the settings.");
         return false;
     }
-    g_TuningStep = 0;
-    g_VoiceTuningActive = 0;
-    g_ToneTuningActive = 0;
-    g_AutoStatistics = 1;
+    Program().gainTuning.tuningStep = 0;
+    Program().gainTuning.voiceTuningActive = 0;
+    Program().gainTuning.toneTuningActive = 0;
+    Program().painters.autoStatistics = 1;
     if (tuning == AutomaticTuning::Voice) {
-        g_TuningTone = 0;
-        g_TuningMicLevel = 95;
-        SetMicrophone(host, g_TuningMicLevel);
-        g_VoiceTuningActive = 1;
+        Program().gainTuning.tuningTone = 0;
+        Program().gainTuning.tuningMicLevel = 95;
+        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+        Program().gainTuning.voiceTuningActive = 1;
     } else {
-        g_TuningTone = static_cast<int>(tuning);
-        g_TuningMicLevel = 0;
-        g_TuningWaveLevel = std::clamp(static_cast<int>(g_AcqSettings[20]), 0, 100);
-        SetMicrophone(host, g_TuningMicLevel);
-        SetWave(host, g_TuningWaveLevel);
-        g_ToneTuningActive = 1;
+        Program().gainTuning.tuningTone = static_cast<int>(tuning);
+        Program().gainTuning.tuningMicLevel = 0;
+        Program().gainTuning.tuningWaveLevel =
+            std::clamp(static_cast<int>(Program().acquisition.acqSettings[20]), 0, 100);
+        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+        SetWave(host, Program().gainTuning.tuningWaveLevel);
+        Program().gainTuning.toneTuningActive = 1;
     }
     if (!host.CaptureRunning()) host.OnScopeOnOff();
     if (tuning != AutomaticTuning::Voice && !host.GeneratorRunning()) host.OnGeneratorOnOff();
@@ -181,7 +190,7 @@ bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning) {
 }
 
 std::string RunGainTuningSteps(GainTuningHost& host, std::span<const int16_t> newestBlock) {
-    if (g_VoiceTuningActive) return VoiceStep(host, newestBlock);
-    if (g_ToneTuningActive) return ToneStep(host);
+    if (Program().gainTuning.voiceTuningActive) return VoiceStep(host, newestBlock);
+    if (Program().gainTuning.toneTuningActive) return ToneStep(host);
     return {};
 }

@@ -20,6 +20,7 @@
 #include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 #include "state/globals_file_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ CHarmonic::CHarmonic(wxWindow* parent)
 }
 
 void CHarmonic::ShowSettings() {
-    const int fundamental = g_HarmonicSettings[0];
+    const int fundamental = Program().files.harmonicSettings[0];
     m_pFundamental->ChangeValue(wxString::Format("%d", fundamental));
     for (int k = 2; k <= 6; ++k) HarmonicEdit(k)->ChangeValue(wxString::Format("%d", fundamental * k));
     for (int k = 1; k <= 6; ++k) {
-        const int amplitude = std::clamp(g_HarmonicSettings[static_cast<size_t>(k)], 0, 100);
+        const int amplitude = std::clamp(Program().files.harmonicSettings[static_cast<size_t>(k)], 0, 100);
         Slider(k)->SetValue(amplitude);
         SliderLabel(k)->SetLabel(wxString::Format("%d", amplitude));
     }
@@ -203,7 +204,7 @@ void CHarmonic::OnFundamentalChanged() {
     if (text.empty()) return;
     if (ParseDialogInteger(text, typed)) {
         if (typed < 0 || typed > kHighestFundamental) ReportIntegerRange(0, kHighestFundamental);
-        g_HarmonicSettings[0] = ClampFundamental(typed);
+        Program().files.harmonicSettings[0] = ClampFundamental(typed);
     } else {
         ReportNotANumber();
     }
@@ -214,7 +215,7 @@ void CHarmonic::OnFundamentalChanged() {
 
 void CHarmonic::OnSliderMoved(int harmonic) {
     const int value = Slider(harmonic)->GetValue();
-    g_HarmonicSettings[static_cast<size_t>(harmonic)] = value;
+    Program().files.harmonicSettings[static_cast<size_t>(harmonic)] = value;
     SliderLabel(harmonic)->SetLabel(wxString::Format("%d", value));
 }
 

@@ -12,21 +12,23 @@
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
 void SetGeneratorRange(InputResetHost& host, int maximum) {
-    g_GeneratorMaxFrequency = maximum;
-    host.ShowGeneratorFrequencyRange(maximum, g_GeneratorFrequency[0]);
+    Program().acquisition.generatorMaxFrequency = maximum;
+    host.ShowGeneratorFrequencyRange(maximum, Program().acquisition.generatorFrequency[0]);
 }
 
 }  // namespace
 
 void ReleaseFrameGrabber(InputResetHost& host) {
     host.ReleaseCamera();
-    g_CameraInput = 0;
+    Program().soundInput.cameraInput = 0;
     if (!g_LoggerFlags[kUsbInputFlag]) {
-        for (int& frequency : g_GeneratorFrequency) frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
+        for (int& frequency : Program().acquisition.generatorFrequency)
+            frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
         SetGeneratorRange(host, kBoxGeneratorMaxFrequency);
     }
     host.ResetChannelTimeScalesAndPositions();
@@ -34,14 +36,14 @@ void ReleaseFrameGrabber(InputResetHost& host) {
 
 void ResetScopeInputState(InputResetHost& host) {
     host.ReleaseCamera();
-    g_CameraInput = 1;
-    for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = 0;
+    Program().soundInput.cameraInput = 1;
+    for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = 0;
     // 150 Hz is where the box's limit left a frequency; the soundcard's default is 500 Hz.
-    for (int& frequency : g_GeneratorFrequency)
+    for (int& frequency : Program().acquisition.generatorFrequency)
         if (frequency == kBoxGeneratorMaxFrequency) frequency = 500;
     SetGeneratorRange(host, kSoundGeneratorMaxFrequency);
     host.ResetChannelTimeScalesAndPositions();
-    for (size_t c = 3; c < 6; ++c) g_ChannelSensor[c] = 0;
+    for (size_t c = 3; c < 6; ++c) Program().acquisition.channelSensor[c] = 0;
 }
 
 int InputSourceSection(InputSource source) {
@@ -69,7 +71,7 @@ void LeaveUsbInput(bool allFlags) {
     if (!allFlags) return;
     g_LoggerFlags[kLoggingRunningFlag] = 0;
     g_LoggerFlags[kImportRunningFlag] = 0;
-    g_SwitchedToUsb = 0;
+    Program().soundInput.switchedToUsb = 0;
 }
 
 }  // namespace
@@ -83,24 +85,25 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
         case InputSource::SoundSensor:
         case InputSource::InducedEmfSensor:
         case InputSource::Stethoscope:
-            g_ChannelCount = 1;
+            Program().document.channelCount = 1;
             LeaveUsbInput(true);
             break;
         case InputSource::LineInput:
-            g_ChannelCount = 2;
+            Program().document.channelCount = 2;
             LeaveUsbInput(true);
             break;
         case InputSource::GeneratorDirect:
-            g_ChannelCount = 2;
+            Program().document.channelCount = 2;
             LeaveUsbInput(false);
             break;
         case InputSource::UsbInput:
             if (g_LoggerFlags[kUsbInputFlag]) {
-                g_SwitchedToUsb = 0;
+                Program().soundInput.switchedToUsb = 0;
             } else {
                 // Only a rate the box set-up kept is restored; none kept leaves the current one.
-                if (g_InputSetupRate > 0) g_AcqSettings[9] = g_InputSetupRate;
-                g_SwitchedToUsb = 1;
+                if (Program().acquisition.inputSetupRate > 0)
+                    Program().acquisition.acqSettings[9] = Program().acquisition.inputSetupRate;
+                Program().soundInput.switchedToUsb = 1;
             }
             break;
     }
@@ -112,7 +115,7 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
         case InputSource::InducedEmfSensor:
         case InputSource::Stethoscope:
             host.OnViewChannel1Only();
-            if (source == InputSource::SoundSensor) g_InputType = 0;
+            if (source == InputSource::SoundSensor) Program().acquisition.inputType = 0;
             host.SetTimePerDivisionSteps(SoundTimePerDivisionSteps());
             host.Repaint();
             break;
@@ -123,7 +126,7 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
             break;
         case InputSource::UsbInput:
             g_LoggerFlags[kUsbInputFlag] = 1;
-            g_InputType = 30;
+            Program().acquisition.inputType = 30;
             break;
     }
     return true;

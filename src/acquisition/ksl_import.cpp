@@ -9,6 +9,7 @@
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -57,36 +58,36 @@ void ResetDocumentToLoggerDefaults(DocumentData& d) {
 
 bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& host) {
     ResetDocumentToLoggerDefaults(d);
-    g_InputType = kSensorBoxInput;
+    Program().acquisition.inputType = kSensorBoxInput;
     g_LoggerFlags[kUsbInputFlag] = 1;
-    g_LoggerOscMode = 0;
-    for (size_t c = 0; c < 4; ++c) g_ChannelSensor[c] = 0;
+    Program().acquisition.loggerOscMode = 0;
+    for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
 
     d.m_DisplayMode = r.displayMode;
     for (const KslChannelRecord& record : r.records) {
         const size_t c = static_cast<size_t>(record.channelIndex);
         const size_t sensor = static_cast<size_t>(record.sensorCode);
         d.m_ChannelSensor[c] = record.sensorCode;
-        g_ChannelSensor[c] = record.sensorCode;
-        SetFixedText(d.m_ChannelName[c], g_SensorName[sensor].substr(0, 30));
-        SetFixedText(d.m_ChannelUnit[c], g_SensorUnit[sensor].substr(0, 10));
-        d.m_ChannelMin[c] = g_SensorMin[sensor];
-        d.m_ChannelMax[c] = g_SensorMax[sensor];
+        Program().acquisition.channelSensor[c] = record.sensorCode;
+        SetFixedText(d.m_ChannelName[c], Program().sensors.sensorName[sensor].substr(0, 30));
+        SetFixedText(d.m_ChannelUnit[c], Program().sensors.sensorUnit[sensor].substr(0, 10));
+        d.m_ChannelMin[c] = Program().sensors.sensorMin[sensor];
+        d.m_ChannelMax[c] = Program().sensors.sensorMax[sensor];
     }
 
     d.m_LoggerState.samplingRate = r.rate;
     d.m_FormatParameter = r.rate;
-    g_AcqSettings[9] = r.rate;
+    Program().acquisition.acqSettings[9] = r.rate;
     const int durationIndex = KslDurationIndex(r.duration);
-    if (durationIndex >= 0) g_TimeBaseIndex = durationIndex;
+    if (durationIndex >= 0) Program().acquisition.timeBaseIndex = durationIndex;
 
     if (!host.AllocateAcquisitionBuffers()) return false;
     // The allocation sizes the buffers for the input's own durations; the recording keeps its duration
     // and gets room for all of its samples.
     const int64_t total = r.TotalSamples();
     d.m_Duration = r.duration;
-    g_MonitorDuration = r.duration;
-    g_AcqSettings[9] = r.rate;
+    Program().acquisition.monitorDuration = r.duration;
+    Program().acquisition.acqSettings[9] = r.rate;
     for (auto& buffer : d.m_ChannelData) {
         if (static_cast<int64_t>(buffer.size()) >= total) continue;
         if (!AllocateSampleBuffer(buffer, 2 * total)) return false;
@@ -98,8 +99,8 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     UpdateChannelScales();
     d.m_SampleCount = r.storedSamples;
 
-    const float timePerDivision =
-        static_cast<float>(kKslTimePerDivision[static_cast<size_t>(std::clamp(g_TimeBaseIndex, 0, 18))]);
+    const float timePerDivision = static_cast<float>(
+        kKslTimePerDivision[static_cast<size_t>(std::clamp(Program().acquisition.timeBaseIndex, 0, 18))]);
     float* timeBases[4] = {&d.m_XScope1, &d.m_XScope2, &d.m_XScope3, &d.m_ScaleState4[0].xScope};
     for (size_t c = 0; c < 4; ++c) {
         if (!r.present[c]) continue;

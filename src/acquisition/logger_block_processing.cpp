@@ -22,6 +22,7 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ int16_t ClampCode(double value) {
 
 bool ValidSensor(int code) { return code >= 0 && code < kSensorCodeCount; }
 
-int ChannelSensor(size_t channelIndex) { return g_ChannelSensor[channelIndex]; }
+int ChannelSensor(size_t channelIndex) { return Program().acquisition.channelSensor[channelIndex]; }
 
 // A reading limited to its sensor's range; a range whose ends are reversed limits to the maximum.
 double ClampToSensorRange(double value, int sensorCode) {
     if (!ValidSensor(sensorCode)) return value;
     const auto s = static_cast<size_t>(sensorCode);
-    return std::min(std::max(value, g_SensorMin[s]), g_SensorMax[s]);
+    return std::min(std::max(value, Program().sensors.sensorMin[s]), Program().sensors.sensorMax[s]);
 }
 
 double BlockMean(std::span<const int16_t> block) {
@@ -50,11 +51,13 @@ double BlockMean(std::span<const int16_t> block) {
     return sum / static_cast<double>(block.size());
 }
 
-void SetAllSubReadings(size_t channelIndex, double value) { g_ChannelSubReadings[channelIndex].fill(value); }
+void SetAllSubReadings(size_t channelIndex, double value) {
+    Program().bufferCycle.channelSubReadings[channelIndex].fill(value);
+}
 
-int SamplingRate() { return static_cast<int>(g_AcqSettings[9]); }
+int SamplingRate() { return static_cast<int>(Program().acquisition.acqSettings[9]); }
 
-int RateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1); }
+int RateIndex() { return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1); }
 
 // The per-channel view of one block: the channel buffer up to the screen length and its newest codes.
 struct ChannelBlock {
@@ -63,13 +66,13 @@ struct ChannelBlock {
 };
 
 void TakeCalibrationPoint(LoggerBlockHost& host) {
-    g_CalibrationRequest = 0;
+    Program().bufferCycle.calibrationRequest = 0;
     const int sensor = ChannelSensor(0);
-    if (!ValidSensor(sensor) || static_cast<size_t>(sensor) >= g_UserPoints.size()) return;
-    CalibrationPoints& points = g_UserPoints[static_cast<size_t>(sensor)];
-    ChannelCalibration& calibration = g_ChannelCalibration[static_cast<size_t>(sensor)];
-    const double reading = g_ChannelReading[0];
-    const double reference = g_CalibrationReference;
+    if (!ValidSensor(sensor) || static_cast<size_t>(sensor) >= Program().sensorFiles.userPoints.size()) return;
+    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(sensor)];
+    ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[static_cast<size_t>(sensor)];
+    const double reading = Program().bufferCycle.channelReading[0];
+    const double reference = Program().bufferCycle.calibrationReference;
     // Channel records 0 to 2 are kinds 1 to 3 of the points kpx.ini keeps; kind 3 is the one the next
     // start re-derives the line from.
     auto setPoint = [&](int point) {
@@ -89,17 +92,17 @@ void TakeCalibrationPoint(LoggerBlockHost& host) {
         calibration.offset = earlierReference - (earlierReading - calibration.offset) * gain / unitFactor;
         calibration.gain = gain;
     };
-    switch (g_CalibrationKind) {
+    switch (Program().bufferCycle.calibrationKind) {
         case 1:
             for (int point = 1; point <= 3; ++point) setPoint(point);
-            if (g_CalibrationMode == 2) calibration.offset += reference - reading;
+            if (Program().bufferCycle.calibrationMode == 2) calibration.offset += reference - reading;
             break;
         case 2: {
             setPoint(2);
             setPoint(3);
             const int category = calibration.sensorType;
-            if (category >= 0 && category < static_cast<int>(g_TypeCalibrationPoints.size()) &&
-                g_TypeCalibrationPoints[static_cast<size_t>(category)] == 2) {
+            if (category >= 0 && category < static_cast<int>(Program().sensors.typeCalibrationPoints.size()) &&
+                Program().sensors.typeCalibrationPoints[static_cast<size_t>(category)] == 2) {
                 recomputeLine(1);
             }
             break;
@@ -121,27 +124,30 @@ void CountDrops(const std::array<ChannelBlock, kChannels>& blocks) {
         const int lower = ValueToSampleCode(1.0, row);
         const int upper = ValueToSampleCode(4.0, row);
         for (int16_t code : blocks[c].block) {
-            if (!g_DropInProgress && code < lower) {
-                ++g_DropCount;
-                g_DropInProgress = 1;
+            if (!Program().bufferCycle.dropInProgress && code < lower) {
+                ++Program().bufferCycle.dropCount;
+                Program().bufferCycle.dropInProgress = 1;
             } else if (code > upper) {
-                g_DropInProgress = 0;
+                Program().bufferCycle.dropInProgress = 0;
             }
         }
         const auto s = static_cast<size_t>(sensor);
-        if (g_SensorMax[s] != g_SensorMin[s]) g_ChannelScale[c] = 65534.0 / (g_SensorMax[s] - g_SensorMin[s]);
-        g_ChannelOffset[c] = -32767.0 - g_SensorMin[s] * g_ChannelScale[c];
-        const double volume = g_DropCount * g_DropCounterSettings[1];
+        if (Program().sensors.sensorMax[s] != Program().sensors.sensorMin[s])
+            Program().acquisition.channelScale[c] =
+                65534.0 / (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]);
+        Program().acquisition.channelOffset[c] =
+            -32767.0 - Program().sensors.sensorMin[s] * Program().acquisition.channelScale[c];
+        const double volume = Program().bufferCycle.dropCount * Program().acquisition.dropCounterSettings[1];
         const auto code = static_cast<int16_t>(ValueToSampleCode(volume, row));
         std::fill(blocks[c].block.begin(), blocks[c].block.end(), code);
-        g_ChannelReading[c] = ClampToSensorRange(volume, sensor);
-        SetAllSubReadings(c, g_ChannelReading[c]);
+        Program().bufferCycle.channelReading[c] = ClampToSensorRange(volume, sensor);
+        SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);
     }
 }
 
 void TakeEqualizationOffsets() {
-    g_EqualizationStarted = 1;
-    g_EqualizationOffset = {};
+    Program().bufferCycle.equalizationStarted = 1;
+    Program().bufferCycle.equalizationOffset = {};
     std::array<bool, 3> carries{};
     int carrying = 0;
     for (size_t c = 0; c < 3; ++c) {
@@ -151,8 +157,8 @@ void TakeEqualizationOffsets() {
     if (carrying < 2) return;
     auto sameUnit = [&](size_t a, size_t b) {
         return carries[a] && carries[b] &&
-               g_SensorUnit[static_cast<size_t>(ChannelSensor(a))] ==
-                   g_SensorUnit[static_cast<size_t>(ChannelSensor(b))];
+               Program().sensors.sensorUnit[static_cast<size_t>(ChannelSensor(a))] ==
+                   Program().sensors.sensorUnit[static_cast<size_t>(ChannelSensor(b))];
     };
     std::vector<size_t> taken;
     if (sameUnit(0, 1) && sameUnit(0, 2)) {
@@ -167,17 +173,18 @@ void TakeEqualizationOffsets() {
         return;
     }
     double mean = 0;
-    for (size_t c : taken) mean += g_ChannelReading[c];
+    for (size_t c : taken) mean += Program().bufferCycle.channelReading[c];
     mean /= static_cast<double>(taken.size());
-    for (size_t c : taken) g_EqualizationOffset[c] = g_ChannelReading[c] - mean;
+    for (size_t c : taken) Program().bufferCycle.equalizationOffset[c] = Program().bufferCycle.channelReading[c] - mean;
 }
 
 void Equalize(const std::array<ChannelBlock, kChannels>& blocks) {
-    if (!g_EqualizationStarted) TakeEqualizationOffsets();
+    if (!Program().bufferCycle.equalizationStarted) TakeEqualizationOffsets();
     for (size_t c = 0; c < kChannels; ++c) {
-        const double offset = g_EqualizationOffset[c];
-        g_ChannelReading[c] = ClampToSensorRange(g_ChannelReading[c] - offset, ChannelSensor(c));
-        const double codeOffset = offset * g_ChannelScale[c];
+        const double offset = Program().bufferCycle.equalizationOffset[c];
+        Program().bufferCycle.channelReading[c] =
+            ClampToSensorRange(Program().bufferCycle.channelReading[c] - offset, ChannelSensor(c));
+        const double codeOffset = offset * Program().acquisition.channelScale[c];
         for (int16_t& code : blocks[c].block) code = ClampCode(code - codeOffset);
     }
 }
@@ -185,56 +192,62 @@ void Equalize(const std::array<ChannelBlock, kChannels>& blocks) {
 void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks) {
     for (size_t c = 0; c < kChannels; ++c) {
         const int sensor = ChannelSensor(c);
-        if (!g_ZeroArmed[c] || !ValidSensor(sensor) || !g_ChannelCalibration[static_cast<size_t>(sensor)].zeroable) {
+        if (!Program().loggerServices.zeroArmed[c] || !ValidSensor(sensor) ||
+            !Program().channelCalibration.channelCalibration[static_cast<size_t>(sensor)].zeroable) {
             continue;
         }
-        int& state = g_ZeroState[c];
+        int& state = Program().files.zeroState[c];
         if (state == 1) {
-            g_ZeroReading[c] = g_ChannelReading[c];
-            g_ZeroMeanCode[c] = BlockMean(blocks[c].block);
+            Program().bufferCycle.zeroReading[c] = Program().bufferCycle.channelReading[c];
+            Program().bufferCycle.zeroMeanCode[c] = BlockMean(blocks[c].block);
             state = 2;
         } else if (state == 0) {
             state = 1;
         }
-        g_ChannelReading[c] = ClampToSensorRange(g_ChannelReading[c] - g_ZeroReading[c], sensor);
-        for (int16_t& code : blocks[c].block) code = ClampCode(code - g_ZeroMeanCode[c] + g_ChannelOffset[c]);
+        Program().bufferCycle.channelReading[c] =
+            ClampToSensorRange(Program().bufferCycle.channelReading[c] - Program().bufferCycle.zeroReading[c], sensor);
+        for (int16_t& code : blocks[c].block)
+            code = ClampCode(code - Program().bufferCycle.zeroMeanCode[c] + Program().acquisition.channelOffset[c]);
     }
-    for (size_t c = 0; c < g_InvertChannel.size(); ++c) {
-        if (!g_InvertChannel[c]) continue;
+    for (size_t c = 0; c < Program().bufferCycle.invertChannel.size(); ++c) {
+        if (!Program().bufferCycle.invertChannel[c]) continue;
         for (int16_t& code : blocks[c].block) code = ClampCode(-static_cast<double>(code));
-        g_ChannelReading[c] = ClampToSensorRange(-g_ChannelReading[c], ChannelSensor(c));
+        Program().bufferCycle.channelReading[c] =
+            ClampToSensorRange(-Program().bufferCycle.channelReading[c], ChannelSensor(c));
     }
 }
 
 void AverageBlocks(const std::array<ChannelBlock, kChannels>& blocks) {
     for (size_t c = 0; c < kChannels; ++c) {
-        if (!g_ChannelSmoothing[c]) {
-            g_BlockAveragingRestart[c] = 1;
+        if (!Program().acquisition.channelSmoothing[c]) {
+            Program().bufferCycle.blockAveragingRestart[c] = 1;
             continue;
         }
         const std::span<int16_t> block = blocks[c].block;
         const double mean = BlockMean(block);
-        if (g_BlockAveragingRestart[c]) {
+        if (Program().bufferCycle.blockAveragingRestart[c]) {
             std::fill(block.begin(), block.end(), ClampCode(mean));
-            g_BlockAveragingRestart[c] = 0;
+            Program().bufferCycle.blockAveragingRestart[c] = 0;
         } else {
-            const double previous = g_BlockAveragingPrevMean[c];
+            const double previous = Program().bufferCycle.blockAveragingPrevMean[c];
             // Without a logger block length (slow rates) the ramp spans the block itself.
-            const double steps = g_BoxBlockSamples > 0 ? g_BoxBlockSamples : static_cast<double>(block.size());
+            const double steps = Program().document.boxBlockSamples > 0 ? Program().document.boxBlockSamples
+                                                                        : static_cast<double>(block.size());
             for (size_t i = 0; i < block.size(); ++i) {
                 block[i] = ClampCode(previous + (mean - previous) * static_cast<double>(i + 1) / steps);
             }
         }
-        g_BlockAveragingPrevMean[c] = mean;
+        Program().bufferCycle.blockAveragingPrevMean[c] = mean;
     }
 }
 
 void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
-    g_ViewChanged = 1;
+    Program().painters.viewChanged = 1;
     int length;
     if (usbInput) {
-        length = g_LoggerOscMode ? kSweepLengths[static_cast<size_t>(RateIndex())]
-                                 : static_cast<int>(document.m_Duration * g_AcqSettings[9]);
+        length = Program().acquisition.loggerOscMode
+                     ? kSweepLengths[static_cast<size_t>(RateIndex())]
+                     : static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
     } else {
         length = GetDisplaySampleCount(document);
     }
@@ -250,7 +263,7 @@ void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
 
 void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, LoggerBlockHost& host) {
     if (host.CaptureRunning()) host.OnScopeOnOff();
-    const int index = g_ManualPointCount;
+    const int index = Program().document.manualPointCount;
     std::array<int16_t, kChannels> stored{};
     auto store = [&](size_t c, int16_t code) {
         stored[c] = code;
@@ -259,36 +272,37 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
     };
     auto takeReadings = [&] {
         for (size_t c = 0; c < 3; ++c) {
-            g_ChannelReading[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
-            g_ChannelSubReadings[c][5] = g_ChannelReading[c];
+            Program().bufferCycle.channelReading[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
+            Program().bufferCycle.channelSubReadings[c][5] = Program().bufferCycle.channelReading[c];
         }
     };
     for (size_t c = 0; c < kChannels; ++c) {
         int16_t code = input.manualCodes[c];
-        if (g_ZeroArmed[c]) code = ClampCode(code - g_ZeroMeanCode[c] + g_ChannelOffset[c]);
+        if (Program().loggerServices.zeroArmed[c])
+            code = ClampCode(code - Program().bufferCycle.zeroMeanCode[c] + Program().acquisition.channelOffset[c]);
         store(c, code);
     }
     takeReadings();
-    const bool anyKeyed =
-        std::any_of(g_ManualKeyedChannel.begin(), g_ManualKeyedChannel.end(), [](int k) { return k != 0; });
+    const bool anyKeyed = std::any_of(Program().bufferCycle.manualKeyedChannel.begin(),
+                                      Program().bufferCycle.manualKeyedChannel.end(), [](int k) { return k != 0; });
     if (anyKeyed) {
         InputDataRequest request;
         for (size_t c = 0; c < kChannels; ++c) request.measured[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
         for (size_t c = 0; c < 3; ++c) {
             const int sensor = ChannelSensor(c);
-            if (ValidSensor(sensor)) request.units[c] = g_SensorUnit[static_cast<size_t>(sensor)];
+            if (ValidSensor(sensor)) request.units[c] = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
         }
-        request.keyed = g_ManualKeyedChannel;
+        request.keyed = Program().bufferCycle.manualKeyedChannel;
         std::array<double, kChannels> typed{};
         if (host.RunInputDataDialog(request, typed)) {
             for (size_t c = 0; c < kChannels; ++c) {
-                if (g_ManualKeyedChannel[c])
+                if (Program().bufferCycle.manualKeyedChannel[c])
                     store(c, static_cast<int16_t>(ValueToSampleCode(typed[c], static_cast<int>(c) + 1)));
             }
             takeReadings();
         }
     }
-    ++g_ManualPointCount;
+    ++Program().document.manualPointCount;
 }
 
 }  // namespace
@@ -304,11 +318,12 @@ std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(L
 }
 
 int LoggerScreenLength(const DocumentSettings& document) {
-    if (g_LoggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex())];
-    if (g_LoggerFlags[kImportRunningFlag] != 0 && g_MonitorDuration >= 11 && g_MonitorDuration < 86400) {
+    if (Program().acquisition.loggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex())];
+    if (g_LoggerFlags[kImportRunningFlag] != 0 && Program().acquisition.monitorDuration >= 11 &&
+        Program().acquisition.monitorDuration < 86400) {
         return SamplingRate();
     }
-    return static_cast<int>(document.m_Duration * g_AcqSettings[9]);
+    return static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
 }
 
 void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const LoggerBlockInput& input,
@@ -316,18 +331,19 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
     const bool usbInput = g_LoggerFlags[kUsbInputFlag] != 0;
     if (!usbInput) {
         std::span<const uint8_t> capture = input.captureBuffer;
-        if (capture.empty() && g_CaptureHeader != nullptr) capture = g_CaptureHeader->data;
+        if (capture.empty() && Program().bufferCycle.captureHeader != nullptr)
+            capture = Program().bufferCycle.captureHeader->data;
         const size_t frames = std::min<size_t>(boxState.boxBuffer.size(), capture.size() / 4);
         for (size_t f = 0; f < frames; ++f) std::memcpy(&boxState.boxBuffer[f], &capture[4 * f], 2);
     }
     FilterCaptureBlock(boxState.boxBuffer, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, boxState);
-    if (!(usbInput && g_ManualSampling)) {
+    if (!(usbInput && Program().document.manualSampling)) {
         for (size_t c = 0; c < kChannels; ++c) {
             if (ChannelSensor(c) > 0)
                 ScrollChannelBlock(document, ChannelSensor(c), static_cast<int>(c) + 1, input.systemFileSavePending);
         }
     }
-    const int blockLength = g_BlockSamples;
+    const int blockLength = Program().document.blockSamples;
     if (usbInput && blockLength > 0) {
         const int screenLength = LoggerScreenLength(document);
         std::array<ChannelBlock, kChannels> blocks{};
@@ -347,31 +363,31 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
                 sum += code;
             }
             const int channel = static_cast<int>(c) + 1;
-            if (sensor == kEcgSensor && SamplingRate() == 1000 && g_EcgNoiseRemoval == 1) {
+            if (sensor == kEcgSensor && SamplingRate() == 1000 && Program().bufferCycle.ecgNoiseRemoval == 1) {
                 host.RemoveEcgNoise(channel, blocks[c].screen, static_cast<int>(length));
             }
-            if (c == 0) ++g_RunBlockCount;
+            if (c == 0) ++Program().bufferCycle.runBlockCount;
             if (std::find(kSlowSensors.begin(), kSlowSensors.end(), sensor) != kSlowSensors.end() &&
                 SamplingRate() == 10 && channel <= 4) {
                 host.SmoothSlowSensor(channel, blocks[c].screen, static_cast<int>(length));
             }
             if (length > 0) {
                 const auto mean = static_cast<int16_t>(static_cast<int64_t>(sum) / static_cast<int64_t>(length));
-                g_ChannelReading[c] = ClampToSensorRange(RawToPhysical(mean, channel), sensor);
+                Program().bufferCycle.channelReading[c] = ClampToSensorRange(RawToPhysical(mean, channel), sensor);
             }
             if (c == 0) host.CheckAlarms(blocks[c].block);
-            SetAllSubReadings(c, g_ChannelReading[c]);
+            SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);
         }
-        if (g_CalibrationRequest == 2) TakeCalibrationPoint(host);
-        if (g_PhotogateTiming) host.ComputePhotogateMotion();
-        if (g_DropCounterMode == 1) CountDrops(blocks);
-        if (g_EqualizationOn == 1) Equalize(blocks);
+        if (Program().bufferCycle.calibrationRequest == 2) TakeCalibrationPoint(host);
+        if (Program().bufferCycle.photogateTiming) host.ComputePhotogateMotion();
+        if (Program().bufferCycle.dropCounterMode == 1) CountDrops(blocks);
+        if (Program().bufferCycle.equalizationOn == 1) Equalize(blocks);
         ZeroAndInvert(blocks);
         AverageBlocks(blocks);
     }
-    if (g_SampleCount == 0) PadScreenStart(document, usbInput, blockLength);
-    if (g_ManualSampling) TakeManualReading(document, input, host);
+    if (Program().acquisition.sampleCount == 0) PadScreenStart(document, usbInput, blockLength);
+    if (Program().document.manualSampling) TakeManualReading(document, input, host);
     // The box's first set-up measures its reference: a block has now come to measure it with.
-    if (g_ReferenceMeasurement) g_ReferenceReadingTaken = 1;
-    g_HumFilterLevel = 0;
+    if (Program().calibration.referenceMeasurement) Program().calibration.referenceReadingTaken = 1;
+    Program().files.humFilterLevel = 0;
 }

@@ -12,6 +12,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_logger_control.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void LoggerHeartbeat::RunTimerStep(int id) {
         case kPlaybackCursorTimer: StepPlaybackCursor(); break;
         case kZeroingTimer: FinishZeroing(); break;
         case kLoggerAutoStopTimer:
-            if (g_LoggerFlags[kLoggingRunningFlag] != 0 && g_TimedRunActive) {
+            if (g_LoggerFlags[kLoggingRunningFlag] != 0 && Program().loggerControl.timedRunActive) {
                 m_Host.OnScopeOnOff();
                 m_ViewHost.KillTimer(kLoggerAutoStopTimer);
                 platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
@@ -111,11 +112,13 @@ void LoggerHeartbeat::RunTimerStep(int id) {
 }
 
 void LoggerHeartbeat::StepPlaybackCursor() {
-    const bool drawn = g_DisplayMode >= 2 && g_DisplayMode <= 4;
+    const bool drawn = Program().display.displayMode >= 2 && Program().display.displayMode <= 4;
     const int width = m_Host.PlotWidth();
-    if (g_CursorStep > 0 && drawn) m_Host.ErasePlaybackCursor(PlaybackCursorX(g_CursorStep, g_TimeBaseIndex, width));
-    ++g_CursorStep;
-    const int x = PlaybackCursorX(g_CursorStep, g_TimeBaseIndex, width);
+    if (Program().loggerControl.cursorStep > 0 && drawn)
+        m_Host.ErasePlaybackCursor(
+            PlaybackCursorX(Program().loggerControl.cursorStep, Program().acquisition.timeBaseIndex, width));
+    ++Program().loggerControl.cursorStep;
+    const int x = PlaybackCursorX(Program().loggerControl.cursorStep, Program().acquisition.timeBaseIndex, width);
     if (x < width) {
         if (drawn) m_Host.DrawPlaybackCursor(x);
     } else {
@@ -131,15 +134,15 @@ void LoggerHeartbeat::FinishZeroing() {
     if (m_Host.CaptureRunning()) m_Host.OnScopeOnOff();
     const ZeroingOutcome outcome = m_Host.TakeZeroingOutcome();
     if (outcome.switchedManualToAuto) {
-        g_ManualSampling = 1;
-        g_ManualPointCount = 0;
+        Program().document.manualSampling = 1;
+        Program().document.manualPointCount = 0;
         m_ViewHost.SetControlChecked(kManualRadioControl, true);
         m_ViewHost.SetControlChecked(kAutoRadioControl, false);
     }
     std::vector<int> zeroed;
     for (int channel : outcome.chosenChannels) {
-        if (channel >= 1 && channel <= static_cast<int>(g_ChannelSensor.size()) &&
-            g_ChannelSensor[static_cast<size_t>(channel - 1)] != 0)
+        if (channel >= 1 && channel <= static_cast<int>(Program().acquisition.channelSensor.size()) &&
+            Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] != 0)
             zeroed.push_back(channel);
     }
     platform::MessageBox(ZeroedChannelsText(zeroed), kApplicationTitle);
@@ -155,7 +158,7 @@ void LoggerHeartbeat::CheckLinkPresence() {
         } else if (m_Control.Variant() == 4) {
             text = kAvivoConnectedText;
         } else {
-            text = g_InterfaceKind == 1 ? kLqConnectedText : kKyrConnectedText;
+            text = Program().loggerControl.interfaceKind == 1 ? kLqConnectedText : kKyrConnectedText;
         }
         m_State.m_LoggerStatusText.Set(text);
         return;
@@ -242,7 +245,7 @@ void LoggerHeartbeat::RunRemoteRequests() {
     if (m_State.m_RemoteToggleRequest.exchange(false)) m_Host.OnScopeOnOff();
     if (m_State.m_RemoteStopRequest.exchange(false)) {
         m_Host.OnScopeOnOff();
-        g_StoppedByLogger = 1;
+        Program().document.stoppedByLogger = 1;
     }
 }
 
@@ -274,7 +277,7 @@ void LoggerHeartbeat::CheckDropCounters() {
     int count = 0;
     int first = 0;
     for (int channel = 1; channel <= 5; ++channel) {
-        const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+        const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
         if (code == kDropCounterSensor || code == kDropCounterSensorAlt) {
             if (count == 0) first = channel;
             ++count;
@@ -283,9 +286,9 @@ void LoggerHeartbeat::CheckDropCounters() {
     if (count > 1) {
         platform::MessageBox(kTwoDropCountersText, kApplicationTitle);
     } else if (count == 1) {
-        const int displayMode = g_DisplayMode;
+        const int displayMode = Program().display.displayMode;
         m_Host.RunDropCounterSetup(first);
-        g_DisplayMode = displayMode;
+        Program().display.displayMode = displayMode;
         m_Host.Repaint();
     }
 }
@@ -294,7 +297,7 @@ void LoggerHeartbeat::EnableLoggerControls() {
     const auto enable = [this](std::initializer_list<int> ids, bool enabled) {
         for (int id : ids) m_ViewHost.EnableControl(id, enabled);
     };
-    if (g_AnalysisMode != 0) {
+    if (Program().acquisition.analysisMode != 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl,
                 kOscCheckControl},
                false);
@@ -302,7 +305,7 @@ void LoggerHeartbeat::EnableLoggerControls() {
         enable({kFileNumberComboControl}, false);
         if (g_OscStreamRunning) enable({kOscCheckControl}, false);
         enable({kImportButtonControl}, g_LoggerFlags[kImportRunningFlag] != 0);
-    } else if (g_LoggerOscMode == 0) {
+    } else if (Program().acquisition.loggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl}, false);
@@ -319,8 +322,8 @@ void LoggerHeartbeat::ShowBannerAndControls() {
         return;
     }
     if (m_State.m_LinkConnected) {
-        g_BannerText = std::string(22, ' ');
-        m_Host.DrawBanner(g_BannerText);
+        Program().loggerControl.bannerText = std::string(22, ' ');
+        m_Host.DrawBanner(Program().loggerControl.bannerText);
         EnableLoggerControls();
     } else {
         for (int id : loggerControls) m_ViewHost.EnableControl(id, false);
@@ -330,8 +333,9 @@ void LoggerHeartbeat::ShowBannerAndControls() {
             m_State.m_LinkConnected = true;
             if (m_Control.Variant() != 4 && m_Control.Variant() != 5) {
                 m_Host.DropLinkState();
-                m_Host.AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), g_TimeBaseIndex);
-                g_BannerText = std::string(32, ' ');
+                m_Host.AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType),
+                                                  Program().acquisition.timeBaseIndex);
+                Program().loggerControl.bannerText = std::string(32, ' ');
             }
         }
         m_State.m_ReplyPending = false;
@@ -343,21 +347,21 @@ void LoggerHeartbeat::ShowBannerAndControls() {
 }
 
 void LoggerHeartbeat::BlinkDisconnectedBanner() {
-    g_BlinkPhase = g_BlinkPhase ? 0 : 1;
+    Program().loggerControl.blinkPhase = Program().loggerControl.blinkPhase ? 0 : 1;
     std::string text;
     switch (m_Control.Variant()) {
         case 5: text = kKslDisconnectedText; break;
         case 4: text = kAvivoDisconnectedText; break;
-        default: text = g_InterfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
+        default: text = Program().loggerControl.interfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
     }
-    if (g_BlinkPhase) {
+    if (Program().loggerControl.blinkPhase) {
         if (m_Control.Variant() == 4) m_State.m_LoggerStatusText.Set(text);
-        g_BannerText = text;
+        Program().loggerControl.bannerText = text;
     } else {
         // Blanks of the same width wipe the text drawn in the other phase.
-        g_BannerText = std::string(text.size(), ' ');
+        Program().loggerControl.bannerText = std::string(text.size(), ' ');
     }
-    m_Host.DrawBanner(g_BannerText);
+    m_Host.DrawBanner(Program().loggerControl.bannerText);
 }
 
 void LoggerHeartbeat::ReArmOscilloscope() {
@@ -371,13 +375,13 @@ void LoggerHeartbeat::ReArmOscilloscope() {
         g_ReArmRequest = 0;
         return;
     }
-    g_BlinkPhase = g_BlinkPhase ? 0 : 1;
+    Program().loggerControl.blinkPhase = Program().loggerControl.blinkPhase ? 0 : 1;
     std::string text;
-    if (g_BlinkPhase) {
+    if (Program().loggerControl.blinkPhase) {
         text = m_State.m_ActiveChannelCount == 0 ? kNoSensorSelectedText : kDataNotTriggeredText;
     } else {
         // The text stays, blanked on every fourth tick of this phase.
-        if (++g_BlinkCount % 4 != 0) return;
+        if (++Program().loggerControl.blinkCount % 4 != 0) return;
         text = std::string(std::string(kDataNotTriggeredText).size(), ' ');
     }
     m_Host.DrawStatusLine(std::string(8, ' ') + text);

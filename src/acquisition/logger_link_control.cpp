@@ -12,10 +12,13 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
-int CurrentRateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1); }
+int CurrentRateIndex() {
+    return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
+}
 
 }  // namespace
 
@@ -67,7 +70,7 @@ void LoggerLinkControl::OnInitUsbInterface() {
         }
     }
 
-    const int rate = static_cast<int>(g_AcqSettings[9]);
+    const int rate = static_cast<int>(Program().acquisition.acqSettings[9]);
     m_RecordedRate = rate;
     m_State.m_AcquisitionMode = 3;
     m_RecordingCapacity = kLoggerRingCapacity;
@@ -84,7 +87,7 @@ void LoggerLinkControl::SendSetupInfo() { m_Sender.SendSetupInfo(m_Host.SetupReq
 
 StartStopInputs LoggerLinkControl::CurrentStartStopInputs() const {
     StartStopInputs inputs;
-    inputs.oscilloscopeMode = g_LoggerOscMode != 0;
+    inputs.oscilloscopeMode = Program().acquisition.loggerOscMode != 0;
     inputs.oscilloscopeRunning = g_OscStreamRunning != 0;
     inputs.startPending = m_State.m_StreamIdle;
     inputs.streamIdle = m_State.m_StreamStopped;
@@ -135,7 +138,7 @@ void LoggerLinkControl::ToggleLoggerStream() {
         g_LoggerFlags[kLoggingRunningFlag] = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        g_FrameCounter = g_FrameCountLimit[static_cast<size_t>(CurrentRateIndex())];
+        g_FrameCounter = Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())];
     } else {
         BeginStream(false);
     }
@@ -149,7 +152,7 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
     if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
         g_LoggerFlags[kLoggingRunningFlag] = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        g_FrameCounter = g_FrameCountLimit[static_cast<size_t>(CurrentRateIndex())];
+        g_FrameCounter = Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())];
     } else {
         BeginStream(true);
     }
@@ -165,10 +168,11 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
 }
 
 void LoggerLinkControl::ToggleLoggerScopeManual() {
-    if (g_LoggerFlags[kUsbInputFlag] != 0 && (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed)) {
-        g_KyrsetSaved = 0;
-        g_ImportReplacedSetup = 0;
-        g_DataTransformed = 0;
+    if (g_LoggerFlags[kUsbInputFlag] != 0 &&
+        (Program().document.kyrsetSaved || Program().document.importReplacedSetup || Program().files.dataTransformed)) {
+        Program().document.kyrsetSaved = 0;
+        Program().document.importReplacedSetup = 0;
+        Program().files.dataTransformed = 0;
         OnManual();
     }
     if (m_Host.CaptureRunning()) {
@@ -185,8 +189,8 @@ void LoggerLinkControl::ToggleLoggerScopeManual() {
 }
 
 void LoggerLinkControl::OnManual() {
-    if (!g_ManualSampling) g_StartArmed = 1;
-    g_ManualSampling = 1;
+    if (!Program().document.manualSampling) g_StartArmed = 1;
+    Program().document.manualSampling = 1;
     m_Host.SetControlChecked(kAutoRadioControl, false);
     m_Host.SetControlChecked(kManualRadioControl, true);
 }
@@ -194,29 +198,29 @@ void LoggerLinkControl::OnManual() {
 void LoggerLinkControl::OnOsc() {
     if (!m_Host.IsControlChecked(kOscCheckControl)) {
         m_OscChecked = 0;
-        g_LoggerOscMode = 0;
-        g_TimeBaseIndex = 0;
+        Program().acquisition.loggerOscMode = 0;
+        Program().acquisition.timeBaseIndex = 0;
         m_Host.SetDocumentDuration(1);
         m_Host.EnableControl(kSetTriggerButtonControl, false);
         m_Host.EnableControl(kManualRadioControl, true);
         m_State.m_AcquisitionMode = 3;
-        g_ShowGrid = 1;
+        Program().painters.showGrid = 1;
         m_State.m_StreamStopped = true;
         m_Host.OnQlinkerKslMini();
         m_State.m_SamplesPerFrame = 24000;
         m_Host.FreeLoggerBuffers();
         m_Host.ApplyTimeBase(0);
         m_Host.SetTimer(kLoggerPollTimer, 1000);
-        g_ScopeRestartPending = 1;
+        Program().loggerControl.scopeRestartPending = 1;
     } else {
         if (m_Host.IsControlChecked(kManualRadioControl)) m_Host.OnSamplingAuto();
         m_OscChecked = 1;
-        g_LoggerOscMode = 1;
-        g_ShowGrid = 0;
-        g_DisplayMode = 55;
+        Program().acquisition.loggerOscMode = 1;
+        Program().painters.showGrid = 0;
+        Program().display.displayMode = 55;
         m_Host.EnableControl(kSetTriggerButtonControl, true);
         m_Host.EnableControl(kManualRadioControl, false);
-        g_TimeBaseIndex = 0;
+        Program().acquisition.timeBaseIndex = 0;
         m_State.m_AcquisitionMode = 4;
         m_RecordingCapacity = kLoggerRingCapacity;
         m_State.m_SamplesPerFrame = kSweepLengths[static_cast<size_t>(CurrentRateIndex())];
@@ -224,7 +228,7 @@ void LoggerLinkControl::OnOsc() {
         m_Host.KillTimer(kLoggerPollTimer);
         m_Host.OnSetTrigger();
     }
-    m_Host.LoadTimeBasePresets(g_TimeBaseIndex);
+    m_Host.LoadTimeBasePresets(Program().acquisition.timeBaseIndex);
     m_Host.RefreshForm();
 }
 
@@ -235,9 +239,9 @@ void LoggerLinkControl::StartLoggerAcquisition() {
     RestartReception();
     m_Host.ResetDecimation();
     if (!m_Host.AllocateLoggerBuffers()) return;
-    if (g_SetupBeforeStart) {
+    if (Program().loggerControl.setupBeforeStart) {
         SendStartSequence();
-        g_SetupBeforeStart = 0;
+        Program().loggerControl.setupBeforeStart = 0;
     } else {
         SendStartStop();
     }
@@ -249,7 +253,7 @@ void LoggerLinkControl::EndLoggerStream() {
     m_State.m_StreamEnded = true;
     StopLogger();
     RequestParserReset();
-    if (!g_ManualSampling) m_Host.Sleep(100);
+    if (!Program().document.manualSampling) m_Host.Sleep(100);
     m_Host.FreeLoggerBuffers();
     g_StartArmed = 1;
     m_Host.SetTimer(kLoggerPollTimer, 1000);

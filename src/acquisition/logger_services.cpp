@@ -17,6 +17,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
 
@@ -35,7 +36,7 @@ std::string UnsupportedSensorSetText(int version) {
 bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int version, uint8_t& reloaded) {
     // Version 0 is checked first: before any set was accepted it would otherwise "confirm" set 0.
     if (version == 0) return false;
-    if (version == g_ActiveSensorSetVersion) {
+    if (version == Program().loggerServices.activeSensorSetVersion) {
         host.SetViewSensorSet(version);
         return false;
     }
@@ -44,14 +45,14 @@ bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int ver
         platform::MessageBox(UnsupportedSensorSetText(version), "Vantiro", platform::MB_OK);
         return false;
     }
-    g_ActiveSensorSetVersion = version;
-    g_SensorSetNumber = version;
+    Program().loggerServices.activeSensorSetVersion = version;
+    Program().sensorFiles.sensorSetNumber = version;
     host.FindSensorFilePaths();
     host.LoadSensorList(version);
     host.LoadSystemFile(version);
     host.LoadAutoIdTable(version);
     host.SetViewSensorSet(version);
-    g_LastVersionReplyType = loggerType;
+    Program().loggerServices.lastVersionReplyType = loggerType;
     reloaded = 1;
     return true;
 }
@@ -59,14 +60,14 @@ bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int ver
 bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, uint8_t& reloaded, int& done) {
     if (version > 44 && version != host.ViewSensorSet()) {
         host.SetViewSensorSet(kFallbackSensorSet);
-        g_SensorSetNumber = kFallbackSensorSet;
+        Program().sensorFiles.sensorSetNumber = kFallbackSensorSet;
         host.FindSensorFilePaths();
     }
     const auto readFallbackSet = [&] {
         host.LoadAutoIdTable(kFallbackSensorSet);
         host.LoadSystemFile(kFallbackSensorSet);
         host.LoadSensorList(kFallbackSensorSet);
-        g_LastVersionReplyType = 99;
+        Program().loggerServices.lastVersionReplyType = 99;
     };
     if (flag != 0 && reloaded == 0) {
         host.PostSensorSetMessage();
@@ -86,9 +87,9 @@ bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, ui
 
 bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, int version, uint8_t& reloaded,
                         int& done) {
-    if (loggerType != g_LastVersionReplyType) {
+    if (loggerType != Program().loggerServices.lastVersionReplyType) {
         reloaded = 0;
-        g_LastVersionReplyType = loggerType;
+        Program().loggerServices.lastVersionReplyType = loggerType;
     }
     switch (loggerType) {
         case 1:
@@ -104,9 +105,9 @@ void LookUpChannelSensorSlots() {
     constexpr int kChannels = 5;
     std::array<bool, kChannels> found{};
     for (size_t c = 0; c < kChannels; ++c) {
-        const int code = g_ChannelSensor[c];
+        const int code = Program().acquisition.channelSensor[c];
         if (code == 0) {
-            g_ChannelSensorIndex[c] = 0;
+            Program().loggerServices.channelSensorIndex[c] = 0;
             found[c] = true;
         } else if (code > 650) {
             found[c] = true;  // processed-data pseudo-sensors have no slot
@@ -115,12 +116,12 @@ void LookUpChannelSensorSlots() {
     const auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); };
     for (int group = 1; group <= 12 && !allFound(); ++group) {
         for (int index = 1; index <= 299; ++index) {
-            const int slotCode = g_SensorCodeBySlot[static_cast<size_t>(group * 300 + index)];
+            const int slotCode = Program().sensors.sensorCodeBySlot[static_cast<size_t>(group * 300 + index)];
             for (size_t c = 0; c < kChannels; ++c) {
-                const int code = g_ChannelSensor[c];
+                const int code = Program().acquisition.channelSensor[c];
                 if (code == 0 || code > 650 || code != slotCode) continue;
-                g_ChannelGroupIndex[c] = group;
-                g_ChannelSensorIndex[c] = index;
+                Program().painters.channelGroupIndex[c] = group;
+                Program().loggerServices.channelSensorIndex[c] = index;
                 found[c] = true;
             }
             if (allFound()) break;
@@ -159,7 +160,7 @@ bool SendOutputPacket(OutputPacketState& state, OutputPacketHost& host) {
 namespace {
 
 void StartScopeForZeroing(ZeroingHost& host) {
-    if (g_ManualSampling) host.LeaveManualSampling();
+    if (Program().document.manualSampling) host.LeaveManualSampling();
     host.OnScopeOnOff();
     host.SetTimer(kZeroingTimerId, kZeroingTimerMs);
 }
@@ -167,24 +168,24 @@ void StartScopeForZeroing(ZeroingHost& host) {
 }  // namespace
 
 void ZeroChannel(ZeroingHost& host, int channel) {
-    if (channel < 1 || channel > static_cast<int>(g_ZeroArmed.size())) return;
+    if (channel < 1 || channel > static_cast<int>(Program().loggerServices.zeroArmed.size())) return;
     const auto i = static_cast<size_t>(channel - 1);
     host.SetZeroingChannel(channel);
-    if (g_ZeroArmed[i]) {
-        g_ZeroArmed[i] = 0;
+    if (Program().loggerServices.zeroArmed[i]) {
+        Program().loggerServices.zeroArmed[i] = 0;
         return;
     }
     if (!host.CaptureRunning()) StartScopeForZeroing(host);
-    g_ZeroArmed[i] = 1;
-    g_ZeroState[i] = 0;
+    Program().loggerServices.zeroArmed[i] = 1;
+    Program().files.zeroState[i] = 0;
 }
 
 void ZeroChannels(ZeroingHost& host, const std::array<int, 4>& results) {
     const bool any = std::any_of(results.begin(), results.end(), [](int r) { return r != 0; });
     if (any && !host.CaptureRunning()) StartScopeForZeroing(host);
     for (size_t c = 0; c < results.size(); ++c) {
-        g_ZeroArmed[c] = results[c];
-        g_ZeroState[c] = 0;
+        Program().loggerServices.zeroArmed[c] = results[c];
+        Program().files.zeroState[c] = 0;
     }
 }
 
@@ -194,7 +195,7 @@ void PadChannelBufferStarts(DocumentSamples& samples, int displaySampleCount, in
     if (gap <= 0) return;
     const int channels = std::min(displayedChannels, static_cast<int>(samples.m_ChannelData.size()));
     for (int c = 1; c <= channels; ++c) {
-        if (g_ChannelSensor[static_cast<size_t>(c - 1)] == 0) continue;
+        if (Program().acquisition.channelSensor[static_cast<size_t>(c - 1)] == 0) continue;
         auto& buffer = samples.m_ChannelData[static_cast<size_t>(c - 1)];
         // A buffer shorter than the screen has no oldest sample where the count says.
         if (gap >= static_cast<int64_t>(buffer.size())) continue;

@@ -10,6 +10,7 @@
 
 #include "state/acquisition_state.h"
 #include "state/globals_logger_control.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -481,7 +482,8 @@ void LoggerStream::PostProcessHalf(int half) {
         }
         const int category = s.channelCategory[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed);
         if (category == 16 || category == 6) {
-            ReplaceWithMedianRamps(codes, m, g_SlowSensorPrevMedian[static_cast<size_t>(channel - 1)]);
+            ReplaceWithMedianRamps(codes, m,
+                                   Program().loggerStream.slowSensorPrevMedian[static_cast<size_t>(channel - 1)]);
         }
     }
 }

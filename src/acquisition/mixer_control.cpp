@@ -11,6 +11,7 @@
 
 #include "acquisition/mixer_lines.h"
 #include "sensors/install_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -57,8 +58,9 @@ int RecordRow(int recordRow, int playbackRow, MixerDestination destination) {
 
 // The entry of source j of mixer m in the chosen copy.
 int& CopyEntry(int copyFlag, int row, int mixer, int j) {
-    if (copyFlag) return g_MixerSettingsCopy[static_cast<size_t>(row)][static_cast<size_t>(j)];
-    return g_MixerStartupCopy[static_cast<size_t>(row)][static_cast<size_t>(mixer * kMixerSourcesKept + j)];
+    if (copyFlag) return Program().mixer.mixerSettingsCopy[static_cast<size_t>(row)][static_cast<size_t>(j)];
+    return Program()
+        .mixer.mixerStartupCopy[static_cast<size_t>(row)][static_cast<size_t>(mixer * kMixerSourcesKept + j)];
 }
 
 // Only the recording destination has a source list: its sources' capture switches.
@@ -301,13 +303,13 @@ int ClearMixerSourceSelections() {
 void GetMixerSwitch(const std::string& line, const std::string& control) {
     OnAdvancedSwitch(line, control, [](platform::SoundMixer& sound, SwitchFound found) {
         bool on = false;
-        if (sound.GetSwitch(found.element, found.side, on)) g_MixerSwitchState = on ? 1 : 0;
+        if (sound.GetSwitch(found.element, found.side, on)) Program().mixer.mixerSwitchState = on ? 1 : 0;
     });
 }
 
 void SetMixerSwitch(const std::string& line, const std::string& control, int value) {
     OnAdvancedSwitch(line, control, [value](platform::SoundMixer& sound, SwitchFound found) {
-        sound.SetSwitch(found.element, found.side, value != 0 ? false : g_MixerSwitchState != 0);
+        sound.SetSwitch(found.element, found.side, value != 0 ? false : Program().mixer.mixerSwitchState != 0);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "state/acquisition_state.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -31,9 +32,9 @@ size_t CodeIndex(int sensorCode) {
 
 double ConvertReadingToValue(double raw, int sensorCode, int channel, const SensorConversionContext& context) {
     const size_t code = CodeIndex(sensorCode);
-    const ChannelCalibration& calibration = g_ChannelCalibration[code];
-    const double min = g_SensorMin[code];
-    const double max = g_SensorMax[code];
+    const ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[code];
+    const double min = Program().sensors.sensorMin[code];
+    const double max = Program().sensors.sensorMax[code];
     const bool digital = context.runState != nullptr && context.runState->IsDigitalChannel(channel) == 1;
     if (digital) return (raw - calibration.offset) * calibration.gain;
 
@@ -62,8 +63,8 @@ double ConvertReadingToValue(double raw, int sensorCode, int channel, const Sens
 
 int ConvertSensorValue(double raw, int sensorCode, int channel, const SensorConversionContext& context) {
     const size_t code = CodeIndex(sensorCode);
-    const double min = g_SensorMin[code];
-    const double max = g_SensorMax[code];
+    const double min = Program().sensors.sensorMin[code];
+    const double max = Program().sensors.sensorMax[code];
     double v = ConvertReadingToValue(raw, static_cast<int>(code), channel, context);
     if (v > max) v = max;
     if (v < min) v = min;

@@ -1,5 +1,6 @@
 // The older sensor box on a PC serial port, which answers on the port's modem lines: probe, search and release.
 #include "acquisition/serial_box_probe.h"
+#include "state/program_state.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -128,7 +129,7 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
     if (!lines.ReadLineStatus(lineStatus) || (lineStatus & 0x01)) return false;
     uint8_t saved = 0;
     if (!lines.ReadModemControl(saved)) return false;
-    g_SavedModemControl = saved;
+    Program().serialBox.savedModemControl = saved;
     if (!lines.WriteModemControl(saved & 0xFD)) return false;
     waitNextSecond();
     uint8_t status = 0;
@@ -148,8 +149,8 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
     }
     if (!lines.ReadModemStatus(status)) return false;
     if ((status & 0x30) == 0x30) {
-        g_SerialBoxBase = uartBase;
-        g_serialBoxFound = 1;
+        Program().serialBox.serialBoxBase = uartBase;
+        Program().serialBox.serialBoxFound = 1;
         return true;
     }
     lines.WriteModemControl(saved);
@@ -167,7 +168,7 @@ bool ProbeSerialBox(int uartBase, ModemLineInterface& lines, const std::function
 }
 
 bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
-    if (g_serialBoxFound == 1) return true;
+    if (Program().serialBox.serialBoxFound == 1) return true;
     for (int base : kSerialBoxBases) {
         if (SerialBoxWaitsInterrupted()) return false;
         if (ProbeSerialBox(base, lines, waitNextSecond)) return true;
@@ -176,14 +177,14 @@ bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& wai
 }
 
 void RestoreSerialBoxLines(ModemLineInterface& lines) {
-    if (g_serialBoxFound) {
-        lines.WriteModemControl(g_SavedModemControl);
+    if (Program().serialBox.serialBoxFound) {
+        lines.WriteModemControl(Program().serialBox.savedModemControl);
         lines.Close();
     }
-    g_serialBoxFound = 0;
+    Program().serialBox.serialBoxFound = 0;
 }
 
 void CloseSerialBoxPort(ModemLineInterface& lines, int handle) {
     if (handle >= 0 && handle == lines.Handle()) lines.ReleasePort();
-    g_serialBoxFound = 0;
+    Program().serialBox.serialBoxFound = 0;
 }

@@ -18,6 +18,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 bool IsSoundcardInput(int inputType) {
     return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;
@@ -64,22 +65,24 @@ int16_t PeakToPeakCode(std::span<const int16_t> stereoBlock, size_t side) {
 
 // Stores a manual reading; a count beyond the buffer takes no further readings.
 bool StoreManualReading(std::vector<int16_t>& channel, int16_t code) {
-    if (g_ManualPointCount < 0 || static_cast<size_t>(g_ManualPointCount) >= channel.size()) return false;
-    channel[static_cast<size_t>(g_ManualPointCount)] = code;
+    if (Program().document.manualPointCount < 0 ||
+        static_cast<size_t>(Program().document.manualPointCount) >= channel.size())
+        return false;
+    channel[static_cast<size_t>(Program().document.manualPointCount)] = code;
     return true;
 }
 
 void SetBlockReading(size_t channel, double value) {
-    g_ChannelReading[channel] = value;
-    g_ChannelSubReadings[channel][kBlockReadingEntry] = value;
+    Program().bufferCycle.channelReading[channel] = value;
+    Program().bufferCycle.channelSubReadings[channel][kBlockReadingEntry] = value;
 }
 
 // Channel 1's scale and offset from the range of sensor code 0; an empty range keeps the scale.
 void SetSensorInputScale() {
-    const double minimum = g_SensorMin[0];
-    const double maximum = g_SensorMax[0];
-    if (maximum != minimum) g_ChannelScale[0] = 65534.0 / (maximum - minimum);
-    g_ChannelOffset[0] = -32767.0 - minimum * g_ChannelScale[0];
+    const double minimum = Program().sensors.sensorMin[0];
+    const double maximum = Program().sensors.sensorMax[0];
+    if (maximum != minimum) Program().acquisition.channelScale[0] = 65534.0 / (maximum - minimum);
+    Program().acquisition.channelOffset[0] = -32767.0 - minimum * Program().acquisition.channelScale[0];
 }
 
 void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
@@ -101,7 +104,7 @@ void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, So
 
 void SensorManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t code = PeakToPeakCode(stereoBlock, 0);
-    if (StoreManualReading(doc.m_ChannelData[0], code)) ++g_ManualPointCount;
+    if (StoreManualReading(doc.m_ChannelData[0], code)) ++Program().document.manualPointCount;
     SetBlockReading(0, RawToPhysical(code, 1));
     SetBlockReading(1, 0.0);
     SetBlockReading(2, 0.0);
@@ -115,8 +118,8 @@ void LineStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const size_t step = frames / kSubReadingCount;
     for (size_t k = 0; k < kSubReadingCount; ++k) {
         const size_t frame = k * step;
-        g_ChannelSubReadings[0][k] = RawToPhysical(stereoBlock[2 * frame], 1);
-        g_ChannelSubReadings[1][k] = RawToPhysical(stereoBlock[2 * frame + 1], 2);
+        Program().bufferCycle.channelSubReadings[0][k] = RawToPhysical(stereoBlock[2 * frame], 1);
+        Program().bufferCycle.channelSubReadings[1][k] = RawToPhysical(stereoBlock[2 * frame + 1], 2);
     }
 }
 
@@ -128,7 +131,7 @@ void LineManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     SetBlockReading(0, RawToPhysical(left, 1));
     SetBlockReading(1, RawToPhysical(right, 2));
     SetBlockReading(2, 0.0);
-    if (stored) ++g_ManualPointCount;
+    if (stored) ++Program().document.manualPointCount;
 }
 
 }  // namespace
@@ -138,12 +141,12 @@ void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int
     if (!IsSoundcardInput(inputType) || stereoBlock.size() < 2) return;
     const bool sensorInput = inputType == 0 || inputType == 1 || inputType == 4;
     if (sensorInput) {
-        if (g_ManualSampling)
+        if (Program().document.manualSampling)
             SensorManual(doc, stereoBlock);
         else
             SensorStreaming(doc, stereoBlock, host);
     } else {
-        if (g_ManualSampling)
+        if (Program().document.manualSampling)
             LineManual(doc, stereoBlock);
         else
             LineStreaming(doc, stereoBlock);
@@ -151,21 +154,22 @@ void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int
 }
 
 void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int blockFrames, int captureRate) {
-    if (g_ManualSampling || blockFrames <= 0) return;
+    if (Program().document.manualSampling || blockFrames <= 0) return;
     std::vector<int16_t>& channel = doc.m_ChannelData[0];
     const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());
     if (count == 0) return;
     const std::span<int16_t> newest(channel.data() + channel.size() - count, count);
 
-    if (!g_LoggerFlags[kUsbInputFlag] && g_HumFilterLevel >= 1 && g_HumFilterLevel <= 3)
-        ApplyHumFilter(g_HumFilterLevel, captureRate, humState, newest);
+    if (!g_LoggerFlags[kUsbInputFlag] && Program().files.humFilterLevel >= 1 && Program().files.humFilterLevel <= 3)
+        ApplyHumFilter(Program().files.humFilterLevel, captureRate, humState, newest);
 
-    if (!g_ZeroArmed[0]) return;
-    if (g_ZeroState[0] == 1) {
-        g_ZeroState[0] = 2;
-        g_ZeroMeanCode[0] = std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
-    } else if (g_ZeroState[0] == 0) {
-        g_ZeroState[0] = 1;  // the first block after arming only waits
+    if (!Program().loggerServices.zeroArmed[0]) return;
+    if (Program().files.zeroState[0] == 1) {
+        Program().files.zeroState[0] = 2;
+        Program().bufferCycle.zeroMeanCode[0] =
+            std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
+    } else if (Program().files.zeroState[0] == 0) {
+        Program().files.zeroState[0] = 1;  // the first block after arming only waits
     }
-    for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - g_ZeroMeanCode[0]));
+    for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - Program().bufferCycle.zeroMeanCode[0]));
 }

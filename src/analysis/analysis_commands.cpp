@@ -22,6 +22,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -45,27 +46,33 @@ size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
 // The processed sensor takes the decimals and the zero flag of channel 1's sensor.
 void TakeChannel1Look(size_t entry) {
     const size_t source = Sensor(1);
-    g_SensorDecimals[entry] = g_SensorDecimals[source];
-    g_ChannelCalibration[entry].zeroable = g_ChannelCalibration[source].zeroable;
+    Program().sensors.sensorDecimals[entry] = Program().sensors.sensorDecimals[source];
+    Program().channelCalibration.channelCalibration[entry].zeroable =
+        Program().channelCalibration.channelCalibration[source].zeroable;
 }
 
 void SetRange(size_t entry, ValueRange range) {
-    g_SensorMin[entry] = range.minimum;
-    g_SensorMax[entry] = range.maximum;
+    Program().sensors.sensorMin[entry] = range.minimum;
+    Program().sensors.sensorMax[entry] = range.maximum;
 }
 
 bool Finite(ValueRange range) { return std::isfinite(range.minimum) && std::isfinite(range.maximum); }
 
 // The processed channel's scale controls start at the first amp/div step and the centre.
 void ResetScale(int row) {
-    g_ChannelSliderPos[static_cast<size_t>(row - 1)] = 0;
-    g_ChannelAmpCode[static_cast<size_t>(row - 1)] = g_AmpDivSteps[0];
+    Program().painters.channelSliderPos[static_cast<size_t>(row - 1)] = 0;
+    Program().display.channelAmpCode[static_cast<size_t>(row - 1)] = g_AmpDivSteps[0];
 }
 
-double SecondsPerSample() { return g_ManualSampling ? 1.0 : 1.0 / static_cast<double>(g_SamplingRateF); }
+double SecondsPerSample() {
+    return Program().document.manualSampling ? 1.0 : 1.0 / static_cast<double>(Program().document.samplingRateF);
+}
 
 // A time step the commands can divide by: any step in manual sampling, else a positive rate.
-bool RateUsable() { return g_ManualSampling || (g_SamplingRateF > 0 && std::isfinite(g_SamplingRateF)); }
+bool RateUsable() {
+    return Program().document.manualSampling ||
+           (Program().document.samplingRateF > 0 && std::isfinite(Program().document.samplingRateF));
+}
 
 // Codes of a buffer over count samples; samples past the buffer repeat its last code.
 int16_t CodeAt(std::span<const int16_t> buffer, long long i) {
@@ -103,19 +110,20 @@ int EnterWithEnoughData(DocumentData& document, AnalysisHost& host, const char* 
 // The processed channel in channel 2, named after the operation: "Operation( name )" over processed
 // data, else "Operation(Original Data)" with channel 1's unit; the unit takes the suffix.
 void NameProcessed(const char* operation, bool chained, const std::string& unitSuffix) {
-    g_ChannelSensor[1] = kProcessedSensor;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
     if (chained) {
-        g_SensorName[kProcessed] = std::string(operation) + "( " + g_SensorName[kProcessed] + " )";
-        g_SensorUnit[kProcessed] += unitSuffix;
+        Program().sensors.sensorName[kProcessed] =
+            std::string(operation) + "( " + Program().sensors.sensorName[kProcessed] + " )";
+        Program().sensors.sensorUnit[kProcessed] += unitSuffix;
     } else {
-        g_SensorName[kProcessed] = std::string(operation) + "(Original Data)";
-        g_SensorUnit[kProcessed] = g_SensorUnit[Sensor(1)] + unitSuffix;
+        Program().sensors.sensorName[kProcessed] = std::string(operation) + "(Original Data)";
+        Program().sensors.sensorUnit[kProcessed] = Program().sensors.sensorUnit[Sensor(1)] + unitSuffix;
     }
 }
 
 // Shows the processed channel in the display mode, with channel 1's look, and repaints.
 void ShowProcessed(AnalysisHost& host, int displayMode = 40) {
-    g_DisplayMode = displayMode;
+    Program().display.displayMode = displayMode;
     TakeChannel1Look(kProcessed);
     host.UpdateScaleControls(displayMode);
     host.Repaint();
@@ -129,27 +137,28 @@ bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sou
     const int count = Count(host);
     const WorkArray values = RowValues(ChannelBuffer(document, source), source, 0, static_cast<size_t>(count));
     const auto squares = TransformValues(TransformKind::Square, values);
-    const ValueRange range = squares ? RecentRange(*squares, g_SampleCount) : ValueRange{};
+    const ValueRange range = squares ? RecentRange(*squares, Program().acquisition.sampleCount) : ValueRange{};
     if (!squares || !Finite(range)) {
         RefuseAfterEntry(host, flag, "Data Analysis - Exponent", kTooLarge);
         return false;
     }
     const size_t sourceSensor = Sensor(source);
-    const std::string title = TransformTitle(TransformKind::Square, false, g_SensorName[sourceSensor]);
-    const std::string unit = TransformUnit(TransformKind::Square, false, g_SensorUnit[sourceSensor], "");
-    const int decimals = g_SensorDecimals[sourceSensor];
-    const int zeroable = g_ChannelCalibration[sourceSensor].zeroable;
-    g_ChannelSensor[static_cast<size_t>(destination - 1)] = kProcessedSensor;
-    g_SensorName[kProcessed] = title;
-    g_SensorUnit[kProcessed] = unit;
+    const std::string title = TransformTitle(TransformKind::Square, false, Program().sensors.sensorName[sourceSensor]);
+    const std::string unit =
+        TransformUnit(TransformKind::Square, false, Program().sensors.sensorUnit[sourceSensor], "");
+    const int decimals = Program().sensors.sensorDecimals[sourceSensor];
+    const int zeroable = Program().channelCalibration.channelCalibration[sourceSensor].zeroable;
+    Program().acquisition.channelSensor[static_cast<size_t>(destination - 1)] = kProcessedSensor;
+    Program().sensors.sensorName[kProcessed] = title;
+    Program().sensors.sensorUnit[kProcessed] = unit;
     SetRange(kProcessed, range);
     MakeChannelRangeSymmetric(destination);
     ResetScale(destination);
     UpdateChannelScales();
     WriteRowCodes(ChannelBuffer(document, destination), destination, 0, *squares);
-    g_SensorDecimals[kProcessed] = decimals;
-    g_ChannelCalibration[kProcessed].zeroable = zeroable;
-    host.UpdateScaleControls(g_DisplayMode);
+    Program().sensors.sensorDecimals[kProcessed] = decimals;
+    Program().channelCalibration.channelCalibration[kProcessed].zeroable = zeroable;
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
     return true;
 }
@@ -158,9 +167,9 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
     if (kind == TransformKind::Square) {
-        const int shown = g_DisplayMode;
-        g_DisplayMode = 40;
-        if (!SquareChannel(document, host, state, state, 2)) g_DisplayMode = shown;
+        const int shown = Program().display.displayMode;
+        Program().display.displayMode = 40;
+        if (!SquareChannel(document, host, state, state, 2)) Program().display.displayMode = shown;
         return;
     }
     const TransformSpec& transform = TransformOf(kind);
@@ -168,7 +177,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     const int count = Count(host);
     const WorkArray values = RowValues(ChannelBuffer(document, sourceRow), sourceRow, 0, static_cast<size_t>(count));
     const auto results = TransformValues(kind, values);
-    const ValueRange data = results ? RecentRange(*results, g_SampleCount) : ValueRange{};
+    const ValueRange data = results ? RecentRange(*results, Program().acquisition.sampleCount) : ValueRange{};
     if (!results || !Finite(data)) {
         RefuseAfterEntry(host, state, transform.refusalCaption ? transform.refusalCaption : "Data Analysis",
                          transform.refusalMessage ? transform.refusalMessage : kTooLarge);
@@ -176,12 +185,14 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     }
     const bool chained = state == 2;
     const size_t sensor1 = Sensor(1);
-    g_ChannelSensor[1] = kProcessedSensor;
-    g_SensorName[kProcessed] = TransformTitle(kind, chained, g_SensorName[kProcessed]);
-    g_SensorUnit[kProcessed] = TransformUnit(kind, chained, g_SensorUnit[sensor1], g_SensorUnit[kProcessed]);
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
+    Program().sensors.sensorName[kProcessed] = TransformTitle(kind, chained, Program().sensors.sensorName[kProcessed]);
+    Program().sensors.sensorUnit[kProcessed] =
+        TransformUnit(kind, chained, Program().sensors.sensorUnit[sensor1], Program().sensors.sensorUnit[kProcessed]);
     switch (transform.range) {
         case RangeRule::Copied:
-            if (!chained) SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
+            if (!chained)
+                SetRange(kProcessed, {Program().sensors.sensorMin[sensor1], Program().sensors.sensorMax[sensor1]});
             break;
         case RangeRule::Symmetric: {
             const double k = std::abs(data.minimum) > std::abs(data.maximum) ? std::abs(data.minimum) : data.maximum;
@@ -196,8 +207,8 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
         case RangeRule::UnitCircle: SetRange(kProcessed, {-1, 1}); break;
     }
     if (kind == TransformKind::Absolute) {
-        g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
-        g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
+        Program().painters.channelSliderPos[1] = Program().painters.channelSliderPos[0];
+        Program().display.channelAmpCode[1] = Program().display.channelAmpCode[0];
     } else {
         ResetScale(2);
     }
@@ -209,9 +220,10 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
 void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth) {
     const int count = Count(host);
     const WorkArray v = RowValues(ChannelBuffer(document, 1), 1, 0, static_cast<size_t>(count));
-    g_BounceSlopes.assign(static_cast<size_t>(count), 0.0);
-    SlidingWindowSlope(v, count - g_SampleCount, step, halfWidth, SecondsPerSample(), g_BounceSlopes);
-    g_ChannelSensor[1] = kProcessedSensor;
+    Program().analysis.bounceSlopes.assign(static_cast<size_t>(count), 0.0);
+    SlidingWindowSlope(v, count - Program().acquisition.sampleCount, step, halfWidth, SecondsPerSample(),
+                       Program().analysis.bounceSlopes);
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
 }
 
 void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, int halfWidth, int analysisState) {
@@ -224,14 +236,16 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     const bool chained = analysisState == 2;
     const int sourceRow = chained ? 2 : 1;
     const std::vector<int16_t>& source =
-        chained ? (g_DiffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2)) : ChannelBuffer(document, 1);
+        chained ? (Program().analysis.diffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2))
+                : ChannelBuffer(document, 1);
     const WorkArray v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
-    const int first = count - g_SampleCount;
+    const int first = count - Program().acquisition.sampleCount;
     WorkArray d(static_cast<size_t>(count), 0.0);
     SlidingWindowSlope(v, first, step, halfWidth, dt, d);
     const int kind = SensorKind(SensorOfRow(sourceRow));
-    if (g_BouncingMotion && (kind == 13 || kind == 16)) CorrectBounces(g_BounceSlopes, v, first, !chained, dt, d);
-    const ValueRange range = RecentRange(d, g_SampleCount);
+    if (Program().analysis.bouncingMotion && (kind == 13 || kind == 16))
+        CorrectBounces(Program().analysis.bounceSlopes, v, first, !chained, dt, d);
+    const ValueRange range = RecentRange(d, Program().acquisition.sampleCount);
     if (!Finite(range)) {
         ShowRefusal("Data Analysis - Differentiation", kTooLarge);
         return;
@@ -250,11 +264,11 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
                                           ? static_cast<int16_t>(ValueToSampleCode(d[static_cast<size_t>(i)], 2))
                                           : int16_t{0};
     host.SaveCalcSettings();
-    g_ChannelAmpCode[1] = g_AmpDivSteps[0];
-    g_ChannelSliderPos[1] = 0;
+    Program().display.channelAmpCode[1] = g_AmpDivSteps[0];
+    Program().painters.channelSliderPos[1] = 0;
     ShowProcessed(host);
     host.BestYScaleForDataComparison();
-    g_DiffSourceIsCopy = 1;
+    Program().analysis.diffSourceIsCopy = 1;
 }
 
 namespace {
@@ -269,87 +283,90 @@ bool CanDifferentiate(AnalysisHost& host) {
 // then the window of the source channel.
 void DifferentiateAnalysedData(DocumentData& document, AnalysisHost& host, bool slowVarying) {
     if (!CanDifferentiate(host)) return;
-    g_KeepDiffSource = 1;
+    Program().analysis.keepDiffSource = 1;
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
-    g_ChannelSensor[1] = kProcessedSensor;
-    g_DisplayMode = 40;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
+    Program().display.displayMode = 40;
     const int kind1 = SensorKind(SensorOfRow(1));
     if (kind1 == 13 || kind1 == 16) {
-        g_ChannelCalibration[kProcessed].sensorType = kind1;
-        g_ChannelSmoothing[1] = kind1 == 13 ? 1 : 0;
+        Program().channelCalibration.channelCalibration[kProcessed].sensorType = kind1;
+        Program().acquisition.channelSmoothing[1] = kind1 == 13 ? 1 : 0;
     }
-    if (g_ChannelSmoothing[0]) g_ChannelSmoothing[1] = 0;
+    if (Program().acquisition.channelSmoothing[0]) Program().acquisition.channelSmoothing[1] = 0;
     const int sourceRow = state == 2 ? 2 : 1;
     const SlopeWindow window =
-        ChooseSlopeWindow(g_ChannelSmoothing[static_cast<size_t>(sourceRow - 1)] == 1,
-                          SensorKind(SensorOfRow(sourceRow)), g_BouncingMotion != 0, slowVarying, g_BlockSamples);
+        ChooseSlopeWindow(Program().acquisition.channelSmoothing[static_cast<size_t>(sourceRow - 1)] == 1,
+                          SensorKind(SensorOfRow(sourceRow)), Program().analysis.bouncingMotion != 0, slowVarying,
+                          Program().document.blockSamples);
     // Every bouncing-motion run takes the slopes of the data it corrects.
-    if (g_BouncingMotion) FitSlopeWindow(document, host, g_BlockSamples / 10, 1);
+    if (Program().analysis.bouncingMotion) FitSlopeWindow(document, host, Program().document.blockSamples / 10, 1);
     DifferentiateChannel(document, host, window.step, window.halfWidth, state);
 }
 
 }  // namespace
 
 void OnDifferentiation(DocumentData& document, AnalysisHost& host) {
-    if (g_KinematicsGraphMode == 2) {
+    if (Program().tools.kinematicsGraphMode == 2) {
         DifferentiateKinematicChannel(document, host);
         return;
     }
-    if (g_KinematicsGraphMode == 1) {
+    if (Program().tools.kinematicsGraphMode == 1) {
         const int kind = SensorKind(SensorOfRow(1));
         if (kind != 13 && kind != 16) return;
-        g_ChannelSmoothing[1] = kind == 13 ? 1 : 0;
-        g_ChannelCalibration[kProcessed].sensorType = kind;
-        DifferentiateChannel(document, host, g_BlockSamples / 10, 1, 0);
+        Program().acquisition.channelSmoothing[1] = kind == 13 ? 1 : 0;
+        Program().channelCalibration.channelCalibration[kProcessed].sensorType = kind;
+        DifferentiateChannel(document, host, Program().document.blockSamples / 10, 1, 0);
         return;
     }
     DifferentiateAnalysedData(document, host, false);
 }
 
 void OnDifferentiationSlowVaryingRate(DocumentData& document, AnalysisHost& host) {
-    if (g_KinematicsGraphMode == 2) {
+    if (Program().tools.kinematicsGraphMode == 2) {
         DifferentiateKinematicChannel(document, host);
         return;
     }
-    if (g_KinematicsGraphMode == 0) DifferentiateAnalysedData(document, host, true);
+    if (Program().tools.kinematicsGraphMode == 0) DifferentiateAnalysedData(document, host, true);
 }
 
 void OnDifferentiationBouncingMotion(DocumentData& document, AnalysisHost& host) {
-    g_BouncingMotion = 1;
+    Program().analysis.bouncingMotion = 1;
     OnDifferentiation(document, host);
-    g_BouncingMotion = 0;
+    Program().analysis.bouncingMotion = 0;
 }
 
 void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     const int count = Count(host);
     const SampleSpan selection = KinematicSelection(host.SelectionLeft(), host.SelectionRight(), count);
     const int n = selection.Size();
-    const double rate = g_SamplingRateF;
+    const double rate = Program().document.samplingRateF;
     std::optional<WorkArray> r;
     const int kind2 = SensorKind(SensorOfRow(2));
     if (n >= 2 && RateUsable()) {
         const std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
-        const double scale = g_ChannelScale[1], offset = g_ChannelOffset[1];
+        const double scale = Program().acquisition.channelScale[1], offset = Program().acquisition.channelOffset[1];
         WorkArray X(static_cast<size_t>(n) + 1000);
         for (size_t i = 0; i < X.size(); ++i) {
             const long long index = std::min<long long>(selection.start + static_cast<long long>(i), count - 1);
             X[i] = scale == 0 ? 0 : (CodeAt(channel2, index) - offset) / scale;
         }
-        r = KinematicDerivative(X, n, ChooseAccelerationMethod(g_ManualSampling != 0, g_InputType, kind2, rate), rate,
-                                kind2);
+        r = KinematicDerivative(X, n,
+                                ChooseAccelerationMethod(Program().document.manualSampling != 0,
+                                                         Program().acquisition.inputType, kind2, rate),
+                                rate, kind2);
     }
-    const ValueRange range = r ? RecentRange(*r, g_SampleCount) : ValueRange{};
+    const ValueRange range = r ? RecentRange(*r, Program().acquisition.sampleCount) : ValueRange{};
     if (!r || !Finite(range)) {
         ShowRefusal("Data Analysis - Differentiation", r ? kTooLarge : kNotEnoughData);
         return;
     }
-    g_ChannelSensor[2] = kAccelerationSensor;
-    g_DisplayMode = 12;
-    if (kind2 == 13 || kind2 == 16) g_ChannelCalibration[kAcceleration].sensorType = kind2;
+    Program().acquisition.channelSensor[2] = kAccelerationSensor;
+    Program().display.displayMode = 12;
+    if (kind2 == 13 || kind2 == 16) Program().channelCalibration.channelCalibration[kAcceleration].sensorType = kind2;
     SetRange(kAcceleration, range);
-    g_SensorName[kAcceleration] = "Acceleration";
-    g_SensorUnit[kAcceleration] = g_SensorUnit[Sensor(1)] + "/s2";
+    Program().sensors.sensorName[kAcceleration] = "Acceleration";
+    Program().sensors.sensorUnit[kAcceleration] = Program().sensors.sensorUnit[Sensor(1)] + "/s2";
     MakeChannelRangeSymmetric(3);
     ResetScale(3);
     UpdateChannelScales();
@@ -359,9 +376,10 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     const int16_t last = static_cast<int16_t>(ValueToSampleCode(r->back(), 3));
     FillCodes(channel3, 0, selection.start, first);
     FillCodes(channel3, selection.end, count, last);
-    g_SensorDecimals[kAcceleration] = 1;
-    g_ChannelCalibration[kAcceleration].zeroable = g_ChannelCalibration[Sensor(1)].zeroable;
-    host.UpdateScaleControls(g_DisplayMode);
+    Program().sensors.sensorDecimals[kAcceleration] = 1;
+    Program().channelCalibration.channelCalibration[kAcceleration].zeroable =
+        Program().channelCalibration.channelCalibration[Sensor(1)].zeroable;
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
 }
 
@@ -369,7 +387,7 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     const int left = host.SelectionLeft(), right = host.SelectionRight();
     auto span = [&](int count) {
         SampleSpan s = AnalysisSelection(left, right, count);
-        if (g_ManualSampling) s.end = count;  // every point from the start to the last
+        if (Program().document.manualSampling) s.end = count;  // every point from the start to the last
         return s;
     };
     const int state = EnterWithEnoughData(document, host, "Data Analysis - Integration", RateUsable(),
@@ -383,12 +401,12 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     const WorkArray v = RowValues(ChannelBuffer(document, sourceRow), sourceRow, static_cast<size_t>(selection.start),
                                   static_cast<size_t>(n));
     const WorkArray I = RunningTrapezoid(v, SecondsPerSample());
-    const ValueRange range = RecentRange(I, g_SampleCount);
+    const ValueRange range = RecentRange(I, Program().acquisition.sampleCount);
     if (!Finite(range)) {
         RefuseAfterEntry(host, state, "Data Analysis - Integration", kTooLarge);
         return;
     }
-    NameProcessed("Integration", chained, g_ManualSampling ? "" : "*s");
+    NameProcessed("Integration", chained, Program().document.manualSampling ? "" : "*s");
     SetRange(kProcessed, range);
     MakeChannelRangeSymmetric(2);
     ResetScale(2);
@@ -405,7 +423,7 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
     const int left = host.SelectionLeft(), right = host.SelectionRight();
     auto span = [&](int count) {
         SampleSpan s = StatisticsSelection(left, right, count);
-        if (g_ManualSampling) s.end = count;  // every point from the start on
+        if (Program().document.manualSampling) s.end = count;  // every point from the start on
         return s;
     };
     const int state = EnterWithEnoughData(document, host, "Data Analysis - Statistics", true,
@@ -419,9 +437,9 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
     NameProcessed("Statistics", chained, "");
     if (!chained) {
         const size_t sensor1 = Sensor(1);
-        SetRange(kProcessed, {g_SensorMin[sensor1], g_SensorMax[sensor1]});
-        g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
-        g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
+        SetRange(kProcessed, {Program().sensors.sensorMin[sensor1], Program().sensors.sensorMax[sensor1]});
+        Program().display.channelAmpCode[1] = Program().display.channelAmpCode[0];
+        Program().painters.channelSliderPos[1] = Program().painters.channelSliderPos[0];
     }
     UpdateChannelScales();
 
@@ -438,57 +456,60 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         FillCodes(channel2, 0, selection.start + 1, CodeAt(channel1, selection.start));
         if (selection.end < count) FillCodes(channel2, selection.end, count, CodeAt(channel1, selection.end));
     }
-    g_DisplayMode = 40;
+    Program().display.displayMode = 40;
     TakeChannel1Look(kProcessed);
     host.UpdateScaleControls(40);
 
-    const SelectionStatistics s = ComputeStatistics(V, g_SampleCount);
+    const SelectionStatistics s = ComputeStatistics(V, Program().acquisition.sampleCount);
     if (RateUsable()) {
-        if (const auto f = MeanCrossingFrequency(V, s.mean, g_SampleCount, SecondsPerSample()))
-            g_FrequencyEstimate = *f;
+        if (const auto f = MeanCrossingFrequency(V, s.mean, Program().acquisition.sampleCount, SecondsPerSample()))
+            Program().painters.frequencyEstimate = *f;
     }
-    const std::string& unit = g_SensorUnit[kProcessed];
+    const std::string& unit = Program().sensors.sensorUnit[kProcessed];
     StatisticsLine(1) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
     StatisticsLine(2) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
     StatisticsLine(3) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
     StatisticsLine(4) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
     StatisticsLine(5) =
         Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
-    g_StatisticsShown = 1;
-    const PlotRect& p = g_PlotRect;
+    Program().painters.statisticsShown = 1;
+    const PlotRect& p = Program().display.plotRect;
     if (left != p.left || right != p.left + p.width)
-        host.DrawTimeSpanReadout(g_ChannelTimeSpan[0], left, right, p.top + 9 * host.ReadoutTextHeight());
+        host.DrawTimeSpanReadout(Program().display.channelTimeSpan[0], left, right,
+                                 p.top + 9 * host.ReadoutTextHeight());
     host.Repaint();
 }
 
 void CenterProcessedRange(double generatorFrequency) {
     const size_t s = Sensor(2);
-    SetRange(s, CenterRange({g_SensorMin[s], g_SensorMax[s]}, generatorFrequency));
+    SetRange(s, CenterRange({Program().sensors.sensorMin[s], Program().sensors.sensorMax[s]}, generatorFrequency));
 }
 
 int FrequencyToSample(double frequency, int row, double generatorFrequency) {
     const size_t s = Sensor(row);
-    return FrequencyToCode(frequency, generatorFrequency, {g_SensorMin[s], g_SensorMax[s]},
-                           g_ChannelOffset[static_cast<size_t>(std::clamp(row, 1, 6) - 1)]);
+    return FrequencyToCode(frequency, generatorFrequency,
+                           {Program().sensors.sensorMin[s], Program().sensors.sensorMax[s]},
+                           Program().acquisition.channelOffset[static_cast<size_t>(std::clamp(row, 1, 6) - 1)]);
 }
 
 void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     auto refuse = [](const char* text) {
         platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     };
-    if (g_InputType != 0) return refuse("This feature is temporary available for Sound sensor only!");
-    if (g_MonitorDuration > 5) return refuse("This feature temporary supports up to 5sec only!");
+    if (Program().acquisition.inputType != 0)
+        return refuse("This feature is temporary available for Sound sensor only!");
+    if (Program().acquisition.monitorDuration > 5) return refuse("This feature temporary supports up to 5sec only!");
     const double F = host.GeneratorFrequencyField();
     if (F < 4500 || F > 5500) return refuse("Please generate between 4500Hz and 5500Hz");
-    const int points = static_cast<int>(std::trunc(g_MonitorDuration * 1000 / 50));
+    const int points = static_cast<int>(std::trunc(Program().acquisition.monitorDuration * 1000 / 50));
     const int state =
         EnterWithEnoughData(document, host, "Vantiro", points >= 2, [&] { return Count(host) >= points; });
     if (state == 0) return;
     const int count = Count(host);
-    g_InstantFrequencyShown = 1;
-    g_ChannelSensor[1] = kProcessedSensor;
-    g_SensorName[kProcessed] = "Instantaneous Frequency";
-    if (!g_ManualSampling) g_SensorUnit[kProcessed] = "Hz";
+    Program().document.instantFrequencyShown = 1;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
+    Program().sensors.sensorName[kProcessed] = "Instantaneous Frequency";
+    if (!Program().document.manualSampling) Program().sensors.sensorUnit[kProcessed] = "Hz";
     // Channel 1 is read on the fixed scale from here on: a code's sign is the signal's.
     UpdateChannelScales();
 
@@ -497,12 +518,13 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     for (int i = 0; i < count; ++i) raw[static_cast<size_t>(i)] = CodeAt(channel1, i);
     const WorkCodes filtered = BandPassCodes(raw);
     host.Pause(50);
-    const double scale = g_ChannelScale[0], offset = g_ChannelOffset[0];
+    const double scale = Program().acquisition.channelScale[0], offset = Program().acquisition.channelOffset[0];
     WorkFloats values(filtered.size());
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = scale == 0 ? 0.0f : static_cast<float>((filtered[i] - offset) / scale);
-    const double msPerSample = 1000.0 / DurationUnitMs(g_TimeBaseIndex) * g_MonitorDuration / count;
-    const std::vector<double> out = WindowFrequencies(values, msPerSample, g_MonitorDuration, F);
+    const double msPerSample =
+        1000.0 / DurationUnitMs(Program().acquisition.timeBaseIndex) * Program().acquisition.monitorDuration / count;
+    const std::vector<double> out = WindowFrequencies(values, msPerSample, Program().acquisition.monitorDuration, F);
 
     const auto [lowest, highest] = std::minmax_element(out.begin(), out.end() - 1);
     SetRange(kProcessed, {*lowest * 1.01, *highest * 1.01});
@@ -515,7 +537,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
     std::copy_n(trace.begin(), std::min(trace.size(), channel2.size()), channel2.begin());
 
-    g_AutoStatistics = 0;
+    Program().painters.autoStatistics = 0;
     host.Pause(100);
     ShowProcessed(host);
 }

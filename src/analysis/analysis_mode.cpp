@@ -20,6 +20,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -32,9 +33,10 @@ std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
         case 2:
         case 3: return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
         case 4:
-            return g_DisplayMode == 5 && g_LoggerVariant != 5 ? &document.m_ProcessedData[0]
-                                                              : &document.m_ChannelData[3];
-        case 5: return g_DisplayMode == 6 ? &document.m_ProcessedData[1] : &document.m_ChannelData[4];
+            return Program().display.displayMode == 5 && Program().acquisition.loggerVariant != 5
+                       ? &document.m_ProcessedData[0]
+                       : &document.m_ChannelData[3];
+        case 5: return Program().display.displayMode == 6 ? &document.m_ProcessedData[1] : &document.m_ChannelData[4];
         case 6: return &document.m_ProcessedData[2];
         default: return nullptr;
     }
@@ -43,10 +45,10 @@ std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
 }  // namespace
 
 std::string AnalysisBackupPath() {
-    if (g_DataFolder.empty()) return {};
-    std::string path = g_DataFolder;
+    if (Program().acquisition.dataFolder.empty()) return {};
+    std::string path = Program().acquisition.dataFolder;
     if (path.back() != '/') path += '/';
-    return path + (g_LoggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
+    return path + (Program().acquisition.loggerVariant == 5 ? "zt_da_00.vq6" : "zt_da_00.vq3");
 }
 
 int ChannelOfDisplayMode(int displayMode) {
@@ -64,29 +66,32 @@ int ChannelOfDisplayMode(int displayMode) {
 }
 
 void ClearFitResultLines() {
-    FitResult.equationShown = 0;
-    FitResult.equationLine1.clear();
-    FitResult.equationLine2.clear();
+    Program().painters.fitResult.equationShown = 0;
+    Program().painters.fitResult.equationLine1.clear();
+    Program().painters.fitResult.equationLine2.clear();
 }
 
 void ClearStatisticsDisplay() {
-    g_StatisticsShown = 0;
+    Program().painters.statisticsShown = 0;
     for (int line = 1; line <= kStatisticsLineCount; ++line) StatisticsLine(line).clear();
 }
 
 int SensorOfRow(int row) {
-    const int code = g_ChannelSensor[Index(row)];
+    const int code = Program().acquisition.channelSensor[Index(row)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
 int SensorKind(int sensor) {
-    return sensor >= 0 && sensor < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(sensor)].sensorType : 0;
+    return sensor >= 0 && sensor < kSensorCodeCount
+               ? Program().channelCalibration.channelCalibration[static_cast<size_t>(sensor)].sensorType
+               : 0;
 }
 
 WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count) {
     WorkArray values(count, 0.0);
     if (codes.empty()) return values;
-    const double scale = g_ChannelScale[Index(row)], offset = g_ChannelOffset[Index(row)];
+    const double scale = Program().acquisition.channelScale[Index(row)],
+                 offset = Program().acquisition.channelOffset[Index(row)];
     if (scale == 0) return values;
     const size_t last = codes.size() - 1;
     for (size_t i = 0; i < count; ++i) values[i] = (codes[std::min(start + i, last)] - offset) / scale;
@@ -105,14 +110,15 @@ std::vector<int16_t>& ChannelBuffer(DocumentData& document, int channel) {
 std::vector<int16_t>& Ch4Buffer(DocumentData& document) { return document.m_ProcessedData[0]; }
 
 double SampleAtColumn(int x) {
-    const PlotRect& p = g_PlotRect;
-    if (p.width <= 0) return g_ChannelStartSample[0];
-    const double across =
-        DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 * g_ChannelTimeSpan[0];
-    return std::trunc(static_cast<double>(x - p.left) / p.width * across + g_ChannelStartSample[0]);
+    const PlotRect& p = Program().display.plotRect;
+    if (p.width <= 0) return Program().painters.channelStartSample[0];
+    const double across = DurationUnitMs(Program().acquisition.timeBaseIndex) *
+                          static_cast<double>(Program().document.samplingRateF) / 1000 *
+                          Program().display.channelTimeSpan[0];
+    return std::trunc(static_cast<double>(x - p.left) / p.width * across + Program().painters.channelStartSample[0]);
 }
 
-bool SelectionIsNarrow(int left, int right) { return right < left + g_PlotRect.width; }
+bool SelectionIsNarrow(int left, int right) { return right < left + Program().display.plotRect.width; }
 
 namespace {
 
@@ -126,7 +132,7 @@ SampleSpan Ordered(int start, int end) { return {start, std::max(start, end)}; }
 }  // namespace
 
 SampleSpan AnalysisSelection(int left, int right, int count) {
-    const double offset = static_cast<double>(count) - g_SampleCount;
+    const double offset = static_cast<double>(count) - Program().acquisition.sampleCount;
     if (!SelectionIsNarrow(left, right)) return Ordered(ClampIndex(offset, count), count);
     const double start = SampleAtColumn(left) + offset;
     const double end = std::min(SampleAtColumn(right), static_cast<double>(count)) + offset;
@@ -141,8 +147,8 @@ SampleSpan KinematicSelection(int left, int right, int count) {
 SampleSpan StatisticsSelection(int left, int right, int count) {
     double start = SampleAtColumn(left), end = SampleAtColumn(right);
     if (SelectionIsNarrow(left, right)) {
-        start += static_cast<double>(count) - g_SampleCount;
-        end += static_cast<double>(count) - g_SampleCount;
+        start += static_cast<double>(count) - Program().acquisition.sampleCount;
+        end += static_cast<double>(count) - Program().acquisition.sampleCount;
     }
     return Ordered(ClampIndex(start, count), ClampIndex(end, count));
 }
@@ -152,11 +158,11 @@ void ShowRefusal(const std::string& caption, const std::string& message) {
 }
 
 int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
-    if (g_KeepDiffSource == 1)
-        g_KeepDiffSource = 0;
+    if (Program().analysis.keepDiffSource == 1)
+        Program().analysis.keepDiffSource = 0;
     else
-        g_DiffSourceIsCopy = 0;
-    if (g_LoggerOscMode != 0) {
+        Program().analysis.diffSourceIsCopy = 0;
+    if (Program().acquisition.loggerOscMode != 0) {
         platform::MessageBox("Data Analysis is currently not available in Oscilloscope mode", "Vantiro",
                              platform::MB_OK);
         return 0;
@@ -167,7 +173,7 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
     }
     const std::string backup = AnalysisBackupPath();
     // Without a backup the original data could not come back: refuse before anything changes.
-    if (g_AnalysisMode == 0 && backup.empty()) {
+    if (Program().acquisition.analysisMode == 0 && backup.empty()) {
         platform::MessageBox(
             "Data Analysis keeps a backup of your data in your data folder, and there is no data "
             "folder (no Documents folder was found).",
@@ -175,34 +181,34 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
         return 0;
     }
 
-    g_MouseState.heatLinesOn = 0;
-    g_ProcessedDataFlags.fill(0);
+    Program().interaction.mouseState.heatLinesOn = 0;
+    Program().document.processedDataFlags.fill(0);
     ClearFitResultLines();
     ClearStatisticsDisplay();
-    if (g_AnalysisMode != 0) return 2;
+    if (Program().acquisition.analysisMode != 0) return 2;
 
     host.MakeInstallFolderCurrent();
     if (!host.SaveDocumentToPath(backup)) return 0;
 
-    int channel = ChannelOfDisplayMode(g_DisplayMode);
-    if (channel == 0) channel = g_ChannelCount == 1 ? 1 : host.AskChannelToAnalyse();
+    int channel = ChannelOfDisplayMode(Program().display.displayMode);
+    if (channel == 0) channel = Program().document.channelCount == 1 ? 1 : host.AskChannelToAnalyse();
     if (channel < 1 || channel > 6) return 0;
-    g_AnalysisMode = channel;
+    Program().acquisition.analysisMode = channel;
 
-    for (size_t c = 0; c < 5; ++c) g_SavedChannelSensors[c] = g_ChannelSensor[c];
-    g_ChannelSensor[0] = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    for (size_t c = 0; c < 5; ++c) Program().analysis.savedChannelSensors[c] = Program().acquisition.channelSensor[c];
+    Program().acquisition.channelSensor[0] = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     if (channel >= 2) {
-        g_ChannelSliderPos[0] = g_ChannelSliderPos[static_cast<size_t>(channel - 1)];
-        g_ChannelAmpCode[0] = g_ChannelAmpCode[static_cast<size_t>(channel - 1)];
+        Program().painters.channelSliderPos[0] = Program().painters.channelSliderPos[static_cast<size_t>(channel - 1)];
+        Program().display.channelAmpCode[0] = Program().display.channelAmpCode[static_cast<size_t>(channel - 1)];
     }
     UpdateChannelScales();
 
-    switch (g_InputType) {
+    switch (Program().acquisition.inputType) {
         case 0:
         case 1:
         case 4:
             AllocateSampleBuffer(document.m_ChannelData[1], document.m_ChannelBufferBytes);
-            g_ChannelCount = 2;
+            Program().document.channelCount = 2;
             break;
         case 10:
         case 11:
@@ -221,9 +227,10 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
 }
 
 bool ExitDataAnalysis(AnalysisHost& host) {
-    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
-        if (FitResult.equationShown) ClearFitResultLines();
-        g_ProcessedDataFlags.fill(0);
+    if (std::any_of(Program().document.processedDataFlags.begin(), Program().document.processedDataFlags.end(),
+                    [](int f) { return f != 0; })) {
+        if (Program().painters.fitResult.equationShown) ClearFitResultLines();
+        Program().document.processedDataFlags.fill(0);
         host.Repaint();
         return true;
     }
@@ -233,49 +240,50 @@ bool ExitDataAnalysis(AnalysisHost& host) {
     if (answer != platform::IDYES) return false;
     ClearFitResultLines();
     ClearStatisticsDisplay();
-    const std::array<int, 5> armed = g_ZeroArmed, states = g_ZeroState;
+    const std::array<int, 5> armed = Program().loggerServices.zeroArmed, states = Program().files.zeroState;
     // The fixed scales of the instantaneous frequency end with the mode; the reload computes the scales.
-    const int fixedScales = g_InstantFrequencyShown;
-    g_InstantFrequencyShown = 0;
+    const int fixedScales = Program().document.instantFrequencyShown;
+    Program().document.instantFrequencyShown = 0;
     host.MakeInstallFolderCurrent();
     const std::string backup = AnalysisBackupPath();
     // A backup that cannot be read has said so in its own box; the mode then stays as it was.
     if (backup.empty() || !host.LoadSettingsFromPath(backup)) {
-        if (g_AnalysisMode != 0) g_InstantFrequencyShown = fixedScales;
+        if (Program().acquisition.analysisMode != 0) Program().document.instantFrequencyShown = fixedScales;
     } else {
         // An enlargement wrote this backup too: it is undone now.
-        g_Enlargement.enlarged = 0;
+        Program().interaction.enlargement.enlarged = 0;
     }
-    g_ZeroArmed = armed;
-    g_ZeroState = states;
+    Program().loggerServices.zeroArmed = armed;
+    Program().files.zeroState = states;
     work_memory::Release();  // the analysis session's arrays
     return true;
 }
 
 void OnExitDataAnalysisMode(AnalysisHost& host) {
-    if (g_MouseState.heatLinesOn) {
-        g_MouseState.heatLinesOn = 0;
+    if (Program().interaction.mouseState.heatLinesOn) {
+        Program().interaction.mouseState.heatLinesOn = 0;
         host.Repaint();
         return;
     }
-    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
-        if (FitResult.equationShown) ClearFitResultLines();
-        g_ProcessedDataFlags.fill(0);
+    if (std::any_of(Program().document.processedDataFlags.begin(), Program().document.processedDataFlags.end(),
+                    [](int f) { return f != 0; })) {
+        if (Program().painters.fitResult.equationShown) ClearFitResultLines();
+        Program().document.processedDataFlags.fill(0);
         host.Repaint();
         return;
     }
-    if (g_AnalysisMode <= 0) {
+    if (Program().acquisition.analysisMode <= 0) {
         platform::MessageBox("You are currently not in Data Analysis Mode.", "Exit Data Analysis Mode",
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     if (!ExitDataAnalysis(host)) return;
-    if (g_ChannelSensor[0] == 83) {
+    if (Program().acquisition.channelSensor[0] == 83) {
         // The photogate's distance view comes back with it.
-        g_ChannelSensor[1] = 649;
-        g_LoggerChannelInUse = {1, 0, 0, 0, 0};
-        g_LoggerEnabledCount = 1;
-        g_PhotogateTiming = 1;
+        Program().acquisition.channelSensor[1] = 649;
+        Program().files.loggerChannelInUse = {1, 0, 0, 0, 0};
+        Program().files.loggerEnabledCount = 1;
+        Program().bufferCycle.photogateTiming = 1;
     }
 }
 
@@ -295,12 +303,12 @@ void OnAnalysisViewOption(AnalysisHost& host, int commandId) {
     for (const Option& o : kOptions)
         if (o.command == commandId) option = &o;
     if (!option) return;
-    if (g_AnalysisMode == 0) {
+    if (Program().acquisition.analysisMode == 0) {
         platform::MessageBox("You are currently not in Data Analysis Mode.", option->caption,
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    g_DisplayMode = option->displayMode;
+    Program().display.displayMode = option->displayMode;
     ResetMeasurementState();
     host.Repaint();
 }

@@ -18,6 +18,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -44,25 +45,26 @@ bool AllFinite(const std::vector<double>& v) {
 // True when every value has a code on row's present scale.
 bool FitsScale(int row, const std::vector<double>& values) {
     const size_t i = static_cast<size_t>(row - 1);
-    return std::all_of(values.begin(), values.end(),
-                       [&](double v) { return std::abs(v * g_ChannelScale[i] + g_ChannelOffset[i]) <= 32767.5; });
+    return std::all_of(values.begin(), values.end(), [&](double v) {
+        return std::abs(v * Program().acquisition.channelScale[i] + Program().acquisition.channelOffset[i]) <= 32767.5;
+    });
 }
 
 // A sensor entry's range, with the scale state it gives, that can be put back when a result is refused.
 class RangeUndo {
 public:
     explicit RangeUndo(std::vector<size_t> sensors) : m_sensors(std::move(sensors)) {
-        for (size_t s : m_sensors) m_ranges.push_back({g_SensorMin[s], g_SensorMax[s]});
-        m_slider = g_ChannelSliderPos;
-        m_amp = g_ChannelAmpCode;
+        for (size_t s : m_sensors) m_ranges.push_back({Program().sensors.sensorMin[s], Program().sensors.sensorMax[s]});
+        m_slider = Program().painters.channelSliderPos;
+        m_amp = Program().display.channelAmpCode;
     }
     void Undo() {
         for (size_t k = 0; k < m_sensors.size(); ++k) {
-            g_SensorMin[m_sensors[k]] = m_ranges[k].first;
-            g_SensorMax[m_sensors[k]] = m_ranges[k].second;
+            Program().sensors.sensorMin[m_sensors[k]] = m_ranges[k].first;
+            Program().sensors.sensorMax[m_sensors[k]] = m_ranges[k].second;
         }
-        g_ChannelSliderPos = m_slider;
-        g_ChannelAmpCode = m_amp;
+        Program().painters.channelSliderPos = m_slider;
+        Program().display.channelAmpCode = m_amp;
         UpdateChannelScales();
     }
 
@@ -100,13 +102,14 @@ void Refuse(const std::string& caption, const std::string& message) {
 // The window of the selection on row's time base: rows 3 to 5 use channel 3's.
 SampleSpan CombinationWindow(AnalysisHost& host, int row, int count) {
     const size_t base = static_cast<size_t>(std::min(row, 3) - 1);
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     if (p.width <= 0) return {0, count};
-    const double across =
-        DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(g_SamplingRateF) / 1000 * g_ChannelTimeSpan[base];
+    const double across = DurationUnitMs(Program().acquisition.timeBaseIndex) *
+                          static_cast<double>(Program().document.samplingRateF) / 1000 *
+                          Program().display.channelTimeSpan[base];
     auto at = [&](int x) {
-        return static_cast<int>(
-            std::trunc(static_cast<double>(x - p.left) / p.width * across + g_ChannelStartSample[base]));
+        return static_cast<int>(std::trunc(static_cast<double>(x - p.left) / p.width * across +
+                                           Program().painters.channelStartSample[base]));
     };
     const int first = std::clamp(at(host.SelectionLeft()), 0, count);
     const int end = std::clamp(at(host.SelectionRight()), first, count);
@@ -122,30 +125,33 @@ bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int s
     const int n = Count(host);
     std::vector<double> values = Values(document, source, 0, n);
     for (double& v : values) v = a * v + b;
-    const ValueRange range = RecentRange(values, g_SampleCount);
+    const ValueRange range = RecentRange(values, Program().acquisition.sampleCount);
     if (!AllFinite(values) || !std::isfinite(range.minimum) || !std::isfinite(range.maximum)) {
         Refuse("Linear Transformation", kOutOfReach);
         return false;
     }
     const int kind = SensorKind(static_cast<int>(sourceSensor));
-    if (kind == 13 || kind == 16) g_ChannelCalibration[Sensor(2)].sensorType = kind;
-    g_SensorName[destinationSensor] = "Linear Transformation( " + g_SensorName[sourceSensor] + " )";
-    g_SensorUnit[destinationSensor] = g_SensorUnit[sourceSensor];
-    g_SensorMin[destinationSensor] = range.minimum;
-    g_SensorMax[destinationSensor] = range.maximum;
+    if (kind == 13 || kind == 16) Program().channelCalibration.channelCalibration[Sensor(2)].sensorType = kind;
+    Program().sensors.sensorName[destinationSensor] =
+        "Linear Transformation( " + Program().sensors.sensorName[sourceSensor] + " )";
+    Program().sensors.sensorUnit[destinationSensor] = Program().sensors.sensorUnit[sourceSensor];
+    Program().sensors.sensorMin[destinationSensor] = range.minimum;
+    Program().sensors.sensorMax[destinationSensor] = range.maximum;
     MakeChannelRangeSymmetric(destination);
-    g_ChannelSliderPos[static_cast<size_t>(destination - 1)] = 0;
-    g_ChannelAmpCode[static_cast<size_t>(destination - 1)] = g_AmpDivSteps[0];
+    Program().painters.channelSliderPos[static_cast<size_t>(destination - 1)] = 0;
+    Program().display.channelAmpCode[static_cast<size_t>(destination - 1)] = g_AmpDivSteps[0];
     UpdateChannelScales();
     WriteRowCodes(RowBuffer(document, destination), destination, 0, values);
-    g_SensorDecimals[destinationSensor] = g_SensorDecimals[sourceSensor];
-    g_ChannelCalibration[destinationSensor].zeroable = g_ChannelCalibration[sourceSensor].zeroable;
-    if (g_AnalysisMode != 0) {
-        FitResult.equationShown = 1;
-        FitResult.equationLine1 = "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
-        FitResult.equationLine2.clear();
+    Program().sensors.sensorDecimals[destinationSensor] = Program().sensors.sensorDecimals[sourceSensor];
+    Program().channelCalibration.channelCalibration[destinationSensor].zeroable =
+        Program().channelCalibration.channelCalibration[sourceSensor].zeroable;
+    if (Program().acquisition.analysisMode != 0) {
+        Program().painters.fitResult.equationShown = 1;
+        Program().painters.fitResult.equationLine1 =
+            "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
+        Program().painters.fitResult.equationLine2.clear();
     }
-    host.UpdateScaleControls(g_DisplayMode);
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
     return true;
 }
@@ -155,11 +161,11 @@ void OnLinearTransformation(DocumentData& document, AnalysisHost& host, Transfor
     if (!answer) return;
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
-    g_ChannelSensor[1] = kProcessedSensor;
-    const int shown = g_DisplayMode;
-    g_DisplayMode = 40;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
+    const int shown = Program().display.displayMode;
+    Program().display.displayMode = 40;
     if (!ApplyLinearTransformation(document, host, state, 2, answer->a, answer->b, answer->aText, answer->bText)) {
-        g_DisplayMode = shown;
+        Program().display.displayMode = shown;
         if (state == 1) host.ReloadAnalysisBackup();
     }
 }
@@ -178,10 +184,10 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
     const size_t sa = Sensor(rowA), sb = Sensor(rowB), sr = Sensor(resultRow);
     static const char* const kSigns[] = {"+", "-", "x", "/"};
     const int op = std::clamp(operation, 0, 3);
-    const std::string title = g_SensorName[sa] + kSigns[op] + g_SensorName[sb];
-    const std::string unit = op < 2    ? g_SensorUnit[sa]
-                             : op == 2 ? g_SensorUnit[sa] + g_SensorUnit[sb]
-                                       : g_SensorUnit[sa] + "/" + g_SensorUnit[sb];
+    const std::string title = Program().sensors.sensorName[sa] + kSigns[op] + Program().sensors.sensorName[sb];
+    const std::string unit = op < 2    ? Program().sensors.sensorUnit[sa]
+                             : op == 2 ? Program().sensors.sensorUnit[sa] + Program().sensors.sensorUnit[sb]
+                                       : Program().sensors.sensorUnit[sa] + "/" + Program().sensors.sensorUnit[sb];
     const std::vector<double> a = Values(document, rowA, window.start, n), b = Values(document, rowB, window.start, n);
     std::vector<double> values(static_cast<size_t>(n));
     for (size_t i = 0; i < values.size(); ++i) {
@@ -196,29 +202,31 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
         Refuse("Data Transformation", kOutOfReach);
         return false;
     }
-    if (values.empty()) range = {g_SensorMin[sr], g_SensorMax[sr]};
+    if (values.empty()) range = {Program().sensors.sensorMin[sr], Program().sensors.sensorMax[sr]};
     // Other channels that show the result's sensor keep their values on its new range.
     KeptRows kept(document, {sr}, count, {resultRow});
     RangeUndo undo({sr});
-    g_SensorMin[sr] = range.minimum;
-    g_SensorMax[sr] = std::abs(range.minimum) > std::abs(range.maximum) ? std::abs(range.minimum) : range.maximum;
-    const std::string oldName = g_SensorName[sr], oldUnit = g_SensorUnit[sr];
-    g_SensorName[sr] = title;
-    g_SensorUnit[sr] = unit;
+    Program().sensors.sensorMin[sr] = range.minimum;
+    Program().sensors.sensorMax[sr] =
+        std::abs(range.minimum) > std::abs(range.maximum) ? std::abs(range.minimum) : range.maximum;
+    const std::string oldName = Program().sensors.sensorName[sr], oldUnit = Program().sensors.sensorUnit[sr];
+    Program().sensors.sensorName[sr] = title;
+    Program().sensors.sensorUnit[sr] = unit;
     MakeChannelRangeSymmetric(resultRow);
     UpdateChannelScales();
     if (!FitsScale(resultRow, values) || !kept.Fit()) {
-        g_SensorName[sr] = oldName;
-        g_SensorUnit[sr] = oldUnit;
+        Program().sensors.sensorName[sr] = oldName;
+        Program().sensors.sensorUnit[sr] = oldUnit;
         undo.Undo();
         Refuse("Data Transformation", kOutOfReach);
         return false;
     }
     kept.WriteBack(document);
     WriteRowCodes(RowBuffer(document, resultRow), resultRow, static_cast<size_t>(window.start), values);
-    g_SensorDecimals[sr] = g_SensorDecimals[sa];
-    g_ChannelCalibration[sr].zeroable = g_ChannelCalibration[sa].zeroable;
-    host.UpdateScaleControls(g_DisplayMode);
+    Program().sensors.sensorDecimals[sr] = Program().sensors.sensorDecimals[sa];
+    Program().channelCalibration.channelCalibration[sr].zeroable =
+        Program().channelCalibration.channelCalibration[sa].zeroable;
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
     return true;
 }
@@ -226,7 +234,8 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
 void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
     const auto c = questions.AskCombination();
     if (!c) return;
-    if (c->result + 1 > g_ChannelCount || c->a + 1 > g_ChannelCount || c->b + 1 > g_ChannelCount) {
+    if (c->result + 1 > Program().document.channelCount || c->a + 1 > Program().document.channelCount ||
+        c->b + 1 > Program().document.channelCount) {
         platform::MessageBox("Sorry! This action is not allowed.", "Data Transformation", platform::MB_OK);
         return;
     }
@@ -237,21 +246,21 @@ void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQ
     if (platform::MessageBox(question, "Data Transformation", platform::MB_YESNOCANCEL | platform::MB_ICONWARNING) !=
         platform::IDYES)
         return;
-    const int previous = g_ChannelSensor[static_cast<size_t>(c->result)];
-    g_ChannelSensor[static_cast<size_t>(c->result)] = kProcessedSensor;
+    const int previous = Program().acquisition.channelSensor[static_cast<size_t>(c->result)];
+    Program().acquisition.channelSensor[static_cast<size_t>(c->result)] = kProcessedSensor;
     if (!CombineChannels(document, host, c->a + 1, c->b + 1, c->result + 1, c->operation)) {
-        g_ChannelSensor[static_cast<size_t>(c->result)] = previous;
+        Program().acquisition.channelSensor[static_cast<size_t>(c->result)] = previous;
         return;
     }
     g_LoggerFlags[16] = 1;
 }
 
 void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
-    if (g_AnalysisMode != 0 && !ExitDataAnalysis(host)) return;
+    if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis(host)) return;
     const auto answer = questions.AskReorientation();
     if (!answer) return;
     int channel = 1;
-    switch (g_DisplayMode) {
+    switch (Program().display.displayMode) {
         case 1:
         case 10:
         case 11:
@@ -263,7 +272,7 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
         case 32:
         case 33:
         case 56:
-            if (g_ChannelCount > 1) {
+            if (Program().document.channelCount > 1) {
                 channel = questions.AskReorientationChannel();
                 if (channel == 0) return;
             }
@@ -276,7 +285,7 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     const int n = Count(host);
     std::vector<double> values = Values(document, channel, 0, n);
     for (double& v : values) v = answer->a * v + answer->b;
-    const ValueRange range = RecentRange(values, g_SampleCount);
+    const ValueRange range = RecentRange(values, Program().acquisition.sampleCount);
     if (!AllFinite(values) || !std::isfinite(range.minimum) || !std::isfinite(range.maximum)) {
         Refuse("Re-orientate Graph", kOutOfReach);
         return;
@@ -284,8 +293,8 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     const size_t sensor = Sensor(channel);
     KeptRows kept(document, {sensor}, n, {channel});
     RangeUndo undo({sensor});
-    g_SensorMin[sensor] = range.minimum;
-    g_SensorMax[sensor] = range.maximum;
+    Program().sensors.sensorMin[sensor] = range.minimum;
+    Program().sensors.sensorMax[sensor] = range.maximum;
     MakeChannelRangeSymmetric(channel);
     UpdateChannelScales();
     if (!FitsScale(channel, values) || !kept.Fit()) {
@@ -295,17 +304,17 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     }
     kept.WriteBack(document);
     WriteRowCodes(RowBuffer(document, channel), channel, 0, values);
-    host.UpdateScaleControls(g_DisplayMode);
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
 }
 
 EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double factor, double centreX, double centreY) {
-    g_MouseState.heatLinesOn = 0;
+    Program().interaction.mouseState.heatLinesOn = 0;
     EnlargedTrace trace;
-    trace.xChannel = g_DisplayMode == 21 ? 2 : 1;
-    trace.yChannel = g_DisplayMode == 21 ? 1 : 2;
+    trace.xChannel = Program().display.displayMode == 21 ? 2 : 1;
+    trace.yChannel = Program().display.displayMode == 21 ? 1 : 2;
     const int n = Count(host);
-    const int f = g_ManualSampling ? 0 : std::clamp(n - g_SampleCount, 0, n);
+    const int f = Program().document.manualSampling ? 0 : std::clamp(n - Program().acquisition.sampleCount, 0, n);
     trace.first = f;
     trace.count = n;
     const std::vector<double> xs = Values(document, trace.xChannel, f, n - f),
@@ -315,10 +324,10 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
     KeptRows kept(document, {sx, sy}, n, {});
     for (size_t i = 0; i < xs.size(); ++i) {
         const double X = enlarge(xs[i], centreX), Y = enlarge(ys[i], centreY);
-        g_SensorMin[sx] = std::min(g_SensorMin[sx], X);
-        g_SensorMax[sx] = std::max(g_SensorMax[sx], X);
-        g_SensorMin[sy] = std::min(g_SensorMin[sy], Y);
-        g_SensorMax[sy] = std::max(g_SensorMax[sy], Y);
+        Program().sensors.sensorMin[sx] = std::min(Program().sensors.sensorMin[sx], X);
+        Program().sensors.sensorMax[sx] = std::max(Program().sensors.sensorMax[sx], X);
+        Program().sensors.sensorMin[sy] = std::min(Program().sensors.sensorMin[sy], Y);
+        Program().sensors.sensorMax[sy] = std::max(Program().sensors.sensorMax[sy], Y);
     }
     MakeChannelRangeSymmetric(trace.xChannel);
     MakeChannelRangeSymmetric(trace.yChannel);
@@ -335,20 +344,21 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
     }
     trace.crossX = ValueToSampleCode(centreX, trace.xChannel);
     trace.crossY = ValueToSampleCode(centreY, trace.yChannel);
-    host.UpdateScaleControls(g_DisplayMode);
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
     return trace;
 }
 
 void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
     const char* caption = "Enlargement...";
-    if (g_InputType == 0 || g_InputType == 1 || g_InputType == 4) {
+    if (Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
+        Program().acquisition.inputType == 4) {
         platform::MessageBox(
             "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!", caption,
             platform::MB_OK);
         return;
     }
-    if (g_DisplayMode != 21 && g_DisplayMode != 22) {
+    if (Program().display.displayMode != 21 && Program().display.displayMode != 22) {
         platform::MessageBox(
             "Please switch to Scope <View Channel 1 vs Channel 2> or <View Channel 2 vs Channel 1> "
             "before performing this function!",
@@ -359,16 +369,16 @@ void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestion
     if (!answer) return;
     // The backup is the analysis backup, so that leaving analysis mode and "Clear Measurements" both
     // restore the data as it was. While analysis mode is on, that backup already holds it.
-    if (g_AnalysisMode == 0) {
+    if (Program().acquisition.analysisMode == 0) {
         const std::string path = AnalysisBackupPath();
         if (path.empty() || !host.SaveDocumentToPath(path)) {
             platform::MessageBox("The backup data file could not be written, so the graph has not been enlarged.",
                                  caption, platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }
-        g_AnalysisMode = 1;
+        Program().acquisition.analysisMode = 1;
     }
-    g_Enlargement = {answer->factor, answer->centreX, answer->centreY, 1};
+    Program().interaction.enlargement = {answer->factor, answer->centreX, answer->centreY, 1};
     const EnlargedTrace trace = EnlargeXYView(document, host, answer->factor, answer->centreX, answer->centreY);
     questions.DrawEnlargedXYTrace(trace);
 }

@@ -17,6 +17,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ constexpr size_t kProcessed = kProcessedSensor;
 int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
 size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
 double SecondsPerSample() {
-    return g_ManualSampling || !(g_SamplingRateF > 0) ? 1.0 : 1.0 / static_cast<double>(g_SamplingRateF);
+    return Program().document.manualSampling || !(Program().document.samplingRateF > 0)
+               ? 1.0
+               : 1.0 / static_cast<double>(Program().document.samplingRateF);
 }
 
 void Tell(const std::string& message) { platform::MessageBox(message, "", platform::MB_OK); }
@@ -67,44 +70,46 @@ private:
 
 // Channel 2 takes channel 1's vertical place and amplitude step; the processed sensor its decimals and zero flag.
 void TakeChannel1Look() {
-    g_ChannelSliderPos[1] = g_ChannelSliderPos[0];
-    g_ChannelAmpCode[1] = g_ChannelAmpCode[0];
+    Program().painters.channelSliderPos[1] = Program().painters.channelSliderPos[0];
+    Program().display.channelAmpCode[1] = Program().display.channelAmpCode[0];
     const size_t source = Sensor(1);
-    g_SensorDecimals[kProcessed] = g_SensorDecimals[source];
-    g_ChannelCalibration[kProcessed].zeroable = g_ChannelCalibration[source].zeroable;
+    Program().sensors.sensorDecimals[kProcessed] = Program().sensors.sensorDecimals[source];
+    Program().channelCalibration.channelCalibration[kProcessed].zeroable =
+        Program().channelCalibration.channelCalibration[source].zeroable;
 }
 
 // Title of the processed data: the first operation copies channel 1's unit and range.
 void TitleProcessed(const char* operation, int analysisState) {
     if (analysisState == 2) {
-        g_SensorName[kProcessed] = std::string(operation) + "( " + g_SensorName[kProcessed] + " )";
+        Program().sensors.sensorName[kProcessed] =
+            std::string(operation) + "( " + Program().sensors.sensorName[kProcessed] + " )";
         return;
     }
     const size_t s1 = Sensor(1);
-    g_SensorName[kProcessed] = std::string(operation) + "(Original Data)";
-    g_SensorUnit[kProcessed] = g_SensorUnit[s1];
-    g_SensorMin[kProcessed] = g_SensorMin[s1];
-    g_SensorMax[kProcessed] = g_SensorMax[s1];
+    Program().sensors.sensorName[kProcessed] = std::string(operation) + "(Original Data)";
+    Program().sensors.sensorUnit[kProcessed] = Program().sensors.sensorUnit[s1];
+    Program().sensors.sensorMin[kProcessed] = Program().sensors.sensorMin[s1];
+    Program().sensors.sensorMax[kProcessed] = Program().sensors.sensorMax[s1];
 }
 
 // The fitted range: the processed sensor takes it, channel 1's sensor is widened to hold it (never
 // narrowed) and the processed range takes channel 1's where that is wider. True when widened.
 bool UnionWithChannel1(ValueRange fitted) {
     const size_t s1 = Sensor(1);
-    g_SensorMin[kProcessed] = fitted.minimum;
-    g_SensorMax[kProcessed] = fitted.maximum;
+    Program().sensors.sensorMin[kProcessed] = fitted.minimum;
+    Program().sensors.sensorMax[kProcessed] = fitted.maximum;
     bool widened = false;
-    if (g_SensorMin[s1] > fitted.minimum) {
-        g_SensorMin[s1] = fitted.minimum;
+    if (Program().sensors.sensorMin[s1] > fitted.minimum) {
+        Program().sensors.sensorMin[s1] = fitted.minimum;
         widened = true;
     } else {
-        g_SensorMin[kProcessed] = g_SensorMin[s1];
+        Program().sensors.sensorMin[kProcessed] = Program().sensors.sensorMin[s1];
     }
-    if (fitted.maximum > g_SensorMax[s1]) {
-        g_SensorMax[s1] = fitted.maximum;
+    if (fitted.maximum > Program().sensors.sensorMax[s1]) {
+        Program().sensors.sensorMax[s1] = fitted.maximum;
         widened = true;
     } else {
-        g_SensorMax[kProcessed] = g_SensorMax[s1];
+        Program().sensors.sensorMax[kProcessed] = Program().sensors.sensorMax[s1];
     }
     if (widened) {
         MakeChannelRangeSymmetric(1);
@@ -118,7 +123,7 @@ bool UnionWithChannel1(ValueRange fitted) {
 SampleSpan FitRange(AnalysisHost& host, int count, bool shift) {
     const int left = host.SelectionLeft(), right = host.SelectionRight();
     SampleSpan s = shift ? StatisticsSelection(left, right, count) : KinematicSelection(left, right, count);
-    if (g_ManualSampling) s.end = count;
+    if (Program().document.manualSampling) s.end = count;
     return s;
 }
 
@@ -157,9 +162,9 @@ bool Representable(ValueRange range) {
 }
 
 void Finish(AnalysisHost& host) {
-    FitResult.equationShown = 1;
-    g_DisplayMode = 40;
-    host.UpdateScaleControls(g_DisplayMode);
+    Program().painters.fitResult.equationShown = 1;
+    Program().display.displayMode = 40;
+    host.UpdateScaleControls(Program().display.displayMode);
     host.Repaint();
 }
 
@@ -172,13 +177,13 @@ std::string NonlinearFailure(NonlinearStatus status) {
     }
 }
 
-bool InXYView() { return XYChannelsOfMode(g_DisplayMode).has_value(); }
+bool InXYView() { return XYChannelsOfMode(Program().display.displayMode).has_value(); }
 
 struct XYData {
     std::vector<double> x, y;
 };
 XYData XYValues(const DocumentData& document, int from, int count) {
-    const auto channels = XYChannelsOfMode(g_DisplayMode);
+    const auto channels = XYChannelsOfMode(Program().display.displayMode);
     XYData d;
     if (!channels || count <= from) return d;
     d.x = ChannelValues(document, channels->first, from, count - from);
@@ -192,7 +197,7 @@ std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
     switch (displayMode) {
         case 22: return std::pair{1, 2};
         case 21: return std::pair{2, 1};
-        case 66: return std::pair{g_ChannelA, g_ChannelB};
+        case 66: return std::pair{Program().painters.channelA, Program().painters.channelB};
         default: return std::nullopt;
     }
 }
@@ -213,15 +218,15 @@ bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, in
         Tell(kSingularMatrix);
         return false;
     }
-    FitResult.linearType = type;
-    FitResult.termCount = degree + 1;
-    FitResult.coefficients = *a;
-    FitResult.correlation = Correlation(d.x, d.y);
-    FitResult.equationLine2.clear();
-    LinearFitResultLines(FitResult.linearType, *a, FitResult.correlation, FitResult.equationLine1,
-                         FitResult.equationLine2);
-    FitResult.equationShown = 1;
-    g_ProcessedDataFlags[2] = 1;
+    Program().painters.fitResult.linearType = type;
+    Program().painters.fitResult.termCount = degree + 1;
+    Program().painters.fitResult.coefficients = *a;
+    Program().painters.fitResult.correlation = Correlation(d.x, d.y);
+    Program().painters.fitResult.equationLine2.clear();
+    LinearFitResultLines(Program().painters.fitResult.linearType, *a, Program().painters.fitResult.correlation,
+                         Program().painters.fitResult.equationLine1, Program().painters.fitResult.equationLine2);
+    Program().painters.fitResult.equationShown = 1;
+    Program().document.processedDataFlags[2] = 1;
     return true;
 }
 
@@ -233,11 +238,11 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
         if (degree && FitLeastSquaresOverlay(document, host, type, *degree)) host.Repaint();
         return;
     }
-    FitResult.linearType = type;
+    Program().painters.fitResult.linearType = type;
     const SampleSpan range = FitRange(host, count, true);
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
-    g_ChannelSensor[1] = kProcessedSensor;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
     const std::optional<int> degree = questions.AskDegree();
     if (!degree) return;
     const int sourceRow = state == 1 ? 1 : 2;
@@ -260,7 +265,8 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
         return;
     }
     const std::span<const double> xs(x), vs(v);
-    FitResult.correlation = Correlation(xs.subspan(std::min(skip, xs.size())), vs.subspan(std::min(skip, vs.size())));
+    Program().painters.fitResult.correlation =
+        Correlation(xs.subspan(std::min(skip, xs.size())), vs.subspan(std::min(skip, vs.size())));
 
     KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
     TitleProcessed("Curve Fitting", state);
@@ -269,47 +275,50 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
     UpdateChannelScales();
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, v, true, count);
-    LinearFitResultLines(type, *a, FitResult.correlation, FitResult.equationLine1, FitResult.equationLine2);
+    LinearFitResultLines(type, *a, Program().painters.fitResult.correlation, Program().painters.fitResult.equationLine1,
+                         Program().painters.fitResult.equationLine2);
     Finish(host);
 }
 
 bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
-    g_MouseState.heatLinesOn = 0;
+    Program().interaction.mouseState.heatLinesOn = 0;
     // The model the user chose, with a known C taken off the ordinate as over time.
-    const int model = FitResult.nonlinearModel;
+    const int model = Program().painters.fitResult.nonlinearModel;
     if (ModelParameterCount(model) == 0) return false;
     XYData d = XYValues(document, 0, Count(host));
-    const double c = FitResult.cKnown ? FitResult.cValue : 0.0;
-    if (FitResult.cKnown && std::any_of(d.y.begin(), d.y.end(), [c](double e) { return e < c; })) {
+    const double c = Program().painters.fitResult.cKnown ? Program().painters.fitResult.cValue : 0.0;
+    if (Program().painters.fitResult.cKnown && std::any_of(d.y.begin(), d.y.end(), [c](double e) { return e < c; })) {
         if (!quiet) Tell(kInvalidData);
         return false;
     }
     for (double& e : d.y) e -= c;
-    double frequency = g_FrequencyEstimate;
+    double frequency = Program().painters.frequencyEstimate;
     const std::vector<double> start = NonlinearStartingValuesOfPairs(model, d.x, d.y, frequency);
-    g_FrequencyEstimate = static_cast<float>(frequency);
+    Program().painters.frequencyEstimate = static_cast<float>(frequency);
     const double reference = model == 5 ? ChiSquare(model, start, d.x, d.y) : 0;
     const NonlinearOutcome out = FitNonlinearModel(model, d.x, d.y, start, reference);
     if (out.status != NonlinearStatus::Converged) {
         if (!quiet) Tell(NonlinearFailure(out.status));
         return false;
     }
-    FitResult.overlayModel = model;
-    FitResult.overlayParameters = out.parameters;
-    FitResult.overlayKnownC = c;
-    FitResult.equationShown = 1;
-    FitResult.equationLine1 = NonlinearResultLine(out.parameters);
-    FitResult.equationLine2.clear();
-    g_ProcessedDataFlags[1] = 1;
+    Program().painters.fitResult.overlayModel = model;
+    Program().painters.fitResult.overlayParameters = out.parameters;
+    Program().painters.fitResult.overlayKnownC = c;
+    Program().painters.fitResult.equationShown = 1;
+    Program().painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
+    Program().painters.fitResult.equationLine2.clear();
+    Program().document.processedDataFlags[1] = 1;
     return true;
 }
 
 void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     const int count = Count(host);
-    if (g_SampleCount < count) {
+    if (Program().acquisition.sampleCount < count) {
         // The record's whole length.
         const int seconds =
-            g_SamplingRateF > 0 ? static_cast<int>(std::lround(count / static_cast<double>(g_SamplingRateF))) : 0;
+            Program().document.samplingRateF > 0
+                ? static_cast<int>(std::lround(count / static_cast<double>(Program().document.samplingRateF)))
+                : 0;
         platform::MessageBox(FormatText("To perform this curve fitting function, please capture data for the full "
                                         "duration (%d s).",
                                         seconds),
@@ -323,12 +332,12 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     const SampleSpan range = FitRange(host, count, false);
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
-    g_ChannelSensor[1] = kProcessedSensor;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
     const int sourceRow = state == 1 ? 1 : 2;
     const int n = range.Size();
     const double dt = SecondsPerSample();
-    const bool cKnown = FitResult.cKnown != 0;
-    const double c = cKnown ? FitResult.cValue : 0.0;
+    const bool cKnown = Program().painters.fitResult.cKnown != 0;
+    const double c = cKnown ? Program().painters.fitResult.cValue : 0.0;
     std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
     if (cKnown && std::any_of(v.begin(), v.end(), [c](double e) { return e < c; })) {
         RefuseAfterEntry(host, state, kInvalidData);
@@ -336,10 +345,10 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     }
     for (double& e : v) e -= c;
     const std::vector<double> x = SampleTimes(n, dt);
-    const int model = FitResult.nonlinearModel;
-    double frequency = g_FrequencyEstimate;
+    const int model = Program().painters.fitResult.nonlinearModel;
+    double frequency = Program().painters.frequencyEstimate;
     const std::vector<double> start = NonlinearStartingValues(model, v, dt, frequency);
-    g_FrequencyEstimate = static_cast<float>(frequency);
+    Program().painters.frequencyEstimate = static_cast<float>(frequency);
     const double reference = model == 5 ? ChiSquare(model, start, x, v) : 0;
     const NonlinearOutcome out = FitNonlinearModel(model, x, v, start, reference);
     std::vector<double> fitted(static_cast<size_t>(n));
@@ -360,7 +369,7 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, {}, false, count);
-    FitResult.equationLine1 = NonlinearResultLine(out.parameters);
+    Program().painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
     Finish(host);
 }
 
@@ -369,36 +378,44 @@ void OnFitNonlinearCommand(DocumentData& document, AnalysisHost& host, FitQuesti
         case kCommandFitExponentialPlusC: {
             const std::optional<FitQuestions::KnownC> answer = questions.AskKnownC();
             if (!answer) return;
-            FitResult.cKnown = answer->known ? 1 : 0;
-            if (answer->known) FitResult.cValue = answer->value;
-            FitResult.nonlinearModel = answer->known ? 1 : 4;
+            Program().painters.fitResult.cKnown = answer->known ? 1 : 0;
+            if (answer->known) Program().painters.fitResult.cValue = answer->value;
+            Program().painters.fitResult.nonlinearModel = answer->known ? 1 : 4;
             break;
         }
-        case kCommandFitExponential: FitResult.nonlinearModel = 1, FitResult.cKnown = 0; break;
-        case kCommandFitExponentialRise: FitResult.nonlinearModel = 2, FitResult.cKnown = 0; break;
-        case kCommandFitSine: FitResult.nonlinearModel = 5, FitResult.cKnown = 0; break;
+        case kCommandFitExponential:
+            Program().painters.fitResult.nonlinearModel = 1, Program().painters.fitResult.cKnown = 0;
+            break;
+        case kCommandFitExponentialRise:
+            Program().painters.fitResult.nonlinearModel = 2, Program().painters.fitResult.cKnown = 0;
+            break;
+        case kCommandFitSine:
+            Program().painters.fitResult.nonlinearModel = 5, Program().painters.fitResult.cKnown = 0;
+            break;
         default: return;
     }
     FitNonlinear(document, host);
 }
 
 bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
-    g_MouseState.heatLinesOn = 0;
+    Program().interaction.mouseState.heatLinesOn = 0;
     const int count = Count(host);
-    const int skip = g_ManualSampling ? 0 : std::clamp(count - g_SampleCount, 0, count);
+    const int skip =
+        Program().document.manualSampling ? 0 : std::clamp(count - Program().acquisition.sampleCount, 0, count);
     const XYData d = XYValues(document, skip, count);
     const auto line = FitStraightLine(d.x, d.y);
     if (!line) {
         if (!quiet) Tell(kNotEnoughData);
         return false;
     }
-    FitResult.regressionSlope = line->slope;
-    FitResult.regressionIntercept = line->intercept;
-    FitResult.correlation = Correlation(d.x, d.y);
-    FitResult.equationShown = 1;
-    FitResult.equationLine1 = RegressionResultLine(line->slope, line->intercept, FitResult.correlation);
-    FitResult.equationLine2.clear();
-    g_ProcessedDataFlags[0] = 1;
+    Program().painters.fitResult.regressionSlope = line->slope;
+    Program().painters.fitResult.regressionIntercept = line->intercept;
+    Program().painters.fitResult.correlation = Correlation(d.x, d.y);
+    Program().painters.fitResult.equationShown = 1;
+    Program().painters.fitResult.equationLine1 =
+        RegressionResultLine(line->slope, line->intercept, Program().painters.fitResult.correlation);
+    Program().painters.fitResult.equationLine2.clear();
+    Program().document.processedDataFlags[0] = 1;
     return true;
 }
 
@@ -411,7 +428,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
     const SampleSpan range = FitRange(host, count, true);
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
-    g_ChannelSensor[1] = kProcessedSensor;
+    Program().acquisition.channelSensor[1] = kProcessedSensor;
     const int sourceRow = state == 1 ? 1 : 2;
     const int n = range.Size();
     const double dt = SecondsPerSample();
@@ -425,7 +442,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
     std::vector<double> fitted(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         fitted[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * line->slope + line->intercept;
-    FitResult.correlation = Correlation(x, v);
+    Program().painters.fitResult.correlation = Correlation(x, v);
     KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
     TitleProcessed("Linear Regression", state);
     if (state == 1) {
@@ -435,13 +452,17 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, v, true, count);
-    FitResult.equationLine1 = RegressionResultLine(line->slope, line->intercept, FitResult.correlation);
+    Program().painters.fitResult.equationLine1 =
+        RegressionResultLine(line->slope, line->intercept, Program().painters.fitResult.correlation);
     Finish(host);
 }
 
 void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host) {
     if (!InXYView()) return;
-    if (g_ProcessedDataFlags[0] && !FitRegressionOverlay(document, host, true)) g_ProcessedDataFlags[0] = 0;
-    if (g_ProcessedDataFlags[1] && !FitNonlinearOverlay(document, host, true)) g_ProcessedDataFlags[1] = 0;
-    if (g_ProcessedDataFlags[2] && FitResult.coefficients.empty()) g_ProcessedDataFlags[2] = 0;
+    if (Program().document.processedDataFlags[0] && !FitRegressionOverlay(document, host, true))
+        Program().document.processedDataFlags[0] = 0;
+    if (Program().document.processedDataFlags[1] && !FitNonlinearOverlay(document, host, true))
+        Program().document.processedDataFlags[1] = 0;
+    if (Program().document.processedDataFlags[2] && Program().painters.fitResult.coefficients.empty())
+        Program().document.processedDataFlags[2] = 0;
 }

@@ -8,6 +8,7 @@
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 int VisibleSampleCount(int displayCount, double channel1Span, double wholeRecordSpan) {
     if (displayCount <= 0 || !(wholeRecordSpan > 0) || !std::isfinite(channel1Span) || channel1Span <= 0) return 0;
@@ -19,23 +20,26 @@ int VisibleSampleCount(int displayCount, double channel1Span, double wholeRecord
 namespace {
 
 int VisibleOfCurrentView(const BestYScaleInputs& in) {
-    return VisibleSampleCount(in.displayCount, g_ChannelTimeSpan[0], g_TimeBaseSteps[0]);
+    return VisibleSampleCount(in.displayCount, Program().display.channelTimeSpan[0],
+                              Program().display.timeBaseSteps[0]);
 }
 
 bool ChannelExtremes(const BestYScaleInputs& in, int channel, int visible, double& minimum, double& maximum) {
     const auto buffer = in.buffers[static_cast<size_t>(channel - 1)];
-    return FindVisibleMinMax(channel, buffer, g_ChannelStartSample[static_cast<size_t>(channel - 1)], visible,
-                             in.displayCount, in.acquired, minimum, maximum);
+    return FindVisibleMinMax(channel, buffer, Program().painters.channelStartSample[static_cast<size_t>(channel - 1)],
+                             visible, in.displayCount, in.acquired, minimum, maximum);
 }
 
 }  // namespace
 
 void ApplyBestYScale(const BestYScaleInputs& in) {
     const int visible = VisibleOfCurrentView(in);
-    const int last = g_LoggerVariant == 5 ? 4 : 3;
+    const int last = Program().acquisition.loggerVariant == 5 ? 4 : 3;
     for (int k = 1; k <= last; ++k) {
         if (k > in.channelCount) continue;
-        if (g_InputType == 30 && g_ChannelSensor[static_cast<size_t>(k - 1)] == 0) continue;
+        if (Program().acquisition.inputType == 30 &&
+            Program().acquisition.channelSensor[static_cast<size_t>(k - 1)] == 0)
+            continue;
         double minimum = 0, maximum = 0;
         if (ChannelExtremes(in, k, visible, minimum, maximum)) ChooseBestYScale(k, minimum, maximum);
     }
@@ -53,7 +57,8 @@ std::vector<int> DataComparisonGroup(const std::array<std::string, 3>& units, in
 bool ApplyBestYScaleForComparison(const BestYScaleInputs& in) {
     std::array<std::string, 3> units;
     for (size_t c = 0; c < 3; ++c)
-        units[c] = g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1))];
+        units[c] = Program().sensors.sensorUnit[static_cast<size_t>(
+            std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1))];
     const std::vector<int> group = DataComparisonGroup(units, in.channelCount);
     if (group.empty()) return false;
     const int visible = VisibleOfCurrentView(in);
@@ -70,9 +75,9 @@ bool ApplyBestYScaleForComparison(const BestYScaleInputs& in) {
     const size_t first = static_cast<size_t>(group.front() - 1);
     for (int k : group) {
         const size_t c = static_cast<size_t>(k - 1);
-        g_ChannelAmpStep[c] = g_ChannelAmpStep[first];
-        g_ChannelAmpCode[c] = g_ChannelAmpCode[first];
-        g_ChannelSliderPos[c] = g_ChannelSliderPos[first];
+        Program().painters.channelAmpStep[c] = Program().painters.channelAmpStep[first];
+        Program().display.channelAmpCode[c] = Program().display.channelAmpCode[first];
+        Program().painters.channelSliderPos[c] = Program().painters.channelSliderPos[first];
     }
     return true;
 }

@@ -8,11 +8,12 @@
 
 #include "platform/atomic_file.h"
 #include "state/globals_display.h"
+#include "state/program_state.h"
 
 std::string ColorSettingsText() {
     std::string text;
-    std::array<ColorRef, kScopeColorCount> colours = g_ScopeColors;
-    colours[kColorObservationScreen] = g_ChosenObservationScreenColor;
+    std::array<ColorRef, kScopeColorCount> colours = Program().display.scopeColors;
+    colours[kColorObservationScreen] = Program().display.chosenObservationScreenColor;
     for (ColorRef colour : colours) {
         char line[48];
         std::snprintf(line, sizeof line, "%d\t%d\t%d\n", static_cast<int>(colour & 0xFF),
@@ -73,9 +74,9 @@ ColorFileResult ParseColorFile(std::string_view text, std::array<ColorRef, kScop
 ColorFileResult LoadColors(bool defaults, const std::filesystem::path& folder) {
     std::string bytes;
     if (!platform::ReadWholeFile(folder / (defaults ? "colordefault" : "colorsettings"), bytes)) return {};
-    ColorFileResult result = ParseColorFile(bytes, g_ScopeColors);
+    ColorFileResult result = ParseColorFile(bytes, Program().display.scopeColors);
     // The colour the user chose for the observation screen is the file's, whatever a meter panel paints.
-    g_ChosenObservationScreenColor = g_ScopeColors[kColorObservationScreen];
+    Program().display.chosenObservationScreenColor = Program().display.scopeColors[kColorObservationScreen];
     return result;
 }
 

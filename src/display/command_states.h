@@ -6,6 +6,7 @@
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
+#include "state/program_state.h"
 
 // What the rules read of the document.
 struct DocumentCommandFlags {
@@ -21,24 +22,24 @@ using D = const DocumentCommandFlags&;
 
 template <int Mode>
 bool ShowsMode(D) {
-    return g_DisplayMode == Mode;
+    return Program().display.displayMode == Mode;
 }
 template <int InputType>
 bool InputIs(D) {
-    return g_InputType == InputType;
+    return Program().acquisition.inputType == InputType;
 }
 template <int Level>
 bool HumRemovalIs(D) {
-    return g_HumFilterLevel == Level;
+    return Program().files.humFilterLevel == Level;
 }
 // Channel 1 to 3.
 template <int Channel>
 bool Smoothing(D) {
-    return g_ChannelSmoothing[Channel - 1] != 0;
+    return Program().acquisition.channelSmoothing[Channel - 1] != 0;
 }
 template <int Channel>
 bool ZeroArmed(D) {
-    return g_ZeroArmed[Channel - 1] != 0;
+    return Program().loggerServices.zeroArmed[Channel - 1] != 0;
 }
 
 bool Never(D);

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "state/globals_mouse.h"
+#include "state/program_state.h"
 
 int ReadMarkerFile(const std::filesystem::path& file) {
     std::string bytes;
@@ -24,7 +25,7 @@ void RunFirstMoveCheck(const std::filesystem::path& installFolder, const FirstRu
     const int backup = ReadMarkerFile(installFolder / "recordback");
     std::error_code ec;
     if ((backup == 0 || backup == 2) && std::filesystem::is_directory(installFolder / "Backup", ec))
-        g_ReloadSystemFilePending = 1;
+        Program().interaction.reloadSystemFilePending = 1;
     if (ReadMarkerFile(installFolder / "recordread") != 0) return;
     if (actions.askToViewReadme && actions.askToViewReadme() && actions.openReadme)
         actions.openReadme(installFolder / "readme.txt");

@@ -7,10 +7,13 @@
 
 #include "state/globals_display.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
-int Count() { return std::clamp(g_GraphCommentCount, 0, static_cast<int>(g_GraphComments.size())); }
+int Count() {
+    return std::clamp(Program().texts.graphCommentCount, 0, static_cast<int>(Program().texts.graphComments.size()));
+}
 
 bool NearAnchor(const GraphComment& c, gfx::Point p) {
     return std::fabs(c.anchorX - p.x) <= 4 && std::fabs(c.anchorY - p.y) <= 4;
@@ -20,7 +23,7 @@ bool NearAnchor(const GraphComment& c, gfx::Point p) {
 
 int FindCommentToEdit(gfx::Point p) {
     for (int i = 0; i < Count(); ++i) {
-        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         const bool inBox = p.x >= c.box[0] && p.x < c.box[2] && p.y >= c.box[1] && p.y < c.box[3];
         if (NearAnchor(c, p) || inBox) return i;
     }
@@ -29,7 +32,7 @@ int FindCommentToEdit(gfx::Point p) {
 
 int FindCommentToToggle(gfx::Point p) {
     for (int i = 0; i < Count(); ++i) {
-        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         const bool inBox = p.x >= c.box[0] && p.x <= c.box[2] && p.y >= c.box[1] && p.y <= c.box[3];
         if (inBox || NearAnchor(c, p)) return i;
     }
@@ -55,22 +58,22 @@ std::array<int32_t, 4> CommentBox(int left, int bottom, const std::string& text,
 
 int AddComment(gfx::Point p, const std::string& text, int lineHeight, int charWidth) {
     const int index = Count();
-    if (index >= static_cast<int>(g_GraphComments.size())) return -1;
-    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    if (index >= static_cast<int>(Program().texts.graphComments.size())) return -1;
+    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
     c = GraphComment{};
     c.anchorX = p.x;
     c.anchorY = p.y;
     c.box = {p.x + 25, 0, 0, p.y - 25};
     c.visible = 1;
-    c.displayMode = g_DisplayMode;
-    g_GraphCommentCount = index + 1;
+    c.displayMode = Program().display.displayMode;
+    Program().texts.graphCommentCount = index + 1;
     EditComment(index, text, lineHeight, charWidth);
     return index;
 }
 
 void EditComment(int index, const std::string& text, int lineHeight, int charWidth) {
     if (index < 0 || index >= Count()) return;
-    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
     c.text = text;
     c.box = CommentBox(c.box[0], c.box[3], text, lineHeight, charWidth);
 }
@@ -79,14 +82,15 @@ void DeleteComment(int index) {
     const int count = Count();
     if (index < 0 || index >= count) return;
     for (int i = index; i + 1 < count; ++i)
-        g_GraphComments[static_cast<size_t>(i)] = g_GraphComments[static_cast<size_t>(i + 1)];
-    g_GraphComments[static_cast<size_t>(count - 1)] = GraphComment{};
-    g_GraphCommentCount = count - 1;
+        Program().texts.graphComments[static_cast<size_t>(i)] =
+            Program().texts.graphComments[static_cast<size_t>(i + 1)];
+    Program().texts.graphComments[static_cast<size_t>(count - 1)] = GraphComment{};
+    Program().texts.graphCommentCount = count - 1;
 }
 
 void ToggleComment(int index) {
     if (index < 0 || index >= Count()) return;
-    GraphComment& c = g_GraphComments[static_cast<size_t>(index)];
+    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
     c.visible = c.visible ? 0 : 1;
 }
 
@@ -107,7 +111,7 @@ double MapPlotY(double y, const PlotRect& from, const PlotRect& to) {
 
 void MapGraphComments(const PlotRect& from, const PlotRect& to) {
     for (int i = 0; i < Count(); ++i) {
-        GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         const double x = MapPlotX(c.anchorX, from, to, UsesRoundedWidth(c.displayMode));
         const double y = MapPlotY(c.anchorY, from, to);
         // Whole pixels of movement, so that a box drawn at whole pixels keeps its place beside the anchor.

@@ -14,22 +14,23 @@
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
 #include "display/scale_controls.h"
+#include "state/program_state.h"
 
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
 bool InPlot(gfx::Point p) {
-    const PlotRect& r = g_PlotRect;
+    const PlotRect& r = Program().display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height;
 }
 
 bool InUpperStrip(gfx::Point p) {
-    const PlotRect& r = g_PlotRect;
+    const PlotRect& r = Program().display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height / 2;
 }
 bool InLowerStrip(gfx::Point p) {
-    const PlotRect& r = g_PlotRect;
+    const PlotRect& r = Program().display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top + r.height / 2 + 1 && p.y <= r.top + r.height;
 }
 
@@ -39,7 +40,9 @@ bool InBox(const GraphComment& c, gfx::Point p) {
 bool NearAnchor(const GraphComment& c, gfx::Point p) {
     return std::fabs(c.anchorX - p.x) <= 4 && std::fabs(c.anchorY - p.y) <= 4;
 }
-int CommentCount() { return std::clamp(g_GraphCommentCount, 0, static_cast<int>(g_GraphComments.size())); }
+int CommentCount() {
+    return std::clamp(Program().texts.graphCommentCount, 0, static_cast<int>(Program().texts.graphComments.size()));
+}
 
 bool IsXYView(int mode) { return mode == 21 || mode == 22 || mode == 66; }
 
@@ -96,38 +99,38 @@ int SingleViewChannel(int mode) {
 
 double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
 float Span(int channel) {
-    return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+    return channel >= 1 && channel <= 6 ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
 std::string Unit(int channel) {
     if (channel < 1 || channel > 6) return "";
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
-    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 }  // namespace
 
 PlotCursor ChooseCursor(gfx::Point p) {
-    const PlotRect& r = g_PlotRect;
+    const PlotRect& r = Program().display.plotRect;
     auto inside = [&](int top, int bottom) {
         return p.x >= r.left && p.x < r.left + r.width + 1 && p.y >= top && p.y < bottom;
     };
     const bool whole = inside(r.top, r.top + r.height + 1);
     const bool upper = inside(r.top, r.top + r.height / 2 + 1);
     const bool lower = inside(r.top + r.height / 2 + 1, r.top + r.height + 1);
-    if (g_MouseState.zoomInTool) return whole ? PlotCursor::ZoomIn : PlotCursor::Default;
-    if (g_MouseState.zoomOutTool) return whole ? PlotCursor::ZoomOut : PlotCursor::Default;
+    if (Program().interaction.mouseState.zoomInTool) return whole ? PlotCursor::ZoomIn : PlotCursor::Default;
+    if (Program().interaction.mouseState.zoomOutTool) return whole ? PlotCursor::ZoomOut : PlotCursor::Default;
     for (int i = 0; i < CommentCount(); ++i) {
-        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         if (InBox(c, p) || NearAnchor(c, p)) return PlotCursor::Default;
     }
-    const MouseState& m = g_MouseState;
-    switch (g_DisplayMode) {
+    const MouseState& m = Program().interaction.mouseState;
+    switch (Program().display.displayMode) {
         case 1:
         case 11:
             if (!whole) return PlotCursor::Default;
-            return g_ActiveChannel == 0   ? PlotCursor::CrossCh1
-                   : g_ActiveChannel == 1 ? PlotCursor::CrossCh2
-                                          : PlotCursor::CrossCh3;
+            return Program().display.activeChannel == 0   ? PlotCursor::CrossCh1
+                   : Program().display.activeChannel == 1 ? PlotCursor::CrossCh2
+                                                          : PlotCursor::CrossCh3;
         case 54:
         case 55:
         case 2:
@@ -153,15 +156,15 @@ PlotCursor ChooseCursor(gfx::Point p) {
 
 void GraphMouse::DrawCross(gfx::Point point) {
     if (gfx::Dc* dc = m_host.BackBuffer())
-        DrawCrossMarker(*dc, {gfx::PenStyle::Solid, 1, g_ScopeColors[kColorText]}, point.x, point.y);
+        DrawCrossMarker(*dc, {gfx::PenStyle::Solid, 1, Program().display.scopeColors[kColorText]}, point.x, point.y);
 }
 
 void GraphMouse::DrawHint(const std::string& text) {
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
-    const DrawingArea& a = g_DrawingArea;
+    const DrawingArea& a = Program().display.drawingArea;
     dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+    dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
     dc->SelectFont(m_host.Fonts()[kFontText]);
     dc->SetTextColour(gfx::Rgb(188, 188, 188));
     dc->SetTextAlign(gfx::TA_CENTER | gfx::TA_TOP);
@@ -169,14 +172,14 @@ void GraphMouse::DrawHint(const std::string& text) {
 }
 
 void GraphMouse::OnLButtonDown(gfx::Point point) {
-    MouseState& m = g_MouseState;
+    MouseState& m = Program().interaction.mouseState;
     m.buttonDown = 1;
     m_drag.boxDrag = m_drag.anchorDrag = false;
     if (!InPlot(point)) return;
     m.downPoint = m.pressPoint = point;
     // The last comment that matches wins, with only its own kind of drag.
     for (int i = 0; i < CommentCount(); ++i) {
-        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         if (InBox(c, point)) {
             m_drag = {true, false, i, m_drag.anchorStart, c.box};
         } else if (NearAnchor(c, point)) {
@@ -186,9 +189,9 @@ void GraphMouse::OnLButtonDown(gfx::Point point) {
 }
 
 void GraphMouse::OnLButtonUp(gfx::Point point) {
-    MouseState& m = g_MouseState;
-    const int mode = g_DisplayMode;
-    const PlotRect& p = g_PlotRect;
+    MouseState& m = Program().interaction.mouseState;
+    const int mode = Program().display.displayMode;
+    const PlotRect& p = Program().display.plotRect;
     m.buttonDown = 0;
     if (m_drag.boxDrag || m_drag.anchorDrag) return;
 
@@ -197,12 +200,12 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
         if (!m_host.CaptureRunning()) {
             m_host.PaintScope(false);
             if (!m.nextIsFirst && RedrawsFirstPointAfterBand(mode))
-                DrawCross({g_MeasurementPoints[0], g_MeasurementPoints[1]});
+                DrawCross({Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]});
         }
         if (!IsXYView(mode) && InPlot(point)) {
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
-                dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+                dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
                 dc->MoveTo(m.downPoint.x, p.top);
                 dc->LineTo(point.x, p.top);
                 dc->LineTo(point.x, p.top + p.height);
@@ -228,8 +231,11 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
             }
             const int h = mode == 21 ? 2 : 1;
             const double a = ChannelAmpStepValue(h);
-            const int code = std::clamp(g_ChannelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
-            const double mid = (g_SensorMin[static_cast<size_t>(code)] + g_SensorMax[static_cast<size_t>(code)]) * 0.5;
+            const int code =
+                std::clamp(Program().acquisition.channelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
+            const double mid = (Program().sensors.sensorMin[static_cast<size_t>(code)] +
+                                Program().sensors.sensorMax[static_cast<size_t>(code)]) *
+                               0.5;
             if (p.width16 > 0)
                 m.splitValue = mid + (-1 - 2 * GetChannelOffsetFactor(h)) * 8 * a +
                                (static_cast<double>(point.x - p.left) / p.width16) * 16 * a;
@@ -253,24 +259,24 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
 }
 
 void GraphMouse::Measure(gfx::Point point) {
-    MouseState& m = g_MouseState;
-    const int mode = g_DisplayMode;
+    MouseState& m = Program().interaction.mouseState;
+    const int mode = Program().display.displayMode;
     const Family family = FamilyOf(mode);
     if (family == Family::None) return;
     if (family == Family::Single) {
-        g_ActiveChannel = SingleViewChannel(mode) - 1;
+        Program().display.activeChannel = SingleViewChannel(mode) - 1;
         m_host.ShowActiveChannel();
     }
     if (!m.armed) return;
     const bool upper = InUpperStrip(point), lower = InLowerStrip(point);
     const bool hit = family == Family::TwoStrip ? (upper || lower) : InPlot(point);
     if (!hit) return;
-    const DrawingArea& a = g_DrawingArea;
+    const DrawingArea& a = Program().display.drawingArea;
     if (m.nextIsFirst) {
         DrawCross(point);
         m.nextIsFirst = 0;
-        g_MeasurementPoints[0] = point.x;
-        g_MeasurementPoints[1] = point.y;
+        Program().painters.measurementPoints[0] = point.x;
+        Program().painters.measurementPoints[1] = point.y;
         if (family == Family::TwoStrip) m.firstPointStrip = upper ? 1 : 2;
         if (mode == 21 || mode == 22) {
             if (gfx::Dc* dc = m_host.BackBuffer()) {
@@ -283,21 +289,21 @@ void GraphMouse::Measure(gfx::Point point) {
         return;
     }
     if (family == Family::TwoStrip && (m.firstPointStrip == 1) != upper) return;
-    const gfx::Point first{g_MeasurementPoints[0], g_MeasurementPoints[1]};
-    const int statisticsBefore = g_StatisticsShown;
+    const gfx::Point first{Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]};
+    const int statisticsBefore = Program().painters.statisticsShown;
     const bool statisticsRepaint = family == Family::Overlap || family == Family::Logger || family == Family::XY;
-    if (statisticsRepaint && g_StatisticsShown) {
-        g_StatisticsShown = 0;
+    if (statisticsRepaint && Program().painters.statisticsShown) {
+        Program().painters.statisticsShown = 0;
         m_host.PaintScope(false);
         DrawCross(first);
     }
     DrawCross(point);
-    g_MeasurementPoints[2] = point.x;
-    g_MeasurementPoints[3] = point.y;
+    Program().painters.measurementPoints[2] = point.x;
+    Program().painters.measurementPoints[3] = point.y;
     m.nextIsFirst = 1;
     DrawSecondPointReadouts(mode, point, first, upper);
     if (family == Family::TwoStrip) m.lastStrip = upper ? 1 : 0;
-    g_StatisticsShown = statisticsBefore;
+    Program().painters.statisticsShown = statisticsBefore;
     m.measurementDone = 1;
     m.armed = 0;
 }
@@ -307,7 +313,7 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
     if (!dc) return;
     const ScopeData data = m_host.Data();
     ScopePainter painter(*dc, m_host.Fonts(), data);
-    const DrawingArea& a = g_DrawingArea;
+    const DrawingArea& a = Program().display.drawingArea;
     const int at = a.menuHeight, y5 = at + a.height / 5, y6 = at + a.height / 6;
     auto value = [&](int channel, int y, int factor, bool unit) {
         if (channel < 1 || channel > 6) return;
@@ -316,8 +322,8 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
     };
     switch (FamilyOf(mode)) {
         case Family::Overlap:
-            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, g_ActiveChannel);
-            value(g_ActiveChannel + 1, y5 + 50, 1, true);
+            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, Program().display.activeChannel);
+            value(Program().display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::Single: {
             const int k = SingleViewChannel(mode);
@@ -326,22 +332,23 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
             break;
         }
         case Family::TwoStrip: {
-            const int row = upper ? y6 : y6 + g_PlotRect.height / 2;
+            const int row = upper ? y6 : y6 + Program().display.plotRect.height / 2;
             const int lowerChannel = mode == 53 ? 5 : 2;
             painter.DrawPeriodReadout(Span(upper ? 1 : lowerChannel), second, first, row, 0);
             if (mode == 65)
-                value(upper ? g_ChannelA : g_ChannelB, row + 30, 2, false);
+                value(upper ? Program().painters.channelA : Program().painters.channelB, row + 30, 2, false);
             else
                 value(upper ? 1 : lowerChannel, row + 30, 2, false);
             break;
         }
         case Family::Logger:
             painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, 0);
-            if (g_ActiveChannel >= 0 && g_ActiveChannel <= 4) value(g_ActiveChannel + 1, y5 + 50, 1, true);
+            if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 4)
+                value(Program().display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::XY: {
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : Program().painters.channelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : Program().painters.channelA;
             value(v, y5 + 50, 1, true);
             if (h >= 1 && h <= 6)
                 painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), second, first, y5 + 20, 1,
@@ -355,57 +362,59 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
 }
 
 void GraphMouse::Zoom(gfx::Point point) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     if (point.x < p.left || point.x > p.left + p.width || p.width <= 0) return;
-    const bool in = g_MouseState.zoomInTool != 0;
+    const bool in = Program().interaction.mouseState.zoomInTool != 0;
     // A time per division that is none of the presets (a stale edit) has no place to zoom from.
-    const int k = FindScaleStep(m_host.TimePerDivision(), g_TimeBasePerDivision.data(), 10);
+    const int k = FindScaleStep(m_host.TimePerDivision(), Program().document.timeBasePerDivision.data(), 10);
     if (k < 0) return;
     if (in && (k > 8 || TimeBaseStepRefused(k + 1))) return;
     if (!in && k < 1) return;
     const ScopeData data = m_host.Data();
     const double rate = data.storedSampleRate;
-    const double unit = DurationUnitMs(g_TimeBaseIndex);
-    const double duration = g_MonitorDuration;
+    const double unit = DurationUnitMs(Program().acquisition.timeBaseIndex);
+    const double duration = Program().acquisition.monitorDuration;
     if (!(rate > 0) || !(duration > 0)) return;
     auto scrollOf = [&](int channel) {
         const size_t c = static_cast<size_t>(channel - 1);
-        const double t = g_ChannelStartSample[c] / rate * 1000 / unit +
-                         static_cast<double>(point.x - p.left) / p.width * g_ChannelTimeSpan[0];
+        const double t = Program().painters.channelStartSample[c] / rate * 1000 / unit +
+                         static_cast<double>(point.x - p.left) / p.width * Program().display.channelTimeSpan[0];
         return std::clamp(Trunc(t * 10000 * unit / (duration * 1000)), 0, 10000);
     };
-    if (g_SeparateTimeBase) {
+    if (Program().painters.separateTimeBase) {
         for (int channel = 1; channel <= 6; ++channel)
-            g_ChannelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
-        m_host.ShowPositionBar(g_ChannelScrollPos[static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5))]);
+            Program().display.channelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
+        m_host.ShowPositionBar(
+            Program().display.channelScrollPos[static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5))]);
     } else {
         const int position = scrollOf(1);
-        g_ChannelScrollPos.fill(position);
+        Program().display.channelScrollPos.fill(position);
         m_host.ShowPositionBar(position);
     }
     const int next = in ? k + 1 : k - 1;
     m_host.ShowTimeBaseStep(next);
-    g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[static_cast<size_t>(next)]);
+    Program().display.channelTimeSpan[0] =
+        static_cast<float>(Program().display.timeBaseSteps[static_cast<size_t>(next)]);
     m_host.ApplyTimeBase(true);
 }
 
 void GraphMouse::OnLButtonDblClk() {
-    if (g_MouseState.heatLinesOn) return;
-    g_MouseState.crossHairOn = !g_MouseState.crossHairOn;
+    if (Program().interaction.mouseState.heatLinesOn) return;
+    Program().interaction.mouseState.crossHairOn = !Program().interaction.mouseState.crossHairOn;
 }
 
 void GraphMouse::OnRButtonDown(gfx::Point point) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     if (point.x > p.left && point.x < p.left + p.width && point.y > p.top && point.y < p.top + p.height)
-        g_RightClickPoint = point;
+        Program().interaction.rightClickPoint = point;
 }
 
 void GraphMouse::OnClearMeasurements() {
-    MouseState& m = g_MouseState;
+    MouseState& m = Program().interaction.mouseState;
     ClearSelection();
     m.splitLinePlaced = 0;
     m.crossHairOn = 0;
-    g_ViewChanged = 1;
+    Program().painters.viewChanged = 1;
     if (m.zoomInTool) {
         m.zoomInTool = 0;
         return;
@@ -415,10 +424,10 @@ void GraphMouse::OnClearMeasurements() {
         return;
     }
     ResetMeasurementState();
-    m_host.DrawMeasurementMark(g_MeasurementPoints[0], g_MeasurementPoints[1]);
-    m_host.DrawMeasurementMark(g_MeasurementPoints[2], g_MeasurementPoints[3]);
-    if (g_Enlargement.enlarged) {
+    m_host.DrawMeasurementMark(Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]);
+    m_host.DrawMeasurementMark(Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]);
+    if (Program().interaction.enlargement.enlarged) {
         m_host.ReloadEnlargementBackup();
-        g_Enlargement.enlarged = 0;
+        Program().interaction.enlargement.enlarged = 0;
     }
 }

@@ -15,6 +15,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ bool IsXY(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 6
 
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
 
 std::string ToResolution(double resolution, double value) {
     std::string text;
@@ -60,19 +61,19 @@ struct ChannelScale {
 ChannelScale ScaleOf(int channel) {
     if (channel < 1 || channel > 6) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    return {g_ChannelStartSample[c], g_ChannelTimeSpan[c], 8 * ChannelAmpStepValue(channel),
-            ChannelCentreValue(channel)};
+    return {Program().painters.channelStartSample[c], Program().display.channelTimeSpan[c],
+            8 * ChannelAmpStepValue(channel), ChannelCentreValue(channel)};
 }
 
-bool UsbLogger() { return g_InputType == 30; }
+bool UsbLogger() { return Program().acquisition.inputType == 30; }
 bool InUse(int channel) { return SensorOf(channel) > 0; }
 
 gfx::Colour TraceColour(int channel) {
     switch (channel) {
-        case 1: return g_ScopeColors[kColorChannel1];
-        case 2: return g_ScopeColors[kColorChannel2];
-        case 3: return g_ScopeColors[kColorChannel3];
-        case 4: return g_ScopeColors[kColorExtraTrace];
+        case 1: return Program().display.scopeColors[kColorChannel1];
+        case 2: return Program().display.scopeColors[kColorChannel2];
+        case 3: return Program().display.scopeColors[kColorChannel3];
+        case 4: return Program().display.scopeColors[kColorExtraTrace];
         case 5: return gfx::Rgb(220, 200, 170);
         default: return gfx::Rgb(128, 128, 255);
     }
@@ -83,14 +84,14 @@ gfx::Colour TraceColour(int channel) {
 CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
     CoordinateLines out;
     out.lines.fill(kBlankLine);
-    const PlotRect& p = g_PlotRect;
-    const int mode = g_DisplayMode;
+    const PlotRect& p = Program().display.plotRect;
+    const int mode = Program().display.displayMode;
     const int x = point.x, y = point.y;
     if (p.width <= 0 || p.height <= 0) return out;
-    const std::string timeUnit = DurationUnitName(g_TimeBaseIndex);
-    const double unitMs = DurationUnitMs(g_TimeBaseIndex);
+    const std::string timeUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
+    const double unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
     const double rate = data.storedSampleRate > 0 ? data.storedSampleRate : 0;
-    const bool manual = g_ManualSampling != 0;
+    const bool manual = Program().document.manualSampling != 0;
     const double r = (p.height / 2 - y + p.top) / (p.height * 0.5);
     auto timeOf = [&](const ChannelScale& s) {
         const double first = rate > 0 ? s.start / rate * 1000 / unitMs : 0;
@@ -103,8 +104,8 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
 
     if (IsXY(mode)) {
         if (x < p.left || x > p.left + p.width16 || y < p.top || y > p.top + p.height || p.width16 <= 0) return out;
-        const int h = mode == 22 ? 1 : mode == 21 ? 2 : g_ChannelA;
-        const int v = mode == 22 ? 2 : mode == 21 ? 1 : g_ChannelB;
+        const int h = mode == 22 ? 1 : mode == 21 ? 2 : Program().painters.channelA;
+        const int v = mode == 22 ? 2 : mode == 21 ? 1 : Program().painters.channelB;
         const ChannelScale sh = ScaleOf(h), sv = ScaleOf(v);
         const double across = ((x - p.width16 / 2 - p.left) / (p.width16 * 0.5)) * sh.halfSpan + sh.centre;
         const double up = r * sv.halfSpan + sv.centre;
@@ -169,11 +170,11 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
         case 52:
         case 54:
         case 55: {
-            const int k = mode == 51                           ? 4
-                          : mode == 52                         ? 5
-                          : g_ActiveChannel == 3 && mode == 55 ? 4
-                          : g_ActiveChannel == 4               ? 5
-                                                               : 0;
+            const int k = mode == 51                                           ? 4
+                          : mode == 52                                         ? 5
+                          : Program().display.activeChannel == 3 && mode == 55 ? 4
+                          : Program().display.activeChannel == 4               ? 5
+                                                                               : 0;
             if (k == 0) break;
             const auto [line, t] = threeDecimals(k);
             out.lines[0] = line;
@@ -211,16 +212,18 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
                 const std::string time = "         (" + ToResolution(s.span / p.width, t) + " " + timeUnit + " , ";
                 return std::make_pair(strip(k, v, true, time), t);
             };
-            if (g_ChannelA < 1 || g_ChannelA > 6 || g_ChannelB < 1 || g_ChannelB > 6) break;
+            if (Program().painters.channelA < 1 || Program().painters.channelA > 6 || Program().painters.channelB < 1 ||
+                Program().painters.channelB > 6)
+                break;
             if (mode == 64) {
-                const ChannelScale a = ScaleOf(g_ChannelA), b = ScaleOf(g_ChannelB);
-                const auto [line, t] = pairLine(g_ChannelA, r * a.halfSpan + a.centre);
+                const ChannelScale a = ScaleOf(Program().painters.channelA), b = ScaleOf(Program().painters.channelB);
+                const auto [line, t] = pairLine(Program().painters.channelA, r * a.halfSpan + a.centre);
                 out.lines[0] = line;
-                remember(g_ChannelA, t);
-                out.lines[1] = pairLine(g_ChannelB, r * b.halfSpan + b.centre).first;
+                remember(Program().painters.channelA, t);
+                out.lines[1] = pairLine(Program().painters.channelB, r * b.halfSpan + b.centre).first;
             } else {
                 const bool upper = r >= 0;
-                const int k = upper ? g_ChannelA : g_ChannelB;
+                const int k = upper ? Program().painters.channelA : Program().painters.channelB;
                 const ChannelScale s = ScaleOf(k);
                 const auto [line, t] = pairLine(k, (upper ? r - 0.5 : r + 0.5) * 2 * s.halfSpan + s.centre);
                 out.lines[0] = line;
@@ -235,11 +238,11 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
 
 bool GraphMouse::DragComment(gfx::Point point) {
     if (!m_drag.boxDrag && !m_drag.anchorDrag) return false;
-    const PlotRect& p = g_PlotRect;
-    const MouseState& m = g_MouseState;
+    const PlotRect& p = Program().display.plotRect;
+    const MouseState& m = Program().interaction.mouseState;
     const int dx = point.x - m.downPoint.x, dy = point.y - m.downPoint.y;
-    if (m_drag.index >= 0 && m_drag.index < static_cast<int>(g_GraphComments.size())) {
-        GraphComment& c = g_GraphComments[static_cast<size_t>(m_drag.index)];
+    if (m_drag.index >= 0 && m_drag.index < static_cast<int>(Program().texts.graphComments.size())) {
+        GraphComment& c = Program().texts.graphComments[static_cast<size_t>(m_drag.index)];
         if (m_drag.boxDrag) {
             const std::array<int32_t, 4> box = {m_drag.boxStart[0] + dx, m_drag.boxStart[1] + dy,
                                                 m_drag.boxStart[2] + dx, m_drag.boxStart[3] + dy};
@@ -258,17 +261,18 @@ bool GraphMouse::DragComment(gfx::Point point) {
 }
 
 void GraphMouse::DrawBand(gfx::Point point) {
-    MouseState& m = g_MouseState;
-    const int mode = g_DisplayMode;
+    MouseState& m = Program().interaction.mouseState;
+    const int mode = Program().display.displayMode;
     if (!m.rubberBand) {
         m.selectionSet = 0;
         m_host.PaintScope(false);
         const bool redraw = (mode >= 1 && mode <= 4) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
                             (mode >= 51 && mode <= 56);
-        if (!m.nextIsFirst && redraw) DrawCross({g_MeasurementPoints[0], g_MeasurementPoints[1]});
+        if (!m.nextIsFirst && redraw)
+            DrawCross({Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]});
     }
     if (mode == 21 || mode == 22 || mode == 31 || mode == 57) return;
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const bool inPlot =
         point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
     if (!inPlot || (std::abs(point.x - m.downPoint.x) <= 2 && std::abs(point.y - m.downPoint.y) <= 2)) return;
@@ -282,7 +286,7 @@ void GraphMouse::DrawBand(gfx::Point point) {
             dc->LineTo(m.downPoint.x, p.top + p.height);
             dc->LineTo(m.downPoint.x, p.top);
         };
-        dc->SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+        dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
         dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
         outline(m.pressPoint.x);
         dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
@@ -292,8 +296,8 @@ void GraphMouse::DrawBand(gfx::Point point) {
 }
 
 void GraphMouse::TrackXYLines(gfx::Point point) {
-    MouseState& m = g_MouseState;
-    const PlotRect& p = g_PlotRect;
+    MouseState& m = Program().interaction.mouseState;
+    const PlotRect& p = Program().display.plotRect;
     const bool crossHair = m.crossHairOn != 0;
     const bool splitLine = !crossHair && m.heatLinesOn && !m.splitLinePlaced;
     if (!crossHair && !splitLine) return;
@@ -309,13 +313,14 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
     if (!m_host.CaptureRunning()) {
         const ScopeData data = m_host.Data();
         ScopePainter painter(*dc, m_host.Fonts(), data);
-        const int mode = g_DisplayMode;
+        const int mode = Program().display.displayMode;
         if (mode == 22)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
         else if (mode == 21)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
         else
-            painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, g_ChannelA, g_ChannelB);
+            painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, Program().painters.channelA,
+                                     Program().painters.channelB);
         m_host.KeepPaintResult(painter.Result());
     }
     dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
@@ -329,16 +334,16 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
 }
 
 void GraphMouse::OnMouseMove(gfx::Point point) {
-    if (g_FirstMoveCheckPending) {
-        g_FirstMoveCheckPending = 0;
+    if (Program().interaction.firstMoveCheckPending) {
+        Program().interaction.firstMoveCheckPending = 0;
         m_host.RunFirstMoveCheck();
     }
-    const int mode = g_DisplayMode;
-    if (g_MouseState.buttonDown) {
+    const int mode = Program().display.displayMode;
+    if (Program().interaction.mouseState.buttonDown) {
         if (DragComment(point)) return;
         if (mode == 30) {
-            if (!g_MouseState.rubberBand) {
-                g_MouseState.selectionSet = 0;
+            if (!Program().interaction.mouseState.rubberBand) {
+                Program().interaction.mouseState.selectionSet = 0;
                 m_host.PaintScope(false);
             }
             return;
@@ -346,7 +351,7 @@ void GraphMouse::OnMouseMove(gfx::Point point) {
         DrawBand(point);
     }
     if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 53 || mode == 57) return;
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     if (IsXY(mode) && point.x >= p.left && point.x <= p.left + p.width16 && point.y >= p.top &&
         point.y <= p.top + p.height)
         TrackXYLines(point);
@@ -360,16 +365,17 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     const ScopeData data = m_host.Data();
     const CoordinateLines readout = BuildCoordinateLines(point, data);
     const auto& lines = readout.lines;
-    const DrawingArea& a = g_DrawingArea;
-    const PlotRect& p = g_PlotRect;
-    const int mode = g_DisplayMode;
+    const DrawingArea& a = Program().display.drawingArea;
+    const PlotRect& p = Program().display.plotRect;
+    const int mode = Program().display.displayMode;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
     // At 0.85 of the area's height, but never on the time axis's labels (as the legend block below them).
     const int labelsBottom = Trunc(0.15f * static_cast<float>(a.height) + p.height) + 7 + fonts[kFontText].height;
     const int x = Trunc(a.left + 0.75 * a.width), y = std::max(Trunc(a.menuHeight + 0.85 * a.height), labelsBottom + 1);
-    const bool leftAligned = g_ManualSampling && !IsXY(mode);
-    const gfx::Colour background = g_ScopeColors[kColorBackground], text = g_ScopeColors[kColorText];
+    const bool leftAligned = Program().document.manualSampling && !IsXY(mode);
+    const gfx::Colour background = Program().display.scopeColors[kColorBackground],
+                      text = Program().display.scopeColors[kColorText];
     auto write = [&](int row, const std::string& line, gfx::Colour colour, bool alignLeft) {
         dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
         dc->SetBackgroundColour(background);
@@ -378,7 +384,7 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         dc->SetTextAlign((alignLeft ? gfx::TA_LEFT : gfx::TA_CENTER) | gfx::TA_TOP);
         dc->TextOut(x, y + row * S, line);
     };
-    const int active = g_ActiveChannel + 1;
+    const int active = Program().display.activeChannel + 1;
     gfx::Colour first = text;
     if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3)
         first = TraceColour(active);
@@ -386,7 +392,7 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(5);
     write(0, lines[0], first, leftAligned);
 
-    if (!g_MouseState.showCoordinates) {
+    if (!Program().interaction.mouseState.showCoordinates) {
         const std::string blank(57, ' ');
         for (int row = 0; row < 3; ++row) write(row, blank, text, false);
         const bool upper = (p.height / 2 - point.y + p.top) >= 0;
@@ -402,14 +408,14 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
             case 12: one = TraceColour(r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
             case 42: one = kHighlightYellow; break;
             case 44: one = upper ? TraceColour(1) : kHighlightYellow; break;
-            case 64: one = TraceColour(g_ChannelA); break;
-            case 65: one = TraceColour(upper ? g_ChannelA : g_ChannelB); break;
+            case 64: one = TraceColour(Program().painters.channelA); break;
+            case 65: one = TraceColour(upper ? Program().painters.channelA : Program().painters.channelB); break;
             default: break;
         }
         write(0, lines[0], one, leftAligned);
         const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(2)
                                 : mode == 40                          ? kHighlightYellow
-                                : mode == 64                          ? TraceColour(g_ChannelB)
+                                : mode == 64                          ? TraceColour(Program().painters.channelB)
                                                                       : one;
         write(1, lines[1], two, leftAligned);
         if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(3), leftAligned);
@@ -444,14 +450,14 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
     if (readout.lineOneChannel == 0) return;
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
-    const int mode = g_DisplayMode;
-    const PlotRect& p = g_PlotRect;
-    const DrawingArea& a = g_DrawingArea;
+    const int mode = Program().display.displayMode;
+    const PlotRect& p = Program().display.plotRect;
+    const DrawingArea& a = Program().display.drawingArea;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
-    const double unitMs = DurationUnitMs(g_TimeBaseIndex);
+    const double unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
     const double rate = data.storedSampleRate;
-    const std::string timeUnit = DurationUnitName(g_TimeBaseIndex);
+    const std::string timeUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
     const ChannelScale lineOne = ScaleOf(readout.lineOneChannel);
     const double t0 = rate > 0 ? lineOne.start / rate * 1000 / unitMs : 0;
     const int received = std::clamp(data.acquiredSampleCount, 0, std::max(0, data.displaySampleCount));
@@ -459,21 +465,22 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         const size_t c = static_cast<size_t>(n - 1);
         const std::span<const int16_t> buffer = data.channels[c];
         if (p.width <= 0) return;
-        const double index = g_ChannelStartSample[c] + (readout.lineOneTime - t0) * unitMs * rate / 1000;
+        const double index =
+            Program().painters.channelStartSample[c] + (readout.lineOneTime - t0) * unitMs * rate / 1000;
         if (!std::isfinite(index) || index < 0 || index >= received) return;
         long long place = static_cast<long long>(index);
         if (received < data.displaySampleCount) place += data.displaySampleCount - received;
         if (place < 0 || place >= static_cast<long long>(buffer.size())) return;
         const double value = RawToPhysical(buffer[static_cast<size_t>(place)], n);
-        const double span = g_ChannelTimeSpan[c];
+        const double span = Program().display.channelTimeSpan[c];
         const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
         const std::string text =
             prefix + Fixed(DecimalsFor(p.width / span), readout.lineOneTime, timeUnit, " , ").insert(0, " (") +
-            Fixed(g_SensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
+            Fixed(Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
         dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
-        dc->SetBackgroundColour(g_ScopeColors[kColorBackground]);
+        dc->SetBackgroundColour(Program().display.scopeColors[kColorBackground]);
         dc->SelectFont(fonts[kFontText]);
-        dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : g_ScopeColors[kColorText]);
+        dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : Program().display.scopeColors[kColorText]);
         dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
         dc->TextOut(Trunc(a.left + 0.6 * a.width), Trunc(a.menuHeight + 0.85 * a.height) + rowIndex * S, text);
     };
@@ -482,8 +489,8 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
     if (plain1 || (shows1 && !(UsbLogger() && !InUse(1)))) row(1, 0, plain1);
     const bool plain2 = mode == 40 || mode == 42 || mode == 44;
     const bool views2 = mode == 1 || mode == 3 || mode == 10 || mode == 11 || mode == 12 || plain2 || mode == 56;
-    const bool input2 = g_InputType == 10 || g_InputType == 11 || (UsbLogger() && InUse(2)) ||
-                        (mode == 40 && UsbLogger()) || mode == 42 || mode == 44;
+    const bool input2 = Program().acquisition.inputType == 10 || Program().acquisition.inputType == 11 ||
+                        (UsbLogger() && InUse(2)) || (mode == 40 && UsbLogger()) || mode == 42 || mode == 44;
     if (views2 && input2) row(2, 1, plain2);
     if (UsbLogger() && InUse(3) && (mode == 4 || mode == 11 || mode == 12 || mode == 56)) row(3, 2, false);
     if (UsbLogger() && InUse(4) && (mode == 5 || mode == 56)) row(4, 3, false);

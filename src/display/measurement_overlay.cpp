@@ -7,6 +7,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -17,12 +18,14 @@ bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 // The physical range of eight divisions (half the plot height) of channel 1..6.
 double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
 
-float TimeSpan(int channel) { return ValidChannel(channel) ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0; }
+float TimeSpan(int channel) {
+    return ValidChannel(channel) ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+}
 
 std::string Unit(int channel) {
     if (!ValidChannel(channel)) return "";
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
-    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 // The channel shown by a single-channel view (0 for other modes).
@@ -46,22 +49,23 @@ int SingleViewChannel(int mode) {
 
 gfx::Colour ScopePainter::ChannelColour(int index) const {
     switch (index) {
-        case 0: return g_ScopeColors[kColorChannel1];
-        case 1: return g_ScopeColors[kColorChannel2];
-        case 2: return g_ScopeColors[kColorChannel3];
-        case 3: return g_ScopeColors[kColorExtraTrace];
+        case 0: return Program().display.scopeColors[kColorChannel1];
+        case 1: return Program().display.scopeColors[kColorChannel2];
+        case 2: return Program().display.scopeColors[kColorChannel3];
+        case 3: return Program().display.scopeColors[kColorExtraTrace];
         case 4: return gfx::Rgb(220, 200, 170);
         default: return gfx::Rgb(128, 128, 255);
     }
 }
 
 MeasurementStrip MeasurementStripOf(gfx::Point point) {
-    const DrawingArea& a = g_DrawingArea;
+    const DrawingArea& a = Program().display.drawingArea;
     const int T = Trunc(0.15 * a.height), L = Trunc(0.15 * a.width + a.left);
-    const int R = Trunc(g_PlotRect.width + 0.15 * a.width + a.left);
-    const int h2 = g_PlotRect.height / 2;
+    const int R = Trunc(Program().display.plotRect.width + 0.15 * a.width + a.left);
+    const int h2 = Program().display.plotRect.height / 2;
     const int upperBottom = Trunc(h2 + 0.15 * a.height - 2);
-    const int lowerTop = Trunc(h2 + 0.15 * a.height + 2), lowerBottom = Trunc(g_PlotRect.height + 0.15 * a.height);
+    const int lowerTop = Trunc(h2 + 0.15 * a.height + 2),
+              lowerBottom = Trunc(Program().display.plotRect.height + 0.15 * a.height);
     if (point.x < L || point.x >= R) return MeasurementStrip::None;
     if (point.y >= T && point.y < upperBottom) return MeasurementStrip::Upper;
     if (point.y >= lowerTop && point.y < lowerBottom) return MeasurementStrip::Lower;
@@ -69,13 +73,13 @@ MeasurementStrip MeasurementStripOf(gfx::Point point) {
 }
 
 void ScopePainter::DrawMeasurementOverlay() {
-    const int mode = g_DisplayMode;
-    const gfx::Point p1{g_MeasurementPoints[0], g_MeasurementPoints[1]};
-    const gfx::Point p2{g_MeasurementPoints[2], g_MeasurementPoints[3]};
-    const int Y5 = g_DrawingArea.menuHeight + g_DrawingArea.height / 5;
-    const int Y6 = g_DrawingArea.menuHeight + g_DrawingArea.height / 6;
+    const int mode = Program().display.displayMode;
+    const gfx::Point p1{Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]};
+    const gfx::Point p2{Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]};
+    const int Y5 = Program().display.drawingArea.menuHeight + Program().display.drawingArea.height / 5;
+    const int Y6 = Program().display.drawingArea.menuHeight + Program().display.drawingArea.height / 6;
     auto crosses = [&] {
-        const gfx::Pen pen{gfx::PenStyle::Solid, 1, g_ScopeColors[kColorText]};
+        const gfx::Pen pen{gfx::PenStyle::Solid, 1, Program().display.scopeColors[kColorText]};
         DrawCrossMarker(m_dc, pen, p1.x, p1.y);
         DrawCrossMarker(m_dc, pen, p2.x, p2.y);
     };
@@ -94,16 +98,17 @@ void ScopePainter::DrawMeasurementOverlay() {
         case 56:
         case 64:
             crosses();
-            DrawPeriodReadout(TimeSpan(1), p2, p1, Y5 + 20, g_ActiveChannel);
-            if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5) vertical(g_ActiveChannel + 1, Y5 + 50, 1, true);
+            DrawPeriodReadout(TimeSpan(1), p2, p1, Y5 + 20, Program().display.activeChannel);
+            if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 5)
+                vertical(Program().display.activeChannel + 1, Y5 + 50, 1, true);
             return;
         case 21:
         case 22:
         case 66:
         case 67: {
             crosses();
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : g_ChannelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : g_ChannelA;
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : Program().painters.channelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : Program().painters.channelA;
             vertical(v, Y5 + 50, 1, true);
             if (ValidChannel(h))
                 DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1), h - 1);
@@ -116,14 +121,14 @@ void ScopePainter::DrawMeasurementOverlay() {
             const MeasurementStrip s1 = MeasurementStripOf(p1), s2 = MeasurementStripOf(p2);
             if (s1 != s2 || s1 == MeasurementStrip::None) return;
             const bool upper = s1 == MeasurementStrip::Upper;
-            const int row = upper ? Y6 : Y6 + g_PlotRect.height / 2;
+            const int row = upper ? Y6 : Y6 + Program().display.plotRect.height / 2;
             const int spanChannel = upper ? 1 : mode == 53 ? 5 : 2;
             DrawPeriodReadout(TimeSpan(spanChannel), p2, p1, row, 0);
             if (mode == 53) {
                 const int channel = upper ? 1 : 5;
                 DrawValueDifferenceReadout(HalfSpan(channel), "", p2, p1, row + 30, 2, ChannelColour(channel - 1));
             } else if (mode == 65) {
-                vertical(upper ? g_ChannelA : g_ChannelB, row + 30, 2, false);
+                vertical(upper ? Program().painters.channelA : Program().painters.channelB, row + 30, 2, false);
             } else {
                 vertical(upper ? 1 : 2, row + 30, 2, false);
             }

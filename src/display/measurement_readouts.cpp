@@ -12,6 +12,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -21,12 +22,14 @@ constexpr int kRateSensors[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68,  69,
 
 int SensorOfIndex(int channelIndex) {
     if (channelIndex < 0 || channelIndex > 5) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channelIndex)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channelIndex)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
 bool SoundcardInput() {
-    return g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 || g_InputType == 11;
+    return Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
+           Program().acquisition.inputType == 4 || Program().acquisition.inputType == 10 ||
+           Program().acquisition.inputType == 11;
 }
 
 std::string ToResolution(double resolution, double value) {
@@ -43,14 +46,14 @@ std::string SignificantDecimals(int digits, double value) {
 
 std::string UnitOfChannel(int channel) {
     if (channel < 1 || channel > 6) return "";
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
-    return g_SensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 // The reciprocal line of a time difference in time units: a heart rate or a frequency; empty for 0.
 std::string RateLine(float dt, bool heartRate) {
     if (dt == 0) return "";
-    const double f = 1000.0 / (DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(dt));
+    const double f = 1000.0 / (DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(dt));
     if (heartRate) return "Heart Rate = " + SignificantDecimals(0, f * 60) + " per minute";
     return "Time Reciprocal (1/t) = " + SignificantDecimals(3, f) + "Hz";
 }
@@ -62,8 +65,11 @@ float TimeDifference(int columns, float span, int width) {
 }
 
 std::string TimeLine(float dt) {
-    const double resolution = g_PlotRect.width > 0 ? g_ChannelTimeSpan[0] / g_PlotRect.width : 0;
-    return "Time Difference (t) = " + ToResolution(resolution, dt) + DurationUnitName(g_TimeBaseIndex);
+    const double resolution = Program().display.plotRect.width > 0
+                                  ? Program().display.channelTimeSpan[0] / Program().display.plotRect.width
+                                  : 0;
+    return "Time Difference (t) = " + ToResolution(resolution, dt) +
+           DurationUnitName(Program().acquisition.timeBaseIndex);
 }
 
 }  // namespace
@@ -73,13 +79,13 @@ void ScopePainter::WriteReadout(int x, int y, const std::string& text, gfx::Colo
 }
 
 void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel) {
-    const int W = g_PlotRect.width;
+    const int W = Program().display.plotRect.width;
     if (W <= 0) return;
     const float dt = TimeDifference(second.x - first.x, span, W);
     m_result.timeDifference = dt;
     const int sensor = SensorOfIndex(channel);
-    const bool heart = g_InputType == 4 || sensor == 53 || sensor == 98;
-    const int x = g_DrawingArea.left + g_DrawingArea.width / 2;
+    const bool heart = Program().acquisition.inputType == 4 || sensor == 53 || sensor == 98;
+    const int x = Program().display.drawingArea.left + Program().display.drawingArea.width / 2;
     WriteReadout(x, y, TimeLine(dt), kHighlightYellow);
     const bool rateShown = SoundcardInput() || std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) !=
                                                    std::end(kRateSensors);
@@ -89,46 +95,46 @@ void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point f
 
 void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second,
                                                gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
-    const int H = g_PlotRect.height;
+    const int H = Program().display.plotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
     m_result.valueDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
-    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
-                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y, text,
+                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::string& unit, gfx::Point second,
                                                gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
-    const int W16 = g_PlotRect.width16;
+    const int W16 = Program().display.plotRect.width16;
     if (W16 <= 0) return;
     const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
     m_result.horizontalDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
-    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y, text,
-                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y, text,
+                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string& unit, gfx::Point second,
                                               gfx::Point first, int y, int factor, gfx::Colour colour) {
-    const int H = g_PlotRect.height;
+    const int H = Program().display.plotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
     m_result.valueDifference = static_cast<float>(v);
     char number[64];
     std::snprintf(number, sizeof number, "%.3f", v);
-    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y,
+    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y,
                  "Amplitude Difference =  " + std::string(number) + unit,
-                 g_AnalysisMode != 0 ? kHighlightYellow : colour);
+                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form) {
-    if (g_DisplayMode != 21 && g_DisplayMode != 22) return;
-    const PlotRect& p = g_PlotRect;
+    if (Program().display.displayMode != 21 && Program().display.displayMode != 22) return;
+    const PlotRect& p = Program().display.plotRect;
     if (p.width16 <= 0 || p.height <= 0) return;
-    const int h = g_DisplayMode == 22 ? 1 : 2, v = g_DisplayMode == 22 ? 2 : 1;
+    const int h = Program().display.displayMode == 22 ? 1 : 2, v = Program().display.displayMode == 22 ? 2 : 1;
     const double sh = 8 * ChannelAmpStepValue(h), sv = 8 * ChannelAmpStepValue(v);
     const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };
@@ -143,11 +149,12 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
     else
         std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", points[0], uh.c_str(),
                       points[1], uv.c_str(), points[2], uh.c_str(), points[3], uv.c_str());
-    WriteReadout(g_DrawingArea.left + g_DrawingArea.width / 2, y - 20, text, kHighlightYellow);
+    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y - 20, text,
+                 kHighlightYellow);
 }
 
 bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& result) {
-    const int W = g_PlotRect.width;
+    const int W = Program().display.plotRect.width;
     if (W <= 0) return false;
     const float dt = TimeDifference(left - right, span, W);
     result.timeDifference = dt;
@@ -157,7 +164,7 @@ bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& resul
 
 void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
     if (!WriteTimeSpanTexts(span, left, right, m_result)) return;
-    const int x = g_PlotRect.left + g_PlotRect.width / 2;
+    const int x = Program().display.plotRect.left + Program().display.plotRect.width / 2;
     WriteReadout(x, y, m_result.timeSpanTexts->first, kHighlightYellow);
     WriteReadout(x, y + 15, m_result.timeSpanTexts->second, kHighlightYellow);
 }

@@ -22,6 +22,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr const char* kOutOfRange = "The key-in value is not in the range!";
 
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -108,16 +109,16 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
     SetSizerAndFit(sizer);
 
     ShowChannel(1);
-    m_pCh2->SetLabel(platform::ToWx(Format("%s %s ", g_QuantityText, "  Reading (CH2)")));
+    m_pCh2->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "  Reading (CH2)")));
     ShowChannel(0);
-    m_pCh1->SetLabel(platform::ToWx(Format("%s %s ", g_QuantityText, "  Reading (CH1)")));
+    m_pCh1->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "  Reading (CH1)")));
     m_pCh1->SetValue(true);
-    g_XYMoveChannel = 0;
+    Program().interaction.xYMoveChannel = 0;
     Bind(
         wxEVT_RADIOBUTTON,
         [this](wxCommandEvent&) {
             ShowChannel(0);
-            g_XYMoveChannel = 0;
+            Program().interaction.xYMoveChannel = 0;
             TransferDataToWindow();
         },
         IDC_CH1_RADIO);
@@ -125,7 +126,7 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
         wxEVT_RADIOBUTTON,
         [this](wxCommandEvent&) {
             ShowChannel(1);
-            g_XYMoveChannel = 1;
+            Program().interaction.xYMoveChannel = 1;
             TransferDataToWindow();
         },
         IDC_CH2_RADIO);
@@ -136,13 +137,14 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
 void CPosCh1VSCh2::ShowChannel(int m) {
     const int channel = std::clamp(m, 0, 1) + 1;
     const int sensor = SensorOf(channel);
-    m_strUnit = g_SensorUnit[static_cast<size_t>(sensor)];
+    m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
     m_pUnit->SetLabel(platform::ToWx(m_strUnit));
-    g_QuantityText = GetChannelQuantityName(channel);
-    m_pPrompt->SetLabel(platform::ToWx(Format("Please input %s Reading", g_QuantityText)));
+    Program().interaction.quantityText = GetChannelQuantityName(channel);
+    m_pPrompt->SetLabel(platform::ToWx(Format("Please input %s Reading", Program().interaction.quantityText)));
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
-    g_VisibleValueRange = {range.minimum, range.maximum};
-    m_pRange->SetLabel(XYRangeText(range.minimum, range.maximum, g_SensorDecimals[static_cast<size_t>(sensor)]));
+    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
+    m_pRange->SetLabel(
+        XYRangeText(range.minimum, range.maximum, Program().sensors.sensorDecimals[static_cast<size_t>(sensor)]));
 }
 
 bool CPosCh1VSCh2::TransferDataToWindow() {
@@ -154,8 +156,8 @@ void CPosCh1VSCh2::OnOk(wxCommandEvent&) {
     float value = 0;
     if (!TakeValue(m_pValue, value)) return;
     m_fValue = value;
-    g_XYMoveValue = value;
-    if (value < g_VisibleValueRange[0] || value > g_VisibleValueRange[1]) {
+    Program().interaction.xYMoveValue = value;
+    if (value < Program().interaction.visibleValueRange[0] || value > Program().interaction.visibleValueRange[1]) {
         platform::MessageBox(kOutOfRange, "Vantiro", platform::MB_OK);
         return;
     }
@@ -166,9 +168,9 @@ void CPosCh1VSCh2::OnOk(wxCommandEvent&) {
 
 CPosDblClk::CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf)
     : wxDialog(parent, wxID_ANY, "Move To and/or Mark a Specified Point"), m_rangeOf(std::move(rangeOf)) {
-    m_fValue = g_MoveValue;
-    m_nMode = g_MoveMode;
-    m_nChannel = std::clamp(g_MoveChannel, 0, 3);
+    m_fValue = Program().interaction.moveValue;
+    m_nMode = Program().interaction.moveMode;
+    m_nChannel = std::clamp(Program().interaction.moveChannel, 0, 3);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* channels = new wxBoxSizer(wxHORIZONTAL);
     for (int k = 0; k < 4; ++k) {
@@ -234,9 +236,9 @@ void CPosDblClk::EnableChannels() {
 
 void CPosDblClk::SelectChannel(int k) {
     const int channel = std::clamp(k, 0, 3) + 1;
-    g_QuantityText = GetChannelQuantityName(channel);
+    Program().interaction.quantityText = GetChannelQuantityName(channel);
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
-    g_VisibleValueRange = {range.minimum, range.maximum};
+    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
     RefreshMode();
 }
 
@@ -252,29 +254,29 @@ void CPosDblClk::RefreshMode() {
 void CPosDblClk::OnTimeMode() {
     m_nMode = 0;
     m_strQuantity = "Time";
-    m_strUnit = DurationUnitName(g_TimeBaseIndex);
-    m_fRangeMin = g_AxisLeftTime;
-    m_fRangeMax = g_AxisRightTime;
+    m_strUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
+    m_fRangeMin = Program().painters.axisLeftTime;
+    m_fRangeMax = Program().painters.axisRightTime;
     ShowPrompt();
     ShowMembers();
 }
 
 void CPosDblClk::OnReadingMode() {
     m_nMode = 1;
-    m_strQuantity = g_QuantityText;
-    m_strUnit = g_SensorUnit[static_cast<size_t>(SensorOf(m_nChannel + 1))];
-    m_fRangeMin = g_VisibleValueRange[0];
-    m_fRangeMax = g_VisibleValueRange[1];
+    m_strQuantity = Program().interaction.quantityText;
+    m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(m_nChannel + 1))];
+    m_fRangeMin = Program().interaction.visibleValueRange[0];
+    m_fRangeMax = Program().interaction.visibleValueRange[1];
     ShowPrompt();
     ShowMembers();
 }
 
 void CPosDblClk::OnDefault() {
     m_nMode = 0;
-    m_strQuantity = g_QuantityText;
-    m_strUnit = DurationUnitName(g_TimeBaseIndex);
-    m_fRangeMin = g_AxisLeftTime;
-    m_fRangeMax = g_AxisRightTime;
+    m_strQuantity = Program().interaction.quantityText;
+    m_strUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
+    m_fRangeMin = Program().painters.axisLeftTime;
+    m_fRangeMax = Program().painters.axisRightTime;
     m_nChannel = 0;
     ShowPrompt();
     ShowMembers();
@@ -283,7 +285,7 @@ void CPosDblClk::OnDefault() {
 void CPosDblClk::OnChannel(int k) {
     SelectChannel(k);
     m_nChannel = k;
-    g_MoveChannel = k;
+    Program().interaction.moveChannel = k;
     OnReadingMode();
 }
 
@@ -296,7 +298,7 @@ void CPosDblClk::ShowPrompt() {
     std::snprintf(range, sizeof range, "%s: [ %g %s to %g %s ]", "Range", m_fRangeMin, m_strUnit.c_str(), m_fRangeMax,
                   m_strUnit.c_str());
     m_pRange->SetLabel(platform::ToWx(range));
-    m_pReading->SetLabel(platform::ToWx(Format("%s %s ", g_QuantityText, "READING")));
+    m_pReading->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "READING")));
 }
 
 void CPosDblClk::ShowMembers() {
@@ -310,8 +312,8 @@ void CPosDblClk::OnOk(wxCommandEvent&) {
     float value = 0;
     if (!TakeValue(m_pValue, value)) return;
     m_fValue = value;
-    g_MoveChannel = m_nChannel;
-    g_MoveValue = value;
+    Program().interaction.moveChannel = m_nChannel;
+    Program().interaction.moveValue = value;
     if (value < m_fRangeMin || value > m_fRangeMax) {
         platform::MessageBox(kOutOfRange, "Vantiro", platform::MB_OK);
         return;

@@ -15,6 +15,7 @@
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -48,26 +49,27 @@ VisibleRange VisibleWindowRange(int channel, const ScopeData& data) {
     if (channel < 1 || channel > 4) return {};
     const size_t c = static_cast<size_t>(channel - 1);
     const WindowStats stats =
-        ComputeWindowStats(channel, source, g_ChannelStartSample[c], g_ChannelTimeSpan[c], g_TimeBaseSteps[0]);
+        ComputeWindowStats(channel, source, Program().painters.channelStartSample[c],
+                           Program().display.channelTimeSpan[c], Program().display.timeBaseSteps[0]);
     return {stats.minimum, stats.maximum};
 }
 
 void ComputeXYVisibleRanges() {
     for (int channel = 1; channel <= 2; ++channel) {
         const double centre = ChannelCentreValue(channel), half = 8 * ChannelAmpStepValue(channel);
-        g_ChannelVisibleMin[static_cast<size_t>(channel - 1)] = static_cast<float>(centre - half);
-        g_ChannelVisibleMax[static_cast<size_t>(channel - 1)] = static_cast<float>(centre + half);
+        Program().painters.channelVisibleMin[static_cast<size_t>(channel - 1)] = static_cast<float>(centre - half);
+        Program().painters.channelVisibleMax[static_cast<size_t>(channel - 1)] = static_cast<float>(centre + half);
     }
 }
 
 std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double value, const ScopeData& data) {
     if (channel < 1 || channel > 4) return std::nullopt;
     const VisibleRange range = VisibleWindowRange(channel, data);
-    g_VisibleValueRange = {range.minimum, range.maximum};
+    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
     const std::span<const int16_t> buffer = BufferOf(channel, data);
     const long long n = std::min<long long>(data.displaySampleCount, static_cast<long long>(buffer.size()));
     const long long received = std::clamp<long long>(data.acquiredSampleCount, 0, n);
-    const int index = std::clamp(g_TimeBaseIndex, 0, kDurationCount - 1);
+    const int index = std::clamp(Program().acquisition.timeBaseIndex, 0, kDurationCount - 1);
     const double duration = kMonitorDurations[static_cast<size_t>(index)];
     const double unitMs = DurationUnitMs(index);
     if (n <= 0 || received <= 0) return std::nullopt;
@@ -80,10 +82,12 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
         if (!std::isfinite(exact) || exact < 0 || exact >= received) return std::nullopt;
         i = static_cast<long long>(exact);
     } else {
-        const double whole = g_TimeBaseSteps[0];
+        const double whole = Program().display.timeBaseSteps[0];
         if (!(whole > 0)) return std::nullopt;
-        const double start = std::max<double>(g_ChannelStartSample[c], static_cast<double>(n - received));
-        const double end = std::min<double>(g_ChannelStartSample[c] + g_ChannelTimeSpan[c] / whole * n, n);
+        const double start =
+            std::max<double>(Program().painters.channelStartSample[c], static_cast<double>(n - received));
+        const double end = std::min<double>(
+            Program().painters.channelStartSample[c] + Program().display.channelTimeSpan[c] / whole * n, n);
         bool found = false;
         double previous = 0;
         for (long long place = static_cast<long long>(start); place < end; ++place) {
@@ -100,10 +104,11 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
     }
     auto readingAt = [&](long long k) { return RawToPhysical(buffer[static_cast<size_t>(k - received + n)], channel); };
     double reading = byReading ? value : readingAt(i);
-    const double lower = g_ChannelVisibleMin[c], upper = g_ChannelVisibleMax[c];
+    const double lower = Program().painters.channelVisibleMin[c], upper = Program().painters.channelVisibleMax[c];
     if (reading < lower || reading > upper) return std::nullopt;
-    const PlotRect& p = g_PlotRect;
-    const std::optional<int> x = PixelAlong(time, g_AxisLeftTime, g_AxisRightTime, p.left, p.width, false);
+    const PlotRect& p = Program().display.plotRect;
+    const std::optional<int> x =
+        PixelAlong(time, Program().painters.axisLeftTime, Program().painters.axisRightTime, p.left, p.width, false);
     if (!x) return std::nullopt;
     if (*x == p.left + p.width && i > 0) reading = readingAt(i - 1);
     const std::optional<int> y = PixelAlong(reading, lower, upper, p.top, p.height, true);
@@ -112,11 +117,12 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
 }
 
 std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData& data) {
-    const int mode = g_DisplayMode;
+    const int mode = Program().display.displayMode;
     if (mode != 21 && mode != 22) return std::nullopt;
     const int chosen = choice == 0 ? 1 : 2, other = 3 - chosen;
     const std::span<const int16_t> a = BufferOf(chosen, data), b = BufferOf(other, data);
-    const XYSampling sampling = XYSamplingFor(data.displaySampleCount, g_ManualSampling != 0, g_ManualPointCount);
+    const XYSampling sampling = XYSamplingFor(data.displaySampleCount, Program().document.manualSampling != 0,
+                                              Program().document.manualPointCount);
     const long long count =
         std::min<long long>({sampling.count, static_cast<long long>(a.size()), static_cast<long long>(b.size())});
     const int stride = std::max(1, sampling.stride);
@@ -137,10 +143,11 @@ std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData&
     const double u = horizontal == chosen ? value : otherReading;
     const double v = horizontal == chosen ? otherReading : value;
     const size_t h = static_cast<size_t>(horizontal - 1), w = static_cast<size_t>(2 - horizontal);
-    const PlotRect& p = g_PlotRect;
-    const std::optional<int> x =
-        PixelAlong(u, g_ChannelVisibleMin[h], g_ChannelVisibleMax[h], p.left, p.width16, false);
-    const std::optional<int> y = PixelAlong(v, g_ChannelVisibleMin[w], g_ChannelVisibleMax[w], p.top, p.height, true);
+    const PlotRect& p = Program().display.plotRect;
+    const std::optional<int> x = PixelAlong(u, Program().painters.channelVisibleMin[h],
+                                            Program().painters.channelVisibleMax[h], p.left, p.width16, false);
+    const std::optional<int> y = PixelAlong(v, Program().painters.channelVisibleMin[w],
+                                            Program().painters.channelVisibleMax[w], p.top, p.height, true);
     if (!x || !y) return std::nullopt;
     return gfx::Point{*x, *y};
 }

@@ -6,6 +6,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 std::string FormatReadout(double value, int decimals) {
     char text[64];
@@ -16,9 +17,11 @@ std::string FormatReadout(double value, int decimals) {
 std::array<PanelReadout, 3> PanelReadouts() {
     std::array<PanelReadout, 3> readouts;
     for (size_t c = 0; c < 3; ++c) {
-        const size_t code = static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1));
-        readouts[c].text = FormatReadout(g_ChannelReading[c], g_SensorDecimals[code]);
-        readouts[c].colour = g_ScopeColors[kColorChannel1 + c];
+        const size_t code =
+            static_cast<size_t>(std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1));
+        readouts[c].text =
+            FormatReadout(Program().bufferCycle.channelReading[c], Program().sensors.sensorDecimals[code]);
+        readouts[c].colour = Program().display.scopeColors[kColorChannel1 + c];
     }
     return readouts;
 }

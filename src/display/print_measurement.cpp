@@ -6,32 +6,34 @@
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 PrintMeasurement CurrentPrintMeasurement() {
     PrintMeasurement m;
     m.readoutShown = MeasurementComplete();
-    m.nextIsFirst = g_MouseState.nextIsFirst != 0;
-    m.armed = g_MouseState.armed != 0;
-    m.lastStrip = g_MouseState.lastStrip;
-    m.points = g_MeasurementPoints;
-    m.timeDifference = g_LastReadouts.timeDifference;
-    m.valueDifference = g_LastReadouts.valueDifference;
-    m.horizontalDifference = g_LastReadouts.horizontalDifference;
-    m.pointX1 = g_LastReadouts.pointX1;
-    m.pointY1 = g_LastReadouts.pointY1;
-    m.pointX2 = g_LastReadouts.pointX2;
-    m.pointY2 = g_LastReadouts.pointY2;
-    m.selectionShown = g_MouseState.selectionSet != 0;
-    m.selectionLeft = g_MouseState.selectionLeft;
-    m.selectionRight = g_MouseState.selectionRight;
+    m.nextIsFirst = Program().interaction.mouseState.nextIsFirst != 0;
+    m.armed = Program().interaction.mouseState.armed != 0;
+    m.lastStrip = Program().interaction.mouseState.lastStrip;
+    m.points = Program().painters.measurementPoints;
+    m.timeDifference = Program().interaction.lastReadouts.timeDifference;
+    m.valueDifference = Program().interaction.lastReadouts.valueDifference;
+    m.horizontalDifference = Program().interaction.lastReadouts.horizontalDifference;
+    m.pointX1 = Program().interaction.lastReadouts.pointX1;
+    m.pointY1 = Program().interaction.lastReadouts.pointY1;
+    m.pointX2 = Program().interaction.lastReadouts.pointX2;
+    m.pointY2 = Program().interaction.lastReadouts.pointY2;
+    m.selectionShown = Program().interaction.mouseState.selectionSet != 0;
+    m.selectionLeft = Program().interaction.mouseState.selectionLeft;
+    m.selectionRight = Program().interaction.mouseState.selectionRight;
     return m;
 }
 
 std::vector<PrintComment> CurrentPrintComments() {
     std::vector<PrintComment> comments;
-    const int count = std::min<int>(std::max(g_GraphCommentCount, 0), static_cast<int>(g_GraphComments.size()));
+    const int count = std::min<int>(std::max(Program().texts.graphCommentCount, 0),
+                                    static_cast<int>(Program().texts.graphComments.size()));
     for (int i = 0; i < count; ++i) {
-        const GraphComment& c = g_GraphComments[static_cast<size_t>(i)];
+        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
         comments.push_back({c.anchorX, c.anchorY, c.box[0], c.box[3], c.text, c.visible != 0, c.displayMode});
     }
     return comments;

@@ -19,6 +19,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -38,22 +39,24 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
 float Span(int channel) {
-    return channel >= 1 && channel <= 6 ? g_ChannelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+    return channel >= 1 && channel <= 6 ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
 float Start(int channel) {
-    return channel >= 1 && channel <= 6 ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : 0;
+    return channel >= 1 && channel <= 6 ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
 }
 double Step(int channel) { return ChannelAmpStepValue(channel); }
 double Bottom(int channel) { return ChannelCentreValue(channel) - 8 * Step(channel); }
 double Top(int channel) { return ChannelCentreValue(channel) + 8 * Step(channel); }
 
 bool SoundcardInput() {
-    return g_InputType == 0 || g_InputType == 1 || g_InputType == 4 || g_InputType == 10 || g_InputType == 11;
+    return Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
+           Program().acquisition.inputType == 4 || Program().acquisition.inputType == 10 ||
+           Program().acquisition.inputType == 11;
 }
 bool TwoStripView(int mode) { return mode == 10 || mode == 44; }
 
@@ -99,9 +102,11 @@ PageGeometry ComputePageGeometry(int width, int height) {
 }
 
 ScreenPlot CurrentScreenPlot() {
-    const int mode = g_DisplayMode;
+    const int mode = Program().display.displayMode;
     const bool xy = mode == 21 || mode == 22 || mode == 66 || mode == 67;
-    return {g_PlotRect.left, g_PlotRect.top, xy ? g_PlotRect.width16 : g_PlotRect.width, g_PlotRect.height};
+    return {Program().display.plotRect.left, Program().display.plotRect.top,
+            xy ? Program().display.plotRect.width16 : Program().display.plotRect.width,
+            Program().display.plotRect.height};
 }
 
 gfx::Point MapScreenToPaper(const ScreenPlot& screen, const PageGeometry& page, double x, double y) {
@@ -184,9 +189,10 @@ void PagePrinter::PrintChannelLabels(int channel, float x, float y, const std::s
 void PagePrinter::PrintGraphComments(const std::vector<PrintComment>& comments, int screenLeft, int screenTop,
                                      int pageLeft, int pageTop, int pageWidth, int pageHeight) {
     SelectTextFont();
-    const int screenWidth = std::max(1, g_PlotRect.width), screenHeight = std::max(1, g_PlotRect.height);
+    const int screenWidth = std::max(1, Program().display.plotRect.width),
+              screenHeight = std::max(1, Program().display.plotRect.height);
     for (const PrintComment& comment : comments) {
-        if (comment.displayMode != g_DisplayMode) continue;
+        if (comment.displayMode != Program().display.displayMode) continue;
         const int ax = Trunc((comment.anchorX - screenLeft) * pageWidth / screenWidth + pageLeft);
         const int ay = Trunc((comment.anchorY - screenTop) * pageHeight * 0.5 / screenHeight + pageTop);
         const int bl =
@@ -215,13 +221,13 @@ void PagePrinter::PrintTimeAxisNumbers(float firstSample, float x0, float y, flo
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const int row = Trunc(y) + 32;
     const double dx = width * 0.1;
-    if (g_ManualSampling) {
-        const int s = 1 + g_ManualPointCount / 10;
+    if (Program().document.manualSampling) {
+        const int s = 1 + Program().document.manualPointCount / 10;
         for (int k = 0; k * dx <= width + 10; ++k) m_dc.TextOut(Trunc(x0 + k * dx), row, Format("   %d   ", k * s));
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
-    const double v0 = firstSample / rate * 1000 / DurationUnitMs(g_TimeBaseIndex);
+    const double v0 = firstSample / rate * 1000 / DurationUnitMs(Program().acquisition.timeBaseIndex);
     const double dv = span * 0.1;
     const bool crowded = dv < 0.9 && v0 > 1000;
     for (int k = 0; k * dx <= width + 10; ++k) {
@@ -249,7 +255,7 @@ void PagePrinter::PrintYAxisNumbers(int channel, float x, float y, float height,
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    const bool coloured = g_DisplayMode == 55;
+    const bool coloured = Program().display.displayMode == 55;
     if (coloured) m_dc.SetTextColour(colour);
     const double bottom = Bottom(channel), step = Step(channel);
     for (int k = 0; k <= 8; ++k) {
@@ -268,7 +274,7 @@ void PagePrinter::PrintStripYAxisNumbers(int channel, float x, float y, float he
     const double bottom = Bottom(channel), step = Step(channel);
     const bool extreme = AxisNeedsSmallFont(Top(channel), bottom, 2 * step);
     const std::string fixed =
-        Format("%%.%df", std::clamp(g_SensorDecimals[static_cast<size_t>(SensorOf(channel))], 0, 9));
+        Format("%%.%df", std::clamp(Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(channel))], 0, 9));
     for (int k = 1; k < 8; ++k) {
         const double value = bottom + 2 * k * step;
         std::string text = Format(extreme ? "%.3g" : fixed.c_str(), value);
@@ -289,21 +295,22 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
         PrintPointMark(x1, y1);
         return;
     }
-    const bool strips = TwoStripView(g_DisplayMode);
-    const int channel = strips ? (m.lastStrip == 1 ? 1 : 2) : std::clamp(g_ActiveChannel, 0, 5) + 1;
+    const bool strips = TwoStripView(Program().display.displayMode);
+    const int channel = strips ? (m.lastStrip == 1 ? 1 : 2) : std::clamp(Program().display.activeChannel, 0, 5) + 1;
     const int lower = strips && m.lastStrip != 1 ? plotHeight / 4 : 0;
-    const int unitMs = DurationUnitMs(g_TimeBaseIndex);
+    const int unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
     std::string value;
-    FormatToResolution(Span(1) / std::max(1, g_PlotRect.width), m.timeDifference, value);
+    FormatToResolution(Span(1) / std::max(1, Program().display.plotRect.width), m.timeDifference, value);
     const int timeY = strips ? h3 + 3 * w + lower : h3 + 9 * w;
     const int rateY = strips ? h3 + 6 * w + lower : h3 + 12 * w;
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
-    WriteLine(x, timeY, gfx::TA_CENTER, "Time Difference (t) = " + value + DurationUnitName(g_TimeBaseIndex));
+    WriteLine(x, timeY, gfx::TA_CENTER,
+              "Time Difference (t) = " + value + DurationUnitName(Program().acquisition.timeBaseIndex));
     const int code = SensorOf(channel);
     if (m.timeDifference != 0 && (SoundcardInput() || HasRateLine(code))) {
         const double r = 1000.0 / (unitMs * m.timeDifference);
-        const std::string line = g_InputType == 4 || code == 53 || code == 98
+        const std::string line = Program().acquisition.inputType == 4 || code == 53 || code == 98
                                      ? "Heart Rate = " + Format("%.0f", 60 * r) + " per minute"
                                      : "Time Reciprocal (1/t) = " + Format("%.3f", r) + "Hz";
         WriteLine(x, rateY, gfx::TA_CENTER, line);
@@ -311,7 +318,8 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
     PrintPointMark(x1, y1);
     PrintPointMark(x2, y2);
     std::string difference;
-    FormatToResolution(16 * Step(channel) / std::max(1, g_PlotRect.height), m.valueDifference, difference);
+    FormatToResolution(16 * Step(channel) / std::max(1, Program().display.plotRect.height), m.valueDifference,
+                       difference);
     const int valueY = strips ? h3 + 9 * w + lower : baseY + 15 * w;
     SelectTextFont();
     WriteLine(x, valueY, gfx::TA_CENTER,
@@ -322,8 +330,9 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
 
 std::string PagePrinter::YCaption(int channel) const {
     if (channel >= 1 && channel <= 4)
-        return g_ManualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
-    if (channel == 5) return !SoundcardInput() && g_ChannelSensor[4] != 0 ? "Amplitude (" + UnitOf(5) + ")" : "";
+        return Program().document.manualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
+    if (channel == 5)
+        return !SoundcardInput() && Program().acquisition.channelSensor[4] != 0 ? "Amplitude (" + UnitOf(5) + ")" : "";
     return {};
 }
 
@@ -336,18 +345,20 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
     m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
     // The particulars.
     m_dc.SelectFont(m_fonts.heading);
-    WriteLine(W / 2, Trunc(0.22 * H), gfx::TA_CENTER, g_PrintTexts[0]);
+    WriteLine(W / 2, Trunc(0.22 * H), gfx::TA_CENTER, Program().files.printTexts[0]);
     SelectTextFont();
-    WriteLine(Trunc(0.1 * W), Trunc(0.1 * H), gfx::TA_LEFT, "Name: " + g_PrintTexts[1]);
-    WriteLine(Trunc(0.1 * W), Trunc(0.12 * H), gfx::TA_LEFT, "Class: " + g_PrintTexts[2]);
-    m_dc.DrawWrappedText({Trunc(0.1 * W), Trunc(0.8 * H), Trunc(0.95 * W), H}, "Comments: " + g_PrintTexts[3]);
+    WriteLine(Trunc(0.1 * W), Trunc(0.1 * H), gfx::TA_LEFT, "Name: " + Program().files.printTexts[1]);
+    WriteLine(Trunc(0.1 * W), Trunc(0.12 * H), gfx::TA_LEFT, "Class: " + Program().files.printTexts[2]);
+    m_dc.DrawWrappedText({Trunc(0.1 * W), Trunc(0.8 * H), Trunc(0.95 * W), H},
+                         "Comments: " + Program().files.printTexts[3]);
     // The connected channels.
-    const int listed = g_LoggerVariant == 5 ? 4 : 3;
+    const int listed = Program().acquisition.loggerVariant == 5 ? 4 : 3;
     int line = 0;
     for (int n = 1; n <= listed; ++n) {
         const std::string name = GetChannelName(n);
         if (name == "None Selected") continue;
-        const std::string text = n == 4 && g_Ch4Internal ? "Internal: " + name : Format("CH%d: %s", n, name.c_str());
+        const std::string text =
+            n == 4 && Program().painters.ch4Internal ? "Internal: " + name : Format("CH%d: %s", n, name.c_str());
         WriteLine(Trunc(0.55 * W), Trunc((0.1 + 0.02 * line) * H), gfx::TA_LEFT, text);
         ++line;
     }
@@ -357,17 +368,18 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
     const gfx::Point p2 = MapScreenToPaper(screen, g, m.points[2], m.points[3]);
     const std::array<int, 4> paper{p1.x, p1.y, p2.x, p2.y};
     // Fit results.
-    if (FitResult.equationShown) {
+    if (Program().painters.fitResult.equationShown) {
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         const int x = g.PL + g.PW - m_text.averageWidth;
         const int y = Trunc(0.3 * H) + g.PH / 2;
-        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, FitResult.equationLine1);
-        if (!g_ManualSampling) WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, FitResult.equationLine2);
+        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, Program().painters.fitResult.equationLine1);
+        if (!Program().document.manualSampling)
+            WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, Program().painters.fitResult.equationLine2);
     }
     PrintDisplayMode(g, m, paper);
     // Statistics.
-    if (g_StatisticsShown) {
+    if (Program().painters.statisticsShown) {
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         for (int k = 4; k <= 10; ++k)
@@ -390,13 +402,14 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
 }
 
 void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement& m, const std::array<int, 4>& paper) {
-    const int mode = g_DisplayMode;
+    const int mode = Program().display.displayMode;
     const float left = static_cast<float>(g.PL), top = static_cast<float>(g.PT);
     const int plotHeight = g.PH / 2;
     const float bottom = top + static_cast<float>(plotHeight);
     const float middle = top + static_cast<float>(plotHeight) / 2;
-    const std::string xCaption =
-        g_ManualSampling ? "     Index      " : "Time(" + DurationUnitName(g_TimeBaseIndex) + ")";
+    const std::string xCaption = Program().document.manualSampling
+                                     ? "     Index      "
+                                     : "Time(" + DurationUnitName(Program().acquisition.timeBaseIndex) + ")";
     const float placeL0 = left, placeR1 = Trunc(g.PL + g.PW + 0.09 * g.PW), placeR2 = Trunc(g.PL + g.PW + 0.18 * g.PW);
     const float placeL1 = Trunc(g.PL - 0.09 * g.PW);
     auto frame = [&] { PrintFrameBox(left, top, static_cast<float>(g.PW), static_cast<float>(plotHeight)); };
@@ -442,7 +455,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
         case 42: {
             const int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : 2;
             std::string label = YCaption(channel);
-            if (mode == 5 && g_LoggerVariant != 5) label = "CH4";
+            if (mode == 5 && Program().acquisition.loggerVariant != 5) label = "CH4";
             if (mode == 6) label = "CH5";
             if (mode == 7) label = "CH6";
             PrintChannelLabels(channel, left, middle, label);
@@ -550,33 +563,38 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
         case 57: m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false); break;
         case 64: {
             frame();
-            timeNumbers(g_ChannelA);
-            yNumbers(g_ChannelA, placeL0);
-            yNumbers(g_ChannelB, placeR1);
+            timeNumbers(Program().painters.channelA);
+            yNumbers(Program().painters.channelA, placeL0);
+            yNumbers(Program().painters.channelB, placeR1);
             xCaptionLine();
-            m_painter.PaintChannelsAAndBOverlap(g.PL, g.PT, w, plotHeight, Span(g_ChannelA), Start(g_ChannelA));
+            m_painter.PaintChannelsAAndBOverlap(g.PL, g.PT, w, plotHeight, Span(Program().painters.channelA),
+                                                Start(Program().painters.channelA));
             period();
             break;
         }
         case 65: {
-            PrintChannelLabels(g_ChannelA, left, top + plotHeight / 4.0f, pairCaption(g_ChannelA));
-            PrintChannelLabels(g_ChannelB, left, top + 3 * plotHeight / 4.0f, pairCaption(g_ChannelB));
+            PrintChannelLabels(Program().painters.channelA, left, top + plotHeight / 4.0f,
+                               pairCaption(Program().painters.channelA));
+            PrintChannelLabels(Program().painters.channelB, left, top + 3 * plotHeight / 4.0f,
+                               pairCaption(Program().painters.channelB));
             frame();
-            timeNumbers(g_ChannelA);
-            strips2(g_ChannelA, g_ChannelB);
+            timeNumbers(Program().painters.channelA);
+            strips2(Program().painters.channelA, Program().painters.channelB);
             xCaptionLine();
-            m_painter.PaintChannelsAAndBSeparate(g.PL, g.PT, w, plotHeight, Span(g_ChannelA), Start(g_ChannelA));
+            m_painter.PaintChannelsAAndBSeparate(g.PL, g.PT, w, plotHeight, Span(Program().painters.channelA),
+                                                 Start(Program().painters.channelA));
             period();
             break;
         }
         case 66: {
-            PrintChannelLabels(g_ChannelA, left, middle, pairCaption(g_ChannelA));
+            PrintChannelLabels(Program().painters.channelA, left, middle, pairCaption(Program().painters.channelA));
             frame();
-            PrintXYAxisNumbers(g_ChannelA, left, bottom, w);
-            yNumbers(g_ChannelB, placeL0);
-            PrintXYXCaption(g, g_ChannelA);
-            m_painter.PaintChannelAVsB(g.PL, g.PT, w, plotHeight, g_ChannelA, g_ChannelB);
-            PrintDifferenceReadout(g, m, paper, g_ChannelB, false);
+            PrintXYAxisNumbers(Program().painters.channelA, left, bottom, w);
+            yNumbers(Program().painters.channelB, placeL0);
+            PrintXYXCaption(g, Program().painters.channelA);
+            m_painter.PaintChannelAVsB(g.PL, g.PT, w, plotHeight, Program().painters.channelA,
+                                       Program().painters.channelB);
+            PrintDifferenceReadout(g, m, paper, Program().painters.channelB, false);
             break;
         }
         default:
@@ -597,12 +615,13 @@ void PagePrinter::PrintDifferenceReadout(const PageGeometry& g, const PrintMeasu
     const int x = g.PL + g.PW / 2;
     const int base = Trunc(0.3 * g.H);
     const int a = m_text.averageWidth;
-    const std::string unit = DurationUnitName(g_TimeBaseIndex);
+    const std::string unit = DurationUnitName(Program().acquisition.timeBaseIndex);
     m_dc.TextOut(x, base + 3 * a, Format("%s (T) = %.3f %s", "Time Difference", m.timeDifference, unit.c_str()));
-    const std::string reciprocal = m.timeDifference == 0
-                                       ? std::string()
-                                       : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
-                                                1000.0 / (DurationUnitMs(g_TimeBaseIndex) * m.timeDifference));
+    const std::string reciprocal =
+        m.timeDifference == 0
+            ? std::string()
+            : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
+                     1000.0 / (DurationUnitMs(Program().acquisition.timeBaseIndex) * m.timeDifference));
     m_dc.TextOut(x, base + 6 * a, reciprocal);
     if (withValueLine)
         m_dc.TextOut(
@@ -624,8 +643,9 @@ void PagePrinter::PrintXYReadout(const PageGeometry& g, const PrintMeasurement& 
                      Format("x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", m.pointX1, hu.c_str(), m.pointY1,
                             vu.c_str(), m.pointX2, hu.c_str(), m.pointY2, vu.c_str()));
         std::string dx, dy;
-        FormatToResolution(16 * Step(horizontal) / std::max(1, g_PlotRect.width16), m.horizontalDifference, dx);
-        FormatToResolution(16 * Step(vertical) / std::max(1, g_PlotRect.height), m.valueDifference, dy);
+        FormatToResolution(16 * Step(horizontal) / std::max(1, Program().display.plotRect.width16),
+                           m.horizontalDifference, dx);
+        FormatToResolution(16 * Step(vertical) / std::max(1, Program().display.plotRect.height), m.valueDifference, dy);
         m_dc.TextOut(x, base + 6 * a, ::GetChannelQuantityName(horizontal) + "Difference = " + dx + hu);
         m_dc.TextOut(x, base + 9 * a, ::GetChannelQuantityName(vertical) + "Difference = " + dy + vu);
         PrintPointMark(paper[0], paper[1]);

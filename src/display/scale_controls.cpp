@@ -12,6 +12,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -53,10 +54,11 @@ float PositionBarStart(double fullSpan, double span, int position, double sample
 
 bool TimeBaseStepRefused(int k) {
     if (k < 0 || k > 9) return true;
-    if (g_InputType != 30) return false;
+    if (Program().acquisition.inputType != 30) return false;
     // Written without a division: a rate of 0 refuses every step rather than dividing by it.
-    const double seconds = DurationUnitMs(g_TimeBaseIndex) * g_TimeBaseSteps[static_cast<size_t>(k)] / 1000.0;
-    return seconds * g_AcqSettings[9] <= 2;
+    const double seconds = DurationUnitMs(Program().acquisition.timeBaseIndex) *
+                           Program().display.timeBaseSteps[static_cast<size_t>(k)] / 1000.0;
+    return seconds * Program().acquisition.acqSettings[9] <= 2;
 }
 
 bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double start, int count, int displayCount,
@@ -86,11 +88,13 @@ namespace {
 // The slider positions (80 down to -79) whose window holds lo..hi at step index `step`: their mean.
 bool FitPosition(int channel, int step, double lo, double hi, int& position) {
     const size_t c = static_cast<size_t>(channel - 1);
-    const double s = g_ChannelAmpDivTable[c][static_cast<size_t>(step)];
-    const double b = g_ChannelAmpDivTable[c][0];
+    const double s = Program().painters.channelAmpDivTable[c][static_cast<size_t>(step)];
+    const double b = Program().painters.channelAmpDivTable[c][0];
     if (!(s > 0)) return false;
-    const int code = std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1);
-    const double mid = (g_SensorMin[static_cast<size_t>(code)] + g_SensorMax[static_cast<size_t>(code)]) / 2;
+    const int code = std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
+    const double mid = (Program().sensors.sensorMin[static_cast<size_t>(code)] +
+                        Program().sensors.sensorMax[static_cast<size_t>(code)]) /
+                       2;
     long long sum = 0;
     int fitting = 0;
     for (int p = 80; p >= -79; --p) {
@@ -113,21 +117,21 @@ void ChooseBestYScale(int channel, double lo, double hi) {
     const double perDivision = (hi - lo) / 16;
     int chosen = 5;
     for (int i = 0; i < 6; ++i) {
-        if (g_ChannelAmpDivTable[c][static_cast<size_t>(i)] < perDivision) {
+        if (Program().painters.channelAmpDivTable[c][static_cast<size_t>(i)] < perDivision) {
             chosen = std::max(0, i - 1);
             break;
         }
     }
-    g_ChannelAmpStep[c] = chosen;
-    g_ChannelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
+    Program().painters.channelAmpStep[c] = chosen;
+    Program().display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
     int position = 0;
     if (FitPosition(channel, chosen, lo, hi, position)) {
-        g_ChannelSliderPos[c] = position;
+        Program().painters.channelSliderPos[c] = position;
         return;
     }
     if (chosen == 0) return;
     --chosen;
-    g_ChannelAmpStep[c] = chosen;
-    g_ChannelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
-    if (FitPosition(channel, chosen, lo, hi, position)) g_ChannelSliderPos[c] = position;
+    Program().painters.channelAmpStep[c] = chosen;
+    Program().display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
+    if (FitPosition(channel, chosen, lo, hi, position)) Program().painters.channelSliderPos[c] = position;
 }

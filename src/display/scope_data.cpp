@@ -7,15 +7,17 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 ScopeData MakeScopeData(const DocumentData& document) {
     ScopeData data;
     for (size_t c = 0; c < data.channels.size(); ++c) data.channels[c] = document.m_ChannelData[c];
     for (size_t c = 0; c < data.processed.size(); ++c) data.processed[c] = document.m_ProcessedData[c];
     data.displaySampleCount = GetDisplaySampleCount(document);
-    data.acquiredSampleCount = g_SampleCount;
-    data.storedSampleRate = g_SamplingRateF > 0 ? g_SamplingRateF : document.m_SoundRate;
-    data.capturedChannelCount = std::max(g_ChannelCount, 1);
+    data.acquiredSampleCount = Program().acquisition.sampleCount;
+    data.storedSampleRate =
+        Program().document.samplingRateF > 0 ? Program().document.samplingRateF : document.m_SoundRate;
+    data.capturedChannelCount = std::max(Program().document.channelCount, 1);
     data.captureRunning = document.m_CaptureRunning != 0;
     return data;
 }

@@ -19,16 +19,17 @@
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
 #include "state/view_geometry.h"
+#include "state/program_state.h"
 
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return g_SensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
 // The fixed colours of the names and digits.
 constexpr gfx::Colour kNameGreen = gfx::Rgb(0, 255, 0), kNameRed = gfx::Rgb(255, 0, 0),
                       kNameCyan = gfx::Rgb(0, 255, 255);
@@ -41,7 +42,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 std::string ScopePainter::RowLabel(const std::string& tag, int channel) const {
     char text[160];
     std::snprintf(text, sizeof text, "%s:   [%s]", tag.c_str(),
-                  g_SensorGroupName[static_cast<size_t>(GroupIndex(channel))].c_str());
+                  Program().sensors.sensorGroupName[static_cast<size_t>(GroupIndex(channel))].c_str());
     return text;
 }
 
@@ -73,8 +74,8 @@ gfx::Font ScopePainter::MeterFont(int which) const {
 
 bool ScopePainter::ChannelPresent(int channel) const {
     const bool sensor = SensorOf(channel) > 0;
-    if (channel == 1) return sensor || g_InputType != 30;
-    if (channel == 2) return sensor || g_InputType == 10 || g_InputType == 11;
+    if (channel == 1) return sensor || Program().acquisition.inputType != 30;
+    if (channel == 2) return sensor || Program().acquisition.inputType == 10 || Program().acquisition.inputType == 11;
     return channel >= 3 && channel <= 5 && sensor;
 }
 
@@ -82,7 +83,9 @@ std::array<float, 5> ScopePainter::MeterValues() const {
     // The readings the buffer cycle writes: the live reading in logger input, else the sixth sub-reading.
     std::array<float, 5> values{};
     for (size_t c = 0; c < 5; ++c)
-        values[c] = static_cast<float>(g_InputType == 30 ? g_ChannelReading[c] : g_ChannelSubReadings[c][5]);
+        values[c] =
+            static_cast<float>(Program().acquisition.inputType == 30 ? Program().bufferCycle.channelReading[c]
+                                                                     : Program().bufferCycle.channelSubReadings[c][5]);
     return values;
 }
 
@@ -92,7 +95,8 @@ void ScopePainter::MeterFrame(int left, int top, int right, int bottom, gfx::Col
         return;
     }
     m_dc.FillSolidRect({left, top, right, bottom}, fill);
-    DrawBevelFrame(m_dc, g_ThreeDEffect != 0, Colour(kColorInnerRect), left, top, right, bottom, sunken);
+    DrawBevelFrame(m_dc, Program().painters.threeDEffect != 0, Colour(kColorInnerRect), left, top, right, bottom,
+                   sunken);
 }
 
 void ScopePainter::BeginMeterPanel(int left, int top, int width, bool digitalOnlyBand) {
@@ -117,18 +121,20 @@ void ScopePainter::BeginMeterPanel(int left, int top, int width, bool digitalOnl
 void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height, int channels) {
     const int b = width / 2;
     MeterFrame(left + b, top + height / 2, left + 2 * b, top + height, Colour(kColorObservationScreen), true);
-    const float span = g_ChannelTimeSpan[0];
+    const float span = Program().display.channelTimeSpan[0];
     const int n = m_data.capturedChannelCount;
     const int x0 = left + b - 1, y0 = top + Trunc(height * 0.5), half = Trunc(Trunc(height * 0.5) * 0.5);
     for (int i = 1; i <= channels; ++i) {
         const bool allowed = i == 1 ? n >= 1 : i == 2 ? n >= 2 : i == 3 ? (n == 3 || n == 5) : n == 5;
         if (!allowed) continue;
-        if (g_InputType == 30 && SensorOf(i) == 0) continue;
-        const float position = g_ChannelStartSample[static_cast<size_t>(g_SeparateTimeBase ? i - 1 : 0)];
+        if (Program().acquisition.inputType == 30 && SensorOf(i) == 0) continue;
+        const float position =
+            Program().painters.channelStartSample[static_cast<size_t>(Program().painters.separateTimeBase ? i - 1 : 0)];
         const size_t s = static_cast<size_t>(SensorOf(i));
         const double step = ChannelAmpStepValue(i);
-        const double scale =
-            step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (height - 2) * 0.5 / (step * 1048544.0) : 0;
+        const double scale = step != 0 ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) *
+                                             (height - 2) * 0.5 / (step * 1048544.0)
+                                       : 0;
         DrawChannelTrace(i, ChannelBuffer(i), ChannelPen(i), x0, y0, b, half, scale, position, span);
     }
 }
@@ -162,7 +168,8 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
     const bool four = channels == 4;
     // Modes 30 and 32 show the trace window and the dial, 31 and 33 the digits alone.
     const int traceMode = four ? 32 : 30;
-    const bool withTrace = g_DisplayMode == traceMode, digitalOnly = g_DisplayMode == traceMode + 1;
+    const bool withTrace = Program().display.displayMode == traceMode,
+               digitalOnly = Program().display.displayMode == traceMode + 1;
     BeginMeterPanel(left, top, width, digitalOnly);
     if (withTrace) DrawMeterTraceWindow(left, top, width, height, channels);
     const std::array<float, 5> values = MeterValues();
@@ -185,7 +192,8 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
             row.windowBottom = row.bottom - Trunc(0.2 * rowHeight) + 10;
             row.nameY = top + k * rowHeight + quarter + nameDown;
             row.labelY = top + k * rowHeight + 15;
-            const std::string tag = k == 3 && g_Ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
+            const std::string tag =
+                k == 3 && Program().painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
             DrawMeterRow(row, GetChannelName(k + 1), kNames[k], RowLabel(tag, k + 1), DialColour(k + 1));
         }
     }
@@ -208,10 +216,10 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
         m_dc.TextOut(left + width / 4, top - height / 12, " Analog ");
         m_dc.TextOut(left + width / 4 + b, top - height / 12, " Digital ");
     } else {
-        const DrawingArea& area = g_DrawingArea;
+        const DrawingArea& area = Program().display.drawingArea;
         const int plotLeft = Trunc(0.15 * area.width + area.left);
-        DrawBlueText(plotLeft + g_PlotRect.width / 4, Trunc(0.12 * area.height), " Analog ");
-        DrawBlueText(plotLeft + 3 * g_PlotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
+        DrawBlueText(plotLeft + Program().display.plotRect.width / 4, Trunc(0.12 * area.height), " Analog ");
+        DrawBlueText(plotLeft + 3 * Program().display.plotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
     }
     const std::array<float, 5> values = MeterValues();
     m_result.meterValues = values;
@@ -255,13 +263,13 @@ void ScopePainter::DrawMeterReadingsAt(const std::array<float, 5>& values, int c
         const bool symbol = SelectUnitFont(UnitOf(c));
         m_dc.SelectFont(MeterFont(symbol ? 2 : 1));
         m_dc.SetTextColour(colours[i]);
-        const int decimals = g_SensorDecimals[static_cast<size_t>(SensorOf(c))];
+        const int decimals = Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(c))];
         m_dc.TextOut(columnX[i], rowY[i] + 8, MeterReadingText(values[i], decimals, m_unitText, c == 1));
     }
 }
 
 void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (g_DisplayMode == 31) x += 10 + width / 2;
+    if (Program().display.displayMode == 31) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[3] = {cx, cx, cx};
     const int ys[3] = {y + height / 6, y + height / 6 + height / 3, y + 5 * height / 6};
@@ -270,7 +278,7 @@ void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int 
 }
 
 void ScopePainter::DrawMeterReadings4Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (g_DisplayMode == 33) x += 10 + width / 2;
+    if (Program().display.displayMode == 33) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[4] = {cx, cx, cx, cx};
     int ys[4];
@@ -307,7 +315,8 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
     } else {
         const int frameTop = Trunc(y - h / 12.4);
         m_dc.FillSolidRect({x, frameTop, x + w, frameBottom}, Colour(kColorObservationScreen));
-        DrawBevelFrame(m_dc, g_ThreeDEffect != 0, Colour(kColorInnerRect), x, frameTop, x + w, frameBottom, true);
+        DrawBevelFrame(m_dc, Program().painters.threeDEffect != 0, Colour(kColorInnerRect), x, frameTop, x + w,
+                       frameBottom, true);
     }
     auto at = [&](double angle, double r) {
         return gfx::Point{Trunc(cx + std::cos(angle * kDegree) * r), Trunc(cy - std::sin(angle * kDegree) * r)};
@@ -362,7 +371,7 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
         m_dc.LineTo(tip.x, tip.y);
         const int legendY = Trunc(frameBottom - h / (channels == 4 ? kLegend4[c - 1] : kLegend3[c - 1]));
         std::string tag = "CH" + std::to_string(c);
-        if (channels == 4 && c == 4 && g_Ch4Internal) tag = "Internal";
+        if (channels == 4 && c == 4 && Program().painters.ch4Internal) tag = "Internal";
         m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
         m_dc.SetTextColour(DialColour(c));
         m_dc.SetTextAlign(gfx::TA_LEFT);
@@ -382,12 +391,12 @@ void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int lineHeight = m_text.height, a = m_text.averageWidth;
-    const int plotWidth = g_PlotRect.width, plotHeight = g_PlotRect.height;
+    const int plotWidth = Program().display.plotRect.width, plotHeight = Program().display.plotRect.height;
     const bool raisedTop = channels == 4 && g_LoggerType99.load(std::memory_order_acquire) != 0;
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     for (int c = 1; c <= channels; ++c) {
-        if (g_InputType == 30 && SensorOf(c) == 0) continue;
+        if (Program().acquisition.inputType == 30 && SensorOf(c) == 0) continue;
         if (c == 2 && m_data.capturedChannelCount <= 1) continue;
         int px;
         unsigned align;

@@ -12,6 +12,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -41,7 +42,7 @@ SweepHistories& Histories() {
 }  // namespace
 
 bool ScopePainter::SweepComplete() const {
-    const int rate = static_cast<int>(g_AcqSettings[10]);
+    const int rate = static_cast<int>(Program().acquisition.acqSettings[10]);
     const int length = rate >= 0 && rate < kRateIndexCount ? kSweepBlocks[static_cast<size_t>(rate)] : 5;
     return g_SweepBlockCount.load(std::memory_order_acquire) == length;
 }
@@ -50,7 +51,7 @@ SweepDisplay ScopePainter::SweepFor(int count) const {
     SweepDisplay sweep;
     sweep.complete = SweepComplete();
     sweep.triggerTrace = m_triggerTrace;
-    sweep.averaging = g_SweepAveraging != 0;
+    sweep.averaging = Program().painters.sweepAveraging != 0;
     if (sweep.averaging && m_averagedChannel >= 1 && m_averagedChannel <= 5 && count >= 0) {
         const size_t size = 5 * (static_cast<size_t>(count) + 1);
         const size_t c = static_cast<size_t>(m_averagedChannel - 1);
@@ -66,7 +67,7 @@ SweepDisplay ScopePainter::SweepFor(int count) const {
 void ScopePainter::DrawTraceStatistics(const DrawnTrace& trace, int channel, int x, int y, int width, float span) {
     if (width <= 0 || trace.lastColumn < 0) return;
     const size_t sensor = static_cast<size_t>(SensorOf(channel));
-    const double minimum = g_SensorMin[sensor], maximum = g_SensorMax[sensor];
+    const double minimum = Program().sensors.sensorMin[sensor], maximum = Program().sensors.sensorMax[sensor];
     // Only the columns that hold data take part; the positions per screen stay the strip's width.
     const size_t columns = static_cast<size_t>(std::min(width, trace.lastColumn + 1));
     if (trace.path == TracePath::Interpolated && m_values.size() > columns) {
@@ -88,10 +89,14 @@ struct StatsTexts {
 };
 StatsTexts Places(int x, int y, int n) { return {Trunc(x + 5.0 * n / 6), x + n / 2, y + 3}; }
 
-double ScreenSeconds(float span) { return DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000; }
+double ScreenSeconds(float span) {
+    return DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(span) / 1000;
+}
 
 int ValueDecimals(int channel) {
-    return g_InputType == 30 ? g_SensorDecimals[static_cast<size_t>(SensorOf(channel))] : 2;
+    return Program().acquisition.inputType == 30
+               ? Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(channel))]
+               : 2;
 }
 
 }  // namespace
@@ -113,7 +118,7 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     m_dc.SetTextAlign(gfx::TA_RIGHT);
     m_dc.TextOut(at.x1, at.yt, "Max-Min= ");
     m_dc.TextOut(at.x2, at.yt, "Ave Amp= ");
-    SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));
@@ -167,7 +172,7 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     }
     m_dc.TextOut(at.x2, at.yt, "  Ave Amp=");
     m_dc.TextOut(at.x2, at.yt, "Ave Amp= ");
-    SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int d = ValueDecimals(channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));

@@ -13,18 +13,19 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 int SensorOf(int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 double SensorRange(int channel) {
     const size_t s = static_cast<size_t>(SensorOf(channel));
-    return g_SensorMax[s] - g_SensorMin[s];
+    return Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s];
 }
 std::string Labelled(const char* what, const std::string& name) { return std::string(what) + " - " + name; }
 
@@ -84,7 +85,7 @@ void ScopePainter::CaptionWithUnit(int x, int y0, unsigned align, const std::str
     }
     m_dc.SetTextAlign(align);
     m_dc.TextOut(x, y0 - offset, caption);
-    SelectUnitFont(g_SensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
     m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + m_unitText + ")");
 }
 
@@ -93,7 +94,7 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
                                                         double gain, float start, float span) {
     DrawnTrace drawn;
     m_dc.SelectPen(pen);
-    if (g_ManualSampling) {
+    if (Program().document.manualSampling) {
         PlotManualSamples(channel, buffer, gain, x0, y0, width, halfHeight);
         drawn.path = TracePath::Manual;
         return drawn;
@@ -101,26 +102,27 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
     const TraceSource source = Source(buffer);
     if (source.size <= 0 || width <= 0) return drawn;
     TraceStrip strip{x0, y0, halfHeight, gain, GetChannelOffsetFactor(channel)};
-    const double inView = DurationUnitMs(g_TimeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
+    const double inView = DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 *
+                          m_data.storedSampleRate;
     const double step = inView / (width + 1);
     const int first = Trunc(start);
     const size_t columns = static_cast<size_t>(width) + 1;
     // In the logger oscilloscope's sweep display a trace is drawn whole, and only once its sweep is complete.
     const SweepDisplay sweep = SweepFor(width);
-    const SweepDisplay* sweepDisplay = g_LoggerOscMode ? &sweep : nullptr;
+    const SweepDisplay* sweepDisplay = Program().acquisition.loggerOscMode ? &sweep : nullptr;
     drawn.source = source;
     drawn.samplesInView = inView;
     drawn.first = first;
     drawn.lastColumn = sweepDisplay ? width : VisibleColumnLimit(source, width, first, step);
     if (step < 1) {
         m_values.resize(columns);
-        const double whole = g_TimeBaseSteps[0];
+        const double whole = Program().display.timeBaseSteps[0];
         VisibleWindow window;
         window.samplesInView = inView;
         window.position = first;
         window.bufferSamples = source.size;
         window.dataSamples = source.acquired;
-        window.bandLimited = g_NonLinearInterpolation == 1 && span < whole;
+        window.bandLimited = Program().painters.nonLinearInterpolation == 1 && span < whole;
         window.wholeWindowLimit = whole > 0 ? Trunc((whole - span) * source.size / whole) : 0;
         CopyVisibleWindow(m_values.data(), buffer, width, window);
         PlotChannelTrace(m_dc, strip, width, m_values.data(), source, first, step, sweepDisplay);
@@ -141,7 +143,7 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
     const int off = Trunc(2.0 * half * GetChannelOffsetFactor(channel));
     const int yc = top + half;
     const double hi = half - 1, lo = -half;
-    const int k = g_ManualPointCount;
+    const int k = Program().document.manualPointCount;
     const int n = std::min({width, k, static_cast<int>(codes.size())});
     if (n <= 0) return;
     const int step = std::min(width, k) < 10 ? width / 10 : width / (10 * (k / 10 + 1));
@@ -151,7 +153,7 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
         const int x = left + i * step;
         const double v = codes[static_cast<size_t>(i)] * scale + off;
         const double y = std::clamp(v, lo, hi);
-        if (i > 0 && (g_PlotWithLines || (g_AnalysisMode != 0 && channel == 2))) {
+        if (i > 0 && (Program().display.plotWithLines || (Program().acquisition.analysisMode != 0 && channel == 2))) {
             const bool a = onEdge(previousY), b = onEdge(y);
             if (!a && !b) {
                 m_dc.MoveTo(x - step, Trunc(yc - previousY));
@@ -167,7 +169,8 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
                 m_dc.LineTo(xb, yb);
             }
         }
-        if (g_PlotWithPoints && !(g_AnalysisMode != 0 && channel == 2) && lo < y && y < hi) {
+        if (Program().display.plotWithPoints && !(Program().acquisition.analysisMode != 0 && channel == 2) && lo < y &&
+            y < hi) {
             const double Y = yc - y;
             m_dc.MoveTo(x - 2, Trunc(Y - 4));
             m_dc.LineTo(x + 3, Trunc(Y + 1));
@@ -183,8 +186,8 @@ void ScopePainter::DrawMeasurementMarks() {
     if (MeasurementComplete())
         DrawMeasurementOverlay();
     else if (!MeasurementCleared())
-        DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, g_MeasurementPoints[0],
-                        g_MeasurementPoints[1]);
+        DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, Program().painters.measurementPoints[0],
+                        Program().painters.measurementPoints[1]);
 }
 
 namespace {
@@ -197,9 +200,9 @@ double GainOf(int channel, int height) {
 void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int height, float span, int channel2,
                                              float start) {
     m_family = TraceFamily::TwoTraces;
-    const bool analysis = g_AnalysisMode != 0;
-    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
-    const gfx::Pen pen1 = analysis ? ChannelPen(g_AnalysisMode) : ChannelPen(1);
+    const bool analysis = Program().acquisition.analysisMode != 0;
+    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    const gfx::Pen pen1 = analysis ? ChannelPen(Program().acquisition.analysisMode) : ChannelPen(1);
     const gfx::Pen pen2 = analysis ? ProcessedPen() : ChannelPen(channel2);
     LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
     LegendRow(x0, y0, 1, pen2,
@@ -220,26 +223,31 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     for (int k = 1; k <= 2; ++k) {
         const int channel = channels[k - 1];
         if (!TraceAllowed(k, n, 2)) continue;
-        if (g_InputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
+        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
+        const float first = Program().painters.separateTimeBase
+                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+                                : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pens[k - 1], x0, y0, width,
                                                   height / 2, GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (k - 1), width, span);
+        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (k - 1), width, span);
     }
     DrawMeasurementMarks();
 }
 
 void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::ThreeTraces;
-    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 3; ++channel) {
         if (!TraceAllowed(channel, n, 3)) continue;
-        if (g_InputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
+        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
+        const float first = Program().painters.separateTimeBase
+                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+                                : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
                                                   height / 2, GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+        if (Program().painters.autoStatistics)
+            DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     static const char* kLabels[3] = {"CH1", "CH2", "CH3"};
@@ -255,19 +263,22 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
 
 void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::FourTraces;
-    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 4; ++channel) {
         const bool allowed = channel == 4 ? n == 5 : TraceAllowed(channel, n, 3);
         if (!allowed) continue;
-        if (g_InputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
+        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
+        const float first = Program().painters.separateTimeBase
+                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+                                : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
                                                   height / 2, GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+        if (Program().painters.autoStatistics)
+            DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
-    const std::string fourth = g_Ch4Internal == 1 ? "Internal" : "CH4";
+    const std::string fourth = Program().painters.ch4Internal == 1 ? "Internal" : "CH4";
     const std::string labels[4] = {"CH1", "CH2", "CH3", fourth};
     for (int channel = 1; channel <= 4; ++channel)
         LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
@@ -282,19 +293,20 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
 
 void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, float span, int channel, float start) {
     if (channel < 1 || channel > 6) return;
-    if (g_InputType == 30 && SensorOf(channel) == 0) return;
+    if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) return;
     m_family = TraceFamily::OneTrace;
-    const bool analysis = g_AnalysisMode != 0;
-    if (g_ShowGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    const bool analysis = Program().acquisition.analysisMode != 0;
+    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     gfx::Pen pen = ChannelPen(channel);
-    std::string label = channel == 4 && g_Ch4Internal == 1 ? "Internal" : "CH" + std::to_string(channel);
+    std::string label =
+        channel == 4 && Program().painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(channel);
     if (analysis) {
         if (channel == 1) {
-            pen = ChannelPen(g_AnalysisMode);
+            pen = ChannelPen(Program().acquisition.analysisMode);
             label = Labelled("Original Data", GetChannelName(1));
         } else if (channel == 2) {
             pen = ProcessedPen();
-            label = Labelled("Processed Data", g_SensorName[static_cast<size_t>(SensorOf(2))]);
+            label = Labelled("Processed Data", Program().sensors.sensorName[static_cast<size_t>(SensorOf(2))]);
         } else {
             label.clear();
         }
@@ -303,18 +315,20 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
     const int n = m_data.capturedChannelCount;
     const bool allowed = n == 5 || (channel == 1 && n >= 1) || (channel == 2 && n >= 2) || (channel == 3 && n == 3);
     if (allowed) {
-        const float first = g_SeparateTimeBase ? g_ChannelStartSample[static_cast<size_t>(channel - 1)] : start;
+        const float first = Program().painters.separateTimeBase
+                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+                                : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pen, x0, y0, width, height / 2,
                                                   GainOf(channel, height), first, span);
-        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, x0, y0, width, span);
+        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0, width, span);
     }
     DrawMeasurementMarks();
 }
 
 void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, float span, float start) {
     m_family = TraceFamily::TwoStrips;
-    const bool analysis = g_AnalysisMode != 0;
-    const bool mode53 = g_DisplayMode == 53;
+    const bool analysis = Program().acquisition.analysisMode != 0;
+    const bool mode53 = Program().display.displayMode == 53;
     m_dc.SelectPen(m_printing ? gfx::Pen{gfx::PenStyle::Solid, 5, Colour(kColorObservationScreen)}
                               : gfx::Pen{gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
@@ -334,10 +348,11 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         m_dc.SelectFont(m_printFont);
         m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
     };
-    const int labelHeight = g_LabelFontHeight;
+    const int labelHeight = Program().display.labelFontHeight;
     // Strip 1's legend.
     gfx::Pen legend1 = ChannelPen(1);
-    if (analysis && g_AnalysisMode >= 1 && g_AnalysisMode <= 6) legend1 = ChannelPen(g_AnalysisMode);
+    if (analysis && Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 6)
+        legend1 = ChannelPen(Program().acquisition.analysisMode);
     m_dc.SelectPen(legend1);
     m_dc.MoveTo(lineLeft, top + k * (labelHeight / 2 + 3));
     m_dc.LineTo(lineRight, top + k * (labelHeight / 2 + 3));
@@ -358,17 +373,18 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     for (int s = 1; s <= 2; ++s) {
         const int channel = s == 2 && mode53 ? 5 : s;
         float position = start;
-        if (g_SeparateTimeBase) position = g_ChannelStartSample[static_cast<size_t>(channel - 1)];
+        if (Program().painters.separateTimeBase)
+            position = Program().painters.channelStartSample[static_cast<size_t>(channel - 1)];
         if (m_data.capturedChannelCount < s) continue;
-        if (g_InputType == 30 && SensorOf(channel) == 0) continue;
+        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
         const double q = height * 0.25 - 1;
         const int y0 = s == 1 ? top : Trunc(top + 2 * q + 2);
         gfx::Pen pen = selected;
         if (s == 1) {
             if (!analysis)
                 pen = ChannelPen(1);
-            else if (mode53 || (g_AnalysisMode >= 1 && g_AnalysisMode <= 3))
-                pen = ChannelPen(g_AnalysisMode);
+            else if (mode53 || (Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 3))
+                pen = ChannelPen(Program().acquisition.analysisMode);
         } else {
             pen = analysis ? ProcessedPen() : ChannelPen(mode53 ? 5 : 2);
         }
@@ -376,7 +392,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         const double step = ChannelAmpStepValue(channel);
         const double scale = step != 0 ? SensorRange(channel) * (height - 2) * 0.5 / (step * 1048544.0) : 0.0;
         const std::span<const int16_t> buffer = ChannelBuffer(channel);
-        if (g_ManualSampling) {
+        if (Program().document.manualSampling) {
             // Manually sampled strips take the strip number as their channel.
             m_dc.SelectPen(pen);
             PlotManualSamples(s, buffer, scale, left, y0, width, Trunc(q));
@@ -384,7 +400,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         }
         const DrawnTrace drawn =
             DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
-        if (g_AutoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
+        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
     }
     DrawMeasurementMarks();
 }

@@ -12,16 +12,19 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 double Gain(int channel, int pixels) {
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
     const double step = ChannelAmpStepValue(channel);
-    return step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (pixels - 2) / (step * 1048544.0) : 0.0;
+    return step != 0
+               ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
+               : 0.0;
 }
 
 }  // namespace
@@ -53,22 +56,24 @@ void ScopePainter::PaintTitrationXY(int x0, int y0, int width, int height, int c
 void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int height, int channelA, int channelB,
                            std::span<const int16_t> bufferA, std::span<const int16_t> bufferB, bool measuredPass) {
     if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
-    const PlotRect& plot = g_PlotRect;
+    const PlotRect& plot = Program().display.plotRect;
     if (m_clearXYPending && !m_printing) {
         ClearPlotArea(plot.left, plot.top, plot.width16, plot.height);
         m_clearXYPending = false;
         m_result.clearedXYPlot = true;
     }
     m_family = variant == XYVariant::OneVsTwo ? TraceFamily::XY1Vs2 : TraceFamily::XYAVsB;
-    const int thick = g_ThickTraces ? 2 : 1;
+    const int thick = Program().painters.thickTraces ? 2 : 1;
     // Modes 21 and 22 have X-Y colours of their own (2 pixels in manual sampling); every other X-Y
     // trace takes the third X-Y colour.
     gfx::Pen tracePen{gfx::PenStyle::Solid, thick, Colour(kColorXYExtra)};
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
-        const int width21 = variant == XYVariant::OneVsTwo ? (g_ManualSampling ? 2 : 1) : (m_printing ? 1 : thick);
-        tracePen = {gfx::PenStyle::Solid, width21, Colour(g_DisplayMode == 21 ? kColorXY12 : kColorXY21)};
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
+        const int width21 =
+            variant == XYVariant::OneVsTwo ? (Program().document.manualSampling ? 2 : 1) : (m_printing ? 1 : thick);
+        tracePen = {gfx::PenStyle::Solid, width21,
+                    Colour(Program().display.displayMode == 21 ? kColorXY12 : kColorXY21)};
     } else if (variant == XYVariant::OneVsTwo) {
-        tracePen.width = g_ManualSampling ? 2 : 1;
+        tracePen.width = Program().document.manualSampling ? 2 : 1;
     } else if (m_printing) {
         tracePen.width = 1;
     }
@@ -86,10 +91,12 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     m_dc.SelectPen(GridPen());
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const bool gridPass = variant != XYVariant::Titration || measuredPass;
-    if (g_ShowGrid && gridPass) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 16, height / 16);
+    if (Program().painters.showGrid && gridPass)
+        DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 16, height / 16);
 
     // The whole buffer from its first place, about 600 points at most; never past what a buffer holds.
-    const XYSampling sampling = XYSamplingFor(m_data.displaySampleCount, g_ManualSampling != 0, g_ManualPointCount);
+    const XYSampling sampling = XYSamplingFor(m_data.displaySampleCount, Program().document.manualSampling != 0,
+                                              Program().document.manualPointCount);
     // Only channel 1 against 2 reads a missing channel 2 as 0; the other views need both buffers.
     int count = sampling.count;
     for (std::span<const int16_t> buffer : {bufferA, bufferB})
@@ -104,13 +111,13 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         const int codeA = bufferA.empty() ? 0 : bufferA[static_cast<size_t>(j)];
         const int codeB = bufferB.empty() ? 0 : bufferB[static_cast<size_t>(j)];
         const XYPoint point = MapXYPoint(codeA, codeB, scale, x0, y0);
-        if (!g_ManualSampling) {
+        if (!Program().document.manualSampling) {
             if (i == 0 || MovesAlongEdge(previous, point))
                 m_dc.MoveTo(point.x, point.y);
             else
                 m_dc.LineTo(point.x, point.y);
         } else {
-            if (g_PlotWithLines && i > 0) {
+            if (Program().display.plotWithLines && i > 0) {
                 if (TouchesEdge(previous, point)) {
                     double ax = previous.a, ay = previous.b, bx = point.a, by = point.b;
                     if (ClipSegmentToPlot(ax, ay, bx, by, -scale.halfWidth, -scale.halfHeight, scale.halfWidth,
@@ -123,7 +130,7 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
                     m_dc.LineTo(point.x, point.y);
                 }
             }
-            if (g_PlotWithPoints) {
+            if (Program().display.plotWithPoints) {
                 const int x = point.x, y = point.y, s = markHalf;
                 const bool inside = x - s > x0 && y - s > y0 && y + s < y0 + height - 1 && x + s < x0 + width;
                 if (m_printing || inside) {
@@ -161,14 +168,16 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     if (MeasurementComplete()) {
         DrawMeasurementOverlay();
     } else if (variant == XYVariant::OneVsTwo && !MeasurementCleared()) {
-        const int x1 = g_MeasurementPoints[0], y1 = g_MeasurementPoints[1];
+        const int x1 = Program().painters.measurementPoints[0], y1 = Program().painters.measurementPoints[1];
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, x1, y1);
-        DrawTwoPointReadout({g_MeasurementPoints[2], g_MeasurementPoints[3]}, {x1, y1},
-                            g_DrawingArea.menuHeight + 20 + g_DrawingArea.height / 5, 1);
+        DrawTwoPointReadout(
+            {Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]}, {x1, y1},
+            Program().display.drawingArea.menuHeight + 20 + Program().display.drawingArea.height / 5, 1);
     }
     // Every overlay that is on, in this order.
-    if (g_ProcessedDataFlags[0]) DrawRegressionLine(x0, y0, width, height);
-    if (g_ProcessedDataFlags[1]) DrawNonlinearFit(x0, y0, width, height);
-    if (g_ProcessedDataFlags[2]) DrawLeastSquaresFit(x0, y0, width, height);
-    if (m_printing && g_MouseState.heatLinesOn) DrawTwoSegmentFit(x0, y0, width, height, g_MouseState.splitValue);
+    if (Program().document.processedDataFlags[0]) DrawRegressionLine(x0, y0, width, height);
+    if (Program().document.processedDataFlags[1]) DrawNonlinearFit(x0, y0, width, height);
+    if (Program().document.processedDataFlags[2]) DrawLeastSquaresFit(x0, y0, width, height);
+    if (m_printing && Program().interaction.mouseState.heatLinesOn)
+        DrawTwoSegmentFit(x0, y0, width, height, Program().interaction.mouseState.splitValue);
 }

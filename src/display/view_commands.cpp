@@ -10,6 +10,7 @@
 #include "state/globals_document.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -45,31 +46,33 @@ const ViewCommandRow* FindViewCommand(int command) {
 }
 
 void ClearFitOverlays() {
-    if (!(g_ProcessedDataFlags[0] || g_ProcessedDataFlags[1] || g_ProcessedDataFlags[2])) return;
-    if (FitResult.equationShown) ClearFitResultLines();
-    g_ProcessedDataFlags = {0, 0, 0};
+    if (!(Program().document.processedDataFlags[0] || Program().document.processedDataFlags[1] ||
+          Program().document.processedDataFlags[2]))
+        return;
+    if (Program().painters.fitResult.equationShown) ClearFitResultLines();
+    Program().document.processedDataFlags = {0, 0, 0};
 }
 
 bool RunViewCommand(const ViewCommandRow& row, ViewCommandHost& host) {
     if (row.clearsFitResults) ClearFitOverlays();
-    if (g_AnalysisMode != 0 && !host.ExitDataAnalysis()) return false;
-    g_LogicScopeOn = 0;
-    g_DisplayMode = g_LoggerVariant == 5 ? row.loggerMode : row.mode;
+    if (Program().acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return false;
+    Program().painters.logicScopeOn = 0;
+    Program().display.displayMode = Program().acquisition.loggerVariant == 5 ? row.loggerMode : row.mode;
     switch (row.channel) {
         case ActiveChannelRule::Keep: break;
-        case ActiveChannelRule::Channel1: g_ActiveChannel = 0; break;
-        case ActiveChannelRule::Channel2: g_ActiveChannel = 1; break;
-        case ActiveChannelRule::Channel3: g_ActiveChannel = 2; break;
+        case ActiveChannelRule::Channel1: Program().display.activeChannel = 0; break;
+        case ActiveChannelRule::Channel2: Program().display.activeChannel = 1; break;
+        case ActiveChannelRule::Channel3: Program().display.activeChannel = 2; break;
         case ActiveChannelRule::Channel1WhenChannel3:
-            if (g_ActiveChannel == 2) g_ActiveChannel = 0;
+            if (Program().display.activeChannel == 2) Program().display.activeChannel = 0;
             break;
     }
     if (row.scaleControls) {
-        host.UpdateScaleControls(g_DisplayMode);
+        host.UpdateScaleControls(Program().display.displayMode);
         host.SyncChannelRadios();
     }
     if (row.measurementReset) ResetMeasurementState();
-    if (row.dropsSelection) g_MouseState.selectionSet = 0;
+    if (row.dropsSelection) Program().interaction.mouseState.selectionSet = 0;
     if (row.clearsPlot) host.ClearPlotArea();
     host.Repaint();
     return true;

@@ -16,6 +16,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ struct AxisRange {
 };
 
 AxisRange VisibleRange(int channel) {
-    const int code = channel >= 1 && channel <= 6 ? g_ChannelSensor[static_cast<size_t>(channel - 1)] : 0;
+    const int code =
+        channel >= 1 && channel <= 6 ? Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
     const double v = ChannelAmpStepValue(channel), f = GetChannelOffsetFactor(channel);
-    const double mid = (g_SensorMin[s] + g_SensorMax[s]) / 2;
+    const double mid = (Program().sensors.sensorMin[s] + Program().sensors.sensorMax[s]) / 2;
     return {mid + (-1 - 2 * f) * 8 * v, mid + (1 - 2 * f) * 8 * v};
 }
 
@@ -43,7 +45,7 @@ struct XYMap {
 };
 
 std::optional<XYMap> MapOfView(int left, int top, int width, int height) {
-    const auto channels = XYChannelsOfMode(g_DisplayMode);
+    const auto channels = XYChannelsOfMode(Program().display.displayMode);
     if (!channels) return std::nullopt;
     XYMap map{VisibleRange(channels->first), VisibleRange(channels->second), left, top, width, height};
     if (!map.Usable()) return std::nullopt;
@@ -78,26 +80,27 @@ void ScopePainter::DrawRegressionLine(int x0, int y0, int width, int height) {
     const auto map = MapOfView(x0, y0, width, height);
     if (!map) return;
     m_dc.SelectPen(FitPen());
-    DrawClippedLine(m_dc, *map, FitResult.regressionIntercept, FitResult.regressionSlope);
+    DrawClippedLine(m_dc, *map, Program().painters.fitResult.regressionIntercept,
+                    Program().painters.fitResult.regressionSlope);
 }
 
 void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
     const auto map = MapOfView(x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(g_DisplayMode);
+    const auto channels = XYChannelsOfMode(Program().display.displayMode);
     if (!map || !channels) return;
-    const int code = g_ChannelSensor[static_cast<size_t>(std::clamp(channels->first, 1, 6) - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(std::clamp(channels->first, 1, 6) - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
-    const double low = g_SensorMin[s], high = g_SensorMax[s];
+    const double low = Program().sensors.sensorMin[s], high = Program().sensors.sensorMax[s];
     if (!(high > low)) return;
-    const int model = FitResult.overlayModel;
-    const std::span<const double> a(FitResult.overlayParameters);
+    const int model = Program().painters.fitResult.overlayModel;
+    const std::span<const double> a(Program().painters.fitResult.overlayParameters);
     if (ModelParameterCount(model) == 0 || a.size() != static_cast<size_t>(ModelParameterCount(model))) return;
     const double step = (high - low) / 500;
     m_dc.SelectPen(FitPen());
     bool drawing = false;
     for (int i = 0; i <= 500; ++i) {
         const double x = low + i * step;
-        const double y = ModelValue(model, a, x) + FitResult.overlayKnownC;
+        const double y = ModelValue(model, a, x) + Program().painters.fitResult.overlayKnownC;
         // The curve is drawn where it lies in the plot, as the least-squares curve is.
         if (!std::isfinite(y) || x < map->x.low || x > map->x.high || y < map->y.low || y > map->y.high) {
             drawing = false;
@@ -114,9 +117,9 @@ void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
 
 void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
     const auto map = MapOfView(x0, y0, width, height);
-    if (!map || FitResult.coefficients.empty()) return;
-    const int type = FitResult.linearType;
-    const std::span<const double> a(FitResult.coefficients);
+    if (!map || Program().painters.fitResult.coefficients.empty()) return;
+    const int type = Program().painters.fitResult.linearType;
+    const std::span<const double> a(Program().painters.fitResult.coefficients);
     const double low = map->x.low, high = map->x.high, step = (high - low) / 500;
     m_dc.SelectPen(FitPen());
     for (int i = 0; i < 500; ++i) {
@@ -133,11 +136,12 @@ void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
 
 void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa) {
     const auto map = MapOfView(x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(g_DisplayMode);
-    if (!map || !channels || (g_DisplayMode != 21 && g_DisplayMode != 22)) return;
-    FitResult.splitX = splitAbscissa;
+    const auto channels = XYChannelsOfMode(Program().display.displayMode);
+    if (!map || !channels || (Program().display.displayMode != 21 && Program().display.displayMode != 22)) return;
+    Program().painters.fitResult.splitX = splitAbscissa;
     const int count = m_data.displaySampleCount;
-    const int skip = g_ManualSampling ? 0 : std::clamp(count - g_SampleCount, 0, count);
+    const int skip =
+        Program().document.manualSampling ? 0 : std::clamp(count - Program().acquisition.sampleCount, 0, count);
     const std::span<const int16_t> bx = ChannelBuffer(channels->first), by = ChannelBuffer(channels->second);
     std::vector<double> lx, ly, rx, ry;
     for (int i = skip; i < count && i < static_cast<int>(std::min(bx.size(), by.size())); ++i) {
@@ -155,7 +159,7 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
         text = FormatText("y1 = (%g) x1 + (%g)", left->slope, left->intercept);
     else if (right)
         text = FormatText("y2 = (%g) x2 + (%g)", right->slope, right->intercept);
-    FitResult.equationLine1 = text;
+    Program().painters.fitResult.equationLine1 = text;
     m_dc.SelectPen(FitPen());
     if (left) DrawClippedLine(m_dc, *map, left->intercept, left->slope);
     if (right) DrawClippedLine(m_dc, *map, right->intercept, right->slope);
@@ -175,14 +179,17 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
 }
 
 void DrawEnlargedXYTrace(gfx::Dc& dc, const EnlargedTrace& t, const gfx::Pen& pen) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const int hx = p.width16 / 2, hy = p.height / 2;
     const int cx = p.left + hx, cy = p.top + hy;
     auto scale = [](int channel, int pixels) {
-        const int code = channel >= 1 && channel <= 6 ? g_ChannelSensor[static_cast<size_t>(channel - 1)] : 0;
+        const int code =
+            channel >= 1 && channel <= 6 ? Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
         const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
         const double step = ChannelAmpStepValue(channel);
-        return step != 0 ? (g_SensorMax[s] - g_SensorMin[s]) * (pixels - 2) / (step * 1048544.0) : 0.0;
+        return step != 0 ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) * (pixels - 2) /
+                               (step * 1048544.0)
+                         : 0.0;
     };
     const double sx = scale(t.xChannel, p.width16), sy = scale(t.yChannel, p.height);
     dc.SelectPen(pen);

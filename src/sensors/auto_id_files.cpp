@@ -10,6 +10,7 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
+#include "state/program_state.h"
 
 using namespace sensor_text;
 
@@ -24,15 +25,16 @@ int LeadingInt(const std::string& field) {
 }  // namespace
 
 bool ApplyAutoIdText(std::string_view text, std::vector<int>* skippedLines) {
-    g_AutoIdEntries = {};
-    g_AutoIdGroupSize = {};
+    Program().sensorFiles.autoIdEntries = {};
+    Program().sensorFiles.autoIdGroupSize = {};
     const auto lines = SplitLines(text);
     size_t first = 0;
     while (first < lines.size() && Words(lines[first]).empty()) ++first;
     if (first == lines.size()) return false;
     const auto header = Words(lines[first]);
     if (header[0] != "VR") return false;
-    for (size_t k = 0; k < 4 && k + 1 < header.size(); ++k) ParseInt(header[k + 1], g_AutoIdVersions[k]);
+    for (size_t k = 0; k < 4 && k + 1 < header.size(); ++k)
+        ParseInt(header[k + 1], Program().sensorFiles.autoIdVersions[k]);
 
     int rows = 0;
     int previousGroup = -1, previousPosition = 0;
@@ -47,9 +49,10 @@ bool ApplyAutoIdText(std::string_view text, std::vector<int>* skippedLines) {
             if (skippedLines) skippedLines->push_back(static_cast<int>(i + 1));
             continue;
         }
-        if (group != previousGroup) g_AutoIdGroupSize[group] = previousGroup < 0 ? 0 : previousPosition;
-        g_AutoIdEntries[rows++] = {static_cast<uint8_t>(group), static_cast<uint8_t>(position),
-                                   static_cast<uint8_t>(ranges)};
+        if (group != previousGroup)
+            Program().sensorFiles.autoIdGroupSize[group] = previousGroup < 0 ? 0 : previousPosition;
+        Program().sensorFiles.autoIdEntries[rows++] = {static_cast<uint8_t>(group), static_cast<uint8_t>(position),
+                                                       static_cast<uint8_t>(ranges)};
         previousGroup = group;
         previousPosition = position;
     }
@@ -58,8 +61,8 @@ bool ApplyAutoIdText(std::string_view text, std::vector<int>* skippedLines) {
 
 void LoadAutoIdTableFile(int sensorSet) {
     ChangeToInstallFolder();
-    g_AutoIdEntries = {};
-    g_AutoIdGroupSize = {};
+    Program().sensorFiles.autoIdEntries = {};
+    Program().sensorFiles.autoIdGroupSize = {};
     std::string text;
     if (!platform::ReadWholeFile(SensorSetFilePath(sensorSet, "AutoID.txt"), text)) {
         platform::MessageBox("Can not open AutoID.txt", "Vantiro", platform::MB_OK);
@@ -81,8 +84,8 @@ void LoadAutoIdTableFile(int sensorSet) {
 
 int AutoIdRow(int group, int position) {
     int row = position - 1;
-    if (group == 2) row += g_AutoIdGroupSize[2];
-    if (group == 3) row += g_AutoIdGroupSize[2] + g_AutoIdGroupSize[3];
+    if (group == 2) row += Program().sensorFiles.autoIdGroupSize[2];
+    if (group == 3) row += Program().sensorFiles.autoIdGroupSize[2] + Program().sensorFiles.autoIdGroupSize[3];
     return row >= 0 && row < kAutoIdRowCount ? row : -1;
 }
 
@@ -138,8 +141,9 @@ int LoadAutoIdLoadList(int& sensorSet, AutoIdLoadList& list) {
     list = {};
     ChangeToInstallFolder();
     // The set's folder is the one AutoID.txt names, as the files of one set go together.
-    const std::string path = sensorSet > 0 ? SensorSetFilePath(g_AutoIdVersions[0], "AUTOIDLOAD.txt")
-                                           : SensorSetFilePath(0, "AUTOIDLOAD.txt");
+    const std::string path = sensorSet > 0
+                                 ? SensorSetFilePath(Program().sensorFiles.autoIdVersions[0], "AUTOIDLOAD.txt")
+                                 : SensorSetFilePath(0, "AUTOIDLOAD.txt");
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         platform::MessageBox("No file being selected!!\nOperation Aborted.", "Vantiro", platform::MB_OK);

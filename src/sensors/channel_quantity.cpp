@@ -5,6 +5,7 @@
 
 #include "state/globals_acquisition.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -106,11 +107,11 @@ const QuantityCodes kQuantities[] = {
 
 constexpr int kLogicSensor = 83;
 
-int ChannelSensor(int channel) { return g_ChannelSensor[static_cast<size_t>(channel - 1)]; }
+int ChannelSensor(int channel) { return Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)]; }
 
 std::string SensorName(int code) {
     if (code < 0 || code >= kSensorCodeCount) return "";
-    return g_SensorName[static_cast<size_t>(code)];
+    return Program().sensors.sensorName[static_cast<size_t>(code)];
 }
 
 }  // namespace
@@ -125,10 +126,10 @@ std::string SensorQuantityWord(int sensorCode) {
 }
 
 std::string GetChannelQuantityName(int channel) {
-    if (channel < 1 || channel > static_cast<int>(g_ChannelSensor.size())) return " ";
+    if (channel < 1 || channel > static_cast<int>(Program().acquisition.channelSensor.size())) return " ";
     const int s = ChannelSensor(channel);
     std::string text;
-    switch (g_InputType) {
+    switch (Program().acquisition.inputType) {
         case 4:
             if (channel == 1) text = "Heart Beat Signal";
             return text + " ";

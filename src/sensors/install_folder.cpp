@@ -10,14 +10,15 @@
 #include "platform/user_folders.h"
 #include "sensors/sensor_file_paths.h"
 #include "state/globals_acquisition.h"
+#include "state/program_state.h"
 
 std::string InstallFolderPath() {
-    const std::string key = "NRQ\\" + platform::ProgramFolderSubKey(g_LoggerVariant);
+    const std::string key = "NRQ\\" + platform::ProgramFolderSubKey(Program().acquisition.loggerVariant);
     if (auto value = platform::Registry::User().GetValue(platform::RegistryRoot::ClassesRoot, key)) {
         return *value;
     }
-    if (g_LoggerVariant == 5 && g_InstallFolder.empty()) FindSensorFilePaths();
-    return g_InstallFolder;
+    if (Program().acquisition.loggerVariant == 5 && Program().acquisition.installFolder.empty()) FindSensorFilePaths();
+    return Program().acquisition.installFolder;
 }
 
 InstallFolderChange ChangeToInstallFolder() {

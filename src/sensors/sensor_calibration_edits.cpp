@@ -13,6 +13,7 @@
 #include "state/globals_quick_settings.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kSlotsPerGroup = 300;
 bool ValidCode(int code) { return code >= 0 && code < kSensorCodeCount; }
 
 void ClearUserPoints(int code, int lastValue) {
-    CalibrationPoints& points = g_UserPoints[static_cast<size_t>(code)];
+    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
     for (int kind = 1; kind <= 5; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             for (int value = 1; value <= lastValue; ++value) points.At(kind, row, value) = 0;
@@ -31,7 +32,7 @@ void ClearUserPoints(int code, int lastValue) {
 }
 
 bool UserPointsInUse(int code) {
-    const double measured = g_UserPoints[static_cast<size_t>(code)].At(1, 2, 1);
+    const double measured = Program().sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1);
     return measured > 0.000001 || measured < -0.000001;
 }
 
@@ -39,20 +40,21 @@ bool UserPointsInUse(int code) {
 
 void ResetSensorToFactory(int code) {
     if (!ValidCode(code)) return;
-    CalibrationPoints& points = g_UserPoints[static_cast<size_t>(code)];
+    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
     for (int kind = 1; kind <= 5; ++kind) {
         for (int row = 1; row <= 2; ++row) {
-            for (int value = 1; value <= 3; ++value) points.At(kind, row, value) = g_FactoryPoints.At(kind, row, value);
+            for (int value = 1; value <= 3; ++value)
+                points.At(kind, row, value) = Program().sensorFiles.factoryPoints.At(kind, row, value);
         }
     }
-    ChannelCalibration& c = g_ChannelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.offset = c.baseOffset;
     c.gain = c.baseGain;
 }
 
 void ResetChannelCalibrationRecord(int code) {
     if (!ValidCode(code)) return;
-    ChannelCalibration& c = g_ChannelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.kind = 0;
     c.referenceValues = {};
     c.coefficients = {};
@@ -65,7 +67,7 @@ void ResetChannelCalibrationRecord(int code) {
 
 void MarkOwnSensorDeleted(int code) {
     if (!ValidCode(code)) return;
-    ChannelCalibration& c = g_ChannelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.zeroable = 0;
     c.flagB = 0;
     c.sensorType = 98;
@@ -76,15 +78,16 @@ void MarkOwnSensorDeleted(int code) {
     c.gain = 1;
     c.windowLow = -kWholeInputRange;
     c.windowHigh = kWholeInputRange;
-    if (g_UserPoints[static_cast<size_t>(code)].At(1, 2, 1) > 1.0) ClearUserPoints(code, 3);
+    if (Program().sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1) > 1.0) ClearUserPoints(code, 3);
 }
 
 void DeriveConvertedSensor(const SensorConversion& conversion) {
     if (!ValidCode(conversion.source) || !ValidCode(conversion.target)) return;
     const double m = conversion.multiplier;
     const double n = conversion.offset;
-    const ChannelCalibration a = g_ChannelCalibration[static_cast<size_t>(conversion.source)];
-    ChannelCalibration& b = g_ChannelCalibration[static_cast<size_t>(conversion.target)];
+    const ChannelCalibration a =
+        Program().channelCalibration.channelCalibration[static_cast<size_t>(conversion.source)];
+    ChannelCalibration& b = Program().channelCalibration.channelCalibration[static_cast<size_t>(conversion.target)];
     if (!conversion.thermometer) b.sensorType = a.sensorType;
     b.kind = a.kind;
     for (size_t i = 0; i < b.referenceValues.size(); ++i) b.referenceValues[i] = a.referenceValues[i] * m + n;
@@ -99,8 +102,8 @@ void DeriveConvertedSensor(const SensorConversion& conversion) {
     b.baseOffset = a.baseOffset * m + n;
     b.baseGain = a.baseGain * m;
     if (UserPointsInUse(conversion.source)) {
-        const CalibrationPoints& from = g_UserPoints[static_cast<size_t>(conversion.source)];
-        CalibrationPoints& to = g_UserPoints[static_cast<size_t>(conversion.target)];
+        const CalibrationPoints& from = Program().sensorFiles.userPoints[static_cast<size_t>(conversion.source)];
+        CalibrationPoints& to = Program().sensorFiles.userPoints[static_cast<size_t>(conversion.target)];
         for (int kind = 1; kind <= 5; ++kind) {
             for (int row = 1; row <= 2; ++row) {
                 for (int value = 1; value <= 5; ++value) to.At(kind, row, value) = from.At(kind, row, value) * m + n;
@@ -117,8 +120,8 @@ int FindFreeOwnSensorCode(const std::vector<SensorRecord>& records) {
 }
 
 bool CheckReferenceVoltage(std::optional<double> reading) {
-    const bool firstCheck = g_ReferenceCheckDone == 0;
-    g_ReferenceCheckDone = 1;
+    const bool firstCheck = Program().quickSettings.referenceCheckDone == 0;
+    Program().quickSettings.referenceCheckDone = 1;
     if (!firstCheck || !reading) return false;
     const double volts = *reading;
     return std::isnan(volts) || volts < 2.49 || volts > 2.51;
@@ -132,7 +135,7 @@ SensorRangeQuestion PrepareSensorRange(int group, int reportedPosition, int curr
     }
     const int row = AutoIdRow(group, reportedPosition);
     if (row < 0) return question;
-    const int ranges = g_AutoIdEntries[static_cast<size_t>(row)].rangeCount;
+    const int ranges = Program().sensorFiles.autoIdEntries[static_cast<size_t>(row)].rangeCount;
     if (ranges <= 1) return question;
     if (currentPosition >= reportedPosition && currentPosition <= reportedPosition + ranges - 1) {
         question.keep = true;
@@ -143,7 +146,7 @@ SensorRangeQuestion PrepareSensorRange(int group, int reportedPosition, int curr
     const int offered = std::min({ranges, kRangeCandidates, kSlotsPerGroup - reportedPosition});
     for (int k = 0; k < offered; ++k) {
         question.candidates.push_back(
-            g_SensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
+            Program().sensors.sensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
     }
     question.ask = true;
     return question;
@@ -162,6 +165,6 @@ bool SensorRangeKept(int group, int reportedPosition, int chosenPosition) {
     }
     const int row = AutoIdRow(group, reportedPosition);
     if (row < 0) return false;
-    const int ranges = g_AutoIdEntries[static_cast<size_t>(row)].rangeCount;
+    const int ranges = Program().sensorFiles.autoIdEntries[static_cast<size_t>(row)].rangeCount;
     return ranges > 1 && chosenPosition >= reportedPosition && chosenPosition <= reportedPosition + ranges - 1;
 }

@@ -2,12 +2,13 @@
 #include "sensors/sensor_codes.h"
 
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 int SensorIdToGroupCode(int sensorCode) {
     int result = 0;
     for (int group = 1; group <= 12; ++group) {
         for (int position = 1; position < 300; ++position) {
-            const int code = g_SensorCodeBySlot[group * 300 + position];
+            const int code = Program().sensors.sensorCodeBySlot[group * 300 + position];
             if (code != 0 && code == sensorCode) result = group * 256 + position;
         }
     }

@@ -9,6 +9,7 @@
 #include "sensors/install_folder.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_sensor_files.h"
+#include "state/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -56,8 +57,9 @@ std::string SensorSetFilePath(int sensorSet, const std::string& name) {
 }
 
 void FindSensorFilePaths() {
-    if (g_SensorSetNumber == 0) g_SensorSetNumber = 50;
-    g_InstallFolder = platform::ProgramFolderPath(g_LoggerVariant).string();
-    g_ClassFilePath = FindFileInFolder(g_InstallFolder, "class.txt");
-    g_SensorsFilePath = FindFileInFolder(SensorSetFolder(g_InstallFolder, g_SensorSetNumber), "sensors.txt");
+    if (Program().sensorFiles.sensorSetNumber == 0) Program().sensorFiles.sensorSetNumber = 50;
+    Program().acquisition.installFolder = platform::ProgramFolderPath(Program().acquisition.loggerVariant).string();
+    Program().sensorFiles.classFilePath = FindFileInFolder(Program().acquisition.installFolder, "class.txt");
+    Program().sensorFiles.sensorsFilePath = FindFileInFolder(
+        SensorSetFolder(Program().acquisition.installFolder, Program().sensorFiles.sensorSetNumber), "sensors.txt");
 }

@@ -8,6 +8,7 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
+#include "state/program_state.h"
 
 using namespace sensor_text;
 
@@ -122,14 +123,14 @@ bool LoadSensorGroups() {
     ChangeToInstallFolder();
     FindSensorFilePaths();
     std::string text;
-    if (!platform::ReadWholeFile(g_ClassFilePath, text)) {
+    if (!platform::ReadWholeFile(Program().sensorFiles.classFilePath, text)) {
         ReportMissing("class.txt");
         return false;
     }
     const SensorGroupText parsed = ParseSensorGroups(text);
     for (const SensorGroup& group : parsed.groups) {
-        g_SensorGroupName[group.number] = group.name;
-        g_SensorGroupCount = group.number;
+        Program().sensors.sensorGroupName[group.number] = group.name;
+        Program().sensorFiles.sensorGroupCount = group.number;
     }
     ReportSkipped("class.txt", parsed.skippedLines);
     return true;
@@ -137,9 +138,10 @@ bool LoadSensorGroups() {
 
 bool LoadSensorList(int sensorSet) {
     ChangeToInstallFolder();
-    g_SensorCodeBySlot.fill(0);
+    Program().sensors.sensorCodeBySlot.fill(0);
     if (sensorSet < 1) FindSensorFilePaths();
-    const std::string path = sensorSet >= 1 ? SensorSetFilePath(sensorSet, "sensors.txt") : g_SensorsFilePath;
+    const std::string path =
+        sensorSet >= 1 ? SensorSetFilePath(sensorSet, "sensors.txt") : Program().sensorFiles.sensorsFilePath;
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         ReportMissing("sensors.txt");
@@ -147,23 +149,23 @@ bool LoadSensorList(int sensorSet) {
     }
     const SensorListText parsed = ParseSensorList(text);
     if (parsed.hasVersion) {
-        g_SensorListVersions = parsed.version;
-        g_SensorListVersion = parsed.version[0];
+        Program().sensorFiles.sensorListVersions = parsed.version;
+        Program().sensors.sensorListVersion = parsed.version[0];
     }
     for (const SensorRecord& r : parsed.records) {
-        g_SensorCodeBySlot[r.group * kSlotsPerGroup + r.position] = r.code;
-        g_SensorUnit[r.code] = r.unit;
-        g_SensorDecimals[r.code] = r.decimals;
-        g_SensorMin[r.code] = r.minimum;
-        g_SensorMax[r.code] = r.maximum;
-        g_SensorName[r.code] = r.name;
-        if (r.code > g_MaxSensorCode) g_MaxSensorCode = r.code;
+        Program().sensors.sensorCodeBySlot[r.group * kSlotsPerGroup + r.position] = r.code;
+        Program().sensors.sensorUnit[r.code] = r.unit;
+        Program().sensors.sensorDecimals[r.code] = r.decimals;
+        Program().sensors.sensorMin[r.code] = r.minimum;
+        Program().sensors.sensorMax[r.code] = r.maximum;
+        Program().sensors.sensorName[r.code] = r.name;
+        if (r.code > Program().sensors.maxSensorCode) Program().sensors.maxSensorCode = r.code;
     }
     // These two ranges hold whatever the file says.
-    g_SensorMin[60] = -20.0;
-    g_SensorMax[60] = 120.0;
-    g_SensorMin[575] = 0.15;
-    g_SensorMax[575] = 1.65;
+    Program().sensors.sensorMin[60] = -20.0;
+    Program().sensors.sensorMax[60] = 120.0;
+    Program().sensors.sensorMin[575] = 0.15;
+    Program().sensors.sensorMax[575] = 1.65;
     ReportSkipped("sensors.txt", parsed.skippedLines);
     return true;
 }
@@ -172,7 +174,7 @@ bool ResetUserSensor(int sensorCode) {
     ChangeToInstallFolder();
     FindSensorFilePaths();
     std::string text;
-    if (!platform::ReadWholeFile(g_SensorsFilePath, text)) return false;
+    if (!platform::ReadWholeFile(Program().sensorFiles.sensorsFilePath, text)) return false;
     SensorListText parsed = ParseSensorList(text);
     // Lines this reader cannot represent would be lost by the rewrite.
     if (parsed.records.size() > kMaxResetRows || !parsed.skippedLines.empty()) return false;
@@ -180,5 +182,6 @@ bool ResetUserSensor(int sensorCode) {
         if (r.code != sensorCode) continue;
         r = SensorRecord{0, 0, sensorCode, "Unit", 2, 0.0, 5.0, "Undefined Sensor"};
     }
-    return platform::WriteFileAtomically(g_SensorsFilePath, FormatSensorList(parsed.version, parsed.records));
+    return platform::WriteFileAtomically(Program().sensorFiles.sensorsFilePath,
+                                         FormatSensorList(parsed.version, parsed.records));
 }

@@ -11,6 +11,7 @@
 #include "sensors/sensor_file_text.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
+#include "state/program_state.h"
 
 using namespace sensor_text;
 
@@ -65,11 +66,11 @@ bool PointInStore(int kind, int row) { return kind >= 0 && kind <= 5 && row >= 0
 
 // A sensor's live line from its kind-3 user points.
 void RederiveLiveLine(int code) {
-    const CalibrationPoints& points = g_UserPoints[code];
+    const CalibrationPoints& points = Program().sensorFiles.userPoints[code];
     const double m1 = points.At(3, 2, 1), m2 = points.At(3, 2, 2), m3 = points.At(3, 2, 3);
     const double r1 = points.At(3, 1, 1), r2 = points.At(3, 1, 2), r3 = points.At(3, 1, 3);
-    ChannelCalibration& c = g_ChannelCalibration[code];
-    if (m1 == g_FactoryPoints.At(3, 2, 1)) return;
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+    if (m1 == Program().sensorFiles.factoryPoints.At(3, 2, 1)) return;
     if (m1 == m2) {
         c.offset = c.offset + (r1 - m1);
         return;
@@ -99,18 +100,18 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
     while (!in.AtEnd()) {
         const Token& tag = in.Take();
         if (tag.text == "VR") {
-            SensorSetVersion version = g_SystemFileVersions;
+            SensorSetVersion version = Program().sensorFiles.systemFileVersions;
             for (int& v : version) {
                 if (!in.Int(v)) break;
             }
-            g_SystemFileVersions = version;
-            g_SystemFileVersion = version[0];
+            Program().sensorFiles.systemFileVersions = version;
+            Program().sensors.systemFileVersion = version[0];
         } else if (tag.text == "MX") {
-            std::array<double, 3> box = g_BoxCalibration;
+            std::array<double, 3> box = Program().sensorFiles.boxCalibration;
             for (double& v : box) {
                 if (!in.Real(v)) break;
             }
-            g_BoxCalibration = box;
+            Program().sensorFiles.boxCalibration = box;
         } else if (tag.text == "SS") {
             int code = 0;
             ChannelCalibration read;
@@ -123,7 +124,7 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
                 skip(tag.line);
                 continue;
             }
-            ChannelCalibration& c = g_ChannelCalibration[code];
+            ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
             c.zeroable = read.zeroable;
             c.flagB = read.flagB;
             c.sensorType = read.sensorType;
@@ -141,10 +142,12 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
                 skip(tag.line);
                 continue;
             }
-            for (int i = 0; i < 3; ++i) g_FactoryPoints.At(kind, row, i + 1) = values[i];
-            for (int code = 1; code <= g_MaxSensorCode && code < kSensorCodeCount; ++code) {
-                g_ChannelCalibration[code].baseOffset = g_ChannelCalibration[code].offset;
-                g_ChannelCalibration[code].baseGain = g_ChannelCalibration[code].gain;
+            for (int i = 0; i < 3; ++i) Program().sensorFiles.factoryPoints.At(kind, row, i + 1) = values[i];
+            for (int code = 1; code <= Program().sensors.maxSensorCode && code < kSensorCodeCount; ++code) {
+                Program().channelCalibration.channelCalibration[code].baseOffset =
+                    Program().channelCalibration.channelCalibration[code].offset;
+                Program().channelCalibration.channelCalibration[code].baseGain =
+                    Program().channelCalibration.channelCalibration[code].gain;
             }
         } else if (tag.text == "UF") {
             int code = 0, kind = 0, row = 0;
@@ -154,7 +157,7 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
                 skip(tag.line);
                 continue;
             }
-            for (int i = 0; i < 3; ++i) g_UserPoints[code].At(kind, row, i + 1) = values[i];
+            for (int i = 0; i < 3; ++i) Program().sensorFiles.userPoints[code].At(kind, row, i + 1) = values[i];
             if (kind == 3 && row == 2) RederiveLiveLine(code);
         }
     }
@@ -163,16 +166,16 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
 
 bool LoadSystemFile(int sensorSet) {
     ChangeToInstallFolder();
-    for (ChannelCalibration& c : g_ChannelCalibration) {
+    for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
         c.zeroable = c.flagB = c.sensorType = c.kind = 0;
         c.referenceValues = {};
         c.coefficients = {};
         c.windowLow = c.windowHigh = 0;
         c.offset = c.gain = 0;
     }
-    g_SystemFilePath = SensorSetFilePath(sensorSet, "kpx.ini");
+    Program().sensorFiles.systemFilePath = SensorSetFilePath(sensorSet, "kpx.ini");
     std::string text;
-    if (!platform::ReadWholeFile(g_SystemFilePath, text)) return false;
+    if (!platform::ReadWholeFile(Program().sensorFiles.systemFilePath, text)) return false;
     const std::vector<int> skipped = ApplySystemFileText(text);
     if (!skipped.empty()) {
         platform::MessageBox(
@@ -191,12 +194,13 @@ std::string FormatSystemFile() {
         std::snprintf(buffer, sizeof buffer, format, values...);
         text += buffer;
     };
-    const auto& v = g_SystemFileVersions;
+    const auto& v = Program().sensorFiles.systemFileVersions;
     add("%s %d %d %d %d\n\n", "VR", v[0], v[1], v[2], v[3]);
-    add("%s %.2f %.2f %.2f\n\n", "MX", g_BoxCalibration[0], g_BoxCalibration[1], g_BoxCalibration[2]);
-    const int highest = std::min(g_MaxSensorCode, kSensorCodeCount - 1);
+    add("%s %.2f %.2f %.2f\n\n", "MX", Program().sensorFiles.boxCalibration[0], Program().sensorFiles.boxCalibration[1],
+        Program().sensorFiles.boxCalibration[2]);
+    const int highest = std::min(Program().sensors.maxSensorCode, kSensorCodeCount - 1);
     for (int code = 1; code <= highest; ++code) {
-        const ChannelCalibration& c = g_ChannelCalibration[code];
+        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
         add("%s %3d %d %d %d %d\t", "SS", code, c.zeroable, c.flagB, c.sensorType, c.kind);
         for (double r : c.referenceValues) add("%.6f\t", r);
         for (double k : c.coefficients) add("%.6f\t", k);
@@ -207,13 +211,13 @@ std::string FormatSystemFile() {
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             add("%s 0 %d %d ", "FV", kind, row);
-            for (int i = 1; i <= 3; ++i) add("%.6f\t", g_FactoryPoints.At(kind, row, i));
+            for (int i = 1; i <= 3; ++i) add("%.6f\t", Program().sensorFiles.factoryPoints.At(kind, row, i));
             text += "\n";
         }
     }
     text += "\n";
     for (int code = 1; code <= highest; ++code) {
-        const CalibrationPoints& points = g_UserPoints[code];
+        const CalibrationPoints& points = Program().sensorFiles.userPoints[code];
         if (!(points.At(1, 2, 1) > 0.000001 || points.At(1, 2, 1) < -0.000001)) continue;
         for (int kind = 1; kind <= 3; ++kind) {
             for (int row = 1; row <= 2; ++row) {
@@ -229,7 +233,8 @@ std::string FormatSystemFile() {
 
 bool SaveSystemFile() {
     ChangeToInstallFolder();
-    const std::string path = g_SystemFilePath.empty() ? SensorSetFilePath(0, "kpx.ini") : g_SystemFilePath;
+    const std::string path = Program().sensorFiles.systemFilePath.empty() ? SensorSetFilePath(0, "kpx.ini")
+                                                                          : Program().sensorFiles.systemFilePath;
     std::string error;
     if (platform::WriteFileAtomically(path, FormatSystemFile(), &error)) return true;
     platform::MessageBox("Vantiro could not save the sensor calibrations in " + path + ":\n" + error +

@@ -10,6 +10,7 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -25,21 +26,22 @@ std::pair<int64_t, int64_t> StoredRange(const CalcArchive& a) {
 
 CalcArchive CaptureCalcArchive(const DocumentSamples& document, int displaySampleCount) {
     CalcArchive a;
-    a.saved = g_CalcArchiveSaved;
-    a.equations = g_CalcEquations;
-    a.manual = g_ManualSampling;
-    a.points = std::max(g_ManualPointCount, 0);
+    a.saved = Program().files.calcArchiveSaved;
+    a.equations = Program().files.calcEquations;
+    a.manual = Program().document.manualSampling;
+    a.points = std::max(Program().document.manualPointCount, 0);
     // The processed channels hold no more than their buffers: E and S never claim more, so the archive
     // always reads back.
     size_t held = document.m_ProcessedData[0].size();
     for (const std::vector<int16_t>& buffer : document.m_ProcessedData) held = std::min(held, buffer.size());
     a.length = std::clamp(displaySampleCount, 0, static_cast<int>(std::min<size_t>(held, INT32_MAX)));
-    a.stored = std::clamp(g_SampleCount, 0, a.length);
+    a.stored = std::clamp(Program().acquisition.sampleCount, 0, a.length);
     if (a.manual != 0) a.points = static_cast<int>(std::min<size_t>(static_cast<size_t>(a.points), held));
     for (size_t c = 0; c < 3; ++c) {
-        const int sensor = g_ChannelSensor[3 + c];
+        const int sensor = Program().acquisition.channelSensor[3 + c];
         const size_t entry = static_cast<size_t>(std::clamp(sensor, 0, kSensorCodeCount - 1));
-        a.channels[c] = {sensor, g_SensorMin[entry], g_SensorMax[entry], g_ChannelScale[3 + c], g_ChannelOffset[3 + c]};
+        a.channels[c] = {sensor, Program().sensors.sensorMin[entry], Program().sensors.sensorMax[entry],
+                         Program().acquisition.channelScale[3 + c], Program().acquisition.channelOffset[3 + c]};
         const auto [from, count] = StoredRange(a);
         const std::vector<int16_t>& buffer = document.m_ProcessedData[c];
         // A buffer shorter than the range is written as if zero-filled.
@@ -107,16 +109,16 @@ CalcArchive SerializeCalcSettings(platform::ArchiveReader& ar, const DocumentSam
 }
 
 void ApplyCalcArchive(const CalcArchive& a, DocumentSamples& document) {
-    g_CalcArchiveSaved = a.saved;
-    g_CalcEquations = a.equations;
+    Program().files.calcArchiveSaved = a.saved;
+    Program().files.calcEquations = a.equations;
     const int64_t from = a.manual != 0 ? 0 : int64_t{a.length} - a.stored;
     for (size_t c = 0; c < 3; ++c) {
         const CalcArchive::Channel& ch = a.channels[c];
-        g_ChannelSensor[3 + c] = ch.sensor;
-        g_SensorMin[static_cast<size_t>(ch.sensor)] = ch.minimum;
-        g_SensorMax[static_cast<size_t>(ch.sensor)] = ch.maximum;
-        g_ChannelScale[3 + c] = ch.scale;
-        g_ChannelOffset[3 + c] = ch.offset;
+        Program().acquisition.channelSensor[3 + c] = ch.sensor;
+        Program().sensors.sensorMin[static_cast<size_t>(ch.sensor)] = ch.minimum;
+        Program().sensors.sensorMax[static_cast<size_t>(ch.sensor)] = ch.maximum;
+        Program().acquisition.channelScale[3 + c] = ch.scale;
+        Program().acquisition.channelOffset[3 + c] = ch.offset;
         std::copy(a.samples[c].begin(), a.samples[c].end(), document.m_ProcessedData[c].begin() + from);
     }
 }
@@ -126,7 +128,7 @@ bool SaveCalcSettings(const DocumentSamples& document, int displaySampleCount, c
     platform::ArchiveWriter ar;
     SerializeCalcSettings(ar, CaptureCalcArchive(document, displaySampleCount));
     if (!platform::WriteFileAtomically(folder / kArchiveName, ar.Bytes(), error)) return false;
-    g_CalcArchiveSaved = 1;
+    Program().files.calcArchiveSaved = 1;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/dialog_buttons.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ std::array<bool, 3> CDlgCalcData::OfferedChannels() const {
 
 int CDlgCalcData::TargetOfComboIndex(int index) const {
     index = std::max(index, 0);
-    return g_LoggerVariant == 5 ? index + 1 : index;
+    return Program().acquisition.loggerVariant == 5 ? index + 1 : index;
 }
 
 bool CDlgCalcData::TransferDataToWindow() {

@@ -30,6 +30,7 @@
 #include "state/globals_calibration.h"
 #include "state/globals_sensors.h"
 #include "shell/tool_dialog_support.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -97,13 +98,13 @@ bool Cqlinkercal::TransferDataToWindow() {
     ApplyBoxOnlyState(true);
     m_pClass->Clear();
     std::string text;
-    if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
+    if (ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text)) {
         for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
             m_pClass->Append(platform::ToWx(item));
     }
     text.clear();
     m_List = {};
-    if (platform::ReadWholeFile(g_SensorsFilePath, text)) {
+    if (platform::ReadWholeFile(Program().sensorFiles.sensorsFilePath, text)) {
         m_List = ParseSensorList(text);
         if (HasOverfullPosition(text)) {
             platform::MessageBox(kOverfullSensorListText, "WARNING!", platform::MB_OK | platform::MB_ICONWARNING);
@@ -259,7 +260,7 @@ CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& tit
 bool CChannelChoiceDialog::TransferDataToWindow() {
     for (size_t c = 0; c < m_pBoxes.size(); ++c) {
         m_pBoxes[c]->SetValue(m_Flags[c] != 0);
-        m_pBoxes[c]->Enable(g_ChannelSlotChoice[c] != 0);
+        m_pBoxes[c]->Enable(Program().sensors.channelSlotChoice[c] != 0);
     }
     return true;
 }
@@ -271,9 +272,9 @@ bool CChannelChoiceDialog::TransferDataFromWindow() {
 
 int RunInvertSensorsReadings(wxWindow* parent) {
     CInvertSensorsReadings dialog(parent);
-    dialog.m_Flags = g_InvertChannel;
+    dialog.m_Flags = Program().bufferCycle.invertChannel;
     const int result = dialog.ShowModal();
-    if (result == wxID_OK) g_InvertChannel = dialog.m_Flags;
+    if (result == wxID_OK) Program().bufferCycle.invertChannel = dialog.m_Flags;
     return result;
 }
 
@@ -294,12 +295,13 @@ CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Aut
 }
 
 bool CAutoSensorID::TransferDataToWindow() {
-    SetTitle(platform::ToWx(g_AutoSensorIdTitle));
-    m_Values = g_AutoSensorIdFlags;
+    SetTitle(platform::ToWx(Program().calibration.autoSensorIdTitle));
+    m_Values = Program().calibration.autoSensorIdFlags;
     for (size_t k = 0; k < m_pBoxes.size(); ++k) {
-        const int code = g_AutoSensorIdCandidates[k];
+        const int code = Program().calibration.autoSensorIdCandidates[k];
         const bool shown = code > 0 && code < kSensorCodeCount;
-        m_pBoxes[k]->SetLabel(shown ? platform::ToWx(g_SensorName[static_cast<size_t>(code)]) : wxString());
+        m_pBoxes[k]->SetLabel(shown ? platform::ToWx(Program().sensors.sensorName[static_cast<size_t>(code)])
+                                    : wxString());
         m_pBoxes[k]->Show(shown);
         m_pBoxes[k]->SetValue(m_Values[k] != 0);
     }
@@ -322,7 +324,7 @@ void CAutoSensorID::Toggle(int box) {
 }
 
 bool CAutoSensorID::TransferDataFromWindow() {
-    g_AutoSensorIdFlags = m_Values;
+    Program().calibration.autoSensorIdFlags = m_Values;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/wx_services.h"
 #include "state/globals_file_state.h"
 #include "shell/tool_dialog_support.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void DlgTestData::OnInitDialog() {
     check(m_pRadioA, m_nChannelA);
     // The processed channels are there only once the calculator has stored results.
     for (size_t k = 3; k < 6; ++k) {
-        m_pRadioB[k]->Enable(g_CalculatorOn != 0);
-        m_pRadioA[k]->Enable(g_CalculatorOn != 0);
+        m_pRadioB[k]->Enable(Program().files.calculatorOn != 0);
+        m_pRadioA[k]->Enable(Program().files.calculatorOn != 0);
     }
 }

@@ -8,6 +8,7 @@
 #include "shell/form_test.h"
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ void CColorSettings::OnBox(int id) {
         case 1105: view.PickColor(kColorBackground, '2'); break;
         case 1165: view.PickColor(kColorObservationScreen, '<'); break;
         case 1263:
-            if (g_ThreeDEffect == 1) {
+            if (Program().painters.threeDEffect == 1) {
                 // No leaves the box ticked and the colour as it is.
                 if (platform::MessageBox(kGiveUp3DQuestion, kGiveUp3DTitle, platform::MB_YESNO) == platform::IDNO)
                     return;
-                g_ThreeDEffect = 0;
+                Program().painters.threeDEffect = 0;
             }
             view.PickColor(kColorInnerRect, '^');
             break;
@@ -72,7 +73,7 @@ void CColorSettings::OnBox(int id) {
         case 1261: view.PickColor(kColorXY12, '['); break;
         case 1262: view.PickColor(kColorXY21, '\\'); break;
         case 1260:
-            g_ThreeDEffect = 1;
+            Program().painters.threeDEffect = 1;
             view.RestoreDefaultColors();
             break;
         default: return;

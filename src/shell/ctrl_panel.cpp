@@ -20,6 +20,7 @@
 #include "shell/form_test.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_mouse.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ ButtonAnimation* CCtrlPanel::Animation() const { return m_pWindow ? m_pWindow->m
 void CCtrlPanel::CreatePanel(wxWindow* owner) {
     if (m_pWindow) return;
     m_pWindow = new CtrlPanelWindow(owner, *this);
-    for (size_t c = 0; c < 3; ++c) m_Values[c] = g_ChannelReading[c];
+    for (size_t c = 0; c < 3; ++c) m_Values[c] = Program().bufferCycle.channelReading[c];
     m_pWindow->Initialise();
 }
 
@@ -214,7 +215,7 @@ void CCtrlPanel::PlaceBesideView(const wxRect& viewRect, const wxRect& placehold
 }
 
 void CCtrlPanel::UpdateReadouts() {
-    for (size_t c = 0; c < 3; ++c) m_Values[c] = g_ChannelReading[c];
+    for (size_t c = 0; c < 3; ++c) m_Values[c] = Program().bufferCycle.channelReading[c];
     if (m_pWindow) m_pWindow->ShowReadouts(PanelReadouts());
 }
 
@@ -291,22 +292,22 @@ void CCtrlPanel::OnButton(int id) {
             return;
         case IDC_IN:
             PlayClick();
-            if (m_pView && !g_MouseState.zoomInTool) {
-                g_MouseState.zoomInTool = 1;
-                g_MouseState.zoomOutTool = 0;
+            if (m_pView && !Program().interaction.mouseState.zoomInTool) {
+                Program().interaction.mouseState.zoomInTool = 1;
+                Program().interaction.mouseState.zoomOutTool = 0;
             }
             return;
         case IDC_OUT:
             PlayClick();
-            if (m_pView && !g_MouseState.zoomOutTool) {
-                g_MouseState.zoomOutTool = 1;
-                g_MouseState.zoomInTool = 0;
+            if (m_pView && !Program().interaction.mouseState.zoomOutTool) {
+                Program().interaction.mouseState.zoomOutTool = 1;
+                Program().interaction.mouseState.zoomInTool = 0;
             }
             return;
         case IDC_POS:
             PlayClick();
-            g_MouseState.zoomInTool = 0;
-            g_MouseState.zoomOutTool = 0;
+            Program().interaction.mouseState.zoomInTool = 0;
+            Program().interaction.mouseState.zoomOutTool = 0;
             return;
         case IDC_INY:
             PlayClick();

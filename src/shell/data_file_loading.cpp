@@ -16,6 +16,7 @@
 #include "state/globals_texts.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
+#include "state/program_state.h"
 
 using platform::ArchiveException;
 using platform::ArchiveReader;
@@ -133,15 +134,15 @@ namespace {
 // The acquisition inputs that the header's globals will give AllocateAcquisitionBuffers.
 AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
     AcquisitionInputs in;
-    in.inputType = h.settingsRead ? h.input[4] : g_InputType;
+    in.inputType = h.settingsRead ? h.input[4] : Program().acquisition.inputType;
     in.maxIndex = MaxDurationIndex(in.inputType);
-    in.loggerVariant = g_LoggerVariant;
+    in.loggerVariant = Program().acquisition.loggerVariant;
     if (!h.settingsRead) {
-        in.index = g_TimeBaseIndex;
-        in.rate = g_AcqSettings[9];
-        in.rateIndex = static_cast<int>(g_AcqSettings[10]);
+        in.index = Program().acquisition.timeBaseIndex;
+        in.rate = Program().acquisition.acqSettings[9];
+        in.rateIndex = static_cast<int>(Program().acquisition.acqSettings[10]);
         in.usbInput = g_LoggerFlags[14] != 0;
-        in.oscMode = g_LoggerOscMode != 0;
+        in.oscMode = Program().acquisition.loggerOscMode != 0;
         return in;
     }
     in.index = h.newer ? DurationIndexOf(h.duration, 0) : 0;
@@ -160,32 +161,32 @@ AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
 void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded, DocumentData& document,
                          AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext) {
     if (h.settingsRead) {
-        g_ActiveChannel = h.activeChannel;
-        g_DisplayMode = h.displayMode;
-        g_GeneratorChannel = h.generator[0];
-        g_GeneratorWaveform[0] = h.generator[1];
-        g_GeneratorWaveform[1] = h.generator[2];
-        g_GeneratorAmplitude = {h.generator[3], h.generator[4]};
-        g_GeneratorFrequency = {h.generator[5], h.generator[6]};
-        g_FormatParameter = h.formatParameter;
-        g_FormatCode = h.formatCode;
-        g_SincInt = h.input[0];
-        g_MonoFlag = h.input[1];
-        g_ThickTraces = h.input[2];
-        g_HumFilterLevel = h.input[3];
-        g_InputType = h.input[4];
-        g_HarmonicSettings = h.harmonics;
+        Program().display.activeChannel = h.activeChannel;
+        Program().display.displayMode = h.displayMode;
+        Program().files.generatorChannel = h.generator[0];
+        Program().acquisition.generatorWaveform[0] = h.generator[1];
+        Program().acquisition.generatorWaveform[1] = h.generator[2];
+        Program().acquisition.generatorAmplitude = {h.generator[3], h.generator[4]};
+        Program().acquisition.generatorFrequency = {h.generator[5], h.generator[6]};
+        Program().document.formatParameter = h.formatParameter;
+        Program().document.formatCode = h.formatCode;
+        Program().files.sincInt = h.input[0];
+        Program().files.monoFlag = h.input[1];
+        Program().painters.thickTraces = h.input[2];
+        Program().files.humFilterLevel = h.input[3];
+        Program().acquisition.inputType = h.input[4];
+        Program().files.harmonicSettings = h.harmonics;
         if (!h.newer) {
-            g_MonitorDuration = 1;
-            g_TimeBaseIndex = 0;
+            Program().acquisition.monitorDuration = 1;
+            Program().acquisition.timeBaseIndex = 0;
         } else {
-            g_MonitorDuration = h.duration;
+            Program().acquisition.monitorDuration = h.duration;
             document.m_Duration = h.duration;
-            g_TimeBaseIndex = DurationIndexOf(h.duration, g_TimeBaseIndex);
+            Program().acquisition.timeBaseIndex = DurationIndexOf(h.duration, Program().acquisition.timeBaseIndex);
         }
         if (h.newer && !IsLoggerFamilyCode(h.formatCode)) {
             g_LoggerFlags[14] = 0;
-            g_LoggerOscMode = 0;
+            Program().acquisition.loggerOscMode = 0;
             g_LoggerFlags[13] = 0;
         }
         if (IsLoggerFamilyCode(h.formatCode)) {
@@ -193,23 +194,24 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
             // Opening a file starts no import: the file's import flag only says how its samples were taken,
             // and the buffers take the file's own rate.
             if (!loaded.m_ManualSampling[0]) {
-                g_AcqSettings[9] = loaded.m_LoggerState.samplingRate;
-                g_LoggerOscMode = loaded.m_LoggerState.oscMode;
+                Program().acquisition.acqSettings[9] = loaded.m_LoggerState.samplingRate;
+                Program().acquisition.loggerOscMode = loaded.m_LoggerState.oscMode;
                 g_LoggerFlags[13] = 0;
                 g_LoggerFlags[14] = loaded.m_LoggerState.usbInput;
-                g_SamplingRateF = static_cast<float>(g_AcqSettings[9]);
+                Program().document.samplingRateF = static_cast<float>(Program().acquisition.acqSettings[9]);
             } else if (IsLoggerCode(h.formatCode)) {
                 g_LoggerFlags[14] = 1;
             }
-            g_ManualSampling = loaded.m_ManualSampling[0];
-            g_ManualPointCount = loaded.m_ManualSampling[1];
-            g_SampleCount = loaded.m_SampleCount;
+            Program().document.manualSampling = loaded.m_ManualSampling[0];
+            Program().document.manualPointCount = loaded.m_ManualSampling[1];
+            Program().acquisition.sampleCount = loaded.m_SampleCount;
         } else {
-            g_AcqSettings[9] = 22050;
+            Program().acquisition.acqSettings[9] = 22050;
         }
-        g_AcqSettings[10] = LoggerRateIndex(static_cast<int>(g_AcqSettings[9]));
+        Program().acquisition.acqSettings[10] = LoggerRateIndex(static_cast<int>(Program().acquisition.acqSettings[9]));
     }
-    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex, filledNext);
+    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(Program().acquisition.inputType),
+                               Program().acquisition.timeBaseIndex, filledNext);
 }
 
 namespace {
@@ -218,8 +220,10 @@ namespace {
 // without sample counts sizes its display by it); the program's own rate comes back afterwards.
 class SamplingRateDuringRead {
 public:
-    explicit SamplingRateDuringRead(float rate) : m_held(g_SamplingRateF) { g_SamplingRateF = rate; }
-    ~SamplingRateDuringRead() { g_SamplingRateF = m_held; }
+    explicit SamplingRateDuringRead(float rate) : m_held(Program().document.samplingRateF) {
+        Program().document.samplingRateF = rate;
+    }
+    ~SamplingRateDuringRead() { Program().document.samplingRateF = m_held; }
     SamplingRateDuringRead(const SamplingRateDuringRead&) = delete;
     SamplingRateDuringRead& operator=(const SamplingRateDuringRead&) = delete;
 
@@ -241,7 +245,7 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
     DocumentSettings start = document;
     DocumentSettings checked;
     DocumentReadResult carried;
-    float rateForRead = g_SamplingRateF;
+    float rateForRead = Program().document.samplingRateF;
     try {
         {
             ArchiveReader ar = readerAtStart();
@@ -262,7 +266,7 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
         start.m_Duration = plan.duration;
         // The tail marker a file without an analysis block is read with: the program's own statistics
         // text (empty after start-up), not the "2" that the last save put into the document.
-        start.m_AnalysisTexts.statistics[1] = g_StatisticsTexts[1];
+        start.m_AnalysisTexts.statistics[1] = Program().texts.statisticsTexts[1];
         checked = start;
         const SamplingRateDuringRead rate(rateForRead);
         ArchiveReader ar = readerAtStart();

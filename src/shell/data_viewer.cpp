@@ -20,6 +20,7 @@
 #include "shell/form_test.h"
 #include "state/globals_acquisition.h"
 #include "shell/tool_dialog_support.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool Ctableview::CreateWindow(wxWindow* parent) {
 }
 
 std::string Ctableview::TablePath() const {
-    return (TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName).string();
+    return (TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName).string();
 }
 
 int Ctableview::TextWidth(const char* text) const { return m_pList->GetTextExtent(text).GetWidth(); }
@@ -149,7 +150,8 @@ void Ctableview::RefreshTable() {
     UpdateColumns();
     ViewedTable table;
     // The file was written just now; a table that does not read stays empty until the next refresh.
-    if (ParseViewedTable(bytes, kRefreshToken, std::max(g_SampleCount, 0), table, nullptr) != ViewedTableRead::Read)
+    if (ParseViewedTable(bytes, kRefreshToken, std::max(Program().acquisition.sampleCount, 0), table, nullptr) !=
+        ViewedTableRead::Read)
         return;
     FillRows(table);
     SelectCountItem(table.count);

@@ -31,6 +31,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ namespace {
 
 constexpr int kPollTimer = 24;
 
-std::string Extension() { return g_LoggerVariant == 5 ? "vq6" : "vq3"; }
+std::string Extension() { return Program().acquisition.loggerVariant == 5 ? "vq6" : "vq3"; }
 std::string SilentName(const std::string& stem) { return stem + "." + Extension(); }
 
 std::string FolderOf(const std::string& path) {
@@ -54,11 +55,12 @@ class FormFileStateHost : public FileStateHost {
 public:
     explicit FormFileStateHost(CFormTest& view) : m_view(view) {}
 
-    int DisplayedChannelCount() override { return g_ChannelCount; }
+    int DisplayedChannelCount() override { return Program().document.channelCount; }
     int DisplaySampleCount() override { return m_view.GetDisplaySampleCount(); }
     int ViewLoggerRate() override { return m_view.m_LoggerViewRate; }
     bool AutoRadioSelected() override {
-        return m_view.SetUpDone() ? m_view.Controls().Radio(IDC_AUTO_RADIO)->GetValue() : g_ManualSampling == 0;
+        return m_view.SetUpDone() ? m_view.Controls().Radio(IDC_AUTO_RADIO)->GetValue()
+                                  : Program().document.manualSampling == 0;
     }
     void SelectSamplingRadio(bool autoSelected) override {
         if (!m_view.SetUpDone()) return;
@@ -76,26 +78,27 @@ public:
         if (m_view.SetUpDone())
             m_view.OnWaveformGenerator();
         else
-            g_WaveformMode = 1;
+            Program().acquisition.waveformMode = 1;
     }
     void OnHarmonicsGenerator() override {
         if (m_view.SetUpDone())
             m_view.OnHarmonicsGenerator();
         else
-            g_WaveformMode = 0;
+            Program().acquisition.waveformMode = 0;
     }
     void OnGeneratorThirdMode() override {
         if (m_view.SetUpDone())
             m_view.OnGeneratorThirdMode();
         else
-            g_WaveformMode = 0;
+            Program().acquisition.waveformMode = 0;
     }
-    void OnPlotPenThick() override { g_ThickTraces = 1; }
+    void OnPlotPenThick() override { Program().painters.thickTraces = 1; }
     void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
     void PadChannelBufferStarts() override {
         if (CVantiroDoc* doc = m_view.GetDocument())
-            ::PadChannelBufferStarts(*doc, m_view.GetDisplaySampleCount(), g_SampleCount, g_ChannelCount);
+            ::PadChannelBufferStarts(*doc, m_view.GetDisplaySampleCount(), Program().acquisition.sampleCount,
+                                     Program().document.channelCount);
     }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_view.SetUpDone()) m_view.RefreshGeneratorControls(pointerOption);
@@ -134,7 +137,7 @@ void CFormTest::ApplyDocumentToView() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     FormFileStateHost host(*this);
-    ::ApplyDocumentToView(*doc, host, g_LoggerVariant == 5);
+    ::ApplyDocumentToView(*doc, host, Program().acquisition.loggerVariant == 5);
 }
 
 bool CFormTest::SaveDocumentToPath(const std::string& path) {
@@ -153,7 +156,7 @@ int CFormTest::AskSaveBufferedData() { return AskSaveQuestion(false); }
 int CFormTest::AskSaveBufferedDataOrCancel() { return AskSaveQuestion(true); }
 
 int CFormTest::AskSaveQuestion(bool withCancel) {
-    if (g_UnsavedData != 1) return platform::IDNO;
+    if (Program().acquisition.unsavedData != 1) return platform::IDNO;
     const int answer =
         platform::MessageBox("Some data are detected in the buffer! Do you want to save the data first?", "Save Data",
                              (withCancel ? platform::MB_YESNOCANCEL : platform::MB_YESNO) | platform::MB_ICONQUESTION);
@@ -161,9 +164,9 @@ int CFormTest::AskSaveQuestion(bool withCancel) {
     StopCaptureAndGenerator();
     if (answer == platform::IDYES) {
         OnFileSaveAs();
-        return g_UnsavedData ? platform::IDCANCEL : platform::IDYES;
+        return Program().acquisition.unsavedData ? platform::IDCANCEL : platform::IDYES;
     }
-    g_UnsavedData = 0;
+    Program().acquisition.unsavedData = 0;
     return platform::IDNO;
 }
 
@@ -178,8 +181,8 @@ void CFormTest::StopCaptureAndGenerator() {
 }
 
 std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) {
-    int& firstUse = forSaving ? g_SaveDialogFirstUse : g_OpenDialogFirstUse;
-    std::string folder = forSaving ? g_LastSaveFolder : g_LastOpenFolder;
+    int& firstUse = forSaving ? Program().files.saveDialogFirstUse : Program().files.openDialogFirstUse;
+    std::string folder = forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder;
     if (firstUse || folder.empty()) {
         ChangeToInstallFolder();
         folder = (fs::current_path() / "Data").string();
@@ -202,7 +205,7 @@ std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) 
     if (forSaving && fs::path(path).extension().empty()) path += "." + ext;
     firstUse = 0;
     const std::string chosen = FolderOf(path);
-    if (chosen.size() < 260) (forSaving ? g_LastSaveFolder : g_LastOpenFolder) = chosen;
+    if (chosen.size() < 260) (forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder) = chosen;
     return path;
 }
 
@@ -212,7 +215,7 @@ void CFormTest::OnFileSaveAs() {
     StoreViewInDocument();
     std::string path;
     for (;;) {
-        path = AskFileName(true, g_ScopeTitle);
+        path = AskFileName(true, Program().painters.scopeTitle);
         if (path.empty()) return;
         std::error_code ec;
         if (!fs::exists(path, ec)) break;
@@ -227,11 +230,11 @@ void CFormTest::OnFileSaveAs() {
                              "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    g_UnsavedData = 0;
+    Program().acquisition.unsavedData = 0;
 }
 
 void CFormTest::OnSaveForPrinting() {
-    EditPrintParticulars(GetFrame(), g_PrintTexts, g_ScopeTitle);
+    EditPrintParticulars(GetFrame(), Program().files.printTexts, Program().painters.scopeTitle);
     if (SetUpDone()) DoDataExchange(false);
     OnFileSaveAs();
 }
@@ -242,19 +245,21 @@ void CFormTest::OnOpenWithSettings() {
 void CFormTest::OnSaveWithSettings() {
     if (CVantiroDoc* doc = GetDocument()) doc->m_SaveWithSettings = !doc->m_SaveWithSettings;
 }
-void CFormTest::OnSaveWithAllSoundcardSettings() { g_SaveAllSoundcard = !g_SaveAllSoundcard; }
+void CFormTest::OnSaveWithAllSoundcardSettings() {
+    Program().files.saveAllSoundcard = !Program().files.saveAllSoundcard;
+}
 
 bool CFormTest::PrepareForOpening() {
     if (g_LoggerFlags[13]) {
         platform::MessageBox("Please stop importing file before opening any files.", "Vantiro", platform::MB_OK);
         return false;
     }
-    g_LogicScopeOn = 0;
+    Program().painters.logicScopeOn = 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return false;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
-    doc->m_ChannelCount = g_ChannelCount;
-    if (g_GainControlShown) OnGainControl();
+    doc->m_ChannelCount = Program().document.channelCount;
+    if (Program().gainTuning.gainControlShown) OnGainControl();
     if (doc->m_CaptureRunning) {
         OnScopeOnOff();
         doc->m_CaptureRunning = 0;
@@ -263,8 +268,9 @@ bool CFormTest::PrepareForOpening() {
 }
 
 void CFormTest::ParkLoggerSetup() {
-    if (g_LoggerFlags[14] && !g_ImportReplacedSetup && !g_DataTransformed && !g_KyrsetSaved) {
-        g_KyrsetSaved = 1;
+    if (g_LoggerFlags[14] && !Program().document.importReplacedSetup && !Program().files.dataTransformed &&
+        !Program().document.kyrsetSaved) {
+        Program().document.kyrsetSaved = 1;
         SaveDocumentToPath(SilentName("kyrset"));
     }
 }
@@ -301,10 +307,10 @@ void CFormTest::WaitForLoggerReply() {
 void CFormTest::RestoreTwoDecimals() {
     CVantiroDoc* doc = GetDocument();
     for (size_t c = 0; c < 3 && doc; ++c) {
-        g_TwoDecimals[c] = doc->m_TwoDecimals[c];
-        if (g_TwoDecimals[c]) {
-            const int sensor = std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1);
-            g_SensorDecimals[static_cast<size_t>(sensor)] = 2;
+        Program().document.twoDecimals[c] = doc->m_TwoDecimals[c];
+        if (Program().document.twoDecimals[c]) {
+            const int sensor = std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
+            Program().sensors.sensorDecimals[static_cast<size_t>(sensor)] = 2;
         }
     }
 }
@@ -315,7 +321,7 @@ void CFormTest::OnFileOpen() {
     if (path.empty()) return;
     ParkLoggerSetup();
     if (!ReadDataFile(path, true)) return;
-    const bool logger = g_LoggerVariant == 5;
+    const bool logger = Program().acquisition.loggerVariant == 5;
     if (logger) WaitForLoggerReply();
     ApplyDocumentToView();
     if (logger) RestoreLoggerChannelSetup();
@@ -330,7 +336,7 @@ bool CFormTest::OpenDataFile(const std::string& path) {
     // The title is a stored text: the file's name in the data files' code page (a name that is not
     // UTF-8 is kept as it is, most likely it is in that code page already).
     const std::string name = fs::path(path).filename().string();
-    g_ScopeTitle = platform::IsUtf8(name) ? platform::Utf8ToWindows1252(name) : name;
+    Program().painters.scopeTitle = platform::IsUtf8(name) ? platform::Utf8ToWindows1252(name) : name;
     if (!ReadDataFile(path, true)) return false;
     ApplyDocumentToView();
     RestoreTwoDecimals();
@@ -338,22 +344,23 @@ bool CFormTest::OpenDataFile(const std::string& path) {
 }
 
 void CFormTest::RestoreLoggerChannelSetup() {
-    g_LoggerEnabledCount = 0;
-    for (size_t c = 0; c < 4; ++c) g_LoggerChannelInUse[c] = g_ChannelSensor[c] > 0 ? 1 : 0;
+    Program().files.loggerEnabledCount = 0;
+    for (size_t c = 0; c < 4; ++c)
+        Program().files.loggerChannelInUse[c] = Program().acquisition.channelSensor[c] > 0 ? 1 : 0;
     for (int k = 1; k <= 5; ++k) {
-        const int sensor = g_ChannelSensor[static_cast<size_t>(k - 1)];
-        g_AcqSettings[static_cast<size_t>(k)] = sensor != 0 ? 1 : 0;
+        const int sensor = Program().acquisition.channelSensor[static_cast<size_t>(k - 1)];
+        Program().acquisition.acqSettings[static_cast<size_t>(k)] = sensor != 0 ? 1 : 0;
         m_ChannelSensorCode[static_cast<size_t>(k - 1)] = sensor;
         if (sensor != 0) {
-            ++g_LoggerEnabledCount;
-            g_LoggerHighestChannel = k;
+            ++Program().files.loggerEnabledCount;
+            Program().files.loggerHighestChannel = k;
         }
     }
     LoggerLinkState& link = m_Link.m_LinkState;
     int mask = link.m_ChannelSetup.channelMask.load(std::memory_order_acquire);
     for (int k = 1; k <= 5; ++k) {
         const size_t c = static_cast<size_t>(k - 1);
-        const bool enabled = g_AcqSettings[static_cast<size_t>(k)] != 0;
+        const bool enabled = Program().acquisition.acqSettings[static_cast<size_t>(k)] != 0;
         const int bit = 1 << c;
         if (k == 4) {
             // Channel 4 keeps its bit when it has no sensor; the box's own sensor reserves it.
@@ -365,13 +372,14 @@ void CFormTest::RestoreLoggerChannelSetup() {
         }
         if (enabled) {
             mask |= bit;
-            link.m_ChannelSetup.codes[c].store(SensorIdToGroupCode(g_ChannelSensor[c]), std::memory_order_release);
+            link.m_ChannelSetup.codes[c].store(SensorIdToGroupCode(Program().acquisition.channelSensor[c]),
+                                               std::memory_order_release);
         } else {
             mask &= ~bit;
         }
     }
     link.m_ChannelSetup.channelMask.store(mask, std::memory_order_release);
-    g_InfoReplyPending = 1;
+    Program().files.infoReplyPending = 1;
     link.m_AwaitingInfo.store(true, std::memory_order_release);
     link.m_SetupUnacknowledged.store(true, std::memory_order_release);
     SetTimer(kPollTimer, 1000);
@@ -379,8 +387,8 @@ void CFormTest::RestoreLoggerChannelSetup() {
 
 bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     if (g_LoggerFlags[13]) return false;
-    g_LogicScopeOn = 0;
-    g_ScopeTitle.clear();
+    Program().painters.logicScopeOn = 0;
+    Program().painters.scopeTitle.clear();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // The caller's banner would name a file that was never loaded.
@@ -389,14 +397,14 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    g_ImportReplacedSetup = 0;
-    g_DataTransformed = 0;
+    Program().document.importReplacedSetup = 0;
+    Program().files.dataTransformed = 0;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
     const LoadReport report = LoadDataFile(*doc, *this, path, [this, doc] {
         if (doc->m_CaptureRunning) {
             doc->m_CaptureRunning = 0;
-            if (g_AnimatedButtons) {
+            if (Program().buttons.animatedButtons) {
                 StartButtonAnimation(171);
                 if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
             }
@@ -406,7 +414,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
         platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    const bool logger = g_LoggerVariant == 5 && startedByView;
+    const bool logger = Program().acquisition.loggerVariant == 5 && startedByView;
     if (logger) WaitForLoggerReply();
     ApplyDocumentToView();
     if (logger) RestoreLoggerChannelSetup();
@@ -417,7 +425,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
 bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
     if (g_LoggerFlags[13]) return false;
     ChangeToInstallFolder();
-    return LoadSettingsFile(InstallFolderPath() + name, g_ViewReady != 0);
+    return LoadSettingsFile(InstallFolderPath() + name, Program().acquisition.viewReady != 0);
 }
 
 bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSettingsFile(path, true); }

@@ -12,6 +12,7 @@
 #include "shell/calibration_dialogs.h"
 #include "shell/view_logger_wiring.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void CFormTest::OnInputSelectHelp() {
 
 void CFormTest::OnInvertSensorReadings() { RunInvertSensorsReadings(GetFrame()); }
 
-void CFormTest::OnNoiseRemovalEcg() { g_EcgNoiseRemoval = g_EcgNoiseRemoval != 1 ? 1 : 0; }
+void CFormTest::OnNoiseRemovalEcg() {
+    Program().bufferCycle.ecgNoiseRemoval = Program().bufferCycle.ecgNoiseRemoval != 1 ? 1 : 0;
+}
 
 void CFormTest::OnUpdateSensorsList() {
     ChangeToInstallFolder();

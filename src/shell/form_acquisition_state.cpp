@@ -16,6 +16,7 @@
 #include "state/globals_tools.h"
 #include "state/acquisition_state.h"
 #include "state/samples_per_sweep.h"
+#include "state/program_state.h"
 
 int CFormTest::MaxDurationIndex(int inputType) { return ::MaxDurationIndex(inputType); }
 
@@ -58,16 +59,16 @@ int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
 // The fit overlays go: their result lines with them.
 void CFormTest::ClearFitResults() {
-    if (FitResult.equationShown) ClearFitResultLines();
+    if (Program().painters.fitResult.equationShown) ClearFitResultLines();
 }
-void CFormTest::ClearPhotogateMotion() { g_PhotogateMotion = {}; }
+void CFormTest::ClearPhotogateMotion() { Program().tools.photogateMotion = {}; }
 void CFormTest::ClearDropCounter() {
-    g_DropCount = 0;
-    g_DropInProgress = 0;
+    Program().bufferCycle.dropCount = 0;
+    Program().bufferCycle.dropInProgress = 0;
 }
 void CFormTest::ClearChannelReadouts() {
-    for (auto& row : g_MeterValues) std::fill_n(row.begin(), 3, 0.0);
-    g_ChannelReading.fill(0.0);
-    for (auto& sub : g_ChannelSubReadings) sub.fill(0.0);
+    for (auto& row : Program().files.meterValues) std::fill_n(row.begin(), 3, 0.0);
+    Program().bufferCycle.channelReading.fill(0.0);
+    for (auto& sub : Program().bufferCycle.channelSubReadings) sub.fill(0.0);
     if (GetCtrlPanel().View() == this) GetCtrlPanel().UpdateReadouts();
 }

@@ -13,6 +13,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ void CFormTest::StopAlarmSound() { platform::ProgramSoundPlayer().Stop(); }
 
 void CFormTest::LoadAlarmSoundList(int which) {
     if (which)
-        g_AlarmHighSounds = ::LoadAlarmSoundList("alarm1.sqs");
+        Program().texts.alarmHighSounds = ::LoadAlarmSoundList("alarm1.sqs");
     else
-        g_AlarmLowSounds = ::LoadAlarmSoundList("alarm2.sqs");
+        Program().texts.alarmLowSounds = ::LoadAlarmSoundList("alarm2.sqs");
 }
 
 void CFormTest::ResetAlarmsForScopeSwitch() {
@@ -52,29 +53,29 @@ void CFormTest::ResetAlarmsForScopeSwitch() {
 void CFormTest::OnAlarmSettings() {
     ChangeToInstallFolder();
     CSetalarm dialog(GetFrame());
-    dialog.m_nHighEnabled = g_AlarmHighEnabled;
-    dialog.m_nLowEnabled = g_AlarmLowEnabled;
-    dialog.m_strHighDisplay = g_AlarmHighDisplayText;
-    dialog.m_strLowDisplay = g_AlarmLowDisplayText;
-    dialog.m_dHighThreshold = g_AlarmHighThreshold;
-    dialog.m_dLowThreshold = g_AlarmLowThreshold;
-    dialog.m_nHighRepeat = g_AlarmHighRepeat;
-    dialog.m_nLowRepeat = g_AlarmLowRepeat;
+    dialog.m_nHighEnabled = Program().alarms.alarmHighEnabled;
+    dialog.m_nLowEnabled = Program().alarms.alarmLowEnabled;
+    dialog.m_strHighDisplay = Program().painters.alarmHighDisplayText;
+    dialog.m_strLowDisplay = Program().painters.alarmLowDisplayText;
+    dialog.m_dHighThreshold = Program().alarms.alarmHighThreshold;
+    dialog.m_dLowThreshold = Program().alarms.alarmLowThreshold;
+    dialog.m_nHighRepeat = Program().painters.alarmHighRepeat;
+    dialog.m_nLowRepeat = Program().painters.alarmLowRepeat;
     // Channel 1's unit, whichever channel is active.
-    const int sensor = g_ChannelSensor[0];
-    if (sensor >= 0 && static_cast<size_t>(sensor) < g_SensorUnit.size())
-        dialog.m_strUnit = g_SensorUnit[static_cast<size_t>(sensor)];
+    const int sensor = Program().acquisition.channelSensor[0];
+    if (sensor >= 0 && static_cast<size_t>(sensor) < Program().sensors.sensorUnit.size())
+        dialog.m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
     if (dialog.ShowModal() != wxID_OK) return;
-    g_AlarmHighEnabled = dialog.m_nHighEnabled;
-    g_AlarmLowEnabled = dialog.m_nLowEnabled;
-    g_AlarmHighDisplayText = dialog.m_strHighDisplay;
-    g_AlarmLowDisplayText = dialog.m_strLowDisplay;
-    if (g_AlarmHighEnabled) LoadAlarmSoundList(1);
-    if (g_AlarmLowEnabled) LoadAlarmSoundList(0);
-    g_AlarmHighThreshold = dialog.m_dHighThreshold;
-    g_AlarmLowThreshold = dialog.m_dLowThreshold;
-    g_AlarmHighRepeat = dialog.m_nHighRepeat;
-    g_AlarmLowRepeat = dialog.m_nLowRepeat;
+    Program().alarms.alarmHighEnabled = dialog.m_nHighEnabled;
+    Program().alarms.alarmLowEnabled = dialog.m_nLowEnabled;
+    Program().painters.alarmHighDisplayText = dialog.m_strHighDisplay;
+    Program().painters.alarmLowDisplayText = dialog.m_strLowDisplay;
+    if (Program().alarms.alarmHighEnabled) LoadAlarmSoundList(1);
+    if (Program().alarms.alarmLowEnabled) LoadAlarmSoundList(0);
+    Program().alarms.alarmHighThreshold = dialog.m_dHighThreshold;
+    Program().alarms.alarmLowThreshold = dialog.m_dLowThreshold;
+    Program().painters.alarmHighRepeat = dialog.m_nHighRepeat;
+    Program().painters.alarmLowRepeat = dialog.m_nLowRepeat;
     ResetAlarmRunState(false);
     CVantiroDoc* doc = GetDocument();
     if (doc && doc->m_CaptureRunning) StopAlarmSound();

@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -29,40 +30,40 @@ void CFormTest::OnFunctionCalculator() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || doc->m_CaptureRunning) return;
     CDlgCalcData dialog(doc, GetFrame());
-    for (size_t k = 0; k < 3; ++k) dialog.m_equationCH[k] = g_CalcEquations[k];
+    for (size_t k = 0; k < 3; ++k) dialog.m_equationCH[k] = Program().files.calcEquations[k];
     CalcEvaluator& calc = dialog.m_calc;
-    calc.manualSampling = g_ManualSampling;
-    calc.sampleRate = g_SamplingRateF;
-    dialog.m_channelCount = g_ChannelCount;
+    calc.manualSampling = Program().document.manualSampling;
+    calc.sampleRate = Program().document.samplingRateF;
+    dialog.m_channelCount = Program().document.channelCount;
     calc.sampleCount = GetDisplaySampleCount();
-    calc.samplesPerBlock = g_BlockSamples;
+    calc.samplesPerBlock = Program().document.blockSamples;
     for (size_t k = 1; k <= 3; ++k) {
-        const int code = g_ChannelSensor[k - 1];
-        calc.smoothing[k] = g_ChannelSmoothing[k - 1];
+        const int code = Program().acquisition.channelSensor[k - 1];
+        calc.smoothing[k] = Program().acquisition.channelSmoothing[k - 1];
         calc.sensorCode[k] = code;
-        calc.sensorKind[k] = g_ChannelCalibration[SensorEntry(code)].sensorType;
-        calc.rangeMin[k] = g_SensorMin[SensorEntry(code)];
-        calc.rangeMax[k] = g_SensorMax[SensorEntry(code)];
-        calc.scale[k] = g_ChannelScale[k - 1];
-        calc.offset[k] = g_ChannelOffset[k - 1];
+        calc.sensorKind[k] = Program().channelCalibration.channelCalibration[SensorEntry(code)].sensorType;
+        calc.rangeMin[k] = Program().sensors.sensorMin[SensorEntry(code)];
+        calc.rangeMax[k] = Program().sensors.sensorMax[SensorEntry(code)];
+        calc.scale[k] = Program().acquisition.channelScale[k - 1];
+        calc.offset[k] = Program().acquisition.channelOffset[k - 1];
     }
     if (dialog.ShowModal() != wxID_OK) return;
 
-    g_CalculatorOn = 1;
-    for (size_t k = 0; k < 3; ++k) g_CalcEquations[k] = dialog.m_equationCH[k];
+    Program().files.calculatorOn = 1;
+    for (size_t k = 0; k < 3; ++k) Program().files.calcEquations[k] = dialog.m_equationCH[k];
     for (size_t k = 4; k <= 6; ++k) {
-        g_ChannelScale[k - 1] = calc.scale[k];
-        g_ChannelOffset[k - 1] = calc.offset[k];
+        Program().acquisition.channelScale[k - 1] = calc.scale[k];
+        Program().acquisition.channelOffset[k - 1] = calc.offset[k];
     }
     for (size_t k = 4; k <= 6; ++k) {
         if (!calc.resultDone[k - 4]) continue;
         const int code = kFirstCalcSensor + static_cast<int>(k) - 4;
-        g_ChannelSensor[k - 1] = code;
-        g_SensorUnit[static_cast<size_t>(code)] = "Unit";
-        g_ChannelSliderPos[k - 1] = 0;
-        g_SensorMin[static_cast<size_t>(code)] = calc.rangeMin[k];
-        g_SensorMax[static_cast<size_t>(code)] = calc.rangeMax[k];
-        g_ChannelAmpCode[k - 1] = g_AmpDivSteps[0];
+        Program().acquisition.channelSensor[k - 1] = code;
+        Program().sensors.sensorUnit[static_cast<size_t>(code)] = "Unit";
+        Program().painters.channelSliderPos[k - 1] = 0;
+        Program().sensors.sensorMin[static_cast<size_t>(code)] = calc.rangeMin[k];
+        Program().sensors.sensorMax[static_cast<size_t>(code)] = calc.rangeMax[k];
+        Program().display.channelAmpCode[k - 1] = g_AmpDivSteps[0];
     }
     UpdateChannelScales();
     SaveCalcSettings();
@@ -74,9 +75,9 @@ void CFormTest::OnFunctionCalculator() {
         if (shown == 6) OnViewChannel6Processed();
         return;
     }
-    g_ChannelB = shown;
-    g_ChannelA = dialog.m_viewSource;
-    g_DisplayMode = 64;
+    Program().painters.channelB = shown;
+    Program().painters.channelA = dialog.m_viewSource;
+    Program().display.displayMode = 64;
     UpdateScaleControls(64);
     Repaint();
 }
@@ -98,12 +99,12 @@ void ResetMeasurement() { ResetMeasurementState(); }
 void CFormTest::ShowProcessedChannel(int channel) {
     CVantiroDoc* doc = GetDocument();
     if (!doc || doc->m_CaptureRunning) return;
-    if (g_AnalysisMode != 0 && !ExitDataAnalysis()) return;
-    if (g_CalcArchiveSaved == 1) LoadCalcSettings();
-    g_LogicScopeOn = 0;
-    g_DisplayMode = channel + 1;  // modes 5, 6, 7
-    g_ActiveChannel = channel - 1;
-    UpdateScaleControls(g_DisplayMode);
+    if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
+    if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
+    Program().painters.logicScopeOn = 0;
+    Program().display.displayMode = channel + 1;  // modes 5, 6, 7
+    Program().display.activeChannel = channel - 1;
+    UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     ResetMeasurement();
     Repaint();
@@ -117,26 +118,27 @@ void CFormTest::OnViewChannel6Processed() { ShowProcessedChannel(6); }
 // logic scope and the measurement, and clears the fit results first.
 void CFormTest::ShowChannelPair(const char* title, int mode) {
     const bool versus = mode == 66;
-    if (versus && (g_ProcessedDataFlags[0] || g_ProcessedDataFlags[1] || g_ProcessedDataFlags[2])) {
-        if (FitResult.equationShown) {
-            FitResult.equationShown = 0;
-            FitResult.equationLine1.clear();
-            FitResult.equationLine2.clear();
+    if (versus && (Program().document.processedDataFlags[0] || Program().document.processedDataFlags[1] ||
+                   Program().document.processedDataFlags[2])) {
+        if (Program().painters.fitResult.equationShown) {
+            Program().painters.fitResult.equationShown = 0;
+            Program().painters.fitResult.equationLine1.clear();
+            Program().painters.fitResult.equationLine2.clear();
         }
-        g_ProcessedDataFlags = {0, 0, 0};
+        Program().document.processedDataFlags = {0, 0, 0};
     }
-    if (g_AnalysisMode != 0 && !ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
     DlgTestData dialog(GetFrame());
     dialog.m_strTitle = title;
-    dialog.m_nChannelA = versus ? g_ChannelB : g_ChannelA;
-    dialog.m_nChannelB = versus ? g_ChannelA : g_ChannelB;
+    dialog.m_nChannelA = versus ? Program().painters.channelB : Program().painters.channelA;
+    dialog.m_nChannelB = versus ? Program().painters.channelA : Program().painters.channelB;
     if (dialog.ShowModal() != wxID_OK) return;
-    if (g_CalcArchiveSaved == 1) LoadCalcSettings();
-    (versus ? g_ChannelA : g_ChannelB) = dialog.m_nChannelB;
-    (versus ? g_ChannelB : g_ChannelA) = dialog.m_nChannelA;
-    g_DisplayMode = mode;
+    if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
+    (versus ? Program().painters.channelA : Program().painters.channelB) = dialog.m_nChannelB;
+    (versus ? Program().painters.channelB : Program().painters.channelA) = dialog.m_nChannelA;
+    Program().display.displayMode = mode;
     if (!versus) {
-        g_LogicScopeOn = 0;
+        Program().painters.logicScopeOn = 0;
         ResetMeasurement();
     }
     Repaint();

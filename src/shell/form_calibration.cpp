@@ -22,6 +22,7 @@
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -31,19 +32,22 @@ constexpr int kMaxPointWaitTicks = 50;
 
 int CalibrationPointsOf(int sensorCode) {
     if (sensorCode <= 0 || sensorCode >= kSensorCodeCount) return 0;
-    const int type = g_ChannelCalibration[static_cast<size_t>(sensorCode)].sensorType;
-    return type >= 0 && type < static_cast<int>(g_TypeCalibrationPoints.size()) ? g_TypeCalibrationPoints[type] : 0;
+    const int type = Program().channelCalibration.channelCalibration[static_cast<size_t>(sensorCode)].sensorType;
+    return type >= 0 && type < static_cast<int>(Program().sensors.typeCalibrationPoints.size())
+               ? Program().sensors.typeCalibrationPoints[type]
+               : 0;
 }
 
 std::string SensorNameOf(int code) {
-    return code >= 0 && code < kSensorCodeCount ? g_SensorName[static_cast<size_t>(code)] : std::string();
+    return code >= 0 && code < kSensorCodeCount ? Program().sensors.sensorName[static_cast<size_t>(code)]
+                                                : std::string();
 }
 
 }  // namespace
 
 void CFormTest::OnCalibrationSensors() {
     ChangeToInstallFolder();
-    g_DisplayModeToRestore = g_DisplayMode;
+    Program().calibration.displayModeToRestore = Program().display.displayMode;
     Cqlinkercal dialog(GetFrame());
     if (dialog.ShowModal() != wxID_OK) return;
     const int code = std::clamp(dialog.m_nSensorCode, 0, kSensorCodeCount - 1);
@@ -53,7 +57,7 @@ void CFormTest::OnCalibrationSensors() {
             if (platform::MessageBox("Are you sure you want to reset the qLinker to the default calibration values?",
                                      "Reset - qLinker",
                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
-                g_BoxCalibration = {};
+                Program().sensorFiles.boxCalibration = {};
                 SaveSystemFile();
             }
         } else if (platform::MessageBox("Are you sure you want to reset the " + SensorNameOf(code) +
@@ -76,44 +80,45 @@ void CFormTest::OnCalibrationSensors() {
         }
         // The factory points replace the sensor's own only in memory: kpx.ini changes when the
         // calibration is done, and a Cancel puts everything back.
-        m_CalibrationBackup = g_ChannelCalibration[static_cast<size_t>(code)];
-        m_PointsBackup = g_UserPoints[static_cast<size_t>(code)];
+        m_CalibrationBackup = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
+        m_PointsBackup = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
         ResetSensorToFactory(code);
     }
     m_CalibratedSensor = dialog.m_bBoxOnly ? 0 : code;
     m_CalibrationActive = true;
     m_CalibrationSavePending = false;
 
-    std::copy_n(g_ChannelSensor.begin(), g_SavedChannelSensor.size(), g_SavedChannelSensor.begin());
-    std::copy_n(g_ChannelGroupChoice.begin(), 5, m_SavedGroupChoice.begin());
-    std::copy_n(g_ChannelSlotChoice.begin(), 5, m_SavedSlotChoice.begin());
-    g_CalibrationChoice.fill(99);
-    g_CalibrationSumCounts = {};
-    g_CalibrationSums = {};
+    std::copy_n(Program().acquisition.channelSensor.begin(), Program().calibration.savedChannelSensor.size(),
+                Program().calibration.savedChannelSensor.begin());
+    std::copy_n(Program().sensors.channelGroupChoice.begin(), 5, m_SavedGroupChoice.begin());
+    std::copy_n(Program().sensors.channelSlotChoice.begin(), 5, m_SavedSlotChoice.begin());
+    Program().calibration.calibrationChoice.fill(99);
+    Program().calibration.calibrationSumCounts = {};
+    Program().calibration.calibrationSums = {};
     LoadQuickSettingsSection(30);
-    for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = kBoxCalibrationSensor;
-    UpdateScaleControls(g_DisplayMode);
+    for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
+    UpdateScaleControls(Program().display.displayMode);
 
     int sensor = 0;
     if (dialog.m_bBoxOnly) {
-        g_CalibrationMode = 1;
-        sensor = g_CalibrationSensor[0];
+        Program().bufferCycle.calibrationMode = 1;
+        sensor = Program().calibration.calibrationSensor[0];
     } else {
-        g_CalibrationMode = dialog.m_nProcedure == 1 ? 2 : 3;
-        g_CalibrationSensor.fill(code);
+        Program().bufferCycle.calibrationMode = dialog.m_nProcedure == 1 ? 2 : 3;
+        Program().calibration.calibrationSensor.fill(code);
         sensor = code;
     }
     // Channel 1 takes the sensor at its own group and position.
     const int groupCode = SensorIdToGroupCode(sensor);
-    g_ChannelGroupChoice[0] = groupCode != 0 ? groupCode / 256 : 1;
-    g_ChannelSlotChoice[0] = groupCode != 0 ? groupCode % 256 : 0;
-    g_ChannelSensor[0] = sensor;
-    g_LoggerSetupFromCalibration = 1;
+    Program().sensors.channelGroupChoice[0] = groupCode != 0 ? groupCode / 256 : 1;
+    Program().sensors.channelSlotChoice[0] = groupCode != 0 ? groupCode % 256 : 0;
+    Program().acquisition.channelSensor[0] = sensor;
+    Program().calibration.loggerSetupFromCalibration = 1;
     OnQlinkerKslMini();
-    g_LoggerSetupFromCalibration = 0;
+    Program().calibration.loggerSetupFromCalibration = 0;
 
-    g_CalibrationFirstPoint = 1;
-    g_CalibrationFirstStep = 1;
+    Program().calibration.calibrationFirstPoint = 1;
+    Program().calibration.calibrationFirstStep = 1;
     ShowCalibrationStep(1, 1, sensor);
 }
 
@@ -122,53 +127,59 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
     const int reference = std::clamp(point, 1, 3) - 1;
     const bool validCode = code > 0 && code < kSensorCodeCount;
     const ChannelCalibration none{};
-    const ChannelCalibration& calibration = validCode ? g_ChannelCalibration[static_cast<size_t>(code)] : none;
-    if (channel == 1) g_CalibrationReference = calibration.referenceValues[static_cast<size_t>(reference)];
-    g_CalibrationChannel = channel;
-    g_CalibrationPoint = point;
+    const ChannelCalibration& calibration =
+        validCode ? Program().channelCalibration.channelCalibration[static_cast<size_t>(code)] : none;
+    if (channel == 1)
+        Program().bufferCycle.calibrationReference = calibration.referenceValues[static_cast<size_t>(reference)];
+    Program().calibration.calibrationChannel = channel;
+    Program().calibration.calibrationPoint = point;
     m_CalibrationWaitTicks = 0;
     if (!validCode) {
         SetTimer(kOnePointCalibrationTimer, 200);
         return;
     }
 
-    const CalibrationStepText text = CalibrationStepTexts(g_CalibrationMode, point, SensorNameOf(code), channel);
+    const CalibrationStepText text =
+        CalibrationStepTexts(Program().bufferCycle.calibrationMode, point, SensorNameOf(code), channel);
     Csensorcal dialog(GetFrame());
     dialog.m_nChannel = channel;
     dialog.m_nCategory = calibration.sensorType;
-    dialog.m_nMode = g_CalibrationMode;
+    dialog.m_nMode = Program().bufferCycle.calibrationMode;
     dialog.m_strTitle = text.title;
     dialog.m_strInstructions = text.instructions;
-    dialog.m_strUnit = g_SensorUnit[static_cast<size_t>(code)];
-    dialog.m_fValue =
-        g_CalibrationMode != 3 && g_CalibrationFirstPoint ? calibration.referenceValues[0] : g_CalibrationReference;
-    g_CalibrationPaused = 1;
+    dialog.m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(code)];
+    dialog.m_fValue = Program().bufferCycle.calibrationMode != 3 && Program().calibration.calibrationFirstPoint
+                          ? calibration.referenceValues[0]
+                          : Program().bufferCycle.calibrationReference;
+    Program().calibration.calibrationPaused = 1;
     const int result = dialog.ShowModal();
-    g_CalibrationPaused = 0;
+    Program().calibration.calibrationPaused = 0;
 
-    g_CalibrationReference = dialog.m_fValue;
+    Program().bufferCycle.calibrationReference = dialog.m_fValue;
     for (int c = 1; c <= 3; ++c) {
-        g_ChannelSensor[static_cast<size_t>(c - 1)] = c == channel ? code : 0;
-        m_ChannelSensorCode[static_cast<size_t>(c - 1)] = g_ChannelSensor[static_cast<size_t>(c - 1)];
+        Program().acquisition.channelSensor[static_cast<size_t>(c - 1)] = c == channel ? code : 0;
+        m_ChannelSensorCode[static_cast<size_t>(c - 1)] =
+            Program().acquisition.channelSensor[static_cast<size_t>(c - 1)];
     }
-    g_CalibrationChannelFlags = {};
+    Program().calibration.calibrationChannelFlags = {};
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
     if (result != wxID_OK) {
         EndSensorCalibration(true, 0);
         return;
     }
-    g_CalibrationKind = std::clamp(point, 1, 3);
-    g_CalibrationRequest = 2;
-    DrawCaptionText(g_PlotRect.left + g_PlotRect.width / 2, static_cast<int>(g_DrawingArea.height * 0.1),
+    Program().bufferCycle.calibrationKind = std::clamp(point, 1, 3);
+    Program().bufferCycle.calibrationRequest = 2;
+    DrawCaptionText(Program().display.plotRect.left + Program().display.plotRect.width / 2,
+                    static_cast<int>(Program().display.drawingArea.height * 0.1),
                     "Calibration for " + SensorNameOf(code) + " in progress...");
     SetTimer(CalibrationPointTimer(point), 200);
     if (!CaptureRunning()) OnScopeOnOff();
 }
 
 void CFormTest::RunCalibrationPointStep(int timerId) {
-    if (g_CalibrationPaused) return;
+    if (Program().calibration.calibrationPaused) return;
     // The point is taken on the next block; until then the step waits.
-    if (g_CalibrationRequest == 2) {
+    if (Program().bufferCycle.calibrationRequest == 2) {
         if (++m_CalibrationWaitTicks < kMaxPointWaitTicks) return;
         KillTimer(timerId);
         platform::MessageBox(
@@ -180,10 +191,10 @@ void CFormTest::RunCalibrationPointStep(int timerId) {
     }
     KillTimer(timerId);
     const int point = timerId - kOnePointCalibrationTimer + 1;
-    const int sensor = g_CalibrationSensor[0];
-    const int passes = g_CalibrationMode == 3 ? (CalibrationPointsOf(sensor) > 2 ? 3 : 2) : 1;
+    const int sensor = Program().calibration.calibrationSensor[0];
+    const int passes = Program().bufferCycle.calibrationMode == 3 ? (CalibrationPointsOf(sensor) > 2 ? 3 : 2) : 1;
     if (sensor > 0 && point < passes) {
-        g_CalibrationFirstPoint = 0;
+        Program().calibration.calibrationFirstPoint = 0;
         ShowCalibrationStep(1, point + 1, sensor);
         return;
     }
@@ -192,15 +203,15 @@ void CFormTest::RunCalibrationPointStep(int timerId) {
 
 void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     for (int id : {kOnePointCalibrationTimer, kTwoPointCalibrationTimer, kThreePointCalibrationTimer}) KillTimer(id);
-    g_CalibrationRequest = 0;
+    Program().bufferCycle.calibrationRequest = 0;
     if (cancelled && m_CalibratedSensor > 0) {
-        g_ChannelCalibration[static_cast<size_t>(m_CalibratedSensor)] = m_CalibrationBackup;
-        g_UserPoints[static_cast<size_t>(m_CalibratedSensor)] = m_PointsBackup;
+        Program().channelCalibration.channelCalibration[static_cast<size_t>(m_CalibratedSensor)] = m_CalibrationBackup;
+        Program().sensorFiles.userPoints[static_cast<size_t>(m_CalibratedSensor)] = m_PointsBackup;
     }
     const bool wasActive = m_CalibrationActive;
     m_CalibrationActive = false;
     if (!cancelled) {
-        if (g_CalibrationMode == 1) {
+        if (Program().bufferCycle.calibrationMode == 1) {
             StoreBoxCalibration();
         } else if (m_CalibrationSavePending) {
             SaveSystemFile();
@@ -208,8 +219,8 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     }
     m_CalibrationSavePending = false;
     if (wasActive) {
-        std::copy(m_SavedGroupChoice.begin(), m_SavedGroupChoice.end(), g_ChannelGroupChoice.begin());
-        std::copy(m_SavedSlotChoice.begin(), m_SavedSlotChoice.end(), g_ChannelSlotChoice.begin());
+        std::copy(m_SavedGroupChoice.begin(), m_SavedGroupChoice.end(), Program().sensors.channelGroupChoice.begin());
+        std::copy(m_SavedSlotChoice.begin(), m_SavedSlotChoice.end(), Program().sensors.channelSlotChoice.begin());
     }
     if (!cancelled) {
         platform::MessageBox("Calibration Done!",
@@ -220,14 +231,15 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     // The run measured with the calibrated sensor alone: it ends with the calibration.
     if (wasActive && CaptureRunning()) OnScopeOnOff();
     RestoreSensorSelection();
-    g_DisplayMode = g_DisplayModeToRestore;
-    UpdateScaleControls(g_DisplayMode);
+    Program().display.displayMode = Program().calibration.displayModeToRestore;
+    UpdateScaleControls(Program().display.displayMode);
     // The "in progress" caption goes with the calibration.
     Repaint();
 }
 
 void CFormTest::StoreBoxCalibration() {
-    for (size_t c = 0; c < g_BoxCalibration.size(); ++c) g_BoxCalibration[c] = g_ChannelReading[c];
+    for (size_t c = 0; c < Program().sensorFiles.boxCalibration.size(); ++c)
+        Program().sensorFiles.boxCalibration[c] = Program().bufferCycle.channelReading[c];
     SaveSystemFile();
 }
 
@@ -240,20 +252,20 @@ void CFormTest::SaveSystemFileFromBlock() {
 }
 
 void CFormTest::RunBoxCalibrationStep() {
-    if (g_CalibrationPaused) return;
+    if (Program().calibration.calibrationPaused) return;
     KillTimer(kBoxCalibrationTimer);
-    g_BoxCalibrationRunning = 0;
-    g_CalibrationStepIndex = 0;
-    if (!g_FixedDisplaySwitch) {
-        g_DisplayMode = g_DisplayModeToRestore;
-        UpdateScaleControls(g_DisplayMode);
+    Program().calibration.boxCalibrationRunning = 0;
+    Program().calibration.calibrationStepIndex = 0;
+    if (!Program().calibration.fixedDisplaySwitch) {
+        Program().display.displayMode = Program().calibration.displayModeToRestore;
+        UpdateScaleControls(Program().display.displayMode);
     }
     LoadQuickSettingsSection(30);
-    if (g_SystemFileSaveSwitch && g_SystemFileTimerAllowed) {
-        g_SystemFileTimerAllowed = 0;
+    if (Program().calibration.systemFileSaveSwitch && Program().calibration.systemFileTimerAllowed) {
+        Program().calibration.systemFileTimerAllowed = 0;
         SetTimer(kSystemFileTimer, 180000);
     }
-    const int sensor = g_CalibrationSensor[0];
+    const int sensor = Program().calibration.calibrationSensor[0];
     if (CalibrationPointsOf(sensor) < 2) {
         StoreBoxCalibration();
         platform::MessageBox("Calibration Done!", "qLinker Calibration",
@@ -261,7 +273,7 @@ void CFormTest::RunBoxCalibrationStep() {
         RestoreSensorSelection();
         return;
     }
-    g_CalibrationStepIndex = 1;
+    Program().calibration.calibrationStepIndex = 1;
     ShowCalibrationStep(1, 1, sensor);
 }
 
@@ -276,16 +288,17 @@ void CFormTest::OnCalibrateEmfSensor() {
     dialog.m_nMode = 8;
     dialog.ShowModal();
     if (dialog.m_nResult == CGaintuning::kResultCancelled) {
-        g_EmfCalibrationRunning = 0;
+        Program().painters.emfCalibrationRunning = 0;
         OnViewChannel1Only();
         return;
     }
     LoadQuickSettingsSection(81);
-    if (!g_EmfAutoCentre) return;
-    g_EmfCalibrationRunning = 1;
-    g_EmfCalibrationCounter = 0;
-    const int x = static_cast<int>(g_DrawingArea.width * 0.15 + g_DrawingArea.left + g_PlotRect.width / 2);
-    DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1),
+    if (!Program().soundInput.emfAutoCentre) return;
+    Program().painters.emfCalibrationRunning = 1;
+    Program().soundInput.emfCalibrationCounter = 0;
+    const int x = static_cast<int>(Program().display.drawingArea.width * 0.15 + Program().display.drawingArea.left +
+                                   Program().display.plotRect.width / 2);
+    DrawCaptionText(x, static_cast<int>(Program().display.drawingArea.height * 0.1),
                     "Calibration for Induced E.M.F. Sensor in progress...");
     if (!CaptureRunning()) OnScopeOnOff();
 }
@@ -294,18 +307,18 @@ void CFormTest::OnCalibrateEmfSensor() {
 
 void CFormTest::OnZero() {
     CZeroMultiChDlg dialog(GetFrame());
-    dialog.m_Flags = g_ChannelZeroFlags;
+    dialog.m_Flags = Program().calibration.channelZeroFlags;
     if (dialog.ShowModal() != wxID_OK) return;
-    g_ChannelZeroFlags = dialog.m_Flags;
-    ZeroChannels(g_ChannelZeroFlags);
+    Program().calibration.channelZeroFlags = dialog.m_Flags;
+    ZeroChannels(Program().calibration.channelZeroFlags);
 }
 
 void CFormTest::OnZeroChannel2() { ZeroChannel(2); }
 void CFormTest::OnZeroChannel3() { ZeroChannel(3); }
 
 void CFormTest::OnSensorsEqualization() {
-    if (g_EqualizationOn) {
-        g_EqualizationOn = 0;
+    if (Program().bufferCycle.equalizationOn) {
+        Program().bufferCycle.equalizationOn = 0;
         return;
     }
     if (!CaptureRunning()) {
@@ -313,8 +326,8 @@ void CFormTest::OnSensorsEqualization() {
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    g_EqualizationOn = 1;
-    g_EqualizationStarted = 0;
-    g_EqualizationSums = {};
-    g_EqualizationOffset = {};
+    Program().bufferCycle.equalizationOn = 1;
+    Program().bufferCycle.equalizationStarted = 0;
+    Program().quickSettings.equalizationSums = {};
+    Program().bufferCycle.equalizationOffset = {};
 }

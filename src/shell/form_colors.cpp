@@ -9,6 +9,7 @@
 #include "shell/form_test.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_display.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void CFormTest::OnColorSettings() {
 
 void CFormTest::PickColor(int index, char tag) {
     if (index < 0 || index >= kScopeColorCount) return;
-    ChooseColor(&g_ScopeColors[static_cast<size_t>(index)], tag);
+    ChooseColor(&Program().display.scopeColors[static_cast<size_t>(index)], tag);
 }
 
 void CFormTest::OnRestoreDefaultColors() { RestoreDefaultColors(); }

@@ -23,6 +23,7 @@
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ bool CFormTest::ExitDataAnalysis() {
 }
 
 void CFormTest::GetRecentRange(const double* values, int count, double& minimum, double& maximum) {
-    const ValueRange range =
-        RecentRange(std::span<const double>(values, static_cast<size_t>(std::max(count, 0))), g_SampleCount);
+    const ValueRange range = RecentRange(std::span<const double>(values, static_cast<size_t>(std::max(count, 0))),
+                                         Program().acquisition.sampleCount);
     minimum = range.minimum;
     maximum = range.maximum;
 }
@@ -223,7 +224,8 @@ public:
     void DrawEnlargedXYTrace(const EnlargedTrace& trace) override {
         CMemDC* buffer = m_view.BackBuffer();
         if (!buffer) return;
-        ::DrawEnlargedXYTrace(buffer->Dc(), trace, {gfx::PenStyle::Solid, g_ThickTraces ? 2 : 1, kHighlightYellow});
+        ::DrawEnlargedXYTrace(buffer->Dc(), trace,
+                              {gfx::PenStyle::Solid, Program().painters.thickTraces ? 2 : 1, kHighlightYellow});
         m_view.BlitBackBuffer();
     }
 

@@ -19,11 +19,12 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
 std::filesystem::path ViewedTablePath() {
-    return TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName;
+    return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName;
 }
 
 std::optional<long long> SettingInFile(const std::filesystem::path& path) {
@@ -37,28 +38,29 @@ std::optional<long long> SettingInFile(const std::filesystem::path& path) {
 // What both writers take from the program: the stored samples of channels 1 to 4.
 static ViewedTableInputs CollectViewedTableInputs(CFormTest& view) {
     ViewedTableInputs in;
-    in.storedSamples = g_SampleCount;
+    in.storedSamples = Program().acquisition.sampleCount;
     in.displaySamples = view.GetDisplaySampleCount();
-    in.duration = g_MonitorDuration;
-    in.timeUnitMs = DurationUnitMs(g_TimeBaseIndex);
-    in.timeUnitName = DurationUnitName(g_TimeBaseIndex);
-    in.manualSampling = g_ManualSampling != 0;
-    in.channelCount = g_ChannelCount;
+    in.duration = Program().acquisition.monitorDuration;
+    in.timeUnitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
+    in.timeUnitName = DurationUnitName(Program().acquisition.timeBaseIndex);
+    in.manualSampling = Program().document.manualSampling != 0;
+    in.channelCount = Program().document.channelCount;
     const CVantiroDoc* doc = view.GetDocument();
     for (size_t c = 0; c < 4; ++c) {
-        const size_t code = static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1));
+        const size_t code =
+            static_cast<size_t>(std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1));
         in.names[c] = view.GetChannelName(static_cast<int>(c) + 1);
-        in.units[c] = g_SensorUnit[code];
-        in.decimals[c] = g_SensorDecimals[code];
-        in.scale[c] = g_ChannelScale[c];
-        in.offset[c] = g_ChannelOffset[c];
+        in.units[c] = Program().sensors.sensorUnit[code];
+        in.decimals[c] = Program().sensors.sensorDecimals[code];
+        in.scale[c] = Program().acquisition.channelScale[c];
+        in.offset[c] = Program().acquisition.channelOffset[c];
         if (doc) in.codes[c] = doc->m_ChannelData[c];
     }
     return in;
 }
 
 bool CFormTest::WriteDataTableFile() {
-    g_LogicScopeOn = 0;
+    Program().painters.logicScopeOn = 0;
     const std::filesystem::path path = ViewedTablePath();
     const int setting = ViewedTableSetting(SettingInFile(path), ViewedTableOrder::NewestFirst);
     UpdateChannelScales();
@@ -68,7 +70,7 @@ bool CFormTest::WriteDataTableFile() {
 }
 
 void CFormTest::OnViewDataTable() {
-    g_LogicScopeOn = 0;
+    Program().painters.logicScopeOn = 0;
     const std::filesystem::path path = ViewedTablePath();
     const int setting = ViewedTableSetting(SettingInFile(path), ViewedTableOrder::OldestFirst);
     UpdateChannelScales();
@@ -90,7 +92,7 @@ void CFormTest::OnViewDataTable() {
 
 std::array<int, 5> CFormTest::GetChannelSensorIndexes() {
     std::array<int, 5> indexes{};
-    for (size_t n = 1; n <= 4; ++n) indexes[n] = g_ChannelSlotChoice[n - 1];
+    for (size_t n = 1; n <= 4; ++n) indexes[n] = Program().sensors.channelSlotChoice[n - 1];
     return indexes;
 }
 

@@ -24,6 +24,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
 #include "state/text_export.h"
+#include "state/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,13 @@ class ViewKslImportHost : public KslImportHost {
 public:
     explicit ViewKslImportHost(CFormTest& view) : m_View(view) {}
     bool AllocateAcquisitionBuffers() override {
-        return m_View.AllocateAcquisitionBuffers(m_View.MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+        return m_View.AllocateAcquisitionBuffers(m_View.MaxDurationIndex(Program().acquisition.inputType),
+                                                 Program().acquisition.timeBaseIndex);
     }
     int ConvertSensorValue(int raw, int sensorCode, int channel) override {
         SensorConversionContext context;
         context.runState = &m_View.Link().m_RunState;
-        context.loggerVariant = g_LoggerVariant;
+        context.loggerVariant = Program().acquisition.loggerVariant;
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load();
         context.loggerType99 = g_LoggerType99.load() != 0;
         return ::ConvertSensorValue(raw, sensorCode, channel, context);
@@ -70,7 +72,7 @@ void CFormTest::OnOpenKslFile() {
     if (!ReadKslFile(path)) return;
     ApplyDocumentToView();
     // The recording's time per division is its whole duration: every channel shows all of it.
-    m_fTimePerDiv = g_TimeBasePerDivision[0];
+    m_fTimePerDiv = Program().document.timeBasePerDivision[0];
     DoDataExchange(false);
     ApplyTimeBase(0);
     if (m_pForm) m_pForm->Refresh(true);
@@ -99,28 +101,29 @@ void CFormTest::OnExportAsTextFile() {
     ChangeToInstallFolder();
     const int total = GetDisplaySampleCount();
     Cexportfile dialog(GetFrame());
-    dialog.m_DataMode = ExportDataMode(g_InputType, g_AnalysisMode != 0);
+    dialog.m_DataMode = ExportDataMode(Program().acquisition.inputType, Program().acquisition.analysisMode != 0);
     dialog.m_TotalPoints = total;
     dialog.m_Folder = InstallFolderPath();
     if (dialog.ShowModal() != wxID_OK) return;
 
     TextExportRequest request;
-    request.durationIndex = g_TimeBaseIndex;
-    request.monitorDuration = g_MonitorDuration;
+    request.durationIndex = Program().acquisition.timeBaseIndex;
+    request.monitorDuration = Program().acquisition.monitorDuration;
     request.displaySamples = total;
-    request.validSamples = g_SampleCount;
-    request.manualSampling = g_ManualSampling != 0;
+    request.validSamples = Program().acquisition.sampleCount;
+    request.manualSampling = Program().document.manualSampling != 0;
     request.points = dialog.m_MaximumPoints;
     request.firstPoint = dialog.m_FirstPoint;
     request.lastPoint = dialog.m_LastPoint;
-    const bool box = g_InputType == kSensorBoxInput;
+    const bool box = Program().acquisition.inputType == kSensorBoxInput;
     for (int channel = 1; channel <= 4; ++channel) {
         if (!dialog.m_Channels[static_cast<size_t>(channel - 1)]) continue;
-        if (channel == 4 && !(g_LoggerVariant == 5 && box)) continue;
-        const int sensor = std::clamp(g_ChannelSensor[static_cast<size_t>(channel - 1)], 0, kSensorCodeCount - 1);
+        if (channel == 4 && !(Program().acquisition.loggerVariant == 5 && box)) continue;
+        const int sensor =
+            std::clamp(Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)], 0, kSensorCodeCount - 1);
         TextExportColumn column;
         column.name = GetChannelName(channel);
-        column.unit = g_SensorUnit[static_cast<size_t>(sensor)];
+        column.unit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
         column.codes = doc->m_ChannelData[static_cast<size_t>(channel - 1)];
         column.toPhysical = [channel](int16_t code) { return RawToPhysical(code, channel); };
         column.zeroText = box && sensor == 0;
@@ -129,8 +132,8 @@ void CFormTest::OnExportAsTextFile() {
     UpdateChannelScales();
     // The values go out with three decimals, and the readouts show three from now on.
     for (size_t c = 0; c < 4; ++c)
-        g_SensorDecimals[static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1))] =
-            kExportDecimals;
+        Program().sensors.sensorDecimals[static_cast<size_t>(
+            std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1))] = kExportDecimals;
 
     const std::string& name = dialog.m_FileName;
     std::string error;

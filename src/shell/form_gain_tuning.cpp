@@ -25,6 +25,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -100,21 +101,23 @@ public:
     }
     void SaveAutoGainParameters() override { m_View.SaveAutoGainParameters(); }
     void WriteTuningText(const std::string& text, double heightFraction, TuningTextStyle style) override {
-        Write(text, heightFraction, style == TuningTextStyle::Done ? g_ScopeColors[kColorText] : gfx::Rgb(255, 0, 0),
+        Write(text, heightFraction,
+              style == TuningTextStyle::Done ? Program().display.scopeColors[kColorText] : gfx::Rgb(255, 0, 0),
               m_View.Fonts()[style == TuningTextStyle::Hint ? 3 : 0]);
     }
     void BlankCaptionLine() override {
-        m_View.DrawCaptionText(PlotCentre(), static_cast<int>(g_DrawingArea.height * 0.1), std::string(90, ' '));
+        m_View.DrawCaptionText(PlotCentre(), static_cast<int>(Program().display.drawingArea.height * 0.1),
+                               std::string(90, ' '));
     }
     void BlankLine(double heightFraction) override {
-        Write(std::string(90, ' '), heightFraction, g_ScopeColors[kColorText], m_View.Fonts()[0]);
+        Write(std::string(90, ' '), heightFraction, Program().display.scopeColors[kColorText], m_View.Fonts()[0]);
     }
     void ShowMessage(const std::string& text) override {
         platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     }
 
 private:
-    static int PlotCentre() { return g_PlotRect.left + g_PlotRect.width / 2; }
+    static int PlotCentre() { return Program().display.plotRect.left + Program().display.plotRect.width / 2; }
 
     void Write(const std::string& text, double heightFraction, gfx::Colour colour, const gfx::Font& font) {
         CMemDC* back = m_View.BackBuffer();
@@ -122,10 +125,10 @@ private:
         gfx::Dc& dc = back->Dc();
         dc.SelectFont(font);
         dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
-        dc.SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
+        dc.SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
         dc.SetTextColour(colour);
         dc.SetTextAlign(gfx::TA_CENTER | gfx::TA_TOP);
-        dc.TextOut(PlotCentre(), static_cast<int>(g_DrawingArea.height * heightFraction), text);
+        dc.TextOut(PlotCentre(), static_cast<int>(Program().display.drawingArea.height * heightFraction), text);
         m_View.ShowBackBuffer();
     }
 
@@ -143,30 +146,30 @@ void CFormTest::SaveAutoGainParameters() {
 }
 
 void CFormTest::OnGainControl() {
-    if (!g_GainControlShown) {
+    if (!Program().gainTuning.gainControlShown) {
         g_pGainControl = new CGaincontrol(FormWindow(), [this] { OnGainControl(); });
         g_pGainControl->TransferDataToWindow();
         g_pGainControl->Show();
-        g_GainControlShown = 1;
+        Program().gainTuning.gainControlShown = 1;
         return;
     }
     if (g_pGainControl) g_pGainControl->Destroy();
     g_pGainControl = nullptr;
-    g_GainControlShown = 0;
+    Program().gainTuning.gainControlShown = 0;
 }
 
 void CFormTest::OnAutoGainTuning() { TuneVoiceGain(0); }
 
-void CFormTest::OnHumRemoval(int level) { g_HumFilterLevel = level; }
+void CFormTest::OnHumRemoval(int level) { Program().files.humFilterLevel = level; }
 
 void CFormTest::OnSmoothChannel(int channel) {
-    int& smoothing = g_ChannelSmoothing[static_cast<size_t>(channel - 1)];
+    int& smoothing = Program().acquisition.channelSmoothing[static_cast<size_t>(channel - 1)];
     smoothing = smoothing ? 0 : 1;
 }
 
 void CFormTest::OnGainTuning() {
-    g_GainTuningResult = 0;
-    g_GainTuningMode = 3;
+    Program().gainTuning.gainTuningResult = 0;
+    Program().gainTuning.gainTuningMode = 3;
     RunAdvancedGainTuning();
 }
 
@@ -247,7 +250,8 @@ void CFormTest::OnMeasureFullScale(int channel) {
         return;
     }
     // The first B / 4 sample pairs of the capture buffer last filled.
-    const WaveBuffer& buffer = g_CaptureHeader ? *g_CaptureHeader : doc->m_WaveInBuffers[0];
+    const WaveBuffer& buffer =
+        Program().bufferCycle.captureHeader ? *Program().bufferCycle.captureHeader : doc->m_WaveInBuffers[0];
     const size_t pairs =
         std::min(static_cast<size_t>(std::max(0, doc->m_RecordBufferBytes)) / 4, buffer.data.size() / 4);
     const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(buffer.data.data()), pairs * 2);

@@ -18,13 +18,14 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_scope_switch.h"
+#include "state/program_state.h"
 
 namespace {
 
 void SetGeneratorModes(int waveform, int harmonics, int third) {
-    g_WaveformMode = waveform;
-    g_HarmonicsGenerator = harmonics;
-    g_GeneratorThirdMode = third;
+    Program().acquisition.waveformMode = waveform;
+    Program().files.harmonicsGenerator = harmonics;
+    Program().files.generatorThirdMode = third;
 }
 
 // The panel's values are already the settings: it is read by leaving it, and its window goes.
@@ -64,18 +65,18 @@ void CFormTest::OnGeneratorThirdMode() {
 }
 
 void CFormTest::OnResetGenerator() {
-    g_GeneratorAmplitude = {20, 20};
-    g_GeneratorWaveform[0] = g_GeneratorWaveform[1] = 0;
-    g_GeneratorFrequency = {500, 504};
-    g_GeneratorChannel = 0;
+    Program().acquisition.generatorAmplitude = {20, 20};
+    Program().acquisition.generatorWaveform[0] = Program().acquisition.generatorWaveform[1] = 0;
+    Program().acquisition.generatorFrequency = {500, 504};
+    Program().files.generatorChannel = 0;
     m_nGeneratorFrequency = 500;
     OnViewChannel1Only();
     RefreshGeneratorControls(1);
 }
 
-void CFormTest::OnFadeInOut() { g_FadeOut = g_FadeOut ? 0 : 1; }
-void CFormTest::OnLoudspeakerMono() { g_MonoFlag = 1; }
-void CFormTest::OnLoudspeakerStereo() { g_MonoFlag = 0; }
+void CFormTest::OnFadeInOut() { Program().files.fadeOut = Program().files.fadeOut ? 0 : 1; }
+void CFormTest::OnLoudspeakerMono() { Program().files.monoFlag = 1; }
+void CFormTest::OnLoudspeakerStereo() { Program().files.monoFlag = 0; }
 
 void CFormTest::RunGeneratorSetup() {
     CVantiroDoc* doc = GetDocument();
@@ -83,12 +84,13 @@ void CFormTest::RunGeneratorSetup() {
     if (!doc->m_GeneratorRunning) {
         CGeneratorSetup dialog(GetFrame());
         dialog.m_strChoice = m_strGeneratorTone;
-        dialog.m_nLoudness = GeneratorPercentOfStep(g_GeneratorAmplitude[0]);
+        dialog.m_nLoudness = GeneratorPercentOfStep(Program().acquisition.generatorAmplitude[0]);
         if (dialog.ShowModal() != wxID_OK) return;
         m_strGeneratorTone = dialog.m_strChoice;
-        g_GeneratorWaveform[0] = dialog.m_nPulse;
-        g_GeneratorFrequency[0] = std::clamp(dialog.m_nFrequency, 1, std::max(1, g_GeneratorMaxFrequency));
-        g_GeneratorAmplitude[0] = GeneratorAmplitudeStep(dialog.m_nLoudness);
+        Program().acquisition.generatorWaveform[0] = dialog.m_nPulse;
+        Program().acquisition.generatorFrequency[0] =
+            std::clamp(dialog.m_nFrequency, 1, std::max(1, Program().acquisition.generatorMaxFrequency));
+        Program().acquisition.generatorAmplitude[0] = GeneratorAmplitudeStep(dialog.m_nLoudness);
         RefreshGeneratorControls(0);
     }
     OnGeneratorOnOff();
@@ -96,14 +98,16 @@ void CFormTest::RunGeneratorSetup() {
     gfx::Dc& dc = m_pBackBuffer->Dc();
     dc.SelectFont(m_Fonts[3]);
     dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    dc.SetBackgroundColour(g_ScopeColors[kColorObservationScreen]);
-    dc.SetTextColour(g_ScopeColors[kColorText]);
+    dc.SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
+    dc.SetTextColour(Program().display.scopeColors[kColorText]);
     dc.SetTextAlign(gfx::TA_CENTER);
-    const int top = g_PlotRect.top + static_cast<int>(0.05 * g_PlotRect.height);
+    const int top = Program().display.plotRect.top + static_cast<int>(0.05 * Program().display.plotRect.height);
     if (doc->m_GeneratorRunning) {
-        dc.TextOut(g_PlotRect.left + static_cast<int>(0.9 * g_PlotRect.width), top, "        Generator On       ");
+        dc.TextOut(Program().display.plotRect.left + static_cast<int>(0.9 * Program().display.plotRect.width), top,
+                   "        Generator On       ");
     } else {
-        dc.TextOut(g_PlotRect.left + static_cast<int>(0.95 * g_PlotRect.width), top, std::string(51, ' '));
+        dc.TextOut(Program().display.plotRect.left + static_cast<int>(0.95 * Program().display.plotRect.width), top,
+                   std::string(51, ' '));
     }
     ShowBackBuffer();
 }
@@ -112,11 +116,12 @@ void CFormTest::DrawPlaybackCursor(int x, bool draw) {
     if (!m_pBackBuffer) return;
     gfx::Dc& dc = m_pBackBuffer->Dc();
     const gfx::Pen pen{gfx::PenStyle::Solid, 1,
-                       draw ? g_ScopeColors[kColorText] : g_ScopeColors[kColorObservationScreen]};
+                       draw ? Program().display.scopeColors[kColorText]
+                            : Program().display.scopeColors[kColorObservationScreen]};
     dc.SelectPen(pen);
-    const int left = g_PlotRect.left + x;
-    dc.MoveTo(left, g_PlotRect.top);
-    dc.LineTo(left, g_PlotRect.top + g_PlotRect.height);
+    const int left = Program().display.plotRect.left + x;
+    dc.MoveTo(left, Program().display.plotRect.top);
+    dc.LineTo(left, Program().display.plotRect.top + Program().display.plotRect.height);
 }
 
 void CFormTest::OnPlayback() {
@@ -126,21 +131,22 @@ void CFormTest::OnPlayback() {
         KillTimer(21);
         CloseGeneratorOutput();
         FreePlaybackMemory();
-        g_SoundPlaybackActive = 0;
+        Program().bufferCycle.soundPlaybackActive = 0;
     };
     for (;;) {
         Cplayback play(GetFrame());
         play.m_nPlay = 1;
         play.m_nChannel = m_nPlaybackChannel;
         play.m_nVolumeMode = m_nPlaybackVolumeMode;
-        play.m_nChannelsWithData = g_SampleCount > 0 ? std::clamp(g_ChannelCount, 0, 3) : 0;
+        play.m_nChannelsWithData =
+            Program().acquisition.sampleCount > 0 ? std::clamp(Program().document.channelCount, 0, 3) : 0;
         if (play.ShowModal() != wxID_OK) {
             stop();
             return;
         }
         m_nPlaybackChannel = play.m_nChannel;
         m_nPlaybackVolumeMode = play.m_nVolumeMode;
-        g_CursorStep = 0;
+        Program().loggerControl.cursorStep = 0;
         PlayChannel(m_nPlaybackChannel, m_nPlaybackVolumeMode == 1);
 
         Cplayback playing(GetFrame());
@@ -168,16 +174,16 @@ bool CFormTest::PlayChannel(int channel, bool normalise) {
     PlaybackRequest request;
     request.channel.samples = doc->m_ChannelData[static_cast<size_t>(channel - 1)];
     request.channel.displaySampleCount = GetDisplaySampleCount();
-    request.channel.validSampleCount = g_SampleCount;
+    request.channel.validSampleCount = Program().acquisition.sampleCount;
     request.normalise = normalise;
-    request.inputType = g_InputType;
-    request.loggerSamplingRate = g_AcqSettings[9];
+    request.inputType = Program().acquisition.inputType;
+    request.loggerSamplingRate = Program().acquisition.acqSettings[9];
     request.viewRate = doc->m_SoundRate;
-    request.timeBaseIndex = g_TimeBaseIndex;
+    request.timeBaseIndex = Program().acquisition.timeBaseIndex;
     // The screen's time in the index's unit: ten divisions of the time base.
     request.timeBaseFactor = m_fTimePerDiv > 0 ? 10.0 * m_fTimePerDiv : 1.0;
-    g_SoundPlaybackActive = 1;
+    Program().bufferCycle.soundPlaybackActive = 1;
     if (m_pSound->PlayChannel(request)) return true;
-    g_SoundPlaybackActive = 0;
+    Program().bufferCycle.soundPlaybackActive = 0;
     return false;
 }

@@ -29,6 +29,7 @@
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ public:
     void BlitToScreen() override { m_view.BlitBackBuffer(); }
     bool CaptureRunning() override { return m_view.CaptureRunning(); }
     void ShowActiveChannel() override {
-        m_view.UpdateScaleControls(g_DisplayMode);
+        m_view.UpdateScaleControls(Program().display.displayMode);
         m_view.SyncChannelRadios();
     }
     double TimePerDivision() override { return m_view.m_fTimePerDiv; }
     void ShowTimeBaseStep(int k) override {
-        m_view.m_fTimePerDiv = g_TimeBasePerDivision[static_cast<size_t>(std::clamp(k, 0, 9))];
+        m_view.m_fTimePerDiv = Program().document.timeBasePerDivision[static_cast<size_t>(std::clamp(k, 0, 9))];
         m_view.Controls().SetSpinStep(IDC_TIME_SPIN, k);
         m_view.DoDataExchange(false);
     }
@@ -122,7 +123,7 @@ void CFormTest::BindGraphMouse() {
     });
     m_pForm->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
         if (!m_bSetUpDone) return;
-        if (!g_MouseState.heatLinesOn) event.Skip();
+        if (!Program().interaction.mouseState.heatLinesOn) event.Skip();
         Mouse().OnLButtonDblClk();
     });
     m_pForm->Bind(wxEVT_MOTION, [this, at](wxMouseEvent& event) {
@@ -151,8 +152,8 @@ void CFormTest::BindGraphMouse() {
 // --- The selection, as the analysis commands take it ---------------------------------------------------
 
 std::pair<int, int> CFormTest::SelectionEdges() {
-    const PlotRect& p = g_PlotRect;
-    const MouseState& m = g_MouseState;
+    const PlotRect& p = Program().display.plotRect;
+    const MouseState& m = Program().interaction.mouseState;
     if (m.selectionSet && m.selectionLeft < m.selectionRight && m.selectionLeft >= p.left &&
         m.selectionRight <= p.left + p.width)
         return {m.selectionLeft, m.selectionRight};
@@ -187,47 +188,47 @@ void CFormTest::OnContextMenu(const wxPoint& screen) {
 void CFormTest::OnClearMeasurements() { Mouse().OnClearMeasurements(); }
 
 void CFormTest::OnShowGraphCoordinates() {
-    g_MouseState.showCoordinates = g_MouseState.showCoordinates ? 0 : 1;
+    Program().interaction.mouseState.showCoordinates = Program().interaction.mouseState.showCoordinates ? 0 : 1;
     PaintScope(true);
 }
 
 void CFormTest::OnZoomIn() {
-    if (g_MouseState.zoomInTool) {
-        g_MouseState.zoomInTool = 0;
+    if (Program().interaction.mouseState.zoomInTool) {
+        Program().interaction.mouseState.zoomInTool = 0;
         return;
     }
-    g_MouseState.zoomOutTool = 0;
-    g_MouseState.zoomInTool = 1;
+    Program().interaction.mouseState.zoomOutTool = 0;
+    Program().interaction.mouseState.zoomInTool = 1;
 }
 
 void CFormTest::OnZoomOut() {
-    if (g_MouseState.zoomOutTool) {
-        g_MouseState.zoomOutTool = 0;
+    if (Program().interaction.mouseState.zoomOutTool) {
+        Program().interaction.mouseState.zoomOutTool = 0;
         return;
     }
-    g_MouseState.zoomInTool = 0;
-    g_MouseState.zoomOutTool = 1;
+    Program().interaction.mouseState.zoomInTool = 0;
+    Program().interaction.mouseState.zoomOutTool = 1;
 }
 
-void CFormTest::OnAutoDisplayMultiScope() { g_AutoDisplaySelect = 0; }
-void CFormTest::OnAutoDisplayDigitalMeters() { g_AutoDisplaySelect = 1; }
+void CFormTest::OnAutoDisplayMultiScope() { Program().interaction.autoDisplaySelect = 0; }
+void CFormTest::OnAutoDisplayDigitalMeters() { Program().interaction.autoDisplaySelect = 1; }
 void CFormTest::OnPlotPenStandard() {
-    g_ThickTraces = 0;
+    Program().painters.thickTraces = 0;
     Repaint();
 }
 void CFormTest::OnPlotPenThick() {
-    g_ThickTraces = 1;
+    Program().painters.thickTraces = 1;
     Repaint();
 }
 // The next input buffer shows the change.
-void CFormTest::OnRefreshRateHigh() { g_RefreshHigh = 1; }
-void CFormTest::OnRefreshRateLow() { g_RefreshHigh = 0; }
+void CFormTest::OnRefreshRateHigh() { Program().files.refreshHigh = 1; }
+void CFormTest::OnRefreshRateLow() { Program().files.refreshHigh = 0; }
 void CFormTest::OnInterpolationLinear() {
-    g_NonLinearInterpolation = 0;
+    Program().painters.nonLinearInterpolation = 0;
     PaintScope(true);
 }
 void CFormTest::OnInterpolationNonLinear() {
-    g_NonLinearInterpolation = 1;
+    Program().painters.nonLinearInterpolation = 1;
     PaintScope(true);
 }
 
@@ -238,16 +239,16 @@ void CFormTest::OnCommentAddEdit() {
     gfx::Dc& dc = m_pBackBuffer->Dc();
     dc.SelectFont(m_Fonts[kFontDialog]);
     const int h = dc.GetTextExtent("Ag").cy, w = dc.GetTextExtent("x").cx;
-    const gfx::Point p = g_RightClickPoint;
+    const gfx::Point p = Program().interaction.rightClickPoint;
     const int index = FindCommentToEdit(p);
-    if (index < 0 && g_GraphCommentCount >= kMaxGraphComments) {
+    if (index < 0 && Program().texts.graphCommentCount >= kMaxGraphComments) {
         platform::MessageBox("The graph holds ten comments already: edit or delete one of them first.", "Vantiro",
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     CCommentDlg dialog(GetFrame());
     if (index >= 0) {
-        dialog.m_strComment = g_GraphComments[static_cast<size_t>(index)].text;
+        dialog.m_strComment = Program().texts.graphComments[static_cast<size_t>(index)].text;
         dialog.m_bDeleteAllowed = true;
     }
     if (dialog.ShowModal() != wxID_OK) return;
@@ -264,7 +265,7 @@ void CFormTest::OnCommentAddEdit() {
 }
 
 void CFormTest::OnCommentShowHide() {
-    const int index = FindCommentToToggle(g_RightClickPoint);
+    const int index = FindCommentToToggle(Program().interaction.rightClickPoint);
     if (index < 0) return;
     ToggleComment(index);
     Repaint();
@@ -279,18 +280,19 @@ void CFormTest::OnMoveToMarkPoint() {
         return platform::MessageBox("To mark the point on the graph?", "Decide the mark!", platform::MB_YESNO) ==
                platform::IDYES;
     };
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) {
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
         ComputeXYVisibleRanges();
         CPosCh1VSCh2 dialog(GetFrame(), rangeOf);
         if (dialog.ShowModal() != wxID_OK || !markWanted()) return;
-        MoveCursorToXYPoint(g_XYMoveChannel, g_XYMoveValue);
+        MoveCursorToXYPoint(Program().interaction.xYMoveChannel, Program().interaction.xYMoveValue);
     } else {
-        g_MoveMode = 0;
+        Program().interaction.moveMode = 0;
         CPosDblClk dialog(GetFrame(), rangeOf);
         if (dialog.ShowModal() != wxID_OK) return;
-        g_MoveMode = dialog.m_nMode;
+        Program().interaction.moveMode = dialog.m_nMode;
         if (!markWanted()) return;
-        MoveCursorToTimePoint(g_MoveChannel + 1, g_MoveMode, g_MoveValue);
+        MoveCursorToTimePoint(Program().interaction.moveChannel + 1, Program().interaction.moveMode,
+                              Program().interaction.moveValue);
     }
     if (m_pForm) m_pForm->Update();
 }
@@ -307,8 +309,8 @@ void CFormTest::MoveCursorToXYPoint(int choice, float value) {
     const ScopeData data = DataOfView(*this);
     const std::optional<gfx::Point> point = XYViewPoint(choice, value, data);
     if (!point) return;
-    g_MouseState.armed = 1;
-    g_MouseState.nextIsFirst = 1;
+    Program().interaction.mouseState.armed = 1;
+    Program().interaction.mouseState.nextIsFirst = 1;
     ClickAt(*point);
 }
 

@@ -16,6 +16,7 @@
 #include "state/globals_document.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ int64_t PlannedBufferSamples() {
     AcquisitionInputs in;
     in.inputType = 30;
     in.maxIndex = MaxDurationIndex(30);
-    in.index = g_TimeBaseIndex;
-    in.rate = g_AcqSettings[9];
-    in.rateIndex = static_cast<int>(g_AcqSettings[10]);
+    in.index = Program().acquisition.timeBaseIndex;
+    in.rate = Program().acquisition.acqSettings[9];
+    in.rateIndex = static_cast<int>(Program().acquisition.acqSettings[10]);
     in.usbInput = g_LoggerFlags[14] != 0;
-    in.oscMode = g_LoggerOscMode != 0;
-    in.loggerVariant = g_LoggerVariant;
+    in.oscMode = Program().acquisition.loggerOscMode != 0;
+    in.loggerVariant = Program().acquisition.loggerVariant;
     return PlanAcquisitionBuffers(in).bufferBytes / 2;
 }
 
@@ -43,24 +44,24 @@ std::string TooManyRows(size_t rows, int64_t room) {
 }  // namespace
 
 void CFormTest::OnInputMyOwnData() {
-    if (g_AnalysisMode != 0 && !ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     std::array<int, 3> options{};
     for (;;) {
-        Ctabledata dialog(GetFrame(), TableFolder(g_DataFolder, InstallFolderPath()).string());
+        Ctabledata dialog(GetFrame(), TableFolder(Program().acquisition.dataFolder, InstallFolderPath()).string());
         dialog.m_captureRunning = doc->m_CaptureRunning != 0;
         if (dialog.m_captureRunning)
             for (size_t k = 0; k < 3; ++k)
-                if (g_ChannelSensor[k] != 0) options[k] = 1;
+                if (Program().acquisition.channelSensor[k] != 0) options[k] = 1;
         dialog.m_channelOptions = options;
         for (size_t k = 0; k < 3; ++k) {
             dialog.m_channelNames[k] = GetChannelName(static_cast<int>(k) + 1);
-            dialog.m_channelUnits[k] =
-                g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
+            dialog.m_channelUnits[k] = Program().sensors.sensorUnit[static_cast<size_t>(
+                std::clamp(Program().acquisition.channelSensor[k], 0, kSensorCodeCount - 1))];
         }
-        dialog.m_line = g_PlotWithLines;
-        dialog.m_point = g_PlotWithPoints;
+        dialog.m_line = Program().display.plotWithLines;
+        dialog.m_point = Program().display.plotWithPoints;
         const int result = dialog.ShowModal();
         if (dialog.m_scopeRequest) {
             options = dialog.m_channelOptions;
@@ -68,8 +69,8 @@ void CFormTest::OnInputMyOwnData() {
             continue;
         }
         if (result != wxID_OK) return;
-        g_PlotWithPoints = dialog.m_point;
-        g_PlotWithLines = dialog.m_line;
+        Program().display.plotWithPoints = dialog.m_point;
+        Program().display.plotWithLines = dialog.m_line;
         PlotKeyedTable();
         return;
     }
@@ -77,7 +78,8 @@ void CFormTest::OnInputMyOwnData() {
 
 void CFormTest::PlotKeyedTable() {
     ChangeToInstallFolder();
-    const std::filesystem::path path = TableFolder(g_DataFolder, InstallFolderPath()) / kKeyedTableFileName;
+    const std::filesystem::path path =
+        TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kKeyedTableFileName;
     KeyedDataTable table;
     std::string message;
     switch (ReadKeyedTableFile(path, table, &message)) {
@@ -99,18 +101,18 @@ void CFormTest::PlotKeyedTable() {
 
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    g_InputType = 30;
-    g_ManualSampling = 1;
+    Program().acquisition.inputType = 30;
+    Program().document.manualSampling = 1;
     for (size_t k = 0; k < 3; ++k) {
         const int code = kFirstTableSensor + static_cast<int>(k);
         const size_t s = static_cast<size_t>(code);
-        g_ChannelSensor[k] = code;
-        g_SensorName[s] = table.names[k];
-        g_SensorUnit[s] = table.units[k];
-        g_SensorDecimals[s] = 2;
-        g_ChannelCalibration[s].zeroable = 0;
+        Program().acquisition.channelSensor[k] = code;
+        Program().sensors.sensorName[s] = table.names[k];
+        Program().sensors.sensorUnit[s] = table.units[k];
+        Program().sensors.sensorDecimals[s] = 2;
+        Program().channelCalibration.channelCalibration[s].zeroable = 0;
     }
-    g_ChannelCount = 3;
+    Program().document.channelCount = 3;
 
     const size_t count = table.rows.size();
     size_t room = count;
@@ -126,15 +128,15 @@ void CFormTest::PlotKeyedTable() {
             for (size_t n = 0; n < count; ++n) ParseTableNumber(table.rows[n][k], columns[k][n]);
         }
         for (size_t k = 0; k < 3; ++k) {
-            g_ChannelReading[k] = columns[k].back();
-            g_ChannelSubReadings[k][5] = columns[k].back();
+            Program().bufferCycle.channelReading[k] = columns[k].back();
+            Program().bufferCycle.channelSubReadings[k][5] = columns[k].back();
         }
-        g_ManualPointCount = g_SampleCount = static_cast<int>(count);
+        Program().document.manualPointCount = Program().acquisition.sampleCount = static_cast<int>(count);
         for (size_t k = 0; k < 3; ++k) {
             const auto [lo, hi] = std::minmax_element(columns[k].begin(), columns[k].end());
             const size_t s = static_cast<size_t>(kFirstTableSensor) + k;
-            g_SensorMin[s] = *lo;
-            g_SensorMax[s] = *hi;
+            Program().sensors.sensorMin[s] = *lo;
+            Program().sensors.sensorMax[s] = *hi;
             MakeChannelRangeSymmetric(static_cast<int>(k) + 1);
         }
         UpdateChannelScales();
@@ -143,6 +145,6 @@ void CFormTest::PlotKeyedTable() {
                 doc->m_ChannelData[k][n] =
                     static_cast<int16_t>(ValueToSampleCode(columns[k][n], static_cast<int>(k) + 1));
     }
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     Repaint();
 }

@@ -6,16 +6,19 @@
 #include "shell/form_test.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_logger_smoothing.h"
+#include "state/program_state.h"
 
 void CFormTest::RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) {
     if (channel < 1 || channel > 5) return;
     const auto c = static_cast<size_t>(channel - 1);
-    ::RemoveEcgNoise(screen, blockLength, g_EcgFilter[c], g_EcgFirstBlock[c]);
+    ::RemoveEcgNoise(screen, blockLength, Program().loggerSmoothing.ecgFilter[c],
+                     Program().loggerSmoothing.ecgFirstBlock[c]);
 }
 
 void CFormTest::SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength) {
     if (channel < 1 || channel > 4) return;
-    ::SmoothSlowSensor(screen, blockLength, g_RunBlockCount, g_SlowSensorWindows[static_cast<size_t>(channel - 1)]);
+    ::SmoothSlowSensor(screen, blockLength, Program().bufferCycle.runBlockCount,
+                       Program().loggerSmoothing.slowSensorWindows[static_cast<size_t>(channel - 1)]);
 }
 
 bool CFormTest::RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,

@@ -23,10 +23,11 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 void CFormTest::OnInitUsbInterface() {
     if (m_pLoggerWiring) return;
-    m_pLoggerWiring = std::make_unique<ViewLoggerWiring>(*this, g_LoggerVariant);
+    m_pLoggerWiring = std::make_unique<ViewLoggerWiring>(*this, Program().acquisition.loggerVariant);
     m_pLoggerWiring->Control().OnInitUsbInterface();
     m_pLoggerWiring->SyncStreamSwitches();
     ShowRecordedFileControls();
@@ -94,7 +95,7 @@ void CFormTest::ResetDrawnHalf() {
 
 void CFormTest::ResetStorePassCounter(bool slowRate) {
     g_SweepBlockCount.store(0, std::memory_order_release);
-    if (slowRate) g_BlocksPerSample = 1;
+    if (slowRate) Program().document.blocksPerSample = 1;
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 }
 
@@ -149,7 +150,7 @@ std::vector<int> CFormTest::ZeroingChosenChannels() const {
     for (int ch = 1; ch <= 4; ++ch) {
         if (m_ZeroingChannel != 0 && ch != m_ZeroingChannel) continue;
         const auto i = static_cast<size_t>(ch - 1);
-        if (g_ZeroArmed[i] && g_ChannelSensor[i] != 0) chosen.push_back(ch);
+        if (Program().loggerServices.zeroArmed[i] && Program().acquisition.channelSensor[i] != 0) chosen.push_back(ch);
     }
     return chosen;
 }
@@ -193,9 +194,9 @@ bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sen
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {
     if (channel < 1 || channel > 4) return;
     const int ch = channel - 1;
-    g_ChannelGroupChoice[ch] = group;
-    g_ChannelSlotChoice[ch] = index;
-    g_ChannelSensor[ch] = sensorCode;
+    Program().sensors.channelGroupChoice[ch] = group;
+    Program().sensors.channelSlotChoice[ch] = index;
+    Program().acquisition.channelSensor[ch] = sensorCode;
     m_ChannelSensorCode[ch] = sensorCode;
     m_ChannelVanished[ch].store(vanished, std::memory_order_release);
 }

@@ -15,6 +15,7 @@
 #include "state/globals_open_special.h"
 #include "state/globals_sensors.h"
 #include "state/globals_serial_box.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ public:
     void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_View.SetChannelCountForInput(); }
     void PadChannelBufferStarts() override {
-        ::PadChannelBufferStarts(m_Document, m_View.GetDisplaySampleCount(), g_SampleCount, g_ChannelCount);
+        ::PadChannelBufferStarts(m_Document, m_View.GetDisplaySampleCount(), Program().acquisition.sampleCount,
+                                 Program().document.channelCount);
     }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_View.SetUpDone()) m_View.RefreshGeneratorControls(pointerOption);
@@ -49,7 +51,7 @@ public:
         if (m_View.SetUpDone()) m_View.Repaint();
     }
     void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
-    bool DetectSerialBox() override { return g_serialBoxFound != 0; }
+    bool DetectSerialBox() override { return Program().serialBox.serialBoxFound != 0; }
 
 private:
     CFormTest& m_View;
@@ -65,8 +67,8 @@ void CFormTest::OnOpenSpecial() {
     Copensp dialog(GetFrame(), *doc);
     if (dialog.ShowModal() != wxID_OK) return;
     OnClearAllData();
-    for (size_t c = 0; c < 4; ++c) g_ChannelSensor[c] = 0;
-    g_OpenSpecialSampleCount = {};
+    for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
+    Program().openSpecial.openSpecialSampleCount = {};
     ViewOpenSpecialHost host(*this, *doc);
     std::array<bool, kOpenSpecialGraphs> placed{};
     for (int k = 1; k <= kOpenSpecialGraphs; ++k) {
@@ -75,5 +77,5 @@ void CFormTest::OnOpenSpecial() {
         ReadChannelFromDataFile(dialog.m_Graphs[i], k, dialog.m_nChannel[i], *doc, host);
         placed[i] = true;
     }
-    FinishOpenSpecial(placed, *doc, host, g_LoggerVariant);
+    FinishOpenSpecial(placed, *doc, host, Program().acquisition.loggerVariant);
 }

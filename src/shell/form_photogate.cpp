@@ -23,6 +23,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "tools/photogate.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -36,11 +37,11 @@ std::span<const int16_t> Codes(const CVantiroDoc* doc, int channel) {
 
 void NameSensor(int code, const std::string& name, const std::string& unit, int decimals, double min, double max) {
     const auto c = static_cast<size_t>(code);
-    g_SensorName[c] = name;
-    g_SensorUnit[c] = unit;
-    g_SensorDecimals[c] = decimals;
-    g_SensorMin[c] = min;
-    g_SensorMax[c] = max;
+    Program().sensors.sensorName[c] = name;
+    Program().sensors.sensorUnit[c] = unit;
+    Program().sensors.sensorDecimals[c] = decimals;
+    Program().sensors.sensorMin[c] = min;
+    Program().sensors.sensorMax[c] = max;
 }
 
 }  // namespace
@@ -51,25 +52,25 @@ wxWindow* CFormTest::ToolParentWindow() const {
 }
 
 void CFormTest::FindPhotogateEdges(std::span<const int16_t> codes, int& count, int channel) {
-    ::FindPhotogateEdges(codes, GetDisplaySampleCount(), count, channel, g_PhotogateEdges);
+    ::FindPhotogateEdges(codes, GetDisplaySampleCount(), count, channel, Program().tools.photogateEdges);
 }
 
 void CFormTest::EvaluatePhotogateCapture() {
     const CVantiroDoc* doc = GetDocument();
-    g_PhotogateResult =
-        ::EvaluatePhotogateCapture(Codes(doc, 1), Codes(doc, 2), g_ChannelSensor[1] == kPhotogateSensorCode,
-                                   GetDisplaySampleCount(), g_PhotogateGateCount, g_PhotogateEdges);
+    Program().loggerControl.photogateResult = ::EvaluatePhotogateCapture(
+        Codes(doc, 1), Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
+        GetDisplaySampleCount(), Program().tools.photogateGateCount, Program().tools.photogateEdges);
 }
 
 void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
     const std::array<int, 5> sensors = gates == 1 ? std::array<int, 5>{kPhotogateSensorCode, 0, 0, 0, 0}
                                                   : std::array<int, 5>{sensorCode, sensorCode, 0, 0, 0};
-    std::copy(sensors.begin(), sensors.end(), g_ChannelSensor.begin());
+    std::copy(sensors.begin(), sensors.end(), Program().acquisition.channelSensor.begin());
     const int rateIndex = gates == 1 ? 7 : 4;
-    g_AcqSettings[10] = rateIndex;
-    g_AcqSettings[9] = GetLoggerSampleRate(g_LoggerVariant, rateIndex);
+    Program().acquisition.acqSettings[10] = rateIndex;
+    Program().acquisition.acqSettings[9] = GetLoggerSampleRate(Program().acquisition.loggerVariant, rateIndex);
     for (int k = 1; k <= 5; ++k)
-        g_AcqSettings[static_cast<size_t>(k)] = sensors[static_cast<size_t>(k - 1)] != 0 ? 1 : 0;
+        Program().acquisition.acqSettings[static_cast<size_t>(k)] = sensors[static_cast<size_t>(k - 1)] != 0 ? 1 : 0;
     g_LoggerFlags[14] = 1;
 
     LoggerChannelTableInput input;
@@ -92,58 +93,59 @@ void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
 
 void CFormTest::SetupPhotogateChannels(int sensorCode) {
     ApplyPhotogateLoggerSetup(2, sensorCode);
-    g_DisplayMode = 1;
-    g_ManualSampling = 0;
-    UpdateScaleControls(g_DisplayMode);
+    Program().display.displayMode = 1;
+    Program().document.manualSampling = 0;
+    UpdateScaleControls(Program().display.displayMode);
     LoadQuickSettingsSection(30);
 }
 
 void CFormTest::OnVelocityAccelerationExperiments() {
     if (CaptureRunning()) OnScopeOnOff();
-    if (std::find(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 3, kPhotogateSensorCode) ==
-        g_ChannelSensor.begin() + 3) {
+    if (std::find(Program().acquisition.channelSensor.begin(), Program().acquisition.channelSensor.begin() + 3,
+                  kPhotogateSensorCode) == Program().acquisition.channelSensor.begin() + 3) {
         ApplyPhotogateLoggerSetup(1, kPhotogateSensorCode);
-        g_TimeBaseIndex = 2;
-        g_MonitorDuration = kMonitorDurations[2];
-        AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), 2);
-        g_SampleCount = 0;
-        g_ChannelStartSample.fill(0);
-        g_ChannelTimeSpan.fill(static_cast<float>(g_TimeBaseSteps[0]));
-        g_ChannelTimeSpanAlt.fill(static_cast<float>(g_TimeBaseSteps[0]));
-        g_DisplayMode = 2;
+        Program().acquisition.timeBaseIndex = 2;
+        Program().acquisition.monitorDuration = kMonitorDurations[2];
+        AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType), 2);
+        Program().acquisition.sampleCount = 0;
+        Program().painters.channelStartSample.fill(0);
+        Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
+        Program().display.channelTimeSpanAlt.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
+        Program().display.displayMode = 2;
         UpdateScaleControls(2);
         LoadQuickSettingsSection(30);
         Repaint();
     }
 
     CDlgPhotogate dialog(ToolParentWindow());
-    dialog.m_fLength = g_PhotogateLength;
-    dialog.m_nGateCount = g_PhotogateGateCount;
-    dialog.m_nNewRun = g_PhotogateResult;
-    dialog.m_nDuration = kMonitorDurations[static_cast<size_t>(std::clamp(g_TimeBaseIndex, 0, kDurationCount - 1))];
+    dialog.m_fLength = Program().tools.photogateLength;
+    dialog.m_nGateCount = Program().tools.photogateGateCount;
+    dialog.m_nNewRun = Program().loggerControl.photogateResult;
+    dialog.m_nDuration =
+        kMonitorDurations[static_cast<size_t>(std::clamp(Program().acquisition.timeBaseIndex, 0, kDurationCount - 1))];
     dialog.m_nSampleCount = GetDisplaySampleCount();
-    dialog.m_Edges = g_PhotogateEdges;
-    g_PhotogateResult = 0;
+    dialog.m_Edges = Program().tools.photogateEdges;
+    Program().loggerControl.photogateResult = 0;
     dialog.OnInitDialog();
     if (dialog.ShowModal() != wxID_OK) {
-        g_PhotogateCheck = 0;
+        Program().loggerControl.photogateCheck = 0;
         return;
     }
-    g_PhotogateCheck = 1;
-    g_PhotogateLength = dialog.m_fLength;
-    if (dialog.m_nGateCount == g_PhotogateGateCount) {
+    Program().loggerControl.photogateCheck = 1;
+    Program().tools.photogateLength = dialog.m_fLength;
+    if (dialog.m_nGateCount == Program().tools.photogateGateCount) {
         OnClearAllData();
         OnScopeOnOff();
         return;
     }
-    g_PhotogateGateCount = dialog.m_nGateCount;
-    if (g_PhotogateGateCount == 1) {
+    Program().tools.photogateGateCount = dialog.m_nGateCount;
+    if (Program().tools.photogateGateCount == 1) {
         ApplyPhotogateLoggerSetup(1, kPhotogateSensorCode);
-        g_DisplayMode = 2;
+        Program().display.displayMode = 2;
     } else {
         SetupPhotogateChannels(kPhotogateSensorCode);
     }
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     LoadQuickSettingsSection(30);
     Repaint();
     OnScopeOnOff();
@@ -158,36 +160,37 @@ void CFormTest::OnVelocityExperiment() {
 
 PhotogateTimes CFormTest::ComputePhotogateVelocities() {
     const CVantiroDoc* doc = GetDocument();
-    return ::ComputePhotogateVelocities(Codes(doc, 1), g_ChannelSensor[0] == kPhotogateSensorCode, Codes(doc, 2),
-                                        g_ChannelSensor[1] == kPhotogateSensorCode, GetDisplaySampleCount(),
-                                        g_MonitorDuration, g_PhotogateEdges);
+    return ::ComputePhotogateVelocities(Codes(doc, 1), Program().acquisition.channelSensor[0] == kPhotogateSensorCode,
+                                        Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
+                                        GetDisplaySampleCount(), Program().acquisition.monitorDuration,
+                                        Program().tools.photogateEdges);
 }
 
 void CFormTest::LoadPhotogateResults() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    g_PlotWithPoints = 1;
-    g_PlotWithLines = 1;
+    Program().display.plotWithPoints = 1;
+    Program().display.plotWithLines = 1;
     std::string text;
     if (!ReadToolTable(ToolTablePath("zt_id_77.tmp"), text)) return;
     LoadQuickSettingsSection(30);
     const std::vector<VelocityRow> rows = ParseVelocityTable(text);
 
-    g_InputType = 30;
-    g_ManualSampling = 1;
+    Program().acquisition.inputType = 30;
+    Program().document.manualSampling = 1;
     const std::array<std::pair<int, const char*>, 3> sensors{{{651, "Delta X"}, {652, "V"}, {653, "Non Selected"}}};
     const std::array<const char*, 3> units{"m", "s", "V"};
     for (size_t k = 0; k < 3; ++k) {
-        g_ChannelSensor[k] = sensors[k].first;
+        Program().acquisition.channelSensor[k] = sensors[k].first;
         const auto code = static_cast<size_t>(sensors[k].first);
-        g_SensorName[code] = sensors[k].second;
-        g_SensorUnit[code] = units[k];
-        g_SensorDecimals[code] = 4;
-        g_ChannelCalibration[code].zeroable = 0;
+        Program().sensors.sensorName[code] = sensors[k].second;
+        Program().sensors.sensorUnit[code] = units[k];
+        Program().sensors.sensorDecimals[code] = 4;
+        Program().channelCalibration.channelCalibration[code].zeroable = 0;
     }
     // Three channels hold the graph, whatever set the set-up left allocated: every reader of the count
     // stays within the buffers' own sizes.
-    g_ChannelCount = 3;
+    Program().document.channelCount = 3;
     size_t capacity = doc->m_ChannelData[0].size();
     for (size_t k = 1; k < 3; ++k) capacity = std::min(capacity, doc->m_ChannelData[k].size());
     const VelocityPlot plot = VelocityPlotOf(rows, capacity);
@@ -195,12 +198,13 @@ void CFormTest::LoadPhotogateResults() {
                                                     std::vector<double>(plot.deltaX.size(), 0.0)};
     const size_t count = plot.deltaX.size();
     if (count > 0) {
-        for (size_t k = 0; k < 3; ++k) g_ChannelReading[k] = values[k].back();
-        g_ManualPointCount = static_cast<int>(count);
-        g_SampleCount = static_cast<int>(count);
+        for (size_t k = 0; k < 3; ++k) Program().bufferCycle.channelReading[k] = values[k].back();
+        Program().document.manualPointCount = static_cast<int>(count);
+        Program().acquisition.sampleCount = static_cast<int>(count);
         for (size_t k = 0; k < 3; ++k) {
-            const auto code = static_cast<size_t>(g_ChannelSensor[k]);
-            GetRecentRange(values[k].data(), static_cast<int>(count), g_SensorMin[code], g_SensorMax[code]);
+            const auto code = static_cast<size_t>(Program().acquisition.channelSensor[k]);
+            GetRecentRange(values[k].data(), static_cast<int>(count), Program().sensors.sensorMin[code],
+                           Program().sensors.sensorMax[code]);
             MakeChannelRangeSymmetric(static_cast<int>(k) + 1);
         }
         UpdateChannelScales();
@@ -211,7 +215,7 @@ void CFormTest::LoadPhotogateResults() {
             }
         }
     }
-    g_DisplayMode = 21;
+    Program().display.displayMode = 21;
     UpdateScaleControls(21);
     Repaint();
     if (plot.dropped > 0) {
@@ -222,27 +226,28 @@ void CFormTest::LoadPhotogateResults() {
 }
 
 void CFormTest::OnKinematicsGraphPhotogate() {
-    if (g_ChannelSensor[0] != kPhotogateSensorCode) {
+    if (Program().acquisition.channelSensor[0] != kPhotogateSensorCode) {
         platform::MessageBox("Photogate must be selected in Channel 1 to use this tool.", "Kinematics Graph",
                              platform::MB_OK);
         return;
     }
-    g_PhotogateTiming = g_PhotogateTiming ? 0 : 1;
-    if (!g_PhotogateTiming) return;
+    Program().bufferCycle.photogateTiming = Program().bufferCycle.photogateTiming ? 0 : 1;
+    if (!Program().bufferCycle.photogateTiming) return;
     CDlgPicketFenceSpacing spacing(ToolParentWindow());
-    if (spacing.ShowModal() == wxID_OK) g_PhotogateSpacing = spacing.m_fSpacing;
-    g_ChannelSensor[1] = kDistanceSensor;
-    NameSensor(kDistanceSensor, "Distance", "m", g_SensorDecimals[kDistanceSensor], 0, 200 * g_PhotogateSpacing);
-    g_ChannelSensor[2] = kVelocitySensor;
-    NameSensor(kVelocitySensor, "Velocity", "m/s", g_SensorDecimals[kVelocitySensor], 0, 10);
-    g_DisplayMode = 12;
+    if (spacing.ShowModal() == wxID_OK) Program().tools.photogateSpacing = spacing.m_fSpacing;
+    Program().acquisition.channelSensor[1] = kDistanceSensor;
+    NameSensor(kDistanceSensor, "Distance", "m", Program().sensors.sensorDecimals[kDistanceSensor], 0,
+               200 * Program().tools.photogateSpacing);
+    Program().acquisition.channelSensor[2] = kVelocitySensor;
+    NameSensor(kVelocitySensor, "Velocity", "m/s", Program().sensors.sensorDecimals[kVelocitySensor], 0, 10);
+    Program().display.displayMode = 12;
     for (size_t c = 0; c < 5; ++c) {
-        g_ChannelSliderPos[c] = 0;
-        g_ChannelAmpStep[c] = 0;
-        g_ChannelAmpCode[c] = g_AmpDivSteps[0];
-        g_ChannelStartSample[c] = 0;
-        g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
-        g_ChannelTimeSpanAlt[c] = static_cast<float>(g_TimeBaseSteps[0]);
+        Program().painters.channelSliderPos[c] = 0;
+        Program().painters.channelAmpStep[c] = 0;
+        Program().display.channelAmpCode[c] = g_AmpDivSteps[0];
+        Program().painters.channelStartSample[c] = 0;
+        Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
+        Program().display.channelTimeSpanAlt[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
     LoadQuickSettingsSection(30);
     ClearAllData();
@@ -254,26 +259,29 @@ void CFormTest::ComputePhotogateMotion() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ::ComputePhotogateMotion(doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2],
-                             GetDisplaySampleCount(), g_BlockSamples, g_PhotogateSpacing, g_AcqSettings[9],
-                             g_PhotogateMotion);
+                             GetDisplaySampleCount(), Program().document.blockSamples, Program().tools.photogateSpacing,
+                             Program().acquisition.acqSettings[9], Program().tools.photogateMotion);
 }
 
 void CFormTest::OnKinematicsGraphMotionSensor() {
-    if (g_KinematicsGraphMode != 0) {
-        g_KinematicsGraphMode = 0;
-        g_EnergyGraphMode = 0;
-        g_DisplayMode = 2;
+    if (Program().tools.kinematicsGraphMode != 0) {
+        Program().tools.kinematicsGraphMode = 0;
+        Program().tools.energyGraphMode = 0;
+        Program().display.displayMode = 2;
         Repaint();
         return;
     }
-    const int kind = g_ChannelCalibration[static_cast<size_t>(g_ChannelSensor[0])].sensorType;
+    const int kind =
+        Program()
+            .channelCalibration.channelCalibration[static_cast<size_t>(Program().acquisition.channelSensor[0])]
+            .sensorType;
     if (kind != 13 && kind != 16) {
         platform::MessageBox("Motion Sensor must be selected in Channel 1 to use this tool.", "Kinematics Graph",
                              platform::MB_OK);
         return;
     }
-    if (g_ChannelSensor[1] != 0 || g_ChannelSensor[2] != 0) {
-        if (g_SampleCount <= 0) {
+    if (Program().acquisition.channelSensor[1] != 0 || Program().acquisition.channelSensor[2] != 0) {
+        if (Program().acquisition.sampleCount <= 0) {
             platform::MessageBox("No data is captured for graph plotting!", "Kinematics Graph", platform::MB_OK);
             return;
         }
@@ -283,16 +291,16 @@ void CFormTest::OnKinematicsGraphMotionSensor() {
         if (answer == platform::IDCANCEL) return;
         if (answer == platform::IDYES) OnFileSaveAs();
     }
-    if (g_SampleCount <= 0) {
+    if (Program().acquisition.sampleCount <= 0) {
         platform::MessageBox("No data is captured for graph plotting!", "Kinematics Graph", platform::MB_OK);
         return;
     }
-    g_KinematicsGraphMode = 1;
+    Program().tools.kinematicsGraphMode = 1;
     if (!DifferentiateForKinematics()) {
-        g_KinematicsGraphMode = 0;
+        Program().tools.kinematicsGraphMode = 0;
         return;
     }
-    g_KinematicsGraphMode = 2;
+    Program().tools.kinematicsGraphMode = 2;
     DifferentiateForKinematics();
 }
 

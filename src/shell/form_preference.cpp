@@ -19,6 +19,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -34,58 +35,61 @@ bool UsbInput() { return g_LoggerFlags[kUsbInputFlag] != 0; }
 }  // namespace
 
 void CFormTest::OnPreferenceDuration() {
-    if (g_AnalysisMode != 0 && !ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
     const bool usb = UsbInput();
-    if (g_ManualSampling) {
+    if (Program().document.manualSampling) {
         Cscopeoptions_m dialog(GetFrame());
-        dialog.m_PlotPoints = g_PlotWithPoints != 0;
-        dialog.m_PlotLines = g_PlotWithLines != 0;
-        const bool box = g_InputType == kSensorBoxInput;
+        dialog.m_PlotPoints = Program().display.plotWithPoints != 0;
+        dialog.m_PlotLines = Program().display.plotWithLines != 0;
+        const bool box = Program().acquisition.inputType == kSensorBoxInput;
         for (size_t c = 0; c < 3; ++c) {
-            const size_t sensor = SensorIndex(g_ChannelSensor[c]);
+            const size_t sensor = SensorIndex(Program().acquisition.channelSensor[c]);
             ManualChannelOptions& channel = dialog.m_Channels[c];
-            channel.name = box ? g_SensorName[sensor] : std::string();
-            channel.unit = g_SensorUnit[sensor];
-            channel.rangeFrom = g_SensorMin[sensor];
-            channel.rangeTo = g_SensorMax[sensor];
-            channel.ownData = box && g_TwoDecimals[c] != 0;
+            channel.name = box ? Program().sensors.sensorName[sensor] : std::string();
+            channel.unit = Program().sensors.sensorUnit[sensor];
+            channel.rangeFrom = Program().sensors.sensorMin[sensor];
+            channel.rangeTo = Program().sensors.sensorMax[sensor];
+            channel.ownData = box && Program().document.twoDecimals[c] != 0;
         }
         if (dialog.ShowModal() == wxID_OK) {
-            g_PlotWithPoints = dialog.m_PlotPoints ? 1 : 0;
-            g_PlotWithLines = dialog.m_PlotLines ? 1 : 0;
+            Program().display.plotWithPoints = dialog.m_PlotPoints ? 1 : 0;
+            Program().display.plotWithLines = dialog.m_PlotLines ? 1 : 0;
             for (size_t c = 0; c < 3; ++c) {
                 const ManualChannelOptions& channel = dialog.m_Channels[c];
                 if (!channel.ownData) continue;
                 const int code = kOwnDataSensorBase + static_cast<int>(c) + 1;
                 const size_t s = static_cast<size_t>(code);
-                g_ChannelSensor[c] = code;
-                g_SensorName[s] = channel.name;
-                g_SensorUnit[s] = channel.unit;
-                g_SensorMin[s] = channel.rangeFrom;
-                g_SensorMax[s] = channel.rangeTo;
-                g_SensorDecimals[s] = 2;
-                g_ChannelCalibration[s].kind = 0;
+                Program().acquisition.channelSensor[c] = code;
+                Program().sensors.sensorName[s] = channel.name;
+                Program().sensors.sensorUnit[s] = channel.unit;
+                Program().sensors.sensorMin[s] = channel.rangeFrom;
+                Program().sensors.sensorMax[s] = channel.rangeTo;
+                Program().sensors.sensorDecimals[s] = 2;
+                Program().channelCalibration.channelCalibration[s].kind = 0;
                 MakeChannelRangeSymmetric(static_cast<int>(c) + 1);
             }
             UpdateChannelScales();
         }
     } else {
         if (CaptureRunning()) OnScopeOnOff();
-        const int lastIndex = MaxDurationIndex(g_InputType);
-        g_TimeBaseIndex = std::min(g_TimeBaseIndex, lastIndex);
+        const int lastIndex = MaxDurationIndex(Program().acquisition.inputType);
+        Program().acquisition.timeBaseIndex = std::min(Program().acquisition.timeBaseIndex, lastIndex);
 
         CScopeOptions dialog(GetFrame());
-        dialog.m_DurationLocked = g_LoggerOscMode != 0;
+        dialog.m_DurationLocked = Program().acquisition.loggerOscMode != 0;
         dialog.m_LastDurationIndex = lastIndex;
-        dialog.m_AutoStop = g_AutoStop != 0;
-        dialog.m_RatePosition = RatePositionOfIndex(g_LoggerVariant, static_cast<int>(g_AcqSettings[10]));
-        dialog.m_DurationIndex = g_TimeBaseIndex;
-        dialog.m_LoggerList = usb && g_InputType == kSensorBoxInput;
-        dialog.m_LoggerVariant = g_LoggerVariant;
+        dialog.m_AutoStop = Program().files.autoStop != 0;
+        dialog.m_RatePosition = RatePositionOfIndex(Program().acquisition.loggerVariant,
+                                                    static_cast<int>(Program().acquisition.acqSettings[10]));
+        dialog.m_DurationIndex = Program().acquisition.timeBaseIndex;
+        dialog.m_LoggerList = usb && Program().acquisition.inputType == kSensorBoxInput;
+        dialog.m_LoggerVariant = Program().acquisition.loggerVariant;
         dialog.m_HighRateLogger = g_LoggerType99.load() != 0;
         for (size_t c = 0; c < 4; ++c) {
-            dialog.m_ChannelSensors[c] = g_ChannelSensor[c];
-            if (g_ChannelCalibration[SensorIndex(g_ChannelSensor[c])].sensorType == kMotionSensorKind)
+            dialog.m_ChannelSensors[c] = Program().acquisition.channelSensor[c];
+            if (Program()
+                    .channelCalibration.channelCalibration[SensorIndex(Program().acquisition.channelSensor[c])]
+                    .sensorType == kMotionSensorKind)
                 dialog.m_MotionSensor = true;
         }
         if (dialog.ShowModal() != wxID_OK) return;
@@ -99,53 +103,56 @@ void CFormTest::OnPreferenceDuration() {
         }
         if (CaptureRunning()) OnScopeOnOff();
         if (usb) {
-            g_AcqSettings[10] = RateIndexOfPosition(g_LoggerVariant, position);
-            g_SensorListLoadEnabled = 0;
+            Program().acquisition.acqSettings[10] = RateIndexOfPosition(Program().acquisition.loggerVariant, position);
+            Program().loggerControl.sensorListLoadEnabled = 0;
         }
-        g_AutoStop = dialog.m_AutoStop ? 1 : 0;
-        if (g_LoggerOscMode != 0 && g_AutoStop != 0) {
+        Program().files.autoStop = dialog.m_AutoStop ? 1 : 0;
+        if (Program().acquisition.loggerOscMode != 0 && Program().files.autoStop != 0) {
             platform::MessageBox(kAutoStopInOscModeText, "Vantiro");
-            g_AutoStop = 0;
+            Program().files.autoStop = 0;
         }
-        g_TimeBaseIndex = std::clamp(duration, 0, kDurationCount - 1);
-        g_AcqSettings[9] =
-            usb ? GetLoggerSampleRate(g_LoggerVariant, static_cast<int>(g_AcqSettings[10])) : kSoundcardRate;
-        g_MonitorDuration = kMonitorDurations[static_cast<size_t>(g_TimeBaseIndex)];
-        AllocateAcquisitionBuffers(lastIndex, g_TimeBaseIndex);
-        g_SampleCount = 0;
-        for (size_t c = 0; c < 5; ++c) g_ChannelStartSample[c] = 0;
-        for (size_t c = 0; c < g_ChannelTimeSpan.size(); ++c) {
-            g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
-            g_ChannelTimeSpanAlt[c] = static_cast<float>(g_TimeBaseSteps[0]);
+        Program().acquisition.timeBaseIndex = std::clamp(duration, 0, kDurationCount - 1);
+        Program().acquisition.acqSettings[9] =
+            usb ? GetLoggerSampleRate(Program().acquisition.loggerVariant,
+                                      static_cast<int>(Program().acquisition.acqSettings[10]))
+                : kSoundcardRate;
+        Program().acquisition.monitorDuration =
+            kMonitorDurations[static_cast<size_t>(Program().acquisition.timeBaseIndex)];
+        AllocateAcquisitionBuffers(lastIndex, Program().acquisition.timeBaseIndex);
+        Program().acquisition.sampleCount = 0;
+        for (size_t c = 0; c < 5; ++c) Program().painters.channelStartSample[c] = 0;
+        for (size_t c = 0; c < Program().display.channelTimeSpan.size(); ++c) {
+            Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
+            Program().display.channelTimeSpanAlt[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
         }
-        if (g_AutoStop == 0) {
-            g_TimedRunActive = 0;
+        if (Program().files.autoStop == 0) {
+            Program().loggerControl.timedRunActive = 0;
         } else if (usb) {
-            g_TimedRunActive = 1;
+            Program().loggerControl.timedRunActive = 1;
         } else {
-            SetTimer(kSoundAutoStopTimer, static_cast<int>(g_MonitorDuration * 1000 + 400));
+            SetTimer(kSoundAutoStopTimer, static_cast<int>(Program().acquisition.monitorDuration * 1000 + 400));
         }
     }
 
     RateLimitInputs limits;
-    limits.rateHz = static_cast<int>(g_AcqSettings[9]);
-    limits.rateIndex = static_cast<int>(g_AcqSettings[10]);
-    limits.oscMode = g_LoggerOscMode != 0;
+    limits.rateHz = static_cast<int>(Program().acquisition.acqSettings[9]);
+    limits.rateIndex = static_cast<int>(Program().acquisition.acqSettings[10]);
+    limits.oscMode = Program().acquisition.loggerOscMode != 0;
     limits.usbInput = usb;
-    limits.olderInterfaceBox = g_InterfaceKind != 0;
+    limits.olderInterfaceBox = Program().loggerControl.interfaceKind != 0;
     limits.activeChannels = m_ActiveChannelCount;
     const RateLimitResult limited = LimitRateByChannels(limits);
     if (limited.askForOscMode)
         platform::MessageBox(kSelectOscModeText, kSelectOscModeTitle, platform::MB_OK | platform::MB_ICONWARNING);
-    g_AcqSettings[9] = limited.rateHz;
-    g_AcqSettings[10] = limited.rateIndex;
+    Program().acquisition.acqSettings[9] = limited.rateHz;
+    Program().acquisition.acqSettings[10] = limited.rateIndex;
     // The upload's recording ring follows the rate the run ends up with.
     if (usb)
-        m_Link.m_ChannelBuffers.m_RingCapacity =
-            static_cast<size_t>(UploadRingCapacity(limited.rateHz, static_cast<int>(g_MonitorDuration)));
+        m_Link.m_ChannelBuffers.m_RingCapacity = static_cast<size_t>(
+            UploadRingCapacity(limited.rateHz, static_cast<int>(Program().acquisition.monitorDuration)));
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     Repaint();
 }
 

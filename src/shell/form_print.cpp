@@ -30,6 +30,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ std::unique_ptr<wxPrintout> MakeFormPrintout(CFormTest* view) { return std::make
 
 bool CFormTest::OnPreparePrinting(bool preview) {
     if (preview) {
-        EditPrintParticulars(GetFrame(), g_PrintTexts, g_ScopeTitle);
+        EditPrintParticulars(GetFrame(), Program().files.printTexts, Program().painters.scopeTitle);
         DoDataExchange(false);
     }
     return true;
@@ -104,7 +105,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     const ScopeData data = document ? MakeScopeData(*document) : ScopeData{};
     PagePrinter page(dc, fonts, data, logPixelsY);
     // The page shows the last sweep, however far the current one has come.
-    const int rate = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
+    const int rate = std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
     const int sweepCount =
         g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
     page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
@@ -113,7 +114,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
 }
 
 void CFormTest::OnEndPrintPreview() {
-    ShowCtrlPanel(g_ShowCtrlPanel != 0);
+    ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
     ++m_nPreviewsEnded;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/quick_settings_catalogue.h"
 #include "shell/user_experiments_dialog.h"
 #include "state/globals_acquisition.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -37,12 +38,12 @@ private:
 
 void CFormTest::OnQuickSettingsCommand(int commandId) {
     ViewStepsHost host(*this);
-    RunQuickSettingsCommand(host, commandId, g_LoggerVariant);
+    RunQuickSettingsCommand(host, commandId, Program().acquisition.loggerVariant);
 }
 
 void CFormTest::OnMechanicsModuleSession(int commandId) {
     ViewStepsHost host(*this);
-    RunMechanicsModuleSession(host, commandId, g_LoggerVariant);
+    RunMechanicsModuleSession(host, commandId, Program().acquisition.loggerVariant);
 }
 
 void CFormTest::LoadModuleSession(std::string fileName, std::string title) {
@@ -53,7 +54,7 @@ void CFormTest::LoadModuleSession(std::string fileName, std::string title) {
 void CFormTest::OnUserDefinedExperiments() {
     // Even a cancelled dialog leaves the import and oscilloscope modes; the USB input stays.
     g_LoggerFlags[13] = 0;
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     Cudexp dialog(GetFrame());
     if (dialog.ShowModal() != wxID_OK) return;
     ViewStepsHost host(*this);
@@ -63,7 +64,7 @@ void CFormTest::OnUserDefinedExperiments() {
 void CFormTest::OnEModuleAssignments() {
     g_LoggerFlags[13] = 0;
     g_LoggerFlags[14] = 0;
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     Cemodule dialog(GetFrame());
     if (dialog.ShowModal() == wxID_OK) ShowSettingsFileBanner(dialog.m_strSelection, false);
 }

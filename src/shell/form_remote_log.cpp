@@ -21,6 +21,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void CFormTest::ShowRecordedFileControls() {
     if (!m_pControls) return;
     FormControls& c = *m_pControls;
     wxComboBox* combo = c.Combo(IDC_FILE_COMBO);
-    if (g_LoggerVariant == 5 && combo->GetCount() == 0) {
+    if (Program().acquisition.loggerVariant == 5 && combo->GetCount() == 0) {
         combo->Append("None");
         for (int i = 1; i <= kRecordedFiles; ++i) combo->Append(wxString::Format("%d", i));
         combo->SetSelection(0);
@@ -62,7 +63,7 @@ void CFormTest::OnRemoteFileNumber() {
 
 void CFormTest::OnImport() {
     if (!m_pLoggerWiring || !m_pControls) return;
-    if (g_MonitorDuration > kLongestReplayDuration) {
+    if (Program().acquisition.monitorDuration > kLongestReplayDuration) {
         platform::MessageBox(kReplayDurationText, "Vantiro");
         return;
     }
@@ -72,9 +73,10 @@ void CFormTest::OnImport() {
         g_LoggerFlags[kImportRunningFlag] = 0;
         c.Button(IDC_IMPORT_BUTTON)->SetLabel("Import");
     } else {
-        if (!g_ImportReplacedSetup && !g_KyrsetSaved && !g_DataTransformed) {
-            SaveDocumentToPath(g_LoggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
-            g_ImportReplacedSetup = 1;
+        if (!Program().document.importReplacedSetup && !Program().document.kyrsetSaved &&
+            !Program().files.dataTransformed) {
+            SaveDocumentToPath(Program().acquisition.loggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
+            Program().document.importReplacedSetup = 1;
         }
         g_LoggerFlags[kImportRunningFlag] = 1;
         c.Button(IDC_IMPORT_BUTTON)->SetLabel("Stop");
@@ -114,20 +116,21 @@ void CFormTest::EnableImportControls() {
 
 int CFormTest::PrepareReplayView(int recordedRate) {
     // The rate of the recording, and the logger's stop seen: the next start parks nothing more.
-    m_ReplayRememberedRate = static_cast<int>(g_AcqSettings[9]);
-    g_AcqSettings[9] = recordedRate;
+    m_ReplayRememberedRate = static_cast<int>(Program().acquisition.acqSettings[9]);
+    Program().acquisition.acqSettings[9] = recordedRate;
     m_LoggerViewRate = recordedRate;
     g_LoggerFlags[kLoggingRunningFlag] = 0;
-    g_AcqSettings[10] = GetLoggerRateCode(g_LoggerVariant, recordedRate);
-    g_ImportReplacedSetup = 1;
-    g_StoppedByLogger = 1;
+    Program().acquisition.acqSettings[10] = GetLoggerRateCode(Program().acquisition.loggerVariant, recordedRate);
+    Program().document.importReplacedSetup = 1;
+    Program().document.stoppedByLogger = 1;
 
     // Scales of the replay: a twentieth of each time-base span per division, the amplitude steps of
     // the step codes, both controls on their first step.
-    for (size_t k = 0; k < g_TimeBasePerDivision.size(); ++k)
-        g_TimeBasePerDivision[k] = static_cast<float>(g_TimeBaseSteps[k] / 20);
+    for (size_t k = 0; k < Program().document.timeBasePerDivision.size(); ++k)
+        Program().document.timeBasePerDivision[k] = static_cast<float>(Program().display.timeBaseSteps[k] / 20);
     for (size_t c = 0; c < 5; ++c)
-        for (size_t k = 0; k < 6; ++k) g_ChannelAmpDivTable[c][k] = static_cast<float>(g_AmpDivSteps[k] / 8000.0);
+        for (size_t k = 0; k < 6; ++k)
+            Program().painters.channelAmpDivTable[c][k] = static_cast<float>(g_AmpDivSteps[k] / 8000.0);
     if (m_pControls) {
         m_pControls->Spin(IDC_TIME_SPIN)->SetRange(0, 9);
         m_pControls->Spin(IDC_TIME_SPIN)->SetValue(0);
@@ -144,25 +147,26 @@ int CFormTest::PrepareReplayView(int recordedRate) {
     const LoggerLinkState& state = m_Link.m_LinkState;
     int first = -1;
     for (size_t c = 0; c < 5; ++c) {
-        g_ChannelSensor[c] = SensorIdByLoggerCode(state.m_ChannelSetup.codes[c].load(), g_SensorCodeBySlot);
-        if (first < 0 && g_ChannelSensor[c] != 0) first = static_cast<int>(c);
+        Program().acquisition.channelSensor[c] =
+            SensorIdByLoggerCode(state.m_ChannelSetup.codes[c].load(), Program().sensors.sensorCodeBySlot);
+        if (first < 0 && Program().acquisition.channelSensor[c] != 0) first = static_cast<int>(c);
     }
-    g_ChannelCount = g_LoggerVariant == 3 ? 9 : 5;
-    if (first >= 0) g_ActiveChannel = first;
+    Program().document.channelCount = Program().acquisition.loggerVariant == 3 ? 9 : 5;
+    if (first >= 0) Program().display.activeChannel = first;
     SyncChannelRadios();
 
-    g_TimeBaseIndex = kReplayDurationIndex;
-    AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), kReplayDurationIndex);
-    g_DisplayMode = kReplayDisplayMode;
+    Program().acquisition.timeBaseIndex = kReplayDurationIndex;
+    AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType), kReplayDurationIndex);
+    Program().display.displayMode = kReplayDisplayMode;
     UpdateScaleControls(kReplayDisplayMode);
     ClearAllData();
     // At 1 Hz every sample is a block of its own.
-    if (recordedRate == 1) g_BoxBlockSamples = 1;
+    if (recordedRate == 1) Program().document.boxBlockSamples = 1;
 
     if (m_pControls) m_pControls->Check(IDC_OSC_CHECK)->Enable(false);
     DoDataExchange(false);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
-    return std::max(1, g_BoxBlockSamples);
+    return std::max(1, Program().document.boxBlockSamples);
 }
 
 void CFormTest::FinishReplayView() {
@@ -171,7 +175,7 @@ void CFormTest::FinishReplayView() {
     DoDataExchange(false);
     if (m_pControls) m_pControls->Check(IDC_OSC_CHECK)->Enable(true);
     DoDataExchange(false);
-    g_AcqSettings[9] = m_ReplayRememberedRate;
+    Program().acquisition.acqSettings[9] = m_ReplayRememberedRate;
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 }
 

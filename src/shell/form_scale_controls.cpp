@@ -25,6 +25,7 @@
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 int ScrollCodeOf(wxEventType type) {
     if (type == wxEVT_SCROLL_LINEUP) return kScrollLineLeft;
@@ -101,8 +102,8 @@ void CFormTest::BindScaleControls() {
 
 bool CFormTest::OnTimeBaseSpin(int k) {
     if (TimeBaseStepRefused(k)) return false;
-    m_fTimePerDiv = g_TimeBasePerDivision[static_cast<size_t>(k)];
-    g_ViewChanged = 1;
+    m_fTimePerDiv = Program().document.timeBasePerDivision[static_cast<size_t>(k)];
+    Program().painters.viewChanged = 1;
     m_nFrequencyScroll = m_pControls->LastProgramScrollPos(IDC_FREQUENCY_SCROLL);
     DoDataExchange(false);
     SyncChannelRadios();
@@ -111,12 +112,13 @@ bool CFormTest::OnTimeBaseSpin(int k) {
 }
 
 bool CFormTest::OnAmplitudeSpin(int i) {
-    g_ViewChanged = 1;
+    Program().painters.viewChanged = 1;
     if (i < 0 || i > 5) return false;
-    const size_t c = static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5));
-    m_fAmpPerDiv = g_ChannelAmpDivTable[c][static_cast<size_t>(i)];
-    g_ChannelAmpStep[c] = i;
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ClearXYPending = 1;
+    const size_t c = static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5));
+    m_fAmpPerDiv = Program().painters.channelAmpDivTable[c][static_cast<size_t>(i)];
+    Program().painters.channelAmpStep[c] = i;
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+        Program().painters.clearXYPending = 1;
     m_nFrequencyScroll = m_pControls->LastProgramScrollPos(IDC_FREQUENCY_SCROLL);
     DoDataExchange(false);
     SyncChannelRadios();
@@ -128,17 +130,17 @@ bool CFormTest::OnAmplitudeSpin(int i) {
 void CFormTest::SyncRunningGenerator() {
     GeneratorSettings& settings = m_pSound->m_Generator;
     for (size_t ch = 0; ch < 2; ++ch) {
-        settings.frequency[ch] = g_GeneratorFrequency[ch];
-        settings.waveform[ch] = g_GeneratorWaveform[ch];
-        settings.amplitudeStep[ch] = g_GeneratorAmplitude[ch];
-        settings.amplitude[ch] = GeneratorAmplitudeOfStep(g_GeneratorAmplitude[ch]);
+        settings.frequency[ch] = Program().acquisition.generatorFrequency[ch];
+        settings.waveform[ch] = Program().acquisition.generatorWaveform[ch];
+        settings.amplitudeStep[ch] = Program().acquisition.generatorAmplitude[ch];
+        settings.amplitude[ch] = GeneratorAmplitudeOfStep(Program().acquisition.generatorAmplitude[ch]);
     }
 }
 
 void CFormTest::OnHScroll(int barId, int code, int thumb) {
     FormControls& c = *m_pControls;
     const int position = c.LastProgramScrollPos(barId);
-    const size_t channel = static_cast<size_t>(std::clamp(g_GeneratorChannel, 0, 1));
+    const size_t channel = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
     if (barId == IDC_AMPLITUDE_SCROLL) {
         const int step = AmplitudeBarPosition(code, position, thumb);
         c.SetProgramScrollPos(barId, step);
@@ -146,32 +148,34 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         m_nGeneratorAmplitude = step * 100 / 20;
         if (wxStaticText* percent = c.Text(IDC_AMPLITUDE_TEXT))
             percent->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
-        g_GeneratorAmplitude[channel] = step;
-        g_GeneratorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
+        Program().acquisition.generatorAmplitude[channel] = step;
+        Program().painters.generatorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
         SyncRunningGenerator();
-        DrawGeneratorIndicators(g_GeneratorAmplitudeCode[0] != 0, g_GeneratorAmplitudeCode[1] != 0);
+        DrawGeneratorIndicators(Program().painters.generatorAmplitudeCode[0] != 0,
+                                Program().painters.generatorAmplitudeCode[1] != 0);
     } else if (barId == IDC_FREQUENCY_SCROLL) {
-        const int frequency = FrequencyBarPosition(code, position, thumb, g_GeneratorMaxFrequency);
+        const int frequency = FrequencyBarPosition(code, position, thumb, Program().acquisition.generatorMaxFrequency);
         c.SetProgramScrollPos(barId, frequency);
-        g_GeneratorFrequency[channel] = c.LastProgramScrollPos(barId);
-        m_nFrequencyScroll = g_GeneratorFrequency[channel];
-        m_nGeneratorFrequency = g_GeneratorFrequency[channel];
+        Program().acquisition.generatorFrequency[channel] = c.LastProgramScrollPos(barId);
+        m_nFrequencyScroll = Program().acquisition.generatorFrequency[channel];
+        m_nGeneratorFrequency = Program().acquisition.generatorFrequency[channel];
         if (wxTextCtrl* edit = c.Edit(IDC_FREQUENCY_EDIT))
             edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
         SyncRunningGenerator();
     } else if (barId == IDC_POSITION_SCROLL) {
-        g_ViewChanged = 1;
-        const int p = PositionBarPosition(code, position, thumb, m_fTimePerDiv, g_PositionBarRange);
+        Program().painters.viewChanged = 1;
+        const int p = PositionBarPosition(code, position, thumb, m_fTimePerDiv, Program().display.positionBarRange);
         c.SetProgramScrollPos(barId, p);
         const int kept = c.LastProgramScrollPos(barId);
-        const double full = g_TimeBaseSteps[0];
+        const double full = Program().display.timeBaseSteps[0];
         const double n = GetDisplaySampleCount();
         auto place = [&](size_t k) {
-            g_ChannelScrollPos[k] = kept;
-            g_ChannelStartSample[k] = PositionBarStart(full, g_ChannelTimeSpan[k], kept, n, g_PositionBarRange);
+            Program().display.channelScrollPos[k] = kept;
+            Program().painters.channelStartSample[k] = PositionBarStart(full, Program().display.channelTimeSpan[k],
+                                                                        kept, n, Program().display.positionBarRange);
         };
-        if (g_SeparateTimeBase) {
-            place(static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5)));
+        if (Program().painters.separateTimeBase) {
+            place(static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5)));
         } else {
             for (size_t k = 0; k < 6; ++k) place(k);
         }
@@ -181,21 +185,21 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         return;
     }
     // The whole record on screen leaves nothing to position.
-    const size_t active = static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5));
-    if (FindScaleStep(g_ChannelTimeSpan[active], g_TimeBaseSteps.data(), 1) == 0)
+    const size_t active = static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5));
+    if (FindScaleStep(Program().display.channelTimeSpan[active], Program().display.timeBaseSteps.data(), 1) == 0)
         c.EnableProgramScroll(IDC_POSITION_SCROLL, false);
 }
 
 void CFormTest::OnSeparateTimeBase() {
-    if (!g_SeparateTimeBase) {
-        g_SeparateTimeBase = 1;
+    if (!Program().painters.separateTimeBase) {
+        Program().painters.separateTimeBase = 1;
     } else {
-        g_SeparateTimeBase = 0;
-        if (g_ActiveChannel >= 0 && g_ActiveChannel <= 2) {
-            const size_t a = static_cast<size_t>(g_ActiveChannel);
+        Program().painters.separateTimeBase = 0;
+        if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 2) {
+            const size_t a = static_cast<size_t>(Program().display.activeChannel);
             for (size_t k = 0; k < 3; ++k) {
-                g_ChannelScrollPos[k] = g_ChannelScrollPos[a];
-                g_ChannelStartSample[k] = g_ChannelStartSample[a];
+                Program().display.channelScrollPos[k] = Program().display.channelScrollPos[a];
+                Program().painters.channelStartSample[k] = Program().painters.channelStartSample[a];
             }
         }
     }
@@ -206,40 +210,41 @@ void CFormTest::OnSelEndOkGeneratorChannel() {
     wxComboBox* box = m_pControls->Combo(IDC_GENERATOR_CHANNEL_COMBO);
     if (!box) return;
     if (box->GetValue().empty()) box->SetSelection(0);
-    g_GeneratorChannel = std::max(0, box->GetSelection());
-    const size_t ch = static_cast<size_t>(std::clamp(g_GeneratorChannel, 0, 1));
+    Program().files.generatorChannel = std::max(0, box->GetSelection());
+    const size_t ch = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
     if (wxComboBox* waveform = m_pControls->Combo(IDC_WAVEFORM_COMBO))
-        waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
-    m_pControls->SetProgramScrollPos(IDC_FREQUENCY_SCROLL, g_GeneratorFrequency[ch]);
-    m_nFrequencyScroll = g_GeneratorFrequency[ch];
-    m_nGeneratorFrequency = g_GeneratorFrequency[ch];
+        waveform->SetSelection(std::clamp(Program().acquisition.generatorWaveform[ch], 0, 1));
+    m_pControls->SetProgramScrollPos(IDC_FREQUENCY_SCROLL, Program().acquisition.generatorFrequency[ch]);
+    m_nFrequencyScroll = Program().acquisition.generatorFrequency[ch];
+    m_nGeneratorFrequency = Program().acquisition.generatorFrequency[ch];
     if (wxTextCtrl* edit = m_pControls->Edit(IDC_FREQUENCY_EDIT))
         edit->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
-    m_pControls->SetProgramScrollPos(IDC_AMPLITUDE_SCROLL, g_GeneratorAmplitude[ch]);
-    m_nAmplitudeScroll = g_GeneratorAmplitude[ch];
+    m_pControls->SetProgramScrollPos(IDC_AMPLITUDE_SCROLL, Program().acquisition.generatorAmplitude[ch]);
+    m_nAmplitudeScroll = Program().acquisition.generatorAmplitude[ch];
 }
 
 void CFormTest::OnSelEndOkWaveform() {
     wxComboBox* box = m_pControls->Combo(IDC_WAVEFORM_COMBO);
     if (!box) return;
     if (box->GetValue().empty()) box->SetSelection(0);
-    g_GeneratorWaveform[static_cast<size_t>(std::clamp(g_GeneratorChannel, 0, 1))] = std::max(0, box->GetSelection());
+    Program().acquisition.generatorWaveform[static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1))] =
+        std::max(0, box->GetSelection());
     SyncRunningGenerator();
 }
 
 void CFormTest::OnGeneratorChannel(int channel) {
-    g_GeneratorChannel = std::clamp(channel, 0, 1);
-    const size_t ch = static_cast<size_t>(g_GeneratorChannel);
+    Program().files.generatorChannel = std::clamp(channel, 0, 1);
+    const size_t ch = static_cast<size_t>(Program().files.generatorChannel);
     FormControls& c = *m_pControls;
     c.Radio(IDC_GENERATOR_RADIO1)->SetValue(ch == 0);
     c.Radio(IDC_GENERATOR_RADIO2)->SetValue(ch == 1);
     if (wxComboBox* box = c.Combo(IDC_GENERATOR_CHANNEL_COMBO)) box->SetSelection(static_cast<int>(ch));
     if (wxComboBox* waveform = c.Combo(IDC_WAVEFORM_COMBO))
-        waveform->SetSelection(std::clamp(g_GeneratorWaveform[ch], 0, 1));
-    m_nFrequencyScroll = g_GeneratorFrequency[ch];
-    m_nGeneratorFrequency = g_GeneratorFrequency[ch];
-    m_nAmplitudeScroll = g_GeneratorAmplitude[ch];
-    m_nGeneratorAmplitude = g_GeneratorAmplitude[ch] * 100 / 20;
+        waveform->SetSelection(std::clamp(Program().acquisition.generatorWaveform[ch], 0, 1));
+    m_nFrequencyScroll = Program().acquisition.generatorFrequency[ch];
+    m_nGeneratorFrequency = Program().acquisition.generatorFrequency[ch];
+    m_nAmplitudeScroll = Program().acquisition.generatorAmplitude[ch];
+    m_nGeneratorAmplitude = Program().acquisition.generatorAmplitude[ch] * 100 / 20;
     m_strGeneratorChannel = ch == 0 ? "Channel 1" : "Channel 2";
     DoDataExchange(false);
 }
@@ -249,9 +254,10 @@ void CFormTest::OnChangeGeneratorFrequency(bool showClamped) {
     if (!edit) return;
     long typed = 0;
     if (!edit->GetValue().ToLong(&typed)) typed = 0;
-    const int frequency = static_cast<int>(std::clamp<long>(typed, 1, std::max(1, g_GeneratorMaxFrequency)));
-    const size_t ch = static_cast<size_t>(std::clamp(g_GeneratorChannel, 0, 1));
-    g_GeneratorFrequency[ch] = frequency;
+    const int frequency =
+        static_cast<int>(std::clamp<long>(typed, 1, std::max(1, Program().acquisition.generatorMaxFrequency)));
+    const size_t ch = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
+    Program().acquisition.generatorFrequency[ch] = frequency;
     m_nGeneratorFrequency = frequency;
     m_nFrequencyScroll = frequency;
     m_pControls->SetProgramScrollPos(IDC_FREQUENCY_SCROLL, frequency);
@@ -264,19 +270,20 @@ void CFormTest::OnChangeGeneratorFrequency(bool showClamped) {
 void CFormTest::OnSlider1CustomDraw() {
     wxSlider* slider = m_pControls->Slider(IDC_POSITION_SLIDER);
     if (!slider) return;
-    if (g_ActiveChannel >= 0 && g_ActiveChannel <= 5)
-        g_ChannelSliderPos[static_cast<size_t>(g_ActiveChannel)] = slider->GetValue();
-    g_ViewChanged = 1;
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ClearXYPending = 1;
+    if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 5)
+        Program().painters.channelSliderPos[static_cast<size_t>(Program().display.activeChannel)] = slider->GetValue();
+    Program().painters.viewChanged = 1;
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+        Program().painters.clearXYPending = 1;
     PaintScope(true);
 }
 
 void CFormTest::SyncPositionBar(int channel) {
     if (!m_pControls || channel < 1 || channel > 6) return;
     const size_t c = static_cast<size_t>(channel - 1);
-    if (FindScaleStep(g_ChannelTimeSpan[c], g_TimeBaseSteps.data(), 1) == 0) {
+    if (FindScaleStep(Program().display.channelTimeSpan[c], Program().display.timeBaseSteps.data(), 1) == 0) {
         m_pControls->EnableProgramScroll(IDC_POSITION_SCROLL, false);
         return;
     }
-    m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[c]);
+    m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, Program().display.channelScrollPos[c]);
 }

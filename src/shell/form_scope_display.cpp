@@ -26,6 +26,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ ScopeData DataOf(const DocumentData* document) { return document ? MakeScopeData
 void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
     KeepPaintResult(result);
     if (!result.activeChannel) return;
-    view.UpdateScaleControls(g_DisplayMode);
+    view.UpdateScaleControls(Program().display.displayMode);
     view.SyncChannelRadios();
 }
 
@@ -100,10 +101,10 @@ int CFormTest::GetDisplaySampleCount() { return ScopeDocument() ? ::GetDisplaySa
 
 void CFormTest::ApplyTimeBase(int stepFlag) {
     DoDataExchange(true);
-    const int found = FindScaleStep(m_fTimePerDiv, g_TimeBasePerDivision.data(), 10);
+    const int found = FindScaleStep(m_fTimePerDiv, Program().document.timeBasePerDivision.data(), 10);
     const int step = found < 0 ? 0 : found;
     ApplyTimeBaseStep(step, stepFlag == 1, GetDisplaySampleCount());
-    if (m_pControls) m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[0]);
+    if (m_pControls) m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, Program().display.channelScrollPos[0]);
     PaintScope(true);
     // Only a part of the record on screen leaves something to position.
     if (m_pControls) m_pControls->EnableProgramScroll(IDC_POSITION_SCROLL, step != 0);
@@ -111,13 +112,13 @@ void CFormTest::ApplyTimeBase(int stepFlag) {
 
 void CFormTest::ApplyAmplitudeScale() {
     DoDataExchange(true);
-    const size_t c = static_cast<size_t>(std::clamp(g_ActiveChannel, 0, 5));
-    const int found = FindScaleStep(m_fAmpPerDiv, g_ChannelAmpDivTable[c].data(), 6);
+    const size_t c = static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5));
+    const int found = FindScaleStep(m_fAmpPerDiv, Program().painters.channelAmpDivTable[c].data(), 6);
     // A value that is none of the steps keeps the channel's step.
-    const int step = found < 0 ? g_ChannelAmpStep[c] : found;
-    g_ChannelAmpStep[c] = step;
-    g_ChannelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(step)];
-    g_ViewChanged = 1;
+    const int step = found < 0 ? Program().painters.channelAmpStep[c] : found;
+    Program().painters.channelAmpStep[c] = step;
+    Program().display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(step)];
+    Program().painters.viewChanged = 1;
     SyncChannelRadios();
     SyncPositionBar(static_cast<int>(c) + 1);
     PaintScope(true);
@@ -125,25 +126,28 @@ void CFormTest::ApplyAmplitudeScale() {
 
 void CFormTest::UpdateScaleControls(int) {
     RebuildAmpDivTables();
-    if (!m_pControls || g_ActiveChannel < 0 || g_ActiveChannel > 5) return;
+    if (!m_pControls || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;
     FormControls& controls = *m_pControls;
-    const size_t k = static_cast<size_t>(g_ActiveChannel);
-    if (wxSlider* slider = controls.Slider(IDC_POSITION_SLIDER)) slider->SetValue(g_ChannelSliderPos[k]);
-    const int step = std::clamp(g_ChannelAmpStep[k], 0, 5);
-    m_fAmpPerDiv = g_ChannelAmpDivTable[k][static_cast<size_t>(step)];
+    const size_t k = static_cast<size_t>(Program().display.activeChannel);
+    if (wxSlider* slider = controls.Slider(IDC_POSITION_SLIDER))
+        slider->SetValue(Program().painters.channelSliderPos[k]);
+    const int step = std::clamp(Program().painters.channelAmpStep[k], 0, 5);
+    m_fAmpPerDiv = Program().painters.channelAmpDivTable[k][static_cast<size_t>(step)];
     controls.SetSpinStep(IDC_AMP_SPIN, step);
-    const std::string& unit =
-        g_SensorUnit[static_cast<size_t>(std::clamp(g_ChannelSensor[k], 0, kSensorCodeCount - 1))];
+    const std::string& unit = Program().sensors.sensorUnit[static_cast<size_t>(
+        std::clamp(Program().acquisition.channelSensor[k], 0, kSensorCodeCount - 1))];
     const bool symbol = !unit.empty() && unit[0] == '<';
-    g_UnitDisplayText = symbol ? unit.substr(1, 11) : unit;
-    controls.SetCaption(IDC_UNIT_CAPTION, symbol ? platform::ToWx(gfx::SymbolTextToUtf8(g_UnitDisplayText))
-                                                 : platform::ToWx(g_UnitDisplayText));
-    controls.SetCaption(IDC_TIME_UNIT_CAPTION, TimeBaseUnitCaption(g_TimeBaseIndex));
-    const int timeStep = FindScaleStep(g_ChannelTimeSpan[k], g_TimeBaseSteps.data(), 10);
+    Program().painters.unitDisplayText = symbol ? unit.substr(1, 11) : unit;
+    controls.SetCaption(IDC_UNIT_CAPTION,
+                        symbol ? platform::ToWx(gfx::SymbolTextToUtf8(Program().painters.unitDisplayText))
+                               : platform::ToWx(Program().painters.unitDisplayText));
+    controls.SetCaption(IDC_TIME_UNIT_CAPTION, TimeBaseUnitCaption(Program().acquisition.timeBaseIndex));
+    const int timeStep =
+        FindScaleStep(Program().display.channelTimeSpan[k], Program().display.timeBaseSteps.data(), 10);
     if (timeStep >= 0) {
         controls.SetSpinStep(IDC_TIME_SPIN, timeStep);
-        m_fTimePerDiv = g_TimeBasePerDivision[static_cast<size_t>(timeStep)];
-        if (timeStep >= 1) controls.SetProgramScrollPos(IDC_POSITION_SCROLL, g_ChannelScrollPos[k]);
+        m_fTimePerDiv = Program().document.timeBasePerDivision[static_cast<size_t>(timeStep)];
+        if (timeStep >= 1) controls.SetProgramScrollPos(IDC_POSITION_SCROLL, Program().display.channelScrollPos[k]);
     }
     // The whole record on screen leaves nothing to position; a span that is no preset does.
     controls.EnableProgramScroll(IDC_POSITION_SCROLL, timeStep != 0);
@@ -159,7 +163,8 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     if (dialog.ShowModal() != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     *colour = gfx::Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
-    if (colour == &g_ScopeColors[kColorObservationScreen]) g_ChosenObservationScreenColor = *colour;
+    if (colour == &Program().display.scopeColors[kColorObservationScreen])
+        Program().display.chosenObservationScreenColor = *colour;
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);
@@ -173,48 +178,51 @@ void CFormTest::DrawMeasurementMark(int x, int y) {
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     KeepPaintResult(painter.Result());
-    if (!g_LoggerOscMode) PaintScope(true);
+    if (!Program().acquisition.loggerOscMode) PaintScope(true);
 }
 
 void CFormTest::SetChannelCountForInput() { ::SetChannelCountForInput(); }
 
 void CFormTest::SyncChannelRadios() {
-    if (!m_pControls || g_ActiveChannel < 0 || g_ActiveChannel > 5) return;
+    if (!m_pControls || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;
     static constexpr int kRadios[6] = {IDC_CHANNEL_RADIO1, IDC_CHANNEL_RADIO2, IDC_CHANNEL_RADIO3,
                                        IDC_CHANNEL_RADIO4, IDC_CHANNEL_RADIO5, IDC_CHANNEL_RADIO6};
     for (int i = 0; i < 6; ++i)
-        if (wxRadioButton* radio = m_pControls->Radio(kRadios[i])) radio->SetValue(i == g_ActiveChannel);
+        if (wxRadioButton* radio = m_pControls->Radio(kRadios[i]))
+            radio->SetValue(i == Program().display.activeChannel);
     // The form's exchange checks the radio from this member: it must not put an older channel back.
-    m_nScopeChannelRadio = g_ActiveChannel;
+    m_nScopeChannelRadio = Program().display.activeChannel;
 }
 
 
 // --- The generator's controls ---
 void CFormTest::RefreshGeneratorControls(int refreshRange) {
-    const int channel = std::clamp(g_GeneratorChannel, 0, 1);
+    const int channel = std::clamp(Program().files.generatorChannel, 0, 1);
     if (refreshRange && m_pControls) {
         FormControls& controls = *m_pControls;
-        const bool sensorBox = g_InputType == 30 && g_LoggerFlags[14] == 0;
-        g_GeneratorMaxFrequency = sensorBox ? 150 : 22000;
-        for (int& frequency : g_GeneratorFrequency) {
+        const bool sensorBox = Program().acquisition.inputType == 30 && g_LoggerFlags[14] == 0;
+        Program().acquisition.generatorMaxFrequency = sensorBox ? 150 : 22000;
+        for (int& frequency : Program().acquisition.generatorFrequency) {
             if (sensorBox && frequency > 150) frequency = 150;
             if (!sensorBox && frequency == 150) frequency = 500;
         }
-        controls.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, g_GeneratorMaxFrequency);
+        controls.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, Program().acquisition.generatorMaxFrequency);
         if (wxStaticText* limit = controls.Text(IDC_FREQUENCY_LIMIT_TEXT))
-            limit->SetLabel(wxString::Format("%d", g_GeneratorMaxFrequency));
-        controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, g_GeneratorFrequency[0]);
+            limit->SetLabel(wxString::Format("%d", Program().acquisition.generatorMaxFrequency));
+        controls.SetProgramScrollPos(IDC_FREQUENCY_SCROLL, Program().acquisition.generatorFrequency[0]);
     }
     // The generator channel's radio loads its settings into the form.
     if (m_pControls) {
         OnGeneratorChannel(channel);
     } else {
-        m_nGeneratorFrequency = g_GeneratorFrequency[static_cast<size_t>(channel)];
-        m_nFrequencyScroll = g_GeneratorFrequency[static_cast<size_t>(channel)];
-        m_nAmplitudeScroll = g_GeneratorAmplitude[static_cast<size_t>(channel)];
-        m_nGeneratorAmplitude = g_GeneratorAmplitude[static_cast<size_t>(channel)] * 100 / 20;
+        m_nGeneratorFrequency = Program().acquisition.generatorFrequency[static_cast<size_t>(channel)];
+        m_nFrequencyScroll = Program().acquisition.generatorFrequency[static_cast<size_t>(channel)];
+        m_nAmplitudeScroll = Program().acquisition.generatorAmplitude[static_cast<size_t>(channel)];
+        m_nGeneratorAmplitude = Program().acquisition.generatorAmplitude[static_cast<size_t>(channel)] * 100 / 20;
     }
     for (size_t c = 0; c < 2; ++c)
-        g_GeneratorAmplitudeCode[c] = static_cast<unsigned>(g_GeneratorAmplitude[c]) * 65535u / 20u;
-    DrawGeneratorIndicators(g_GeneratorAmplitudeCode[0] != 0, g_GeneratorAmplitudeCode[1] != 0);
+        Program().painters.generatorAmplitudeCode[c] =
+            static_cast<unsigned>(Program().acquisition.generatorAmplitude[c]) * 65535u / 20u;
+    DrawGeneratorIndicators(Program().painters.generatorAmplitudeCode[0] != 0,
+                            Program().painters.generatorAmplitudeCode[1] != 0);
 }

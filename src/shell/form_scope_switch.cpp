@@ -22,6 +22,7 @@
 #include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ constexpr int kGeneratorClip = CFormTest::kGeneratorAnimationClip;
 
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
 bool ImportRunning() { return g_LoggerFlags[13] == 1; }
-int RateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kLoggerRateIndexCount - 1); }
+int RateIndex() {
+    return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kLoggerRateIndexCount - 1);
+}
 
 }  // namespace
 
@@ -46,7 +49,7 @@ bool CFormTest::CaptureRunning() const {
 void CFormTest::SetButtonAnimation(int clip, bool playing) {
     (clip == kScopeClip ? m_ScopeAnimationPlaying : m_GeneratorAnimationPlaying) = playing;
     // Stopped animations show their first frame; still buttons are redrawn in their new state.
-    if (!g_AnimatedButtons) {
+    if (!Program().buttons.animatedButtons) {
         DrawScopeButtonState();
         return;
     }
@@ -72,42 +75,42 @@ void CFormTest::OnScopeOnOff() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || m_bDestroyed) return;
     // The picket fence's next interval starts afresh with each switch.
-    if (g_PhotogateTiming) g_PhotogateMotion.samplesSinceEdge = 0;
-    if (g_ManualSampling && UsbInput()) {
+    if (Program().bufferCycle.photogateTiming) Program().tools.photogateMotion.samplesSinceEdge = 0;
+    if (Program().document.manualSampling && UsbInput()) {
         ToggleLoggerScopeManual();
         m_Link.m_RunState.ToggleRunning();
         return;
     }
     if (ImportRunning()) return;
-    if (g_AnalysisMode && !ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode && !ExitDataAnalysis()) return;
     ResetFirstBlockFlags();
     ResetAlarmsForScopeSwitch();
 
     LoggerLinkState& link = m_Link.m_LinkState;
-    if (g_KyrsetSaved || g_ImportReplacedSetup || g_DataTransformed) {
-        if (UsbInput() && !g_LoggerOscMode) {
-            if (g_ScopeRestartPending || g_ImportReplacedSetup) {
-                LoadQuickSettingsFile(g_LoggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
-                g_ScopeRestartPending = 0;
-                g_ImportReplacedSetup = 0;
+    if (Program().document.kyrsetSaved || Program().document.importReplacedSetup || Program().files.dataTransformed) {
+        if (UsbInput() && !Program().acquisition.loggerOscMode) {
+            if (Program().loggerControl.scopeRestartPending || Program().document.importReplacedSetup) {
+                LoadQuickSettingsFile(Program().acquisition.loggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
+                Program().loggerControl.scopeRestartPending = 0;
+                Program().document.importReplacedSetup = 0;
             }
             SendStatusRequest();
-            g_KyrsetSaved = 0;
-            g_ImportReplacedSetup = 0;
-            g_DataTransformed = 0;
-        } else if (g_LoggerOscMode && g_ImportReplacedSetup) {
+            Program().document.kyrsetSaved = 0;
+            Program().document.importReplacedSetup = 0;
+            Program().files.dataTransformed = 0;
+        } else if (Program().acquisition.loggerOscMode && Program().document.importReplacedSetup) {
             if (UsbInput()) OnQlinkerKslMini();
-            g_ImportReplacedSetup = 0;
+            Program().document.importReplacedSetup = 0;
         }
     }
-    if (UsbInput() && g_AutoStop) {
-        g_TimedRunActive = 1;
-        SetTimer(27, LoggerAutoStopPeriodMs(g_MonitorDuration));
+    if (UsbInput() && Program().files.autoStop) {
+        Program().loggerControl.timedRunActive = 1;
+        SetTimer(27, LoggerAutoStopPeriodMs(Program().acquisition.monitorDuration));
     } else if (!UsbInput()) {
-        g_UnsavedData = 1;
+        Program().acquisition.unsavedData = 1;
     }
-    g_StoppedByLogger = 0;
-    g_LoggerStopSeen = 0;
+    Program().document.stoppedByLogger = 0;
+    Program().scopeSwitch.loggerStopSeen = 0;
 
     if (UsbInput()) {
         OnLoggerScopeOnOff(*doc, link);
@@ -122,11 +125,12 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
     const bool connected = link.m_LinkConnected.load(std::memory_order_acquire);
     if (doc.m_CaptureRunning) {
         m_Link.m_RunState.ToggleRunning();
-        g_UnsavedData = 1;
+        Program().acquisition.unsavedData = 1;
         doc.m_CaptureRunning = 0;
         SetButtonAnimation(kScopeClip, false);
         EnableOscBox(true);
-        if (g_PhotogateCheck == 1 && g_ChannelSensor[0] == kLogicSensorCode) EvaluatePhotogateCapture();
+        if (Program().loggerControl.photogateCheck == 1 && Program().acquisition.channelSensor[0] == kLogicSensorCode)
+            EvaluatePhotogateCapture();
     } else {
         ResetDrawnHalf();
         // A refused start leaves the run state as it was, so the next start is counted once.
@@ -136,55 +140,55 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
         }
         std::array<bool, kLoggerChannels> vanished{};
         for (int ch = 0; ch < 4; ++ch) vanished[ch] = m_ChannelVanished[ch].load(std::memory_order_acquire);
-        if (NoLoggerSensorSelected(g_LoggerVariant, m_ChannelSensorCode, vanished)) {
+        if (NoLoggerSensorSelected(Program().acquisition.loggerVariant, m_ChannelSensorCode, vanished)) {
             platform::MessageBox("You have not selected any sensor.", "Vantiro", platform::MB_OK);
             return;
         }
         m_Link.m_RunState.ToggleRunning();
         ApplyDefaultFullScale(doc);
-        m_Link.m_RunState.SetTiming(g_AcqSettings[9], g_MonitorDuration);
+        m_Link.m_RunState.SetTiming(Program().acquisition.acqSettings[9], Program().acquisition.monitorDuration);
         std::array<uint8_t, 4> enables{};
         for (int ch = 0; ch < 4; ++ch) enables[ch] = m_ChannelSensorCode[ch] != 0 ? 1 : 0;
         m_Link.m_RunState.SetChannelEnables(enables);
         SetButtonAnimation(kScopeClip, true);
         doc.m_CaptureRunning = 1;
-        if (g_DropCounterMode) {
-            g_DropCount = 0;
-            g_DropInProgress = 0;
+        if (Program().bufferCycle.dropCounterMode) {
+            Program().bufferCycle.dropCount = 0;
+            Program().bufferCycle.dropInProgress = 0;
         }
         EnableOscBox(false);
         RebuildLoggerChannelTable(link, vanished);
     }
 
     if (connected) {
-        if (!g_LoggerOscMode) {
+        if (!Program().acquisition.loggerOscMode) {
             ToggleLoggerStream();
         } else if (g_OscStreamRunning.load(std::memory_order_acquire)) {
             g_OscStreamRunning.store(0, std::memory_order_release);
             g_LoggerFlags[12] = 0;
             link.m_StreamStopped.store(true, std::memory_order_release);
-            g_FrameCounter.store(g_FrameCountLimit[RateIndex()], std::memory_order_release);
+            g_FrameCounter.store(Program().loggerControl.frameCountLimit[RateIndex()], std::memory_order_release);
             // The last sweep stays on screen: the painters take it as complete.
             g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(RateIndex())], std::memory_order_release);
         } else {
-            ResetStorePassCounter(g_AcqSettings[9] <= 1);
-            g_SetupBeforeStart = 1;
+            ResetStorePassCounter(Program().acquisition.acqSettings[9] <= 1);
+            Program().loggerControl.setupBeforeStart = 1;
             link.m_StreamIdle.store(true, std::memory_order_release);
             g_OscStreamRunning.store(1, std::memory_order_release);
             g_ReArmRequest.store(1, std::memory_order_release);
-            g_AutoStop = 0;
+            Program().files.autoStop = 0;
             Sleep(50);
             SetTimer(29, OscReArmPeriodMs(RateIndex()));
             link.m_StreamStopped.store(false, std::memory_order_release);
         }
     }
 
-    if (g_PhotogateCheck == 1) {
-        if (g_PhotogateResult == 1)
+    if (Program().loggerControl.photogateCheck == 1) {
+        if (Program().loggerControl.photogateResult == 1)
             OnVelocityAccelerationExperiments();
-        else if (g_PhotogateResult == 2)
+        else if (Program().loggerControl.photogateResult == 2)
             platform::MessageBox("Wrong measurements!", "Vantiro", platform::MB_OK);
-        g_PhotogateResult = 0;
+        Program().loggerControl.photogateResult = 0;
     }
 }
 
@@ -197,8 +201,8 @@ void CFormTest::RebuildLoggerChannelTable(LoggerLinkState& link, const std::arra
         BuildLoggerChannelTable(input, [this](int code) { return SensorIdToGroupCode(code); });
     for (int ch = 0; ch < kLoggerChannels; ++ch) {
         if (table.reset[ch]) {
-            g_ChannelGroupChoice[ch] = 1;
-            g_ChannelSlotChoice[ch] = 0;
+            Program().sensors.channelGroupChoice[ch] = 1;
+            Program().sensors.channelSlotChoice[ch] = 0;
             m_ChannelSensorCode[ch] = 0;
         }
         link.m_ChannelEnabled[ch].store(table.enabled[ch], std::memory_order_release);
@@ -212,10 +216,10 @@ void CFormTest::RebuildLoggerChannelTable(LoggerLinkState& link, const std::arra
 }
 
 void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) Repaint();
-    if (g_AnalysisMode && !ExitDataAnalysis()) return;
-    g_ProcessedDataFlags[0] = 0;
-    if (m_pControls && m_pControls->Radio(IDC_AUTO_RADIO)->GetValue() && g_ManualSampling) {
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Repaint();
+    if (Program().acquisition.analysisMode && !ExitDataAnalysis()) return;
+    Program().document.processedDataFlags[0] = 0;
+    if (m_pControls && m_pControls->Radio(IDC_AUTO_RADIO)->GetValue() && Program().document.manualSampling) {
         platform::MessageBox("You are in <Input My Own Data> Mode. Please select a sensor before turning on the Scope.",
                              "Turn On Scope", platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
@@ -227,36 +231,37 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
         KillTimer(19);
         StopAlarmSound();
         SetButtonAnimation(kScopeClip, false);
-        if (g_InputType == 21)
+        if (Program().acquisition.inputType == 21)
             KillTimer(2);
-        else if (g_InputType != 20)
+        else if (Program().acquisition.inputType != 20)
             StopSoundCapture();
         return;
     }
-    g_ProcessedDataFlags.fill(0);
+    Program().document.processedDataFlags.fill(0);
     if (doc.m_ProcessedValid) {
         doc.m_ProcessedValid = 0;
         doc.m_AnalysisTexts.equations[0].clear();
         doc.m_AnalysisTexts.equations[1].clear();
     }
     SetButtonAnimation(kScopeClip, true);
-    if (g_InputType == 20) {
+    if (Program().acquisition.inputType == 20) {
         // No camera exists on this platform: the video input only runs its capture flag.
         doc.m_CaptureRunning = 1;
         return;
     }
-    if (g_InputType == 21) {
+    if (Program().acquisition.inputType == 21) {
         StartCameraTimer();
         doc.m_CaptureRunning = 1;
         return;
     }
-    if (g_InputType == 1 || g_InputType == 30) {
-        for (auto& row : g_ChannelStatistics) row.fill(0.0);
+    if (Program().acquisition.inputType == 1 || Program().acquisition.inputType == 30) {
+        for (auto& row : Program().document.channelStatistics) row.fill(0.0);
     }
-    g_DecimationCounter = 9999;
-    if ((g_DisplayMode == 21 || g_DisplayMode == 22) && g_ShowGrid) Repaint();
+    Program().bufferCycle.decimationCounter = 9999;
+    if ((Program().display.displayMode == 21 || Program().display.displayMode == 22) && Program().painters.showGrid)
+        Repaint();
     doc.m_CaptureRunning = 1;
-    if (g_AutoStop) SetTimer(19, SoundAutoStopPeriodMs(g_MonitorDuration));
+    if (Program().files.autoStop) SetTimer(19, SoundAutoStopPeriodMs(Program().acquisition.monitorDuration));
     ApplyDefaultFullScale(doc);
     StartSoundCapture(m_WaveInFormat);
 }
@@ -264,9 +269,9 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
 void CFormTest::OnGeneratorOnOff() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || m_bDestroyed) return;
-    if (g_AnalysisMode && !ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode && !ExitDataAnalysis()) return;
     if (GeneratorFadeOutRunning()) return;
-    if (!g_WaveformMode) ReadHarmonicsPanel();
+    if (!Program().acquisition.waveformMode) ReadHarmonicsPanel();
     if (PlaybackSounding()) {
         platform::MessageBox("System is playing sound.\nPlease wait till sound playback is completed !",
                              "Vantiro Warning - ERROR CODE 001", platform::MB_OK | platform::MB_ICONWARNING);
@@ -275,7 +280,7 @@ void CFormTest::OnGeneratorOnOff() {
     bool openedCapture = false;
     if (FullDuplexSoundcard() && !doc->m_CaptureRunning) {
         openedCapture = true;
-        g_DuplexCaptureOpened = 1;
+        Program().loggerControl.duplexCaptureOpened = 1;
         if (!UsbInput()) {
             doc->m_CaptureRunning = 1;
             StartSoundCapture(m_WaveInFormat);
@@ -292,7 +297,7 @@ void CFormTest::OnGeneratorOnOff() {
         StartGenerator(m_WaveOutFormat);
     }
     if (openedCapture) {
-        g_DuplexCaptureOpened = 0;
+        Program().loggerControl.duplexCaptureOpened = 0;
         if (!UsbInput()) {
             doc->m_CaptureRunning = 0;
             StopSoundCapture();

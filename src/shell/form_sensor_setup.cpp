@@ -36,6 +36,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -57,11 +58,15 @@ constexpr const char* kBoxNeedsCalibrationText =
 // group 0 are no sensor of a channel.
 int SlotCode(int group, int position) {
     const int slot = group * 300 + position;
-    return group >= 0 && position > 0 && position < 300 && slot < kSensorCodeCount ? g_SensorCodeBySlot[slot] : 0;
+    return group >= 0 && position > 0 && position < 300 && slot < kSensorCodeCount
+               ? Program().sensors.sensorCodeBySlot[slot]
+               : 0;
 }
 
 int SensorTypeOf(int code) {
-    return code >= 0 && code < kSensorCodeCount ? g_ChannelCalibration[static_cast<size_t>(code)].sensorType : 0;
+    return code >= 0 && code < kSensorCodeCount
+               ? Program().channelCalibration.channelCalibration[static_cast<size_t>(code)].sensorType
+               : 0;
 }
 
 }  // namespace
@@ -69,21 +74,26 @@ int SensorTypeOf(int code) {
 void CFormTest::ResetChannelMeasurementState(int firstChannel, int lastChannel) {
     for (int ch = firstChannel; ch <= lastChannel; ++ch) {
         const auto c = static_cast<size_t>(ch - 1);
-        const int type = SensorTypeOf(g_ChannelSensor[c]);
-        g_ChannelSmoothing[c] =
-            type >= 0 && type < static_cast<int>(g_TypeSmoothing.size()) ? g_TypeSmoothing[type] : 0;
-        g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
+        const int type = SensorTypeOf(Program().acquisition.channelSensor[c]);
+        Program().acquisition.channelSmoothing[c] =
+            type >= 0 && type < static_cast<int>(Program().sensors.typeSmoothing.size())
+                ? Program().sensors.typeSmoothing[type]
+                : 0;
+        Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
 }
 
 void CFormTest::SaveChannelSensors() {
-    std::copy_n(g_ChannelSensor.begin(), g_SavedChannelSensor.size(), g_SavedChannelSensor.begin());
+    std::copy_n(Program().acquisition.channelSensor.begin(), Program().calibration.savedChannelSensor.size(),
+                Program().calibration.savedChannelSensor.begin());
     LoadQuickSettingsSection(30);
 }
 
 void CFormTest::RestoreSensorSelection() {
-    std::copy(g_SavedChannelSensor.begin(), g_SavedChannelSensor.end(), g_ChannelSensor.begin());
-    std::copy(g_SavedChannelSensor.begin(), g_SavedChannelSensor.end(), m_ChannelSensorCode.begin());
+    std::copy(Program().calibration.savedChannelSensor.begin(), Program().calibration.savedChannelSensor.end(),
+              Program().acquisition.channelSensor.begin());
+    std::copy(Program().calibration.savedChannelSensor.begin(), Program().calibration.savedChannelSensor.end(),
+              m_ChannelSensorCode.begin());
     LoadQuickSettingsSection(30);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 }
@@ -98,34 +108,37 @@ void CFormTest::OnQlinker() {
         g_LoggerFlags[13] = 0;
         if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
     }
-    for (int k = 1; k <= 5; ++k) g_AcqSettings[static_cast<size_t>(k)] = 0;
+    for (int k = 1; k <= 5; ++k) Program().acquisition.acqSettings[static_cast<size_t>(k)] = 0;
     if (CaptureRunning()) OnScopeOnOff();
     KillTimer(kBannerBlinkTimer);
     ChangeToInstallFolder();
 
     Cqlinker dialog(GetFrame());
     for (size_t c = 0; c < 3; ++c) {
-        dialog.m_Groups[c] = g_ChannelGroupChoice[c];
-        dialog.m_Positions[c] = g_ChannelSlotChoice[c];
+        dialog.m_Groups[c] = Program().sensors.channelGroupChoice[c];
+        dialog.m_Positions[c] = Program().sensors.channelSlotChoice[c];
     }
     dialog.m_Groups[3] = dialog.m_Groups[4] = kDigitalGroup;
     dialog.m_nDigitalEnabled = 0;
     if (dialog.ShowModal() != wxID_OK) {
         LoadSensorGroups();
         LoadSensorList(0);
-        for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]);
-        g_ChannelSensor[3] = g_ChannelSensor[4] = SlotCode(kDigitalGroup, 0);
+        for (size_t c = 0; c < 3; ++c)
+            Program().acquisition.channelSensor[c] =
+                SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
+        Program().acquisition.channelSensor[3] = Program().acquisition.channelSensor[4] = SlotCode(kDigitalGroup, 0);
         return;
     }
 
-    if (g_LoggerFlags[14]) g_InputSetupRate = static_cast<int>(g_AcqSettings[9]);
-    g_AcqSettings[9] = 22050;
+    if (g_LoggerFlags[14])
+        Program().acquisition.inputSetupRate = static_cast<int>(Program().acquisition.acqSettings[9]);
+    Program().acquisition.acqSettings[9] = 22050;
     g_LoggerFlags[14] = g_LoggerFlags[12] = g_LoggerFlags[13] = 0;
-    g_SwitchedToUsb = 0;
-    g_ChannelCount = 3;
+    Program().soundInput.switchedToUsb = 0;
+    Program().document.channelCount = 3;
     if (m_pControls) {
         if (m_pControls->Radio(IDC_CHANNEL_RADIO4)->GetValue() || m_pControls->Radio(IDC_CHANNEL_RADIO5)->GetValue()) {
-            g_ActiveChannel = 0;
+            Program().display.activeChannel = 0;
             SyncChannelRadios();
         }
         m_pControls->Radio(IDC_CHANNEL_RADIO4)->Disable();
@@ -134,47 +147,53 @@ void CFormTest::OnQlinker() {
     }
 
     for (size_t c = 0; c < 3; ++c) {
-        g_ChannelGroupChoice[c] = dialog.m_Groups[c];
-        g_ChannelSlotChoice[c] = dialog.m_Positions[c];
+        Program().sensors.channelGroupChoice[c] = dialog.m_Groups[c];
+        Program().sensors.channelSlotChoice[c] = dialog.m_Positions[c];
     }
     LoadSensorGroups();
     LoadSensorList(0);
-    g_ChannelGroupChoice[3] = g_ChannelGroupChoice[4] = kDigitalGroup;
-    for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]);
-    g_ChannelSensor[3] = g_ChannelSensor[4] = SlotCode(kDigitalGroup, 0);
-    std::copy_n(g_ChannelSensor.begin(), m_ChannelSensorCode.size(), m_ChannelSensorCode.begin());
+    Program().sensors.channelGroupChoice[3] = Program().sensors.channelGroupChoice[4] = kDigitalGroup;
+    for (size_t c = 0; c < 3; ++c)
+        Program().acquisition.channelSensor[c] =
+            SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
+    Program().acquisition.channelSensor[3] = Program().acquisition.channelSensor[4] = SlotCode(kDigitalGroup, 0);
+    std::copy_n(Program().acquisition.channelSensor.begin(), m_ChannelSensorCode.size(), m_ChannelSensorCode.begin());
     ResetChannelMeasurementState(1, 3);
 
-    const std::array<bool, 3> hasSensor = {g_ChannelSensor[0] != 0, g_ChannelSensor[1] != 0, g_ChannelSensor[2] != 0};
-    int mode = BoxSetupDisplayMode(g_DisplayMode, hasSensor);
-    g_DisplayModeToRestore = mode;
-    if (g_AutoDisplayDigitalMeters) mode = kModeDigitalMeters;
+    const std::array<bool, 3> hasSensor = {Program().acquisition.channelSensor[0] != 0,
+                                           Program().acquisition.channelSensor[1] != 0,
+                                           Program().acquisition.channelSensor[2] != 0};
+    int mode = BoxSetupDisplayMode(Program().display.displayMode, hasSensor);
+    Program().calibration.displayModeToRestore = mode;
+    if (Program().calibration.autoDisplayDigitalMeters) mode = kModeDigitalMeters;
 
-    if (g_ReferenceCheckDone) {
-        g_DisplayMode = mode;
+    if (Program().quickSettings.referenceCheckDone) {
+        Program().display.displayMode = mode;
         UpdateScaleControls(mode);
         LoadQuickSettingsSection(30);
         return;
     }
     // The first box set-up of the run measures the box's reference before the sensors take over.
     SaveChannelSensors();
-    g_DisplayMode = kModeDigitalMeters;
-    for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = kBoxCalibrationSensor;
-    g_ReferenceMeasurement = 1;
-    g_ReferenceReadingTaken = 0;
+    Program().display.displayMode = kModeDigitalMeters;
+    for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
+    Program().calibration.referenceMeasurement = 1;
+    Program().calibration.referenceReadingTaken = 0;
     UpdateChannelScales();
-    if (g_ActiveChannel >= 0 && g_ActiveChannel < 6) {
-        g_ChannelTimeSpan[static_cast<size_t>(g_ActiveChannel)] = static_cast<float>(g_TimeBaseSteps[0]);
+    if (Program().display.activeChannel >= 0 && Program().display.activeChannel < 6) {
+        Program().display.channelTimeSpan[static_cast<size_t>(Program().display.activeChannel)] =
+            static_cast<float>(Program().display.timeBaseSteps[0]);
     }
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     if (!CaptureRunning()) OnScopeOnOff();
     SetTimer(kSensorChangeTimer, 600);
 }
 
 void CFormTest::AfterSensorChangeStep() {
-    const std::optional<double> reading =
-        g_ReferenceReadingTaken ? std::optional<double>(g_ChannelReading[2]) : std::nullopt;
-    g_CalibrationMode = CheckReferenceVoltage(reading) ? 1 : 0;
+    const std::optional<double> reading = Program().calibration.referenceReadingTaken
+                                              ? std::optional<double>(Program().bufferCycle.channelReading[2])
+                                              : std::nullopt;
+    Program().bufferCycle.calibrationMode = CheckReferenceVoltage(reading) ? 1 : 0;
     RestoreSensorSelection();
     PromptCalibration();
 }
@@ -182,34 +201,37 @@ void CFormTest::AfterSensorChangeStep() {
 void CFormTest::PromptCalibration() {
     for (int channel = 1; channel <= 3; ++channel) {
         const auto c = static_cast<size_t>(channel - 1);
-        g_CalibrationSensor[c] = 0;
-        if (g_ChannelSensor[c] != 0 && SensorNeedsCalibration(g_ChannelSensor[c], channel)) {
-            g_CalibrationSensor[c] = g_ChannelSensor[c];
+        Program().calibration.calibrationSensor[c] = 0;
+        if (Program().acquisition.channelSensor[c] != 0 &&
+            SensorNeedsCalibration(Program().acquisition.channelSensor[c], channel)) {
+            Program().calibration.calibrationSensor[c] = Program().acquisition.channelSensor[c];
         }
     }
     if (CaptureRunning()) OnScopeOnOff();
-    g_ReferenceMeasurement = 0;
-    g_CalibrationChoice.fill(99);
+    Program().calibration.referenceMeasurement = 0;
+    Program().calibration.calibrationChoice.fill(99);
 
     bool calibrationStarted = false;
-    if (g_CalibrationMode == 1) {
+    if (Program().bufferCycle.calibrationMode == 1) {
         const int answer = platform::MessageBox(kBoxNeedsCalibrationText, "qLinker and Sensors Calibration",
                                                 platform::MB_YESNO | platform::MB_ICONWARNING);
         if (answer == platform::IDYES) {
             SaveChannelSensors();
-            for (size_t c = 0; c < 5; ++c) g_ChannelSensor[c] = kBoxCalibrationSensor;
-            UpdateScaleControls(g_DisplayMode);
+            for (size_t c = 0; c < 5; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
+            UpdateScaleControls(Program().display.displayMode);
             CGaintuning tuning(nullptr);
             tuning.m_nMode = 9;
             const int result = tuning.ShowModal();
-            g_CalibrationSumCounts = {};
-            g_CalibrationSums = {};
+            Program().calibration.calibrationSumCounts = {};
+            Program().calibration.calibrationSums = {};
             if (result == wxID_OK) {
-                g_BoxCalibrationRunning = 1;
-                const int x = static_cast<int>(g_DrawingArea.width * 0.15 + g_DrawingArea.left + g_PlotRect.width / 2);
-                DrawCaptionText(x, static_cast<int>(g_DrawingArea.height * 0.1),
+                Program().calibration.boxCalibrationRunning = 1;
+                const int x =
+                    static_cast<int>(Program().display.drawingArea.width * 0.15 + Program().display.drawingArea.left +
+                                     Program().display.plotRect.width / 2);
+                DrawCaptionText(x, static_cast<int>(Program().display.drawingArea.height * 0.1),
                                 "Calibration for qLinker in progress...");
-                g_CalibrationStepFlag = 1;
+                Program().calibration.calibrationStepFlag = 1;
                 SetTimer(kBoxCalibrationTimer, 600);
                 if (!CaptureRunning()) OnScopeOnOff();
                 calibrationStarted = true;
@@ -221,24 +243,25 @@ void CFormTest::PromptCalibration() {
         }
     }
     if (!calibrationStarted) {
-        if (g_AutoDisplayDigitalMeters == 0) g_DisplayMode = g_DisplayModeToRestore;
+        if (Program().calibration.autoDisplayDigitalMeters == 0)
+            Program().display.displayMode = Program().calibration.displayModeToRestore;
         LoadQuickSettingsSection(30);
     }
-    for (size_t c = 0; c < 5; ++c) g_ChannelAmpCode[c] = g_AmpDivSteps[0];
-    if (g_ActiveChannel >= 0 && g_ActiveChannel <= 4) {
-        const auto c = static_cast<size_t>(g_ActiveChannel);
-        g_ChannelStartSample[c] = 0;
-        g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
-        g_ChannelPrevTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
+    for (size_t c = 0; c < 5; ++c) Program().display.channelAmpCode[c] = g_AmpDivSteps[0];
+    if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 4) {
+        const auto c = static_cast<size_t>(Program().display.activeChannel);
+        Program().painters.channelStartSample[c] = 0;
+        Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
+        Program().painters.channelPrevTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
 }
 
 // --- The USB logger ---
 
 void CFormTest::OnQlinkerKslMini() {
-    const bool fromCalibration = g_LoggerSetupFromCalibration != 0;
+    const bool fromCalibration = Program().calibration.loggerSetupFromCalibration != 0;
     // Run for message 0x81D2, the reader waits for this set-up: only it could end a pending poll.
-    const bool readerWaits = g_LoggerSetupBusy != 0;
+    const bool readerWaits = Program().bufferCycle.loggerSetupBusy != 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
     if (CaptureRunning()) OnScopeOnOff();
     ChangeToInstallFolder();
@@ -248,9 +271,9 @@ void CFormTest::OnQlinkerKslMini() {
     }
 
     std::array<int, 5> groups{}, positions{};
-    std::copy_n(g_ChannelGroupChoice.begin(), 5, groups.begin());
-    std::copy_n(g_ChannelSlotChoice.begin(), 5, positions.begin());
-    std::array<int, 4> options = g_LoggerOptionFlags;
+    std::copy_n(Program().sensors.channelGroupChoice.begin(), 5, groups.begin());
+    std::copy_n(Program().sensors.channelSlotChoice.begin(), 5, positions.begin());
+    std::array<int, 4> options = Program().calibration.loggerOptionFlags;
     if (!fromCalibration) {
         CqlinkerKS dialog(GetFrame());
         dialog.m_nSensorSet = m_nSensorSet;
@@ -263,7 +286,8 @@ void CFormTest::OnQlinkerKslMini() {
             LoadSensorGroups();
             LoadSensorList(m_nSensorSet);
             for (size_t c = 0; c < 5; ++c)
-                g_ChannelSensor[c] = SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]);
+                Program().acquisition.channelSensor[c] =
+                    SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
             DoDataExchange(false);
             m_Link.m_LinkState.m_SetupUnacknowledged.store(true, std::memory_order_release);
             SetTimer(kLoggerPollTimer, 1000);
@@ -281,85 +305,91 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     std::array<int, 5> positions = chosenPositions;
     LoggerLinkState& link = m_Link.m_LinkState;
     if (!g_LoggerFlags[14]) {
-        if (g_InputSetupRate > 0) g_AcqSettings[9] = g_InputSetupRate;
-        g_SwitchedToUsb = 1;
+        if (Program().acquisition.inputSetupRate > 0)
+            Program().acquisition.acqSettings[9] = Program().acquisition.inputSetupRate;
+        Program().soundInput.switchedToUsb = 1;
     } else {
-        g_SwitchedToUsb = 0;
+        Program().soundInput.switchedToUsb = 0;
     }
     g_LoggerFlags[14] = 1;
-    g_ImportReplacedSetup = 0;
-    g_DataTransformed = 0;
+    Program().document.importReplacedSetup = 0;
+    Program().files.dataTransformed = 0;
     if (m_pControls) {
         m_pControls->Radio(IDC_CHANNEL_RADIO4)->Enable();
         m_pControls->Radio(IDC_CHANNEL_RADIO5)->Enable();
         if (wxWindow* digital = m_pControls->FindWindow(IDC_DIGITAL_TEXT)) digital->Enable();
     }
-    std::copy(groups.begin(), groups.end(), g_ChannelGroupChoice.begin());
-    if (g_LoggerVariant == 5) {
+    std::copy(groups.begin(), groups.end(), Program().sensors.channelGroupChoice.begin());
+    if (Program().acquisition.loggerVariant == 5) {
         for (size_t c = 0; c < 4; ++c) {
-            if (positions[c] != g_ChannelSlotChoice[c]) g_ChannelManualChoice[c] = positions[c] != 0 ? 1 : 0;
+            if (positions[c] != Program().sensors.channelSlotChoice[c])
+                Program().calibration.channelManualChoice[c] = positions[c] != 0 ? 1 : 0;
         }
         if (options[kTemperatureOption]) positions[3] = 0;
     }
-    std::copy(positions.begin(), positions.end(), g_ChannelSlotChoice.begin());
+    std::copy(positions.begin(), positions.end(), Program().sensors.channelSlotChoice.begin());
 
     LoadSensorGroups();
     LoadSensorList(m_nSensorSet);
     for (size_t c = 0; c < 5; ++c) {
-        const bool ownChannel = c < 3 || g_LoggerVariant == 5;
-        g_ChannelSensor[c] = ownChannel ? SlotCode(g_ChannelGroupChoice[c], g_ChannelSlotChoice[c]) : 0;
+        const bool ownChannel = c < 3 || Program().acquisition.loggerVariant == 5;
+        Program().acquisition.channelSensor[c] =
+            ownChannel ? SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]) : 0;
     }
-    g_LoggerOptionFlags = options;
+    Program().calibration.loggerOptionFlags = options;
 
-    if ((g_ChannelSensor[3] == 0 || m_ChannelVanished[3].load(std::memory_order_acquire)) &&
+    if ((Program().acquisition.channelSensor[3] == 0 || m_ChannelVanished[3].load(std::memory_order_acquire)) &&
         options[kTemperatureOption]) {
-        g_ChannelGroupChoice[3] = 1;
-        g_ChannelSlotChoice[3] = kInternalTemperaturePosition;
-        g_ChannelSensor[3] = kInternalTemperatureSensor;
+        Program().sensors.channelGroupChoice[3] = 1;
+        Program().sensors.channelSlotChoice[3] = kInternalTemperaturePosition;
+        Program().acquisition.channelSensor[3] = kInternalTemperatureSensor;
         m_ChannelVanished[3].store(false, std::memory_order_release);
     }
-    g_Ch4Internal = options[kTemperatureOption] && g_ChannelSensor[3] == kInternalTemperatureSensor ? 1 : 0;
+    Program().painters.ch4Internal =
+        options[kTemperatureOption] && Program().acquisition.channelSensor[3] == kInternalTemperatureSensor ? 1 : 0;
     // The user's own sensors belong to the sensor box: the logger has no conversion for them.
     for (size_t c = 0; c < 4; ++c) {
-        if (g_ChannelSensor[c] < 21) {
-            g_ChannelGroupChoice[c] = 1;
-            g_ChannelSlotChoice[c] = 0;
-            g_ChannelSensor[c] = 0;
+        if (Program().acquisition.channelSensor[c] < 21) {
+            Program().sensors.channelGroupChoice[c] = 1;
+            Program().sensors.channelSlotChoice[c] = 0;
+            Program().acquisition.channelSensor[c] = 0;
         }
     }
 
     int used = 0;
     for (int k = 1; k <= 5; ++k) {
-        const bool on = g_ChannelSensor[static_cast<size_t>(k - 1)] != 0;
-        g_AcqSettings[static_cast<size_t>(k)] = on ? 1 : 0;
+        const bool on = Program().acquisition.channelSensor[static_cast<size_t>(k - 1)] != 0;
+        Program().acquisition.acqSettings[static_cast<size_t>(k)] = on ? 1 : 0;
         if (!on) continue;
         ++used;
-        g_LoggerHighestChannel = k;
+        Program().files.loggerHighestChannel = k;
     }
-    g_LoggerEnabledCount = used;
+    Program().files.loggerEnabledCount = used;
 
     LoggerRateInput rateInput;
     for (size_t c = 0; c < 4; ++c) {
-        rateInput.codes[c] = g_ChannelSensor[c];
-        rateInput.positions[c] = g_ChannelSensor[c] != 0 ? std::max(g_ChannelSlotChoice[c], 1) : 0;
-        rateInput.sensorTypes[c] = SensorTypeOf(g_ChannelSensor[c]);
+        rateInput.codes[c] = Program().acquisition.channelSensor[c];
+        rateInput.positions[c] =
+            Program().acquisition.channelSensor[c] != 0 ? std::max(Program().sensors.channelSlotChoice[c], 1) : 0;
+        rateInput.sensorTypes[c] = SensorTypeOf(Program().acquisition.channelSensor[c]);
     }
     rateInput.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
-    rateInput.loggerVariant = g_LoggerVariant;
+    rateInput.loggerVariant = Program().acquisition.loggerVariant;
     rateInput.fromCalibration = fromCalibration;
     const LoggerRateChoice rate = ChooseLoggerRate(rateInput);
     if (rate.loggerType99Sensor) link.m_LoggerType.store(99, std::memory_order_release);
-    g_LoggerDataMode = rate.logicMode;
-    g_LoggerDataOtherChannel = rate.otherChannel;
-    g_AcqSettings[10] = rate.rateIndex;
-    g_AcqSettings[9] = GetLoggerSampleRate(g_LoggerVariant, rate.rateIndex);
-    g_TimeBaseIndex = rate.durationIndex;
-    g_MonitorDuration = kMonitorDurations[static_cast<size_t>(std::clamp(rate.durationIndex, 0, kDurationCount - 1))];
-    AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    Program().files.loggerDataMode = rate.logicMode;
+    Program().files.loggerDataOtherChannel = rate.otherChannel;
+    Program().acquisition.acqSettings[10] = rate.rateIndex;
+    Program().acquisition.acqSettings[9] = GetLoggerSampleRate(Program().acquisition.loggerVariant, rate.rateIndex);
+    Program().acquisition.timeBaseIndex = rate.durationIndex;
+    Program().acquisition.monitorDuration =
+        kMonitorDurations[static_cast<size_t>(std::clamp(rate.durationIndex, 0, kDurationCount - 1))];
+    AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType), Program().acquisition.timeBaseIndex);
 
     // The set-up record the logger gets: the used channels and their group codes.
     LoggerChannelTableInput table;
-    std::copy_n(g_ChannelSensor.begin(), table.sensorCodes.size(), table.sensorCodes.begin());
+    std::copy_n(Program().acquisition.channelSensor.begin(), table.sensorCodes.size(), table.sensorCodes.begin());
     table.internalTemperatureOn = options[kTemperatureOption] != 0;
     const LoggerChannelTable record =
         BuildLoggerChannelTable(table, [](int code) { return ::SensorIdToGroupCode(code); });
@@ -368,33 +398,37 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     for (size_t c = 0; c < record.loggerCodes.size(); ++c) {
         link.m_ChannelSetup.codes[c].store(record.loggerCodes[c], std::memory_order_release);
         link.m_ChannelEnabled[c].store(record.enabled[c], std::memory_order_release);
-        if (c < 4) link.m_ChannelSensorCode[c].store(record.enabled[c] ? g_ChannelSensor[c] : 0);
+        if (c < 4) link.m_ChannelSensorCode[c].store(record.enabled[c] ? Program().acquisition.channelSensor[c] : 0);
     }
-    std::copy_n(g_ChannelSensor.begin(), m_ChannelSensorCode.size(), m_ChannelSensorCode.begin());
+    std::copy_n(Program().acquisition.channelSensor.begin(), m_ChannelSensorCode.size(), m_ChannelSensorCode.begin());
     m_ActiveChannelCount = record.activeCount;
     m_LastLoggerChannel = record.lastChannel;
     link.m_ActiveChannelCount.store(record.activeCount, std::memory_order_release);
 
     ResetChannelMeasurementState(1, 5);
-    if (g_LoggerVariant == 5) LoadQuickSettingsSection(30);
+    if (Program().acquisition.loggerVariant == 5) LoadQuickSettingsSection(30);
 
-    const std::array<bool, 5> used5 = {g_ChannelSensor[0] != 0, g_ChannelSensor[1] != 0, g_ChannelSensor[2] != 0,
-                                       g_ChannelSensor[3] != 0, g_ChannelSensor[4] != 0};
-    int mode = LoggerSetupDisplayMode(g_DisplayMode, used5, g_LoggerVariant);
-    g_DisplayModeToRestore = mode;
-    if (g_AutoDisplayDigitalMeters) mode = g_LoggerVariant == 5 ? kModeLoggerDigitalMeters : kModeDigitalMeters;
-    g_DisplayMode = mode;
+    const std::array<bool, 5> used5 = {
+        Program().acquisition.channelSensor[0] != 0, Program().acquisition.channelSensor[1] != 0,
+        Program().acquisition.channelSensor[2] != 0, Program().acquisition.channelSensor[3] != 0,
+        Program().acquisition.channelSensor[4] != 0};
+    int mode = LoggerSetupDisplayMode(Program().display.displayMode, used5, Program().acquisition.loggerVariant);
+    Program().calibration.displayModeToRestore = mode;
+    if (Program().calibration.autoDisplayDigitalMeters)
+        mode = Program().acquisition.loggerVariant == 5 ? kModeLoggerDigitalMeters : kModeDigitalMeters;
+    Program().display.displayMode = mode;
     UpdateScaleControls(mode);
-    if (g_LoggerVariant == 5) LoadQuickSettingsSection(30);
+    if (Program().acquisition.loggerVariant == 5) LoadQuickSettingsSection(30);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 
     if (!fromCalibration) {
         DoDataExchange(false);
         link.m_SetupUnacknowledged.store(true, std::memory_order_release);
         SetTimer(kLoggerPollTimer, 100);
-        if (g_LoggerVariant == 5) g_InfoReplyPending = 1;
+        if (Program().acquisition.loggerVariant == 5) Program().files.infoReplyPending = 1;
     }
-    if (std::find(g_ChannelSensor.begin(), g_ChannelSensor.begin() + 5, kCo2Sensor) != g_ChannelSensor.begin() + 5) {
+    if (std::find(Program().acquisition.channelSensor.begin(), Program().acquisition.channelSensor.begin() + 5,
+                  kCo2Sensor) != Program().acquisition.channelSensor.begin() + 5) {
         platform::MessageBox(kCo2WarmUpText, "Vantiro", platform::MB_OK | platform::MB_ICONINFORMATION);
     }
     if (fromCalibration) {
@@ -403,16 +437,16 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     }
     int dropCounters = 0, firstDropChannel = 0;
     for (int k = 1; k <= 5; ++k) {
-        const int code = g_ChannelSensor[static_cast<size_t>(k - 1)];
+        const int code = Program().acquisition.channelSensor[static_cast<size_t>(k - 1)];
         if (code != kDropCounterSensor && code != 313) continue;
         if (dropCounters++ == 0) firstDropChannel = k;
     }
     if (dropCounters >= 2) {
         platform::MessageBox(kTwoDropCountersText, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     } else if (dropCounters == 1) {
-        const int keptMode = g_DisplayMode;
+        const int keptMode = Program().display.displayMode;
         RunDropCounterSetup(firstDropChannel);
-        g_DisplayMode = keptMode;
+        Program().display.displayMode = keptMode;
         Repaint();
     }
 }
@@ -421,18 +455,19 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
 
 int CFormTest::AskSensorRange(int channel, int group, int index) {
     const auto c = static_cast<size_t>(std::clamp(channel - 1, 0, 4));
-    const int current = g_ChannelGroupChoice[c] == group ? g_ChannelSlotChoice[c] : 0;
+    const int current = Program().sensors.channelGroupChoice[c] == group ? Program().sensors.channelSlotChoice[c] : 0;
     const SensorRangeQuestion question = PrepareSensorRange(group, index, current);
     if (!question.ask) return question.position;
-    g_AutoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    g_AutoSensorIdCandidates = {};
-    std::copy(question.candidates.begin(), question.candidates.end(), g_AutoSensorIdCandidates.begin());
+    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    Program().calibration.autoSensorIdCandidates = {};
+    std::copy(question.candidates.begin(), question.candidates.end(),
+              Program().calibration.autoSensorIdCandidates.begin());
     char title[32];
     std::snprintf(title, sizeof title, "Vantiro CH %d", channel);
-    g_AutoSensorIdTitle = title;
+    Program().calibration.autoSensorIdTitle = title;
     CAutoSensorID dialog(GetFrame());
     dialog.ShowModal();
-    return ChosenSensorRange(question, g_AutoSensorIdFlags);
+    return ChosenSensorRange(question, Program().calibration.autoSensorIdFlags);
 }
 
 void CFormTest::OnSensorFileLanguage() {

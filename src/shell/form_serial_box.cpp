@@ -6,6 +6,7 @@
 #include "shell/form_test.h"
 #include "state/globals_display.h"
 #include "state/globals_gain_tuning.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ ModemLineInterface& BoxLines(std::unique_ptr<ModemLineInterface>& lines) {
 
 }  // namespace
 
-bool CFormTest::SerialBoxProbeOn() { return g_SerialBoxProbe > 0; }
+bool CFormTest::SerialBoxProbeOn() { return Program().gainTuning.serialBoxProbe > 0; }
 
 bool CFormTest::DetectSerialBox() {
     ModemLineInterface& lines = BoxLines(m_pSerialBoxLines);
@@ -45,6 +46,6 @@ void CFormTest::OnReapplyQlinkerSettings() { LoadQuickSettingsSection(30); }
 
 void CFormTest::OnReapplyQlinkerView() {
     LoadQuickSettingsSection(30);
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     Repaint();
 }

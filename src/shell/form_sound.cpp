@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_scope_switch.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CFormTest::OnOutputBufferPlayed(int buffer) {
     // The output plays either the generator's two buffers or a captured channel's one: a buffer the
     // other use handed back before the output changed hands is old news.
     const bool playbackBuffer = buffer == ViewSoundIo::kPlaybackBuffer;
-    if (playbackBuffer != (g_SoundPlaybackActive != 0)) return;
+    if (playbackBuffer != (Program().bufferCycle.soundPlaybackActive != 0)) return;
     if (playbackBuffer) {
         m_pLoggerWiring->HandleCycleMessage(kMessageOutputDone, nullptr);
         return;
@@ -103,24 +104,24 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     GeneratorSettings& settings = m_pSound->m_Generator;
-    SetGeneratorSoundRate(settings, g_SoundRate);
+    SetGeneratorSoundRate(settings, Program().acquisition.soundRate);
     for (size_t ch = 0; ch < 2; ++ch) {
-        settings.frequency[ch] = g_GeneratorFrequency[ch];
-        settings.waveform[ch] = g_GeneratorWaveform[ch];
-        settings.amplitudeStep[ch] = g_GeneratorAmplitude[ch];
-        settings.amplitude[ch] = GeneratorAmplitudeOfStep(g_GeneratorAmplitude[ch]);
+        settings.frequency[ch] = Program().acquisition.generatorFrequency[ch];
+        settings.waveform[ch] = Program().acquisition.generatorWaveform[ch];
+        settings.amplitudeStep[ch] = Program().acquisition.generatorAmplitude[ch];
+        settings.amplitude[ch] = GeneratorAmplitudeOfStep(Program().acquisition.generatorAmplitude[ch]);
     }
-    settings.waveformMode = g_WaveformMode;
-    settings.harmonicsMode = g_WaveformMode ? 0 : (g_GeneratorThirdMode ? 0 : 1);
-    settings.thirdMode = g_WaveformMode ? 0 : g_GeneratorThirdMode;
-    settings.mono = g_MonoFlag;
-    settings.fadeInOut = g_FadeOut;
+    settings.waveformMode = Program().acquisition.waveformMode;
+    settings.harmonicsMode = Program().acquisition.waveformMode ? 0 : (Program().files.generatorThirdMode ? 0 : 1);
+    settings.thirdMode = Program().acquisition.waveformMode ? 0 : Program().files.generatorThirdMode;
+    settings.mono = Program().files.monoFlag;
+    settings.fadeInOut = Program().files.fadeOut;
     ReadHarmonicsPanel();
-    const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, g_SoundRate);
-    g_GeneratorFadeOutPending = 0;
-    g_FadeOutRunning = 0;
+    const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, Program().acquisition.soundRate);
+    Program().bufferCycle.generatorFadeOutPending = 0;
+    Program().scopeSwitch.fadeOutRunning = 0;
     if (m_pSound->StartGenerator(*doc, rate, DeviceFormat(format))) {
-        g_GeneratorOutputOpen = 1;
+        Program().bufferCycle.generatorOutputOpen = 1;
         return;
     }
     // The device's box has been shown; the switch shows the generator off again.
@@ -130,55 +131,57 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
 
 void CFormTest::StopGenerator() {
     // Without an open output there is nothing to fade: a fade would wait for buffers that never return.
-    if (!g_FadeOut || !m_pSound->OutputOpen()) {
+    if (!Program().files.fadeOut || !m_pSound->OutputOpen()) {
         CloseGeneratorOutput();
         return;
     }
-    if (!g_GeneratorFadeOutPending) {
-        g_GeneratorFadeOutPending = 1;
-        g_FadeOutRunning = 1;
+    if (!Program().bufferCycle.generatorFadeOutPending) {
+        Program().bufferCycle.generatorFadeOutPending = 1;
+        Program().scopeSwitch.fadeOutRunning = 1;
     }
 }
 
 void CFormTest::CloseGeneratorOutput() {
     m_pSound->ResetAndCloseOutput();
-    g_GeneratorOutputOpen = 0;
-    g_GeneratorFadeOutPending = 0;
-    g_FadeOutRunning = 0;
+    Program().bufferCycle.generatorOutputOpen = 0;
+    Program().bufferCycle.generatorFadeOutPending = 0;
+    Program().scopeSwitch.fadeOutRunning = 0;
 }
 
 void CFormTest::RefillGenerator(int buffer, bool faded) {
     // Every refill takes the harmonics panel's values as they are now, and the loudspeaker and fade options.
     ReadHarmonicsPanel();
-    m_pSound->m_Generator.mono = g_MonoFlag;
-    m_pSound->m_Generator.fadeInOut = g_FadeOut;
+    m_pSound->m_Generator.mono = Program().files.monoFlag;
+    m_pSound->m_Generator.fadeInOut = Program().files.fadeOut;
     m_pSound->RefillGenerator(buffer, faded);
 }
 
 void CFormTest::ReadHarmonicsPanel() {
     std::array<int, 6> amplitudes{};
-    for (size_t k = 0; k < 6; ++k) amplitudes[k] = g_HarmonicSettings[k + 1];
-    SetGeneratorHarmonics(m_pSound->m_Generator, g_HarmonicSettings[0], amplitudes);
+    for (size_t k = 0; k < 6; ++k) amplitudes[k] = Program().files.harmonicSettings[k + 1];
+    SetGeneratorHarmonics(m_pSound->m_Generator, Program().files.harmonicSettings[0], amplitudes);
 }
 
 void CFormTest::FreePlaybackMemory() { m_pSound->FreePlayback(); }
 
-bool CFormTest::GeneratorFading() { return g_GeneratorFadeOutPending != 0; }
-bool CFormTest::GeneratorFadeOutRunning() { return g_FadeOutRunning != 0; }
-bool CFormTest::PlaybackSounding() { return g_SoundPlaybackActive != 0; }
-bool CFormTest::FullDuplexSoundcard() { return g_FullDuplex != 0; }
+bool CFormTest::GeneratorFading() { return Program().bufferCycle.generatorFadeOutPending != 0; }
+bool CFormTest::GeneratorFadeOutRunning() { return Program().scopeSwitch.fadeOutRunning != 0; }
+bool CFormTest::PlaybackSounding() { return Program().bufferCycle.soundPlaybackActive != 0; }
+bool CFormTest::FullDuplexSoundcard() { return Program().scopeSwitch.fullDuplex != 0; }
 
 void CFormTest::ResetFirstBlockFlags() {
     ResetEmfDemodulator();
-    g_EcgFirstBlock.fill(1);
-    g_RunBlockCount = 0;
+    Program().loggerSmoothing.ecgFirstBlock.fill(1);
+    Program().bufferCycle.runBlockCount = 0;
 }
 
 // The start-up duplex check opens both devices; without a sound device it shows "System Error S21".
 void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }
 
 void CFormTest::RunFullDuplexCheck() {
-    g_FullDuplex = ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, g_SoundRate) == kFullDuplex ? 1 : 0;
+    Program().scopeSwitch.fullDuplex =
+        ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, Program().acquisition.soundRate) == kFullDuplex ? 1
+                                                                                                                  : 0;
 }
 
 int CFormTest::CountWaveInputDevices() { return platform::CountWaveInputDevices(); }
@@ -187,7 +190,7 @@ void CFormTest::ProcessSoundcardBlock() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::ProcessSoundcardBlock(*doc, g_InputType, m_pSound->m_CycleBlock, host);
+    ::ProcessSoundcardBlock(*doc, Program().acquisition.inputType, m_pSound->m_CycleBlock, host);
 }
 
 void CFormTest::RemoveHumAndZeroChannel1() {

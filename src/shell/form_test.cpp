@@ -26,6 +26,7 @@
 #include "state/globals_mouse.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
+#include "state/program_state.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
 
@@ -164,24 +165,24 @@ void CFormTest::OnDraw(wxDC* dc) {
 void CFormTest::Repaint() {
     if (!m_pBackBuffer) return;
     // The installation left a backup of the sensor-set files: read the system file again first.
-    if (g_ReloadSystemFilePending) {
-        g_ReloadSystemFilePending = 0;
+    if (Program().interaction.reloadSystemFilePending) {
+        Program().interaction.reloadSystemFilePending = 0;
         LoadSystemFile(m_nSensorSet);
     }
-    m_pBackBuffer->Clear(g_ScopeColors[kColorBackground]);
+    m_pBackBuffer->Clear(Program().display.scopeColors[kColorBackground]);
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(false);
 }
 
 void CFormTest::OnSize() {
     if (!m_bSetUpDone || m_bDestroyed) return;
-    if (IsCtrlPanelShown()) ShowCtrlPanel(g_ShowCtrlPanel != 0);
+    if (IsCtrlPanelShown()) ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
     SetUpGeometry();
     Repaint();
 }
 
 void CFormTest::OnMove() {
-    if (IsCtrlPanelShown()) ShowCtrlPanel(g_ShowCtrlPanel != 0);
+    if (IsCtrlPanelShown()) ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
 }
 
 void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -202,7 +203,7 @@ void CFormTest::OnDestroy() {
     platform::ShutDownWxServices();
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
     if (g_LoggerFlags[14] == 0) {
-        SaveDocumentToPath(g_LoggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
+        SaveDocumentToPath(Program().acquisition.loggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
         if (m_TemporarySensorFlag) {
             ResetChannelCalibration(m_TemporarySensorCode);
             m_TemporarySensorFlag = 0;
@@ -210,13 +211,13 @@ void CFormTest::OnDestroy() {
         }
         m_Timers.KillAll();
         RestoreMixerAtExit();
-        if (g_serialBoxFound)
+        if (Program().serialBox.serialBoxFound)
             RestoreSerialBoxLines();
         else
             CloseSerialBoxPort(m_SerialBoxPortHandle);
         return;
     }
-    m_Link.ShutDown(*this, g_LoggerVariant, g_LoggerOscMode);
+    m_Link.ShutDown(*this, Program().acquisition.loggerVariant, Program().acquisition.loggerOscMode);
     // The reader has stopped, so no new replay starts; a running one has given up its waits.
     if (m_pLoggerWiring) m_pLoggerWiring->Replay().Join();
     m_Timers.KillAll();

@@ -29,6 +29,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/view_geometry.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -58,35 +59,36 @@ void CFormTest::SetUpAgain() {
 
 void CFormTest::SetUpDocumentRate() {
     CVantiroDoc* doc = GetDocument();
-    g_SoundRate = doc ? doc->m_SoundRate : 44100;
-    if (doc) doc->m_Duration = static_cast<int>(g_MonitorDuration);
-    g_SoundRateF = static_cast<float>(g_SoundRate);
+    Program().acquisition.soundRate = doc ? doc->m_SoundRate : 44100;
+    if (doc) doc->m_Duration = static_cast<int>(Program().acquisition.monitorDuration);
+    Program().acquisition.soundRateF = static_cast<float>(Program().acquisition.soundRate);
     // Generator limits and the decay envelope follow the rate.
-    const bool fullRate = g_SoundRate == 44100;
-    g_GeneratorMaxFrequency = fullRate ? 22000 : 10000;
-    g_GeneratorEnvelope.clear();
-    for (double k : GeneratorDecayEnvelope(fullRate ? 160 : 80)) g_GeneratorEnvelope.push_back(static_cast<float>(k));
+    const bool fullRate = Program().acquisition.soundRate == 44100;
+    Program().acquisition.generatorMaxFrequency = fullRate ? 22000 : 10000;
+    Program().acquisition.generatorEnvelope.clear();
+    for (double k : GeneratorDecayEnvelope(fullRate ? 160 : 80))
+        Program().acquisition.generatorEnvelope.push_back(static_cast<float>(k));
 }
 
 void CFormTest::SetUpGeneratorControls() {
     FormControls& c = *m_pControls;
-    c.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, g_GeneratorMaxFrequency);
-    c.Text(IDC_FREQUENCY_LIMIT_TEXT)->SetLabel(wxString::Format("%d", g_GeneratorMaxFrequency));
+    c.SetProgramScrollRange(IDC_FREQUENCY_SCROLL, 1, Program().acquisition.generatorMaxFrequency);
+    c.Text(IDC_FREQUENCY_LIMIT_TEXT)->SetLabel(wxString::Format("%d", Program().acquisition.generatorMaxFrequency));
     c.SetProgramScrollRange(IDC_AMPLITUDE_SCROLL, 0, 20);
-    c.SetProgramScrollRange(IDC_POSITION_SCROLL, 0, g_PositionBarRange);
-    c.SetProgramScrollPos(IDC_POSITION_SCROLL, g_PositionBarRange / 2);
-    g_ChannelScrollPos.fill(g_PositionBarRange / 2);
+    c.SetProgramScrollRange(IDC_POSITION_SCROLL, 0, Program().display.positionBarRange);
+    c.SetProgramScrollPos(IDC_POSITION_SCROLL, Program().display.positionBarRange / 2);
+    Program().display.channelScrollPos.fill(Program().display.positionBarRange / 2);
     c.Radio(IDC_GENERATOR_RADIO1)->SetValue(true);
     c.Radio(IDC_GENERATOR_RADIO2)->SetValue(false);
 }
 
 void CFormTest::CreateDrawingObjects(int screenWidth) {
     const std::array<int, 13> heights = ScreenFontHeights(screenWidth);
-    g_FontHeightBold = heights[0];
-    g_FontHeightLarge = heights[1];
-    g_FontHeightHuge = heights[12];
-    g_LabelFontHeight = heights[3];
-    g_FontHeightCaption = heights[9];
+    Program().display.fontHeightBold = heights[0];
+    Program().display.fontHeightLarge = heights[1];
+    Program().display.fontHeightHuge = heights[12];
+    Program().display.labelFontHeight = heights[3];
+    Program().display.fontHeightCaption = heights[9];
     struct FontSpec {
         int weight;
         const char* face;
@@ -102,8 +104,8 @@ void CFormTest::CreateDrawingObjects(int screenWidth) {
     // The pens, in the order the painters index them.
     using gfx::Pen;
     using gfx::PenStyle;
-    const auto& colours = g_ScopeColors;
-    const auto& further = g_FurtherTraceColors;
+    const auto& colours = Program().display.scopeColors;
+    const auto& further = Program().display.furtherTraceColors;
     const gfx::Colour orange = gfx::Rgb(255, 128, 64);
     m_Pens = {
         // one-pixel solid pens
@@ -155,64 +157,69 @@ void CFormTest::SetUpGeometry() {
     const int menuHeight = std::max(0, wxSystemSettings::GetMetric(wxSYS_MENU_Y, m_pForm));
     const ViewGeometry geometry =
         ComputeViewGeometry(client.GetWidth(), client.GetHeight(), m_pControls->ColumnWidth(), menuHeight);
-    g_DrawingArea = geometry.area;
+    Program().display.drawingArea = geometry.area;
     // Comments and measurement points stay where they are on the trace when the plot changes size.
-    const PlotRect before = g_PlotRect;
-    g_PlotRect = geometry.plot;
+    const PlotRect before = Program().display.plotRect;
+    Program().display.plotRect = geometry.plot;
     if (before.width > 0 && before.height > 0) {
-        MapGraphComments(before, g_PlotRect);
-        const bool rounded = UsesRoundedWidth(g_DisplayMode);
+        MapGraphComments(before, Program().display.plotRect);
+        const bool rounded = UsesRoundedWidth(Program().display.displayMode);
         for (size_t i = 0; i < 4; i += 2) {
-            g_MeasurementPoints[i] = static_cast<int>(MapPlotX(g_MeasurementPoints[i], before, g_PlotRect, rounded));
-            g_MeasurementPoints[i + 1] = static_cast<int>(MapPlotY(g_MeasurementPoints[i + 1], before, g_PlotRect));
+            Program().painters.measurementPoints[i] = static_cast<int>(
+                MapPlotX(Program().painters.measurementPoints[i], before, Program().display.plotRect, rounded));
+            Program().painters.measurementPoints[i + 1] = static_cast<int>(
+                MapPlotY(Program().painters.measurementPoints[i + 1], before, Program().display.plotRect));
         }
     }
     ClearSelection();
     const gfx::Rect bufferRect{geometry.area.left, geometry.area.menuHeight, geometry.area.left + geometry.area.width,
                                geometry.area.menuHeight + geometry.area.height};
-    m_pBackBuffer = std::make_unique<CMemDC>(bufferRect, g_ScopeColors[kColorBackground]);
+    m_pBackBuffer = std::make_unique<CMemDC>(bufferRect, Program().display.scopeColors[kColorBackground]);
     // Point arrays sized from the plot width, so no painter writes past them after a resize.
-    const size_t width = static_cast<size_t>(std::max(0, g_PlotRect.width));
+    const size_t width = static_cast<size_t>(std::max(0, Program().display.plotRect.width));
     m_PointArrays.assign(12, std::vector<int32_t>(4 * width + 4, 0));
     m_WidePointArrays.assign(10, std::vector<int32_t>(20 * width + 4, 0));
 }
 
 void CFormTest::SetUpSensorDefaults() {
-    g_ChannelSensor.fill(0);
-    g_SensorName[0] = "None Selected";
-    g_SensorUnit[0] = "V";
-    g_SensorMin[0] = -1;
-    g_SensorMax[0] = 1;
-    g_SensorDecimals[0] = 2;
-    g_ChannelCalibration[0].zeroable = 1;
-    g_ChannelCalibration[0].flagB = 0;
+    Program().acquisition.channelSensor.fill(0);
+    Program().sensors.sensorName[0] = "None Selected";
+    Program().sensors.sensorUnit[0] = "V";
+    Program().sensors.sensorMin[0] = -1;
+    Program().sensors.sensorMax[0] = 1;
+    Program().sensors.sensorDecimals[0] = 2;
+    Program().channelCalibration.channelCalibration[0].zeroable = 1;
+    Program().channelCalibration.channelCalibration[0].flagB = 0;
     static constexpr int kCalibrationPoints[21] = {0, 2, 2, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 0, 2, 2};
     static constexpr int kSmoothing[21] = {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::copy(std::begin(kCalibrationPoints), std::end(kCalibrationPoints), g_TypeCalibrationPoints.begin());
-    std::copy(std::begin(kSmoothing), std::end(kSmoothing), g_TypeSmoothing.begin());
+    std::copy(std::begin(kCalibrationPoints), std::end(kCalibrationPoints),
+              Program().sensors.typeCalibrationPoints.begin());
+    std::copy(std::begin(kSmoothing), std::end(kSmoothing), Program().sensors.typeSmoothing.begin());
 }
 
 void CFormTest::SetUpChannelSensors() {
     m_ActiveChannelCount = 0;
     for (int ch = 0; ch < 5; ++ch) {
-        const int slot = g_ChannelGroupChoice[ch] * 300 + g_ChannelSlotChoice[ch];
-        const int code = slot >= 0 && slot < kSensorCodeCount ? g_SensorCodeBySlot[slot] : 0;
-        g_ChannelSensor[ch] = code;
+        const int slot = Program().sensors.channelGroupChoice[ch] * 300 + Program().sensors.channelSlotChoice[ch];
+        const int code = slot >= 0 && slot < kSensorCodeCount ? Program().sensors.sensorCodeBySlot[slot] : 0;
+        Program().acquisition.channelSensor[ch] = code;
         m_ChannelSensorCode[ch] = code;
         if (code != 0) ++m_ActiveChannelCount;
     }
-    for (int ch = 0; ch < 3; ++ch) g_ChannelSmoothing[ch] = 0;
+    for (int ch = 0; ch < 3; ++ch) Program().acquisition.channelSmoothing[ch] = 0;
     for (int ch = 3; ch < 5; ++ch) {
-        const int type = g_ChannelCalibration[g_ChannelSensor[ch]].sensorType;
-        g_ChannelSmoothing[ch] = type >= 0 && type < 21 ? g_TypeSmoothing[type] : 0;
+        const int type =
+            Program().channelCalibration.channelCalibration[Program().acquisition.channelSensor[ch]].sensorType;
+        Program().acquisition.channelSmoothing[ch] = type >= 0 && type < 21 ? Program().sensors.typeSmoothing[type] : 0;
     }
 }
 
 void CFormTest::SetUpDataFolder() {
     // An account without a Documents folder gets its documents root in the data home, made here.
-    const std::string folder = SetUpUserDataFolder(platform::DocumentsFolder(), InstallFolderPath(), g_LoggerVariant);
+    const std::string folder =
+        SetUpUserDataFolder(platform::DocumentsFolder(), InstallFolderPath(), Program().acquisition.loggerVariant);
     std::error_code ec;
-    if (std::filesystem::is_directory(folder, ec)) g_DataFolder = folder;
+    if (std::filesystem::is_directory(folder, ec)) Program().acquisition.dataFolder = folder;
 }
 
 void CFormTest::SetUpFirstTime() {
@@ -224,17 +231,18 @@ void CFormTest::SetUpFirstTime() {
     SetUpDocumentRate();
     CreateDrawingObjects(wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
     SetUpGeometry();
-    m_LoggerStepFactor = g_LoggerVariant == 1 ? 10 : 1;
+    m_LoggerStepFactor = Program().acquisition.loggerVariant == 1 ? 10 : 1;
     m_Link.AllocateBlockArrays();
     OnViewChannel1Only();
 
-    m_WaveOutFormat = StereoPcmFormat(g_SoundRate);
-    m_WaveInFormat = StereoPcmFormat(g_SoundRate);
+    m_WaveOutFormat = StereoPcmFormat(Program().acquisition.soundRate);
+    m_WaveInFormat = StereoPcmFormat(Program().acquisition.soundRate);
     m_nWaveInDevices = CountWaveInputDevices();
     m_nWaveInDevice = -1;
     m_nWaveOutDevice = -1;
 
-    for (size_t i = 0; i < m_TimePerDivSteps.size(); ++i) m_TimePerDivSteps[i] = g_TimeBaseSteps[i] / 20.0;
+    for (size_t i = 0; i < m_TimePerDivSteps.size(); ++i)
+        m_TimePerDivSteps[i] = Program().display.timeBaseSteps[i] / 20.0;
     for (auto& channel : m_AmpPerDivSteps) {
         for (size_t i = 0; i < channel.size(); ++i) channel[i] = g_AmpDivSteps[i] / 8000.0;
     }
@@ -252,14 +260,14 @@ void CFormTest::SetUpFirstTime() {
 
     SetUpGeneratorControls();
     wxSlider* slider = c.Slider(IDC_POSITION_SLIDER);
-    slider->SetRange(g_SliderMin, g_SliderMax);
-    slider->SetTickFreq((g_SliderMax - g_SliderMin) / 8);
+    slider->SetRange(Program().display.sliderMin, Program().display.sliderMax);
+    slider->SetTickFreq((Program().display.sliderMax - Program().display.sliderMin) / 8);
     slider->SetPageSize(4);
     slider->SetValue(0);
 
-    g_GeneratorAmplitude = {4, 0};
-    g_GeneratorFrequency = {500, 500};
-    g_GeneratorWaveform = {0, 0, 0};
+    Program().acquisition.generatorAmplitude = {4, 0};
+    Program().acquisition.generatorFrequency = {500, 500};
+    Program().acquisition.generatorWaveform = {0, 0, 0};
     RefreshGeneratorControls(0);
     c.Radio(IDC_AUTO_RADIO)->SetValue(true);
 
@@ -280,32 +288,32 @@ void CFormTest::SetUpFirstTime() {
     m_nSensorSet = 50;
     LoadSensorList(m_nSensorSet);
     for (int ch = 0; ch < 5; ++ch) {
-        g_ChannelGroupChoice[ch] = (ch < 3 || g_LoggerVariant == 5) ? 1 : 11;
-        g_ChannelSlotChoice[ch] = 0;
+        Program().sensors.channelGroupChoice[ch] = (ch < 3 || Program().acquisition.loggerVariant == 5) ? 1 : 11;
+        Program().sensors.channelSlotChoice[ch] = 0;
     }
-    if (g_LoggerVariant == 5) {
+    if (Program().acquisition.loggerVariant == 5) {
         m_LoggerSetupValues.fill(0);
         g_LoggerType99.store(0, std::memory_order_release);
     } else {
         g_LoggerType99.store(1, std::memory_order_release);
     }
     LoadSystemFile(m_nSensorSet);
-    if (g_SystemFileVersion != g_SensorListVersion) {
+    if (Program().sensors.systemFileVersion != Program().sensors.sensorListVersion) {
         platform::MessageBox(
             "Vantiro may not work properly due to system files (kpx.ini and sensors.txt) inconsistency!\n\n"
             "Please update the system files properly. For help, please contact your Vantiro supplier.",
             "WARNING", platform::MB_OK | platform::MB_ICONWARNING);
     }
-    if (g_LoggerVariant == 5) LoadAutoIdTable(m_nSensorSet);
+    if (Program().acquisition.loggerVariant == 5) LoadAutoIdTable(m_nSensorSet);
 
     // Pseudo-sensors: the internal temperature sensor and the box's calibration input.
-    g_SensorName[660] = "Temperature (-40 to 125\260C) ";
-    g_SensorUnit[660] = g_SensorUnit[578];
-    g_SensorMin[660] = -40;
-    g_SensorMax[660] = 125;
-    g_SensorDecimals[660] = 1;
-    ChannelCalibration& internal = g_ChannelCalibration[660];
-    const ChannelCalibration& source = g_ChannelCalibration[578];
+    Program().sensors.sensorName[660] = "Temperature (-40 to 125\260C) ";
+    Program().sensors.sensorUnit[660] = Program().sensors.sensorUnit[578];
+    Program().sensors.sensorMin[660] = -40;
+    Program().sensors.sensorMax[660] = 125;
+    Program().sensors.sensorDecimals[660] = 1;
+    ChannelCalibration& internal = Program().channelCalibration.channelCalibration[660];
+    const ChannelCalibration& source = Program().channelCalibration.channelCalibration[578];
     internal.zeroable = source.zeroable;
     internal.flagB = source.flagB;
     internal.sensorType = source.sensorType;
@@ -316,21 +324,21 @@ void CFormTest::SetUpFirstTime() {
     internal.gain = 66;
     internal.windowLow = -11;
     internal.windowHigh = 11;
-    g_SensorName[654] = "qLinker Calibration";
-    g_SensorUnit[654] = "V";
-    g_SensorMin[654] = -5;
-    g_SensorMax[654] = 5;
-    g_SensorDecimals[654] = 2;
-    g_ChannelCalibration[654].zeroable = 0;
+    Program().sensors.sensorName[654] = "qLinker Calibration";
+    Program().sensors.sensorUnit[654] = "V";
+    Program().sensors.sensorMin[654] = -5;
+    Program().sensors.sensorMax[654] = 5;
+    Program().sensors.sensorDecimals[654] = 2;
+    Program().channelCalibration.channelCalibration[654].zeroable = 0;
 
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     c.Check(IDC_MANUAL_SCOPE_CHECK)->SetLabel("MANUAL SCOPE OFF");
-    g_DropCounterSettings = {50, 0.05};
+    Program().acquisition.dropCounterSettings = {50, 0.05};
     LoadQuickSettingsSection(2);
-    for (auto& text : g_StatisticsTexts) text.clear();
+    for (auto& text : Program().texts.statisticsTexts) text.clear();
 
     // Radios 4 to 6 only for processed channels; the delivered variant shows radio 4 for the logger.
-    c.Radio(IDC_CHANNEL_RADIO4)->Show(g_LoggerVariant == 5);
+    c.Radio(IDC_CHANNEL_RADIO4)->Show(Program().acquisition.loggerVariant == 5);
     c.Radio(IDC_CHANNEL_RADIO5)->Hide();
     c.Radio(IDC_CHANNEL_RADIO6)->Hide();
 
@@ -341,16 +349,16 @@ void CFormTest::SetUpFirstTime() {
 
     SetUpChannelSensors();
     for (int ch = 0; ch < 6; ++ch) {
-        g_ChannelAmpCode[ch] = g_AmpDivSteps[0];
-        g_ChannelTimeSpan[ch] = static_cast<float>(g_TimeBaseSteps[0]);
-        g_ChannelTimeSpanAlt[ch] = static_cast<float>(g_TimeBaseSteps[0]);
+        Program().display.channelAmpCode[ch] = g_AmpDivSteps[0];
+        Program().display.channelTimeSpan[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
+        Program().display.channelTimeSpanAlt[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
     c.Button(IDC_SET_TRIGGER_BUTTON)->Disable();
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     m_TriggerSlope = 1;
     m_TriggerLevel = 50;
     m_TriggerSource = 0;
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     LoadQuickSettingsSection(30);
     ClearAllData();
     SetUpDataFolder();
@@ -364,11 +372,11 @@ void CFormTest::SetUpFirstTime() {
     ApplyAdvancedMixerControls(2);
     ApplyAdvancedMixerControls(0);
     CreateDataViewer();
-    if (g_LoggerVariant == 4) {
-        g_DigitalTimer = 1;
+    if (Program().acquisition.loggerVariant == 4) {
+        Program().acquisition.digitalTimer = 1;
         OnQlinkerKslMini();
     }
-    g_ViewReady = 1;
+    Program().acquisition.viewReady = 1;
     m_bSetUpDone = true;
     OnChangeFilename();
     m_pControls->Layout();

@@ -17,6 +17,7 @@
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -48,26 +49,27 @@ void CFormTest::OnViewChannel1And2Overlap() { OnViewCommand(32775); }
 
 void CFormTest::ClearPlotArea() {
     if (!m_pBackBuffer) return;
-    m_pBackBuffer->Dc().FillSolidRect(gfx::Rect{g_PlotRect.left, g_PlotRect.top, g_PlotRect.left + g_PlotRect.width,
-                                                g_PlotRect.top + g_PlotRect.height},
-                                      g_ScopeColors[kColorObservationScreen]);
+    m_pBackBuffer->Dc().FillSolidRect(gfx::Rect{Program().display.plotRect.left, Program().display.plotRect.top,
+                                                Program().display.plotRect.left + Program().display.plotRect.width,
+                                                Program().display.plotRect.top + Program().display.plotRect.height},
+                                      Program().display.scopeColors[kColorObservationScreen]);
 }
 
 // "View Channel 4 Only" loads the prepared chemistry set-up 18.
 void CFormTest::OnQuickSettingChem18() {
     g_LoggerFlags[13] = 0;
     g_LoggerFlags[14] = 0;
-    g_LoggerOscMode = 0;
-    LoadQuickSettingsFile("chem18" + DataFileExtension(g_LoggerVariant));
+    Program().acquisition.loggerOscMode = 0;
+    LoadQuickSettingsFile("chem18" + DataFileExtension(Program().acquisition.loggerVariant));
     ClearAllData();
     ShowSettingsFileBanner("Chemistry Session 18", false);
 }
 
 void CFormTest::OnEditScopeTitle() {
     CTitle dialog(GetFrame());
-    dialog.m_strTitle = g_ScopeTitle;
+    dialog.m_strTitle = Program().painters.scopeTitle;
     if (dialog.ShowModal() == wxID_OK) {
-        g_ScopeTitle = dialog.m_strTitle;
+        Program().painters.scopeTitle = dialog.m_strTitle;
         m_strTypedScopeTitle = dialog.m_strTitle;
     }
     Repaint();
@@ -75,27 +77,28 @@ void CFormTest::OnEditScopeTitle() {
 
 void CFormTest::OnSelectChannel(int channel) {
     if (channel < 1 || channel > 6) return;
-    g_ActiveChannel = channel - 1;
-    UpdateScaleControls(g_DisplayMode);
+    Program().display.activeChannel = channel - 1;
+    UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     ApplyTimeBase(0);
 }
 
 void CFormTest::OnSlider1ReleasedCapture() {
     wxSlider* slider = m_pControls ? m_pControls->Slider(IDC_POSITION_SLIDER) : nullptr;
-    if (!slider || g_ActiveChannel < 0 || g_ActiveChannel > 5) return;
-    g_ChannelSliderPos[static_cast<size_t>(g_ActiveChannel)] = slider->GetValue();
+    if (!slider || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;
+    Program().painters.channelSliderPos[static_cast<size_t>(Program().display.activeChannel)] = slider->GetValue();
 }
 
 void CFormTest::OnLogicScopeThreshold() {
     Cth dialog(GetFrame());
     for (size_t c = 0; c < 3; ++c) {
-        dialog.m_Threshold[c] = g_LogicThreshold[c];
-        const size_t code = static_cast<size_t>(std::clamp(g_ChannelSensor[c], 0, kSensorCodeCount - 1));
-        dialog.m_strUnit[c] = g_SensorUnit[code];
+        dialog.m_Threshold[c] = Program().painters.logicThreshold[c];
+        const size_t code =
+            static_cast<size_t>(std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1));
+        dialog.m_strUnit[c] = Program().sensors.sensorUnit[code];
     }
     if (dialog.ShowModal() != wxID_OK) return;
-    for (size_t c = 0; c < 3; ++c) g_LogicThreshold[c] = dialog.m_Threshold[c];
+    for (size_t c = 0; c < 3; ++c) Program().painters.logicThreshold[c] = dialog.m_Threshold[c];
 }
 
 void CFormTest::BindViewControls() {
@@ -131,8 +134,8 @@ BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
     if (const DocumentData* doc = view.ScopeDocument())
         for (size_t c = 0; c < 4; ++c) in.buffers[c] = doc->m_ChannelData[c];
     in.displayCount = view.GetDisplaySampleCount();
-    in.acquired = g_SampleCount;
-    in.channelCount = g_ChannelCount;
+    in.acquired = Program().acquisition.sampleCount;
+    in.channelCount = Program().document.channelCount;
     return in;
 }
 
@@ -140,30 +143,30 @@ BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
 
 void CFormTest::OnBestYScale() {
     ApplyBestYScale(BestYScaleInputsOf(*this));
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     Repaint();
 }
 
 void CFormTest::OnBestYScaleForDataComparison() {
-    if (g_ChannelCount < 2) {
+    if (Program().document.channelCount < 2) {
         platform::MessageBox(kOnlyOneChannelMessage, kBestYScaleComparisonTitle,
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
     ApplyBestYScaleForComparison(BestYScaleInputsOf(*this));
-    UpdateScaleControls(g_DisplayMode);
+    UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     Repaint();
 }
 
 void CFormTest::OnGrid() {
-    if (g_LoggerOscMode) return;
-    g_ShowGrid = g_ShowGrid == 1 ? 0 : 1;
+    if (Program().acquisition.loggerOscMode) return;
+    Program().painters.showGrid = Program().painters.showGrid == 1 ? 0 : 1;
     PaintScope(true);
 }
 
 void CFormTest::OnAutomaticStatistics() {
-    g_AutoStatistics = g_AutoStatistics == 1 ? 0 : 1;
+    Program().painters.autoStatistics = Program().painters.autoStatistics == 1 ? 0 : 1;
     PaintScope(true);
 }

@@ -13,6 +13,7 @@
 #include "shell/tool_dialog_support.h"
 #include "state/globals_tools.h"
 #include "tools/heat_tools.h"
+#include "state/program_state.h"
 
 namespace {
 // Greek capital delta and theta, and the ohm sign, for the captions.
@@ -124,14 +125,14 @@ Cpercenterror::Cpercenterror(wxWindow* parent, double experimental)
     sizer->Add(new wxButton(this, wxID_OK, "Close"), 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
     m_pLiquid->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelChangeLiquid(e.GetSelection()); });
-    g_TheoreticalHeatCapacity = {2200, 2400, 140, 3900, 4200};
+    Program().tools.theoreticalHeatCapacity = {2200, 2400, 140, 3900, 4200};
     m_pLiquid->SetSelection(4);
     OnSelChangeLiquid(4);
 }
 
 void Cpercenterror::OnSelChangeLiquid(int selection) {
     if (selection < 0 || selection > 4) return;
-    m_fTheoretical = g_TheoreticalHeatCapacity[static_cast<size_t>(selection)];
+    m_fTheoretical = Program().tools.theoreticalHeatCapacity[static_cast<size_t>(selection)];
     m_strNote = selection == 0 ? "The answer may vary with the types of cooking oil used." : "";
     m_strError = PercentageErrorText(m_fTheoretical, m_fExperimental);
     ShowValues();

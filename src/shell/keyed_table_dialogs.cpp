@@ -19,6 +19,7 @@
 #include "platform/wx_services.h"
 #include "shell/help_index_dialogs.h"
 #include "state/globals_buffer_cycle.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void Cdataentry::OnInitDialog() {
 
 void Cdataentry::OnGetNext() {
     for (size_t k = 0; k < 3; ++k)
-        if (m_liveFlags[k]) m_values[k] = static_cast<float>(g_ChannelReading[k]);
+        if (m_liveFlags[k]) m_values[k] = static_cast<float>(Program().bufferCycle.channelReading[k]);
     TransferDataToWindow();
 }
 
@@ -339,7 +340,8 @@ void Ctabledata::OnAddNew() {
         entry.m_names = m_table.names;
         for (size_t k = 0; k < 3; ++k) {
             entry.m_liveFlags[k] = m_channelOptions[k];
-            entry.m_values[k] = m_channelOptions[k] ? static_cast<float>(g_ChannelReading[k]) : 0.0f;
+            entry.m_values[k] =
+                m_channelOptions[k] ? static_cast<float>(Program().bufferCycle.channelReading[k]) : 0.0f;
         }
         if (entry.ShowModal() != wxID_OK) return;
         m_values = entry.m_values;

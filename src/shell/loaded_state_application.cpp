@@ -19,6 +19,7 @@
 #include "state/globals_texts.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ size_t Entry(int sensor) { return static_cast<size_t>(std::clamp(sensor, 0, kSen
 
 void RestoreNameAndUnit(const DocumentSettings& d, size_t c) {
     // Entry 0 is "None Selected": a channel without a sensor names nothing.
-    if (g_ChannelSensor[c] == 0) return;
-    const size_t entry = Entry(g_ChannelSensor[c]);
-    g_SensorName[entry] = FixedText(d.m_ChannelName[c]);
-    g_SensorUnit[entry] = FixedText(d.m_ChannelUnit[c]);
+    if (Program().acquisition.channelSensor[c] == 0) return;
+    const size_t entry = Entry(Program().acquisition.channelSensor[c]);
+    Program().sensors.sensorName[entry] = FixedText(d.m_ChannelName[c]);
+    Program().sensors.sensorUnit[entry] = FixedText(d.m_ChannelUnit[c]);
 }
 
 // A range the file gives a sensor replaces the catalogue's, unless it is no range at all (both ends
@@ -45,9 +46,9 @@ void RestoreNameAndUnit(const DocumentSettings& d, size_t c) {
 void RestoreSensorRange(const DocumentSettings& d, size_t c) {
     const double min = d.m_ChannelMin[c], max = d.m_ChannelMax[c];
     if (!std::isfinite(min) || !std::isfinite(max) || min == max) return;
-    const size_t entry = Entry(g_ChannelSensor[c]);
-    g_SensorMin[entry] = min;
-    g_SensorMax[entry] = max;
+    const size_t entry = Entry(Program().acquisition.channelSensor[c]);
+    Program().sensors.sensorMin[entry] = min;
+    Program().sensors.sensorMax[entry] = max;
 }
 
 int DurationIndexOf(int duration, int fallback) {
@@ -67,29 +68,32 @@ int OntoPlot(double point, int start, int size) {
 }
 int RescaleX(int x, const std::array<int, 5>& saved, bool rounded) {
     if ((rounded ? saved[4] : saved[2]) <= 0) return x;
-    return OntoPlot(MapPlotX(x, SavedPlotRect(saved), g_PlotRect, rounded), g_PlotRect.left,
-                    rounded ? g_PlotRect.width16 : g_PlotRect.width);
+    return OntoPlot(MapPlotX(x, SavedPlotRect(saved), Program().display.plotRect, rounded),
+                    Program().display.plotRect.left,
+                    rounded ? Program().display.plotRect.width16 : Program().display.plotRect.width);
 }
 int RescaleY(int y, const std::array<int, 5>& saved) {
     if (saved[3] <= 0) return y;
-    return OntoPlot(MapPlotY(y, SavedPlotRect(saved), g_PlotRect), g_PlotRect.top, g_PlotRect.height);
+    return OntoPlot(MapPlotY(y, SavedPlotRect(saved), Program().display.plotRect), Program().display.plotRect.top,
+                    Program().display.plotRect.height);
 }
 
 // A file may carry a time span that is none of the spans of its own duration (the table of another
 // record length): such a channel shows the whole record, as a span taken off the table does. Drawn as
 // it stands, a span beyond the record repeats the record across the screen.
 void KeepSpansOnTheTable(double barRange) {
-    for (size_t c = 0; c < g_ChannelTimeSpan.size(); ++c) {
-        const double span = g_ChannelTimeSpan[c];
-        const bool listed = std::any_of(g_TimeBaseSteps.begin(), g_TimeBaseSteps.end(), [span](double step) {
-            return std::fabs(step - span) <= 1e-6 * std::max(1.0, std::fabs(step));
-        });
+    for (size_t c = 0; c < Program().display.channelTimeSpan.size(); ++c) {
+        const double span = Program().display.channelTimeSpan[c];
+        const bool listed = std::any_of(
+            Program().display.timeBaseSteps.begin(), Program().display.timeBaseSteps.end(),
+            [span](double step) { return std::fabs(step - span) <= 1e-6 * std::max(1.0, std::fabs(step)); });
         if (!listed) {
-            g_ChannelTimeSpan[c] = static_cast<float>(g_TimeBaseSteps[0]);
-            g_ChannelScrollPos[c] = static_cast<int>(barRange / 2);
+            Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
+            Program().display.channelScrollPos[c] = static_cast<int>(barRange / 2);
         }
-        g_ChannelScrollPos[c] = std::clamp(g_ChannelScrollPos[c], 0, static_cast<int>(barRange));
-        g_ChannelPrevTimeSpan[c] = g_ChannelTimeSpan[c];
+        Program().display.channelScrollPos[c] =
+            std::clamp(Program().display.channelScrollPos[c], 0, static_cast<int>(barRange));
+        Program().painters.channelPrevTimeSpan[c] = Program().display.channelTimeSpan[c];
     }
 }
 
@@ -97,19 +101,20 @@ void KeepSpansOnTheTable(double barRange) {
 // that ends early, or a position from another record): it moves back until it ends on the last
 // sample, so that the loaded samples are on screen. Positions count from the oldest sample.
 void KeepWindowsOnTheData(double sampleCount, double fullSpan, double barRange) {
-    if (g_ManualSampling || sampleCount <= 0 || fullSpan <= 0) return;
-    const double data = std::min<double>(std::max(g_SampleCount, 0), sampleCount);
+    if (Program().document.manualSampling || sampleCount <= 0 || fullSpan <= 0) return;
+    const double data = std::min<double>(std::max(Program().acquisition.sampleCount, 0), sampleCount);
     if (data <= 0) return;  // no samples to keep on screen
     for (size_t k = 0; k < 5; ++k) {
-        const double span = g_ChannelTimeSpan[k];
+        const double span = Program().display.channelTimeSpan[k];
         const double window = span / fullSpan * sampleCount;
         const double last = std::max(0.0, std::min(data - window, (fullSpan - span) / fullSpan * sampleCount));
-        if (g_ChannelStartSample[k] <= last) continue;
-        g_ChannelStartSample[k] = static_cast<float>(std::trunc(last));
-        g_ChannelScrollPos[k] =
+        if (Program().painters.channelStartSample[k] <= last) continue;
+        Program().painters.channelStartSample[k] = static_cast<float>(std::trunc(last));
+        Program().display.channelScrollPos[k] =
             span < fullSpan
-                ? static_cast<int>(
-                      std::floor(barRange / sampleCount * g_ChannelStartSample[k] * fullSpan / (fullSpan - span) + 0.5))
+                ? static_cast<int>(std::floor(barRange / sampleCount * Program().painters.channelStartSample[k] *
+                                                  fullSpan / (fullSpan - span) +
+                                              0.5))
                 : static_cast<int>(barRange / 2);
     }
 }
@@ -118,54 +123,54 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     const float code = d.m_FormatCode;
     const bool logger = IsLoggerFamilyCode(code);
     const bool newer = IsNewerCode(code, d.m_FormatParameter);
-    g_ActiveChannel = d.m_ActiveChannel;
-    g_ChannelTimeSpan[0] = d.m_XScope1;
-    g_ChannelTimeSpan[1] = d.m_XScope2;
-    g_ChannelAmpCode[0] = d.m_YScope1;
-    g_ChannelAmpCode[1] = d.m_YScope2;
-    g_ChannelScrollPos[0] = d.m_ScrollP1;
-    g_ChannelScrollPos[1] = d.m_ScrollP2;
-    g_DisplayMode = d.m_DisplayMode;
-    g_GeneratorChannel = d.m_GeneratorSettings[0];
-    g_GeneratorWaveform[0] = d.m_GeneratorSettings[1];
-    g_GeneratorWaveform[1] = d.m_GeneratorSettings[2];
-    g_GeneratorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
-    g_GeneratorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
-    g_FormatParameter = d.m_FormatParameter;
-    g_FormatCode = code;
+    Program().display.activeChannel = d.m_ActiveChannel;
+    Program().display.channelTimeSpan[0] = d.m_XScope1;
+    Program().display.channelTimeSpan[1] = d.m_XScope2;
+    Program().display.channelAmpCode[0] = d.m_YScope1;
+    Program().display.channelAmpCode[1] = d.m_YScope2;
+    Program().display.channelScrollPos[0] = d.m_ScrollP1;
+    Program().display.channelScrollPos[1] = d.m_ScrollP2;
+    Program().display.displayMode = d.m_DisplayMode;
+    Program().files.generatorChannel = d.m_GeneratorSettings[0];
+    Program().acquisition.generatorWaveform[0] = d.m_GeneratorSettings[1];
+    Program().acquisition.generatorWaveform[1] = d.m_GeneratorSettings[2];
+    Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
+    Program().acquisition.generatorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
+    Program().document.formatParameter = d.m_FormatParameter;
+    Program().document.formatCode = code;
 
     if (logger) {
-        g_AcqSettings[9] = d.m_FormatParameter;
+        Program().acquisition.acqSettings[9] = d.m_FormatParameter;
         g_LoggerFlags[14] = d.m_LoggerState.usbInput;
-        g_SamplingRateF = static_cast<float>(d.m_FormatParameter);
-        g_LoggerOscMode = d.m_LoggerState.oscMode;
+        Program().document.samplingRateF = static_cast<float>(d.m_FormatParameter);
+        Program().acquisition.loggerOscMode = d.m_LoggerState.oscMode;
         // No import runs once a file is open; the file's flag only places the scopes below.
         g_LoggerFlags[13] = 0;
         for (size_t k = 0; k < 2; ++k) {
-            g_ChannelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
-            g_ChannelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
-            g_ChannelScrollPos[3 + k] = d.m_ScaleState4[k].scrollPos;
-            g_ChannelSliderPos[3 + k] = d.m_VerticalPos[3 + k];
-            g_ChannelSensor[3 + k] = d.m_ChannelSensor[3 + k];
+            Program().display.channelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
+            Program().display.channelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
+            Program().display.channelScrollPos[3 + k] = d.m_ScaleState4[k].scrollPos;
+            Program().painters.channelSliderPos[3 + k] = d.m_VerticalPos[3 + k];
+            Program().acquisition.channelSensor[3 + k] = d.m_ChannelSensor[3 + k];
         }
-        g_KyrsetSaved = d.m_LoggerState.usbInput != 0 ? 1 : 0;
-        host.SetOscCheck(g_LoggerOscMode != 0);
+        Program().document.kyrsetSaved = d.m_LoggerState.usbInput != 0 ? 1 : 0;
+        host.SetOscCheck(Program().acquisition.loggerOscMode != 0);
     } else {
         g_LoggerFlags[14] = 0;
-        g_LoggerOscMode = 0;
+        Program().acquisition.loggerOscMode = 0;
         g_LoggerFlags[13] = 0;
         host.SetOscCheck(false);
         if (d.m_Duration <= 10) {
-            g_AcqSettings[9] = 22050;
-            g_SamplingRateF = 22050.0f;
+            Program().acquisition.acqSettings[9] = 22050;
+            Program().document.samplingRateF = 22050.0f;
         }
     }
 
-    g_SincInt = 0;
-    g_MonoFlag = d.m_InputSettings[1];
-    g_HumFilterLevel = d.m_InputSettings[3];
-    g_InputType = d.m_InputSettings[4];
-    g_HarmonicSettings = d.m_HarmonicSettings;
+    Program().files.sincInt = 0;
+    Program().files.monoFlag = d.m_InputSettings[1];
+    Program().files.humFilterLevel = d.m_InputSettings[3];
+    Program().acquisition.inputType = d.m_InputSettings[4];
+    Program().files.harmonicSettings = d.m_HarmonicSettings;
 
     if (d.m_GeneratorSettings[7] == 1)
         host.OnWaveformGenerator();
@@ -180,108 +185,113 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     }
 
     if (!newer) {
-        g_ChannelTimeSpan[2] = d.m_XScope1;
-        g_ChannelAmpCode[2] = d.m_YScope1;
-        g_ChannelScrollPos[2] = d.m_ScrollP1;
-        for (size_t c = 0; c < 3; ++c) g_ChannelSensor[c] = 0;
-        g_AnalysisMode = 0;
+        Program().display.channelTimeSpan[2] = d.m_XScope1;
+        Program().display.channelAmpCode[2] = d.m_YScope1;
+        Program().display.channelScrollPos[2] = d.m_ScrollP1;
+        for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = 0;
+        Program().acquisition.analysisMode = 0;
         d.m_Duration = 1;
-        g_MonitorDuration = 1;
-        g_TimeBaseIndex = 0;
+        Program().acquisition.monitorDuration = 1;
+        Program().acquisition.timeBaseIndex = 0;
     } else {
-        g_ChannelTimeSpan[2] = d.m_XScope3;
-        g_ChannelAmpCode[2] = d.m_YScope3;
-        g_ChannelScrollPos[2] = d.m_ScrollP3;
-        g_SeparateTimeBase =
-            (g_ChannelScrollPos[0] == g_ChannelScrollPos[1] && g_ChannelScrollPos[1] == g_ChannelScrollPos[2]) ? 0 : 1;
+        Program().display.channelTimeSpan[2] = d.m_XScope3;
+        Program().display.channelAmpCode[2] = d.m_YScope3;
+        Program().display.channelScrollPos[2] = d.m_ScrollP3;
+        Program().painters.separateTimeBase =
+            (Program().display.channelScrollPos[0] == Program().display.channelScrollPos[1] &&
+             Program().display.channelScrollPos[1] == Program().display.channelScrollPos[2])
+                ? 0
+                : 1;
         for (size_t c = 0; c < 3; ++c) {
-            g_ChannelSensor[c] = d.m_ChannelSensor[c];
-            g_ChannelSliderPos[c] = d.m_VerticalPos[c];
+            Program().acquisition.channelSensor[c] = d.m_ChannelSensor[c];
+            Program().painters.channelSliderPos[c] = d.m_VerticalPos[c];
         }
-        g_AnalysisMode = d.m_AnalysisMode;
-        g_MonitorDuration = d.m_Duration;
-        g_TimeBaseIndex = DurationIndexOf(d.m_Duration, g_TimeBaseIndex);
-        g_ShowGrid = d.m_DisplayOptions[0];
-        g_AutoStatistics = d.m_DisplayOptions[1];
-        for (size_t c = 0; c < 3; ++c) g_ChannelSmoothing[c] = d.m_DisplayOptions[2 + c];
-        g_FadeOut = d.m_DisplayOptions[7];
-        g_AutoStop = d.m_DisplayOptions[9];
-        g_PlotWithPoints = d.m_DisplayOptions[10];
-        g_PlotWithLines = d.m_DisplayOptions[11];
+        Program().acquisition.analysisMode = d.m_AnalysisMode;
+        Program().acquisition.monitorDuration = d.m_Duration;
+        Program().acquisition.timeBaseIndex = DurationIndexOf(d.m_Duration, Program().acquisition.timeBaseIndex);
+        Program().painters.showGrid = d.m_DisplayOptions[0];
+        Program().painters.autoStatistics = d.m_DisplayOptions[1];
+        for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSmoothing[c] = d.m_DisplayOptions[2 + c];
+        Program().files.fadeOut = d.m_DisplayOptions[7];
+        Program().files.autoStop = d.m_DisplayOptions[9];
+        Program().display.plotWithPoints = d.m_DisplayOptions[10];
+        Program().display.plotWithLines = d.m_DisplayOptions[11];
         host.SelectSamplingRadio(d.m_DisplayOptions[8] != 0);
         for (size_t c = 0; c < 3; ++c) RestoreNameAndUnit(d, c);
         if (logger) {
             for (size_t c = 3; c < 5; ++c) RestoreNameAndUnit(d, c);
-            g_ChannelSmoothing[3] = d.m_DisplayOptions[5];
-            g_ChannelSmoothing[4] = d.m_DisplayOptions[6];
+            Program().acquisition.channelSmoothing[3] = d.m_DisplayOptions[5];
+            Program().acquisition.channelSmoothing[4] = d.m_DisplayOptions[6];
             int enabled = 0;
             for (size_t c = 0; c < 5; ++c) {
-                const int s = g_ChannelSensor[c];
+                const int s = Program().acquisition.channelSensor[c];
                 const bool on = s != 0 && s != 661 && s != 662 && s != 663;
-                g_AcqSettings[1 + c] = on ? 1 : 0;
+                Program().acquisition.acqSettings[1 + c] = on ? 1 : 0;
                 enabled += on ? 1 : 0;
             }
-            g_LoggerEnabledCount = enabled;
+            Program().files.loggerEnabledCount = enabled;
         } else {
             g_LoggerFlags[14] = 0;
             g_LoggerFlags[13] = 0;
-            g_LoggerOscMode = 0;
+            Program().acquisition.loggerOscMode = 0;
         }
         for (size_t c = 0; c < 5; ++c) {
-            g_ZeroState[c] = 0;
-            if (g_ChannelSensor[c] != 0) RestoreSensorRange(d, c);
-            g_MeterValues[0][c] = d.m_MeterValues[0][c];
-            g_MeterValues[1][c] = d.m_MeterValues[1][c];
+            Program().files.zeroState[c] = 0;
+            if (Program().acquisition.channelSensor[c] != 0) RestoreSensorRange(d, c);
+            Program().files.meterValues[0][c] = d.m_MeterValues[0][c];
+            Program().files.meterValues[1][c] = d.m_MeterValues[1][c];
         }
-        g_ManualSampling = d.m_ManualSampling[0];
-        g_ManualPointCount = d.m_ManualSampling[1];
-        g_SaveAllSoundcard = d.m_SaveAllSoundcard;
-        if (g_SaveAllSoundcard) host.WriteMixerSnapshot(d.m_SaveAllSoundcardSnapshot);
+        Program().document.manualSampling = d.m_ManualSampling[0];
+        Program().document.manualPointCount = d.m_ManualSampling[1];
+        Program().files.saveAllSoundcard = d.m_SaveAllSoundcard;
+        if (Program().files.saveAllSoundcard) host.WriteMixerSnapshot(d.m_SaveAllSoundcardSnapshot);
     }
     // The fixed scales of the instantaneous frequency end with analysis mode.
-    if (g_AnalysisMode == 0) g_InstantFrequencyShown = 0;
+    if (Program().acquisition.analysisMode == 0) Program().document.instantFrequencyShown = 0;
 
     if (IsSoundcardCode(code, d.m_FormatParameter, kFormat200919) || !newer) {
-        g_SampleCount = host.DisplaySampleCount();
-        g_RefreshHigh = 1;
+        Program().acquisition.sampleCount = host.DisplaySampleCount();
+        Program().files.refreshHigh = 1;
     } else {
-        g_SampleCount = d.m_SampleCount;
-        g_RefreshHigh = d.m_RefreshHigh;
+        Program().acquisition.sampleCount = d.m_SampleCount;
+        Program().files.refreshHigh = d.m_RefreshHigh;
     }
 
-    FitResult.equationShown = 0;
-    g_StatisticsShown = 0;
-    FitResult.equationLine1.clear();
-    FitResult.equationLine2.clear();
-    for (std::string& t : g_StatisticsTexts) t.clear();
+    Program().painters.fitResult.equationShown = 0;
+    Program().painters.statisticsShown = 0;
+    Program().painters.fitResult.equationLine1.clear();
+    Program().painters.fitResult.equationLine2.clear();
+    for (std::string& t : Program().texts.statisticsTexts) t.clear();
     host.UpdateChannelScales();
-    if (d.m_InputSettings[2] && !g_ThickTraces) host.OnPlotPenThick();
-    g_AcqSettings[10] = LoggerRateIndex(static_cast<int>(g_AcqSettings[9]));
+    if (d.m_InputSettings[2] && !Program().painters.thickTraces) host.OnPlotPenThick();
+    Program().acquisition.acqSettings[10] = LoggerRateIndex(static_cast<int>(Program().acquisition.acqSettings[9]));
     host.SetChannelCountForInput();
-    if (!g_ManualSampling && g_SampleCount < host.DisplaySampleCount()) host.PadChannelBufferStarts();
+    if (!Program().document.manualSampling && Program().acquisition.sampleCount < host.DisplaySampleCount())
+        host.PadChannelBufferStarts();
     host.RefreshGeneratorControls(1);
-    host.LoadTimeBasePresets(g_TimeBaseIndex);
+    host.LoadTimeBasePresets(Program().acquisition.timeBaseIndex);
 
     // Horizontal start of each scope from its scroll position and time base.
-    const double rate = g_AcqSettings[9];
+    const double rate = Program().acquisition.acqSettings[9];
     double n = host.DisplaySampleCount();
-    if (g_LoggerFlags[14] && g_LoggerOscMode) {
+    if (g_LoggerFlags[14] && Program().acquisition.loggerOscMode) {
         n = SamplesPerSweep(static_cast<int>(rate));
         // A saved sweep is complete: the painters draw it as the last sweep of a stopped stream.
-        const int rateIndex = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
+        const int rateIndex =
+            std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
         g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(rateIndex)], std::memory_order_release);
     } else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning)
         n = 10 * rate;
-    else if (!g_LoggerFlags[14] && g_InputType == 30 && d.m_Duration <= 10)
+    else if (!g_LoggerFlags[14] && Program().acquisition.inputType == 30 && d.m_Duration <= 10)
         n = d.m_Duration * 22050.0;
-    const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
-    const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
+    const double range = Program().display.positionBarRange > 0 ? Program().display.positionBarRange : 10000;
+    const double t = Program().display.timeBaseSteps[0] > 0 ? Program().display.timeBaseSteps[0] : 1000;
     KeepSpansOnTheTable(range);
     for (size_t k = 0; k < 5; ++k)
-        g_ChannelStartSample[k] =
-            static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+        Program().painters.channelStartSample[k] = static_cast<float>(
+            Program().display.channelScrollPos[k] * n / (range * t) * (t - Program().display.channelTimeSpan[k]));
     KeepWindowsOnTheData(n, t, range);
-    host.UpdateScaleControls(g_DisplayMode);
+    host.UpdateScaleControls(Program().display.displayMode);
     host.SyncChannelRadios();
 }
 
@@ -294,115 +304,118 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     host.ReloadSensorCatalogue(50);
     // The legend's sensor groups of a logger file come from the channels' slots in the catalogue.
     LookUpChannelSensorSlots();
-    g_SensorName[0] = "None Selected";
-    g_SensorUnit[0] = "V";
-    if (g_InputType == 1) g_SerialBoxPresent = host.DetectSerialBox();
+    Program().sensors.sensorName[0] = "None Selected";
+    Program().sensors.sensorUnit[0] = "V";
+    if (Program().acquisition.inputType == 1) Program().files.serialBoxPresent = host.DetectSerialBox();
 
-    g_MeterValues = {};
-    g_ReadoutRefreshCounter = 9999;
-    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ScaleRedraw = 1;
+    Program().files.meterValues = {};
+    Program().files.readoutRefreshCounter = 9999;
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Program().files.scaleRedraw = 1;
 
-    g_PrintTexts[0] = d.m_PrintTexts[0];
-    if (!d.m_PrintTexts[1].empty()) g_PrintTexts[1] = d.m_PrintTexts[1];
-    if (!d.m_PrintTexts[2].empty()) g_PrintTexts[2] = d.m_PrintTexts[2];
-    g_PrintTexts[3] = d.m_PrintTexts[3];
+    Program().files.printTexts[0] = d.m_PrintTexts[0];
+    if (!d.m_PrintTexts[1].empty()) Program().files.printTexts[1] = d.m_PrintTexts[1];
+    if (!d.m_PrintTexts[2].empty()) Program().files.printTexts[2] = d.m_PrintTexts[2];
+    Program().files.printTexts[3] = d.m_PrintTexts[3];
 
     if (HasAnalysisBlock(code)) {
         const AnalysisTexts& a = d.m_AnalysisTexts;
-        FitResult.equationShown = a.equationShown;
-        FitResult.equationLine1 = a.equations[0];
-        FitResult.equationLine2 = a.equations[1];
-        g_ProcessedDataFlags[0] = a.fitOverlay1;
-        g_StatisticsShown = a.statisticsShown;
-        g_StatisticsTexts = a.statistics;
+        Program().painters.fitResult.equationShown = a.equationShown;
+        Program().painters.fitResult.equationLine1 = a.equations[0];
+        Program().painters.fitResult.equationLine2 = a.equations[1];
+        Program().document.processedDataFlags[0] = a.fitOverlay1;
+        Program().painters.statisticsShown = a.statisticsShown;
+        Program().texts.statisticsTexts = a.statistics;
         const ViewGeometryState& v = d.m_ViewGeometry;
-        g_ProcessedViewMode = v.processedViewMode;
-        const bool rounded = UsesRoundedWidth(g_DisplayMode);
-        g_MeasurementPoints[0] = RescaleX(v.measurementPoints[0], v.plotRect, rounded);
-        g_MeasurementPoints[1] = RescaleY(v.measurementPoints[1], v.plotRect);
-        g_MeasurementPoints[2] = RescaleX(v.measurementPoints[2], v.plotRect, rounded);
-        g_MeasurementPoints[3] = RescaleY(v.measurementPoints[3], v.plotRect);
-        g_MouseState.selectionSet = v.mouseState[0] != 0 ? 1 : 0;
-        g_MouseState.selectionLeft = RescaleX(v.mouseState[1], v.plotRect, rounded);
-        g_MouseState.selectionRight = RescaleX(v.mouseState[2], v.plotRect, rounded);
+        Program().files.processedViewMode = v.processedViewMode;
+        const bool rounded = UsesRoundedWidth(Program().display.displayMode);
+        Program().painters.measurementPoints[0] = RescaleX(v.measurementPoints[0], v.plotRect, rounded);
+        Program().painters.measurementPoints[1] = RescaleY(v.measurementPoints[1], v.plotRect);
+        Program().painters.measurementPoints[2] = RescaleX(v.measurementPoints[2], v.plotRect, rounded);
+        Program().painters.measurementPoints[3] = RescaleY(v.measurementPoints[3], v.plotRect);
+        Program().interaction.mouseState.selectionSet = v.mouseState[0] != 0 ? 1 : 0;
+        Program().interaction.mouseState.selectionLeft = RescaleX(v.mouseState[1], v.plotRect, rounded);
+        Program().interaction.mouseState.selectionRight = RescaleX(v.mouseState[2], v.plotRect, rounded);
     }
     if (HasAnnotationBlock(code)) {
-        g_ChannelA = d.m_ViewGeometry.abChannels[0];
-        g_ChannelB = d.m_ViewGeometry.abChannels[1];
-        FitResult.linearType = d.m_FitState.model;
-        g_ProcessedDataFlags[1] = d.m_FitState.fitOverlay2;
-        g_ProcessedDataFlags[2] = d.m_FitState.fitOverlay3;
+        Program().painters.channelA = d.m_ViewGeometry.abChannels[0];
+        Program().painters.channelB = d.m_ViewGeometry.abChannels[1];
+        Program().painters.fitResult.linearType = d.m_FitState.model;
+        Program().document.processedDataFlags[1] = d.m_FitState.fitOverlay2;
+        Program().document.processedDataFlags[2] = d.m_FitState.fitOverlay3;
         // The file keeps each term as a float's bits; non-finite terms leave the overlay off.
         const int count = std::clamp(d.m_FitState.termCount, 0, kMaxFitTerms);
-        FitResult.termCount = count;
-        FitResult.coefficients.assign(static_cast<size_t>(count), 0.0);
+        Program().painters.fitResult.termCount = count;
+        Program().painters.fitResult.coefficients.assign(static_cast<size_t>(count), 0.0);
         bool finite = true;
         for (int i = 0; i < count; ++i) {
             const float term = std::bit_cast<float>(d.m_FitState.terms[static_cast<size_t>(i)]);
             finite = finite && std::isfinite(term);
-            FitResult.coefficients[static_cast<size_t>(i)] = term;
+            Program().painters.fitResult.coefficients[static_cast<size_t>(i)] = term;
         }
         if (!finite || count == 0) {
-            if (g_ProcessedDataFlags[2]) g_ProcessedDataFlags[2] = 0;
+            if (Program().document.processedDataFlags[2]) Program().document.processedDataFlags[2] = 0;
             if (!finite) {
-                FitResult.termCount = 0;
-                FitResult.coefficients.clear();
+                Program().painters.fitResult.termCount = 0;
+                Program().painters.fitResult.coefficients.clear();
             }
         }
-        g_GraphCommentCount = std::clamp(d.m_CommentCount, 0, kMaxGraphComments);
-        g_GraphComments = d.m_Comments;
-        for (GraphComment& c : g_GraphComments) c.visible = c.visible != 0 ? 1 : 0;
+        Program().texts.graphCommentCount = std::clamp(d.m_CommentCount, 0, kMaxGraphComments);
+        Program().texts.graphComments = d.m_Comments;
+        for (GraphComment& c : Program().texts.graphComments) c.visible = c.visible != 0 ? 1 : 0;
         // The file keeps window pixels: they are placed through its plot rectangle onto the current one.
-        MapGraphComments(SavedPlotRect(d.m_ViewGeometry.plotRect), g_PlotRect);
+        MapGraphComments(SavedPlotRect(d.m_ViewGeometry.plotRect), Program().display.plotRect);
     }
-    if (g_DisplayMode == 21 || g_DisplayMode == 22 || g_DisplayMode == 66) host.RedrawFitOverlay();
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22 ||
+        Program().display.displayMode == 66)
+        host.RedrawFitOverlay();
     if (HasCalculatorBlock(code)) {
-        g_CalcArchiveSaved = d.m_CalcState.archiveSaved;
-        g_CalcEquations = d.m_CalcState.equations;
-        g_ChannelTimeSpan[5] = d.m_ScaleState6.xScope;
-        g_ChannelAmpCode[5] = d.m_ScaleState6.yScope;
-        g_ChannelScrollPos[5] = d.m_ScaleState6.scrollPos;
-        g_ChannelSliderPos[5] = d.m_VerticalPos[5];
-        g_ChannelSensor[5] = d.m_ChannelSensor[5];
+        Program().files.calcArchiveSaved = d.m_CalcState.archiveSaved;
+        Program().files.calcEquations = d.m_CalcState.equations;
+        Program().display.channelTimeSpan[5] = d.m_ScaleState6.xScope;
+        Program().display.channelAmpCode[5] = d.m_ScaleState6.yScope;
+        Program().display.channelScrollPos[5] = d.m_ScaleState6.scrollPos;
+        Program().painters.channelSliderPos[5] = d.m_VerticalPos[5];
+        Program().acquisition.channelSensor[5] = d.m_ChannelSensor[5];
         // A soundcard file keeps no channel-6 range; nor may it take away the range of "no sensor",
         // which the soundcard traces are drawn with.
-        if (g_ChannelSensor[5] != 0) {
-            g_SensorMin[Entry(g_ChannelSensor[5])] = d.m_ChannelMin[5];
-            g_SensorMax[Entry(g_ChannelSensor[5])] = d.m_ChannelMax[5];
+        if (Program().acquisition.channelSensor[5] != 0) {
+            Program().sensors.sensorMin[Entry(Program().acquisition.channelSensor[5])] = d.m_ChannelMin[5];
+            Program().sensors.sensorMax[Entry(Program().acquisition.channelSensor[5])] = d.m_ChannelMax[5];
         }
         RestoreNameAndUnit(d, 5);
-        host.UpdateScaleControls(g_DisplayMode);
-        g_CalculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
-        if (g_CalculatorOn) host.SaveCalcSettings();
+        host.UpdateScaleControls(Program().display.displayMode);
+        Program().files.calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
+        if (Program().files.calculatorOn) host.SaveCalcSettings();
     }
-    g_MeasurementMarks[0] = d.m_GeneratorModes[1];
-    if (g_ProcessedViewMode == 1 || g_MeasurementMarks[0] == 0) g_MeasurementMarks[1] = 0;
-    g_HarmonicsGenerator = d.m_GeneratorModes[2];
-    g_GeneratorThirdMode = d.m_GeneratorModes[3];
-    if (g_GeneratorThirdMode == 1)
+    Program().files.measurementMarks[0] = d.m_GeneratorModes[1];
+    if (Program().files.processedViewMode == 1 || Program().files.measurementMarks[0] == 0)
+        Program().files.measurementMarks[1] = 0;
+    Program().files.harmonicsGenerator = d.m_GeneratorModes[2];
+    Program().files.generatorThirdMode = d.m_GeneratorModes[3];
+    if (Program().files.generatorThirdMode == 1)
         host.OnGeneratorThirdMode();
-    else if (g_HarmonicsGenerator == 1)
+    else if (Program().files.harmonicsGenerator == 1)
         host.OnHarmonicsGenerator();
     else
         host.OnWaveformGenerator();
-    g_ScopeTitle = g_PrintTexts[0];
+    Program().painters.scopeTitle = Program().files.printTexts[0];
     host.DrawView();
-    g_UnsavedData = 0;
+    Program().acquisition.unsavedData = 0;
 
     if (loggerVariant) {
         std::array<int, 4> logic{};
         int logicCount = 0, others = 0;
         for (int c = 0; c < 4; ++c) {
-            const int s = g_ChannelSensor[static_cast<size_t>(c)];
+            const int s = Program().acquisition.channelSensor[static_cast<size_t>(c)];
             if (s == kSensorLogicInput)
                 logic[static_cast<size_t>(logicCount++)] = c + 1;
             else if (s != 0) {
                 ++others;
-                g_LoggerDataOtherChannel = c + 1;
+                Program().files.loggerDataOtherChannel = c + 1;
             }
         }
-        if (logicCount > 0) g_LoggerDataMode = others == 0 ? logicCount : 4 + others;
+        if (logicCount > 0) Program().files.loggerDataMode = others == 0 ? logicCount : 4 + others;
         host.ReloadSensorCatalogue(host.SensorSet());
     }
 }

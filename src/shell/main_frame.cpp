@@ -12,6 +12,7 @@
 #include "shell/main_menu.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_buttons.h"
+#include "state/program_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {
@@ -61,7 +62,7 @@ void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
     event.Skip();
-    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(g_ShowCtrlPanel != 0);
+    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
 }
 
 void CMainFrame::OnHelpCommand(wxCommandEvent& event) {

@@ -6,6 +6,7 @@
 #include "shell/gain_dialogs.h"
 #include "shell/photogate_dialogs.h"
 #include "state/globals_gain_tuning.h"
+#include "state/program_state.h"
 
 CGaincontrol* g_pGainControl = nullptr;
 CHarmonic* g_pHarmonic = nullptr;
@@ -15,6 +16,6 @@ Ctableview* g_pTableView = nullptr;
 void ReleaseViewWindows(wxWindow* toolParent) {
     if (g_pGainControl) g_pGainControl->Destroy();
     g_pGainControl = nullptr;
-    g_GainControlShown = 0;
+    Program().gainTuning.gainControlShown = 0;
     CPhotogateParam::CloseAll(toolParent);
 }

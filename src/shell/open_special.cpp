@@ -20,6 +20,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/reading_preset.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ struct ChannelRecord {
 ChannelRecord RecordOf(const DocumentSettings& d, int channel, bool newer, bool logger) {
     ChannelRecord r;
     r.yScope = g_AmpDivSteps[0];
-    r.scrollPos = g_PositionBarRange / 2;
+    r.scrollPos = Program().display.positionBarRange / 2;
     const size_t c = static_cast<size_t>(channel - 1);
     switch (channel) {
         case 1:
@@ -154,16 +155,16 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
     for (ChannelNameField& name : document->m_ChannelName) SetFixedText(name, kNoneSelected);
     // The reading sizes the document's buffers for the file, as the program's own loads do; the
     // sampling rate the preset sets is the view's and goes back afterwards.
-    const float rate = g_SamplingRateF;
+    const float rate = Program().document.samplingRateF;
     ApplyReadingPreset(PresetForReading(bytes, current), *document);
     try {
         LoadDocumentBytes(*document, bytes, name);
     } catch (const platform::ArchiveException& e) {
-        g_SamplingRateF = rate;
+        Program().document.samplingRateF = rate;
         if (message) *message = e.what();
         return false;
     }
-    g_SamplingRateF = rate;
+    Program().document.samplingRateF = rate;
     // File > Open's checks: the values that only choose a setting come into range, and what it
     // refuses is refused here.
     BringSettingsIntoRange(*document);
@@ -188,8 +189,9 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
 }
 
 std::string CompareWithFirstGraph(const GraphFile& first, const GraphFile& other) {
-    if (first.manual) return other.manual ? std::string() : g_OpenSpecialTypeMessage;
-    if (other.duration != first.duration || other.inputType != first.inputType) return g_OpenSpecialMismatchMessage;
+    if (first.manual) return other.manual ? std::string() : Program().texts.openSpecialTypeMessage;
+    if (other.duration != first.duration || other.inputType != first.inputType)
+        return Program().texts.openSpecialMismatchMessage;
     return {};
 }
 
@@ -205,52 +207,53 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     document.m_FullScale[0] = d.m_FullScale[0];
     document.m_FullScale[1] = d.m_FullScale[1];
     if (document.m_OpenWithSettings) {
-        g_ActiveChannel = d.m_ActiveChannel;
-        g_DisplayMode = d.m_DisplayMode;
-        g_GeneratorChannel = d.m_GeneratorSettings[0];
-        g_GeneratorWaveform = {d.m_GeneratorSettings[1], d.m_GeneratorSettings[2]};
-        g_GeneratorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
-        g_GeneratorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
-        g_WaveformMode = d.m_GeneratorSettings[7] ? 1 : 0;
-        g_FormatParameter = d.m_FormatParameter;
-        g_FormatCode = code;
-        g_SincInt = d.m_InputSettings[0];
-        g_MonoFlag = d.m_InputSettings[1];
-        g_ThickTraces = d.m_InputSettings[2];
-        g_HumFilterLevel = d.m_InputSettings[3];
-        g_InputType = d.m_InputSettings[4];
-        g_HarmonicSettings = d.m_HarmonicSettings;
+        Program().display.activeChannel = d.m_ActiveChannel;
+        Program().display.displayMode = d.m_DisplayMode;
+        Program().files.generatorChannel = d.m_GeneratorSettings[0];
+        Program().acquisition.generatorWaveform = {d.m_GeneratorSettings[1], d.m_GeneratorSettings[2]};
+        Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
+        Program().acquisition.generatorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
+        Program().acquisition.waveformMode = d.m_GeneratorSettings[7] ? 1 : 0;
+        Program().document.formatParameter = d.m_FormatParameter;
+        Program().document.formatCode = code;
+        Program().files.sincInt = d.m_InputSettings[0];
+        Program().files.monoFlag = d.m_InputSettings[1];
+        Program().painters.thickTraces = d.m_InputSettings[2];
+        Program().files.humFilterLevel = d.m_InputSettings[3];
+        Program().acquisition.inputType = d.m_InputSettings[4];
+        Program().files.harmonicSettings = d.m_HarmonicSettings;
     }
     int stored = host.DisplaySampleCount();
     if (newer) {
         document.m_Duration = d.m_Duration;
-        g_MonitorDuration = d.m_Duration;
-        g_TimeBaseIndex = DurationIndexOf(d.m_Duration, g_TimeBaseIndex);
+        Program().acquisition.monitorDuration = d.m_Duration;
+        Program().acquisition.timeBaseIndex = DurationIndexOf(d.m_Duration, Program().acquisition.timeBaseIndex);
         // Graph 1 sizes the buffers for its input as an open does: a soundcard file leaves the logger's
         // modes and rate, which would otherwise give the sound rate and the time axis.
         if (graph == 1) {
-            if (g_InputType == 30) {
-                g_AcqSettings[9] = d.m_FormatParameter;
+            if (Program().acquisition.inputType == 30) {
+                Program().acquisition.acqSettings[9] = d.m_FormatParameter;
             } else {
                 g_LoggerFlags[14] = 0;
                 g_LoggerFlags[13] = 0;
-                g_LoggerOscMode = 0;
-                g_AcqSettings[9] = 22050;
+                Program().acquisition.loggerOscMode = 0;
+                Program().acquisition.acqSettings[9] = 22050;
             }
-            g_SamplingRateF = static_cast<float>(g_AcqSettings[9]);
-            host.AllocateAcquisitionBuffers(MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+            Program().document.samplingRateF = static_cast<float>(Program().acquisition.acqSettings[9]);
+            host.AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType),
+                                            Program().acquisition.timeBaseIndex);
         }
-        g_ShowGrid = d.m_DisplayOptions[0];
-        g_AutoStatistics = d.m_DisplayOptions[1];
-        g_FadeOut = d.m_DisplayOptions[7];
-        g_AutoStop = d.m_DisplayOptions[9];
-        g_PlotWithPoints = d.m_DisplayOptions[10];
-        g_PlotWithLines = d.m_DisplayOptions[11];
-        g_ManualSampling = d.m_ManualSampling[0];
-        g_SaveAllSoundcard = d.m_SaveAllSoundcard;
-        if (g_SaveAllSoundcard) g_MixerSettingsCopy = d.m_SaveAllSoundcardSnapshot;
+        Program().painters.showGrid = d.m_DisplayOptions[0];
+        Program().painters.autoStatistics = d.m_DisplayOptions[1];
+        Program().files.fadeOut = d.m_DisplayOptions[7];
+        Program().files.autoStop = d.m_DisplayOptions[9];
+        Program().display.plotWithPoints = d.m_DisplayOptions[10];
+        Program().display.plotWithLines = d.m_DisplayOptions[11];
+        Program().document.manualSampling = d.m_ManualSampling[0];
+        Program().files.saveAllSoundcard = d.m_SaveAllSoundcard;
+        if (Program().files.saveAllSoundcard) Program().mixer.mixerSettingsCopy = d.m_SaveAllSoundcardSnapshot;
         if (IsSoundcardCode(code, d.m_FormatParameter, kFormat200919)) {
-            g_RefreshHigh = 1;
+            Program().files.refreshHigh = 1;
         } else {
             stored = d.m_ManualSampling[0] ? d.m_ManualSampling[1] : d.m_SampleCount;
         }
@@ -275,35 +278,37 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     const int16_t first = stored > 0 ? source[static_cast<size_t>(from)] : 0;
     std::fill(target.begin(), target.begin() + (display - stored), first);
     std::copy(source.begin() + from, source.begin() + from + stored, target.begin() + (display - stored));
-    g_OpenSpecialSampleCount[k] = stored;
+    Program().openSpecial.openSpecialSampleCount[k] = stored;
 
-    FitResult.equationShown = 0;
-    g_StatisticsShown = 0;
-    FitResult.equationLine1.clear();
-    FitResult.equationLine2.clear();
-    for (std::string& t : g_StatisticsTexts) t.clear();
+    Program().painters.fitResult.equationShown = 0;
+    Program().painters.statisticsShown = 0;
+    Program().painters.fitResult.equationLine1.clear();
+    Program().painters.fitResult.equationLine2.clear();
+    for (std::string& t : Program().texts.statisticsTexts) t.clear();
 
     const ChannelRecord r = RecordOf(d, fileChannel, newer, logger);
     const size_t entry = static_cast<size_t>(std::clamp(r.sensor, 0, kSensorCodeCount - 1));
-    g_ChannelSensor[k] = r.sensor;
-    g_SensorName[entry] = g_InputType == 30 ? r.name : GetInputSourceName(g_InputType);
-    g_SensorUnit[entry] = r.unit;
-    g_ChannelSmoothing[k] = r.smoothing;
-    g_MeterValues[0][k] = r.meter;
-    g_MeterValues[1][k] = r.panel;
-    g_SensorMin[entry] = r.minimum;
-    g_SensorMax[entry] = r.maximum;
-    g_ZeroState[k] = 0;
-    g_ChannelTimeSpan[k] = r.xScope;
-    g_ChannelAmpCode[k] = r.yScope;
-    g_ChannelScrollPos[k] = r.scrollPos;
-    g_ChannelSliderPos[k] = r.verticalPos;
-    g_OpenSpecialData = 1;
+    Program().acquisition.channelSensor[k] = r.sensor;
+    Program().sensors.sensorName[entry] =
+        Program().acquisition.inputType == 30 ? r.name : GetInputSourceName(Program().acquisition.inputType);
+    Program().sensors.sensorUnit[entry] = r.unit;
+    Program().acquisition.channelSmoothing[k] = r.smoothing;
+    Program().files.meterValues[0][k] = r.meter;
+    Program().files.meterValues[1][k] = r.panel;
+    Program().sensors.sensorMin[entry] = r.minimum;
+    Program().sensors.sensorMax[entry] = r.maximum;
+    Program().files.zeroState[k] = 0;
+    Program().display.channelTimeSpan[k] = r.xScope;
+    Program().display.channelAmpCode[k] = r.yScope;
+    Program().display.channelScrollPos[k] = r.scrollPos;
+    Program().painters.channelSliderPos[k] = r.verticalPos;
+    Program().openSpecial.openSpecialData = 1;
     if (newer) host.SelectSamplingRadio(d.m_DisplayOptions[8] != 0);
-    if (newer && d.m_ManualSampling[0]) g_ManualPointCount = std::max(g_ManualPointCount, d.m_ManualSampling[1]);
+    if (newer && d.m_ManualSampling[0])
+        Program().document.manualPointCount = std::max(Program().document.manualPointCount, d.m_ManualSampling[1]);
 
-    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
-    g_MeterValues = {};
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
+    Program().files.meterValues = {};
 }
 
 void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, DocumentData& document,
@@ -313,51 +318,53 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     for (int k = 0; k < kOpenSpecialGraphs; ++k) {
         if (!placed[static_cast<size_t>(k)]) continue;
         graphs = k + 1;
-        const int count = g_OpenSpecialSampleCount[static_cast<size_t>(k)];
+        const int count = Program().openSpecial.openSpecialSampleCount[static_cast<size_t>(k)];
         shortest = shortest < 0 ? count : std::min(shortest, count);
     }
     if (graphs == 0) return;
-    g_SampleCount = std::max(shortest, 0);
+    Program().acquisition.sampleCount = std::max(shortest, 0);
     const int m = host.DisplaySampleCount();
     for (int k = 0; k < graphs; ++k) {
-        if (!placed[static_cast<size_t>(k)] || (g_InputType == 30 && g_ChannelSensor[static_cast<size_t>(k)] == 0))
+        if (!placed[static_cast<size_t>(k)] ||
+            (Program().acquisition.inputType == 30 && Program().acquisition.channelSensor[static_cast<size_t>(k)] == 0))
             continue;
         std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(k)];
-        const int count = g_OpenSpecialSampleCount[static_cast<size_t>(k)];
+        const int count = Program().openSpecial.openSpecialSampleCount[static_cast<size_t>(k)];
         // The first g_SampleCount stored samples end the display, moved from the highest down.
         const int fromStart = m - count;
-        const int toStart = m - g_SampleCount;
+        const int toStart = m - Program().acquisition.sampleCount;
         if (fromStart < 0 || toStart < 0 || m > static_cast<int>(buffer.size())) continue;
-        for (int i = g_SampleCount - 1; i >= 0; --i)
+        for (int i = Program().acquisition.sampleCount - 1; i >= 0; --i)
             buffer[static_cast<size_t>(toStart + i)] = buffer[static_cast<size_t>(fromStart + i)];
     }
 
-    g_MonitorDuration = document.m_Duration;
-    g_TimeBaseIndex = DurationIndexOf(document.m_Duration, g_TimeBaseIndex);
+    Program().acquisition.monitorDuration = document.m_Duration;
+    Program().acquisition.timeBaseIndex = DurationIndexOf(document.m_Duration, Program().acquisition.timeBaseIndex);
     host.UpdateChannelScales();
     host.SetChannelCountForInput();
-    g_ChannelCount = g_InputType == 30 ? (loggerVariant == 1 || loggerVariant == 5 ? 5 : 3) : graphs;
-    if (g_SampleCount < host.DisplaySampleCount()) host.PadChannelBufferStarts();
+    Program().document.channelCount =
+        Program().acquisition.inputType == 30 ? (loggerVariant == 1 || loggerVariant == 5 ? 5 : 3) : graphs;
+    if (Program().acquisition.sampleCount < host.DisplaySampleCount()) host.PadChannelBufferStarts();
     host.RefreshGeneratorControls(1);
-    host.LoadTimeBasePresets(g_TimeBaseIndex);
+    host.LoadTimeBasePresets(Program().acquisition.timeBaseIndex);
 
     const double n = host.DisplaySampleCount();
-    const double range = g_PositionBarRange > 0 ? g_PositionBarRange : 10000;
-    const double t = g_TimeBaseSteps[0] > 0 ? g_TimeBaseSteps[0] : 1000;
+    const double range = Program().display.positionBarRange > 0 ? Program().display.positionBarRange : 10000;
+    const double t = Program().display.timeBaseSteps[0] > 0 ? Program().display.timeBaseSteps[0] : 1000;
     for (size_t k = 0; k < 4; ++k)
-        g_ChannelStartSample[k] =
-            static_cast<float>(g_ChannelScrollPos[k] * n / (range * t) * (t - g_ChannelTimeSpan[k]));
+        Program().painters.channelStartSample[k] = static_cast<float>(
+            Program().display.channelScrollPos[k] * n / (range * t) * (t - Program().display.channelTimeSpan[k]));
 
-    if (g_ChannelCount == 2 && g_DisplayMode == 2) g_DisplayMode = 1;
-    host.UpdateScaleControls(g_DisplayMode);
+    if (Program().document.channelCount == 2 && Program().display.displayMode == 2) Program().display.displayMode = 1;
+    host.UpdateScaleControls(Program().display.displayMode);
     host.SyncChannelRadios();
     host.DrawView();
     host.LookUpChannelSensorSlots();
-    if (g_InputType == 1) g_SerialBoxPresent = host.DetectSerialBox() ? 1 : 0;
+    if (Program().acquisition.inputType == 1) Program().files.serialBoxPresent = host.DetectSerialBox() ? 1 : 0;
 
-    g_MeterValues = {};
-    g_ReadoutRefreshCounter = 9999;
-    std::copy_n(g_ChannelTimeSpan.begin(), 3, g_SavedXScope.begin());
-    if (g_DisplayMode == 21 || g_DisplayMode == 22) g_ScaleRedraw = 1;
-    g_UnsavedData = 0;
+    Program().files.meterValues = {};
+    Program().files.readoutRefreshCounter = 9999;
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Program().files.scaleRedraw = 1;
+    Program().acquisition.unsavedData = 0;
 }

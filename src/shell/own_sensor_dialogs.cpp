@@ -31,6 +31,7 @@
 #include "shell/help_index_dialogs.h"
 #include "shell/input_edit_dialog.h"
 #include "state/globals_own_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -124,27 +125,29 @@ bool Ccustomclass::TransferDataToWindow() {
     ChangeToInstallFolder();
     m_pList->Clear();
     std::string text;
-    m_bRead = ReadSensorDialogFile(g_ClassFilePath, "class.txt", text);
+    m_bRead = ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text);
     if (!m_bRead) return true;
-    g_GroupNames = ReadGroupNameTable(text);
-    for (int line = 1; line <= g_GroupNames.lastLine; ++line) {
-        m_pList->Append(platform::ToWx(GroupItemText(line, g_GroupNames.names[static_cast<size_t>(line)])));
+    Program().ownSensors.groupNames = ReadGroupNameTable(text);
+    for (int line = 1; line <= Program().ownSensors.groupNames.lastLine; ++line) {
+        m_pList->Append(
+            platform::ToWx(GroupItemText(line, Program().ownSensors.groupNames.names[static_cast<size_t>(line)])));
     }
     return true;
 }
 
 bool Ccustomclass::TransferDataFromWindow() {
     if (!m_bRead) return true;
-    if (!g_GroupNames.skippedLines.empty()) {
+    if (!Program().ownSensors.groupNames.skippedLines.empty()) {
         Warn(
             "Vantiro did not change class.txt: these lines hold no group number from 0 to 12, and rewriting "
             "the file would lose them:\n" +
-                sensor_text::LineList(g_GroupNames.skippedLines),
+                sensor_text::LineList(Program().ownSensors.groupNames.skippedLines),
             "class.txt");
         return true;
     }
     std::string message;
-    if (!WriteGroupNames(g_ClassFilePath, g_GroupNames, message)) Warn(message, "class.txt");
+    if (!WriteGroupNames(Program().sensorFiles.classFilePath, Program().ownSensors.groupNames, message))
+        Warn(message, "class.txt");
     return true;
 }
 
@@ -156,7 +159,7 @@ void Ccustomclass::RenameLine(int line) {
     }
     const int group = line + 1;
     Cinputedit edit(this);
-    edit.m_strText = g_GroupNames.names[static_cast<size_t>(group)];
+    edit.m_strText = Program().ownSensors.groupNames.names[static_cast<size_t>(group)];
     if (edit.ShowModal() != wxID_OK) return;
     // The edit's own text: a character outside Windows-1252 must be refused, not turned into '?'.
     const wxString value = edit.Edit()->GetValue();
@@ -166,7 +169,7 @@ void Ccustomclass::RenameLine(int line) {
         Warn(problem, "Change Group Name");
         return;
     }
-    g_GroupNames.names[static_cast<size_t>(group)] = edit.m_strText;
+    Program().ownSensors.groupNames.names[static_cast<size_t>(group)] = edit.m_strText;
     m_pList->SetString(static_cast<unsigned>(line), platform::ToWx(GroupItemText(group, edit.m_strText)));
 }
 
@@ -262,7 +265,7 @@ bool Ceditsensor::TransferDataToWindow() {
     FindSensorFilePaths();
     m_pGroup->Clear();
     std::string text;
-    if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
+    if (ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text)) {
         for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
             m_pGroup->Append(platform::ToWx(item));
     }
@@ -349,7 +352,7 @@ bool Ccustomsensor::TransferDataToWindow() {
     m_pList->DeleteAllItems();
     m_RowCodes.clear();
     std::string text;
-    m_bRead = ReadSensorDialogFile(g_SensorsFilePath, "sensors.txt", text);
+    m_bRead = ReadSensorDialogFile(Program().sensorFiles.sensorsFilePath, "sensors.txt", text);
     if (!m_bRead) return true;
     m_List = ParseSensorList(text);
     if (!m_List.skippedLines.empty()) {
@@ -358,7 +361,7 @@ bool Ccustomsensor::TransferDataToWindow() {
             "readable numbers, and rewriting the file would lose them:\n" +
             sensor_text::LineList(m_List.skippedLines);
     }
-    m_RowCodes = FillOwnSensorTable(m_List, g_OwnSensors);
+    m_RowCodes = FillOwnSensorTable(m_List, Program().ownSensors.ownSensors);
     for (size_t row = 0; row < m_RowCodes.size(); ++row) {
         m_pList->InsertItem(static_cast<long>(row), "");
         ShowRow(static_cast<int>(row));
@@ -367,7 +370,7 @@ bool Ccustomsensor::TransferDataToWindow() {
 }
 
 void Ccustomsensor::ShowRow(int row) {
-    const OwnSensor& own = g_OwnSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
+    const OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
     const std::string cells[] = {"  " + std::to_string(own.code) + "  ",
                                  std::to_string(own.group),
                                  own.name,
@@ -380,7 +383,7 @@ void Ccustomsensor::ShowRow(int row) {
 
 void Ccustomsensor::EditRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_RowCodes.size())) return;
-    OwnSensor& own = g_OwnSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
+    OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
     Ceditsensor edit(this);
     edit.m_nGroupLine = own.group;
     edit.m_strName = own.name;
@@ -433,7 +436,7 @@ void Ccustomsensor::OnDeleteSensor() {
     const int row = AskRow("Delete Sensor");
     if (row < 0) return;
     const int code = m_RowCodes[static_cast<size_t>(row)];
-    OwnSensor& own = g_OwnSensors[static_cast<size_t>(code)];
+    OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(code)];
     if (own.group == 0) {
         Warn("This sensor is undefined!", "Delete Sensor");
         return;
@@ -456,11 +459,11 @@ bool Ccustomsensor::TransferDataFromWindow() {
     }
     SensorListText list = m_List;
     std::string message;
-    if (!ApplyOwnSensorTable(list.records, g_OwnSensors)) {
+    if (!ApplyOwnSensorTable(list.records, Program().ownSensors.ownSensors)) {
         Warn("Vantiro did not change sensors.txt: a group has no free position left for your own sensors.",
              "sensors.txt");
         return true;
     }
-    if (!WriteSensorList(g_SensorsFilePath, list, message)) Warn(message, "sensors.txt");
+    if (!WriteSensorList(Program().sensorFiles.sensorsFilePath, list, message)) Warn(message, "sensors.txt");
     return true;
 }

@@ -5,26 +5,28 @@
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 void KeepPaintResult(const ScopePaintResult& result) {
-    if (result.axisLeftTime) g_AxisLeftTime = *result.axisLeftTime;
-    if (result.axisRightTime) g_AxisRightTime = *result.axisRightTime;
+    if (result.axisLeftTime) Program().painters.axisLeftTime = *result.axisLeftTime;
+    if (result.axisRightTime) Program().painters.axisRightTime = *result.axisRightTime;
     for (size_t c = 0; c < result.visibleRange.size(); ++c) {
         if (!result.visibleRange[c]) continue;
-        g_ChannelVisibleMin[c] = result.visibleRange[c]->first;
-        g_ChannelVisibleMax[c] = result.visibleRange[c]->second;
+        Program().painters.channelVisibleMin[c] = result.visibleRange[c]->first;
+        Program().painters.channelVisibleMax[c] = result.visibleRange[c]->second;
     }
-    if (result.peakToPeak) g_StatsPeakToPeak = *result.peakToPeak;
+    if (result.peakToPeak) Program().painters.statsPeakToPeak = *result.peakToPeak;
     for (size_t c = 0; c < result.average.size(); ++c)
-        if (result.average[c]) g_StatsAverage[c] = *result.average[c];
-    if (result.frequency) g_FrequencyEstimate = *result.frequency;
-    if (result.meterValues) g_MeterDisplayValue = *result.meterValues;
-    if (result.deviceTitle) g_DeviceTitle = *result.deviceTitle;
-    if (result.channelGroupIndex) g_ChannelGroupIndex = *result.channelGroupIndex;
-    if (result.observationScreenColour) g_ScopeColors[kColorObservationScreen] = *result.observationScreenColour;
-    if (result.meterPanelColour) g_MeterPanelColor = *result.meterPanelColour;
-    if (result.clearedXYPlot) g_ClearXYPending = 0;
-    LastReadouts& readouts = g_LastReadouts;
+        if (result.average[c]) Program().painters.statsAverage[c] = *result.average[c];
+    if (result.frequency) Program().painters.frequencyEstimate = *result.frequency;
+    if (result.meterValues) Program().painters.meterDisplayValue = *result.meterValues;
+    if (result.deviceTitle) Program().painters.deviceTitle = *result.deviceTitle;
+    if (result.channelGroupIndex) Program().painters.channelGroupIndex = *result.channelGroupIndex;
+    if (result.observationScreenColour)
+        Program().display.scopeColors[kColorObservationScreen] = *result.observationScreenColour;
+    if (result.meterPanelColour) Program().display.meterPanelColor = *result.meterPanelColour;
+    if (result.clearedXYPlot) Program().painters.clearXYPending = 0;
+    LastReadouts& readouts = Program().interaction.lastReadouts;
     if (result.timeDifference) readouts.timeDifference = *result.timeDifference;
     if (result.valueDifference) readouts.valueDifference = *result.valueDifference;
     if (result.horizontalDifference) readouts.horizontalDifference = *result.horizontalDifference;
@@ -38,10 +40,10 @@ void KeepPaintResult(const ScopePaintResult& result) {
         StatisticsLine(6) = result.timeSpanTexts->first;
         StatisticsLine(7) = result.timeSpanTexts->second;
     }
-    if (result.activeChannel) g_ActiveChannel = *result.activeChannel;
-    if (result.textMetrics) g_TextMetrics = *result.textMetrics;
-    if (result.unitText) g_UnitDisplayText = *result.unitText;
-    if (result.averagedChannel) g_AveragedChannel = *result.averagedChannel;
-    if (result.triggerTrace) g_TriggerTrace = *result.triggerTrace ? 1 : 0;
+    if (result.activeChannel) Program().display.activeChannel = *result.activeChannel;
+    if (result.textMetrics) Program().painters.textMetrics = *result.textMetrics;
+    if (result.unitText) Program().painters.unitDisplayText = *result.unitText;
+    if (result.averagedChannel) Program().painters.averagedChannel = *result.averagedChannel;
+    if (result.triggerTrace) Program().painters.triggerTrace = *result.triggerTrace ? 1 : 0;
     ClearShownAlarms(result.highAlarmShown, result.lowAlarmShown);
 }

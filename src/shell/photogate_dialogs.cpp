@@ -24,6 +24,7 @@
 #include "sensors/install_folder.h"
 #include "shell/form_test.h"
 #include "shell/tool_dialog_support.h"
+#include "state/program_state.h"
 
 std::function<void(const std::string&)> g_OpenWithDefaultProgram = [](const std::string& path) {
     std::string error;
@@ -442,7 +443,7 @@ bool CDlgPhotogateVelocity::SaveTable(const std::string& path) {
 }
 
 void CDlgPhotogateVelocity::OnPlotAndExit() {
-    g_PhotogatePlotRequested = 1;
+    Program().tools.photogatePlotRequested = 1;
     OnExit();
 }
 
@@ -567,9 +568,9 @@ void CPhotogateParam::OnCalculate() {
     }
     table.OnInitDialog();
     table.ShowModal();
-    if (g_PhotogatePlotRequested == 1) {
+    if (Program().tools.photogatePlotRequested == 1) {
         m_View.LoadPhotogateResults();
-        g_PhotogatePlotRequested = 0;
+        Program().tools.photogatePlotRequested = 0;
     }
 }
 
@@ -577,9 +578,9 @@ void CPhotogateParam::OnViewData() {
     CDlgPhotogateVelocity table(this);
     table.m_nNewRow = 0;
     table.OnInitDialog();
-    if (table.ShowModal() == wxID_OK && g_PhotogatePlotRequested == 1) {
+    if (table.ShowModal() == wxID_OK && Program().tools.photogatePlotRequested == 1) {
         m_View.LoadPhotogateResults();
-        g_PhotogatePlotRequested = 0;
+        Program().tools.photogatePlotRequested = 0;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"
 #include "state/globals_quick_settings.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -452,17 +453,17 @@ void RunQuickSettingsSteps(QuickSettingsCommandHost& host, uint8_t steps, int ex
     if (steps & kStepL) {
         g_LoggerFlags[13] = 0;
         g_LoggerFlags[14] = 0;
-        g_LoggerOscMode = 0;
+        Program().acquisition.loggerOscMode = 0;
     }
     if (steps & kStepQ) {
-        g_EqualizationOn = 0;
-        g_EqualizationSums = {};
+        Program().bufferCycle.equalizationOn = 0;
+        Program().quickSettings.equalizationSums = {};
     }
     if (steps & kStepI) host.MakeInstallFolderCurrent();
     if ((steps & kStepS) && !host.LoadQuickSettingsSection(experiment)) loaded = false;
     if ((steps & kStepF) && !host.LoadQuickSettingsFile(fileName)) loaded = false;
     if (steps & kStepC) host.ClearAllData();
-    if (steps & kStepR) g_ReferenceCheckDone = 1;
+    if (steps & kStepR) Program().quickSettings.referenceCheckDone = 1;
     if ((steps & kStepB) && loaded) host.ShowSettingsFileBanner(title, false);
 }
 
@@ -473,9 +474,9 @@ bool RunQuickSettingsCommand(QuickSettingsCommandHost& host, int command, int lo
     RunQuickSettingsSteps(host, row->steps, row->experiment, fileName, row->title ? row->title : "");
     if (command == kTitrationTaskCommand) {
         // The drop counter of channel 2 keeps the file's display mode and the sensor-box section.
-        g_DropCounterKeepSetup = 1;
+        Program().quickSettings.dropCounterKeepSetup = 1;
         host.RunDropCounterSetup(2);
-        g_DropCounterKeepSetup = 0;
+        Program().quickSettings.dropCounterKeepSetup = 0;
         host.OnClearAllData();
     }
     return true;
@@ -491,35 +492,35 @@ void RunMechanicsModuleSession(QuickSettingsCommandHost& host, int command, int 
 
 void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const std::string& fileName,
                              const std::string& title) {
-    g_SampleCount = 0;
-    g_PrevToneFrequency = {};
-    g_EqualizationSums = {};
+    Program().acquisition.sampleCount = 0;
+    Program().quickSettings.prevToneFrequency = {};
+    Program().quickSettings.equalizationSums = {};
     host.MakeInstallFolderCurrent();
     if (load) {
         const bool loaded = host.LoadQuickSettingsFile(fileName);
         host.OnClearAllData();
         // A slot whose file did not load gets no banner naming it.
         if (loaded) host.ShowSettingsFileBanner(title, false);
-        const int displayMode = g_DisplayMode;
+        const int displayMode = Program().display.displayMode;
         for (int channel = 1; channel <= 5; ++channel) {
-            const int sensor = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+            const int sensor = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
             if (sensor == kDropCounter || sensor == kTitrationDropCounter) {
                 host.RunDropCounterSetup(channel);
                 break;
             }
         }
-        g_DisplayMode = displayMode;
+        Program().display.displayMode = displayMode;
         host.Repaint();
         return;
     }
     std::array<std::array<double, 3>, 2> kept{};
     for (size_t row = 0; row < 2; ++row)
         for (size_t c = 0; c < 3; ++c) {
-            kept[row][c] = g_MeterValues[row][c];
-            g_MeterValues[row][c] = 0.0;
+            kept[row][c] = Program().files.meterValues[row][c];
+            Program().files.meterValues[row][c] = 0.0;
         }
     const bool saved = host.SaveDocument(fileName);
     for (size_t row = 0; row < 2; ++row)
-        for (size_t c = 0; c < 3; ++c) g_MeterValues[row][c] = kept[row][c];
+        for (size_t c = 0; c < 3; ++c) Program().files.meterValues[row][c] = kept[row][c];
     if (saved) host.ShowSettingsFileBanner(title, true);
 }

@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -45,24 +46,24 @@ void ReleaseSerialBox(QuickSettingsHost& host) {
 }
 
 void SetDuration(int index) {
-    g_TimeBaseIndex = index;
-    g_MonitorDuration = kMonitorDurations[index];
+    Program().acquisition.timeBaseIndex = index;
+    Program().acquisition.monitorDuration = kMonitorDurations[index];
 }
 
 void OpeningStep(QuickSettingsHost& host) {
     host.ClearScopeTitle();
-    g_LogicScopeOn = 0;
+    Program().painters.logicScopeOn = 0;
     if (host.CaptureRunning()) host.OnScopeOnOff();
     host.ResetChannelPositions();
-    for (int ch = 0; ch < 3; ++ch) g_MeterValues[1][ch] = 0.0;
-    g_KinematicsGraphMode = 0;
+    for (int ch = 0; ch < 3; ++ch) Program().files.meterValues[1][ch] = 0.0;
+    Program().tools.kinematicsGraphMode = 0;
 }
 
 void ModuleReset(QuickSettingsHost& host) {
     host.ResetScopeInputState();
     SetDuration(0);
-    g_AutoStop = 0;
-    for (int ch = 0; ch < 3; ++ch) g_ZeroState[ch] = 0;
+    Program().files.autoStop = 0;
+    for (int ch = 0; ch < 3; ++ch) Program().files.zeroState[ch] = 0;
 }
 
 // False when the number has no preparation and no section.
@@ -76,47 +77,47 @@ bool Prepare(Run& run) {
         case 4:
         case 5: return true;
         case 30:
-            g_InputType = 30;
-            if (host.SwitchedFromUsb()) g_TimeBaseIndex = 0;
+            Program().acquisition.inputType = 30;
+            if (host.SwitchedFromUsb()) Program().acquisition.timeBaseIndex = 0;
             host.ReleaseFrameGrabber();
             return true;
         case 40:
-            g_ChannelSensor[0] = 60;
-            g_ChannelSensor[1] = 60;
-            g_ChannelSensor[2] = 0;
-            g_DisplayMode = 30;
-            g_InputType = 30;
+            Program().acquisition.channelSensor[0] = 60;
+            Program().acquisition.channelSensor[1] = 60;
+            Program().acquisition.channelSensor[2] = 0;
+            Program().display.displayMode = 30;
+            Program().acquisition.inputType = 30;
             host.ReleaseFrameGrabber();
             SetDuration(5);
             return true;
         case 80:
             host.ResetScopeInputState();
-            g_SoundRate = 44100;
-            g_SoundRateF = 44100.0f;
+            Program().acquisition.soundRate = 44100;
+            Program().acquisition.soundRateF = 44100.0f;
             host.SetSoundAmplitudeSteps();
-            g_InputType = 0;
+            Program().acquisition.inputType = 0;
             ReleaseSerialBox(host);
             return true;
         case 81:
             host.ResetScopeInputState();
             SetDuration(0);
-            g_AutoStop = 0;
-            for (int ch = 0; ch < 3; ++ch) g_ZeroState[ch] = 0;
+            Program().files.autoStop = 0;
+            for (int ch = 0; ch < 3; ++ch) Program().files.zeroState[ch] = 0;
             host.SetSoundAmplitudeSteps();
-            g_SerialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
-            g_InputType = 1;
+            Program().files.serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
+            Program().acquisition.inputType = 1;
             return true;
         case 84:
             host.ResetScopeInputState();
             host.SetSoundAmplitudeSteps();
-            g_InputType = 4;
+            Program().acquisition.inputType = 4;
             SetDuration(3);
             run.timeBaseReset = true;
             ReleaseSerialBox(host);
             return true;
         case 90:
         case 91:
-            g_InputType = run.number == 90 ? 10 : 11;
+            Program().acquisition.inputType = run.number == 90 ? 10 : 11;
             host.ResetScopeInputState();
             ReleaseSerialBox(host);
             return true;
@@ -143,9 +144,9 @@ int FloatLevel(int value, double tuned) {
 }
 
 void TunedMicrophone(QuickSettingsHost& host, int value, int micElement, int masterElement) {
-    host.SetMixerLineVolume("Record", "Microphone", FloatLevel(value, g_AcqSettings[micElement]));
-    if (g_AcqSettings[masterElement] > 100) g_AcqSettings[masterElement] = 100;
-    host.SetMixerLineVolume("Record", "Volume", static_cast<int>(g_AcqSettings[masterElement]));
+    host.SetMixerLineVolume("Record", "Microphone", FloatLevel(value, Program().acquisition.acqSettings[micElement]));
+    if (Program().acquisition.acqSettings[masterElement] > 100) Program().acquisition.acqSettings[masterElement] = 100;
+    host.SetMixerLineVolume("Record", "Volume", static_cast<int>(Program().acquisition.acqSettings[masterElement]));
 }
 
 void Selection(QuickSettingsHost& host, const std::string& destination, const std::string& line, int value) {
@@ -169,51 +170,51 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     for (int ch = 0; ch < 3; ++ch) {
         const std::string digit = std::to_string(ch + 1);
         if (key == "X_Scope" + digit) {
-            g_ChannelTimeSpan[ch] = static_cast<float>(v);
+            Program().display.channelTimeSpan[ch] = static_cast<float>(v);
             return;
         }
         if (key == "Y_Scope" + digit) {
-            g_ChannelAmpCode[ch] = v;
+            Program().display.channelAmpCode[ch] = v;
             return;
         }
         if (key == "SMOOTH_" + digit) {
-            g_ChannelSmoothing[ch] = v;
+            Program().acquisition.channelSmoothing[ch] = v;
             return;
         }
         if (key == "SENSOR0" + digit) {
-            g_ChannelSensor[ch] = v;
+            Program().acquisition.channelSensor[ch] = v;
             return;
         }
     }
     for (int output = 0; output < 2; ++output) {
         const std::string digit = std::to_string(output + 1);
         if (key == "ScrollP" + digit) {
-            g_ChannelScrollPos[output] = v;
+            Program().display.channelScrollPos[output] = v;
             return;
         }
         if (key == "GenWave" + digit) {
-            g_GeneratorWaveform[output] = v;
+            Program().acquisition.generatorWaveform[output] = v;
             return;
         }
         if (key == "GenFreq" + digit) {
-            g_GeneratorFrequency[output] = v;
+            Program().acquisition.generatorFrequency[output] = v;
             return;
         }
         if (key == "Gen_Amp" + digit) {
-            g_GeneratorAmplitude[output] = v;
+            Program().acquisition.generatorAmplitude[output] = v;
             return;
         }
     }
     for (int h = 1; h <= 6; ++h) {
         if (key == "HSlider" + std::to_string(h)) {
-            g_HarmonicSettings[h] = v;
+            Program().files.harmonicSettings[h] = v;
             return;
         }
     }
     if (key == "sChannel")
-        g_ActiveChannel = v;
+        Program().display.activeChannel = v;
     else if (key == "DISPTYPE")
-        g_DisplayMode = v;
+        Program().display.displayMode = v;
     else if (key == "PLOTHICK") {
         const bool thick = host.ThickPenOn();
         if (v != 0 && !thick)
@@ -221,26 +222,26 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
         else if (v == 0 && thick)
             host.OnPlotPenStandard();
     } else if (key == "D_HZVOLT")
-        g_AutoStatistics = v == 1 ? 1 : 0;
+        Program().painters.autoStatistics = v == 1 ? 1 : 0;
     else if (key == "SINC_INT")
-        g_SincInt = 0;
+        Program().files.sincInt = 0;
     else if (key == "REF_HIGH")
-        g_RefreshHigh = v;
+        Program().files.refreshHigh = v;
     else if (key == "REFRESHL")
-        g_RefreshLowDivider = v;
+        Program().quickSettings.refreshLowDivider = v;
     else if (key == "DEBUGNOW")
-        g_EmfDebugReadout = v;
+        Program().quickSettings.emfDebugReadout = v;
     else if (key == "SMOOTHER")
-        g_EmfSmoother = v;
+        Program().quickSettings.emfSmoother = v;
     else if (key == "HUMREMOV")
-        g_HumFilterLevel = v;
+        Program().files.humFilterLevel = v;
     else if (key == "INPUTYPE") {
         if (v == 1) {
-            g_SerialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
-            g_InputType = 1;
+            Program().files.serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
+            Program().acquisition.inputType = 1;
             host.Repaint();
         } else {
-            g_InputType = v;
+            Program().acquisition.inputType = v;
             host.Repaint();
             ReleaseSerialBox(host);
         }
@@ -251,18 +252,18 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
             run.timeBaseReset = true;
         }
     } else if (key == "nChannel")
-        g_GeneratorChannel = v;
+        Program().files.generatorChannel = v;
     else if (key == "FUNCTION") {
         if (v == 1)
             host.OnWaveformGenerator();
         else if (v == 0)
             host.OnHarmonicsGenerator();
     } else if (key == "FundFreq")
-        g_HarmonicSettings[0] = v;
+        Program().files.harmonicSettings[0] = v;
     else if (key == "FADE_OUT")
-        g_FadeOut = v == 1 ? 1 : 0;
+        Program().files.fadeOut = v == 1 ? 1 : 0;
     else if (key == "MONOFLAG")
-        g_MonoFlag = v;
+        Program().files.monoFlag = v;
     else if (key == "OPEN_SET")
         host.SetOpenWithSettings(v == 1);
     else if (key == "SAVE_SET")
@@ -316,17 +317,19 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     else if (key == "R_MicMin")
         TunedMicrophone(host, v, 17, 26);
     else if (key == "P_WavSpk")
-        host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[18])));
+        host.SetMixerLineVolume("Playback", "Volume",
+                                std::min(100, ScaledLevel(v, Program().acquisition.acqSettings[18])));
     else if (key == "P_WavEmf")
-        host.SetMixerLineVolume("Playback", "Volume", std::min(100, ScaledLevel(v, g_AcqSettings[19])));
+        host.SetMixerLineVolume("Playback", "Volume",
+                                std::min(100, ScaledLevel(v, Program().acquisition.acqSettings[19])));
     else if (key == "P_Mas_GT")
-        host.SetMixerLineVolume("Playback", "Wave", ScaledLevel(v, g_AcqSettings[20]));
+        host.SetMixerLineVolume("Playback", "Wave", ScaledLevel(v, Program().acquisition.acqSettings[20]));
     else if (key == "R_Mas_GT")
-        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[27]));
+        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, Program().acquisition.acqSettings[27]));
     else if (key == "R_Mas_MX")
-        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, g_AcqSettings[28]));
+        host.SetMixerLineVolume("Record", "Volume", ScaledLevel(v, Program().acquisition.acqSettings[28]));
     else if (key == "R_Mic_MX")
-        host.SetMixerLineVolume("Record", "Microphone", FloatLevel(v, g_AcqSettings[29]));
+        host.SetMixerLineVolume("Record", "Microphone", FloatLevel(v, Program().acquisition.acqSettings[29]));
     else if (key == "MUTE_ALL") {
         if (v != 0) {
             if (host.ClearMixerSourceSelections() != 2) host.MuteAllMixerSources();
@@ -339,30 +342,33 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
 void ClosingStep(Run& run) {
     QuickSettingsHost& host = run.host;
     if ((run.number == 30 && !run.boxSectionFound) || (run.number == 81 && !run.emfSectionFound)) {
-        host.SetMixerLineVolume("Record", "Microphone", static_cast<int>(g_AcqSettings[29]));
-        host.SetMixerLineVolume("Record", "Volume", static_cast<int>(g_AcqSettings[28]));
+        host.SetMixerLineVolume("Record", "Microphone", static_cast<int>(Program().acquisition.acqSettings[29]));
+        host.SetMixerLineVolume("Record", "Volume", static_cast<int>(Program().acquisition.acqSettings[28]));
         if (!host.SelectMixerSource("Record", "Microphone", true)) host.SetMixerLineMute("Record", "Microphone", false);
         if (!host.SelectMixerSource("Record", "Wave", false)) host.SetMixerLineMute("Record", "Wave", true);
     }
-    host.AllocateAcquisitionBuffers(host.MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+    host.AllocateAcquisitionBuffers(host.MaxDurationIndex(Program().acquisition.inputType),
+                                    Program().acquisition.timeBaseIndex);
     if (run.timeBaseReset) {
         for (int ch = 0; ch < 3; ++ch) {
-            g_ChannelTimeSpan[ch] = static_cast<float>(g_TimeBaseSteps[0]);
-            g_SavedXScope[ch] = static_cast<float>(g_TimeBaseSteps[0]);
+            Program().display.channelTimeSpan[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
+            Program().files.savedXScope[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
         }
         host.ResetChannelTimeOffsets();
     }
     host.UpdateChannelScales();
     host.RequestFullRepaint();
     host.RefreshGeneratorControls(0);
-    host.UpdateScaleControls(g_DisplayMode);
+    host.UpdateScaleControls(Program().display.displayMode);
     host.SyncChannelRadios();
     host.ResetScopeAnimation();
     if (run.openFile == 1) {
         ChangeToInstallFolder();
-        host.LoadQuickSettingsFile(g_LoggerVariant == 5 ? "on_run.vq6" : "on_run.vq3");
+        host.LoadQuickSettingsFile(Program().acquisition.loggerVariant == 5 ? "on_run.vq6" : "on_run.vq3");
     }
-    if (g_LoggerFlags[14]) g_AcqSettings[9] = host.GetLoggerSampleRate(static_cast<int>(g_AcqSettings[10]));
+    if (g_LoggerFlags[14])
+        Program().acquisition.acqSettings[9] =
+            host.GetLoggerSampleRate(static_cast<int>(Program().acquisition.acqSettings[10]));
     // The legend shows the groups of the channels' slots: look them up before the picture is drawn.
     host.LookUpChannelSensorSlots();
     host.Repaint();

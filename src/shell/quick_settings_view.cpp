@@ -20,6 +20,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -40,10 +41,11 @@ public:
     }
     void ResetChannelTimeScalesAndPositions() override {
         // Before any file or set-up saved spans there is nothing to go back to.
-        for (size_t c = 0; c < g_SavedXScope.size(); ++c)
-            if (g_SavedXScope[c] > 0) g_ChannelTimeSpan[c] = g_SavedXScope[c];
-        g_ChannelScrollPos.fill(g_PositionBarRange / 2);
-        g_ChannelStartSample.fill(0.0f);
+        for (size_t c = 0; c < Program().files.savedXScope.size(); ++c)
+            if (Program().files.savedXScope[c] > 0)
+                Program().display.channelTimeSpan[c] = Program().files.savedXScope[c];
+        Program().display.channelScrollPos.fill(Program().display.positionBarRange / 2);
+        Program().painters.channelStartSample.fill(0.0f);
     }
 
 private:
@@ -59,8 +61,8 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         explicit ViewHost(CFormTest& view) : m_View(view) {}
         // A title the user typed stays until the user changes it; one a file brought goes.
         void ClearScopeTitle() override {
-            if (m_View.m_strTypedScopeTitle.empty() || g_ScopeTitle != m_View.m_strTypedScopeTitle)
-                g_ScopeTitle.clear();
+            if (m_View.m_strTypedScopeTitle.empty() || Program().painters.scopeTitle != m_View.m_strTypedScopeTitle)
+                Program().painters.scopeTitle.clear();
         }
         bool CaptureRunning() override {
             CVantiroDoc* doc = m_View.GetDocument();
@@ -68,8 +70,8 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
         void ResetChannelPositions() override {
-            std::fill_n(g_ChannelSliderPos.begin(), 3, 0);
-            std::fill_n(g_TwoDecimals.begin(), 3, 0);
+            std::fill_n(Program().painters.channelSliderPos.begin(), 3, 0);
+            std::fill_n(Program().document.twoDecimals.begin(), 3, 0);
         }
         void ResetScopeInputState() override {
             ViewInputResetHost reset(m_View);
@@ -79,13 +81,13 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
             ViewInputResetHost reset(m_View);
             ::ReleaseFrameGrabber(reset);
         }
-        bool SwitchedFromUsb() override { return g_SwitchedToUsb != 0; }
+        bool SwitchedFromUsb() override { return Program().soundInput.switchedToUsb != 0; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
         bool SerialBoxProbeOn() override { return m_View.SerialBoxProbeOn(); }
         bool DetectSerialBox() override { return m_View.DetectSerialBox(); }
         void RestoreSerialBoxLines() override { m_View.RestoreSerialBoxLines(); }
         void CloseSerialBoxPort() override { m_View.CloseSerialBoxPort(m_View.m_SerialBoxPortHandle); }
-        bool ThickPenOn() override { return g_ThickTraces != 0; }
+        bool ThickPenOn() override { return Program().painters.thickTraces != 0; }
         void OnPlotPenThick() override { m_View.OnPlotPenThick(); }
         void OnPlotPenStandard() override { m_View.OnPlotPenStandard(); }
         void OnWaveformGenerator() override { m_View.OnWaveformGenerator(); }
@@ -114,10 +116,10 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
             m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);
         }
-        void ResetChannelTimeOffsets() override { std::fill_n(g_ChannelStartSample.begin(), 3, 0.0f); }
+        void ResetChannelTimeOffsets() override { std::fill_n(Program().painters.channelStartSample.begin(), 3, 0.0f); }
         void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
         void RequestFullRepaint() override {
-            g_ViewChanged = 1;
+            Program().painters.viewChanged = 1;
             if (wxWindow* form = m_View.FormWindow()) form->Refresh(false);
         }
         void RefreshGeneratorControls(int option) override { m_View.RefreshGeneratorControls(option); }
@@ -125,12 +127,12 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
         // Only the animated buttons have a first frame to go back to; the mouse is released with it.
         void ResetScopeAnimation() override {
-            if (!g_AnimatedButtons) return;
+            if (!Program().buttons.animatedButtons) return;
             m_View.StartButtonAnimation(171);
             if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
         }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
-        double GetLoggerSampleRate(int) override { return g_AcqSettings[9]; }
+        double GetLoggerSampleRate(int) override { return Program().acquisition.acqSettings[9]; }
         void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
 
     private:

@@ -26,6 +26,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_own_sensors.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::string FormatReal(double value) {
 // The list the conversion rewrites: read whole, or a message and false.
 bool ReadListForConversion(SensorListText& list) {
     std::string message;
-    if (ReadSensorListForRewrite(g_SensorsFilePath, list, message)) return true;
+    if (ReadSensorListForRewrite(Program().sensorFiles.sensorsFilePath, list, message)) return true;
     Warn(message, "sensors.txt");
     return false;
 }
@@ -66,7 +67,7 @@ bool ConvertInto(const SensorConversion& conversion, const NewSensorRow& row, in
 
 bool WriteNewSensorRow(int code, const NewSensorRow& row, int* position, std::string& message) {
     SensorListText list;
-    if (!ReadSensorListForRewrite(g_SensorsFilePath, list, message)) return false;
+    if (!ReadSensorListForRewrite(Program().sensorFiles.sensorsFilePath, list, message)) return false;
     for (SensorRecord& r : list.records) {
         if (r.code != code) continue;
         r.group = row.group;
@@ -80,14 +81,14 @@ bool WriteNewSensorRow(int code, const NewSensorRow& row, int* position, std::st
         message = "Vantiro did not change sensors.txt: the group has no free position left.";
         return false;
     }
-    if (!WriteSensorList(g_SensorsFilePath, list, message)) return false;
+    if (!WriteSensorList(Program().sensorFiles.sensorsFilePath, list, message)) return false;
     for (const SensorRecord& r : list.records) {
         if (r.code == code && position) *position = r.position;
     }
-    g_SensorUnit[static_cast<size_t>(code)] = row.unit;
-    g_SensorDecimals[static_cast<size_t>(code)] = row.decimals;
-    g_SensorMin[static_cast<size_t>(code)] = row.minimum;
-    g_SensorMax[static_cast<size_t>(code)] = row.maximum;
+    Program().sensors.sensorUnit[static_cast<size_t>(code)] = row.unit;
+    Program().sensors.sensorDecimals[static_cast<size_t>(code)] = row.decimals;
+    Program().sensors.sensorMin[static_cast<size_t>(code)] = row.minimum;
+    Program().sensors.sensorMax[static_cast<size_t>(code)] = row.maximum;
     return true;
 }
 
@@ -178,11 +179,11 @@ bool Csensortransformation::TransferDataToWindow() {
     ChangeToInstallFolder();
     m_pGroup->Clear();
     std::string text;
-    if (ReadSensorDialogFile(g_ClassFilePath, "class.txt", text)) {
+    if (ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text)) {
         for (const std::string& item : GroupComboItems(ReadGroupNameTable(text)))
             m_pGroup->Append(platform::ToWx(item));
     }
-    m_bListRead = ReadSensorDialogFile(g_SensorsFilePath, "sensors.txt", text);
+    m_bListRead = ReadSensorDialogFile(Program().sensorFiles.sensorsFilePath, "sensors.txt", text);
     m_List = m_bListRead ? ParseSensorList(text) : SensorListText{};
     if (m_bListRead && HasOverfullPosition(text)) Warn(kOverfullSensorListText, "WARNING!");
     m_nNewCode = FindFreeOwnSensorCode(m_List.records);
@@ -256,7 +257,7 @@ bool Csensortransformation::TransferDataFromWindow() {
     m_nGroup = group;
     m_nPosition = position;
     SensorConversion conversion;
-    conversion.source = g_SensorCodeBySlot[static_cast<size_t>(group * 300 + position)];
+    conversion.source = Program().sensors.sensorCodeBySlot[static_cast<size_t>(group * 300 + position)];
     conversion.target = m_nNewCode;
     conversion.multiplier = multiplier;
     conversion.offset = offset;
@@ -293,18 +294,18 @@ bool Csensortransformthermal::TransferDataFromWindow() {
     ChangeToInstallFolder();
     SensorListText list;
     if (!ReadListForConversion(list)) return false;
-    if (!g_ThermometerCodeFound) {
-        g_ThermometerSensorCode = FindFreeOwnSensorCode(list.records);
-        g_ThermometerCodeFound = g_ThermometerSensorCode != 0;
+    if (!Program().ownSensors.thermometerCodeFound) {
+        Program().ownSensors.thermometerSensorCode = FindFreeOwnSensorCode(list.records);
+        Program().ownSensors.thermometerCodeFound = Program().ownSensors.thermometerSensorCode != 0;
     }
-    if (g_ThermometerSensorCode == 0) {
+    if (Program().ownSensors.thermometerSensorCode == 0) {
         Warn(kNoFreeCodeText, "Convert Sensor");
         return false;
     }
-    m_nNewCode = g_ThermometerSensorCode;
+    m_nNewCode = Program().ownSensors.thermometerSensorCode;
     SensorConversion conversion;
     conversion.source = m_nGroup >= 0 && m_nGroup < kSensorGroupCount && m_nPosition >= 0 && m_nPosition < 300
-                            ? g_SensorCodeBySlot[static_cast<size_t>(m_nGroup * 300 + m_nPosition)]
+                            ? Program().sensors.sensorCodeBySlot[static_cast<size_t>(m_nGroup * 300 + m_nPosition)]
                             : 0;
     conversion.target = m_nNewCode;
     conversion.multiplier = m_fMultiplier;
@@ -350,11 +351,11 @@ bool OS_TYPE::SelectLanguage(const std::string& fileName, const std::string& sel
              ">, please ensure that the file is in the Vantiro Directory!");
     };
     std::string languageText, currentText;
-    if (!platform::ReadWholeFile(FindFileInFolder(g_InstallFolder, fileName), languageText)) {
+    if (!platform::ReadWholeFile(FindFileInFolder(Program().acquisition.installFolder, fileName), languageText)) {
         missing(fileName);
         return false;
     }
-    if (!platform::ReadWholeFile(g_SensorsFilePath, currentText)) {
+    if (!platform::ReadWholeFile(Program().sensorFiles.sensorsFilePath, currentText)) {
         missing("sensors.txt");
         return false;
     }
@@ -367,7 +368,7 @@ bool OS_TYPE::SelectLanguage(const std::string& fileName, const std::string& sel
     // The user's own sensors stay: the edition only brings the built-in ones.
     const SensorListText merged = CarryOwnSensorsOver(language, ParseSensorList(currentText));
     std::string message;
-    if (!WriteSensorList(g_SensorsFilePath, merged, message)) {
+    if (!WriteSensorList(Program().sensorFiles.sensorsFilePath, merged, message)) {
         Warn(message, "sensors.txt");
         return false;
     }

@@ -21,6 +21,7 @@
 #include "shell/help_index_dialogs.h"
 #include "shell/own_sensor_dialogs.h"
 #include "shell/sensor_conversion_dialogs.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, const wxString& title, 
 void CSensorSetupDialog::ReadLists() {
     ChangeToInstallFolder();
     std::string text;
-    const bool classRead = ReadSensorDialogFile(g_ClassFilePath, "class.txt", text);
+    const bool classRead = ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text);
     m_GroupTable = classRead ? ReadGroupNameTable(text) : GroupNameTable{};
     text.clear();
     if (ReadSensorDialogFile(SensorsPath(), "sensors.txt", text)) {
@@ -198,7 +199,7 @@ Cqlinker::Cqlinker(wxWindow* parent)
                          {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_DIGITAL_GROUP1, IDC_DIGITAL_GROUP2},
                          {IDC_SENSOR1, IDC_SENSOR2, IDC_SENSOR3, IDC_DIGITAL_SENSOR1, IDC_DIGITAL_SENSOR2}) {}
 
-std::string Cqlinker::SensorsPath() const { return g_SensorsFilePath; }
+std::string Cqlinker::SensorsPath() const { return Program().sensorFiles.sensorsFilePath; }
 
 void Cqlinker::ShowOwnControls() {
     const bool digital = m_nDigitalEnabled != 0;
@@ -233,7 +234,7 @@ CqlinkerKS::CqlinkerKS(wxWindow* parent)
 }
 
 std::string CqlinkerKS::SensorsPath() const {
-    return m_nSensorSet > 0 ? SensorSetFilePath(m_nSensorSet, "sensors.txt") : g_SensorsFilePath;
+    return m_nSensorSet > 0 ? SensorSetFilePath(m_nSensorSet, "sensors.txt") : Program().sensorFiles.sensorsFilePath;
 }
 
 wxCheckBox* CqlinkerKS::OptionBox(int controlId) const {

@@ -23,6 +23,7 @@
 #include "shell/startup_sequence.h"
 #include "shell/vantiro_doc.h"
 #include "state/globals_acquisition.h"
+#include "state/program_state.h"
 
 wxDocument* CVantiroDocManager::CreateDocument(const wxString& path, long flags) {
     CVantiroDoc* document = Document();
@@ -108,8 +109,9 @@ public:
         platform::MessageBox(text, caption, platform::MB_OK);
     }
     void CreateDocumentTemplate() override {
-        new wxDocTemplate(m_app.m_docManager, "Vantiro version 6.0", "*" + DataFileExtension(g_LoggerVariant), "",
-                          DataFileExtension(g_LoggerVariant).substr(1), "CVantiroDoc", "CFormTest",
+        new wxDocTemplate(m_app.m_docManager, "Vantiro version 6.0",
+                          "*" + DataFileExtension(Program().acquisition.loggerVariant), "",
+                          DataFileExtension(Program().acquisition.loggerVariant).substr(1), "CVantiroDoc", "CFormTest",
                           CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
     }
     bool ProcessShellCommand(ShellCommand) override {
@@ -169,19 +171,21 @@ bool CVantiroApp::OnInit() {
         return false;
     }
     // The per-user program folder takes the place of the install folder; the first start fills it.
-    const std::string problem = platform::ProgramFolderProblemText(platform::EnsureProgramFolder(g_LoggerVariant));
+    const std::string problem =
+        platform::ProgramFolderProblemText(platform::EnsureProgramFolder(Program().acquisition.loggerVariant));
     if (!problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         platform::MessageBox(platform::PathForMessage(problem), "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     }
 
     AppStartupHost host(*this);
-    RunInitApplication(host, g_LoggerVariant);
+    RunInitApplication(host, Program().acquisition.loggerVariant);
     // wx drops an argument that is not UTF-8; file names keep the bytes the system gave.
     std::vector<std::string> kept;
     for (int i = 1; i < argc; ++i) kept.push_back(platform::PathFromWx(argv[i]));
     const std::vector<std::string> args = ArgumentBytes(RawArguments(), kept);
-    const bool run = RunInitInstance(host, g_LoggerVariant, UsbDriverLibraryName(g_LoggerVariant), args);
+    const bool run = RunInitInstance(host, Program().acquisition.loggerVariant,
+                                     UsbDriverLibraryName(Program().acquisition.loggerVariant), args);
     if (run) return true;
     if (m_frame) {
         // A print run (or a failed framework command) ends once the window has gone; the view's

@@ -38,14 +38,16 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
-int RateIndex() { return std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1); }
+int RateIndex() { return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1); }
 // The category (sensor type) of a sensor code; 0 outside the catalogue.
 int SensorCategory(int sensorCode) {
-    if (sensorCode < 0 || sensorCode >= static_cast<int>(g_ChannelCalibration.size())) return 0;
-    return g_ChannelCalibration[sensorCode].sensorType;
+    if (sensorCode < 0 || sensorCode >= static_cast<int>(Program().channelCalibration.channelCalibration.size()))
+        return 0;
+    return Program().channelCalibration.channelCalibration[sensorCode].sensorType;
 }
 
 }  // namespace
@@ -108,16 +110,16 @@ public:
         m_Wiring.m_Stream.ClearSampleCounter();
         g_SweepBlockCount.store(0, std::memory_order_release);
     }
-    void ResetDecimation() override { g_DecimationCounter = 9999; }
+    void ResetDecimation() override { Program().bufferCycle.decimationCounter = 9999; }
     LoggerSetupRequest SetupRequest() override {
         LoggerLinkState& state = m_View.Link().m_LinkState;
         LoggerSetupRequest request;
-        request.loggerVariant = g_LoggerVariant;
+        request.loggerVariant = Program().acquisition.loggerVariant;
         for (size_t ch = 0; ch < request.sensorWords.size(); ++ch) {
             request.sensorWords[ch] = static_cast<uint16_t>(state.m_ChannelSetup.codes[ch].load());
         }
         request.stream = StreamSettings();
-        request.oscilloscopeMode = g_LoggerOscMode != 0;
+        request.oscilloscopeMode = Program().acquisition.loggerOscMode != 0;
         request.requestedSampleCount = static_cast<uint32_t>(std::max(0, state.m_SamplesPerFrame.load()));
         request.internalSensors.temperature = state.m_InternalTemperatureOn.load();
         return request;
@@ -138,11 +140,11 @@ public:
     static LoggerStreamSettings StreamSettings() {
         LoggerStreamSettings settings;
         settings.rateIndex = RateIndex();
-        settings.rateHz = static_cast<int>(g_AcqSettings[9]);
-        settings.slowRateOversampling = g_LoggerVariant == 1 ? 10 : 1;
+        settings.rateHz = static_cast<int>(Program().acquisition.acqSettings[9]);
+        settings.slowRateOversampling = Program().acquisition.loggerVariant == 1 ? 10 : 1;
         settings.importRunning = g_LoggerFlags[13] == 1;
         for (int ch = 0; ch < 4; ++ch) {
-            if (SensorCategory(g_ChannelSensor[ch]) == 16) settings.category16OnChannels1To4 = true;
+            if (SensorCategory(Program().acquisition.channelSensor[ch]) == 16) settings.category16OnChannels1To4 = true;
         }
         return settings;
     }
@@ -167,7 +169,7 @@ public:
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
     void SaveSystemFileStep() override {
         ::SaveSystemFile();
-        g_SystemFileTimerAllowed = 1;
+        Program().calibration.systemFileTimerAllowed = 1;
     }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
     bool SaveDocumentToPath(const std::string& path) override { return m_View.SaveDocumentToPath(path); }
@@ -188,8 +190,9 @@ public:
         LoggerRecording& recording = m_View.Link().m_Recording;
         recording.CloseUploadFile();
         // The user's own data folder; before the view has made it, the Documents folder.
-        const std::filesystem::path folder =
-            g_DataFolder.empty() ? platform::DocumentsFolder() : std::filesystem::path(g_DataFolder);
+        const std::filesystem::path folder = Program().acquisition.dataFolder.empty()
+                                                 ? platform::DocumentsFolder()
+                                                 : std::filesystem::path(Program().acquisition.dataFolder);
         const auto opened = recording.OpenUploadFile(folder);
         if (!opened) return false;
         path = opened->string();
@@ -213,7 +216,7 @@ public:
     }
     void ShowBackBuffer() override { m_View.ShowBackBuffer(); }
     void PaintScope() override { m_View.PaintScope(false); }
-    int PlotWidth() override { return g_PlotRect.width; }
+    int PlotWidth() override { return Program().display.plotRect.width; }
     void ErasePlaybackCursor(int x) override { m_View.DrawPlaybackCursor(x, false); }
     void DrawPlaybackCursor(int x) override { m_View.DrawPlaybackCursor(x, true); }
 
@@ -308,7 +311,7 @@ public:
         if (!IsAcceptedSensorSet(sensorSet)) return;
         m_Wiring.RunOnUiThread([this, sensorSet] {
             m_View.m_nSensorSet = sensorSet;
-            g_SensorSetNumber = sensorSet;
+            Program().sensorFiles.sensorSetNumber = sensorSet;
         });
     }
     bool OnSensorSetVersion(int loggerType, int atConnection, int sensorSet) override {
@@ -329,7 +332,8 @@ public:
     int SensorCodeBySlot(int slot) override {
         int code = 0;
         m_Wiring.RunOnUiThread([&] {
-            if (slot >= 0 && slot < static_cast<int>(g_SensorCodeBySlot.size())) code = g_SensorCodeBySlot[slot];
+            if (slot >= 0 && slot < static_cast<int>(Program().sensors.sensorCodeBySlot.size()))
+                code = Program().sensors.sensorCodeBySlot[slot];
         });
         return code;
     }
@@ -419,7 +423,7 @@ public:
     // The base gain: the line a calibration derives here is the one kpx.ini re-derives at the next start.
     double SensorUnitFactor(int sensorCode) override {
         return sensorCode >= 0 && sensorCode < kSensorCodeCount
-                   ? g_ChannelCalibration[static_cast<size_t>(sensorCode)].baseGain
+                   ? Program().channelCalibration.channelCalibration[static_cast<size_t>(sensorCode)].baseGain
                    : 0;
     }
     bool RunInputDataDialog(const InputDataRequest& request,
@@ -469,7 +473,7 @@ public:
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
         context.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
         context.importRunning = true;
-        return ::ConvertUploadedValue(loggerCode, raw, channel, g_SensorCodeBySlot, context);
+        return ::ConvertUploadedValue(loggerCode, raw, channel, Program().sensors.sensorCodeBySlot, context);
     }
     bool HandOverBlock() override {
         return m_Wiring.RunOnUiThread([wiring = &m_Wiring] { wiring->OnBlockReady(); });
@@ -520,36 +524,36 @@ void ViewLoggerWiring::PostToUiThread(std::function<void()> task) {
 
 void ViewLoggerWiring::SyncStreamSwitches() {
     LoggerStreamSwitches& s = g_LoggerStreamSwitches;
-    s.loggerVariant.store(g_LoggerVariant);
+    s.loggerVariant.store(Program().acquisition.loggerVariant);
     s.loggingRuns.store(g_LoggerFlags[12] != 0);
     s.uploadRuns.store(g_LoggerFlags[13] == 1);
-    s.manualSampling.store(g_ManualSampling != 0);
+    s.manualSampling.store(Program().document.manualSampling != 0);
     s.startArmed.store(g_StartArmed.load() != 0);
-    s.oscMode.store(g_LoggerOscMode != 0);
+    s.oscMode.store(Program().acquisition.loggerOscMode != 0);
     s.oscRunning.store(g_OscStreamRunning.load() != 0);
     s.rateIndex.store(RateIndex());
-    s.samplingRate.store(g_AcqSettings[9]);
-    s.slowRateOversampling.store(g_LoggerVariant == 1 ? 10 : 1);
+    s.samplingRate.store(Program().acquisition.acqSettings[9]);
+    s.slowRateOversampling.store(Program().acquisition.loggerVariant == 1 ? 10 : 1);
     const LoggerLinkState& link = m_View.Link().m_LinkState;
     int enabledCount = 0;
     for (int ch = 0; ch < 5; ++ch) {
-        s.channelSensor[ch].store(g_ChannelSensor[ch]);
-        s.channelCategory[ch].store(SensorCategory(g_ChannelSensor[ch]));
+        s.channelSensor[ch].store(Program().acquisition.channelSensor[ch]);
+        s.channelCategory[ch].store(SensorCategory(Program().acquisition.channelSensor[ch]));
         const bool enabled = link.m_ChannelEnabled[ch].load();
         s.channelEnabled[ch].store(enabled);
         if (enabled) ++enabledCount;
     }
     s.channelCount.store(enabledCount);
-    s.samplesPerBlock.store(g_BoxBlockSamples);
+    s.samplesPerBlock.store(Program().document.boxBlockSamples);
     // The data mode the channel set-up chose from its logic inputs (sensor 83), their channels in
     // order, and the one analog channel beside them.
-    s.dataMode.store(g_LoggerDataMode);
+    s.dataMode.store(Program().files.loggerDataMode);
     int logic = 0;
     for (int ch = 0; ch < 4; ++ch) s.logicChannels[ch].store(0);
     for (int ch = 0; ch < 4; ++ch) {
-        if (g_ChannelSensor[ch] == kPhotogateSensor) s.logicChannels[logic++].store(ch + 1);
+        if (Program().acquisition.channelSensor[ch] == kPhotogateSensor) s.logicChannels[logic++].store(ch + 1);
     }
-    s.mixedAnalogChannel.store(g_LoggerDataOtherChannel);
+    s.mixedAnalogChannel.store(Program().files.loggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }

@@ -10,6 +10,7 @@
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 // clang-format off
 const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets = {{
@@ -168,7 +169,7 @@ int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, IN
 // plan makes again keeps its memory for it.
 void FreeChannelSet(DocumentData& document, const AcquisitionBufferPlan& plan) {
     auto release = [](std::vector<int16_t>& buffer) { std::vector<int16_t>().swap(buffer); };
-    const int count = g_ChannelCount;
+    const int count = Program().document.channelCount;
     const int channels = count == 1 ? 1 : count == 2 ? 2 : count == 3 ? 3 : (count == 5 || count == 9) ? 5 : 0;
     const int remade = plan.allocates ? std::min(plan.channelCount, 5) : 0;
     for (int c = remade; c < channels; ++c) release(document.m_ChannelData[static_cast<size_t>(c)]);
@@ -188,40 +189,40 @@ void ReleaseEverySampleBuffer(DocumentData& document) {
 
 bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
                                 const std::array<bool, 5>& filledNext) {
-    if (g_ManualSampling) OnSamplingAuto(host);
-    g_SecondChannelFromFile = 0;
+    if (Program().document.manualSampling) OnSamplingAuto(host);
+    Program().document.secondChannelFromFile = 0;
 
     AcquisitionInputs in;
-    in.inputType = g_InputType;
+    in.inputType = Program().acquisition.inputType;
     in.maxIndex = maxIndex;
     in.index = index;
-    in.rate = g_AcqSettings[9];
-    in.rateIndex = ToInt(g_AcqSettings[10]);
+    in.rate = Program().acquisition.acqSettings[9];
+    in.rateIndex = ToInt(Program().acquisition.acqSettings[10]);
     in.usbInput = g_LoggerFlags[14] != 0;
-    in.oscMode = g_LoggerOscMode != 0;
+    in.oscMode = Program().acquisition.loggerOscMode != 0;
     in.importRunning = g_LoggerFlags[13] != 0;
-    in.loggerVariant = g_LoggerVariant;
+    in.loggerVariant = Program().acquisition.loggerVariant;
     if (in.inputType == 30 && in.importRunning) in.viewLoggerRate = host.LoggerViewRate();
     const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(in);
 
-    g_TimeBaseIndex = plan.durationIndex;
-    g_MonitorDuration = plan.duration;
+    Program().acquisition.timeBaseIndex = plan.durationIndex;
+    Program().acquisition.monitorDuration = plan.duration;
     FreeChannelSet(document, plan);
     document.m_Duration = plan.duration;
 
     bool ok = true;
     if (plan.allocates) {
-        if (in.inputType == 30) g_AcqSettings[9] = plan.rate;
-        g_SoundRate = plan.soundRate;
-        g_SoundRateF = static_cast<float>(plan.soundRate);
+        if (in.inputType == 30) Program().acquisition.acqSettings[9] = plan.rate;
+        Program().acquisition.soundRate = plan.soundRate;
+        Program().acquisition.soundRateF = static_cast<float>(plan.soundRate);
         if (plan.channelBufferBytes) document.m_ChannelBufferBytes = SaturateToInt(*plan.channelBufferBytes);
         if (plan.loggerBufferBytes) document.m_LoggerBufferBytes = SaturateToInt(*plan.loggerBufferBytes);
         if (plan.displaySampleCount) document.m_DisplaySampleCount = *plan.displaySampleCount;
-        g_SamplingRateF = plan.samplingRateF;
-        g_BlockSamples = plan.blockSamples;
-        if (plan.boxBlockSamples) g_BoxBlockSamples = *plan.boxBlockSamples;
-        if (plan.blocksPerSample) g_BlocksPerSample = *plan.blocksPerSample;
-        g_ChannelCount = plan.channelCount;
+        Program().document.samplingRateF = plan.samplingRateF;
+        Program().document.blockSamples = plan.blockSamples;
+        if (plan.boxBlockSamples) Program().document.boxBlockSamples = *plan.boxBlockSamples;
+        if (plan.blocksPerSample) Program().document.blocksPerSample = *plan.blocksPerSample;
+        Program().document.channelCount = plan.channelCount;
 
         const int channels = std::min(plan.channelCount, 5);
         for (int c = 0; c < channels && ok; ++c) {
@@ -246,71 +247,79 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
         }
     }
 
-    for (auto& row : g_ChannelStatistics) row.fill(0.0);
-    LoadTimeBasePresets(host, g_TimeBaseIndex);
-    host.UpdateScaleControls(g_DisplayMode);
+    for (auto& row : Program().document.channelStatistics) row.fill(0.0);
+    LoadTimeBasePresets(host, Program().acquisition.timeBaseIndex);
+    host.UpdateScaleControls(Program().display.displayMode);
     return ok;
 }
 
 void LoadTimeBasePresets(AcquisitionHost& host, int index) {
-    const bool osc = g_LoggerOscMode != 0;
-    const int column =
-        osc ? std::clamp(ToInt(g_AcqSettings[10]), 0, kRateIndexCount - 1) : std::clamp(index, 0, kDurationCount - 1);
+    const bool osc = Program().acquisition.loggerOscMode != 0;
+    const int column = osc ? std::clamp(ToInt(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1)
+                           : std::clamp(index, 0, kDurationCount - 1);
     for (size_t k = 0; k < 10; ++k) {
         const double span = osc ? kOscTimeBasePresets[k][static_cast<size_t>(column)]
                                 : kTimeBasePresets[k][static_cast<size_t>(column)];
-        g_TimeBaseSteps[k] = span;
-        g_TimeBasePerDivision[k] = static_cast<float>(span / 20);
+        Program().display.timeBaseSteps[k] = span;
+        Program().document.timeBasePerDivision[k] = static_cast<float>(span / 20);
     }
     host.WriteTimeBaseControls();
-    const double first = g_ChannelTimeSpan[0];
-    if (std::find(g_TimeBaseSteps.begin(), g_TimeBaseSteps.end(), first) != g_TimeBaseSteps.end()) {
-        for (size_t c = 1; c < g_ChannelTimeSpan.size(); ++c) g_ChannelTimeSpan[c] = g_ChannelTimeSpan[0];
+    const double first = Program().display.channelTimeSpan[0];
+    if (std::find(Program().display.timeBaseSteps.begin(), Program().display.timeBaseSteps.end(), first) !=
+        Program().display.timeBaseSteps.end()) {
+        for (size_t c = 1; c < Program().display.channelTimeSpan.size(); ++c)
+            Program().display.channelTimeSpan[c] = Program().display.channelTimeSpan[0];
     }
 }
 
 void OnSamplingAuto(AcquisitionHost& host) {
-    if (g_ManualSampling) host.RestartLoggerPollTimer(250);
-    g_ManualSampling = 0;
+    if (Program().document.manualSampling) host.RestartLoggerPollTimer(250);
+    Program().document.manualSampling = 0;
     host.ShowSamplingRadios(true);
 }
 
 void ClearAllData(DocumentData& document, AcquisitionHost& host) {
     host.MakeInstallFolderCurrent();
-    if (g_LoggerFlags[14] != 0 && g_ManualSampling) return;
+    if (g_LoggerFlags[14] != 0 && Program().document.manualSampling) return;
     OnClearAllData(document, host);
 }
 
 void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
-    if (g_StoppedByLogger) {
-        g_StoppedByLogger = 0;
+    if (Program().document.stoppedByLogger) {
+        Program().document.stoppedByLogger = 0;
         host.OnScopeOnOff();
         host.OnScopeOnOff();
     }
-    if (std::any_of(g_ProcessedDataFlags.begin(), g_ProcessedDataFlags.end(), [](int f) { return f != 0; })) {
+    if (std::any_of(Program().document.processedDataFlags.begin(), Program().document.processedDataFlags.end(),
+                    [](int f) { return f != 0; })) {
         host.ClearFitResults();
-        g_ProcessedDataFlags.fill(0);
+        Program().document.processedDataFlags.fill(0);
     }
-    if (g_AnalysisMode != 0 && !host.ExitDataAnalysis()) return;
+    if (Program().acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return;
     // The fixed scales of the instantaneous frequency would clamp every later reading to +-1.
-    g_InstantFrequencyShown = 0;
-    g_UnsavedData = 0;
-    if (g_ChannelSensor[0] == 83) host.ClearPhotogateMotion();
-    if (g_DropCounterEnabled) host.ClearDropCounter();
-    g_SampleCount = 0;
+    Program().document.instantFrequencyShown = 0;
+    Program().acquisition.unsavedData = 0;
+    if (Program().acquisition.channelSensor[0] == 83) host.ClearPhotogateMotion();
+    if (Program().acquisition.dropCounterEnabled) host.ClearDropCounter();
+    Program().acquisition.sampleCount = 0;
     host.ClearChannelReadouts();
-    g_PaintersRestart = 1;
+    Program().display.paintersRestart = 1;
 
-    if (g_ManualSampling) {
-        const int channels = g_InputType <= 4 ? 1 : g_InputType <= 11 ? 2 : g_InputType == 30 ? 5 : 0;
+    if (Program().document.manualSampling) {
+        const int channels = Program().acquisition.inputType <= 4    ? 1
+                             : Program().acquisition.inputType <= 11 ? 2
+                             : Program().acquisition.inputType == 30 ? 5
+                                                                     : 0;
         for (int c = 0; c < channels; ++c) {
             std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
-            const size_t points = std::min(buffer.size(), static_cast<size_t>(std::max(g_ManualPointCount, 0)) + 1);
+            const size_t points =
+                std::min(buffer.size(), static_cast<size_t>(std::max(Program().document.manualPointCount, 0)) + 1);
             std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(points), int16_t{0});
         }
-        g_ManualPointCount = 0;
+        Program().document.manualPointCount = 0;
     } else {
-        AllocateAcquisitionBuffers(document, host, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+        AllocateAcquisitionBuffers(document, host, MaxDurationIndex(Program().acquisition.inputType),
+                                   Program().acquisition.timeBaseIndex);
     }
     host.OnClearMeasurements();
     host.Repaint();
@@ -319,30 +328,30 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
 namespace {
 
 int SensorOf(int row) {
-    const int code = g_ChannelSensor[static_cast<size_t>(row - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(row - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
 }  // namespace
 
 void UpdateChannelScales() {
-    const bool sensorRanges =
-        g_InputType == 30 || g_AnalysisMode != 0 || g_KinematicsGraphMode != 0 || g_EnergyGraphMode != 0;
+    const bool sensorRanges = Program().acquisition.inputType == 30 || Program().acquisition.analysisMode != 0 ||
+                              Program().tools.kinematicsGraphMode != 0 || Program().tools.energyGraphMode != 0;
     for (int row = 1; row <= 6; ++row) {
         const size_t i = static_cast<size_t>(row - 1);
         if (sensorRanges) {
             const int s = SensorOf(row);
-            const double min = g_SensorMin[static_cast<size_t>(s)];
-            const double max = g_SensorMax[static_cast<size_t>(s)];
-            if (max != min) g_ChannelScale[i] = 65534.0 / (max - min);
-            g_ChannelOffset[i] = -32767.0 - min * g_ChannelScale[i];
+            const double min = Program().sensors.sensorMin[static_cast<size_t>(s)];
+            const double max = Program().sensors.sensorMax[static_cast<size_t>(s)];
+            if (max != min) Program().acquisition.channelScale[i] = 65534.0 / (max - min);
+            Program().acquisition.channelOffset[i] = -32767.0 - min * Program().acquisition.channelScale[i];
         } else {
-            g_ChannelScale[i] = 32767.0;
-            g_ChannelOffset[i] = 0.0;
+            Program().acquisition.channelScale[i] = 32767.0;
+            Program().acquisition.channelOffset[i] = 0.0;
         }
-        if (g_InstantFrequencyShown) {
-            g_ChannelScale[i] = 32767.0;
-            g_ChannelOffset[i] = 0.0;
+        if (Program().document.instantFrequencyShown) {
+            Program().acquisition.channelScale[i] = 32767.0;
+            Program().acquisition.channelOffset[i] = 0.0;
         }
     }
 }
@@ -350,7 +359,7 @@ void UpdateChannelScales() {
 int ValueToSampleCode(double value, int row) {
     if (row < 1 || row > 6) return 0;
     const size_t i = static_cast<size_t>(row - 1);
-    const double x = value * g_ChannelScale[i] + g_ChannelOffset[i];
+    const double x = value * Program().acquisition.channelScale[i] + Program().acquisition.channelOffset[i];
     if (x > 32767.0) return 32767;
     if (x < -32767.0) return -32767;
     if (std::isnan(x)) return 0;
@@ -360,8 +369,8 @@ int ValueToSampleCode(double value, int row) {
 void MakeChannelRangeSymmetric(int row) {
     if (row < 1 || row > 6) return;
     const size_t s = static_cast<size_t>(SensorOf(row));
-    double a = g_SensorMin[s];
-    double b = g_SensorMax[s];
+    double a = Program().sensors.sensorMin[s];
+    double b = Program().sensors.sensorMax[s];
     if (a < b) {
         double m = 0.0;
         if (!(a < 0 && b > 0)) {
@@ -374,37 +383,37 @@ void MakeChannelRangeSymmetric(int row) {
         else
             b = m + (m - a);
         if (a < b) {
-            g_SensorMin[s] = a;
-            g_SensorMax[s] = b;
+            Program().sensors.sensorMin[s] = a;
+            Program().sensors.sensorMax[s] = b;
             return;
         }
     }
-    g_SensorMin[s] = a - 4;
-    g_SensorMax[s] = b + 4;
+    Program().sensors.sensorMin[s] = a - 4;
+    Program().sensors.sensorMax[s] = b + 4;
 }
 
 std::string GetChannelName(int channel) {
-    auto sensorName = [](int c) { return g_SensorName[static_cast<size_t>(SensorOf(c))]; };
+    auto sensorName = [](int c) { return Program().sensors.sensorName[static_cast<size_t>(SensorOf(c))]; };
     std::string name;
     switch (channel) {
         case 1:
-            switch (g_InputType) {
-                case 0: name = g_ViewCaptions[kCaptionSoundSensor]; break;
-                case 1: name = g_ViewCaptions[kCaptionInducedEmf]; break;
-                case 4: name = g_ViewCaptions[kCaptionStethoscope]; break;
-                case 10: name = g_ViewCaptions[kCaptionLineInput]; break;
-                case 11: name = g_ViewCaptions[kCaptionGeneratorDirect]; break;
+            switch (Program().acquisition.inputType) {
+                case 0: name = Program().texts.viewCaptions[kCaptionSoundSensor]; break;
+                case 1: name = Program().texts.viewCaptions[kCaptionInducedEmf]; break;
+                case 4: name = Program().texts.viewCaptions[kCaptionStethoscope]; break;
+                case 10: name = Program().texts.viewCaptions[kCaptionLineInput]; break;
+                case 11: name = Program().texts.viewCaptions[kCaptionGeneratorDirect]; break;
                 case 30: name = sensorName(1); break;
                 default: break;
             }
             break;
         case 2:
-            if (g_AnalysisMode != 0 || g_SecondChannelFromFile) {
+            if (Program().acquisition.analysisMode != 0 || Program().document.secondChannelFromFile) {
                 name = sensorName(2);
             } else {
-                switch (g_InputType) {
-                    case 10: name = g_ViewCaptions[kCaptionLineInput]; break;
-                    case 11: name = g_ViewCaptions[kCaptionGeneratorDirect]; break;
+                switch (Program().acquisition.inputType) {
+                    case 10: name = Program().texts.viewCaptions[kCaptionLineInput]; break;
+                    case 11: name = Program().texts.viewCaptions[kCaptionGeneratorDirect]; break;
                     case 30: name = sensorName(2); break;
                     default: break;
                 }
@@ -413,7 +422,7 @@ std::string GetChannelName(int channel) {
         case 3:
         case 4:
         case 5:
-            if (g_InputType == 30) name = sensorName(channel);
+            if (Program().acquisition.inputType == 30) name = sensorName(channel);
             break;
         default: break;
     }

@@ -12,6 +12,7 @@
 #include "state/format_codes.h"
 #include "state/globals_document.h"
 #include "state/samples_per_sweep.h"
+#include "state/program_state.h"
 
 bool AllocateSampleBuffer(std::vector<int16_t>& buffer, int64_t bytes) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes) {
@@ -80,7 +81,7 @@ int DocumentSettings::SamplesToWrite(int inputType, int duration) {
     } else if (inputType != 30) {
         result = m_ChannelBufferBytes / 2;
     } else if (duration > 10) {
-        result = static_cast<int64_t>(static_cast<double>(duration) * g_SamplingRateF);
+        result = static_cast<int64_t>(static_cast<double>(duration) * Program().document.samplingRateF);
     } else {
         result = m_LoggerBufferBytes / 2;
     }

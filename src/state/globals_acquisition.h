@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_InputType;
-extern int& g_LoggerVariant;
 // The logger-link flags; element 12: logging runs, 13: an import (remote-log upload and its replay)
 // runs, 14: USB-input mode. Each is atomic: the reader and replay threads read them while the
 // user-interface thread sets them. Copies and fill take the values one by one.
@@ -32,34 +29,6 @@ private:
     std::array<std::atomic<int>, kCount> m_Flags{};
 };
 extern LoggerFlagBlock g_LoggerFlags;
-extern int& g_AnalysisMode;
-extern std::array<double, 40>& g_AcqSettings;
-extern int& g_TimeBaseIndex;
-extern double& g_MonitorDuration;
-extern int& g_SoundRate;
-extern float& g_SoundRateF;
-extern int& g_GeneratorMaxFrequency;
-extern std::array<int, 2>& g_GeneratorFrequency;
-extern std::array<int, 2>& g_GeneratorAmplitude;
-extern std::array<int, 3>& g_GeneratorWaveform;
-extern int& g_WaveformMode;
-extern std::vector<float>& g_GeneratorEnvelope;
-extern int& g_DropCounterEnabled;
-extern int& g_GainTuningLimit;
-extern int& g_InputSetupRate;
-extern int& g_LoggerOscMode;
-extern int& g_SampleCount;
-extern int& g_UnsavedData;
-extern int& g_ViewReady;
-extern std::array<int, 6>& g_ChannelSensor;
-extern std::array<double, 6>& g_ChannelScale;
-extern std::array<double, 6>& g_ChannelOffset;
-extern std::array<int, 6>& g_ChannelSmoothing;
-extern std::array<double, 2>& g_DropCounterSettings;
-extern int& g_DigitalTimer;
-extern int& g_serialBoxFound;
-extern std::string& g_DataFolder;
-extern std::string& g_InstallFolder;
 
 // AcquisitionState: replaces g_InputType, g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_GeneratorEnvelope, g_DropCounterEnabled, g_GainTuningLimit, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ViewReady, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DigitalTimer, g_DataFolder, g_InstallFolder.
 struct AcquisitionState {

@@ -3,18 +3,6 @@
 
 #include <cstdint>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_AlarmHighEnabled;
-extern int& g_AlarmLowEnabled;
-extern double& g_AlarmHighThreshold;
-extern double& g_AlarmLowThreshold;
-
-extern int16_t& g_AlarmHighStage;
-extern int16_t& g_AlarmLowStage;
-extern double& g_AlarmHighValue;
-extern double& g_AlarmLowValue;
-extern int& g_AlarmHighSoundIndex;
-extern int& g_AlarmLowSoundIndex;
 
 // AlarmState: replaces g_AlarmHighEnabled, g_AlarmLowEnabled, g_AlarmHighThreshold, g_AlarmLowThreshold, g_AlarmHighStage, g_AlarmLowStage, g_AlarmHighValue, g_AlarmLowValue, g_AlarmHighSoundIndex, g_AlarmLowSoundIndex.
 struct AlarmState {

@@ -4,12 +4,6 @@
 #include <array>
 #include <vector>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<int, 5>& g_SavedChannelSensors;
-extern int& g_KeepDiffSource;
-extern int& g_DiffSourceIsCopy;
-extern int& g_BouncingMotion;
-extern std::vector<double>& g_BounceSlopes;
 
 // AnalysisState: replaces g_SavedChannelSensors, g_KeepDiffSource, g_DiffSourceIsCopy, g_BouncingMotion, g_BounceSlopes.
 struct AnalysisState {

@@ -5,45 +5,6 @@
 
 struct WaveBuffer;
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern WaveBuffer*& g_CaptureHeader;
-extern int& g_BoxControlMode;
-extern int& g_RefreshCounter;
-extern int& g_RunFirstBuffer;
-extern int& g_RepaintPending;
-extern int& g_LoggerSetupBusy;
-extern int& g_SoundPlaybackActive;
-extern int& g_GeneratorFadeOutPending;
-extern int& g_OutputBuffersAfterFade;
-extern int& g_GeneratorOutputOpen;
-extern int& g_GeneratorBurstPhase;
-
-extern int& g_DecimationCounter;
-
-extern std::array<double, 5>& g_ChannelReading;
-extern std::array<std::array<double, 6>, 5>& g_ChannelSubReadings;
-
-extern std::array<double, 5>& g_ZeroMeanCode;
-extern std::array<double, 5>& g_ZeroReading;
-
-extern int& g_RunBlockCount;
-extern int& g_EcgNoiseRemoval;
-extern int& g_DropCounterMode;
-extern int& g_DropCount;
-extern int& g_DropInProgress;
-extern int& g_EqualizationOn;
-extern int& g_EqualizationStarted;
-extern std::array<double, 5>& g_EqualizationOffset;
-extern std::array<int, 4>& g_InvertChannel;
-extern std::array<int, 5>& g_BlockAveragingRestart;
-extern std::array<double, 5>& g_BlockAveragingPrevMean;
-extern int& g_PhotogateTiming;
-extern std::array<int, 5>& g_ManualKeyedChannel;
-
-extern int& g_CalibrationRequest;
-extern int& g_CalibrationKind;
-extern int& g_CalibrationMode;
-extern double& g_CalibrationReference;
 
 // BufferCycleState: replaces g_CaptureHeader, g_BoxControlMode, g_RefreshCounter, g_RunFirstBuffer, g_RepaintPending, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_OutputBuffersAfterFade, g_GeneratorOutputOpen, g_GeneratorBurstPhase, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_BlockAveragingRestart, g_BlockAveragingPrevMean, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
 struct BufferCycleState {

@@ -3,8 +3,6 @@
 
 #include "state/program_state.h"
 
-int& g_AnimatedButtons = state_detail::theProgramState.buttons.animatedButtons;
-int& g_ShowCtrlPanel = state_detail::theProgramState.buttons.showCtrlPanel;
 
 int ShowCtrlPanelAtLoad() {
 #ifdef VANTIRO_CTRL_PANEL

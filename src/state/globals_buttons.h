@@ -1,9 +1,6 @@
 // State of the form's two big animated buttons, SCOPE and GENERO.
 #pragma once
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_AnimatedButtons;
-extern int& g_ShowCtrlPanel;
 
 // 1 when the build shows the control panel (an option, off as delivered).
 int ShowCtrlPanelAtLoad();

@@ -5,38 +5,6 @@
 #include <array>
 #include <string>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_ReferenceMeasurement;
-extern int& g_ReferenceReadingTaken;
-extern std::array<int, 5>& g_SavedChannelSensor;
-extern int& g_DisplayModeToRestore;
-extern int& g_AutoDisplayDigitalMeters;
-
-extern std::array<int, 3>& g_CalibrationSensor;
-extern int& g_CalibrationChannel;
-extern int& g_CalibrationPoint;
-extern int& g_CalibrationFirstPoint;
-extern int& g_CalibrationFirstStep;
-extern int& g_CalibrationPaused;
-extern int& g_CalibrationStepIndex;
-extern std::array<int, 3>& g_CalibrationChannelFlags;
-extern std::array<int, 6>& g_CalibrationChoice;
-extern std::array<int, 3>& g_CalibrationSumCounts;
-extern std::array<double, 3>& g_CalibrationSums;
-extern int& g_BoxCalibrationRunning;
-extern int& g_CalibrationStepFlag;
-extern int& g_SystemFileTimerAllowed;
-extern int& g_SystemFileSaveSwitch;
-extern int& g_FixedDisplaySwitch;
-extern int& g_LoggerSetupFromCalibration;
-
-extern std::array<int, 8>& g_AutoSensorIdFlags;
-extern std::array<int, 8>& g_AutoSensorIdCandidates;
-extern std::string& g_AutoSensorIdTitle;
-
-extern std::array<int, 4>& g_ChannelZeroFlags;
-extern std::array<int, 4>& g_ChannelManualChoice;
-extern std::array<int, 4>& g_LoggerOptionFlags;
 
 // CalibrationState: replaces g_ReferenceMeasurement, g_ReferenceReadingTaken, g_SavedChannelSensor, g_DisplayModeToRestore, g_AutoDisplayDigitalMeters, g_CalibrationSensor, g_CalibrationChannel, g_CalibrationPoint, g_CalibrationFirstPoint, g_CalibrationFirstStep, g_CalibrationPaused, g_CalibrationStepIndex, g_CalibrationChannelFlags, g_CalibrationChoice, g_CalibrationSumCounts, g_CalibrationSums, g_BoxCalibrationRunning, g_CalibrationStepFlag, g_SystemFileTimerAllowed, g_SystemFileSaveSwitch, g_FixedDisplaySwitch, g_LoggerSetupFromCalibration, g_AutoSensorIdFlags, g_AutoSensorIdCandidates, g_AutoSensorIdTitle, g_ChannelZeroFlags, g_ChannelManualChoice, g_LoggerOptionFlags.
 struct CalibrationState {

@@ -3,7 +3,5 @@
 
 #include "state/program_state.h"
 
-std::array<ChannelCalibration, kSensorCodeCount>& g_ChannelCalibration =
-    state_detail::theProgramState.channelCalibration.channelCalibration;
 
 void RestoreChannelCalibrationGlobals() { Program().channelCalibration = ChannelCalibrationState{}; }

@@ -21,8 +21,6 @@ struct ChannelCalibration {
     bool operator==(const ChannelCalibration&) const = default;
 };
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<ChannelCalibration, kSensorCodeCount>& g_ChannelCalibration;
 
 // ChannelCalibrationState: replaces g_ChannelCalibration.
 struct ChannelCalibrationState {

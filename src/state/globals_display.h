@@ -28,34 +28,9 @@ enum ScopeColorIndex {
     kScopeColorCount
 };
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_DisplayMode;
-extern int& g_ActiveChannel;
-extern std::array<ColorRef, kScopeColorCount>& g_ScopeColors;
-extern std::array<ColorRef, 5>& g_FurtherTraceColors;
-extern ColorRef& g_MeterPanelColor;
-extern ColorRef& g_ChosenObservationScreenColor;
-extern std::array<ColorRef, 2>& g_MeterTraceColors;
 
-extern std::array<double, 10>& g_TimeBaseSteps;
 extern const std::array<int, 6> g_AmpDivSteps;  // divided by 8000 they give the amp/div steps
 
-extern std::array<float, 6>& g_ChannelTimeSpan;
-extern std::array<float, 6>& g_ChannelTimeSpanAlt;
-extern std::array<int, 6>& g_ChannelAmpCode;
-extern std::array<int, 6>& g_ChannelScrollPos;
-extern int& g_PositionBarRange;
-extern int& g_SliderMin;
-extern int& g_SliderMax;
-extern int& g_PaintersRestart;
-extern int& g_PlotWithPoints;
-extern int& g_PlotWithLines;
-
-extern int& g_FontHeightBold;
-extern int& g_FontHeightLarge;
-extern int& g_FontHeightHuge;
-extern int& g_LabelFontHeight;
-extern int& g_FontHeightCaption;
 
 // Where the view draws: the area right of the control column, and the plot inside it.
 struct DrawingArea {
@@ -68,8 +43,6 @@ struct PlotRect {
     int left = 0, top = 0, width = 0, height = 0, width16 = 0, right = 0;
     bool operator==(const PlotRect&) const = default;
 };
-extern DrawingArea& g_DrawingArea;
-extern PlotRect& g_PlotRect;
 
 // The colours the program starts with; the copies below are taken from them.
 inline constexpr std::array<ColorRef, 5> kFurtherTraceColorsAtLoad = {

@@ -6,26 +6,6 @@
 
 #include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern float& g_FormatCode;
-extern int& g_FormatParameter;
-extern int& g_ChannelCount;
-extern int& g_BlockSamples;
-extern int& g_BoxBlockSamples;
-extern int& g_BlocksPerSample;
-extern float& g_SamplingRateF;
-extern int& g_ManualSampling;
-extern int& g_ManualPointCount;
-extern int& g_StoppedByLogger;
-extern std::array<int, 3>& g_ProcessedDataFlags;
-extern int& g_SecondChannelFromFile;
-extern std::array<std::array<double, 6>, 5>& g_ChannelStatistics;
-extern std::array<float, 10>& g_TimeBasePerDivision;
-extern std::array<int, 5>& g_TwoDecimals;
-extern int& g_ImportReplacedSetup;
-extern int& g_KyrsetSaved;
-
-extern int& g_InstantFrequencyShown;
 
 // DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_SecondChannelFromFile, g_ChannelStatistics, g_TimeBasePerDivision, g_TwoDecimals, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
 struct DocumentState {

@@ -5,41 +5,6 @@
 #include <string>
 #include <vector>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<float, 3>& g_SavedXScope;
-extern int& g_GeneratorChannel;
-extern int& g_SincInt;
-extern int& g_MonoFlag;
-extern int& g_HumFilterLevel;
-extern std::array<int, 7>& g_HarmonicSettings;
-extern int& g_FadeOut;
-extern int& g_AutoStop;
-extern int& g_RefreshHigh;
-extern std::array<std::array<double, 5>, 2>& g_MeterValues;
-extern std::array<int, 5>& g_ZeroState;
-extern int& g_SaveAllSoundcard;
-extern int& g_DataTransformed;
-extern std::array<std::string, 4>& g_PrintTexts;
-extern int& g_ProcessedViewMode;
-extern int& g_CalcArchiveSaved;
-extern std::array<std::string, 3>& g_CalcEquations;
-extern int& g_CalculatorOn;
-extern std::array<int, 2>& g_MeasurementMarks;
-extern int& g_HarmonicsGenerator;
-extern int& g_GeneratorThirdMode;
-extern int& g_LoggerDataMode;
-extern int& g_LoggerDataOtherChannel;
-extern int& g_SerialBoxPresent;
-extern int& g_ReadoutRefreshCounter;
-extern int& g_ScaleRedraw;
-extern std::array<int, 5>& g_LoggerChannelInUse;
-extern int& g_LoggerEnabledCount;
-extern int& g_LoggerHighestChannel;
-extern int& g_InfoReplyPending;
-extern std::string& g_LastOpenFolder;
-extern std::string& g_LastSaveFolder;
-extern int& g_OpenDialogFirstUse;
-extern int& g_SaveDialogFirstUse;
 
 // FileState: replaces g_SavedXScope, g_GeneratorChannel, g_SincInt, g_MonoFlag, g_HumFilterLevel, g_HarmonicSettings, g_FadeOut, g_AutoStop, g_RefreshHigh, g_MeterValues, g_ZeroState, g_SaveAllSoundcard, g_DataTransformed, g_PrintTexts, g_ProcessedViewMode, g_CalcArchiveSaved, g_CalcEquations, g_CalculatorOn, g_MeasurementMarks, g_HarmonicsGenerator, g_GeneratorThirdMode, g_LoggerDataMode, g_LoggerDataOtherChannel, g_SerialBoxPresent, g_ReadoutRefreshCounter, g_ScaleRedraw, g_LoggerChannelInUse, g_LoggerEnabledCount, g_LoggerHighestChannel, g_InfoReplyPending, g_LastOpenFolder, g_LastSaveFolder, g_OpenDialogFirstUse, g_SaveDialogFirstUse.
 struct FileState {

@@ -4,27 +4,9 @@
 
 #include <array>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<double, 3>& g_ChannelDriftConstants;
-extern std::array<int, 3>& g_ChannelTuningValues;
-extern int& g_SerialBoxProbe;
-
-extern int& g_GainTuningMode;
-extern int& g_GainTuningResult;
-extern int& g_GainSliderOpen;
-
-extern int& g_VoiceTuningActive;
-extern int& g_ToneTuningActive;
-extern int& g_TuningStep;
-extern int& g_TuningPeak;
-extern int& g_TuningMicLevel;
-extern int& g_TuningWaveLevel;
-extern int& g_TuningTone;
-
-extern int& g_GainControlShown;
 
 // True while a voice or a tone tuning runs.
-inline bool GainTuningRunning() { return g_VoiceTuningActive != 0 || g_ToneTuningActive != 0; }
+bool GainTuningRunning();
 
 // GainTuningState: replaces g_ChannelDriftConstants, g_ChannelTuningValues, g_SerialBoxProbe, g_GainTuningMode, g_GainTuningResult, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_TuningStep, g_TuningPeak, g_TuningMicLevel, g_TuningWaveLevel, g_TuningTone, g_GainControlShown.
 struct GainTuningState {

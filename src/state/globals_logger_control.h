@@ -13,27 +13,13 @@ inline constexpr int kLoggerRateIndexCount = 17;
 
 extern std::atomic<int> g_OscStreamRunning;  // the scope runs in logger oscilloscope mode
 extern std::atomic<int> g_StartArmed;        // a manual-sampling start is allowed
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_SetupBeforeStart;
-extern std::atomic<int> g_FrameCounter;  // frames the sample store has handed over
-extern std::array<int, kLoggerRateIndexCount>& g_FrameCountLimit;
-extern int& g_ScopeRestartPending;
-extern int& g_TimedRunActive;
-extern int& g_SensorListLoadEnabled;
+extern std::atomic<int> g_FrameCounter;      // frames the sample store has handed over
 
-extern int& g_DuplexCaptureOpened;
-extern int& g_PhotogateCheck;
-extern int& g_PhotogateResult;
 
-extern std::string& g_BannerText;
-extern int& g_BlinkPhase;
-extern int& g_BlinkCount;
 extern std::atomic<int> g_ReArmRequest;      // re-arm the oscilloscope stream at the next timer-29 tick
 extern std::atomic<int> g_FrameReceived;     // a sample of the running oscilloscope sweep arrived (set by the reader)
 extern std::atomic<int> g_RepaintRequest;    // repaint the view at the next tick
 extern std::atomic<int> g_DropCounterCheck;  // check the drop-counter sensors at the next poll
-extern int& g_InterfaceKind;
-extern int& g_CursorStep;
 
 // LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_SensorListLoadEnabled, g_DuplexCaptureOpened, g_PhotogateCheck, g_PhotogateResult, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
 struct LoggerControlState {

@@ -3,10 +3,6 @@
 
 #include "state/program_state.h"
 
-int& g_ActiveSensorSetVersion = state_detail::theProgramState.loggerServices.activeSensorSetVersion;
-int& g_LastVersionReplyType = state_detail::theProgramState.loggerServices.lastVersionReplyType;
-std::array<int, 5>& g_ChannelSensorIndex = state_detail::theProgramState.loggerServices.channelSensorIndex;
-std::array<int, 5>& g_ZeroArmed = state_detail::theProgramState.loggerServices.zeroArmed;
 std::atomic<int> g_LoggerType99{0};
 
 void RestoreLoggerServiceGlobals() {

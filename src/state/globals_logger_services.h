@@ -4,11 +4,6 @@
 #include <array>
 #include <atomic>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_ActiveSensorSetVersion;
-extern int& g_LastVersionReplyType;
-extern std::array<int, 5>& g_ChannelSensorIndex;
-extern std::array<int, 5>& g_ZeroArmed;
 // The logger is of kind 99: set at view set-up (1 outside the delivered build variant), then by the
 // information reply (1 for type 99, 0 for types 2 and 3); read by the conversion on the reader thread,
 // by the dialogs and by the legend and meter painters.

@@ -26,10 +26,6 @@ struct SlowSensorWindows {
     bool operator==(const SlowSensorWindows&) const = default;
 };
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<EcgChannelFilter, 5>& g_EcgFilter;
-extern std::array<int, 5>& g_EcgFirstBlock;
-extern std::array<SlowSensorWindows, 4>& g_SlowSensorWindows;
 
 // LoggerSmoothingState: replaces g_EcgFilter, g_EcgFirstBlock, g_SlowSensorWindows.
 struct LoggerSmoothingState {

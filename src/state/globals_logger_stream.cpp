@@ -8,7 +8,6 @@ std::atomic<int> g_LoggerHalf{0};
 std::atomic<int> g_DrawnHalf{2};
 std::atomic<int> g_SweepBlockCount{0};
 std::array<std::atomic<int16_t>, 5> g_LoggerManualCodes{};
-std::array<double, 5>& g_SlowSensorPrevMedian = state_detail::theProgramState.loggerStream.slowSensorPrevMedian;
 
 void RestoreLoggerStreamGlobals() {
     Program().loggerStream = LoggerStreamState{};

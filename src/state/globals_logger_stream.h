@@ -39,8 +39,6 @@ extern std::atomic<int> g_DrawnHalf;
 extern std::atomic<int> g_SweepBlockCount;
 // Latest sample code per channel 1 to 5 in manual sampling.
 extern std::array<std::atomic<int16_t>, 5> g_LoggerManualCodes;
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<double, 5>& g_SlowSensorPrevMedian;
 
 // LoggerStreamState: replaces g_SlowSensorPrevMedian.
 struct LoggerStreamState {

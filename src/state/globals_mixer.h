@@ -20,10 +20,6 @@ using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyR
 // The start-up copy: entry mixer x 30 + j.
 using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern MixerSnapshot& g_MixerSettingsCopy;
-extern MixerStartupCopy& g_MixerStartupCopy;
-extern int& g_MixerSwitchState;
 
 // MixerState: replaces g_MixerSettingsCopy, g_MixerStartupCopy, g_MixerSwitchState.
 struct MixerState {

@@ -30,8 +30,6 @@ struct MouseState {
     double splitValue = 0;  // abscissa of the split line, where the two-segment fit splits
     bool operator==(const MouseState&) const = default;
 };
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern MouseState& g_MouseState;
 
 // The painters' view of the measurement: both points placed, or none pending.
 bool MeasurementComplete();
@@ -50,21 +48,7 @@ struct LastReadouts {
     float pointX1 = 0, pointY1 = 0, pointX2 = 0, pointY2 = 0;
     bool operator==(const LastReadouts&) const = default;
 };
-extern LastReadouts& g_LastReadouts;
 
-extern gfx::Point& g_RightClickPoint;
-
-extern int& g_FirstMoveCheckPending;
-extern int& g_ReloadSystemFilePending;
-extern int& g_AutoDisplaySelect;
-
-extern int& g_XYMoveChannel;
-extern float& g_XYMoveValue;
-extern int& g_MoveMode;
-extern int& g_MoveChannel;
-extern float& g_MoveValue;
-extern std::array<float, 2>& g_VisibleValueRange;
-extern std::string& g_QuantityText;
 
 // The X-Y enlargement's record; "Clear Measurements" undoes an enlargement while its flag is set.
 struct EnlargementRecord {
@@ -74,7 +58,6 @@ struct EnlargementRecord {
     int enlarged = 0;
     bool operator==(const EnlargementRecord&) const = default;
 };
-extern EnlargementRecord& g_Enlargement;
 
 // GraphInteractionState: replaces g_MouseState, g_LastReadouts, g_RightClickPoint, g_FirstMoveCheckPending, g_ReloadSystemFilePending, g_AutoDisplaySelect, g_XYMoveChannel, g_XYMoveValue, g_MoveMode, g_MoveChannel, g_MoveValue, g_VisibleValueRange, g_QuantityText, g_Enlargement.
 struct GraphInteractionState {

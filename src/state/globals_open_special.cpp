@@ -4,7 +4,5 @@
 
 #include "state/program_state.h"
 
-int& g_OpenSpecialData = state_detail::theProgramState.openSpecial.openSpecialData;
-std::array<int, 4>& g_OpenSpecialSampleCount = state_detail::theProgramState.openSpecial.openSpecialSampleCount;
 
 void RestoreOpenSpecialGlobals() { Program().openSpecial = OpenSpecialState{}; }

@@ -4,9 +4,6 @@
 
 #include <array>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_OpenSpecialData;
-extern std::array<int, 4>& g_OpenSpecialSampleCount;
 
 // OpenSpecialState: replaces g_OpenSpecialData, g_OpenSpecialSampleCount.
 struct OpenSpecialState {

@@ -3,9 +3,5 @@
 
 #include "state/program_state.h"
 
-OwnSensorTable& g_OwnSensors = state_detail::theProgramState.ownSensors.ownSensors;
-GroupNameTable& g_GroupNames = state_detail::theProgramState.ownSensors.groupNames;
-int& g_ThermometerSensorCode = state_detail::theProgramState.ownSensors.thermometerSensorCode;
-int& g_ThermometerCodeFound = state_detail::theProgramState.ownSensors.thermometerCodeFound;
 
 void RestoreOwnSensorGlobals() { Program().ownSensors = OwnSensorState{}; }

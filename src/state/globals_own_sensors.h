@@ -30,11 +30,6 @@ struct GroupNameTable {
     bool operator==(const GroupNameTable&) const = default;
 };
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern OwnSensorTable& g_OwnSensors;
-extern GroupNameTable& g_GroupNames;
-extern int& g_ThermometerSensorCode;
-extern int& g_ThermometerCodeFound;
 
 // OwnSensorState: replaces g_OwnSensors, g_GroupNames, g_ThermometerSensorCode, g_ThermometerCodeFound.
 struct OwnSensorState {

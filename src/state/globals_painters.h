@@ -5,42 +5,7 @@
 #include <string>
 #include <vector>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<float, 6>& g_ChannelStartSample;
-extern std::array<float, 6>& g_ChannelPrevTimeSpan;
-extern std::array<std::array<float, 6>, 6>& g_ChannelAmpDivTable;
-extern std::array<int, 6>& g_ChannelAmpStep;
-extern std::array<int, 6>& g_ChannelSliderPos;
-extern std::array<float, 6>& g_ChannelVisibleMin;
-extern std::array<float, 6>& g_ChannelVisibleMax;
-extern std::array<int, 6>& g_ChannelGroupIndex;
 
-extern float& g_AxisLeftTime;
-extern float& g_AxisRightTime;
-extern int& g_ViewChanged;
-
-extern int& g_SeparateTimeBase;
-extern int& g_ShowGrid;
-extern int& g_ThickTraces;
-extern int& g_NonLinearInterpolation;
-extern int& g_AutoStatistics;
-extern int& g_ThreeDEffect;
-extern int& g_LogicScopeOn;
-extern int& g_Ch4Internal;
-extern int& g_ChannelA;
-extern int& g_ChannelB;
-
-extern std::string& g_ScopeTitle;
-extern std::string& g_DeviceTitle;
-extern int& g_AlarmHighActive;
-extern int& g_AlarmLowActive;
-extern int& g_AlarmHighRepeat;
-extern int& g_AlarmLowRepeat;
-extern std::string& g_AlarmHighDisplayText;
-extern std::string& g_AlarmLowDisplayText;
-extern int& g_BoxSignalPresent;
-extern int& g_EmfSensorPresent;
-extern int& g_EmfCalibrationRunning;
 // The last curve fit, regression and X-Y overlay.
 struct FitResultState {
     int linearType = 0;                // 1 polynomial, 2 inverse polynomial, 3 A/X^n, 4 A X^n
@@ -59,24 +24,7 @@ struct FitResultState {
     double splitX = 0;                      // where the two-segment construction splits the points
     bool operator==(const FitResultState&) const = default;
 };
-extern FitResultState& FitResult;
-extern int& g_StatisticsShown;
-extern std::array<int, 4>& g_MeasurementPoints;
-extern std::string& g_UnitDisplayText;
 
-extern std::array<unsigned, 2>& g_GeneratorAmplitudeCode;
-
-extern float& g_StatsPeakToPeak;
-extern std::array<float, 6>& g_StatsAverage;
-extern float& g_FrequencyEstimate;
-
-extern int& g_TriggerTrace;
-extern int& g_AveragedChannel;
-extern int& g_SweepAveraging;
-
-extern std::array<double, 6>& g_LogicThreshold;
-extern int& g_ClearXYPending;
-extern std::array<float, 5>& g_MeterDisplayValue;
 
 // Character height and average character width of the font last measured.
 struct TextMetrics {
@@ -84,7 +32,6 @@ struct TextMetrics {
     int averageWidth = 0;
     bool operator==(const TextMetrics&) const = default;
 };
-extern TextMetrics& g_TextMetrics;
 
 // PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_BoxSignalPresent, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_GeneratorAmplitudeCode, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_SweepAveraging, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
 struct PainterState {

@@ -5,16 +5,6 @@
 #include <array>
 #include <string>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_RefreshLowDivider;
-extern int& g_EmfDebugReadout;
-extern int& g_EmfSmoother;
-
-extern std::array<double, 3>& g_EqualizationSums;
-extern int& g_ReferenceCheckDone;
-extern int& g_DropCounterKeepSetup;
-extern std::array<float, 3>& g_PrevToneFrequency;
-extern std::array<std::string, 20>& g_UserExperimentTitles;
 
 // QuickSettingsState: replaces g_RefreshLowDivider, g_EmfDebugReadout, g_EmfSmoother, g_EqualizationSums, g_ReferenceCheckDone, g_DropCounterKeepSetup, g_PrevToneFrequency, g_UserExperimentTitles.
 struct QuickSettingsState {

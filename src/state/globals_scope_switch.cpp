@@ -3,8 +3,5 @@
 
 #include "state/program_state.h"
 
-int& g_LoggerStopSeen = state_detail::theProgramState.scopeSwitch.loggerStopSeen;
-int& g_FullDuplex = state_detail::theProgramState.scopeSwitch.fullDuplex;
-int& g_FadeOutRunning = state_detail::theProgramState.scopeSwitch.fadeOutRunning;
 
 void RestoreScopeSwitchGlobals() { Program().scopeSwitch = ScopeSwitchState{}; }

@@ -1,10 +1,6 @@
 // Shared state of the scope and generator switches that the timers, the replay and the devices also use.
 #pragma once
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_LoggerStopSeen;
-extern int& g_FullDuplex;
-extern int& g_FadeOutRunning;
 
 // ScopeSwitchState: replaces g_LoggerStopSeen, g_FullDuplex, g_FadeOutRunning.
 struct ScopeSwitchState {

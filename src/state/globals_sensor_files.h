@@ -34,20 +34,6 @@ struct AutoIdLoadList {
     std::vector<int> values;  // 4 x count integers
 };
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_SensorGroupCount;
-extern SensorSetVersion& g_SensorListVersions;
-extern SensorSetVersion& g_SystemFileVersions;
-extern SensorSetVersion& g_AutoIdVersions;
-extern std::array<double, 3>& g_BoxCalibration;
-extern CalibrationPoints& g_FactoryPoints;
-extern std::vector<CalibrationPoints>& g_UserPoints;
-extern std::array<AutoIdEntry, kAutoIdRowCount>& g_AutoIdEntries;
-extern std::array<int, 12>& g_AutoIdGroupSize;
-extern int& g_SensorSetNumber;
-extern std::string& g_ClassFilePath;
-extern std::string& g_SensorsFilePath;
-extern std::string& g_SystemFilePath;
 
 // SensorFileState: replaces g_SensorGroupCount, g_SensorListVersions, g_SystemFileVersions, g_AutoIdVersions, g_BoxCalibration, g_FactoryPoints, g_UserPoints, g_AutoIdEntries, g_AutoIdGroupSize, g_SensorSetNumber, g_ClassFilePath, g_SensorsFilePath, g_SystemFilePath.
 struct SensorFileState {

@@ -7,22 +7,6 @@
 inline constexpr int kSensorCodeCount = 3900;  // 13 groups x 300 slots
 inline constexpr int kSensorGroupCount = 13;
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<std::string, kSensorCodeCount>& g_SensorName;
-extern std::array<std::string, kSensorCodeCount>& g_SensorUnit;
-extern std::array<int, kSensorCodeCount>& g_SensorDecimals;
-extern std::array<double, kSensorCodeCount>& g_SensorMin;
-extern std::array<double, kSensorCodeCount>& g_SensorMax;
-extern std::array<int, kSensorCodeCount>& g_SensorCodeBySlot;
-extern std::array<std::array<std::string, kSensorCodeCount>, 2>& g_ConversionSensorNames;
-extern std::array<std::string, kSensorGroupCount>& g_SensorGroupName;
-extern int& g_MaxSensorCode;
-extern std::array<int, 5>& g_ChannelGroupChoice;
-extern std::array<int, 5>& g_ChannelSlotChoice;
-extern std::array<int, 21>& g_TypeCalibrationPoints;
-extern std::array<int, 21>& g_TypeSmoothing;
-extern int& g_SensorListVersion;
-extern int& g_SystemFileVersion;
 
 // SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_MaxSensorCode, g_ChannelGroupChoice, g_ChannelSlotChoice, g_TypeCalibrationPoints, g_TypeSmoothing, g_SensorListVersion, g_SystemFileVersion.
 struct SensorCatalogue {

@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern int& g_serialBoxFound;
-extern int& g_SerialBoxBase;
-extern uint8_t& g_SavedModemControl;
 
 // SerialBoxState: replaces g_serialBoxFound, g_SerialBoxBase, g_SavedModemControl.
 struct SerialBoxState {

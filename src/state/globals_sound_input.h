@@ -1,19 +1,6 @@
 // Shared state of the soundcard inputs: the E.M.F. demodulator, the camera flag and the switch back to USB.
 #pragma once
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern float& g_EmfFrequency;
-extern float& g_EmfValue;
-extern int& g_EmfFirstBlockDone;
-extern double& g_EmfBandFrequency;
-extern int& g_EmfAutoCentreCountdown;
-extern int& g_EmfAutoCentre;
-extern int& g_EmfCalibrationCounter;
-extern double& g_EmfPeakCarry;
-extern double& g_EmfPeakReadout;
-
-extern int& g_CameraInput;
-extern int& g_SwitchedToUsb;
 
 // SoundInputState: replaces g_EmfFrequency, g_EmfValue, g_EmfFirstBlockDone, g_EmfBandFrequency, g_EmfAutoCentreCountdown, g_EmfAutoCentre, g_EmfCalibrationCounter, g_EmfPeakCarry, g_EmfPeakReadout, g_CameraInput, g_SwitchedToUsb.
 struct SoundInputState {

@@ -3,20 +3,6 @@
 
 #include "state/program_state.h"
 
-std::array<std::string, 21>& g_ExperimentTitles = state_detail::theProgramState.texts.experimentTitles;
-std::array<GraphComment, 10>& g_GraphComments = state_detail::theProgramState.texts.graphComments;
-int& g_GraphCommentCount = state_detail::theProgramState.texts.graphCommentCount;
-std::vector<std::string>& g_AlarmHighSounds = state_detail::theProgramState.texts.alarmHighSounds;
-std::vector<std::string>& g_AlarmLowSounds = state_detail::theProgramState.texts.alarmLowSounds;
-std::string& g_ScopeWarningText = state_detail::theProgramState.texts.scopeWarningText;
-std::string& g_BrightnessText = state_detail::theProgramState.texts.brightnessText;
-std::string& g_ToneCaptionText = state_detail::theProgramState.texts.toneCaptionText;
-std::string& g_HighLabel = state_detail::theProgramState.texts.highLabel;
-std::string& g_LowLabel = state_detail::theProgramState.texts.lowLabel;
-std::string& g_OpenSpecialTypeMessage = state_detail::theProgramState.texts.openSpecialTypeMessage;
-std::string& g_OpenSpecialMismatchMessage = state_detail::theProgramState.texts.openSpecialMismatchMessage;
-std::array<std::string, kViewCaptionCount>& g_ViewCaptions = state_detail::theProgramState.texts.viewCaptions;
-std::array<std::string, 9>& g_StatisticsTexts = state_detail::theProgramState.texts.statisticsTexts;
 
 int CommentLineBreaks(const std::string& text) {
     int count = 0;
@@ -26,7 +12,7 @@ int CommentLineBreaks(const std::string& text) {
 
 std::string& StatisticsLine(int line) {
     const int k = line < 1 ? 1 : line > kStatisticsLineCount ? kStatisticsLineCount : line;
-    return g_StatisticsTexts[static_cast<size_t>(k + 1)];
+    return Program().texts.statisticsTexts[static_cast<size_t>(k + 1)];
 }
 
 const std::array<const char*, 19> g_TimeUnitLabels = {"ms", "ms", "ms", "s", "s", "s",   "s",   "s",   "s",  "s",
@@ -36,7 +22,7 @@ const std::array<const char*, 19> g_DurationLabels = {
     "30 mins", "1 hour", "2 hours", "5 hours", "10 hours", "1 day", "2 days", "5 days", "10 days"};
 
 void AssignViewCaptions() {
-    g_ViewCaptions = {
+    Program().texts.viewCaptions = {
         "Scope",
         "Channel",
         "Dual Channel Overlap",

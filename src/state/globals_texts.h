@@ -19,21 +19,7 @@ struct GraphComment {
 // The line feeds of a comment's text.
 int CommentLineBreaks(const std::string& text);
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern std::array<std::string, 21>& g_ExperimentTitles;
-extern std::array<GraphComment, 10>& g_GraphComments;
-extern int& g_GraphCommentCount;
-extern std::vector<std::string>& g_AlarmHighSounds;
-extern std::vector<std::string>& g_AlarmLowSounds;
-extern std::string& g_ScopeWarningText;
-extern std::string& g_BrightnessText;
-extern std::string& g_ToneCaptionText;
-extern std::string& g_HighLabel;
-extern std::string& g_LowLabel;
-extern std::string& g_OpenSpecialTypeMessage;
-extern std::string& g_OpenSpecialMismatchMessage;
 
-extern std::array<std::string, 9>& g_StatisticsTexts;
 inline constexpr int kStatisticsLineCount = 7;
 // Statistics line 1 to 7 of the plot (mean, standard deviation, maximum, minimum, range; lines 6 and 7: a
 // selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
@@ -84,7 +70,6 @@ enum ViewCaption {
     kCaptionOriginalOnly,
     kViewCaptionCount
 };
-extern std::array<std::string, kViewCaptionCount>& g_ViewCaptions;
 // Assigns the caption texts (the first step of the view's set-up).
 void AssignViewCaptions();
 

@@ -3,30 +3,14 @@
 
 #include <array>
 
-// The old names, bound to the members of the program state (program_state.h) until callers use it.
-extern double& g_PhotogateLength;
-extern int& g_PhotogateGateCount;
-extern std::array<int, 7>& g_PhotogateEdges;
 
-extern double& g_PhotogateSpacing;
-extern int& g_PhotogatePlotRequested;
 struct PhotogateMotionState {
     int samplesSinceEdge = 0;
     double distance = 0;  // metres at the last edge
     double velocity = 0;  // m/s at the last edge
     bool operator==(const PhotogateMotionState&) const = default;
 };
-extern PhotogateMotionState& g_PhotogateMotion;
 
-extern int& g_KinematicsGraphMode;
-extern int& g_EnergyGraphMode;
-
-extern int& g_CoolingAlignmentOn;
-extern int& g_AlignmentChangedTimeBase;
-
-extern double& g_HeatTimeDifference;
-extern double& g_HeatTemperatureDifference;
-extern std::array<double, 5>& g_TheoreticalHeatCapacity;
 
 // ToolState: replaces g_PhotogateLength, g_PhotogateGateCount, g_PhotogateEdges, g_PhotogateSpacing, g_PhotogatePlotRequested, g_PhotogateMotion, g_KinematicsGraphMode, g_EnergyGraphMode, g_CoolingAlignmentOn, g_AlignmentChangedTimeBase, g_HeatTimeDifference, g_HeatTemperatureDifference, g_TheoreticalHeatCapacity.
 struct ToolState {

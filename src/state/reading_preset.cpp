@@ -9,6 +9,7 @@
 #include "state/acquisition_state.h"
 #include "state/format_codes.h"
 #include "state/globals_document.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& c
     preset.duration = current.m_Duration;
     preset.channelBufferBytes = current.m_ChannelBufferBytes;
     preset.loggerBufferBytes = current.m_LoggerBufferBytes;
-    preset.samplingRateF = g_SamplingRateF;
+    preset.samplingRateF = Program().document.samplingRateF;
     if (current.m_OpenWithSettings) {
         platform::ArchiveReader ar(bytes);
         try {
@@ -104,7 +105,7 @@ void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document)
     }
     document.m_ChannelBufferBytes = preset.channelBufferBytes;
     document.m_LoggerBufferBytes = preset.loggerBufferBytes;
-    g_SamplingRateF = preset.samplingRateF;
+    Program().document.samplingRateF = preset.samplingRateF;
 }
 
 std::string ReadingPreset::Describe() const {

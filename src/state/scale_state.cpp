@@ -11,6 +11,7 @@
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int FindStep(double value, const T* table, int count) {
 }
 
 int SensorOfChannel(int channel) {
-    const int code = g_ChannelSensor[static_cast<size_t>(channel - 1)];
+    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -58,17 +59,19 @@ TimeBaseChange ComputeTimeBaseChange(double newSpan, double fullSpan, double pre
 
 void ApplyTimeBaseStep(int step, bool centreOnBar, double sampleCount) {
     const int k = step >= 0 && step < 10 ? step : 0;
-    const double span = g_TimeBaseSteps[static_cast<size_t>(k)];
-    const double full = g_TimeBaseSteps[0];
+    const double span = Program().display.timeBaseSteps[static_cast<size_t>(k)];
+    const double full = Program().display.timeBaseSteps[0];
     for (size_t c = 0; c < 6; ++c) {
-        const TimeBaseChange change = ComputeTimeBaseChange(span, full, g_ChannelPrevTimeSpan[c], g_ChannelScrollPos[c],
-                                                            sampleCount, centreOnBar, g_PositionBarRange);
-        g_ChannelTimeSpan[c] = static_cast<float>(span);
-        g_ChannelStartSample[c] = change.start;
-        g_ChannelScrollPos[c] = change.scrollPos;
+        const TimeBaseChange change = ComputeTimeBaseChange(span, full, Program().painters.channelPrevTimeSpan[c],
+                                                            Program().display.channelScrollPos[c], sampleCount,
+                                                            centreOnBar, Program().display.positionBarRange);
+        Program().display.channelTimeSpan[c] = static_cast<float>(span);
+        Program().painters.channelStartSample[c] = change.start;
+        Program().display.channelScrollPos[c] = change.scrollPos;
     }
-    for (size_t c = 0; c < 6; ++c) g_ChannelPrevTimeSpan[c] = static_cast<float>(g_ChannelTimeSpan[c]);
-    g_ViewChanged = 1;
+    for (size_t c = 0; c < 6; ++c)
+        Program().painters.channelPrevTimeSpan[c] = static_cast<float>(Program().display.channelTimeSpan[c]);
+    Program().painters.viewChanged = 1;
 }
 
 double AmpDivBaseStep(double range) {
@@ -89,17 +92,17 @@ double AmpDivBaseStep(double range) {
 }
 
 void RebuildAmpDivTables() {
-    const bool fromSensors = g_InputType == 30 || g_AnalysisMode != 0;
+    const bool fromSensors = Program().acquisition.inputType == 30 || Program().acquisition.analysisMode != 0;
     for (int channel = 1; channel <= 6; ++channel) {
         const size_t c = static_cast<size_t>(channel - 1);
         const int sensor = SensorOfChannel(channel);
-        const double base =
-            fromSensors
-                ? AmpDivBaseStep(g_SensorMax[static_cast<size_t>(sensor)] - g_SensorMin[static_cast<size_t>(sensor)])
-                : 0.000125;
+        const double base = fromSensors ? AmpDivBaseStep(Program().sensors.sensorMax[static_cast<size_t>(sensor)] -
+                                                         Program().sensors.sensorMin[static_cast<size_t>(sensor)])
+                                        : 0.000125;
         for (size_t i = 0; i < 6; ++i) {
-            g_ChannelAmpDivTable[c][i] = static_cast<float>(base * g_AmpDivSteps[i]);
-            if (g_ChannelAmpCode[c] == g_AmpDivSteps[i]) g_ChannelAmpStep[c] = static_cast<int>(i);
+            Program().painters.channelAmpDivTable[c][i] = static_cast<float>(base * g_AmpDivSteps[i]);
+            if (Program().display.channelAmpCode[c] == g_AmpDivSteps[i])
+                Program().painters.channelAmpStep[c] = static_cast<int>(i);
         }
     }
 }
@@ -107,7 +110,8 @@ void RebuildAmpDivTables() {
 double ChannelAmpStepValue(int channel) {
     if (channel < 1 || channel > 6) return 0;
     const size_t c = static_cast<size_t>(channel - 1);
-    return g_ChannelAmpDivTable[c][static_cast<size_t>(std::clamp(g_ChannelAmpStep[c], 0, 5))];
+    return Program()
+        .painters.channelAmpDivTable[c][static_cast<size_t>(std::clamp(Program().painters.channelAmpStep[c], 0, 5))];
 }
 
 double GetChannelOffsetFactor(int channel) {
@@ -115,38 +119,39 @@ double GetChannelOffsetFactor(int channel) {
     const size_t c = static_cast<size_t>(channel - 1);
     const double current = ChannelAmpStepValue(channel);
     if (current == 0) return 0;
-    return g_ChannelSliderPos[c] / 160.0 * (g_ChannelAmpDivTable[c][0] / current);
+    return Program().painters.channelSliderPos[c] / 160.0 * (Program().painters.channelAmpDivTable[c][0] / current);
 }
 
 double ChannelCentreValue(int channel) {
     if (channel < 1 || channel > 6) return 0;
     const size_t sensor = static_cast<size_t>(SensorOfChannel(channel));
-    const double mid = (g_SensorMin[sensor] + g_SensorMax[sensor]) / 2;
+    const double mid = (Program().sensors.sensorMin[sensor] + Program().sensors.sensorMax[sensor]) / 2;
     return mid - 16 * GetChannelOffsetFactor(channel) * ChannelAmpStepValue(channel);
 }
 
 int GetDisplaySampleCount(const DocumentSettings& document) {
     const bool usb = g_LoggerFlags[14] != 0;
-    const double rate = g_AcqSettings[9];
+    const double rate = Program().acquisition.acqSettings[9];
     int result;
-    if (g_InputType != 30) {
+    if (Program().acquisition.inputType != 30) {
         result = document.m_ChannelBufferBytes / 2;
     } else if (!usb) {
         result = document.m_Duration <= 10 ? document.m_LoggerBufferBytes / 2
-                                           : static_cast<int>(document.m_Duration * g_SamplingRateF);
+                                           : static_cast<int>(document.m_Duration * Program().document.samplingRateF);
     } else {
-        const int rateIndex = std::clamp(static_cast<int>(g_AcqSettings[10]), 0, kRateIndexCount - 1);
+        const int rateIndex =
+            std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
         result = static_cast<int>(document.m_Duration * rate);
-        if (g_LoggerOscMode) result = kSweepLengths[static_cast<size_t>(rateIndex)];
+        if (Program().acquisition.loggerOscMode) result = kSweepLengths[static_cast<size_t>(rateIndex)];
         if (g_LoggerFlags[13] != 0 || g_LoggerFlags[15] != 0) {
             result = document.m_LoggerBufferBytes / 2;
             // Analysis of imported data shows one second; never more than the buffer holds.
-            if (g_AnalysisMode != 0) result = std::min(result, static_cast<int>(rate));
+            if (Program().acquisition.analysisMode != 0) result = std::min(result, static_cast<int>(rate));
         }
     }
-    if (g_ManualSampling) {
-        result = g_ManualPointCount;
-        g_SampleCount = g_ManualPointCount;
+    if (Program().document.manualSampling) {
+        result = Program().document.manualPointCount;
+        Program().acquisition.sampleCount = Program().document.manualPointCount;
     }
     return std::max(result, 0);
 }
@@ -159,46 +164,50 @@ std::string TimeBaseUnitCaption(int durationIndex) {
 
 void SetChannelCountForInput() {
     const bool usb = g_LoggerFlags[14] != 0;
-    const int inputRate = g_SoundRate;
+    const int inputRate = Program().acquisition.soundRate;
     auto soundcardTail = [&] {
-        g_SamplingRateF = static_cast<float>(inputRate);
-        g_BlockSamples = static_cast<int>(inputRate / 5.0);
+        Program().document.samplingRateF = static_cast<float>(inputRate);
+        Program().document.blockSamples = static_cast<int>(inputRate / 5.0);
     };
-    switch (g_InputType) {
+    switch (Program().acquisition.inputType) {
         case 0:
         case 1:
         case 4:
-            g_ChannelCount = g_AnalysisMode != 0 ? 2 : 1;
+            Program().document.channelCount = Program().acquisition.analysisMode != 0 ? 2 : 1;
             soundcardTail();
             return;
         case 10:
         case 11:
-            g_ChannelCount = 2;
+            Program().document.channelCount = 2;
             soundcardTail();
             return;
         case 30: break;
         default: return;
     }
-    const int duration = static_cast<int>(g_MonitorDuration);
+    const int duration = static_cast<int>(Program().acquisition.monitorDuration);
     if (!usb) {
-        g_ChannelCount = 3;
+        Program().document.channelCount = 3;
         if (duration <= 10) {
-            g_SamplingRateF = 22050;
-            g_BoxBlockSamples = g_BlockSamples = 4410;
+            Program().document.samplingRateF = 22050;
+            Program().document.boxBlockSamples = Program().document.blockSamples = 4410;
             return;
         }
         const int perBlock = inputRate / duration;
-        g_BlocksPerSample = duration / inputRate + 1;
-        g_BoxBlockSamples = g_BlockSamples = perBlock;
-        if (perBlock == 26) g_BoxBlockSamples = 25;
-        if (perBlock == 13) g_BoxBlockSamples = 12;
-        g_SamplingRateF = g_BoxBlockSamples != 0 ? 5.0f * static_cast<float>(g_BoxBlockSamples)
-                                                 : 5.0f / static_cast<float>(g_BlocksPerSample);
+        Program().document.blocksPerSample = duration / inputRate + 1;
+        Program().document.boxBlockSamples = Program().document.blockSamples = perBlock;
+        if (perBlock == 26) Program().document.boxBlockSamples = 25;
+        if (perBlock == 13) Program().document.boxBlockSamples = 12;
+        Program().document.samplingRateF = Program().document.boxBlockSamples != 0
+                                               ? 5.0f * static_cast<float>(Program().document.boxBlockSamples)
+                                               : 5.0f / static_cast<float>(Program().document.blocksPerSample);
         return;
     }
-    const double rate = g_AcqSettings[9];
-    g_BoxBlockSamples = g_BlockSamples = static_cast<int>(rate / 5.0);
-    if (duration > 10 && rate > 0) g_BlocksPerSample = static_cast<int>(5.0 / rate);
-    g_SamplingRateF = static_cast<float>(rate);
-    g_ChannelCount = g_LoggerVariant == 1 || g_LoggerVariant == 5 ? 5 : g_LoggerVariant == 3 ? 9 : 3;
+    const double rate = Program().acquisition.acqSettings[9];
+    Program().document.boxBlockSamples = Program().document.blockSamples = static_cast<int>(rate / 5.0);
+    if (duration > 10 && rate > 0) Program().document.blocksPerSample = static_cast<int>(5.0 / rate);
+    Program().document.samplingRateF = static_cast<float>(rate);
+    Program().document.channelCount =
+        Program().acquisition.loggerVariant == 1 || Program().acquisition.loggerVariant == 5 ? 5
+        : Program().acquisition.loggerVariant == 3                                           ? 9
+                                                                                             : 3;
 }

@@ -21,6 +21,7 @@
 #include "support/message_box_recorder.h"
 #include "support/simulated_logger.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace testing_support {
 
@@ -75,14 +76,14 @@ public:
     void OnQlinkerKslMini() override { Log("OnQlinkerKslMini"); }
     void OnSamplingAuto() override {
         Log("OnSamplingAuto");
-        g_ManualSampling = 0;
+        Program().document.manualSampling = 0;
         checkedControls[kAutoRadioControl] = true;
         checkedControls[kManualRadioControl] = false;
     }
     // The allocator's own refusal of a manual start that is not armed, as the stream code shows it.
     bool AllocateLoggerBuffers() override {
         Log("AllocateLoggerBuffers");
-        if (g_ManualSampling && !g_StartArmed) {
+        if (Program().document.manualSampling && !g_StartArmed) {
             platform::MessageBox("Double keystroke encountered!", "Vantiro");
             return false;
         }
@@ -126,7 +127,7 @@ public:
     void StartRecordingThread() override { Log("StartRecordingThread"); }
     void RunDropCounterSetup(int channel) override {
         Log("RunDropCounterSetup " + std::to_string(channel));
-        g_DisplayMode = 40;
+        Program().display.displayMode = 40;
     }
     void DropLinkState() override { Log("DropLinkState"); }
     bool AllocateAcquisitionBuffers(int maxIndex, int index) override {
@@ -201,7 +202,7 @@ struct LoggerLinkRig {
     // Connected with the oscilloscope on, its stream running or stopped.
     void ConnectOscilloscope(bool streamRunning) {
         Connect();
-        g_LoggerOscMode = 1;
+        Program().acquisition.loggerOscMode = 1;
         g_OscStreamRunning = streamRunning ? 1 : 0;
     }
     void Tick(int id) { heartbeat.OnTimer(id); }
@@ -222,16 +223,16 @@ inline void RestoreLoggerTestGlobals() {
     RestoreAcquisitionGlobals();
     RestoreDocumentGlobals();
     RestoreFileStateGlobals();
-    g_LoggerVariant = 5;
+    Program().acquisition.loggerVariant = 5;
     g_LoggerFlags.fill(0);
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 100;
-    g_AcqSettings[10] = 3;
-    g_LoggerOscMode = 0;
-    g_TimeBaseIndex = 2;
-    g_DisplayMode = 2;
-    g_ShowGrid = 1;
-    g_ChannelSensor.fill(0);
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
+    Program().acquisition.loggerOscMode = 0;
+    Program().acquisition.timeBaseIndex = 2;
+    Program().display.displayMode = 2;
+    Program().painters.showGrid = 1;
+    Program().acquisition.channelSensor.fill(0);
 }
 
 }  // namespace testing_support

@@ -15,6 +15,7 @@
 #include "state/load_time_defaults.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -44,15 +45,15 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
-        g_DisplayMode = 2;
-        g_AlarmHighEnabled = 1;
-        g_AlarmHighThreshold = 800;
-        g_AlarmLowEnabled = 1;
-        g_AlarmLowThreshold = 100;
-        g_AlarmHighSounds = {"bell"};
-        g_AlarmLowSounds = {"gong"};
+        Program().display.drawingArea = geometry.area;
+        Program().display.plotRect = geometry.plot;
+        Program().display.displayMode = 2;
+        Program().alarms.alarmHighEnabled = 1;
+        Program().alarms.alarmHighThreshold = 800;
+        Program().alarms.alarmLowEnabled = 1;
+        Program().alarms.alarmLowThreshold = 100;
+        Program().texts.alarmHighSounds = {"bell"};
+        Program().texts.alarmLowSounds = {"gong"};
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 
@@ -77,7 +78,7 @@ protected:
 
 TEST_F(AlarmMonitorTest, AValueAtTheThresholdFiresNeither) {
     Block(800, 100);
-    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0);
+    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0);
     EXPECT_TRUE(m_host.played.empty());
     EXPECT_EQ(m_host.flags, (std::vector<std::string>{"-high.alm", "-low.alm"}));
     Block(800.5, 99.5);
@@ -86,40 +87,40 @@ TEST_F(AlarmMonitorTest, AValueAtTheThresholdFiresNeither) {
 }
 
 TEST_F(AlarmMonitorTest, WithoutRepeatTheAlarmEndsOnceTheValueIsBack) {
-    g_AlarmLowEnabled = 0;
+    Program().alarms.alarmLowEnabled = 0;
     Block(900, 500);
-    EXPECT_EQ(g_AlarmHighStage, 1);
+    EXPECT_EQ(Program().alarms.alarmHighStage, 1);
     EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm"}));
-    EXPECT_EQ(g_AlarmHighActive, 0) << "the painter showed it and ended it";
+    EXPECT_EQ(Program().painters.alarmHighActive, 0) << "the painter showed it and ended it";
     Block(500, 500);
-    EXPECT_EQ(g_AlarmHighStage, 0);
+    EXPECT_EQ(Program().alarms.alarmHighStage, 0);
     EXPECT_EQ(m_host.flags.back(), "-high.alm");
     EXPECT_EQ(m_host.played.size(), 1u);
 }
 
 TEST_F(AlarmMonitorTest, WithRepeatTheAlarmSoundsOnUntilTheScopeSwitches) {
-    g_AlarmLowEnabled = 0;
-    g_AlarmHighRepeat = 1;
+    Program().alarms.alarmLowEnabled = 0;
+    Program().painters.alarmHighRepeat = 1;
     Block(900, 500);
     for (int i = 0; i < 3; ++i) Block(500, 500);
-    EXPECT_EQ(g_AlarmHighActive, 1);
-    EXPECT_EQ(g_AlarmHighStage, 2);
+    EXPECT_EQ(Program().painters.alarmHighActive, 1);
+    EXPECT_EQ(Program().alarms.alarmHighStage, 2);
     EXPECT_EQ(m_host.played.size(), 4u);
     EXPECT_EQ(m_host.flags, (std::vector<std::string>(4, "+high.alm")));
     // A one-sound list with repeat marks every pass, which is every block.
     EXPECT_EQ(m_host.logs.size(), 4u);
     ResetAlarmRunState(true);
     Block(500, 500);
-    EXPECT_EQ(g_AlarmHighActive, 0);
+    EXPECT_EQ(Program().painters.alarmHighActive, 0);
     EXPECT_EQ(m_host.played.size(), 4u);
 }
 
 TEST_F(AlarmMonitorTest, ThreeSoundsLogOncePerSoundOrOncePerPass) {
-    g_AlarmLowEnabled = 0;
-    g_AlarmHighSounds = {"bell", "siren", "gong"};
+    Program().alarms.alarmLowEnabled = 0;
+    Program().texts.alarmHighSounds = {"bell", "siren", "gong"};
     for (int repeat : {0, 1}) {
         ResetAlarmRunState(true);
-        g_AlarmHighRepeat = repeat;
+        Program().painters.alarmHighRepeat = repeat;
         m_host = FakeAlarmHost();
         for (int i = 0; i < 6; ++i) Block(900, 500);
         EXPECT_EQ(m_host.played,
@@ -131,36 +132,36 @@ TEST_F(AlarmMonitorTest, ThreeSoundsLogOncePerSoundOrOncePerPass) {
 }
 
 TEST_F(AlarmMonitorTest, AFailedStartLeavesIndexFlagAndLog) {
-    g_AlarmLowEnabled = 0;
-    g_AlarmHighSounds = {"bell", "siren"};
+    Program().alarms.alarmLowEnabled = 0;
+    Program().texts.alarmHighSounds = {"bell", "siren"};
     m_host.soundsStart = false;
     Block(900, 500);
-    EXPECT_EQ(g_AlarmHighSoundIndex, 0);
+    EXPECT_EQ(Program().alarms.alarmHighSoundIndex, 0);
     EXPECT_TRUE(m_host.flags.empty());
     EXPECT_TRUE(m_host.logs.empty());
-    EXPECT_EQ(g_AlarmHighStage, 1) << "the alarm still counts as active";
+    EXPECT_EQ(Program().alarms.alarmHighStage, 1) << "the alarm still counts as active";
     // A name that would leave the program folder plays nothing.
     m_host.soundsStart = true;
-    g_AlarmHighSounds = {"../bell"};
+    Program().texts.alarmHighSounds = {"../bell"};
     Block(900, 500);
     EXPECT_EQ(m_host.played, (std::vector<std::string>{"bell.wav"}));
     EXPECT_TRUE(m_host.logs.empty());
 }
 
 TEST_F(AlarmMonitorTest, AnEmptyListOrNameIsASilentSoundThatStarts) {
-    g_AlarmHighSounds.clear();
-    g_AlarmLowSounds = {""};
+    Program().texts.alarmHighSounds.clear();
+    Program().texts.alarmLowSounds = {""};
     Block(900, 50);
     EXPECT_EQ(m_host.played, (std::vector<std::string>{""})) << "the empty name silences the sound";
     EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm", "+low.alm"}));
     EXPECT_EQ(m_host.logs.size(), 2u);
-    EXPECT_EQ(g_AlarmHighSoundIndex, 0);
+    EXPECT_EQ(Program().alarms.alarmHighSoundIndex, 0);
 }
 
 TEST_F(AlarmMonitorTest, LoggerBlocksTestTheirExtremeCodes) {
     // Channel 1: value = (code - offset) / scale.
-    g_ChannelOffset[0] = 1000;
-    g_ChannelReading[0] = 42;
+    Program().acquisition.channelOffset[0] = 1000;
+    Program().bufferCycle.channelReading[0] = 42;
     const std::vector<int16_t> block = {1000, 3000, 9000, 500, 2000};
     const struct {
         const char* name;
@@ -172,36 +173,36 @@ TEST_F(AlarmMonitorTest, LoggerBlocksTestTheirExtremeCodes) {
         {"scale 0 gives the reading", 0, 42, 42},
     };
     for (const auto& c : cases) {
-        g_ChannelScale[0] = c.scale;
+        Program().acquisition.channelScale[0] = c.scale;
         const AlarmBlockValues values = LoggerAlarmValues(block, c.scale, 1000, 42, HighAlarm(), LowAlarm());
         EXPECT_DOUBLE_EQ(values.high, c.high) << c.name;
         EXPECT_DOUBLE_EQ(values.low, c.low) << c.name;
     }
     // Only while an alarm is enabled.
-    g_ChannelScale[0] = 10;
-    g_AlarmHighEnabled = g_AlarmLowEnabled = 0;
+    Program().acquisition.channelScale[0] = 10;
+    Program().alarms.alarmHighEnabled = Program().alarms.alarmLowEnabled = 0;
     CheckLoggerAlarms(block, m_host);
-    EXPECT_EQ(g_AlarmHighValue, 0);
-    g_AlarmHighEnabled = 1;
+    EXPECT_EQ(Program().alarms.alarmHighValue, 0);
+    Program().alarms.alarmHighEnabled = 1;
     CheckLoggerAlarms(block, m_host);
-    EXPECT_EQ(g_AlarmHighValue, 800);
+    EXPECT_EQ(Program().alarms.alarmHighValue, 800);
     EXPECT_TRUE(m_host.logs.empty()) << "800 is not above 800";
-    g_AlarmHighThreshold = 799;
+    Program().alarms.alarmHighThreshold = 799;
     CheckLoggerAlarms(block, m_host);
     EXPECT_EQ(m_host.logs, (std::vector<std::string>{"alarm_high.log 800 799"}));
 }
 
 TEST_F(AlarmMonitorTest, TheFirstBlockAfterFiringTracksTheNewestCodes) {
     // Threshold code 10 x 800 + 0 = 8000: while the running value is above it, it follows the codes.
-    g_AlarmHighThreshold = 800;
+    Program().alarms.alarmHighThreshold = 800;
     const std::vector<int16_t> block = {9000, 9500, 7000, 6000, 7500};
     const AlarmBlockValues quiet = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
     EXPECT_DOUBLE_EQ(quiet.high, 950);
-    g_AlarmHighStage = 1;
+    Program().alarms.alarmHighStage = 1;
     const AlarmBlockValues tracking = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
     EXPECT_DOUBLE_EQ(tracking.high, 750) << "the peak before the fall is forgotten";
     // The low side mirrors it: below the threshold code 10 x 100 = 1000 it follows the codes.
-    g_AlarmLowStage = 1;
+    Program().alarms.alarmLowStage = 1;
     const std::vector<int16_t> low = {500, 200, 1500, 3000, 2500};
     EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(), LowAlarm()).low, 150);
 }

@@ -12,6 +12,7 @@
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -73,57 +74,57 @@ TEST_F(BoxBlockFilterTest, OutputsBeyondSixteenBitsAreClampedNotWrapped) {
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepOfSlowRatesComesEveryBlocksPerSampleBlocks) {
-    g_BoxBlockSamples = 0;
-    g_BlocksPerSample = 3;
-    g_DecimationCounter = 9999;  // as after a re-arm
+    Program().document.boxBlockSamples = 0;
+    Program().document.blocksPerSample = 3;
+    Program().bufferCycle.decimationCounter = 9999;  // as after a re-arm
     std::vector<int> steps;
     for (int i = 0; i < 7; ++i) {
         AdvanceDisplayStep();
-        steps.push_back(g_BlockSamples);
+        steps.push_back(Program().document.blockSamples);
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepIsTheBoxBlockLengthWhenABlockAddsSamples) {
-    g_BoxBlockSamples = 40;
-    g_DecimationCounter = 5;
+    Program().document.boxBlockSamples = 40;
+    Program().bufferCycle.decimationCounter = 5;
     BoxBlockState state;
     std::vector<int16_t> block(kBoxBufferSamples, 0);
     FilterCaptureBlock(block, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, state);
-    EXPECT_EQ(g_BlockSamples, 40);
-    EXPECT_EQ(g_DecimationCounter, 5);
+    EXPECT_EQ(Program().document.blockSamples, 40);
+    EXPECT_EQ(Program().bufferCycle.decimationCounter, 5);
 }
 
 class ScrollChannelBlockTest : public BoxBlockFilterTest {
 protected:
     void SetUp() override {
         BoxBlockFilterTest::SetUp();
-        g_InputType = 0;
+        Program().acquisition.inputType = 0;
         document.m_ChannelBufferBytes = 16;  // eight samples behind the screen
         document.m_ChannelData[1].resize(10);
         std::iota(document.m_ChannelData[1].begin(), document.m_ChannelData[1].end(), int16_t{0});
-        g_SensorMin[kSensor] = -10;
-        g_SensorMax[kSensor] = 10;
+        Program().sensors.sensorMin[kSensor] = -10;
+        Program().sensors.sensorMax[kSensor] = 10;
     }
     static constexpr int kSensor = 7;
     DocumentData document;
 };
 
 TEST_F(ScrollChannelBlockTest, MovesTheScreenLeftByTheStepAndTakesTheSensorRange) {
-    g_BlockSamples = 3;
+    Program().document.blockSamples = 3;
     ScrollChannelBlock(document, kSensor, 2, false);
     EXPECT_EQ(document.m_ChannelData[1], (std::vector<int16_t>{3, 4, 5, 6, 7, 5, 6, 7, 8, 9}));
-    EXPECT_DOUBLE_EQ(g_ChannelScale[1], 65534.0 / 20.0);
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[1], -32767.0 + 10.0 * 65534.0 / 20.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 65534.0 / 20.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0 + 10.0 * 65534.0 / 20.0);
 }
 
 TEST_F(ScrollChannelBlockTest, EmptySensorRangeKeepsTheScaleAndRecomputesTheOffset) {
-    g_BlockSamples = 1;
-    g_ChannelScale[1] = 2.0;
-    g_SensorMin[kSensor] = g_SensorMax[kSensor] = 5;
+    Program().document.blockSamples = 1;
+    Program().acquisition.channelScale[1] = 2.0;
+    Program().sensors.sensorMin[kSensor] = Program().sensors.sensorMax[kSensor] = 5;
     ScrollChannelBlock(document, kSensor, 2, false);
-    EXPECT_DOUBLE_EQ(g_ChannelScale[1], 2.0);
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[1], -32767.0 - 10.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 2.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0 - 10.0);
 }
 
 TEST_F(ScrollChannelBlockTest, WhenItRuns) {
@@ -144,19 +145,19 @@ TEST_F(ScrollChannelBlockTest, WhenItRuns) {
     };
     for (const Case& c : cases) {
         SetUp();
-        g_BlockSamples = c.step;
-        g_ManualSampling = c.manual;
-        g_ChannelScale[1] = 2.0;
+        Program().document.blockSamples = c.step;
+        Program().document.manualSampling = c.manual;
+        Program().acquisition.channelScale[1] = 2.0;
         const std::vector<int16_t> before = document.m_ChannelData[1];
         ScrollChannelBlock(document, c.sensor, 2, c.savePending);
         EXPECT_EQ(document.m_ChannelData[1] != before, c.moves) << c.name;
-        EXPECT_EQ(g_ChannelScale[1] != 2.0, c.rescales) << c.name;
+        EXPECT_EQ(Program().acquisition.channelScale[1] != 2.0, c.rescales) << c.name;
     }
 }
 
 TEST_F(ScrollChannelBlockTest, ScreenLongerThanTheBufferMovesOnlyWhatTheBufferHolds) {
     document.m_ChannelBufferBytes = 1000;
-    g_BlockSamples = 4;
+    Program().document.blockSamples = 4;
     ScrollChannelBlock(document, kSensor, 2, false);
     EXPECT_EQ(document.m_ChannelData[1], (std::vector<int16_t>{4, 5, 6, 7, 8, 9, 6, 7, 8, 9}));
 }

@@ -17,6 +17,7 @@
 #include "state/globals_quick_settings.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -94,9 +95,9 @@ protected:
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
         RestoreLoggerStreamGlobals();
-        g_RefreshHigh = 1;
-        g_InputType = 0;
-        g_BlockSamples = 100;
+        Program().files.refreshHigh = 1;
+        Program().acquisition.inputType = 0;
+        Program().document.blockSamples = 100;
         document.m_CaptureRunning = 1;
     }
     void TearDown() override {
@@ -117,7 +118,7 @@ TEST_F(BufferCycleTest, SoundcardBufferRunsTheStepsInOrder) {
     Capture(1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"prepare 1", "queue 1", "scales", "soundcard block", "hum", "tuning",
                                                   "paint", "status", "blit"}));
-    EXPECT_EQ(g_CaptureHeader, Header(1));
+    EXPECT_EQ(Program().bufferCycle.captureHeader, Header(1));
     EXPECT_EQ(host.drawnStatus, "Tuning the microphone");
 }
 
@@ -134,7 +135,7 @@ TEST_F(BufferCycleTest, RequeueComesBeforeOrAfterProcessingOrNeverByBoxControlMo
     };
     for (const Case& c : cases) {
         host.log.clear();
-        g_BoxControlMode = c.mode;
+        Program().bufferCycle.boxControlMode = c.mode;
         Capture(0);
         std::vector<std::string> seen;
         for (const std::string& entry : host.log) {
@@ -150,7 +151,7 @@ TEST_F(BufferCycleTest, UnknownHeaderKeepsThePreviousCaptureBuffer) {
     host.log.clear();
     WaveBuffer stranger;
     cycle.HandleMessage(kMessageInputData, &stranger);
-    EXPECT_EQ(g_CaptureHeader, Header(1));
+    EXPECT_EQ(Program().bufferCycle.captureHeader, Header(1));
     EXPECT_EQ(host.Count("prepare 1"), 1);
 }
 
@@ -160,17 +161,17 @@ TEST_F(BufferCycleTest, LateBufferIsPaintedButNotProcessedNorRequeued) {
         document.m_CaptureRunning = 0;
         g_LoggerHalf = loggerHalf;
         g_DrawnHalf = 0;
-        g_SampleCount = 0;
+        Program().acquisition.sampleCount = 0;
         Capture(0);
         EXPECT_EQ(host.log, (std::vector<std::string>{"paint", "status", "blit"}));
         EXPECT_EQ(g_DrawnHalf.load(), loggerHalf != 0 ? 1 : 2);
-        EXPECT_EQ(g_SampleCount, 0);
+        EXPECT_EQ(Program().acquisition.sampleCount, 0);
     }
 }
 
 TEST_F(BufferCycleTest, UsbLoggerBlockLeavesTheSoundcardAlone) {
     g_LoggerFlags[14] = 1;
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     document.m_CaptureRunning = 0;
     g_LoggerHalf = 1;
     cycle.HandleMessage(kMessageBlockReady, nullptr);
@@ -192,17 +193,17 @@ TEST_F(BufferCycleTest, PerInputExtras) {
         {30, {"logger block"}},
         {20, {}},
     };
-    g_BoxControlMode = 3;
+    Program().bufferCycle.boxControlMode = 3;
     for (const Case& c : cases) {
         host.log.clear();
-        g_InputType = c.inputType;
-        g_HumFilterLevel = 2;
+        Program().acquisition.inputType = c.inputType;
+        Program().files.humFilterLevel = 2;
         Capture(0);
         std::vector<std::string> expected = {"scales"};
         expected.insert(expected.end(), c.extras.begin(), c.extras.end());
         expected.insert(expected.end(), {"tuning", "paint", "status", "blit"});
         EXPECT_EQ(host.log, expected) << "input " << c.inputType;
-        EXPECT_EQ(g_HumFilterLevel, c.inputType == 1 ? 0 : 2) << "input " << c.inputType;
+        EXPECT_EQ(Program().files.humFilterLevel, c.inputType == 1 ? 0 : 2) << "input " << c.inputType;
     }
 }
 
@@ -223,7 +224,7 @@ TEST_F(BufferCycleTest, DeviceFailureStopsTheCaptureBeforeTheBoxIsShown) {
         host.boxes = &boxes;
         host.log.clear();
         document.m_CaptureRunning = 1;
-        g_BoxControlMode = c.mode;
+        Program().bufferCycle.boxControlMode = c.mode;
         host.prepareError = c.prepareFails ? "Device busy" : "";
         host.queueError = c.prepareFails ? "" : "Device busy";
         Capture(0);
@@ -250,34 +251,34 @@ TEST_F(BufferCycleTest, ScreenFillGrowsByOneBlockUntilTheScreenIsFull) {
     std::vector<int> fill;
     for (int i = 0; i < 5; ++i) {
         Capture(i % 2);
-        fill.push_back(g_SampleCount);
+        fill.push_back(Program().acquisition.sampleCount);
     }
     EXPECT_EQ(fill, (std::vector<int>{100, 200, 300, 300, 300}));
 }
 
 TEST_F(BufferCycleTest, ManualSamplingStopsAfterOneBufferAndFillsToTheReadings) {
-    g_ManualSampling = 1;
-    g_ManualPointCount = 4;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 4;
     Capture(0);
     EXPECT_EQ(host.Count("scope"), 1);
     EXPECT_EQ(document.m_CaptureRunning, 0);
-    EXPECT_EQ(g_SampleCount, 4);
+    EXPECT_EQ(Program().acquisition.sampleCount, 4);
     Capture(1);
     EXPECT_EQ(host.Count("scope"), 1);
     EXPECT_EQ(host.Count("soundcard block"), 1);
 }
 
 TEST_F(BufferCycleTest, LowRefreshPaintsOneBufferInSevenAndBlitsEveryOne) {
-    g_RefreshHigh = 0;
-    g_RefreshLowDivider = 5;
+    Program().files.refreshHigh = 0;
+    Program().quickSettings.refreshLowDivider = 5;
     std::vector<int> painted;
     for (int i = 0; i < 15; ++i) {
         host.log.clear();
-        g_ViewChanged = 0;
+        Program().painters.viewChanged = 0;
         Capture(i % 2);
         if (host.Count("paint") == 1) {
             painted.push_back(i);
-            EXPECT_EQ(g_ViewChanged, 1);
+            EXPECT_EQ(Program().painters.viewChanged, 1);
         }
         EXPECT_EQ(host.Count("blit"), 1);
     }
@@ -285,11 +286,11 @@ TEST_F(BufferCycleTest, LowRefreshPaintsOneBufferInSevenAndBlitsEveryOne) {
 }
 
 TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
-    g_RefreshHigh = 0;
-    g_RefreshLowDivider = 5;
+    Program().files.refreshHigh = 0;
+    Program().quickSettings.refreshLowDivider = 5;
     for (int i = 0; i < 3; ++i) Capture(0);
     // A new run sets the first-buffer flag but leaves the counter.
-    g_RunFirstBuffer = 1;
+    Program().bufferCycle.runFirstBuffer = 1;
     std::vector<int> painted;
     for (int i = 0; i < 7; ++i) {
         host.log.clear();
@@ -297,14 +298,14 @@ TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
         if (host.Count("paint") == 1) painted.push_back(i);
     }
     EXPECT_EQ(painted, (std::vector<int>{4}));
-    EXPECT_EQ(g_RunFirstBuffer, 0);
+    EXPECT_EQ(Program().bufferCycle.runFirstBuffer, 0);
 }
 
 TEST_F(BufferCycleTest, SecondLoggerSetupRequestWhileTheFirstIsOpenIsIgnored) {
     host.onSetup = [&] { cycle.HandleMessage(kMessageLoggerSetup, nullptr); };
     cycle.HandleMessage(kMessageLoggerSetup, nullptr);
     EXPECT_EQ(host.Count("logger setup"), 1);
-    EXPECT_EQ(g_LoggerSetupBusy, 0);
+    EXPECT_EQ(Program().bufferCycle.loggerSetupBusy, 0);
     host.onSetup = nullptr;
     cycle.HandleMessage(kMessageLoggerSetup, nullptr);
     EXPECT_EQ(host.Count("logger setup"), 2);
@@ -322,49 +323,49 @@ protected:
 };
 
 TEST_F(OutputBufferTest, EndOfAPlaybackClosesTheDeviceAndFreesItsMemory) {
-    g_SoundPlaybackActive = 1;
+    Program().bufferCycle.soundPlaybackActive = 1;
     host.generatorRunning = true;
     Played(0);
     EXPECT_EQ(host.log, (std::vector<std::string>{"close output", "free playback"}));
-    EXPECT_EQ(g_SoundPlaybackActive, 0);
+    EXPECT_EQ(Program().bufferCycle.soundPlaybackActive, 0);
 }
 
 TEST_F(OutputBufferTest, RunningGeneratorRefillsTheReturnedBufferAndSetsTheBurstPhase) {
     host.generatorRunning = true;
-    g_GeneratorWaveform[1] = 1;
+    Program().acquisition.generatorWaveform[1] = 1;
     Played(1);
-    EXPECT_EQ(g_GeneratorBurstPhase, 0);
+    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 0);
     Played(0);
-    EXPECT_EQ(g_GeneratorBurstPhase, 1);
+    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 1);
     WaveBuffer stranger;
     cycle.HandleMessage(kMessageOutputDone, &stranger);
     EXPECT_EQ(host.log, (std::vector<std::string>{"refill 1", "refill 0", "refill 0"}));
-    EXPECT_EQ(g_GeneratorBurstPhase, 1);
+    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 1);
 }
 
 TEST_F(OutputBufferTest, FadeOutRampThenTheDeviceClosesOnTheSecondBufferAfterIt) {
-    g_FadeOut = 1;
-    g_GeneratorFadeOutPending = 1;
-    g_GeneratorOutputOpen = 1;
+    Program().files.fadeOut = 1;
+    Program().bufferCycle.generatorFadeOutPending = 1;
+    Program().bufferCycle.generatorOutputOpen = 1;
     Played(1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"refill faded 1"}));
-    EXPECT_EQ(g_GeneratorFadeOutPending, 0);
+    EXPECT_EQ(Program().bufferCycle.generatorFadeOutPending, 0);
     Played(0);
     EXPECT_EQ(host.Count("close output"), 0);
     Played(1);
     EXPECT_EQ(host.Count("close output"), 1);
-    EXPECT_EQ(g_GeneratorOutputOpen, 0);
+    EXPECT_EQ(Program().bufferCycle.generatorOutputOpen, 0);
     Played(0);
     EXPECT_EQ(host.Count("close output"), 1);
 }
 
 TEST_F(OutputBufferTest, WithoutFadeAPendingFadeOutDoesNothing) {
-    g_FadeOut = 0;
-    g_GeneratorFadeOutPending = 1;
+    Program().files.fadeOut = 0;
+    Program().bufferCycle.generatorFadeOutPending = 1;
     Played(0);
     Played(1);
     EXPECT_TRUE(host.log.empty());
-    EXPECT_EQ(g_GeneratorFadeOutPending, 1);
+    EXPECT_EQ(Program().bufferCycle.generatorFadeOutPending, 1);
 }
 
 TEST(StatusTextPositionTest, RightEdgeOfThePlotAtFourFifthsOfTheHeight) {

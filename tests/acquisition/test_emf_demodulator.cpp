@@ -18,6 +18,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -64,15 +65,15 @@ protected:
         RestoreBufferCycleGlobals();
         RestoreLoggerServiceGlobals();
         RestorePainterGlobals();
-        g_ZeroState = {};
-        g_MeterValues = {};
-        g_ManualSampling = 0;
-        g_ManualPointCount = 0;
-        g_DisplayMode = 2;
-        g_EmfSmoother = 0;
-        g_EmfDebugReadout = 0;
-        g_EmfCalibrationRunning = 0;
-        g_EmfAutoCentre = 0;
+        Program().files.zeroState = {};
+        Program().files.meterValues = {};
+        Program().document.manualSampling = 0;
+        Program().document.manualPointCount = 0;
+        Program().display.displayMode = 2;
+        Program().quickSettings.emfSmoother = 0;
+        Program().quickSettings.emfDebugReadout = 0;
+        Program().painters.emfCalibrationRunning = 0;
+        Program().soundInput.emfAutoCentre = 0;
         ASSERT_TRUE(doc.m_WorkArea.Allocate(kRate));
         doc.m_DemodCentre = 6258.0;
         doc.m_DemodSlope = -2438.0;
@@ -103,9 +104,9 @@ protected:
 TEST_F(EmfDemodulatorTest, ToneAtTheCentreGivesZero) {
     const std::vector<int16_t> samples = Run(6258.0, 3);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 0, 40) << "sample " << i;
-    EXPECT_NEAR(g_EmfFrequency, 6258.0, 3.0);
-    EXPECT_NEAR(g_EmfValue, 0.0, 1e-3);
-    EXPECT_EQ(g_EmfSensorPresent, 1);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 1e-3);
+    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
 }
 
 TEST_F(EmfDemodulatorTest, ToneOneSlopeBelowTheCentreGivesHalfScale) {
@@ -113,9 +114,9 @@ TEST_F(EmfDemodulatorTest, ToneOneSlopeBelowTheCentreGivesHalfScale) {
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 3);
     EXPECT_NEAR(Mean(samples, 0), 16383.0, 40.0);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 16383, 120) << "sample " << i;
-    EXPECT_NEAR(g_EmfValue, 0.5, 0.005);
-    EXPECT_NEAR(g_MeterValues[0][0], g_EmfValue, 1e-6);
-    EXPECT_NEAR(g_MeterValues[1][0], g_EmfValue, 1e-6);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.5, 0.005);
+    EXPECT_NEAR(Program().files.meterValues[0][0], Program().soundInput.emfValue, 1e-6);
+    EXPECT_NEAR(Program().files.meterValues[1][0], Program().soundInput.emfValue, 1e-6);
 }
 
 TEST_F(EmfDemodulatorTest, ValuesBeyondOneSlopeAreLimitedToHalfScale) {
@@ -124,7 +125,7 @@ TEST_F(EmfDemodulatorTest, ValuesBeyondOneSlopeAreLimitedToHalfScale) {
 }
 
 TEST_F(EmfDemodulatorTest, SmoothedTraceKeepsTheDemodulatedLevel) {
-    g_EmfSmoother = 1;
+    Program().quickSettings.emfSmoother = 1;
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 4);
     // The low-pass passes a steady value at unit gain: the trace agrees with its meter.
     EXPECT_NEAR(Mean(samples, kBlock / 2), 16383.0, 60.0);
@@ -134,27 +135,27 @@ TEST_F(EmfDemodulatorTest, JumpsAboveOneHundredHertzAreTakenAtOnceSmallChangesAr
     // Short blocks (10 ms), so the 0.2 % per sample smoothing cannot settle within one block.
     const int length = 441;
     Run(6258.0, 20, length);
-    ASSERT_NEAR(g_EmfFrequency, 6258.0, 3.0);
+    ASSERT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
 
     // 50 Hz and 0.3 away from the steady tone: both close in by 0.2 % per sample.
-    g_EmfFrequency = 6308.0f;
-    g_EmfValue = 0.3f;
+    Program().soundInput.emfFrequency = 6308.0f;
+    Program().soundInput.emfValue = 0.3f;
     Run(6258.0, 1, length);
     const double remaining = std::pow(0.998, length);
-    EXPECT_NEAR(g_EmfFrequency, 6258.0 + 50.0 * remaining, 3.0);
-    EXPECT_NEAR(g_EmfValue, 0.3 * remaining, 0.003);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0 + 50.0 * remaining, 3.0);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.3 * remaining, 0.003);
 
     // 500 Hz away: the first sample takes the measured tone and value as they are.
-    g_EmfFrequency = 6758.0f;
-    g_EmfValue = 0.3f;
+    Program().soundInput.emfFrequency = 6758.0f;
+    Program().soundInput.emfValue = 0.3f;
     Run(6258.0, 1, length);
-    EXPECT_NEAR(g_EmfFrequency, 6258.0, 3.0);
-    EXPECT_NEAR(g_EmfValue, 0.0, 0.002);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 0.002);
 }
 
 TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
     Run(12000.0, 1);
-    EXPECT_GT(g_EmfBandFrequency, 9000.0);
+    EXPECT_GT(Program().soundInput.emfBandFrequency, 9000.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 12437.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, 2860.51);
     EXPECT_EQ(doc.m_WorkArea.stages[0].length, 45);
@@ -162,7 +163,7 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
 
     // The high band's window measures its tones from the next block on.
     const std::vector<int16_t> samples = Run(12437.0, 3);
-    EXPECT_NEAR(g_EmfFrequency, 12437.0, 10.0);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, 12437.0, 10.0);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 0, 150) << "sample " << i;
 
     // After a reset a low tone brings the low band back.
@@ -178,11 +179,11 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
     Run(5000.0, 1, 100);
     EXPECT_EQ(doc.m_WorkArea.stages[0].length, 126);
     Run(6258.0, 40, 200);
-    EXPECT_NEAR(g_EmfFrequency, 6258.0, 5.0);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 5.0);
 }
 
 TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
-    g_EmfAutoCentre = 1;
+    Program().soundInput.emfAutoCentre = 1;
     Run(6500.0, 1);
     EXPECT_NEAR(doc.m_DemodCentre, 6500.0, 5.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, -2438.0);
@@ -191,21 +192,21 @@ TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
     ResetEmfDemodulator();
     doc.m_DemodCentre = 6258.0;
     ProcessEmfBlock(std::vector<int16_t>(kBlock, 0), kRate, doc, host);
-    EXPECT_EQ(g_EmfSensorPresent, 0);
+    EXPECT_EQ(Program().painters.emfSensorPresent, 0);
     Run(7000.0, 2);
-    EXPECT_EQ(g_EmfSensorPresent, 1);
+    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 6258.0);
 }
 
 TEST_F(EmfDemodulatorTest, CalibrationEndsOnTheSecondBlockWithTheMeasuredCentre) {
-    g_EmfCalibrationRunning = 1;
-    g_EmfCalibrationCounter = 0;
+    Program().painters.emfCalibrationRunning = 1;
+    Program().soundInput.emfCalibrationCounter = 0;
     Run(6400.0, 1);
-    EXPECT_EQ(g_EmfCalibrationRunning, 1);
+    EXPECT_EQ(Program().painters.emfCalibrationRunning, 1);
     EXPECT_EQ(host.saves, 0);
 
     Run(6400.0, 1);
-    EXPECT_EQ(g_EmfCalibrationRunning, 0);
+    EXPECT_EQ(Program().painters.emfCalibrationRunning, 0);
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(host.scopeSwitches, 1);
     EXPECT_FALSE(host.scopeRunning);
@@ -220,32 +221,32 @@ TEST_F(EmfDemodulatorTest, CalibrationEndsOnTheSecondBlockWithTheMeasuredCentre)
 
 TEST_F(EmfDemodulatorTest, ZeroingSubtractsTheMeanAndTheMeterOfItsSecondBlock) {
     Run(6258.0 - 2438.0, 2);
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 0;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 0;
     Run(6258.0 - 2438.0, 1);
-    EXPECT_EQ(g_ZeroState[0], 1);
+    EXPECT_EQ(Program().files.zeroState[0], 1);
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 1);
-    EXPECT_EQ(g_ZeroState[0], 2);
-    EXPECT_NEAR(g_ZeroMeanCode[0], 16383.0, 60.0);
-    EXPECT_NEAR(g_ZeroReading[0], 0.5, 0.005);
+    EXPECT_EQ(Program().files.zeroState[0], 2);
+    EXPECT_NEAR(Program().bufferCycle.zeroMeanCode[0], 16383.0, 60.0);
+    EXPECT_NEAR(Program().bufferCycle.zeroReading[0], 0.5, 0.005);
     EXPECT_NEAR(Mean(samples, 0), 0.0, 2.0);
-    EXPECT_NEAR(g_MeterValues[1][0], 0.0, 1e-6);
+    EXPECT_NEAR(Program().files.meterValues[1][0], 0.0, 1e-6);
 }
 
 TEST_F(EmfDemodulatorTest, ManualSamplingReplacesTheLastReadingWithTheDemodulatedMean) {
     Run(6258.0 - 2438.0, 2);
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     doc.m_ChannelData[0].assign(100, 0);
     doc.m_ChannelData[0][2] = 1234;  // the peak-to-peak reading the manual step stored
-    g_ManualPointCount = 3;
+    Program().document.manualPointCount = 3;
     Run(6258.0 - 2438.0, 1, kBlock);
     EXPECT_NEAR(doc.m_ChannelData[0][2], 16383, 40);
-    EXPECT_NEAR(g_MeterValues[1][0], doc.m_ChannelData[0][2] / 32767.0, 1e-9);
+    EXPECT_NEAR(Program().files.meterValues[1][0], doc.m_ChannelData[0][2] / 32767.0, 1e-9);
     for (size_t i = 3; i < 100; ++i) EXPECT_EQ(doc.m_ChannelData[0][i], 0);
 }
 
 TEST_F(EmfDemodulatorTest, DebugReadoutShowsMeterAndFrequency) {
-    g_EmfDebugReadout = 1;
+    Program().quickSettings.emfDebugReadout = 1;
     Run(6258.0, 2);
     ASSERT_FALSE(host.texts.empty());
     EXPECT_NE(host.texts.back().find("(Volt)"), std::string::npos);
@@ -271,7 +272,7 @@ TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
         }
         RunEmfCalibration(doc, stereo, kRate, host);
     }
-    EXPECT_NEAR(g_EmfValue, 0.5, 0.005);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.5, 0.005);
     EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0), 16383.0,
                 40.0);
 }

@@ -9,6 +9,7 @@
 #include "state/globals_sound_input.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
         RestoreLoadTimeGlobals();
-        g_InstallFolder.clear();
-        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = 50;
+        Program().acquisition.installFolder.clear();
+        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
     }
 
     // A file of 32 fields whose field n is `value`, the others as the shipped file holds them.
@@ -52,16 +53,17 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        g_AcqSettings[12] = g_AcqSettings[28] = g_AcqSettings[29] = 50;
+        Program().acquisition.acqSettings[12] = Program().acquisition.acqSettings[28] =
+            Program().acquisition.acqSettings[29] = 50;
         m_Document.m_DemodCentre = 6258;
         m_Document.m_DemodSlope = -2438;
         Write("agt.ini", FileWith(c.field, c.value));
         ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
-        const double actual = c.field == 1    ? g_AcqSettings[12]
+        const double actual = c.field == 1    ? Program().acquisition.acqSettings[12]
                               : c.field == 9  ? centre
                               : c.field == 10 ? slope
-                              : c.field == 22 ? g_AcqSettings[28]
-                                              : g_AcqSettings[29];
+                              : c.field == 22 ? Program().acquisition.acqSettings[28]
+                                              : Program().acquisition.acqSettings[29];
         EXPECT_EQ(actual, c.expected) << "field " << c.field << " = " << c.value;
     }
 }
@@ -70,31 +72,31 @@ TEST_F(GainTuningFileTest, SwitchesAndCarriedValues) {
     Write("agt.ini",
           "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
           "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
-    g_FixedDisplaySwitch = 0;
+    Program().calibration.fixedDisplaySwitch = 0;
     ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
-    EXPECT_EQ(g_EmfAutoCentre, 3);
-    EXPECT_EQ(g_ChannelDriftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
-    EXPECT_EQ(g_ChannelTuningValues, (std::array<int, 3>{7, -8, 9}));
-    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
-    EXPECT_EQ(g_SerialBoxProbe, 2);
-    EXPECT_EQ(g_FixedDisplaySwitch, 1);
+    EXPECT_EQ(Program().soundInput.emfAutoCentre, 3);
+    EXPECT_EQ(Program().gainTuning.channelDriftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
+    EXPECT_EQ(Program().gainTuning.channelTuningValues, (std::array<int, 3>{7, -8, 9}));
+    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
+    EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
+    EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
 }
 
 TEST_F(GainTuningFileTest, AnOlderFileWithoutTheMarkerEndsThere) {
-    g_AcqSettings[28] = 11;
-    g_AcqSettings[29] = 12;
-    g_SystemFileSaveSwitch = 1;
+    Program().acquisition.acqSettings[28] = 11;
+    Program().acquisition.acqSettings[29] = 12;
+    Program().calibration.systemFileSaveSwitch = 1;
     Write("agt.ini", "70\t71\t72\t70\t73\t70\t80\t80\t5000\t2000\t0\t80\t44\t44100\t1234\t1\t2\t3\t");
     testing_support::MessageBoxRecorder boxes;
     ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(g_AcqSettings[13], 71);
-    EXPECT_EQ(g_AcqSettings[27], 44);
-    for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(g_AcqSettings[e], 44) << e;
-    EXPECT_EQ(g_AcqSettings[28], 11);
-    EXPECT_EQ(g_AcqSettings[29], 12);
-    EXPECT_EQ(g_ChannelDriftConstants[0], 0.063644);
-    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
+    EXPECT_EQ(Program().acquisition.acqSettings[13], 71);
+    EXPECT_EQ(Program().acquisition.acqSettings[27], 44);
+    for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], 44) << e;
+    EXPECT_EQ(Program().acquisition.acqSettings[28], 11);
+    EXPECT_EQ(Program().acquisition.acqSettings[29], 12);
+    EXPECT_EQ(Program().gainTuning.channelDriftConstants[0], 0.063644);
+    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
 }
 
 TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
@@ -112,7 +114,7 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
         {"", 1},
     };
     for (const Case& c : cases) {
-        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = 50;
+        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
         Write("agt.ini", c.text);
         testing_support::MessageBoxRecorder boxes;
         ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
@@ -121,9 +123,9 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
         EXPECT_NE(boxes.Boxes()[0].text.find("field " + std::to_string(c.field) + "."), std::string::npos)
             << boxes.Boxes()[0].text;
         if (c.field > 2) {
-            EXPECT_EQ(g_AcqSettings[12], c.text.rfind("61", 0) == 0 ? 61 : 60) << c.text;
+            EXPECT_EQ(Program().acquisition.acqSettings[12], c.text.rfind("61", 0) == 0 ? 61 : 60) << c.text;
         }
-        EXPECT_EQ(g_AcqSettings[14], c.field <= 3 ? 50 : 60) << c.text;
+        EXPECT_EQ(Program().acquisition.acqSettings[14], c.field <= 3 ? 50 : 60) << c.text;
     }
     // The start-up rewrite leaves a clean file behind.
     Write("agt.ini", "61\t62\tabc\t");
@@ -139,24 +141,24 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
 TEST_F(GainTuningFileTest, AMissingFileChangesNothing) {
     testing_support::MessageBoxRecorder boxes;
     EXPECT_EQ(LoadGainTuningSettings(m_Document), 0);
-    EXPECT_EQ(g_AcqSettings[12], 50);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 50);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
-    g_AcqSettings[21] = 40;
-    g_AcqSettings[22] = 30;
-    g_AcqSettings[23] = 50;
-    g_AcqSettings[25] = 20;
-    g_AcqSettings[12] = 120;
-    g_AcqSettings[13] = 80;
-    g_AcqSettings[14] = 90;
+    Program().acquisition.acqSettings[21] = 40;
+    Program().acquisition.acqSettings[22] = 30;
+    Program().acquisition.acqSettings[23] = 50;
+    Program().acquisition.acqSettings[25] = 20;
+    Program().acquisition.acqSettings[12] = 120;
+    Program().acquisition.acqSettings[13] = 80;
+    Program().acquisition.acqSettings[14] = 90;
     ASSERT_TRUE(SaveAutoGainParameters(m_Document));
-    EXPECT_EQ(g_AcqSettings[24], 30);
-    EXPECT_EQ(g_AcqSettings[26], 20);
-    EXPECT_EQ(g_AcqSettings[27], 20);
-    EXPECT_EQ(g_AcqSettings[12], 100);
-    EXPECT_EQ(g_AcqSettings[15], 80);
+    EXPECT_EQ(Program().acquisition.acqSettings[24], 30);
+    EXPECT_EQ(Program().acquisition.acqSettings[26], 20);
+    EXPECT_EQ(Program().acquisition.acqSettings[27], 20);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 100);
+    EXPECT_EQ(Program().acquisition.acqSettings[15], 80);
     const GainTuningFileRead read = ParseGainTuningFile(Read("agt.ini"));
     EXPECT_EQ(read.fields.field[19], 30);
     EXPECT_EQ(read.fields.field[21], 20);
@@ -165,31 +167,31 @@ TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
 }
 
 TEST_F(GainTuningFileTest, ARoundTripKeepsEveryField) {
-    for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = static_cast<double>(e + 40);
+    for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = static_cast<double>(e + 40);
     m_Document.m_DemodCentre = 6000.5;
     m_Document.m_DemodSlope = -2100.25;
-    g_EmfAutoCentre = 1;
-    g_ChannelDriftConstants = {0.5, -0.125, 0.0625};
-    g_ChannelTuningValues = {3, 4, 5};
-    g_SystemFileSaveSwitch = 1;
-    g_SerialBoxProbe = 2;
-    g_FixedDisplaySwitch = 1;
+    Program().soundInput.emfAutoCentre = 1;
+    Program().gainTuning.channelDriftConstants = {0.5, -0.125, 0.0625};
+    Program().gainTuning.channelTuningValues = {3, 4, 5};
+    Program().calibration.systemFileSaveSwitch = 1;
+    Program().gainTuning.serialBoxProbe = 2;
+    Program().calibration.fixedDisplaySwitch = 1;
     ASSERT_TRUE(SaveAutoGainParameters(m_Document));
-    const auto levels = g_AcqSettings;
+    const auto levels = Program().acquisition.acqSettings;
     const std::string written = Read("agt.ini");
 
     RestoreLoadTimeGlobals();
     DocumentData loaded;
     ASSERT_EQ(LoadGainTuningSettings(loaded), 1);
-    for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(g_AcqSettings[e], levels[e]) << e;
+    for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], levels[e]) << e;
     EXPECT_EQ(loaded.m_DemodCentre, 6000.5);
     EXPECT_EQ(loaded.m_DemodSlope, -2100.25);
-    EXPECT_EQ(g_EmfAutoCentre, 1);
-    EXPECT_EQ(g_ChannelDriftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
-    EXPECT_EQ(g_ChannelTuningValues, (std::array<int, 3>{3, 4, 5}));
-    EXPECT_EQ(g_SystemFileSaveSwitch, 1);
-    EXPECT_EQ(g_SerialBoxProbe, 2);
-    EXPECT_EQ(g_FixedDisplaySwitch, 1);
+    EXPECT_EQ(Program().soundInput.emfAutoCentre, 1);
+    EXPECT_EQ(Program().gainTuning.channelDriftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
+    EXPECT_EQ(Program().gainTuning.channelTuningValues, (std::array<int, 3>{3, 4, 5}));
+    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
+    EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
+    EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
     ASSERT_TRUE(SaveAutoGainParameters(loaded));
     EXPECT_EQ(Read("agt.ini"), written);
 }

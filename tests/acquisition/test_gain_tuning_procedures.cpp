@@ -13,6 +13,7 @@
 #include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
         calls.push_back(generator ? "generator on" : "generator off");
     }
     void OnWaveformGenerator() override {
-        g_WaveformMode = 1;
+        Program().acquisition.waveformMode = 1;
         calls.push_back("waveform generator");
     }
     void LoadGainTuningSettings() override { calls.push_back("load agt.ini"); }
@@ -61,7 +62,7 @@ public:
     bool RunGainSlider(int mode, int generatorLevel, int scopeLevel, const std::string& text,
                        SliderResult& result) override {
         calls.push_back("slider " + std::to_string(mode));
-        sliders.push_back({mode, generatorLevel, scopeLevel, text, g_GainSliderOpen});
+        sliders.push_back({mode, generatorLevel, scopeLevel, text, Program().gainTuning.gainSliderOpen});
         if (sliderOk) result = sliderAnswer;
         return sliderOk;
     }
@@ -78,9 +79,9 @@ class GainTuningProceduresTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = static_cast<double>(e);
-        g_WaveformMode = 0;
-        g_HumFilterLevel = 2;
+        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = static_cast<double>(e);
+        Program().acquisition.waveformMode = 0;
+        Program().files.humFilterLevel = 2;
     }
     RecordingProcedureHost m_Host;
 };
@@ -98,27 +99,27 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
                           {TuningProcedure::Voice, 0, 500, 1000.0f, 5000}};
     for (const Case& c : cases) {
         RecordingProcedureHost host;
-        g_WaveformMode = 0;
-        g_GeneratorWaveform = {2, 3, 0};
-        g_DisplayMode = 31;
-        g_ActiveChannel = 2;
-        g_HumFilterLevel = 2;
+        Program().acquisition.waveformMode = 0;
+        Program().acquisition.generatorWaveform = {2, 3, 0};
+        Program().display.displayMode = 31;
+        Program().display.activeChannel = 2;
+        Program().files.humFilterLevel = 2;
         EXPECT_TRUE(RunTuningProcedure(host, c.procedure, 0));
         EXPECT_EQ(host.calls,
                   (std::vector<std::string>{"scope off", "generator off", "waveform generator", "load agt.ini",
                                             "sound sensor", "clear", "generator controls", "scales 2"}));
-        EXPECT_EQ(g_GeneratorAmplitude, (std::array<int, 2>{c.amplitude, 0}));
-        EXPECT_EQ(g_GeneratorFrequency[0], c.frequency);
-        EXPECT_EQ(g_GeneratorWaveform[0], 0);
-        EXPECT_EQ(g_GeneratorWaveform[1], 0);
-        EXPECT_EQ(g_ChannelTimeSpanAlt[0], c.span);
-        EXPECT_EQ(g_ChannelTimeSpan[0], c.span);
-        EXPECT_EQ(g_ChannelScrollPos[0], c.scroll);
-        EXPECT_EQ(g_ChannelAmpCode[0], 1600);
-        EXPECT_EQ(g_HumFilterLevel, 0);
-        EXPECT_EQ(g_AutoStatistics, 1);
-        EXPECT_EQ(g_ActiveChannel, 0);
-        EXPECT_EQ(g_DisplayMode, 2);
+        EXPECT_EQ(Program().acquisition.generatorAmplitude, (std::array<int, 2>{c.amplitude, 0}));
+        EXPECT_EQ(Program().acquisition.generatorFrequency[0], c.frequency);
+        EXPECT_EQ(Program().acquisition.generatorWaveform[0], 0);
+        EXPECT_EQ(Program().acquisition.generatorWaveform[1], 0);
+        EXPECT_EQ(Program().display.channelTimeSpanAlt[0], c.span);
+        EXPECT_EQ(Program().display.channelTimeSpan[0], c.span);
+        EXPECT_EQ(Program().display.channelScrollPos[0], c.scroll);
+        EXPECT_EQ(Program().display.channelAmpCode[0], 1600);
+        EXPECT_EQ(Program().files.humFilterLevel, 0);
+        EXPECT_EQ(Program().painters.autoStatistics, 1);
+        EXPECT_EQ(Program().display.activeChannel, 0);
+        EXPECT_EQ(Program().display.displayMode, 2);
         EXPECT_TRUE(host.sliders.empty());
     }
 }
@@ -133,8 +134,8 @@ TEST_F(GainTuningProceduresTest, KeepingTheOldInputStopsTheProcedure) {
 TEST_F(GainTuningProceduresTest, ATonesSliderLevelsGoToItsElementsAndTheFile) {
     m_Host.capture = false;
     m_Host.generator = false;
-    g_AcqSettings[18] = 45;
-    g_AcqSettings[20] = 40;
+    Program().acquisition.acqSettings[18] = 45;
+    Program().acquisition.acqSettings[20] = 40;
     EXPECT_TRUE(RunTuningProcedure(m_Host, TuningProcedure::MidTone, 3));
     ASSERT_EQ(m_Host.sliders.size(), 1u);
     EXPECT_EQ(m_Host.sliders[0].mode, 3);
@@ -142,12 +143,12 @@ TEST_F(GainTuningProceduresTest, ATonesSliderLevelsGoToItsElementsAndTheFile) {
     EXPECT_EQ(m_Host.sliders[0].scope, 13);
     EXPECT_EQ(m_Host.sliders[0].sliderOpen, 1);
     EXPECT_NE(m_Host.sliders[0].text.find("Place the Microphone 2 cm from the loudspeaker."), std::string::npos);
-    EXPECT_EQ(g_AcqSettings[18], 33);
-    EXPECT_EQ(g_AcqSettings[20], 33);
-    EXPECT_EQ(g_AcqSettings[13], 77);
-    EXPECT_EQ(g_AcqSettings[22], 77);
-    EXPECT_EQ(g_AcqSettings[12], 12);
-    EXPECT_EQ(g_GainSliderOpen, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[18], 33);
+    EXPECT_EQ(Program().acquisition.acqSettings[20], 33);
+    EXPECT_EQ(Program().acquisition.acqSettings[13], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[22], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 12);
+    EXPECT_EQ(Program().gainTuning.gainSliderOpen, 0);
     const std::vector<std::string> tail(m_Host.calls.end() - 8, m_Host.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"scales 2", "scope on", "generator on", "slider 3", "save agt.ini",
                                               "scope off", "generator off", "load agt.ini"}));
@@ -159,24 +160,24 @@ TEST_F(GainTuningProceduresTest, TheVoiceSliderStoresTheScopeLevelAloneAndCancel
     EXPECT_EQ(m_Host.sliders[0].mode, 4);
     EXPECT_EQ(m_Host.sliders[0].scope, 16);
     EXPECT_NE(m_Host.sliders[0].text.find("about 2 cm from your mouth"), std::string::npos);
-    EXPECT_EQ(g_AcqSettings[16], 77);
-    EXPECT_EQ(g_AcqSettings[25], 77);
-    EXPECT_EQ(g_AcqSettings[18], 18);  // the voice leaves the generator levels
+    EXPECT_EQ(Program().acquisition.acqSettings[16], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[25], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[18], 18);  // the voice leaves the generator levels
     EXPECT_EQ(std::count(m_Host.calls.begin(), m_Host.calls.end(), "generator on"), 0);
 
     RecordingProcedureHost cancelled;
     cancelled.sliderOk = false;
     EXPECT_FALSE(RunTuningProcedure(cancelled, TuningProcedure::HighTone, 3));
-    EXPECT_EQ(g_AcqSettings[14], 14);
+    EXPECT_EQ(Program().acquisition.acqSettings[14], 14);
     EXPECT_EQ(std::count(cancelled.calls.begin(), cancelled.calls.end(), "save agt.ini"), 0);
     EXPECT_EQ(cancelled.calls.back(), "load agt.ini");
 }
 
 TEST_F(GainTuningProceduresTest, TheBoxTunesItsOwnLevelsOnSensor654) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     EXPECT_FALSE(RunTuningProcedure(m_Host, TuningProcedure::Box, 0));
     EXPECT_TRUE(m_Host.sliders.empty());
-    EXPECT_EQ(g_ChannelSensor[0], 654);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 654);
 
     RecordingProcedureHost host;
     EXPECT_TRUE(RunTuningProcedure(host, TuningProcedure::Box, 3));
@@ -184,8 +185,8 @@ TEST_F(GainTuningProceduresTest, TheBoxTunesItsOwnLevelsOnSensor654) {
     EXPECT_EQ(host.sliders[0].mode, 4);
     EXPECT_EQ(host.sliders[0].scope, 29);
     EXPECT_NE(host.sliders[0].text.find("connect the qLinker"), std::string::npos);
-    EXPECT_EQ(g_AcqSettings[29], 77);
-    EXPECT_EQ(g_AcqSettings[28], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[29], 77);
+    EXPECT_EQ(Program().acquisition.acqSettings[28], 77);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "sound sensor"), 0);
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "restore sensors"), 2);
     const auto save = std::find(host.calls.begin(), host.calls.end(), "save sensors");
@@ -194,7 +195,7 @@ TEST_F(GainTuningProceduresTest, TheBoxTunesItsOwnLevelsOnSensor654) {
 }
 
 TEST_F(GainTuningProceduresTest, TheChooserComesBackAfterEachProcedureUntilDone) {
-    g_GainTuningMode = 3;
+    Program().gainTuning.gainTuningMode = 3;
     m_Host.choices = {1, 4, 3, 0, 2};
     RunAdvancedGainTuning(m_Host);
     EXPECT_EQ(std::count(m_Host.calls.begin(), m_Host.calls.end(), "chooser"), 4);

@@ -10,6 +10,7 @@
 #include "state/globals_gain_tuning.h"
 #include "state/globals_painters.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ class GainTuningStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        for (size_t e = 12; e <= 29; ++e) g_AcqSettings[e] = 60;
+        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 60;
     }
     std::string Step(int amplitude) {
         std::vector<int16_t> block(kVoiceTuningBlock + 100, 0);
@@ -81,28 +82,28 @@ TEST_F(GainTuningStepsTest, AVoiceTuningWithASilentSensorFailsOnTheFirstBuffer) 
     EXPECT_FALSE(m_Host.generator);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 95);
     EXPECT_EQ(Step(20), "( 95,     20)");
-    EXPECT_EQ(g_VoiceTuningActive, 0);
+    EXPECT_EQ(Program().gainTuning.voiceTuningActive, 0);
     EXPECT_FALSE(m_Host.capture);
     EXPECT_EQ(m_Host.saved, (std::vector<std::string>{"TuningSpeech.vq6"}));
     EXPECT_EQ(m_Host.texts, (std::vector<std::string>{"30% red FAILED: Please ensure that",
                                                       "35% red the Sound Sensor is properly connected.",
                                                       "blank caption", "blank 6%"}));
     EXPECT_EQ(m_Host.gainFilesWritten, 0);
-    EXPECT_EQ(g_AcqSettings[16], 60);
+    EXPECT_EQ(Program().acquisition.acqSettings[16], 60);
 }
 
 TEST_F(GainTuningStepsTest, ALoudVoiceLowersTheLevelToZeroAndCompletesOnThe31stBuffer) {
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
     for (int buffer = 1; buffer <= 30; ++buffer) {
         Step(20000);
-        ASSERT_EQ(g_VoiceTuningActive, 1) << buffer;
+        ASSERT_EQ(Program().gainTuning.voiceTuningActive, 1) << buffer;
         EXPECT_EQ(m_Host.levels["Record/Microphone"], std::max(0, 95 - 5 * buffer)) << buffer;
         EXPECT_EQ(m_Host.levels["Record/Volume"], std::max(0, 95 - 5 * buffer)) << buffer;
     }
     EXPECT_EQ(Step(20000), "(  0,  20000)");
-    EXPECT_EQ(g_VoiceTuningActive, 0);
-    EXPECT_EQ(g_AcqSettings[16], 0);
-    EXPECT_EQ(g_AcqSettings[25], 0);
+    EXPECT_EQ(Program().gainTuning.voiceTuningActive, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[16], 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[25], 0);
     EXPECT_EQ(m_Host.gainFilesWritten, 1);
     EXPECT_EQ(m_Host.saved, (std::vector<std::string>{"TuningSpeech.vq6"}));
     EXPECT_EQ(m_Host.texts.front(), "30% done Automatic Gain Tuning for Voice Completed!");
@@ -111,19 +112,19 @@ TEST_F(GainTuningStepsTest, ALoudVoiceLowersTheLevelToZeroAndCompletesOnThe31stB
 TEST_F(GainTuningStepsTest, AModerateVoiceKeepsItsLevel) {
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
     for (int buffer = 1; buffer <= 31; ++buffer) Step(13106);
-    EXPECT_EQ(g_VoiceTuningActive, 0);
-    EXPECT_EQ(g_AcqSettings[16], 95);
+    EXPECT_EQ(Program().gainTuning.voiceTuningActive, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[16], 95);
 }
 
 TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophoneThenTheWave) {
-    g_AcqSettings[20] = 60;
-    g_AcqSettings[18] = 65;
+    Program().acquisition.acqSettings[20] = 60;
+    Program().acquisition.acqSettings[18] = 65;
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::MidTone));
     EXPECT_TRUE(m_Host.capture);
     EXPECT_TRUE(m_Host.generator);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 0);
     EXPECT_EQ(m_Host.levels["Playback/Wave"], 60);
-    g_StatsPeakToPeak = 0.5f;
+    Program().painters.statsPeakToPeak = 0.5f;
     EXPECT_EQ(Step(0), "(  0, 60)");
     for (int buffer = 2; buffer <= 20; ++buffer) Step(0);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 100);
@@ -133,13 +134,13 @@ TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophone
         EXPECT_EQ(m_Host.levels["Playback/Wave"], 60 + buffer);
         EXPECT_EQ(m_Host.levels["Playback/Volume"], 60 + buffer);
     }
-    ASSERT_EQ(g_ToneTuningActive, 1);
+    ASSERT_EQ(Program().gainTuning.toneTuningActive, 1);
     EXPECT_EQ(Step(0), "(100, 70)");  // no rule raises it further: done
-    EXPECT_EQ(g_ToneTuningActive, 0);
-    EXPECT_EQ(g_AcqSettings[13], 100);
-    EXPECT_EQ(g_AcqSettings[22], 100);
-    EXPECT_EQ(g_AcqSettings[18], 70);
-    EXPECT_EQ(g_AcqSettings[20], 70);
+    EXPECT_EQ(Program().gainTuning.toneTuningActive, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[13], 100);
+    EXPECT_EQ(Program().acquisition.acqSettings[22], 100);
+    EXPECT_EQ(Program().acquisition.acqSettings[18], 70);
+    EXPECT_EQ(Program().acquisition.acqSettings[20], 70);
     EXPECT_FALSE(m_Host.generator);
     EXPECT_FALSE(m_Host.capture);
     EXPECT_EQ(m_Host.saved, (std::vector<std::string>{"TuningToneMid.vq6"}));
@@ -149,11 +150,11 @@ TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophone
 }
 
 TEST_F(GainTuningStepsTest, AToneThatStaysSilentFailsOnceNothingCanBeRaised) {
-    g_AcqSettings[20] = 68;
+    Program().acquisition.acqSettings[20] = 68;
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::LowTone));
-    g_StatsPeakToPeak = 0.02f;
+    Program().painters.statsPeakToPeak = 0.02f;
     int buffers = 0;
-    while (g_ToneTuningActive && buffers < 100) {
+    while (Program().gainTuning.toneTuningActive && buffers < 100) {
         Step(0);
         ++buffers;
     }
@@ -165,34 +166,34 @@ TEST_F(GainTuningStepsTest, AToneThatStaysSilentFailsOnceNothingCanBeRaised) {
                                         "35% red and the Loudspeaker are properly connected.",
                                         "40% hint (Use batteries for the loudspeaker if playback sound is too soft.)",
                                         "blank caption"}));
-    EXPECT_EQ(g_AcqSettings[12], 60);  // nothing stored
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 60);  // nothing stored
     EXPECT_EQ(m_Host.gainFilesWritten, 0);
 }
 
 TEST_F(GainTuningStepsTest, ALoudToneLowersTheWaveThenCompletesWithTheMicrophoneNeverBelowZero) {
-    g_AcqSettings[20] = 14;
-    g_AcqSettings[18] = 30;
+    Program().acquisition.acqSettings[20] = 14;
+    Program().acquisition.acqSettings[18] = 30;
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::HighTone));
-    g_StatsPeakToPeak = 2.0f;
+    Program().painters.statsPeakToPeak = 2.0f;
     Step(0);
     EXPECT_EQ(m_Host.levels["Playback/Wave"], 9);
-    EXPECT_EQ(g_AcqSettings[18], 9);  // the stored wave level follows it down
-    EXPECT_EQ(g_AcqSettings[20], 9);
+    EXPECT_EQ(Program().acquisition.acqSettings[18], 9);  // the stored wave level follows it down
+    EXPECT_EQ(Program().acquisition.acqSettings[20], 9);
     Step(0);  // wave below 10: completion at a microphone level of 0 - 2
-    EXPECT_EQ(g_ToneTuningActive, 0);
-    EXPECT_EQ(g_AcqSettings[14], 0);
-    EXPECT_EQ(g_AcqSettings[23], 0);
+    EXPECT_EQ(Program().gainTuning.toneTuningActive, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[14], 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[23], 0);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 0);
 }
 
 TEST_F(GainTuningStepsTest, ToneAboveTheTargetAfterRaisingTheMicrophoneEndsTwoBelow) {
     ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::LowTone));
-    g_StatsPeakToPeak = 0.5f;
+    Program().painters.statsPeakToPeak = 0.5f;
     for (int buffer = 0; buffer < 8; ++buffer) Step(0);  // 40
-    g_StatsPeakToPeak = 1.6f;
+    Program().painters.statsPeakToPeak = 1.6f;
     Step(0);
-    EXPECT_EQ(g_ToneTuningActive, 0);
-    EXPECT_EQ(g_AcqSettings[12], 38);
+    EXPECT_EQ(Program().gainTuning.toneTuningActive, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 38);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 38);
     EXPECT_EQ(m_Host.levels["Record/Volume"], 38);
 }
@@ -202,7 +203,7 @@ TEST_F(GainTuningStepsTest, NoMicrophoneLevelRefusesToStart) {
     EXPECT_FALSE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
     EXPECT_FALSE(StartAutomaticGainTuning(m_Host, AutomaticTuning::HighTone));
     EXPECT_EQ(m_Host.messages.size(), 2u);
-    EXPECT_EQ(g_VoiceTuningActive + g_ToneTuningActive, 0);
+    EXPECT_EQ(Program().gainTuning.voiceTuningActive + Program().gainTuning.toneTuningActive, 0);
     EXPECT_FALSE(m_Host.capture);
     EXPECT_TRUE(m_Host.levelCalls.empty());
     EXPECT_EQ(Step(20000), "");

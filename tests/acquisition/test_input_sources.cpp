@@ -10,6 +10,7 @@
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -30,39 +31,39 @@ public:
 
 TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     RestoreAcquisitionGlobals();
-    g_GeneratorFrequency = {500, 120};
-    g_ChannelSensor = {60, 61, 62, 63, 64, 65};
+    Program().acquisition.generatorFrequency = {500, 120};
+    Program().acquisition.channelSensor = {60, 61, 62, 63, 64, 65};
     RecordingResetHost host;
     ReleaseFrameGrabber(host);
-    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{150, 120}));
-    EXPECT_EQ(g_GeneratorMaxFrequency, 150);
+    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{150, 120}));
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 150);
     EXPECT_EQ(host.shownMaximum, 150);
     EXPECT_EQ(host.shownFrequency, 150);
-    EXPECT_EQ(g_CameraInput, 0);
-    EXPECT_EQ(g_ChannelSensor[0], 60);  // the box keeps its sensors
+    EXPECT_EQ(Program().soundInput.cameraInput, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 60);  // the box keeps its sensors
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ShowGeneratorFrequencyRange",
                                                     "ResetChannelTimeScalesAndPositions"}));
 
     RecordingResetHost back;
     ResetScopeInputState(back);
-    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 120}));
-    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 120}));
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(back.shownMaximum, 22000);
     EXPECT_EQ(back.shownFrequency, 500);
-    EXPECT_EQ(g_CameraInput, 1);
-    EXPECT_EQ(g_ChannelSensor, (std::array<int, 6>{}));
+    EXPECT_EQ(Program().soundInput.cameraInput, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor, (std::array<int, 6>{}));
     RestoreAcquisitionGlobals();
 }
 
 TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
     RestoreAcquisitionGlobals();
     g_LoggerFlags[14] = 1;
-    g_GeneratorMaxFrequency = 22000;
-    g_GeneratorFrequency = {500, 3000};
+    Program().acquisition.generatorMaxFrequency = 22000;
+    Program().acquisition.generatorFrequency = {500, 3000};
     RecordingResetHost host;
     ReleaseFrameGrabber(host);
-    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 3000}));
-    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
+    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ResetChannelTimeScalesAndPositions"}));
     RestoreAcquisitionGlobals();
 }
@@ -93,7 +94,7 @@ public:
     }
     void LoadQuickSettingsSection(int section) override {
         calls.push_back("Section " + std::to_string(section) + " usb " + std::to_string(g_LoggerFlags[14]) +
-                        " switched " + std::to_string(g_SwitchedToUsb));
+                        " switched " + std::to_string(Program().soundInput.switchedToUsb));
     }
     void OnViewChannel1Only() override { calls.push_back("ViewChannel1Only"); }
     void OnViewChannel1And2Overlap() override { calls.push_back("ViewChannel1And2Overlap"); }
@@ -109,12 +110,12 @@ protected:
     void SetUp() override {
         RestoreAcquisitionGlobals();
         RestoreSoundInputGlobals();
-        g_ChannelCount = 3;
-        g_InputType = 30;
+        Program().document.channelCount = 3;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[12] = 1;
         g_LoggerFlags[13] = 1;
         g_LoggerFlags[14] = 1;
-        g_SwitchedToUsb = 1;
+        Program().soundInput.switchedToUsb = 1;
     }
     void TearDown() override {
         RestoreAcquisitionGlobals();
@@ -130,9 +131,9 @@ TEST_F(InputSourceCommandTest, CancelAtTheSaveQuestionChangesNothing) {
     host.scopeRunning = true;
     EXPECT_FALSE(OnSoundSensor(host));
     EXPECT_EQ(host.calls, std::vector<std::string>{"AskSave"});
-    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(Program().document.channelCount, 3);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
 }
 
 TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
@@ -142,10 +143,10 @@ TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport", "Section 80 usb 0 switched 0",
                                         "ViewChannel1Only", "TimePerDivision", "Repaint"}));
-    EXPECT_EQ(g_ChannelCount, 1);
+    EXPECT_EQ(Program().document.channelCount, 1);
     EXPECT_EQ(g_LoggerFlags[12], 0);
     EXPECT_EQ(g_LoggerFlags[13], 0);
-    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(Program().acquisition.inputType, 0);
     const std::array<double, 6> expected = {0.125, 0.0625, 0.025, 0.0125, 0.00625, 0.0025};
     for (size_t k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(host.steps[k], expected[k]);
 }
@@ -172,9 +173,9 @@ TEST_F(InputSourceCommandTest, EachCommandRunsItsSectionAndView) {
         std::vector<std::string> expected{"AskSave"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(host.calls, expected);
-        EXPECT_EQ(g_ChannelCount, c.channelCount);
+        EXPECT_EQ(Program().document.channelCount, c.channelCount);
         EXPECT_EQ(g_LoggerFlags[12], 0);
-        EXPECT_EQ(g_InputType, 30);  // the sections set the input type
+        EXPECT_EQ(Program().acquisition.inputType, 30);  // the sections set the input type
     }
 }
 
@@ -182,35 +183,35 @@ TEST_F(InputSourceCommandTest, GeneratorDirectClearsOnlyUsbInput) {
     EXPECT_TRUE(OnGeneratorDirect(host));
     EXPECT_EQ(host.calls.back(), "Repaint");
     EXPECT_EQ(host.calls[1], "Section 91 usb 0 switched 1");
-    EXPECT_EQ(g_ChannelCount, 2);
+    EXPECT_EQ(Program().document.channelCount, 2);
     EXPECT_EQ(g_LoggerFlags[12], 1);
     EXPECT_EQ(g_LoggerFlags[13], 1);
-    EXPECT_EQ(g_SwitchedToUsb, 1);
+    EXPECT_EQ(Program().soundInput.switchedToUsb, 1);
 }
 
 TEST_F(InputSourceCommandTest, SwitchToUsbRestoresTheKeptRateOnlyFromASoundcardInput) {
     g_LoggerFlags = {};
-    g_InputType = 0;
-    g_AcqSettings[9] = 22050;
-    g_InputSetupRate = 1000;
+    Program().acquisition.inputType = 0;
+    Program().acquisition.acqSettings[9] = 22050;
+    Program().acquisition.inputSetupRate = 1000;
     EXPECT_TRUE(OnSwitchToUsbInput(host));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "Section 30 usb 0 switched 1"}));
-    EXPECT_EQ(g_AcqSettings[9], 1000);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 1000);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_InputType, 30);
-    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().document.channelCount, 3);
 
     // Already in USB input: the flag is cleared and the rate stays.
     host.calls.clear();
-    g_AcqSettings[9] = 500;
+    Program().acquisition.acqSettings[9] = 500;
     EXPECT_TRUE(OnSwitchToUsbInput(host));
-    EXPECT_EQ(g_SwitchedToUsb, 0);
-    EXPECT_EQ(g_AcqSettings[9], 500);
+    EXPECT_EQ(Program().soundInput.switchedToUsb, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 500);
 
     // No rate kept yet: the current rate stays rather than becoming 0.
     g_LoggerFlags[14] = 0;
-    g_InputSetupRate = 0;
+    Program().acquisition.inputSetupRate = 0;
     EXPECT_TRUE(OnSwitchToUsbInput(host));
-    EXPECT_EQ(g_AcqSettings[9], 500);
-    EXPECT_EQ(g_SwitchedToUsb, 1);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 500);
+    EXPECT_EQ(Program().soundInput.switchedToUsb, 1);
 }

@@ -8,6 +8,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "support/quiet_acquisition_host.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ class ImportHost : public KslImportHost {
 public:
     explicit ImportHost(DocumentData& document) : m_Document(document) {}
     bool AllocateAcquisitionBuffers() override {
-        return ::AllocateAcquisitionBuffers(m_Document, m_Acquisition, MaxDurationIndex(g_InputType), g_TimeBaseIndex);
+        return ::AllocateAcquisitionBuffers(m_Document, m_Acquisition,
+                                            MaxDurationIndex(Program().acquisition.inputType),
+                                            Program().acquisition.timeBaseIndex);
     }
     // A visible mapping: the code is the raw reading plus 1000 times the channel.
     int ConvertSensorValue(int raw, int, int channel) override { return raw + 1000 * channel; }
@@ -50,16 +53,16 @@ class KslImportTest : public testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_SensorName[41] = "A temperature sensor whose name is longer than thirty characters";
-        g_SensorUnit[41] =
+        Program().sensors.sensorName[41] = "A temperature sensor whose name is longer than thirty characters";
+        Program().sensors.sensorUnit[41] =
             "\xB0"
             "C";
-        g_SensorMin[41] = -20;
-        g_SensorMax[41] = 110;
-        g_SensorName[42] = "Voltage";
-        g_SensorUnit[42] = "V";
-        g_SensorMin[42] = -10;
-        g_SensorMax[42] = 10;
+        Program().sensors.sensorMin[41] = -20;
+        Program().sensors.sensorMax[41] = 110;
+        Program().sensors.sensorName[42] = "Voltage";
+        Program().sensors.sensorUnit[42] = "V";
+        Program().sensors.sensorMin[42] = -10;
+        Program().sensors.sensorMax[42] = 10;
         m_Document.m_DisplayMode = 21;
         m_Document.m_GeneratorSettings[5] = 1234;
     }
@@ -75,12 +78,12 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     const DocumentData& d = m_Document;
     EXPECT_EQ(d.m_DisplayMode, 1);
     EXPECT_EQ(d.InputType(), 30);
-    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
     EXPECT_EQ(d.m_FormatCode, 200922.0f);
     EXPECT_EQ(d.m_FormatParameter, 10);
     EXPECT_EQ(d.m_GeneratorSettings[5], 500);  // the logger defaults replaced what the document had
     EXPECT_EQ(d.m_ChannelSensor[0], 41);
-    EXPECT_EQ(g_ChannelSensor[1], 42);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 42);
     EXPECT_EQ(FixedText(d.m_ChannelName[0]), "A temperature sensor whose nam");
     EXPECT_EQ(FixedText(d.m_ChannelUnit[0]),
               "\xB0"
@@ -88,8 +91,8 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(d.m_ChannelMin[1], -10);
     EXPECT_EQ(d.m_ChannelMax[0], 110);
     EXPECT_EQ(d.m_ChannelMin[2], -1.0);
-    EXPECT_EQ(g_TimeBaseIndex, 3);
-    EXPECT_EQ(g_MonitorDuration, 10);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 3);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 10);
     EXPECT_EQ(d.m_Duration, 10);
     EXPECT_EQ(d.m_XScope1, 10.0f);  // the companion table's time per division of 10 s
     EXPECT_EQ(d.m_SampleCount, 30);
@@ -106,13 +109,13 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
 }
 
 TEST_F(KslImportTest, ADurationOutsideTheTableKeepsTheTimeBaseIndexAndTheBuffersHoldTheWholeFile) {
-    g_TimeBaseIndex = 5;
+    Program().acquisition.timeBaseIndex = 5;
     const KslRecording r = Recording(0, {{2, 42}}, 100, 45, 4500);
     ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
-    EXPECT_EQ(g_TimeBaseIndex, 5);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 5);
     EXPECT_EQ(m_Document.m_DisplayMode, 4);
     EXPECT_EQ(m_Document.m_Duration, 45);
-    EXPECT_EQ(g_MonitorDuration, 45);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 45);
     ASSERT_GE(m_Document.m_ChannelData[2].size(), 4500u);
     EXPECT_EQ(m_Document.m_ChannelData[2][0], 3001);
     EXPECT_EQ(m_Document.m_ChannelData[2][4499], static_cast<int16_t>(4500 + 3000));
@@ -122,7 +125,7 @@ TEST_F(KslImportTest, ADurationOutsideTheTableKeepsTheTimeBaseIndexAndTheBuffers
 TEST_F(KslImportTest, ALongRecordingGetsBuffersForAllOfItsSamples) {
     const KslRecording r = Recording(0, {{0, 42}}, 1, 864000, 3);  // ten days at 1 Hz
     ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
-    EXPECT_EQ(g_TimeBaseIndex, 18);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 18);
     ASSERT_EQ(m_Document.m_ChannelData[0].size(), 864000u);
     EXPECT_EQ(m_Document.m_ChannelData[0][863999], 1003);
 }

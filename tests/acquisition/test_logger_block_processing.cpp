@@ -26,6 +26,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "sensors/system_file.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ class LoggerBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreAll();
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
-        g_AcqSettings[9] = 100;
-        g_AcqSettings[10] = 3;
+        Program().acquisition.acqSettings[9] = 100;
+        Program().acquisition.acqSettings[10] = 3;
         document.m_Duration = 1;
-        g_BoxBlockSamples = kBlock;
-        g_SampleCount = kScreen;
+        Program().document.boxBlockSamples = kBlock;
+        Program().acquisition.sampleCount = kScreen;
         link.AllocateBlockArrays();
         for (auto& buffer : document.m_ChannelData) buffer.assign(kScreen, 0);
     }
@@ -90,10 +91,10 @@ protected:
 
     // Puts a sensor with its range and unit on channel 1 to 5.
     static void SetSensor(int channel, int code, double minimum, double maximum, const std::string& unit = "V") {
-        g_ChannelSensor[static_cast<size_t>(channel - 1)] = code;
-        g_SensorMin[static_cast<size_t>(code)] = minimum;
-        g_SensorMax[static_cast<size_t>(code)] = maximum;
-        g_SensorUnit[static_cast<size_t>(code)] = unit;
+        Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] = code;
+        Program().sensors.sensorMin[static_cast<size_t>(code)] = minimum;
+        Program().sensors.sensorMax[static_cast<size_t>(code)] = maximum;
+        Program().sensors.sensorUnit[static_cast<size_t>(code)] = unit;
     }
     // Writes the channel's codes into the half the reader is not filling (g_LoggerHalf 0: the second).
     void SetBlock(int channel, const std::vector<int16_t>& codes) {
@@ -159,8 +160,9 @@ TEST_F(LoggerBlockTest, ReadingIsTheSensorClampedValueOfTheTruncatedBlockMean) {
     for (const Case& c : cases) {
         SetBlock(1, c.codes);
         Run();
-        EXPECT_NEAR(g_ChannelReading[0], c.reading, 1e-9) << c.name;
-        for (double sub : g_ChannelSubReadings[0]) EXPECT_EQ(sub, g_ChannelReading[0]) << c.name;
+        EXPECT_NEAR(Program().bufferCycle.channelReading[0], c.reading, 1e-9) << c.name;
+        for (double sub : Program().bufferCycle.channelSubReadings[0])
+            EXPECT_EQ(sub, Program().bufferCycle.channelReading[0]) << c.name;
     }
 }
 
@@ -182,34 +184,34 @@ TEST_F(LoggerBlockTest, PhotogateChannelShowsOnlyTwoLevels) {
 
 TEST_F(LoggerBlockTest, ArmedChannelIsZeroedFromTheSecondBlockAfterArming) {
     SetSensor(1, 10, -100, 100);  // offset 0: a zero mean code leaves the codes alone
-    g_ChannelCalibration[10].zeroable = 1;
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 0;
+    Program().channelCalibration.channelCalibration[10].zeroable = 1;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 0;
     const double scale = 65534.0 / 200.0;
 
     SetBlock(1, 1000);
     Run();
-    EXPECT_EQ(g_ZeroState[0], 1);
+    EXPECT_EQ(Program().files.zeroState[0], 1);
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
-    EXPECT_NEAR(g_ChannelReading[0], 1000 / scale, 1e-9);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 1000 / scale, 1e-9);
 
     Run();
-    EXPECT_EQ(g_ZeroState[0], 2);
+    EXPECT_EQ(Program().files.zeroState[0], 2);
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 0));
-    EXPECT_NEAR(g_ChannelReading[0], 0.0, 1e-9);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 0.0, 1e-9);
 
     SetBlock(1, 1500);
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 500));
-    EXPECT_NEAR(g_ChannelReading[0], 500 / scale, 1e-9);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 500 / scale, 1e-9);
 }
 
 TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
     SetSensor(1, 10, -100, 100);
-    g_ChannelCalibration[10].zeroable = 0;
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 2;
-    g_ZeroMeanCode[0] = 700;
+    Program().channelCalibration.channelCalibration[10].zeroable = 0;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 2;
+    Program().bufferCycle.zeroMeanCode[0] = 700;
     SetBlock(1, 1000);
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
@@ -217,7 +219,7 @@ TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
 
 TEST_F(LoggerBlockTest, InversionNegatesCodesAndReading) {
     SetSensor(2, 11, -100, 100);
-    g_InvertChannel[1] = 1;
+    Program().bufferCycle.invertChannel[1] = 1;
     std::vector<int16_t> codes(kBlock, 3000);
     codes[0] = -32768;
     SetBlock(2, codes);
@@ -225,7 +227,7 @@ TEST_F(LoggerBlockTest, InversionNegatesCodesAndReading) {
     const std::vector<int16_t> block = NewestBlock(2);
     EXPECT_EQ(block[0], 32767);
     EXPECT_EQ(block[1], -3000);
-    EXPECT_LT(g_ChannelReading[1], 0);
+    EXPECT_LT(Program().bufferCycle.channelReading[1], 0);
 }
 
 TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
@@ -236,7 +238,7 @@ TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
     Run();  // smoothing off: arms the restart
     EXPECT_EQ(NewestBlock(1), alternating);
 
-    g_ChannelSmoothing[0] = 1;
+    Program().acquisition.channelSmoothing[0] = 1;
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 200));
 
@@ -249,11 +251,11 @@ TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
 
 TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
     // Below five samples a second a block brings one sample and the logger block length is 0.
-    g_BoxBlockSamples = 0;
-    g_BlocksPerSample = 1;
+    Program().document.boxBlockSamples = 0;
+    Program().document.blocksPerSample = 1;
     SetSensor(1, 10, -100, 100);
-    g_ChannelSmoothing[0] = 1;
-    g_BlockAveragingPrevMean[0] = 100;
+    Program().acquisition.channelSmoothing[0] = 1;
+    Program().bufferCycle.blockAveragingPrevMean[0] = 100;
     SetBlock(1, 300);
     Run();
     EXPECT_EQ(document.m_ChannelData[0].back(), 300);
@@ -261,22 +263,22 @@ TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
 
 TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
     SetSensor(1, 100, 0, 10);
-    g_DropCounterMode = 1;
-    g_DropCounterSettings[1] = 0.5;  // volume per drop
+    Program().bufferCycle.dropCounterMode = 1;
+    Program().acquisition.dropCounterSettings[1] = 0.5;  // volume per drop
     std::vector<int16_t> codes(kBlock, -30000);
     codes[0] = 0;        // above the code of 4.0: no drop
     codes[3] = -20000;   // between the codes of 1.0 and 4.0: the drop goes on
     codes[4] = 0;        // the drop has passed
     SetBlock(1, codes);  // drops start at 1 and 5
     Run();
-    EXPECT_EQ(g_DropCount, 2);
+    EXPECT_EQ(Program().bufferCycle.dropCount, 2);
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(1.0, 1))));
-    EXPECT_DOUBLE_EQ(g_ChannelReading[0], 1.0);
-    for (double sub : g_ChannelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], 1.0);
+    for (double sub : Program().bufferCycle.channelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
 
     SetBlock(1, -30000);  // the drop of the last block still passes
     Run();
-    EXPECT_EQ(g_DropCount, 2);
+    EXPECT_EQ(Program().bufferCycle.dropCount, 2);
 }
 
 TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
@@ -292,7 +294,7 @@ TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
     const std::array<int16_t, 3> codes = {3277, 6553, 9830};
     for (const Case& c : cases) {
         SetUp();
-        g_EqualizationOn = 1;
+        Program().bufferCycle.equalizationOn = 1;
         std::array<double, 3> before{};
         const double scale = 65534.0 / 200.0;
         double takenSum = 0;
@@ -311,32 +313,33 @@ TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
         for (size_t i = 0; i < 3; ++i) {
             if (!c.units[i]) continue;
             const double expected = c.taken[i] ? takenSum / takenCount : before[i];
-            EXPECT_NEAR(g_ChannelReading[i], expected, 1e-9) << c.units[0] << c.units[1] << " channel " << i + 1;
+            EXPECT_NEAR(Program().bufferCycle.channelReading[i], expected, 1e-9)
+                << c.units[0] << c.units[1] << " channel " << i + 1;
             EXPECT_NEAR(NewestBlock(static_cast<int>(i) + 1)[0], codes[i] - (before[i] - expected) * scale, 1.0);
         }
-        EXPECT_EQ(g_EqualizationStarted, 1);
+        EXPECT_EQ(Program().bufferCycle.equalizationStarted, 1);
     }
 }
 
 TEST_F(LoggerBlockTest, OnePointCalibrationSetsEveryPointAndShiftsTheOffset) {
     SetSensor(1, 10, -100, 100);
-    g_ChannelCalibration[10].offset = 1.0;
-    g_CalibrationRequest = 2;
-    g_CalibrationKind = 1;
-    g_CalibrationMode = 2;
-    g_CalibrationReference = 25.0;
+    Program().channelCalibration.channelCalibration[10].offset = 1.0;
+    Program().bufferCycle.calibrationRequest = 2;
+    Program().bufferCycle.calibrationKind = 1;
+    Program().bufferCycle.calibrationMode = 2;
+    Program().bufferCycle.calibrationReference = 25.0;
     SetBlock(1, 6553);
     Run();
-    const double reading = g_ChannelReading[0];
+    const double reading = Program().bufferCycle.channelReading[0];
     for (int kind = 1; kind <= 3; ++kind) {
         for (int point = 1; point <= 3; ++point) {
-            EXPECT_EQ(g_UserPoints[10].At(kind, 1, point), 25.0);
-            EXPECT_EQ(g_UserPoints[10].At(kind, 2, point), reading);
+            EXPECT_EQ(Program().sensorFiles.userPoints[10].At(kind, 1, point), 25.0);
+            EXPECT_EQ(Program().sensorFiles.userPoints[10].At(kind, 2, point), reading);
         }
     }
-    EXPECT_DOUBLE_EQ(g_ChannelCalibration[10].offset, 1.0 + 25.0 - reading);
+    EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[10].offset, 1.0 + 25.0 - reading);
     EXPECT_EQ(host.systemFileSaves, 1);
-    EXPECT_EQ(g_CalibrationRequest, 0);
+    EXPECT_EQ(Program().bufferCycle.calibrationRequest, 0);
     Run();
     EXPECT_EQ(host.systemFileSaves, 1);
 }
@@ -359,27 +362,27 @@ TEST_F(LoggerBlockTest, LaterCalibrationPointsRecomputeTheLine) {
         SetUp();
         host.systemFileSaves = 0;
         SetSensor(1, 10, -100, 100);
-        ChannelCalibration& calibration = g_ChannelCalibration[10];
+        ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[10];
         calibration.gain = 2.0;
         calibration.offset = 1.0;
         calibration.sensorType = 5;
-        g_TypeCalibrationPoints[5] = c.categoryPoints;
+        Program().sensors.typeCalibrationPoints[5] = c.categoryPoints;
         host.unitFactor = 4.0;
         SetBlock(1, 6553);
         const double reading = 6553 / (65534.0 / 200.0);
         const int earlierPoint = c.kind == 3 ? 2 : 1;
-        g_UserPoints[10].At(3, 1, earlierPoint) = 10.0;
-        g_UserPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
-        g_CalibrationRequest = 2;
-        g_CalibrationKind = c.kind;
-        g_CalibrationReference = 30.0;
+        Program().sensorFiles.userPoints[10].At(3, 1, earlierPoint) = 10.0;
+        Program().sensorFiles.userPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
+        Program().bufferCycle.calibrationRequest = 2;
+        Program().bufferCycle.calibrationKind = c.kind;
+        Program().bufferCycle.calibrationReference = 30.0;
         Run();
-        const double rp = g_UserPoints[10].At(3, 2, earlierPoint);
+        const double rp = Program().sensorFiles.userPoints[10].At(3, 2, earlierPoint);
         const double gain = c.recomputed ? (10.0 - 30.0) * 2.0 / (rp - reading) : 2.0;
         const double offset = c.recomputed ? 10.0 - (rp - 1.0) * gain / 4.0 : 1.0;
         EXPECT_NEAR(calibration.gain, gain, 1e-9) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-9) << c.name;
-        EXPECT_EQ(g_UserPoints[10].At(3, 1, 3), 30.0) << c.name;
+        EXPECT_EQ(Program().sensorFiles.userPoints[10].At(3, 1, 3), 30.0) << c.name;
         EXPECT_EQ(host.systemFileSaves, 1) << c.name;
     }
 }
@@ -399,21 +402,21 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
     };
     for (const auto& c : cases) {
         SetUp();
-        g_MaxSensorCode = 10;
+        Program().sensors.maxSensorCode = 10;
         SetSensor(1, 10, -100, 100);
-        ChannelCalibration& calibration = g_ChannelCalibration[10];
+        ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[10];
         calibration.sensorType = 5;
         calibration.kind = 1;
         calibration.offset = calibration.baseOffset = -2.5;
         calibration.gain = calibration.baseGain = 40.0;
-        g_TypeCalibrationPoints[5] = c.typePoints;
+        Program().sensors.typeCalibrationPoints[5] = c.typePoints;
         host.unitFactor = calibration.baseGain;
-        g_CalibrationMode = c.mode;
+        Program().bufferCycle.calibrationMode = c.mode;
         for (size_t k = 0; k < c.points.size(); ++k) {
             SetBlock(1, c.points[k].second);
-            g_CalibrationReference = c.points[k].first;
-            g_CalibrationKind = static_cast<int>(k) + 1;
-            g_CalibrationRequest = 2;
+            Program().bufferCycle.calibrationReference = c.points[k].first;
+            Program().bufferCycle.calibrationKind = static_cast<int>(k) + 1;
+            Program().bufferCycle.calibrationRequest = 2;
             Run();
         }
         const double offset = calibration.offset;
@@ -422,7 +425,7 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
 
         const std::string file = FormatSystemFile();
         calibration.offset = calibration.gain = 0;
-        g_UserPoints[10] = {};
+        Program().sensorFiles.userPoints[10] = {};
         ASSERT_TRUE(ApplySystemFileText(file).empty()) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-4 * std::max(1.0, std::abs(offset))) << c.name;
         EXPECT_NEAR(calibration.gain, gain, 1e-4 * std::max(1.0, std::abs(gain))) << c.name;
@@ -430,27 +433,27 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
 }
 
 TEST_F(LoggerBlockTest, FirstBlockOfAScreenPadsTheOlderSamples) {
-    g_SampleCount = 0;
+    Program().acquisition.sampleCount = 0;
     for (int ch = 1; ch <= 5; ++ch) SetBlock(ch, static_cast<int16_t>(100 * ch));
     Run();
-    EXPECT_EQ(g_ViewChanged, 1);
+    EXPECT_EQ(Program().painters.viewChanged, 1);
     for (size_t c = 0; c < 5; ++c) {
         EXPECT_EQ(document.m_ChannelData[c], std::vector<int16_t>(kScreen, static_cast<int16_t>(100 * (c + 1))));
     }
 }
 
 TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
-    g_ManualSampling = 1;
-    g_ManualPointCount = 2;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 2;
     host.captureRunning = true;
     SetSensor(1, 10, -100, 100);
     SetSensor(2, 11, -100, 100, "mV");
     SetSensor(3, 12, -100, 100, "A");
     UpdateChannelScales();
-    g_ChannelOffset[1] = 50;
-    g_ZeroArmed[1] = 1;
-    g_ZeroMeanCode[1] = 500;
-    g_ManualKeyedChannel[2] = 1;
+    Program().acquisition.channelOffset[1] = 50;
+    Program().loggerServices.zeroArmed[1] = 1;
+    Program().bufferCycle.zeroMeanCode[1] = 500;
+    Program().bufferCycle.manualKeyedChannel[2] = 1;
     host.typedValues[2] = 7.5;
     input.manualCodes = {1000, 2000, 3000, 4000, 5000};
     Run();
@@ -462,18 +465,18 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(1550, 2), 1e-9);
     EXPECT_EQ(host.lastRequest.units, (std::array<std::string, 3>{"V", "mV", "A"}));
     EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(7.5, 3));
-    EXPECT_NEAR(g_ChannelReading[2], 7.5, 0.01);
-    EXPECT_EQ(g_ChannelSubReadings[2][5], g_ChannelReading[2]);
-    EXPECT_NEAR(g_ChannelReading[1], RawToPhysical(1550, 2), 1e-9);
-    EXPECT_EQ(g_ManualPointCount, 3);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[2], 7.5, 0.01);
+    EXPECT_EQ(Program().bufferCycle.channelSubReadings[2][5], Program().bufferCycle.channelReading[2]);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[1], RawToPhysical(1550, 2), 1e-9);
+    EXPECT_EQ(Program().document.manualPointCount, 3);
 }
 
 TEST_F(LoggerBlockTest, ManualReadingBeyondTheBuffersIsCountedButNotStored) {
-    g_ManualSampling = 1;
-    g_ManualPointCount = kScreen;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = kScreen;
     input.manualCodes = {1000, 2000, 3000, 4000, 5000};
     Run();
-    EXPECT_EQ(g_ManualPointCount, kScreen + 1);
+    EXPECT_EQ(Program().document.manualPointCount, kScreen + 1);
     for (const auto& buffer : document.m_ChannelData) EXPECT_EQ(buffer, std::vector<int16_t>(kScreen, 0));
 }
 
@@ -495,13 +498,13 @@ TEST_F(LoggerBlockTest, BlockSeamsRunForTheirSensorsAndRates) {
     for (const Case& c : cases) {
         SetUp();
         host = RecordingBlockHost{};
-        g_AcqSettings[9] = c.rate;
-        g_EcgNoiseRemoval = c.ecgRemoval;
+        Program().acquisition.acqSettings[9] = c.rate;
+        Program().bufferCycle.ecgNoiseRemoval = c.ecgRemoval;
         SetSensor(c.channel, c.sensor, -10, 10);
         Run();
         EXPECT_EQ(host.ecgChannels, c.ecg) << c.name;
         EXPECT_EQ(host.slowChannels, c.slow) << c.name;
-        EXPECT_EQ(g_RunBlockCount, 1) << c.name;
+        EXPECT_EQ(Program().bufferCycle.runBlockCount, 1) << c.name;
     }
 }
 
@@ -514,15 +517,15 @@ TEST_F(LoggerBlockTest, ScreenLongerThanTheBuffersWritesTheBlockAtTheirEnd) {
 }
 
 TEST_F(LoggerBlockTest, BlockWithoutNewSamplesLeavesTheReadings) {
-    g_BoxBlockSamples = 0;
-    g_BlocksPerSample = 3;
-    g_DecimationCounter = 0;
+    Program().document.boxBlockSamples = 0;
+    Program().document.blocksPerSample = 3;
+    Program().bufferCycle.decimationCounter = 0;
     SetSensor(1, 10, -100, 100);
-    g_ChannelReading[0] = 42;
+    Program().bufferCycle.channelReading[0] = 42;
     SetBlock(1, 1234);
     Run();
-    EXPECT_EQ(g_BlockSamples, 0);
-    EXPECT_EQ(g_ChannelReading[0], 42);
+    EXPECT_EQ(Program().document.blockSamples, 0);
+    EXPECT_EQ(Program().bufferCycle.channelReading[0], 42);
     EXPECT_EQ(document.m_ChannelData[0], std::vector<int16_t>(kScreen, 0));
 }
 
@@ -536,14 +539,14 @@ TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
     WaveBuffer& capture = document.m_WaveInBuffers[1];
     capture.data.resize(frames.size() * 2);
     std::memcpy(capture.data.data(), frames.data(), capture.data.size());
-    g_CaptureHeader = &capture;
-    g_HumFilterLevel = 2;
+    Program().bufferCycle.captureHeader = &capture;
+    Program().files.humFilterLevel = 2;
     Run();
     // Only the first half of the box buffer goes through the filter.
     EXPECT_EQ(boxState.boxBuffer[9000], 0);
     EXPECT_EQ(boxState.boxBuffer[9001], 1);
     EXPECT_EQ(boxState.boxBuffer[kBoxBufferSamples - 1], (kBoxBufferSamples - 1) % 1000);
-    EXPECT_EQ(g_HumFilterLevel, 0);
+    EXPECT_EQ(Program().files.humFilterLevel, 0);
 }
 
 }  // namespace

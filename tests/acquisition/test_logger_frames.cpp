@@ -5,6 +5,7 @@
 
 #include "acquisition/logger_frames.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ TEST(LoggerFrames, LongFormRefusesMoreEntriesThanTheFrameHolds) {
 
 TEST(LoggerFrames, SensorWordsComeFromTheCatalogueSlots) {
     RestoreSensorGlobals();
-    g_SensorCodeBySlot[2 * 300 + 5] = 57;
-    g_SensorCodeBySlot[12 * 300 + 42] = 600;
+    Program().sensors.sensorCodeBySlot[2 * 300 + 5] = 57;
+    Program().sensors.sensorCodeBySlot[12 * 300 + 42] = 600;
     const int channelSensors[] = {57, 0, 999, 600, 57, 0};
     EXPECT_EQ(SetupSensorWords(channelSensors, false), (std::array<uint16_t, 5>{0x0205, 0, 0, 0x0C2A, 0x0205}));
     EXPECT_EQ(SetupSensorWords(channelSensors, true), (std::array<uint16_t, 5>{0x0205, 0, 0, 0, 0x0205}));

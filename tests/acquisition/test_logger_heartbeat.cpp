@@ -3,6 +3,7 @@
 
 #include "acquisition/logger_heartbeat.h"
 #include "fake_logger_view.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ TEST_F(HeartbeatTest, PollWaitsWhileAStreamRuns) {
 TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesOut) {
     LoggerLinkRig rig;
     rig.Connect();
-    g_ChannelSensor[0] = kDropCounterSensor;
-    g_ChannelSensor[2] = kDropCounterSensorAlt;
+    Program().acquisition.channelSensor[0] = kDropCounterSensor;
+    Program().acquisition.channelSensor[2] = kDropCounterSensorAlt;
     g_DropCounterCheck = 1;
 
     rig.Tick(kLoggerPollTimer);
@@ -107,14 +108,14 @@ TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesO
 TEST_F(HeartbeatTest, OneDropCounterRunsItsSetUpAndKeepsTheDisplayMode) {
     LoggerLinkRig rig;
     rig.Connect();
-    g_ChannelSensor[1] = kDropCounterSensor;
+    Program().acquisition.channelSensor[1] = kDropCounterSensor;
     g_DropCounterCheck = 1;
-    g_DisplayMode = 7;
+    Program().display.displayMode = 7;
 
     rig.Tick(kLoggerPollTimer);
 
     EXPECT_TRUE(rig.view.Called("RunDropCounterSetup 2"));
-    EXPECT_EQ(g_DisplayMode, 7);
+    EXPECT_EQ(Program().display.displayMode, 7);
     EXPECT_LT(rig.view.IndexOf("RunDropCounterSetup 2"), rig.view.IndexOf("Repaint"));
     EXPECT_EQ(rig.view.Commands(), Codes{kCommandStatusRequest});
 }
@@ -173,8 +174,8 @@ TEST_F(HeartbeatTest, InformationAwaitedIsAskedForOnEveryTick) {
 TEST_F(HeartbeatTest, ZeroingEndNamesTheZeroedChannelsWithSensors) {
     LoggerLinkRig rig;
     rig.Connect();
-    g_ChannelSensor[1] = 12;
-    g_ChannelSensor[3] = 40;
+    Program().acquisition.channelSensor[1] = 12;
+    Program().acquisition.channelSensor[3] = 40;
     rig.view.zeroing.chosenChannels = {2, 3, 4};  // channel 3 has no sensor
     rig.view.zeroing.switchedManualToAuto = true;
     rig.view.captureRunning = true;
@@ -187,7 +188,7 @@ TEST_F(HeartbeatTest, ZeroingEndNamesTheZeroedChannelsWithSensors) {
     EXPECT_EQ(rig.view.boxes.Boxes()[0].caption, "Vantiro");
     EXPECT_FALSE(rig.view.captureRunning);
     EXPECT_FALSE(rig.view.clock.IsRunning(kZeroingTimer));
-    EXPECT_EQ(g_ManualSampling, 1);
+    EXPECT_EQ(Program().document.manualSampling, 1);
     EXPECT_TRUE(rig.view.checkedControls[kManualRadioControl]);
     EXPECT_FALSE(rig.view.checkedControls[kAutoRadioControl]);
 }
@@ -215,12 +216,12 @@ TEST_F(HeartbeatTest, LoggerAutoStopEndsATimedRun) {
     rig.view.SetTimer(kLoggerAutoStopTimer, 5842);
     g_LoggerFlags[12] = 1;
 
-    g_TimedRunActive = 0;
+    Program().loggerControl.timedRunActive = 0;
     rig.Tick(kLoggerAutoStopTimer);
     EXPECT_TRUE(rig.view.captureRunning);
     EXPECT_TRUE(rig.view.boxes.Boxes().empty());
 
-    g_TimedRunActive = 1;
+    Program().loggerControl.timedRunActive = 1;
     rig.Tick(kLoggerAutoStopTimer);
     EXPECT_FALSE(rig.view.captureRunning);
     EXPECT_FALSE(rig.view.clock.IsRunning(kLoggerAutoStopTimer));
@@ -244,8 +245,8 @@ TEST_F(HeartbeatTest, SoundAutoStopStopsSavesAndKillsItself) {
 
 TEST_F(HeartbeatTest, PlaybackCursorIsErasedWhereItWasDrawn) {
     LoggerLinkRig rig;
-    g_TimeBaseIndex = 5;
-    g_CursorStep = 2;
+    Program().acquisition.timeBaseIndex = 5;
+    Program().loggerControl.cursorStep = 2;
     rig.view.SetTimer(kPlaybackCursorTimer, 100);
 
     rig.Tick(kPlaybackCursorTimer);
@@ -255,7 +256,7 @@ TEST_F(HeartbeatTest, PlaybackCursorIsErasedWhereItWasDrawn) {
     const std::vector<std::string> cursor(rig.view.calls.begin() + 1, rig.view.calls.end());
     EXPECT_EQ(cursor, (std::vector<std::string>{"Erase 20", "Draw 30", "Erase 30", "Draw 40"}));
 
-    g_CursorStep = 98;  // the next step passes the plot's right edge
+    Program().loggerControl.cursorStep = 98;  // the next step passes the plot's right edge
     rig.Tick(kPlaybackCursorTimer);
     EXPECT_FALSE(rig.view.clock.IsRunning(kPlaybackCursorTimer));
 }
@@ -312,14 +313,14 @@ TEST_F(HeartbeatTest, LoggerControlsFollowTheRunState) {
     EXPECT_FALSE(rig.view.enabledControls[kImportButtonControl]);
 
     g_LoggerFlags[12] = 0;
-    g_LoggerOscMode = 1;
+    Program().acquisition.loggerOscMode = 1;
     g_OscStreamRunning = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
 
     g_LoggerFlags[14] = 0;  // a soundcard input
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberLabelControl]);
@@ -338,7 +339,7 @@ TEST_F(HeartbeatTest, OscilloscopeIsReArmedOnlyWhenTheStreamIsIdle) {
 
     g_FrameReceived = 1;
     rig.state.m_StreamIdle = true;
-    g_SetupBeforeStart = 1;
+    Program().loggerControl.setupBeforeStart = 1;
     rig.Tick(kOscReArmTimer);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
     EXPECT_EQ(g_FrameReceived, 0);
@@ -379,14 +380,14 @@ TEST_F(HeartbeatTest, RemoteRequestsOfTimer23ToggleTheScope) {
     rig.state.m_RemoteToggleRequest = true;
     rig.Tick(kRemoteToggleTimer);
     EXPECT_TRUE(rig.view.captureRunning);
-    EXPECT_EQ(g_StoppedByLogger, 0);
+    EXPECT_EQ(Program().document.stoppedByLogger, 0);
 
     rig.state.m_RemoteStopRequest = true;
     rig.Tick(kLoggerPollTimer);  // only timer 23 acts on them
     EXPECT_TRUE(rig.view.captureRunning);
     rig.Tick(kRemoteToggleTimer);
     EXPECT_FALSE(rig.view.captureRunning);
-    EXPECT_EQ(g_StoppedByLogger, 1);
+    EXPECT_EQ(Program().document.stoppedByLogger, 1);
     EXPECT_FALSE(rig.state.m_RemoteStopRequest);
 }
 

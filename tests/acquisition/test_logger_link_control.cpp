@@ -4,6 +4,7 @@
 #include "acquisition/logger_link_control.h"
 #include "fake_logger_view.h"
 #include "state/acquisition_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkSetUpChoice,
 
 TEST_F(LinkControlTest, SetUpArmsThePollAndBlinkTimersOfVariant5) {
     LoggerLinkRig rig;
-    g_AcqSettings[9] = 1000;
+    Program().acquisition.acqSettings[9] = 1000;
     rig.state.m_AwaitingInfo = true;
     rig.state.m_ReplyPending = true;
     rig.state.m_SetupUnacknowledged = true;
@@ -99,7 +100,7 @@ TEST_F(LinkControlTest, AbsentLoggerLeavesTheLinkDownWithoutAMessage) {
 TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
     LoggerLinkRig rig;
     rig.Connect();
-    g_FrameCountLimit[3] = 77;
+    Program().loggerControl.frameCountLimit[3] = 77;
 
     rig.control.ToggleLoggerStream();
     EXPECT_EQ(g_LoggerFlags[12], 1);
@@ -216,14 +217,14 @@ TEST_F(LinkControlTest, ManualStartOfVariant0GoesOutTwice) {
 TEST_F(LinkControlTest, ManualScopeSwitchDropsAParkedSetUpAndChoosesManual) {
     LoggerLinkRig rig;
     rig.Connect();
-    g_ImportReplacedSetup = 1;
-    g_KyrsetSaved = 1;
+    Program().document.importReplacedSetup = 1;
+    Program().document.kyrsetSaved = 1;
 
     rig.control.ToggleLoggerScopeManual();
 
-    EXPECT_EQ(g_ImportReplacedSetup, 0);
-    EXPECT_EQ(g_KyrsetSaved, 0);
-    EXPECT_EQ(g_ManualSampling, 1);
+    EXPECT_EQ(Program().document.importReplacedSetup, 0);
+    EXPECT_EQ(Program().document.kyrsetSaved, 0);
+    EXPECT_EQ(Program().document.manualSampling, 1);
     EXPECT_TRUE(rig.view.checkedControls[kManualRadioControl]);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
 }
@@ -239,12 +240,12 @@ TEST_F(LinkControlTest, OscOnWithManualCheckedSwitchesToAutoAndOpensTheTriggerDi
 
     EXPECT_GE(rig.view.IndexOf("OnSamplingAuto"), 0);
     EXPECT_LT(rig.view.IndexOf("OnSamplingAuto"), rig.view.IndexOf("OnSetTrigger"));
-    EXPECT_EQ(g_ManualSampling, 0);
+    EXPECT_EQ(Program().document.manualSampling, 0);
     EXPECT_EQ(rig.control.m_OscChecked, 1);
-    EXPECT_EQ(g_LoggerOscMode, 1);
-    EXPECT_EQ(g_ShowGrid, 0);
-    EXPECT_EQ(g_DisplayMode, 55);
-    EXPECT_EQ(g_TimeBaseIndex, 0);
+    EXPECT_EQ(Program().acquisition.loggerOscMode, 1);
+    EXPECT_EQ(Program().painters.showGrid, 0);
+    EXPECT_EQ(Program().display.displayMode, 55);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
     EXPECT_EQ(rig.state.m_AcquisitionMode, 4);
     EXPECT_EQ(rig.state.m_SamplesPerFrame, kSweepLengths[3]);
     EXPECT_TRUE(rig.view.enabledControls[kSetTriggerButtonControl]);
@@ -265,8 +266,8 @@ TEST_F(LinkControlTest, OscOffReturnsToLoggingAndAsksTheScopeSwitchToRestart) {
     rig.control.OnOsc();
 
     EXPECT_EQ(rig.control.m_OscChecked, 0);
-    EXPECT_EQ(g_LoggerOscMode, 0);
-    EXPECT_EQ(g_ShowGrid, 1);
+    EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
+    EXPECT_EQ(Program().painters.showGrid, 1);
     EXPECT_EQ(rig.view.documentDuration, 1);
     EXPECT_EQ(rig.state.m_AcquisitionMode, 3);
     EXPECT_TRUE(rig.state.m_StreamStopped);
@@ -276,7 +277,7 @@ TEST_F(LinkControlTest, OscOffReturnsToLoggingAndAsksTheScopeSwitchToRestart) {
     EXPECT_TRUE(rig.view.Called("OnQlinkerKslMini"));
     EXPECT_TRUE(rig.view.Called("FreeLoggerBuffers"));
     EXPECT_EQ(rig.view.clock.Period(kLoggerPollTimer), 1000);
-    EXPECT_EQ(g_ScopeRestartPending, 1);
+    EXPECT_EQ(Program().loggerControl.scopeRestartPending, 1);
     EXPECT_FALSE(rig.view.Called("OnSetTrigger"));
 }
 
@@ -284,13 +285,13 @@ TEST_F(LinkControlTest, OscReArmSendsTheWholeSequenceOnceThenTheStartAlone) {
     LoggerLinkRig rig;
     rig.ConnectOscilloscope(true);
     rig.state.m_AcquisitionMode = 4;
-    g_SetupBeforeStart = 1;
+    Program().loggerControl.setupBeforeStart = 1;
     rig.state.m_StreamIdle = true;
     g_FrameReceived = 1;
 
     rig.control.StartLoggerAcquisition();
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
-    EXPECT_EQ(g_SetupBeforeStart, 0);
+    EXPECT_EQ(Program().loggerControl.setupBeforeStart, 0);
     EXPECT_FALSE(rig.state.m_StreamIdle);
     EXPECT_EQ(g_FrameReceived, 0);
     EXPECT_EQ(g_LoggerFlags[12], 1);

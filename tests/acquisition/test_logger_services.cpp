@@ -15,6 +15,7 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ protected:
 };
 
 TEST_F(LoggerServices, RawToPhysical) {
-    g_ChannelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5};
-    g_ChannelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0};
+    Program().acquisition.channelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5};
+    Program().acquisition.channelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0};
     struct Case {
         int16_t code;
         int channel;
@@ -62,7 +63,9 @@ public:
         viewSet = set;
         calls.push_back("view " + std::to_string(set));
     }
-    void FindSensorFilePaths() override { calls.push_back("paths " + std::to_string(g_SensorSetNumber)); }
+    void FindSensorFilePaths() override {
+        calls.push_back("paths " + std::to_string(Program().sensorFiles.sensorSetNumber));
+    }
     void LoadSensorList(int set) override { calls.push_back("list " + std::to_string(set)); }
     void LoadSystemFile(int set) override { calls.push_back("system " + std::to_string(set)); }
     void LoadAutoIdTable(int set) override { calls.push_back("autoid " + std::to_string(set)); }
@@ -78,9 +81,9 @@ TEST_F(LoggerServices, SameVersionTwiceReloadsOnce) {
     EXPECT_TRUE(OnSensorSetVersion(host, 2, 1, 55, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"paths 55", "list 55", "system 55", "autoid 55", "view 55"}));
     EXPECT_EQ(reloaded, 1);
-    EXPECT_EQ(g_ActiveSensorSetVersion, 55);
-    EXPECT_EQ(g_SensorSetNumber, 55);
-    EXPECT_EQ(g_LastVersionReplyType, 2);
+    EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 55);
+    EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 55);
+    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 2);
 
     host.calls.clear();
     host.viewSet = 0;
@@ -95,14 +98,14 @@ TEST_F(LoggerServices, UnknownVersionIsRefusedAndKeepsTheSet) {
         SCOPED_TRACE(version);
         testing_support::MessageBoxRecorder boxes;
         RecordingVersionHost host;
-        g_ActiveSensorSetVersion = 52;
-        g_SensorSetNumber = 52;
+        Program().loggerServices.activeSensorSetVersion = 52;
+        Program().sensorFiles.sensorSetNumber = 52;
         uint8_t reloaded = 0;
         int done = 0;
         EXPECT_FALSE(OnSensorSetVersion(host, 6, 1, version, reloaded, done));
         EXPECT_TRUE(host.calls.empty());
-        EXPECT_EQ(g_SensorSetNumber, 52);
-        EXPECT_EQ(g_ActiveSensorSetVersion, 52);
+        EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 52);
+        EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 52);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "This KPX version (" + std::to_string(version) +
                                              ") is not supported, please contact your administrator");
@@ -121,7 +124,7 @@ TEST_F(LoggerServices, VersionZeroAndOtherTypesAreIgnored) {
     EXPECT_TRUE(boxes.Boxes().empty());
     // Each change of the reporting type clears the reloaded flag.
     EXPECT_EQ(reloaded, 0);
-    EXPECT_EQ(g_LastVersionReplyType, 4);
+    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 4);
 }
 
 TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
@@ -131,10 +134,10 @@ TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
     int done = 0;
     EXPECT_TRUE(OnSensorSetVersion(host, 99, 1, 57, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"view 50", "paths 50", "post 0x468", "autoid 50", "system 50", "list 50"}));
-    EXPECT_EQ(g_SensorSetNumber, 50);
+    EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 50);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(g_LastVersionReplyType, 99);
+    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 99);
 
     host.calls.clear();
     EXPECT_FALSE(OnSensorSetVersion(host, 99, 1, 50, reloaded, done));  // reloaded already
@@ -156,38 +159,38 @@ TEST_F(LoggerServices, Type99WithoutTheFlagSelectsTheLoadList) {
 // --- channel sensor slots ---
 
 TEST_F(LoggerServices, SlotLookupSearchesUpTo650) {
-    g_SensorCodeBySlot[2 * 300 + 5] = 650;
-    g_SensorCodeBySlot[3 * 300 + 7] = 651;
-    g_SensorCodeBySlot[1 * 300 + 1] = 120;
-    g_SensorCodeBySlot[4 * 300 + 9] = 120;  // a later equal slot wins
-    g_SensorCodeBySlot[6 * 300 + 2] = 33;
-    g_ChannelSensor = {650, 120, 0, 33, 0, 0};
-    g_ChannelSensorIndex = {9, 9, 9, 9, 9};
+    Program().sensors.sensorCodeBySlot[2 * 300 + 5] = 650;
+    Program().sensors.sensorCodeBySlot[3 * 300 + 7] = 651;
+    Program().sensors.sensorCodeBySlot[1 * 300 + 1] = 120;
+    Program().sensors.sensorCodeBySlot[4 * 300 + 9] = 120;  // a later equal slot wins
+    Program().sensors.sensorCodeBySlot[6 * 300 + 2] = 33;
+    Program().acquisition.channelSensor = {650, 120, 0, 33, 0, 0};
+    Program().loggerServices.channelSensorIndex = {9, 9, 9, 9, 9};
     LookUpChannelSensorSlots();
-    EXPECT_EQ(g_ChannelGroupIndex[0], 2);
-    EXPECT_EQ(g_ChannelSensorIndex[0], 5);
-    EXPECT_EQ(g_ChannelGroupIndex[1], 4);
-    EXPECT_EQ(g_ChannelSensorIndex[1], 9);
-    EXPECT_EQ(g_ChannelSensorIndex[2], 0);
-    EXPECT_EQ(g_ChannelGroupIndex[3], 6);
-    EXPECT_EQ(g_ChannelSensorIndex[3], 2);
+    EXPECT_EQ(Program().painters.channelGroupIndex[0], 2);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 5);
+    EXPECT_EQ(Program().painters.channelGroupIndex[1], 4);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[1], 9);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[2], 0);
+    EXPECT_EQ(Program().painters.channelGroupIndex[3], 6);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[3], 2);
 
-    g_ChannelSensor = {651, 0, 0, 0, 0, 0};
-    g_ChannelGroupIndex[0] = 8;
-    g_ChannelSensorIndex[0] = 8;
+    Program().acquisition.channelSensor = {651, 0, 0, 0, 0, 0};
+    Program().painters.channelGroupIndex[0] = 8;
+    Program().loggerServices.channelSensorIndex[0] = 8;
     LookUpChannelSensorSlots();
-    EXPECT_EQ(g_ChannelGroupIndex[0], 8);
-    EXPECT_EQ(g_ChannelSensorIndex[0], 8);
+    EXPECT_EQ(Program().painters.channelGroupIndex[0], 8);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 8);
 }
 
 TEST_F(LoggerServices, SlotLookupStopsOnceEveryChannelIsFound) {
-    g_SensorCodeBySlot[1 * 300 + 3] = 120;
-    g_SensorCodeBySlot[1 * 300 + 200] = 120;
-    g_SensorCodeBySlot[5 * 300 + 4] = 120;
-    g_ChannelSensor = {120, 0, 0, 0, 0, 0};
+    Program().sensors.sensorCodeBySlot[1 * 300 + 3] = 120;
+    Program().sensors.sensorCodeBySlot[1 * 300 + 200] = 120;
+    Program().sensors.sensorCodeBySlot[5 * 300 + 4] = 120;
+    Program().acquisition.channelSensor = {120, 0, 0, 0, 0, 0};
     LookUpChannelSensorSlots();
-    EXPECT_EQ(g_ChannelGroupIndex[0], 1);
-    EXPECT_EQ(g_ChannelSensorIndex[0], 3);
+    EXPECT_EQ(Program().painters.channelGroupIndex[0], 1);
+    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 3);
 }
 
 // --- load-list packets ---
@@ -274,7 +277,7 @@ public:
     Calls calls;
     bool CaptureRunning() override { return capturing; }
     void LeaveManualSampling() override {
-        g_ManualSampling = 0;
+        Program().document.manualSampling = 0;
         calls.push_back("auto");
     }
     void OnScopeOnOff() override {
@@ -290,17 +293,17 @@ public:
 
 TEST_F(LoggerServices, ZeroTwiceBeforeTheTimerDisarms) {
     RecordingZeroingHost host;
-    g_ManualSampling = 1;
-    g_ZeroState[1] = 3;
+    Program().document.manualSampling = 1;
+    Program().files.zeroState[1] = 3;
     ZeroChannel(host, 2);
     EXPECT_EQ(host.calls, (Calls{"channel 2", "auto", "scope", "timer 22 1200"}));
-    EXPECT_EQ(g_ZeroArmed[1], 1);
-    EXPECT_EQ(g_ZeroState[1], 0);
+    EXPECT_EQ(Program().loggerServices.zeroArmed[1], 1);
+    EXPECT_EQ(Program().files.zeroState[1], 0);
 
     host.calls.clear();
     ZeroChannel(host, 2);
     EXPECT_EQ(host.calls, (Calls{"channel 2"}));
-    EXPECT_EQ(g_ZeroArmed[1], 0);
+    EXPECT_EQ(Program().loggerServices.zeroArmed[1], 0);
 }
 
 TEST_F(LoggerServices, ZeroDuringCaptureOnlyArms) {
@@ -308,7 +311,7 @@ TEST_F(LoggerServices, ZeroDuringCaptureOnlyArms) {
     host.capturing = true;
     ZeroChannel(host, 3);
     EXPECT_EQ(host.calls, (Calls{"channel 3"}));
-    EXPECT_EQ(g_ZeroArmed[2], 1);
+    EXPECT_EQ(Program().loggerServices.zeroArmed[2], 1);
     ZeroChannel(host, 0);
     ZeroChannel(host, 6);
     EXPECT_EQ(host.calls.size(), 1u);
@@ -316,18 +319,18 @@ TEST_F(LoggerServices, ZeroDuringCaptureOnlyArms) {
 
 TEST_F(LoggerServices, ZeroChannelsArmsTheChosenOnes) {
     RecordingZeroingHost host;
-    g_ZeroArmed = {1, 1, 0, 0, 1};
-    g_ZeroState = {2, 2, 2, 2, 2};
+    Program().loggerServices.zeroArmed = {1, 1, 0, 0, 1};
+    Program().files.zeroState = {2, 2, 2, 2, 2};
     ZeroChannels(host, {0, 1, 0, 1});
     EXPECT_EQ(host.calls, (Calls{"scope", "timer 22 1200"}));
-    EXPECT_EQ(g_ZeroArmed, (std::array<int, 5>{0, 1, 0, 1, 1}));
-    EXPECT_EQ(g_ZeroState, (std::array<int, 5>{0, 0, 0, 0, 2}));
+    EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{0, 1, 0, 1, 1}));
+    EXPECT_EQ(Program().files.zeroState, (std::array<int, 5>{0, 0, 0, 0, 2}));
 
     host.capturing = false;
     host.calls.clear();
     ZeroChannels(host, {0, 0, 0, 0});
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(g_ZeroArmed, (std::array<int, 5>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{0, 0, 0, 0, 1}));
 }
 
 // --- padding ---
@@ -335,7 +338,7 @@ TEST_F(LoggerServices, ZeroChannelsArmsTheChosenOnes) {
 TEST_F(LoggerServices, PadsTheStartOfChannelsWithSensors) {
     DocumentSamples samples;
     for (auto& buffer : samples.m_ChannelData) buffer = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    g_ChannelSensor = {100, 0, 100, 100, 100, 0};
+    Program().acquisition.channelSensor = {100, 0, 100, 100, 100, 0};
     PadChannelBufferStarts(samples, 10, 4, 3);
     EXPECT_EQ(samples.m_ChannelData[0], (std::vector<int16_t>{7, 7, 7, 7, 7, 7, 7, 8, 9, 10}));
     EXPECT_EQ(samples.m_ChannelData[1], (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));  // no sensor
@@ -348,7 +351,7 @@ TEST_F(LoggerServices, PaddingLeavesFullAndShortBuffersAlone) {
     const std::vector<int16_t> full = {1, 2, 3, 4};
     samples.m_ChannelData[0] = full;
     samples.m_ChannelData[1] = {};
-    g_ChannelSensor = {100, 100, 0, 0, 0, 0};
+    Program().acquisition.channelSensor = {100, 100, 0, 0, 0, 0};
     PadChannelBufferStarts(samples, 4, 4, 2);
     PadChannelBufferStarts(samples, 4, 9, 2);
     EXPECT_EQ(samples.m_ChannelData[0], full);

@@ -6,6 +6,7 @@
 #include "state/globals_logger_control.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedian
     EXPECT_EQ(half[99], 100);
     EXPECT_EQ(half[100], 101);  // 100 + (200 - 100) x 1 / 100
     EXPECT_EQ(half[999], 1000);
-    EXPECT_DOUBLE_EQ(g_SlowSensorPrevMedian[0], 1000.0);
+    EXPECT_DOUBLE_EQ(Program().loggerStream.slowSensorPrevMedian[0], 1000.0);
 
     // The next block starts its first ramp from the last median.
     g_DrawnHalf = 1;

@@ -15,6 +15,7 @@
 #include "sensors/install_folder.h"
 #include "state/globals_acquisition.h"
 #include "support/test_mixer_card.h"
+#include "state/program_state.h"
 
 using testing_support::TestMixerCard;
 
@@ -103,15 +104,15 @@ TEST_F(MixerAlsaTest, MuteAllAndClearOnACard) {
 TEST_F(MixerAlsaTest, TheAdvancedSwitchIsTurnedOffAtStartAndBackAtExit) {
     TestMixerCard card(NextName(), kCodecCard);
     card.UseAsMixer();
-    g_LoggerVariant = 5;
-    g_InstallFolder.clear();
+    Program().acquisition.loggerVariant = 5;
+    Program().acquisition.installFolder.clear();
     const std::filesystem::path folder = platform::ProgramFolderPath(5);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "jw.ini", std::ios::binary)
         << "[ON_RUN]\r\nHUMREMOV 0\r\n[AdvCtl]\r\nMicrophone %\r\nMic Boost %\r\n";
     ApplyAdvancedMixerControls(2);
     ApplyAdvancedMixerControls(0);
-    EXPECT_EQ(g_MixerSwitchState, 1);
+    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t0");
     ApplyAdvancedMixerControls(1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t1");

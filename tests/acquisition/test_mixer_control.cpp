@@ -6,6 +6,7 @@
 #include "acquisition/mixer_lines.h"
 #include "platform/registry.h"
 #include "support/fake_sound_mixer.h"
+#include "state/program_state.h"
 
 using namespace testing_support;
 using platform::MixerSide;
@@ -169,15 +170,15 @@ TEST_F(MixerControlTest, NoCardOrNoFittingElementIsAPlainFailure) {
     EXPECT_EQ(MuteAllMixerSources(), 0);
     EXPECT_EQ(ClearMixerSourceSelections(), 0);
     EXPECT_EQ(SaveMixerVolumes(0), 0);
-    g_MixerSwitchState = 1;
+    Program().mixer.mixerSwitchState = 1;
     GetMixerSwitch(" Microphone", " Mic Boost");
-    EXPECT_EQ(g_MixerSwitchState, 1);
+    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
     // A card without elements opens, and nothing fits.
     m_Devices.Add("default", {});
     EXPECT_EQ(GetMixerLineVolume("Record", "Volume"), 999);
     EXPECT_EQ(MuteAllMixerSources(), 0);
     EXPECT_EQ(SaveMixerMutes(1), 1);
-    EXPECT_EQ(g_MixerSettingsCopy, MixerSnapshot{});
+    EXPECT_EQ(Program().mixer.mixerSettingsCopy, MixerSnapshot{});
 }
 
 TEST_F(MixerControlTest, SelectingASourceMakesItTheOnlyOneAndANameThatFindsNoneChangesNothing) {
@@ -228,13 +229,13 @@ TEST_F(MixerControlTest, TheCopiesKeepEachSourceOfBothSides) {
     SaveMixerMutes(0);
     SaveMixerVolumes(0);
     // Recording sources: Line, Mic, Stereo Mix; playback sources: PCM, Line, Mic.
-    EXPECT_EQ(g_MixerStartupCopy[kMixerRecordList][0], 0);
-    EXPECT_EQ(g_MixerStartupCopy[kMixerRecordList][1], 1);
-    EXPECT_EQ(g_MixerStartupCopy[kMixerRecordList][2], 0);
-    EXPECT_EQ(g_MixerStartupCopy[kMixerRecordVolume][1], RawToCopyVolume(30, 0, 100));
-    EXPECT_EQ(g_MixerStartupCopy[kMixerPlaybackVolume][0], RawToCopyVolume(20, 0, 31));
-    EXPECT_EQ(g_MixerStartupCopy[kMixerPlaybackMute][1], 1);  // Line plays muted
-    EXPECT_EQ(g_MixerStartupCopy[kMixerRecordMute][1], 0);
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][0], 0);
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][1], 1);
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][2], 0);
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordVolume][1], RawToCopyVolume(30, 0, 100));
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][0], RawToCopyVolume(20, 0, 31));
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackMute][1], 1);  // Line plays muted
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordMute][1], 0);
 
     // Everything changed, then the start-up copy is written back.
     SetMixerLineVolume("Playback", "Wave", 0);
@@ -265,13 +266,14 @@ TEST_F(MixerControlTest, TwoMixersShareTheSettingsCopyAndKeepTheirOwnStartUpBloc
     SetSecondMixer("usb");
 
     SaveMixerVolumes(1);
-    EXPECT_EQ(g_MixerSettingsCopy[kMixerPlaybackVolume][3], RawToCopyVolume(90, 0, 100));  // source 3 (D) of mixer 1
+    EXPECT_EQ(Program().mixer.mixerSettingsCopy[kMixerPlaybackVolume][3],
+              RawToCopyVolume(90, 0, 100));  // source 3 (D) of mixer 1
     SaveMixerVolumes(0);
-    EXPECT_EQ(g_MixerStartupCopy[kMixerPlaybackVolume][3], RawToCopyVolume(40, 0, 100));
-    EXPECT_EQ(g_MixerStartupCopy[kMixerPlaybackVolume][33], RawToCopyVolume(90, 0, 100));
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][3], RawToCopyVolume(40, 0, 100));
+    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][33], RawToCopyVolume(90, 0, 100));
 
     // The settings copy goes to both mixers alike.
-    g_MixerSettingsCopy[kMixerPlaybackVolume][0] = 0;
+    Program().mixer.mixerSettingsCopy[kMixerPlaybackVolume][0] = 0;
     RestoreMixerVolumes(1, true);
     EXPECT_EQ(card1.Element("A").playback.volume, 0);
     EXPECT_EQ(card1.Element("D").playback.volume, 90);
@@ -333,7 +335,7 @@ TEST_F(MixerControlTest, TheAdvancedSwitchIsFoundByItsFirstNineLetters) {
                                                     {"Mute", {}, SwitchSide(false)}});
     // Read at start-up with the names as jw.ini gives them, a blank before each.
     GetMixerSwitch(" Microphone", " Mic Boost");
-    EXPECT_EQ(g_MixerSwitchState, 1);
+    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
     SetMixerSwitch(" Microphone", " Mic Boost", 1);
     EXPECT_FALSE(card.Element("Mic Boost (+20dB)").playback.on);
     SetMixerSwitch(" Microphone", " Mic Boost", 0);
@@ -349,9 +351,9 @@ TEST_F(MixerControlTest, TheAdvancedSwitchIsFoundByItsFirstNineLetters) {
 
     // The microphone's line must be there.
     m_Devices.Add("default", {{"Master", {}, VolumeSide(0, 31, 31)}, {"AGC", {}, SwitchSide(true)}});
-    g_MixerSwitchState = 0;
+    Program().mixer.mixerSwitchState = 0;
     GetMixerSwitch(" Microphone", " AGC");
-    EXPECT_EQ(g_MixerSwitchState, 0);
+    EXPECT_EQ(Program().mixer.mixerSwitchState, 0);
 }
 
 }  // namespace

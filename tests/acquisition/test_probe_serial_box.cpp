@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "acquisition/serial_box_probe.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -112,11 +113,11 @@ TEST(ProbeSerialBox, HandshakeOrder) {
         lines.failReadOfStatus = c.failStatusRead;
         const bool found = ProbeSerialBox(0x2F8, lines, [&] { lines.log.push_back("wait"); });
         EXPECT_EQ(found, c.found) << c.name;
-        EXPECT_EQ(g_serialBoxFound, c.found ? 1 : 0) << c.name;
-        EXPECT_EQ(g_SerialBoxBase, c.found ? 0x2F8 : 0) << c.name;
+        EXPECT_EQ(Program().serialBox.serialBoxFound, c.found ? 1 : 0) << c.name;
+        EXPECT_EQ(Program().serialBox.serialBoxBase, c.found ? 0x2F8 : 0) << c.name;
         EXPECT_EQ(lines.log, c.log) << c.name;
         if (!c.dataWaiting) {
-            EXPECT_EQ(g_SavedModemControl, 0x0A) << c.name;
+            EXPECT_EQ(Program().serialBox.savedModemControl, 0x0A) << c.name;
         }
     }
     RestoreSerialBoxGlobals();
@@ -155,7 +156,7 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
     EXPECT_TRUE(DetectSerialBox(lines, [] {}));
     EXPECT_EQ(Opens(lines.log),
               (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
-    EXPECT_EQ(g_SerialBoxBase, 0x2E0);
+    EXPECT_EQ(Program().serialBox.serialBoxBase, 0x2E0);
     EXPECT_NE(lines.Handle(), -1) << "the found box's port stays open";
 
     // A repeat answers at once without touching the ports.
@@ -165,9 +166,9 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
 
     // A release gives the lines back and cancels the find: the next search probes again.
     lines.modemControl = 0x0B;
-    g_SavedModemControl = 0x0A;
+    Program().serialBox.savedModemControl = 0x0A;
     RestoreSerialBoxLines(lines);
-    EXPECT_EQ(g_serialBoxFound, 0);
+    EXPECT_EQ(Program().serialBox.serialBoxFound, 0);
     EXPECT_EQ(std::vector<std::string>(lines.log.begin() + static_cast<long>(calls), lines.log.end()),
               (std::vector<std::string>{"mcr 10", "close"}));
     EXPECT_TRUE(DetectSerialBox(lines, [] {}));
@@ -199,7 +200,7 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
         FakeModemLines lines;
         ASSERT_TRUE(DetectSerialBox(lines, [] {}));
         CloseSerialBoxPort(lines, c.handle);
-        EXPECT_EQ(g_serialBoxFound, 0) << c.name;
+        EXPECT_EQ(Program().serialBox.serialBoxFound, 0) << c.name;
         EXPECT_EQ(lines.log.back() == "release", c.released) << c.name;
     }
     RestoreSerialBoxGlobals();
@@ -214,7 +215,7 @@ TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
         InterruptSerialBoxWaits();
     }));
     EXPECT_EQ(lines.log, (std::vector<std::string>{"open 1016", "mcr 8", "wait", "mcr 10", "close"}));
-    EXPECT_EQ(g_serialBoxFound, 0);
+    EXPECT_EQ(Program().serialBox.serialBoxFound, 0);
     ResetSerialBoxWaits();
 }
 

@@ -11,6 +11,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ double ConvertedValue(double raw, int code, int channel, SensorConversionContext
 
 void SetSensor(int code, int kind, double min, double max, double windowLow = 0, double windowHigh = 0, double gain = 1,
                double offset = 0, std::array<double, 7> coefficients = {}) {
-    g_SensorMin[code] = min;
-    g_SensorMax[code] = max;
-    ChannelCalibration& c = g_ChannelCalibration[code];
+    Program().sensors.sensorMin[code] = min;
+    Program().sensors.sensorMax[code] = max;
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
     c = ChannelCalibration{};
     c.kind = kind;
     c.windowLow = windowLow;
@@ -47,7 +48,7 @@ protected:
     void SetUp() override {
         RestoreSensorGlobals();
         RestoreAcquisitionGlobals();
-        g_ChannelCalibration.fill(ChannelCalibration{});
+        Program().channelCalibration.channelCalibration.fill(ChannelCalibration{});
     }
 };
 
@@ -236,8 +237,8 @@ TEST_F(SensorConversion, ImportOfAnEmptyRangeGivesTheBottomCode) {
 
 TEST_F(SensorConversion, LiveSamplesUseTheChannelScale) {
     SetSensor(100, 9, -10, 10);
-    g_ChannelScale[1] = 1000.0;
-    g_ChannelOffset[1] = 5.0;
+    Program().acquisition.channelScale[1] = 1000.0;
+    Program().acquisition.channelOffset[1] = 5.0;
     EXPECT_EQ(ConvertSensorValue(2048, 100, 2, SensorConversionContext{}), 2505);
 }
 

@@ -14,6 +14,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -54,17 +55,17 @@ protected:
     void SetUp() override {
         RestoreBufferCycleGlobals();
         RestoreLoggerServiceGlobals();
-        g_ZeroState = {};
-        g_ManualSampling = 0;
-        g_ManualPointCount = 0;
-        g_HumFilterLevel = 0;
+        Program().files.zeroState = {};
+        Program().document.manualSampling = 0;
+        Program().document.manualPointCount = 0;
+        Program().files.humFilterLevel = 0;
         g_LoggerFlags = {};
         // The soundcard's channel scales (code / 32767), and sensor code 0 spanning -1 .. 1, which the
         // sensor inputs give channel 1: the same scale.
-        g_SensorMin[0] = -1.0;
-        g_SensorMax[0] = 1.0;
-        g_ChannelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0};
-        g_ChannelOffset = {};
+        Program().sensors.sensorMin[0] = -1.0;
+        Program().sensors.sensorMax[0] = 1.0;
+        Program().acquisition.channelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0};
+        Program().acquisition.channelOffset = {};
         for (size_t c = 0; c < 2; ++c) {
             doc.m_ChannelData[c].resize(2 * kFrames + 5);
             for (size_t i = 0; i < doc.m_ChannelData[c].size(); ++i)
@@ -96,10 +97,10 @@ TEST_F(SoundcardBlocksTest, SensorStreamingScrollsChannelOneAndReadsTheLastSampl
         const std::vector<int16_t> newest = Newest(0);
         for (size_t i = 0; i < newest.size(); ++i) ASSERT_EQ(newest[i], block[2 * i]);
         EXPECT_EQ(doc.m_ChannelData[1], channel2);  // the right side is not used
-        EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
-        EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
-        EXPECT_DOUBLE_EQ(g_ChannelReading[0], block[2 * (kFrames - 1)] / 32767.0);
-        EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][5], g_ChannelReading[0]);
+        EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
+        EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], block[2 * (kFrames - 1)] / 32767.0);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[0][5], Program().bufferCycle.channelReading[0]);
     }
 }
 
@@ -126,13 +127,13 @@ TEST_F(SoundcardBlocksTest, SilenceWithAnOffsetGivesEqualAlarmValues) {
 }
 
 TEST_F(SoundcardBlocksTest, EmptySensorRangeKeepsTheScale) {
-    g_ChannelScale[0] = 5.0;
-    g_SensorMin[0] = 2.0;
-    g_SensorMax[0] = 2.0;
+    Program().acquisition.channelScale[0] = 5.0;
+    Program().sensors.sensorMin[0] = 2.0;
+    Program().sensors.sensorMax[0] = 2.0;
     ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(50), Constant(0)), host);
-    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 5.0);
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], -32767.0 - 2.0 * 5.0);
-    EXPECT_TRUE(std::isfinite(g_ChannelReading[0]));
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 5.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], -32767.0 - 2.0 * 5.0);
+    EXPECT_TRUE(std::isfinite(Program().bufferCycle.channelReading[0]));
 }
 
 TEST_F(SoundcardBlocksTest, ManualSensorReadingIsThePeakToPeakWithoutWrapping) {
@@ -147,41 +148,41 @@ TEST_F(SoundcardBlocksTest, ManualSensorReadingIsThePeakToPeakWithoutWrapping) {
         {StereoBlock([](int i) { return i % 2 ? 32767 : -32768; }, Constant(0)), 32767},
         {StereoBlock(Constant(-7), Constant(0)), 0},
     };
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     doc.m_ChannelData[0].assign(10, 0);
-    g_ChannelReading[1] = g_ChannelReading[2] = 9.0;
-    g_ChannelSubReadings[1][5] = g_ChannelSubReadings[2][5] = 9.0;
+    Program().bufferCycle.channelReading[1] = Program().bufferCycle.channelReading[2] = 9.0;
+    Program().bufferCycle.channelSubReadings[1][5] = Program().bufferCycle.channelSubReadings[2][5] = 9.0;
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
         ProcessSoundcardBlock(doc, 1, cases[k].block, host);
-        EXPECT_EQ(g_ManualPointCount, static_cast<int>(k) + 1);
+        EXPECT_EQ(Program().document.manualPointCount, static_cast<int>(k) + 1);
         EXPECT_EQ(doc.m_ChannelData[0][k], cases[k].code);
-        EXPECT_DOUBLE_EQ(g_ChannelReading[0], cases[k].code / 32767.0);
-        EXPECT_GE(g_ChannelReading[0], 0.0);
-        EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][5], g_ChannelReading[0]);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], cases[k].code / 32767.0);
+        EXPECT_GE(Program().bufferCycle.channelReading[0], 0.0);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[0][5], Program().bufferCycle.channelReading[0]);
     }
-    EXPECT_EQ(g_ChannelReading[1], 0.0);
-    EXPECT_EQ(g_ChannelReading[2], 0.0);
-    EXPECT_EQ(g_ChannelSubReadings[1][5], 0.0);
+    EXPECT_EQ(Program().bufferCycle.channelReading[1], 0.0);
+    EXPECT_EQ(Program().bufferCycle.channelReading[2], 0.0);
+    EXPECT_EQ(Program().bufferCycle.channelSubReadings[1][5], 0.0);
     EXPECT_TRUE(host.alarms.empty());  // the alarm check runs on streaming blocks only
 }
 
 TEST_F(SoundcardBlocksTest, ManualReadingsStopAtTheEndOfTheBuffer) {
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     doc.m_ChannelData[0].assign(2, 0);
     doc.m_ChannelData[1].assign(2, 0);
-    g_ManualPointCount = 2;
+    Program().document.manualPointCount = 2;
     ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(1000, 1000), Constant(0)), host);
     ProcessSoundcardBlock(doc, 10, StereoBlock(Sine(1000, 1000), Sine(500, 1000)), host);
-    EXPECT_EQ(g_ManualPointCount, 2);
+    EXPECT_EQ(Program().document.manualPointCount, 2);
     EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(2, 0));
-    EXPECT_NEAR(g_ChannelReading[0], 2000 / 32767.0, 1e-9);  // the reading is still shown
+    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 2000 / 32767.0, 1e-9);  // the reading is still shown
 }
 
 TEST_F(SoundcardBlocksTest, LineInputStreamsBothSidesAndReadsSixTimesPerBlock) {
     const auto block = StereoBlock(Sine(8000, 1000), Sine(4000, 250));
-    g_ChannelReading[0] = 7.0;
-    g_ChannelReading[1] = 8.0;
+    Program().bufferCycle.channelReading[0] = 7.0;
+    Program().bufferCycle.channelReading[1] = 8.0;
     for (int input : {10, 11}) {
         SCOPED_TRACE(input);
         ProcessSoundcardBlock(doc, input, block, host);
@@ -191,27 +192,27 @@ TEST_F(SoundcardBlocksTest, LineInputStreamsBothSidesAndReadsSixTimesPerBlock) {
             ASSERT_EQ(right[i], block[2 * i + 1]);
         }
         for (size_t k = 0; k < 6; ++k) {
-            EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][k], block[2 * 1470 * k] / 32767.0) << k;
-            EXPECT_DOUBLE_EQ(g_ChannelSubReadings[1][k], block[2 * 1470 * k + 1] / 32767.0) << k;
+            EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[0][k], block[2 * 1470 * k] / 32767.0) << k;
+            EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[1][k], block[2 * 1470 * k + 1] / 32767.0) << k;
         }
-        EXPECT_EQ(g_ChannelReading[0], 7.0);
-        EXPECT_EQ(g_ChannelReading[1], 8.0);
+        EXPECT_EQ(Program().bufferCycle.channelReading[0], 7.0);
+        EXPECT_EQ(Program().bufferCycle.channelReading[1], 8.0);
     }
     EXPECT_TRUE(host.alarms.empty());
 }
 
 TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
-    g_ManualSampling = 1;
-    g_ManualPointCount = 3;
-    g_ChannelReading[2] = 4.0;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 3;
+    Program().bufferCycle.channelReading[2] = 4.0;
     ProcessSoundcardBlock(doc, 11, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)), host);
-    EXPECT_EQ(g_ManualPointCount, 4);
+    EXPECT_EQ(Program().document.manualPointCount, 4);
     EXPECT_EQ(doc.m_ChannelData[0][3], 2000);
     EXPECT_EQ(doc.m_ChannelData[1][3], 6000);
-    EXPECT_DOUBLE_EQ(g_ChannelReading[0], 2000 / 32767.0);
-    EXPECT_DOUBLE_EQ(g_ChannelReading[1], 6000 / 32767.0);
-    EXPECT_DOUBLE_EQ(g_ChannelSubReadings[1][5], 6000 / 32767.0);
-    EXPECT_EQ(g_ChannelReading[2], 0.0);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], 2000 / 32767.0);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[1], 6000 / 32767.0);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[1][5], 6000 / 32767.0);
+    EXPECT_EQ(Program().bufferCycle.channelReading[2], 0.0);
 }
 
 TEST_F(SoundcardBlocksTest, OtherInputsAreLeftAlone) {
@@ -228,7 +229,7 @@ TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);  // "Off"
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 
-    g_HumFilterLevel = 3;
+    Program().files.humFilterLevel = 3;
     g_LoggerFlags[14] = 1;  // USB input: no hum removal
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], captured);
@@ -245,45 +246,45 @@ TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
 TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
     HumFilterState hum;
     const auto block = StereoBlock([](int i) { return 500 + (i % 2 ? 20 : -20); }, Constant(0));
-    g_ZeroArmed[0] = 1;
+    Program().loggerServices.zeroArmed[0] = 1;
     ProcessSoundcardBlock(doc, 0, block, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
-    EXPECT_EQ(g_ZeroState[0], 1);
+    EXPECT_EQ(Program().files.zeroState[0], 1);
     EXPECT_EQ(Newest(0)[0], 480);  // the waiting block subtracts the earlier mean (none yet)
 
     ProcessSoundcardBlock(doc, 0, block, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
-    EXPECT_EQ(g_ZeroState[0], 2);
-    EXPECT_DOUBLE_EQ(g_ZeroMeanCode[0], 500.0);
+    EXPECT_EQ(Program().files.zeroState[0], 2);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], 500.0);
     EXPECT_EQ(Newest(0)[0], -20);
     EXPECT_EQ(Newest(0)[1], 20);
 
     // Cancel and arm again: the second zeroing takes a new mean.
-    g_ZeroArmed[0] = 0;
+    Program().loggerServices.zeroArmed[0] = 0;
     const auto raised = StereoBlock(Constant(-900), Constant(0));
     ProcessSoundcardBlock(doc, 0, raised, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], -900);
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 0;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 0;
     for (int k = 0; k < 2; ++k) {
         ProcessSoundcardBlock(doc, 0, raised, host);
         ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     }
-    EXPECT_DOUBLE_EQ(g_ZeroMeanCode[0], -900.0);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], -900.0);
     EXPECT_EQ(Newest(0)[0], 0);
 }
 
 TEST_F(SoundcardBlocksTest, ZeroingClampsAndManualReadingsAreNotTouched) {
     HumFilterState hum;
-    g_ZeroArmed[0] = 1;
-    g_ZeroState[0] = 2;
-    g_ZeroMeanCode[0] = -30000.0;
+    Program().loggerServices.zeroArmed[0] = 1;
+    Program().files.zeroState[0] = 2;
+    Program().bufferCycle.zeroMeanCode[0] = -30000.0;
     ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(20000), Constant(0)), host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], 32767);
 
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     doc.m_ChannelData[0].assign(40, 123);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(40, 123));

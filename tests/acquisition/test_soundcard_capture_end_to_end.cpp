@@ -45,6 +45,7 @@
 #include "support/file_pcm.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ public:
     void UpdateChannelScales() override { ::UpdateChannelScales(); }
     void ProcessSoundcardBlock() override {
         ++blockSteps;
-        ::ProcessSoundcardBlock(m_Doc, g_InputType, CurrentBlock(), *this);
+        ::ProcessSoundcardBlock(m_Doc, Program().acquisition.inputType, CurrentBlock(), *this);
     }
     void ProcessLoggerBlock() override { ADD_FAILURE() << "a soundcard input ran the logger block step"; }
     void OnScopeOnOff() override {
@@ -343,7 +344,8 @@ private:
     WaveHeader& InputHeader(WaveBuffer& buffer) { return m_InputHeaders[&buffer == &m_Doc.m_WaveInBuffers[0] ? 0 : 1]; }
 
     std::vector<int16_t> CurrentBlock() const {
-        return g_CaptureHeader ? CaptureBlockSamples(*g_CaptureHeader) : std::vector<int16_t>();
+        return Program().bufferCycle.captureHeader ? CaptureBlockSamples(*Program().bufferCycle.captureHeader)
+                                                   : std::vector<int16_t>();
     }
 
     void Deliver(int buffer, uint32_t bytes) {
@@ -385,11 +387,11 @@ class SoundcardEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_RefreshHigh = 1;
-        g_BlockSamples = kBlockFrames;
+        Program().files.refreshHigh = 1;
+        Program().document.blockSamples = kBlockFrames;
         // Sensor code 0 spans -1 .. 1: a sensor input's channel 1 reads code / 32767, as the line input does.
-        g_SensorMin[0] = -1.0;
-        g_SensorMax[0] = 1.0;
+        Program().sensors.sensorMin[0] = -1.0;
+        Program().sensors.sensorMax[0] = 1.0;
         doc.m_SoundRate = kRate;
         ASSERT_TRUE(doc.ResetForNewDocument());
         ASSERT_EQ(doc.m_WaveInBuffers[0].data.size(), static_cast<size_t>(kBlockFrames) * 4);
@@ -431,8 +433,8 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
     };
     for (const Case& c : {Case{0, false}, Case{4, false}, Case{10, true}, Case{11, true}}) {
         SCOPED_TRACE("input " + std::to_string(c.input));
-        g_InputType = c.input;
-        g_SampleCount = 0;
+        Program().acquisition.inputType = c.input;
+        Program().acquisition.sampleCount = 0;
         view.blockSteps = 0;
         view.alarms.clear();
         std::fill(doc.m_ChannelData[1].begin(), doc.m_ChannelData[1].end(), int16_t{123});
@@ -447,7 +449,7 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
         } else {
             EXPECT_EQ(doc.m_ChannelData[1], std::vector<int16_t>(kHistoryFrames, 123));
         }
-        EXPECT_EQ(g_SampleCount, kHistoryFrames);
+        EXPECT_EQ(Program().acquisition.sampleCount, kHistoryFrames);
 
         const ToneShape tone = Measure(doc.m_ChannelData[0]);
         EXPECT_NEAR(tone.peak, 16384, 2);
@@ -459,12 +461,12 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
             // Six readings of each channel across the last block, one every 1/30 s.
             for (size_t k = 0; k < 6; ++k) {
                 const size_t frame = lastBlock + k * 1470;
-                EXPECT_DOUBLE_EQ(g_ChannelSubReadings[0][k], left[frame] / kFullScale) << k;
-                EXPECT_DOUBLE_EQ(g_ChannelSubReadings[1][k], right[frame] / kFullScale) << k;
+                EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[0][k], left[frame] / kFullScale) << k;
+                EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[1][k], right[frame] / kFullScale) << k;
             }
             EXPECT_TRUE(view.alarms.empty());
         } else {
-            EXPECT_DOUBLE_EQ(g_ChannelReading[0], left.back() / kFullScale);
+            EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], left.back() / kFullScale);
             ASSERT_EQ(view.alarms.size(), 5u);
             for (const AlarmCall& alarm : view.alarms) {
                 EXPECT_NEAR(alarm.high, 16384 / kFullScale, 1e-4);
@@ -490,12 +492,12 @@ TEST_F(SoundcardEndToEndTest, AToneAboveTheThresholdSoundsTheAlarmThroughTheFile
     const std::filesystem::path before = std::filesystem::current_path();
 
     // Channel 1 reads -1000 .. 1000: the half-scale tone peaks at 500, above the upper threshold.
-    g_InputType = 0;
-    g_SensorMin[0] = -1000.0;
-    g_SensorMax[0] = 1000.0;
-    g_AlarmHighEnabled = 1;
-    g_AlarmHighThreshold = 400;
-    g_AlarmHighSounds = LoadAlarmSoundList(program / "alarm1.sqs");
+    Program().acquisition.inputType = 0;
+    Program().sensors.sensorMin[0] = -1000.0;
+    Program().sensors.sensorMax[0] = 1000.0;
+    Program().alarms.alarmHighEnabled = 1;
+    Program().alarms.alarmHighThreshold = 400;
+    Program().texts.alarmHighSounds = LoadAlarmSoundList(program / "alarm1.sqs");
     const std::filesystem::path played = folder.Path() / "played.raw";
     platform::WavPlayer player(FilePcm({}, played));
     FileAlarmHost host(player, [&] { std::filesystem::current_path(program); });
@@ -521,8 +523,8 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
     const std::vector<int16_t> file = ToneFile(1.5, {1000, 0.5, 0.1}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
     ASSERT_NEAR(Measure(Side(file, 0, 0, kBlockFrames)).mean, 3277, 5);
-    g_InputType = 0;
-    g_HumFilterLevel = 2;
+    Program().acquisition.inputType = 0;
+    Program().files.humFilterLevel = 2;
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(5);
     ASSERT_EQ(view.blockSteps, 5);
@@ -534,15 +536,15 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
     EXPECT_NEAR(tone.peak, 16384, 16384 * 0.02);
     EXPECT_NEAR(tone.period, kRate / 1000.0, 0.01);
     EXPECT_LT(tone.largestStep, 2500);  // a 1 kHz sine of 16384 moves at most 2334 per sample
-    EXPECT_EQ(g_HumFilterLevel, 2);
+    EXPECT_EQ(Program().files.humFilterLevel, 2);
 }
 
 TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
     const std::vector<int16_t> file = ToneFile(1.0, {1000, 0.25}, {441, 0.125});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    g_InputType = 10;
-    g_ManualSampling = 1;
-    g_ManualPointCount = 0;
+    Program().acquisition.inputType = 10;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 0;
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ASSERT_TRUE(view.StartScope(CaptureDevice()));
@@ -550,14 +552,14 @@ TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
         // The first block stops the scope; the buffers that come back behind it are not processed.
         EXPECT_EQ(view.blockSteps, start);
         EXPECT_EQ(view.scopeSwitches, start);
-        EXPECT_EQ(g_ManualPointCount, start);
-        EXPECT_EQ(g_SampleCount, start);
+        EXPECT_EQ(Program().document.manualPointCount, start);
+        EXPECT_EQ(Program().acquisition.sampleCount, start);
         const size_t index = static_cast<size_t>(start - 1);
         EXPECT_NEAR(doc.m_ChannelData[0][index], 16384, 4);
         EXPECT_NEAR(doc.m_ChannelData[1][index], 8192, 4);
-        EXPECT_DOUBLE_EQ(g_ChannelReading[0], doc.m_ChannelData[0][index] / kFullScale);
-        EXPECT_DOUBLE_EQ(g_ChannelReading[1], doc.m_ChannelData[1][index] / kFullScale);
-        EXPECT_EQ(g_ChannelReading[2], 0.0);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], doc.m_ChannelData[0][index] / kFullScale);
+        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[1], doc.m_ChannelData[1][index] / kFullScale);
+        EXPECT_EQ(Program().bufferCycle.channelReading[2], 0.0);
     }
     EXPECT_EQ(doc.m_ChannelData[0][3], 0);
     EXPECT_EQ(doc.m_ChannelData[1][3], 0);
@@ -566,21 +568,21 @@ TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
 TEST_F(SoundcardEndToEndTest, EmfInputOnAToneAtTheCentreReadsZero) {
     const std::vector<int16_t> file = ToneFile(1.0, {kEmfLowCentre, 0.25}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    g_InputType = 1;
-    g_HumFilterLevel = 2;
-    g_EmfSensorPresent = 0;
+    Program().acquisition.inputType = 1;
+    Program().files.humFilterLevel = 2;
+    Program().painters.emfSensorPresent = 0;
     ResetEmfDemodulator();
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(3);
     ASSERT_EQ(view.blockSteps, 3);
 
-    EXPECT_EQ(g_EmfSensorPresent, 1);
-    EXPECT_NEAR(g_EmfFrequency, kEmfLowCentre, 3.0);
-    EXPECT_NEAR(g_EmfValue, 0.0, 1e-3);
+    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
+    EXPECT_NEAR(Program().soundInput.emfFrequency, kEmfLowCentre, 3.0);
+    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 1e-3);
     // Channel 1 holds the demodulated value, not the tone.
     const std::vector<int16_t> newest = Newest(0, kBlockFrames);
     for (size_t i = 0; i < newest.size(); i += 7) ASSERT_NEAR(newest[i], 0, 40) << "sample " << i;
-    EXPECT_EQ(g_HumFilterLevel, 0);  // the E.M.F. input runs without hum removal
+    EXPECT_EQ(Program().files.humFilterLevel, 0);  // the E.M.F. input runs without hum removal
 }
 
 TEST_F(SoundcardEndToEndTest, GeneratorPlaysContinuousSinesOfItsFrequencyAndAmplitude) {

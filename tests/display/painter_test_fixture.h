@@ -22,6 +22,7 @@
 #include "state/load_time_defaults.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
+#include "state/program_state.h"
 
 namespace painter_testing {
 
@@ -73,20 +74,20 @@ protected:
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
-        g_SensorName[0] = "None Selected";
-        g_SensorUnit[0] = "V";
-        g_SensorMin[0] = -1;
-        g_SensorMax[0] = 1;
-        g_SensorName[40] = "Temperature";
-        g_SensorUnit[40] = "<C";
-        g_SensorMin[40] = -20;
-        g_SensorMax[40] = 120;
-        g_SensorDecimals[40] = 1;
-        g_SensorGroupName[1] = "General";
-        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        Program().display.drawingArea = geometry.area;
+        Program().display.plotRect = geometry.plot;
+        Program().sensors.sensorName[0] = "None Selected";
+        Program().sensors.sensorUnit[0] = "V";
+        Program().sensors.sensorMin[0] = -1;
+        Program().sensors.sensorMax[0] = 1;
+        Program().sensors.sensorName[40] = "Temperature";
+        Program().sensors.sensorUnit[40] = "<C";
+        Program().sensors.sensorMin[40] = -20;
+        Program().sensors.sensorMax[40] = 120;
+        Program().sensors.sensorDecimals[40] = 1;
+        Program().sensors.sensorGroupName[1] = "General";
+        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);
             for (size_t i = 0; i < 2000; ++i)
@@ -97,7 +98,7 @@ protected:
         m_data.acquiredSampleCount = 2000;
         m_data.storedSampleRate = 2000;
         m_data.capturedChannelCount = 2;
-        g_ChannelCount = 2;
+        Program().document.channelCount = 2;
     }
     void TearDown() override {
         RestoreLoadTimeGlobals();
@@ -110,11 +111,11 @@ protected:
     }
     // The logger's five channels, each with the temperature sensor.
     void LoggerInput() {
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
-        g_ChannelSensor = {40, 40, 40, 40, 40, 0};
+        Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
         m_data.capturedChannelCount = 5;
-        g_ChannelCount = 5;
+        Program().document.channelCount = 5;
     }
     // A repaint as the view does it: the whole area, then the scope, and the view keeps what it computed.
     std::vector<std::string> Paint() {

@@ -9,11 +9,12 @@
 #include "state/globals_display.h"
 #include "state/load_time_defaults.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {
     RestoreLoadTimeGlobals();
-    g_ScopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
-    g_ScopeColors[kColorBackground] = MakeRgb(1, 2, 3);
+    Program().display.scopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
+    Program().display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
     testing_support::TempFolder folder;
     ASSERT_TRUE(SaveColorSettings(folder.Path()));
     std::ifstream file(folder.Path() / "colorsettings");
@@ -78,22 +79,22 @@ TEST(ColorSettings, ReadingColourFiles) {
 TEST(ColorSettings, LoadColorsReadsTheChosenFileAndAMissingOneChangesNothing) {
     RestoreLoadTimeGlobals();
     testing_support::TempFolder folder;
-    const ColorRef background = g_ScopeColors[kColorBackground];
+    const ColorRef background = Program().display.scopeColors[kColorBackground];
     EXPECT_FALSE(LoadColors(false, folder.Path()).opened);
-    EXPECT_EQ(g_ScopeColors[kColorBackground], background);
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], background);
     std::ofstream(folder.Path() / "colordefault") << "1\t2\t3\n4\t5\t6\n";
     std::ofstream(folder.Path() / "colorsettings") << "7\t8\t9\n";
     ASSERT_TRUE(LoadColors(true, folder.Path()).opened);
-    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(1, 2, 3));
-    EXPECT_EQ(g_ChosenObservationScreenColor, MakeRgb(4, 5, 6));
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(1, 2, 3));
+    EXPECT_EQ(Program().display.chosenObservationScreenColor, MakeRgb(4, 5, 6));
     ASSERT_TRUE(LoadColors(false, folder.Path()).opened);
-    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(7, 8, 9));
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(7, 8, 9));
     // The shipped defaults are the colours the program starts with.
-    const auto started = g_ScopeColors;
+    const auto started = Program().display.scopeColors;
     RestoreLoadTimeGlobals();
-    const auto initial = g_ScopeColors;
-    g_ScopeColors = started;
+    const auto initial = Program().display.scopeColors;
+    Program().display.scopeColors = started;
     ASSERT_TRUE(LoadColors(true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
-    EXPECT_EQ(g_ScopeColors, initial);
+    EXPECT_EQ(Program().display.scopeColors, initial);
     RestoreLoadTimeGlobals();
 }

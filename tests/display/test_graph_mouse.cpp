@@ -17,6 +17,7 @@
 #include "state/globals_mouse.h"
 #include "state/scale_state.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -69,17 +70,17 @@ protected:
     void SetUp() override {
         PainterTest::SetUp();
         RestoreMouseGlobals();
-        g_TimeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
-        g_ChannelTimeSpan.fill(1000);
-        g_MonitorDuration = 1;
-        g_TimeBaseIndex = 0;
+        Program().document.timeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
+        Program().display.channelTimeSpan.fill(1000);
+        Program().acquisition.monitorDuration = 1;
+        Program().acquisition.timeBaseIndex = 0;
     }
     void TearDown() override {
         RestoreMouseGlobals();
         PainterTest::TearDown();
     }
     gfx::Point At(double fx, double fy) const {
-        const PlotRect& p = g_PlotRect;
+        const PlotRect& p = Program().display.plotRect;
         return {p.left + static_cast<int>(fx * p.width), p.top + static_cast<int>(fy * p.height)};
     }
     void Click(gfx::Point point) {
@@ -92,7 +93,7 @@ protected:
 };
 
 TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ASSERT_TRUE(MeasurementCleared());
     ASSERT_FALSE(MeasurementComplete());
 
@@ -100,25 +101,26 @@ TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
     Click(first);
     EXPECT_FALSE(MeasurementCleared()) << "one point placed: pending";
     EXPECT_FALSE(MeasurementComplete());
-    EXPECT_EQ(g_MeasurementPoints[0], first.x);
-    EXPECT_EQ(g_MeasurementPoints[1], first.y);
+    EXPECT_EQ(Program().painters.measurementPoints[0], first.x);
+    EXPECT_EQ(Program().painters.measurementPoints[1], first.y);
 
     Click(second);
     EXPECT_TRUE(MeasurementComplete());
     EXPECT_TRUE(MeasurementCleared());
-    EXPECT_EQ(g_MeasurementPoints[2], second.x);
-    EXPECT_EQ(g_MeasurementPoints[3], second.y);
+    EXPECT_EQ(Program().painters.measurementPoints[2], second.x);
+    EXPECT_EQ(Program().painters.measurementPoints[3], second.y);
     // Half the plot of a 1000 ms screen.
-    EXPECT_NEAR(g_LastReadouts.timeDifference, (second.x - first.x) * 1000.0 / g_PlotRect.width, 1e-3);
-    EXPECT_EQ(g_ActiveChannel, 0) << "mode 2 makes channel 1 active";
+    EXPECT_NEAR(Program().interaction.lastReadouts.timeDifference,
+                (second.x - first.x) * 1000.0 / Program().display.plotRect.width, 1e-3);
+    EXPECT_EQ(Program().display.activeChannel, 0) << "mode 2 makes channel 1 active";
     EXPECT_GT(m_host.activeShown, 0);
 
     // Done: further clicks measure nothing until the marks are cleared.
-    const float kept = g_LastReadouts.timeDifference;
+    const float kept = Program().interaction.lastReadouts.timeDifference;
     Click(At(0.1, 0.1));
     Click(At(0.9, 0.9));
-    EXPECT_EQ(g_LastReadouts.timeDifference, kept);
-    EXPECT_EQ(g_MeasurementPoints[2], second.x);
+    EXPECT_EQ(Program().interaction.lastReadouts.timeDifference, kept);
+    EXPECT_EQ(Program().painters.measurementPoints[2], second.x);
 
     m_mouse.OnClearMeasurements();
     EXPECT_EQ(m_host.marks, 2) << "both crosses are wiped";
@@ -127,26 +129,27 @@ TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
 }
 
 TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
-    g_DisplayMode = 2;
-    Click({g_PlotRect.left - 3, g_PlotRect.top + 10});
-    Click({g_PlotRect.left + 10, g_PlotRect.top + g_PlotRect.height + 3});
+    Program().display.displayMode = 2;
+    Click({Program().display.plotRect.left - 3, Program().display.plotRect.top + 10});
+    Click(
+        {Program().display.plotRect.left + 10, Program().display.plotRect.top + Program().display.plotRect.height + 3});
     EXPECT_TRUE(MeasurementCleared());
     EXPECT_FALSE(MeasurementComplete());
 }
 
 TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
-    g_DisplayMode = 10;
+    Program().display.displayMode = 10;
     Click(At(0.2, 0.2));  // upper strip
-    ASSERT_EQ(g_MouseState.firstPointStrip, 1);
+    ASSERT_EQ(Program().interaction.mouseState.firstPointStrip, 1);
     Click(At(0.6, 0.8));  // the other strip: refused
     EXPECT_FALSE(MeasurementComplete());
     Click(At(0.6, 0.3));
     EXPECT_TRUE(MeasurementComplete());
-    EXPECT_EQ(g_MouseState.lastStrip, 1);
+    EXPECT_EQ(Program().interaction.mouseState.lastStrip, 1);
 }
 
 TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     m_data.storedSampleRate = 2000;
     struct Case {
         bool in;
@@ -162,10 +165,10 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.in ? "in at " : "out at ") << c.perDivision);
-        g_MouseState.zoomInTool = c.in;
-        g_MouseState.zoomOutTool = !c.in;
-        g_ChannelTimeSpan.fill(1000);
-        g_ChannelStartSample.fill(0);
+        Program().interaction.mouseState.zoomInTool = c.in;
+        Program().interaction.mouseState.zoomOutTool = !c.in;
+        Program().display.channelTimeSpan.fill(1000);
+        Program().painters.channelStartSample.fill(0);
         m_host.Reset();
         m_host.timePerDivision = c.perDivision;
         Click(At(0.5, 0.5));
@@ -176,108 +179,110 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
 }
 
 TEST_F(GraphMouseTest, ZoomInCentresTheWindowOnTheClick) {
-    g_DisplayMode = 2;
-    g_MouseState.zoomInTool = 1;
+    Program().display.displayMode = 2;
+    Program().interaction.mouseState.zoomInTool = 1;
     m_host.timePerDivision = 50;
     Click(At(0.25, 0.5));
     // A quarter of the way across a 1 s screen that starts at 0: 0.25 s of the 1 s record.
     EXPECT_NEAR(m_host.shownPosition, 2500, 30);
     EXPECT_TRUE(m_host.centred);
-    EXPECT_EQ(g_ChannelTimeSpan[0], g_TimeBaseSteps[1]);
-    EXPECT_EQ(g_ChannelScrollPos[1], g_ChannelScrollPos[0]) << "one time base: every channel follows";
+    EXPECT_EQ(Program().display.channelTimeSpan[0], Program().display.timeBaseSteps[1]);
+    EXPECT_EQ(Program().display.channelScrollPos[1], Program().display.channelScrollPos[0])
+        << "one time base: every channel follows";
 
     // Off the plot: nothing.
     m_host.Reset();
     m_host.timePerDivision = 25;
-    Click({g_PlotRect.left - 5, g_PlotRect.top + 5});
+    Click({Program().display.plotRect.left - 5, Program().display.plotRect.top + 5});
     EXPECT_FALSE(m_host.applied);
 
     // A zero duration leaves the zoom undone rather than dividing by it.
-    g_MonitorDuration = 0;
+    Program().acquisition.monitorDuration = 0;
     Click(At(0.5, 0.5));
     EXPECT_FALSE(m_host.applied);
 }
 
 TEST_F(GraphMouseTest, ADragBeyondTwoPixelsSelectsColumnsAndTwoPixelsDoesNot) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const gfx::Point down = At(0.6, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove({down.x + 2, down.y + 2});
-    EXPECT_EQ(g_MouseState.rubberBand, 0) << "within 2 pixels: still a click";
+    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 0) << "within 2 pixels: still a click";
     m_mouse.OnMouseMove({down.x - 3, down.y});
-    EXPECT_EQ(g_MouseState.rubberBand, 1) << "3 pixels: a band";
+    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 1) << "3 pixels: a band";
     const gfx::Point up = At(0.2, 0.7);
     m_mouse.OnMouseMove(up);
     m_mouse.OnLButtonUp(up);
-    EXPECT_EQ(g_MouseState.selectionSet, 1);
-    EXPECT_EQ(g_MouseState.selectionLeft, up.x) << "left and right whatever the drag's direction";
-    EXPECT_EQ(g_MouseState.selectionRight, down.x);
+    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 1);
+    EXPECT_EQ(Program().interaction.mouseState.selectionLeft, up.x) << "left and right whatever the drag's direction";
+    EXPECT_EQ(Program().interaction.mouseState.selectionRight, down.x);
     EXPECT_TRUE(MeasurementCleared()) << "a band places no measuring point";
 
     m_mouse.OnClearMeasurements();
-    EXPECT_EQ(g_MouseState.selectionSet, 0);
-    EXPECT_EQ(g_MouseState.selectionLeft, g_PlotRect.left);
-    EXPECT_EQ(g_MouseState.selectionRight, g_PlotRect.left + g_PlotRect.width);
+    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
+    EXPECT_EQ(Program().interaction.mouseState.selectionLeft, Program().display.plotRect.left);
+    EXPECT_EQ(Program().interaction.mouseState.selectionRight,
+              Program().display.plotRect.left + Program().display.plotRect.width);
 }
 
 TEST_F(GraphMouseTest, ABandReleasedOffThePlotSelectsNothing) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const gfx::Point down = At(0.5, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove(At(0.3, 0.5));
-    ASSERT_EQ(g_MouseState.rubberBand, 1);
-    m_mouse.OnLButtonUp({g_PlotRect.left - 10, down.y});
-    EXPECT_EQ(g_MouseState.selectionSet, 0);
-    EXPECT_EQ(g_MouseState.rubberBand, 0);
+    ASSERT_EQ(Program().interaction.mouseState.rubberBand, 1);
+    m_mouse.OnLButtonUp({Program().display.plotRect.left - 10, down.y});
+    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
+    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 0);
 }
 
 TEST_F(GraphMouseTest, ACommentsBoxDragsWithinThePlotAndNeverPastIt) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ASSERT_EQ(AddComment(At(0.3, 0.6), "note", 10, 6), 0);
-    const auto start = g_GraphComments[0].box;
+    const auto start = Program().texts.graphComments[0].box;
     const gfx::Point inBox{start[0] + 2, start[1] + 2};
     m_mouse.OnLButtonDown(inBox);
     ASSERT_TRUE(m_mouse.Drag().boxDrag);
     m_mouse.OnMouseMove({inBox.x + 10, inBox.y + 5});
-    EXPECT_EQ(g_GraphComments[0].box[0], start[0] + 10);
-    EXPECT_EQ(g_GraphComments[0].box[3], start[3] + 5);
+    EXPECT_EQ(Program().texts.graphComments[0].box[0], start[0] + 10);
+    EXPECT_EQ(Program().texts.graphComments[0].box[3], start[3] + 5);
     // Dragged off the left edge: the box stays where it last fitted.
-    m_mouse.OnMouseMove({g_PlotRect.left - 50, inBox.y + 5});
-    EXPECT_EQ(g_GraphComments[0].box[0], start[0] + 10);
+    m_mouse.OnMouseMove({Program().display.plotRect.left - 50, inBox.y + 5});
+    EXPECT_EQ(Program().texts.graphComments[0].box[0], start[0] + 10);
     m_mouse.OnLButtonUp({inBox.x + 10, inBox.y + 5});
     EXPECT_TRUE(MeasurementCleared()) << "a comment drag measures nothing";
-    EXPECT_EQ(g_MouseState.selectionSet, 0);
+    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
 }
 
 TEST_F(GraphMouseTest, ARightClickIsKeptOnlyStrictlyInsideThePlot) {
-    const PlotRect& p = g_PlotRect;
-    g_RightClickPoint = {7, 7};
+    const PlotRect& p = Program().display.plotRect;
+    Program().interaction.rightClickPoint = {7, 7};
     m_mouse.OnRButtonDown({p.left, p.top + 10});
     m_mouse.OnRButtonDown({p.left + 10, p.top + p.height});
-    EXPECT_EQ(g_RightClickPoint.x, 7) << "the border is outside";
+    EXPECT_EQ(Program().interaction.rightClickPoint.x, 7) << "the border is outside";
     m_mouse.OnRButtonDown({p.left + 1, p.top + 1});
-    EXPECT_EQ(g_RightClickPoint.x, p.left + 1);
-    EXPECT_EQ(g_RightClickPoint.y, p.top + 1);
+    EXPECT_EQ(Program().interaction.rightClickPoint.x, p.left + 1);
+    EXPECT_EQ(Program().interaction.rightClickPoint.y, p.top + 1);
 }
 
 TEST_F(GraphMouseTest, ClearMeasurementsFirstTurnsAZoomToolOff) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     Click(At(0.2, 0.5));
-    g_MouseState.zoomInTool = 1;
+    Program().interaction.mouseState.zoomInTool = 1;
     m_mouse.OnClearMeasurements();
-    EXPECT_EQ(g_MouseState.zoomInTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
     EXPECT_FALSE(MeasurementCleared()) << "the pending point stays while a tool goes off";
     EXPECT_EQ(m_host.marks, 0);
 
-    g_Enlargement.enlarged = 1;
+    Program().interaction.enlargement.enlarged = 1;
     m_mouse.OnClearMeasurements();
     EXPECT_TRUE(MeasurementCleared());
     EXPECT_EQ(m_host.reloads, 1) << "an enlargement is undone";
-    EXPECT_EQ(g_Enlargement.enlarged, 0);
+    EXPECT_EQ(Program().interaction.enlargement.enlarged, 0);
 }
 
 TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const gfx::Point inside = At(0.5, 0.25), outside{p.left - 5, p.top + 5};
     struct Case {
         int mode, active, zoomIn, zoomOut;
@@ -294,29 +299,29 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " active " << c.active);
-        g_DisplayMode = c.mode;
-        g_ActiveChannel = c.active;
-        g_MouseState.zoomInTool = c.zoomIn;
-        g_MouseState.zoomOutTool = c.zoomOut;
+        Program().display.displayMode = c.mode;
+        Program().display.activeChannel = c.active;
+        Program().interaction.mouseState.zoomInTool = c.zoomIn;
+        Program().interaction.mouseState.zoomOutTool = c.zoomOut;
         EXPECT_EQ(ChooseCursor(c.at), c.expected);
     }
     // A two-strip view after its first point: only the first point's strip takes the second.
-    g_MouseState.zoomInTool = g_MouseState.zoomOutTool = 0;
-    g_DisplayMode = 10;
-    g_MouseState.nextIsFirst = 0;
-    g_MouseState.firstPointStrip = 1;
+    Program().interaction.mouseState.zoomInTool = Program().interaction.mouseState.zoomOutTool = 0;
+    Program().display.displayMode = 10;
+    Program().interaction.mouseState.nextIsFirst = 0;
+    Program().interaction.mouseState.firstPointStrip = 1;
     EXPECT_EQ(ChooseCursor(At(0.5, 0.2)), PlotCursor::Cross);
     EXPECT_EQ(ChooseCursor(At(0.5, 0.8)), PlotCursor::Default);
 }
 
 TEST_F(GraphMouseTest, CoordinateLinesPerView) {
-    g_SensorUnit[0] = "V";
-    g_TimeBaseIndex = 0;
-    g_ChannelTimeSpan.fill(1000);
-    const PlotRect& p = g_PlotRect;
+    Program().sensors.sensorUnit[0] = "V";
+    Program().acquisition.timeBaseIndex = 0;
+    Program().display.channelTimeSpan.fill(1000);
+    const PlotRect& p = Program().display.plotRect;
     const gfx::Point centre{p.left + p.width / 2, p.top + p.height / 2};
 
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     CoordinateLines lines = BuildCoordinateLines(centre, m_data);
     EXPECT_EQ(lines.lineOneChannel, 1);
     EXPECT_NEAR(lines.lineOneTime, 500, 1000.0 / p.width);
@@ -329,23 +334,23 @@ TEST_F(GraphMouseTest, CoordinateLinesPerView) {
     EXPECT_EQ(lines.lines[0], std::string(51, ' '));
 
     // X-Y: the two readings in their units, no time.
-    g_DisplayMode = 21;
+    Program().display.displayMode = 21;
     lines = BuildCoordinateLines({p.left + p.width16 / 2, centre.y}, m_data);
     EXPECT_NE(lines.lines[0].find("(0.000 V , "), std::string::npos) << lines.lines[0];
     EXPECT_EQ(lines.lines[0].find("ms"), std::string::npos) << lines.lines[0];
 }
 
 TEST_F(GraphMouseTest, TheFirstMoveChecksTheInstallationOnce) {
-    g_DisplayMode = 2;
-    g_FirstMoveCheckPending = 1;
+    Program().display.displayMode = 2;
+    Program().interaction.firstMoveCheckPending = 1;
     m_mouse.OnMouseMove(At(0.5, 0.5));
     m_mouse.OnMouseMove(At(0.6, 0.5));
     EXPECT_EQ(m_host.firstMoveChecks, 1);
 }
 
 TEST_F(GraphMouseTest, EveryMoveOnThePlotWritesCoordinatesAndShowsThem) {
-    g_DisplayMode = 2;
-    g_MouseState.showCoordinates = 1;
+    Program().display.displayMode = 2;
+    Program().interaction.mouseState.showCoordinates = 1;
     m_dc.Clear();
     m_mouse.OnMouseMove(At(0.5, 0.5));
     EXPECT_EQ(m_host.blits, 1);
@@ -406,14 +411,14 @@ TEST_F(FirstRunTest, ABackupFolderWithRecordbackZeroAsksForTheSystemFileAgain) {
     Write("recordread", "1");
     Write("recordback", "0");
     Run(false);
-    EXPECT_EQ(g_ReloadSystemFilePending, 0) << "no Backup folder";
+    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 0) << "no Backup folder";
     std::filesystem::create_directory(m_folder / "Backup");
     Run(false);
-    EXPECT_EQ(g_ReloadSystemFilePending, 1);
-    g_ReloadSystemFilePending = 0;
+    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 1);
+    Program().interaction.reloadSystemFilePending = 0;
     Write("recordback", "1");
     Run(false);
-    EXPECT_EQ(g_ReloadSystemFilePending, 0);
+    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 0);
 }
 
 TEST_F(FirstRunTest, UnreadableMarkerFilesCountZero) {
@@ -432,15 +437,15 @@ protected:
 };
 
 TEST_F(GraphCommentsTest, ANewBoxStands25PixelsRightOfAndAboveTheClick) {
-    g_DisplayMode = 3;
+    Program().display.displayMode = 3;
     ASSERT_EQ(AddComment({100, 200}, "hello", 12, 7), 0);
-    const GraphComment& c = g_GraphComments[0];
+    const GraphComment& c = Program().texts.graphComments[0];
     EXPECT_EQ(c.anchorX, 100);
     EXPECT_EQ(c.anchorY, 200);
     EXPECT_EQ(c.box, (std::array<int32_t, 4>{125, 175 - 13, 125 + 5 * 7, 175}));
     EXPECT_EQ(c.visible, 1);
     EXPECT_EQ(c.displayMode, 3);
-    EXPECT_EQ(g_GraphCommentCount, 1);
+    EXPECT_EQ(Program().texts.graphCommentCount, 1);
 }
 
 TEST_F(GraphCommentsTest, ABoxIsAsWideAsItsLongestLineBetweenLineFeeds) {
@@ -454,31 +459,31 @@ TEST_F(GraphCommentsTest, EditNearTheAnchorShowHideTwiceAndDelete) {
     AddComment({300, 250}, "second", 12, 7);
     EXPECT_EQ(FindCommentToEdit({103, 197}), 0) << "within 4 pixels of the anchor";
     EXPECT_EQ(FindCommentToEdit({105, 200}), -1);
-    const auto& box = g_GraphComments[1].box;
+    const auto& box = Program().texts.graphComments[1].box;
     EXPECT_EQ(FindCommentToEdit({box[0], box[1]}), 1);
     EXPECT_EQ(FindCommentToEdit({box[2], box[1]}), -1) << "the right edge is outside for editing";
     EXPECT_EQ(FindCommentToToggle({box[2], box[1]}), 1) << "and inside for Show/Hide";
 
     EditComment(0, "a longer first", 12, 7);
-    EXPECT_EQ(g_GraphComments[0].box[2] - g_GraphComments[0].box[0], 14 * 7);
-    EXPECT_EQ(g_GraphComments[0].box[3], 175) << "the bottom stays";
+    EXPECT_EQ(Program().texts.graphComments[0].box[2] - Program().texts.graphComments[0].box[0], 14 * 7);
+    EXPECT_EQ(Program().texts.graphComments[0].box[3], 175) << "the bottom stays";
 
     ToggleComment(1);
-    EXPECT_EQ(g_GraphComments[1].visible, 0);
+    EXPECT_EQ(Program().texts.graphComments[1].visible, 0);
     ToggleComment(1);
-    EXPECT_EQ(g_GraphComments[1].visible, 1);
+    EXPECT_EQ(Program().texts.graphComments[1].visible, 1);
 
     DeleteComment(0);
-    EXPECT_EQ(g_GraphCommentCount, 1);
-    EXPECT_EQ(g_GraphComments[0].text, "second") << "the later comments move down";
+    EXPECT_EQ(Program().texts.graphCommentCount, 1);
+    EXPECT_EQ(Program().texts.graphComments[0].text, "second") << "the later comments move down";
     EXPECT_EQ(FindCommentToEdit({103, 197}), -1);
 }
 
 TEST_F(GraphCommentsTest, AnEleventhCommentIsRefused) {
     for (int i = 0; i < 10; ++i) ASSERT_EQ(AddComment({10 * i + 50, 300}, "c", 12, 7), i);
     EXPECT_EQ(AddComment({500, 300}, "eleventh", 12, 7), -1);
-    EXPECT_EQ(g_GraphCommentCount, 10);
-    EXPECT_EQ(g_GraphComments[9].text, "c");
+    EXPECT_EQ(Program().texts.graphCommentCount, 10);
+    EXPECT_EQ(Program().texts.graphComments[9].text, "c");
 }
 
 }  // namespace
@@ -492,9 +497,9 @@ protected:
     void SetUp() override {
         PainterTest::SetUp();
         RestoreMouseGlobals();
-        g_DisplayMode = 2;
-        g_TimeBaseIndex = 0;
-        g_ChannelTimeSpan.fill(static_cast<float>(g_TimeBaseSteps[0]));
+        Program().display.displayMode = 2;
+        Program().acquisition.timeBaseIndex = 0;
+        Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
         Paint();  // the axes and the visible value windows
     }
     // The time of received sample i, in the duration's units.
@@ -504,12 +509,15 @@ protected:
 };
 
 TEST_F(MoveToTest, ByTimePlacesThePointAtThatTime) {
-    ASSERT_GT(g_AxisRightTime, g_AxisLeftTime);
+    ASSERT_GT(Program().painters.axisRightTime, Program().painters.axisLeftTime);
     const double t = TimeOf(500);
     const auto point = TimeViewPoint(1, false, t, m_data);
     ASSERT_TRUE(point.has_value());
-    const PlotRect& p = g_PlotRect;
-    EXPECT_NEAR(point->x, p.left + (t - g_AxisLeftTime) / (g_AxisRightTime - g_AxisLeftTime) * p.width, 1.0);
+    const PlotRect& p = Program().display.plotRect;
+    EXPECT_NEAR(point->x,
+                p.left + (t - Program().painters.axisLeftTime) /
+                             (Program().painters.axisRightTime - Program().painters.axisLeftTime) * p.width,
+                1.0);
     EXPECT_GE(point->y, p.top);
     EXPECT_LE(point->y, p.top + p.height);
 }
@@ -529,7 +537,7 @@ TEST_F(MoveToTest, ByReadingTakesTheFirstSampleInViewThatReachesIt) {
     const auto point = TimeViewPoint(1, true, value, m_data);
     ASSERT_TRUE(point.has_value());
     // The sine rises from 0 at sample 0: the first crossing lies in the first quarter period.
-    EXPECT_LT(point->x, g_PlotRect.left + g_PlotRect.width / 8);
+    EXPECT_LT(point->x, Program().display.plotRect.left + Program().display.plotRect.width / 8);
     // A reading no sample reaches: nothing happens.
     EXPECT_FALSE(TimeViewPoint(1, true, range.maximum + 1, m_data).has_value());
 }
@@ -542,16 +550,16 @@ TEST_F(MoveToTest, NoReceivedSamplesOrChannelsOutOfRangeMarkNothing) {
 }
 
 TEST_F(MoveToTest, XYPointsComeFromThePlottedBufferAndStayOnThePlot) {
-    g_DisplayMode = 22;
+    Program().display.displayMode = 22;
     Paint();
     ComputeXYVisibleRanges();
     const auto point = XYViewPoint(0, 0.0, m_data);
     ASSERT_TRUE(point.has_value()) << "channel 1 reads 0 at its first sample";
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     EXPECT_GE(point->x, p.left);
     EXPECT_LE(point->x, p.left + p.width16);
     EXPECT_FALSE(XYViewPoint(0, 1e6, m_data).has_value()) << "no sample reaches it";
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     EXPECT_FALSE(XYViewPoint(0, 0.0, m_data).has_value()) << "only the X-Y views";
 }
 

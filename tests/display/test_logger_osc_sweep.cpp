@@ -15,6 +15,7 @@
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
 #include "support/simulated_logger.h"
+#include "state/program_state.h"
 
 using namespace logger_stream_testing;
 
@@ -22,13 +23,13 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-    g_DrawingArea = geometry.area;
-    g_PlotRect = geometry.plot;
-    g_DisplayMode = 55;
-    g_InputType = 10;
-    g_LoggerOscMode = 1;
+    Program().display.drawingArea = geometry.area;
+    Program().display.plotRect = geometry.plot;
+    Program().display.displayMode = 55;
+    Program().acquisition.inputType = 10;
+    Program().acquisition.loggerOscMode = 1;
     g_LoggerFlags[12] = 1;
-    g_AcqSettings[10] = 4;
+    Program().acquisition.acqSettings[10] = 4;
     std::vector<int16_t> shown(400);
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i] = static_cast<int16_t>(20000 * std::sin(0.05 * static_cast<double>(i)));

@@ -18,6 +18,7 @@
 #include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
 #include "support/recording_dc.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -52,21 +53,21 @@ class ReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_DrawingArea = {600, 500, 160, 20};
-        g_PlotRect = {250, 75, 400, 320, 400, 650};
-        g_SensorUnit[0] = "V";
-        g_SensorMin[0] = -1;
-        g_SensorMax[0] = 1;
+        Program().display.drawingArea = {600, 500, 160, 20};
+        Program().display.plotRect = {250, 75, 400, 320, 400, 650};
+        Program().sensors.sensorUnit[0] = "V";
+        Program().sensors.sensorMin[0] = -1;
+        Program().sensors.sensorMax[0] = 1;
         // A voltage sensor on every channel: its quantity names the value lines.
-        g_SensorUnit[61] = "V";
-        g_SensorMin[61] = -1;
-        g_SensorMax[61] = 1;
-        g_ChannelSensor.fill(61);
-        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
-        g_ChannelAmpStep.fill(0);
-        g_ChannelTimeSpan.fill(1000);
-        g_TimeBaseIndex = 0;
-        g_InputType = 30;
+        Program().sensors.sensorUnit[61] = "V";
+        Program().sensors.sensorMin[61] = -1;
+        Program().sensors.sensorMax[61] = 1;
+        Program().acquisition.channelSensor.fill(61);
+        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        Program().painters.channelAmpStep.fill(0);
+        Program().display.channelTimeSpan.fill(1000);
+        Program().acquisition.timeBaseIndex = 0;
+        Program().acquisition.inputType = 30;
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 
@@ -136,44 +137,44 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
         {"one column", 0, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
     };
     for (const Case& c : cases) {
-        g_InputType = c.inputType;
-        g_ChannelSensor[1] = c.sensor;
-        g_TimeBaseIndex = c.timeBaseIndex;
-        g_ChannelTimeSpan[0] = c.span;
+        Program().acquisition.inputType = c.inputType;
+        Program().acquisition.channelSensor[1] = c.sensor;
+        Program().acquisition.timeBaseIndex = c.timeBaseIndex;
+        Program().display.channelTimeSpan[0] = c.span;
         const auto calls = Draw([&](ScopePainter& p) {
             p.DrawPeriodReadout(c.span, {300 + c.dx, 90}, {300, 200}, 100, 1);
         });
         EXPECT_EQ(Texts(calls), c.texts) << c.name;
-        EXPECT_FLOAT_EQ(g_LastReadouts.timeDifference, c.timeDifference) << c.name;
+        EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.timeDifference, c.timeDifference) << c.name;
         EXPECT_EQ(ColourOf(calls, c.texts[0].substr(8)), "#ffff00") << c.name;
     }
 }
 
 TEST_F(ReadoutTest, ValueDifferenceReadouts) {
     // Two-strip factor 2: 10 pixels of a 320-pixel plot at 0.5 per division read 0.50.
-    g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    Program().painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     auto calls = Draw([](ScopePainter& p) {
         p.DrawValueDifferenceReadout2(4, "", {300, 110}, {320, 100}, 130, 2, gfx::Rgb(1, 2, 3), 1);
     });
     ASSERT_EQ(Texts(calls).size(), 1u);
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.50");
-    EXPECT_FLOAT_EQ(g_LastReadouts.valueDifference, 0.5f);
+    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.valueDifference, 0.5f);
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.50"), "#010203");
 
     // In analysis mode the value line is yellow.
-    g_AnalysisMode = 1;
+    Program().acquisition.analysisMode = 1;
     calls = Draw([](ScopePainter& p) {
         p.DrawValueDifferenceReadout2(1.6, "V", {300, 140}, {300, 100}, 130, 1, gfx::Rgb(1, 2, 3), 0);
     });
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.400V");
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.400V"), "#ffff00");
-    g_AnalysisMode = 0;
+    Program().acquisition.analysisMode = 0;
 
     // The horizontal difference of an X-Y view counts over the plot width rounded to 16.
-    g_PlotRect.width16 = 384;
+    Program().display.plotRect.width16 = 384;
     calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout3(1.6, "V", {300, 0}, {396, 0}, 90, 1, 0, 0); });
     EXPECT_EQ(Texts(calls)[0], "460,90 Voltage Difference = 0.800V");
-    EXPECT_FLOAT_EQ(g_LastReadouts.horizontalDifference, 0.8f);
+    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.horizontalDifference, 0.8f);
 
     // The labelled form writes three decimals after two blanks.
     calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout(4, "", {300, 110}, {320, 100}, 130, 2, 0); });
@@ -181,12 +182,12 @@ TEST_F(ReadoutTest, ValueDifferenceReadouts) {
 }
 
 TEST_F(ReadoutTest, TwoPointReadoutForms) {
-    g_DisplayMode = 21;  // channel 2 across, channel 1 up
-    g_SensorUnit[7] = "N";
-    g_SensorMin[7] = 0;
-    g_SensorMax[7] = 10;
-    g_ChannelSensor[1] = 7;
-    g_ChannelAmpDivTable[1] = {0.5f, 0.25f, 0.1f, 0.05f, 0.025f, 0.01f};
+    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
+    Program().sensors.sensorUnit[7] = "N";
+    Program().sensors.sensorMin[7] = 0;
+    Program().sensors.sensorMax[7] = 10;
+    Program().acquisition.channelSensor[1] = 7;
+    Program().painters.channelAmpDivTable[1] = {0.5f, 0.25f, 0.1f, 0.05f, 0.025f, 0.01f};
     // The plot's centre is the middle of each range; its right edge is 8 divisions further.
     const gfx::Point first{250 + 200, 75 + 160};
     const gfx::Point second{250 + 400, 75};
@@ -194,21 +195,21 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V"});
     calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); });
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V , x2 = 9.000N , y2 = 1.600V"});
-    EXPECT_FLOAT_EQ(g_LastReadouts.pointX2, 9.0f);
-    EXPECT_FLOAT_EQ(g_LastReadouts.pointY2, 1.6f);
+    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointX2, 9.0f);
+    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointY2, 1.6f);
     // Outside views 21 and 22 there is no coordinate line.
-    g_DisplayMode = 66;
+    Program().display.displayMode = 66;
     EXPECT_TRUE(Texts(Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); })).empty());
 }
 
 TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
-    g_ChannelTimeSpan[0] = 1000;
+    Program().display.channelTimeSpan[0] = 1000;
     auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
     EXPECT_EQ(StatisticsLine(6), "Time Difference (t) = 250ms");
     EXPECT_EQ(StatisticsLine(7), "Time Reciprocal (1/t) = 4.000Hz");
     // The last two of the nine texts a data file keeps.
-    EXPECT_EQ(g_StatisticsTexts[7], "Time Difference (t) = 250ms");
-    EXPECT_EQ(g_StatisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(Program().texts.statisticsTexts[7], "Time Difference (t) = 250ms");
+    EXPECT_EQ(Program().texts.statisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
     // Centred on the plot, not on the drawing area.
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
                                                       "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
@@ -217,7 +218,7 @@ TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
 }
 
 TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
-    g_PlotRect = {};
+    Program().display.plotRect = {};
     const auto calls = Draw([](ScopePainter& p) {
         p.DrawPeriodReadout(1000, {10, 10}, {0, 0}, 100, 0);
         p.DrawValueDifferenceReadout2(1, "V", {10, 10}, {0, 0}, 100, 1, 0, 0);
@@ -232,7 +233,7 @@ TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
 class OverlayTest : public ReadoutTest {
 protected:
     std::vector<std::string> Overlay(gfx::Point first, gfx::Point second) {
-        g_MeasurementPoints = {first.x, first.y, second.x, second.y};
+        Program().painters.measurementPoints = {first.x, first.y, second.x, second.y};
         return Draw([&](ScopePainter& p) { p.DrawMeasurementOverlay(); });
     }
     int Crosses(const std::vector<std::string>& calls) {
@@ -250,7 +251,7 @@ TEST_F(OverlayTest, ModeFamilies) {
         int active;
         std::vector<std::string> texts;
     };
-    g_TimeBaseIndex = 0;
+    Program().acquisition.timeBaseIndex = 0;
     const std::vector<Case> cases = {
         // Overlapped traces: the period at Y5 + 20, the active channel's value at Y5 + 50.
         {1,
@@ -267,19 +268,19 @@ TEST_F(OverlayTest, ModeFamilies) {
         {30, 0, {}},
         {12, 0, {}},
     };
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     for (const Case& c : cases) {
-        g_DisplayMode = c.mode;
-        g_ActiveChannel = c.active;
+        Program().display.displayMode = c.mode;
+        Program().display.activeChannel = c.active;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_EQ(Texts(calls), c.texts) << c.mode;
         EXPECT_EQ(Crosses(calls), c.texts.empty() ? 0 : 2) << c.mode;
     }
     // Mode 55 with channel 4 active reads channel 4 in the extra-trace colour.
-    g_DisplayMode = 55;
-    g_ActiveChannel = 3;
+    Program().display.displayMode = 55;
+    Program().display.activeChannel = 3;
     EXPECT_EQ(ColourOf(Overlay({300, 100}, {340, 120}), "Voltage Difference = 0.20V"),
-              Hex(g_ScopeColors[kColorExtraTrace]));
+              Hex(Program().display.scopeColors[kColorExtraTrace]));
 }
 
 // Every display mode by its family: which readouts run, on which rows, for which channel. Each channel
@@ -329,26 +330,26 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     for (int mode : {10, 53, 65}) cases.push_back({mode, 2, "split", {}, 2});
 
     for (int k = 1; k <= 6; ++k) {
-        g_ChannelAmpDivTable[static_cast<size_t>(k - 1)].fill(0.1f * static_cast<float>(k));
-        g_ChannelTimeSpan[static_cast<size_t>(k - 1)] = 1000.0f * static_cast<float>(k);
+        Program().painters.channelAmpDivTable[static_cast<size_t>(k - 1)].fill(0.1f * static_cast<float>(k));
+        Program().display.channelTimeSpan[static_cast<size_t>(k - 1)] = 1000.0f * static_cast<float>(k);
     }
-    g_ChannelA = 3;
-    g_ChannelB = 4;
-    g_InputType = 0;
+    Program().painters.channelA = 3;
+    Program().painters.channelB = 4;
+    Program().acquisition.inputType = 0;
     const auto numberOf = [](const std::string& text) {
         const size_t at = text.find("= ");
         return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + 2, nullptr);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " active " + std::to_string(c.active) + " " + c.points);
-        g_DisplayMode = c.mode;
-        g_ActiveChannel = c.active;
+        Program().display.displayMode = c.mode;
+        Program().display.activeChannel = c.active;
         const std::string where = c.points;
         const gfx::Point first{300, where == "lower" ? 250 : 100};
         const gfx::Point second{340, where == "same" ? 120 : 270};
         const auto calls = Overlay(first, second);
         EXPECT_EQ(Crosses(calls), 2);
-        EXPECT_EQ(g_ActiveChannel, c.activeAfter);
+        EXPECT_EQ(Program().display.activeChannel, c.activeAfter);
         const std::vector<std::string> texts = Texts(calls);
         size_t at = 0;
         for (const Readout& r : c.readouts) {
@@ -386,29 +387,29 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     }
     // Every other mode draws nothing, not even the crosses.
     for (int mode : {0, 8, 12, 30, 31, 32, 33, 44, 57}) {
-        g_DisplayMode = mode;
-        g_ActiveChannel = 1;
+        Program().display.displayMode = mode;
+        Program().display.activeChannel = 1;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_TRUE(Texts(calls).empty()) << mode;
         EXPECT_EQ(Crosses(calls), 0) << mode;
-        EXPECT_EQ(g_ActiveChannel, 1) << mode;
+        EXPECT_EQ(Program().display.activeChannel, 1) << mode;
     }
 }
 
 TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
-    g_DisplayMode = 4;
-    g_ActiveChannel = 0;
+    Program().display.displayMode = 4;
+    Program().display.activeChannel = 0;
     const auto calls = Overlay({300, 100}, {340, 120});
     EXPECT_EQ(m_result.activeChannel, 2) << "reported for the view to show";
-    EXPECT_EQ(g_ActiveChannel, 2);
+    EXPECT_EQ(Program().display.activeChannel, 2);
     EXPECT_EQ(Texts(calls)[0], "460,120 Time Difference (t) = 100ms");
     EXPECT_EQ(Texts(calls).back(), "460,150 Voltage Difference = 0.20V");
 }
 
 TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     // Strips of this area: T = 75, the upper to 75 + 160 - 2, the lower from 75 + 160 + 2.
-    g_DisplayMode = 10;
-    g_ChannelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    Program().display.displayMode = 10;
+    Program().painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     // Both in the lower strip, 50 pixels apart at 0.5 per division: 50 x 2 x 4 / 160 = 2.5.
     auto calls = Overlay({300, 250}, {300, 300});
     EXPECT_EQ(Texts(calls),
@@ -426,16 +427,16 @@ TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     EXPECT_EQ(MeasurementStripOf({300, 75 + 157}), MeasurementStrip::Upper);
     EXPECT_EQ(MeasurementStripOf({300, 75 + 162}), MeasurementStrip::Lower);
     // Mode 53's upper strip: the labelled readout of channel 1.
-    g_DisplayMode = 53;
+    Program().display.displayMode = 53;
     calls = Overlay({300, 100}, {300, 140});
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,103 Time Difference (t) = 0.000ms",
                                                       "460,133 Amplitude Difference =  0.800"}));
 }
 
 TEST_F(OverlayTest, ChannelOutsideOneToSixGetsNoReadout) {
-    g_DisplayMode = 66;
-    g_ChannelA = 2;
-    g_ChannelB = 7;
+    Program().display.displayMode = 66;
+    Program().painters.channelA = 2;
+    Program().painters.channelB = 7;
     const auto calls = Overlay({300, 100}, {340, 120});
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,140 Voltage Difference = 0.320V"});
     EXPECT_EQ(Crosses(calls), 2);

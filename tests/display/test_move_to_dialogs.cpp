@@ -21,6 +21,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ protected:
         RestoreMouseGlobals();
         platform::InstallWxServices();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
-        g_SensorUnit[0] = "V";
-        g_SensorUnit[40] = "<C";
-        g_ChannelSensor = {40, 40, 40, 0, 0, 0};
-        g_AxisLeftTime = 0;
-        g_AxisRightTime = 1000;
+        Program().sensors.sensorUnit[0] = "V";
+        Program().sensors.sensorUnit[40] = "<C";
+        Program().acquisition.channelSensor = {40, 40, 40, 0, 0, 0};
+        Program().painters.axisLeftTime = 0;
+        Program().painters.axisRightTime = 1000;
     }
     void TearDown() override {
         m_boxes.reset();
@@ -100,7 +101,7 @@ TEST_F(MoveToDialogsTest, TimeDialogKeepsOutOfRangeAndNonNumbersOpenAndAcceptsTh
             EXPECT_EQ(m_boxes->Boxes()[0].text, c.box);
         } else {
             EXPECT_TRUE(m_boxes->Boxes().empty());
-            EXPECT_EQ(g_MoveValue, std::stof(c.typed));
+            EXPECT_EQ(Program().interaction.moveValue, std::stof(c.typed));
         }
     }
 }
@@ -117,12 +118,12 @@ TEST_F(MoveToDialogsTest, AChannelButtonSwitchesToThatChannelsReadings) {
         Press(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(g_MoveChannel, 2);
-    EXPECT_FLOAT_EQ(g_MoveValue, 2.5f);
+    EXPECT_EQ(Program().interaction.moveChannel, 2);
+    EXPECT_FLOAT_EQ(Program().interaction.moveValue, 2.5f);
 }
 
 TEST_F(MoveToDialogsTest, WithoutSensorsThereIsNothingToMark) {
-    g_ChannelSensor.fill(0);
+    Program().acquisition.channelSensor.fill(0);
     CPosDblClk dialog(nullptr, Ranges());
     EXPECT_EQ(dialog.GetTitle(), "Nothing to mark, please close!");
     EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
@@ -138,12 +139,12 @@ TEST_F(MoveToDialogsTest, XYDialogChecksTheChosenChannelsRange) {
         Press(dialog, wxID_OK);
         EXPECT_TRUE(dialog.IsModal());
         Press(dialog, CPosCh1VSCh2::IDC_CH2_RADIO);
-        EXPECT_EQ(g_XYMoveChannel, 1);
+        EXPECT_EQ(Program().interaction.xYMoveChannel, 1);
         dialog.ValueEdit()->SetValue("-2");  // channel 2's lower end
         Press(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_FLOAT_EQ(g_XYMoveValue, -2.0f);
+    EXPECT_FLOAT_EQ(Program().interaction.xYMoveValue, -2.0f);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "The key-in value is not in the range!");
 }

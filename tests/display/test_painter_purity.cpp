@@ -8,6 +8,7 @@
 #include "painter_test_fixture.h"
 #include "state/globals_mouse.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -21,21 +22,23 @@ std::string PaintedState() {
         for (const auto& v : values) out << " " << v;
         out << "\n";
     };
-    list("colours", g_ScopeColors);
-    list("visible min", g_ChannelVisibleMin);
-    list("visible max", g_ChannelVisibleMax);
-    list("averages", g_StatsAverage);
-    list("meters", g_MeterDisplayValue);
-    list("groups", g_ChannelGroupIndex);
-    const LastReadouts& r = g_LastReadouts;
-    out << "panel " << g_MeterPanelColor << " axis " << g_AxisLeftTime << " " << g_AxisRightTime << " stats "
-        << g_StatsPeakToPeak << " " << g_FrequencyEstimate << " title '" << g_DeviceTitle << "' clear "
-        << g_ClearXYPending << " readouts " << r.timeDifference << " " << r.valueDifference << " "
+    list("colours", Program().display.scopeColors);
+    list("visible min", Program().painters.channelVisibleMin);
+    list("visible max", Program().painters.channelVisibleMax);
+    list("averages", Program().painters.statsAverage);
+    list("meters", Program().painters.meterDisplayValue);
+    list("groups", Program().painters.channelGroupIndex);
+    const LastReadouts& r = Program().interaction.lastReadouts;
+    out << "panel " << Program().display.meterPanelColor << " axis " << Program().painters.axisLeftTime << " "
+        << Program().painters.axisRightTime << " stats " << Program().painters.statsPeakToPeak << " "
+        << Program().painters.frequencyEstimate << " title '" << Program().painters.deviceTitle << "' clear "
+        << Program().painters.clearXYPending << " readouts " << r.timeDifference << " " << r.valueDifference << " "
         << r.horizontalDifference << " " << r.pointX1 << " " << r.pointY1 << " " << r.pointX2 << " " << r.pointY2
-        << " lines '" << StatisticsLine(6) << "' '" << StatisticsLine(7) << "' active " << g_ActiveChannel << " text "
-        << g_TextMetrics.height << " " << g_TextMetrics.averageWidth << " unit '" << g_UnitDisplayText << "' sweep "
-        << g_AveragedChannel << " " << g_TriggerTrace << " alarms " << g_AlarmHighActive << " " << g_AlarmLowActive
-        << "\n";
+        << " lines '" << StatisticsLine(6) << "' '" << StatisticsLine(7) << "' active "
+        << Program().display.activeChannel << " text " << Program().painters.textMetrics.height << " "
+        << Program().painters.textMetrics.averageWidth << " unit '" << Program().painters.unitDisplayText << "' sweep "
+        << Program().painters.averagedChannel << " " << Program().painters.triggerTrace << " alarms "
+        << Program().painters.alarmHighActive << " " << Program().painters.alarmLowActive << "\n";
     return out.str();
 }
 
@@ -44,12 +47,12 @@ protected:
     // A state that has every painter compute something: alarms raised, statistics on, a complete
     // measurement, a pending X-Y clear.
     void BusyState() {
-        g_AlarmHighActive = g_AlarmLowActive = 1;
-        g_AutoStatistics = 1;
-        g_ClearXYPending = 1;
-        g_MeasurementPoints = {250, 150, 300, 200};
-        g_MouseState.measurementDone = 1;
-        g_ScopeColors[kColorObservationScreen] = gfx::Rgb(0, 0, 90);
+        Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
+        Program().painters.autoStatistics = 1;
+        Program().painters.clearXYPending = 1;
+        Program().painters.measurementPoints = {250, 150, 300, 200};
+        Program().interaction.mouseState.measurementDone = 1;
+        Program().display.scopeColors[kColorObservationScreen] = gfx::Rgb(0, 0, 90);
     }
     struct Paint {
         ScopePaintResult result;
@@ -78,7 +81,7 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
         RestorePainterGlobals();
         SetUp();
         if (c.logger) LoggerInput();
-        g_DisplayMode = c.mode;
+        Program().display.displayMode = c.mode;
         BusyState();
         const std::string before = PaintedState();
         const Paint first = PaintOnce();
@@ -90,8 +93,8 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
 }
 
 TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
-    g_InputType = 10;
-    g_DisplayMode = 30;
+    Program().acquisition.inputType = 10;
+    Program().display.displayMode = 30;
     BusyState();
     const ScopePaintResult meters = PaintOnce().result;
     EXPECT_TRUE(meters.highAlarmShown && meters.lowAlarmShown);
@@ -100,7 +103,7 @@ TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
     ASSERT_TRUE(meters.channelGroupIndex) << "the soundcard's legend groups";
     EXPECT_EQ((*meters.channelGroupIndex)[0], 1);
 
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const ScopePaintResult trace = PaintOnce().result;
     EXPECT_TRUE(trace.axisLeftTime && trace.axisRightTime);
     EXPECT_TRUE(trace.visibleRange[0]);
@@ -110,9 +113,9 @@ TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
     EXPECT_TRUE(trace.deviceTitle);
     // The view keeps it: the alarms without repeat clear, the rest lands in the state.
     KeepPaintResult(trace);
-    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0);
-    EXPECT_EQ(g_AxisLeftTime, *trace.axisLeftTime);
-    EXPECT_EQ(g_LastReadouts.timeDifference, *trace.timeDifference);
+    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0);
+    EXPECT_EQ(Program().painters.axisLeftTime, *trace.axisLeftTime);
+    EXPECT_EQ(Program().interaction.lastReadouts.timeDifference, *trace.timeDifference);
 }
 
 }  // namespace

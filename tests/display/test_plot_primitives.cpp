@@ -17,6 +17,7 @@
 #include "support/python_reference.h"
 #include "support/recording_dc.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -251,10 +252,10 @@ namespace {
 struct PhysicalScales : ::testing::Test {
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_InputType = 30;
-        g_ChannelSensor[0] = 40;
-        g_SensorMin[40] = 0;
-        g_SensorMax[40] = 5;  // 0..5 V over the code span
+        Program().acquisition.inputType = 30;
+        Program().acquisition.channelSensor[0] = 40;
+        Program().sensors.sensorMin[40] = 0;
+        Program().sensors.sensorMax[40] = 5;  // 0..5 V over the code span
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 };

@@ -7,6 +7,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_stream.h"
 #include "state/globals_texts.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ protected:
         m.nextIsFirst = true;
         m.armed = false;
         m.lastStrip = 1;
-        m.points = {g_PlotRect.left + 40, g_PlotRect.top + 30, g_PlotRect.left + 200, g_PlotRect.top + 90};
+        m.points = {Program().display.plotRect.left + 40, Program().display.plotRect.top + 30,
+                    Program().display.plotRect.left + 200, Program().display.plotRect.top + 90};
         m.timeDifference = 12.5;
         m.valueDifference = 0.25;
         m.horizontalDifference = 0.5;
@@ -108,14 +110,14 @@ TEST(PageGeometryTest, PaperSizesAndResolutionsGiveThePlotAndFonts) {
 }
 
 TEST_F(PrintedPageTest, TheScreenPlotsCornersMapToThePagePlotsCorners) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const PageGeometry g = ComputePageGeometry(kW, kH);
     const ScreenPlot s = CurrentScreenPlot();
     EXPECT_EQ(MapScreenToPaper(s, g, s.left, s.top), (gfx::Point{g.PL, g.PT}));
     EXPECT_EQ(MapScreenToPaper(s, g, s.left + s.width, s.top + s.height), (gfx::Point{g.PL + g.PW, g.PT + g.PH / 2}));
     // The X-Y views measure on the plot rounded to 16.
-    g_DisplayMode = 21;
-    EXPECT_EQ(CurrentScreenPlot().width, g_PlotRect.width16);
+    Program().display.displayMode = 21;
+    EXPECT_EQ(CurrentScreenPlot().width, Program().display.plotRect.width16);
 }
 
 TEST_F(PrintedPageTest, TimeAxisNumbers) {
@@ -125,7 +127,7 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
         int manualPoints;
         std::vector<std::string> labels;
     };
-    g_TimeBaseIndex = 5;  // seconds
+    Program().acquisition.timeBaseIndex = 5;  // seconds
     m_data.storedSampleRate = 1000;
     const Case cases[] = {
         {"span 1000 from 0",
@@ -153,8 +155,8 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
           "   27   ", "   30   "}},
     };
     for (const Case& c : cases) {
-        g_ManualSampling = c.manualPoints >= 0;
-        g_ManualPointCount = c.manualPoints;
+        Program().document.manualSampling = c.manualPoints >= 0;
+        Program().document.manualPointCount = c.manualPoints;
         const auto calls = Routine([&](PagePrinter& p) { p.PrintTimeAxisNumbers(c.first, 100, 1000, 1000, c.span); });
         EXPECT_EQ(Texts(calls), c.labels) << c.what;
         EXPECT_TRUE(Contains(calls, "text 100,1032 \"" + c.labels[0] + "\"")) << c.what << ": 32 below the edge";
@@ -162,26 +164,26 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
 }
 
 TEST_F(PrintedPageTest, YAxisNumbersShowATinyValueAsZeroAndStripsDropTheSignOfZero) {
-    g_ChannelSensor[0] = 40;  // -20 to 120, one decimal
-    g_ChannelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
-    g_ChannelAmpStep[0] = 0;
-    g_SensorMin[40] = -1.6 - 3e-9;  // the middle row lands on -3e-9
-    g_SensorMax[40] = 1.6 - 3e-9;
+    Program().acquisition.channelSensor[0] = 40;  // -20 to 120, one decimal
+    Program().painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    Program().painters.channelAmpStep[0] = 0;
+    Program().sensors.sensorMin[40] = -1.6 - 3e-9;  // the middle row lands on -3e-9
+    Program().sensors.sensorMax[40] = 1.6 - 3e-9;
     const auto y = Texts(Routine([](PagePrinter& p) { p.PrintYAxisNumbers(1, 500, 2000, 800, 0); }));
     ASSERT_EQ(y.size(), 9u);
     EXPECT_EQ(y[4], "0");
     EXPECT_EQ(y.front(), "-1.6");
     EXPECT_EQ(y.back(), "1.6");
-    g_SensorMin[40] = -1.6 - 0.001;
-    g_SensorMax[40] = 1.6 - 0.001;
+    Program().sensors.sensorMin[40] = -1.6 - 0.001;
+    Program().sensors.sensorMax[40] = 1.6 - 0.001;
     const auto strip = Texts(Routine([](PagePrinter& p) { p.PrintStripYAxisNumbers(1, 500, 2000, 400); }));
     ASSERT_EQ(strip.size(), 7u) << "the seven inner labels";
     EXPECT_EQ(strip[3], "0.0") << "-0.001 with one decimal";
 }
 
 TEST_F(PrintedPageTest, PeriodReadouts) {
-    g_DisplayMode = 2;
-    g_TimeBaseIndex = 5;  // seconds
+    Program().display.displayMode = 2;
+    Program().acquisition.timeBaseIndex = 5;  // seconds
     PrintMeasurement first;
     first.nextIsFirst = false;
     first.armed = true;
@@ -192,13 +194,13 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 
     PrintMeasurement heart = Measured();
     heart.timeDifference = 0.8333;
-    g_InputType = 4;
+    Program().acquisition.inputType = 4;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_TRUE(HasText(calls, "Heart Rate = 72 per minute"));
     EXPECT_EQ(CountPrefix(calls, "polyline"), 2);
 
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     heart.timeDifference = 0.5;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
@@ -211,36 +213,38 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 }
 
 TEST_F(PrintedPageTest, GraphCommentsOfAnotherModeAreLeftOutAndAHiddenTextLeavesItsDisc) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const std::vector<PrintComment> comments = {
-        {double(g_PlotRect.left + 10), double(g_PlotRect.top + 10), g_PlotRect.left + 20, g_PlotRect.top + 40, "shown",
-         true, 2},
-        {double(g_PlotRect.left + 50), double(g_PlotRect.top + 10), g_PlotRect.left + 60, g_PlotRect.top + 40, "hidden",
-         false, 2},
-        {double(g_PlotRect.left + 90), double(g_PlotRect.top + 10), g_PlotRect.left + 90, g_PlotRect.top + 40, "other",
-         true, 10},
+        {double(Program().display.plotRect.left + 10), double(Program().display.plotRect.top + 10),
+         Program().display.plotRect.left + 20, Program().display.plotRect.top + 40, "shown", true, 2},
+        {double(Program().display.plotRect.left + 50), double(Program().display.plotRect.top + 10),
+         Program().display.plotRect.left + 60, Program().display.plotRect.top + 40, "hidden", false, 2},
+        {double(Program().display.plotRect.left + 90), double(Program().display.plotRect.top + 10),
+         Program().display.plotRect.left + 90, Program().display.plotRect.top + 40, "other", true, 10},
     };
     const auto calls = Routine([&](PagePrinter& p) {
-        p.PrintGraphComments(comments, g_PlotRect.left, g_PlotRect.top, 370, 1048, 1730, 2800);
+        p.PrintGraphComments(comments, Program().display.plotRect.left, Program().display.plotRect.top, 370, 1048, 1730,
+                             2800);
     });
     EXPECT_EQ(CountPrefix(calls, "ellipse"), 2);
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"shown"}));
     // The anchor (10 screen pixels in) maps to the page, and the disc is 40 pixels round it.
-    const int ax = 10 * 1730 / g_PlotRect.width + 370;
-    const int ay = static_cast<int>(10 * 2800 * 0.5 / g_PlotRect.height + 1048);
+    const int ax = 10 * 1730 / Program().display.plotRect.width + 370;
+    const int ay = static_cast<int>(10 * 2800 * 0.5 / Program().display.plotRect.height + 1048);
     EXPECT_TRUE(Contains(calls, "ellipse " + std::to_string(ax - 40) + "," + std::to_string(ay - 40) + "," +
                                     std::to_string(ax + 40) + "," + std::to_string(ay + 40) + " #000000"));
 }
 
 TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
-    g_DisplayMode = 33;  // prints no plot
-    g_PrintTexts = {"A title of well over forty characters, printed whole", "Ann", "7B", "Line one\r\nLine two"};
-    g_InputType = 30;
+    Program().display.displayMode = 33;  // prints no plot
+    Program().files.printTexts = {"A title of well over forty characters, printed whole", "Ann", "7B",
+                                  "Line one\r\nLine two"};
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_SensorName[40] = "Temperature";
-    g_ChannelSensor = {40, 0, 40, 40, 0, 0};
+    Program().sensors.sensorName[40] = "Temperature";
+    Program().acquisition.channelSensor = {40, 0, 40, 40, 0, 0};
     for (int variant : {5, 3}) {
-        g_LoggerVariant = variant;
+        Program().acquisition.loggerVariant = variant;
         const auto calls = PrintPage();
         EXPECT_TRUE(Contains(calls, "text 1240,771 \"A title of well over forty characters, printed whole\""));
         EXPECT_TRUE(Contains(calls, "text 248,350 \"Name: Ann\""));
@@ -257,8 +261,8 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
 }
 
 TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
-    g_DisplayMode = 33;
-    g_StatisticsShown = 1;
+    Program().display.displayMode = 33;
+    Program().painters.statisticsShown = 1;
     for (int k = 1; k <= 7; ++k) StatisticsLine(k) = "s" + std::to_string(k);
     const auto calls = PrintPage();
     const int h = gfx::CellHeightOf(m_printFonts.text);
@@ -268,9 +272,9 @@ TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
 }
 
 TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
-    g_DisplayMode = 10;
-    g_SensorUnit[0] = "V";
-    g_ChannelSensor = {40, 0, 0, 0, 0, 0};
+    Program().display.displayMode = 10;
+    Program().sensors.sensorUnit[0] = "V";
+    Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     PrintMeasurement m = Measured();
     m.lastStrip = 1;
     EXPECT_EQ(TextsAt(PrintPage(m), "Amplitude Difference is  "),
@@ -281,9 +285,9 @@ TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
 }
 
 TEST_F(PrintedPageTest, ModeOnePrintsEachYScaleWithItsOwnChannelsStep) {
-    g_DisplayMode = 1;
-    g_ChannelAmpStep[0] = 0;  // 0.2 per division
-    g_ChannelAmpStep[1] = 2;  // 0.05 per division
+    Program().display.displayMode = 1;
+    Program().painters.channelAmpStep[0] = 0;  // 0.2 per division
+    Program().painters.channelAmpStep[1] = 2;  // 0.05 per division
     const auto texts = Texts(PrintPage());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "-1.6"), texts.end()) << "CH1 from -8 x 0.2";
     EXPECT_NE(std::find(texts.begin(), texts.end(), "-0.4"), texts.end()) << "CH2 from -8 x 0.05";
@@ -296,82 +300,83 @@ TEST_F(PrintedPageTest, GoldenPages) {
         bool measured = false;
     };
     const Page pages[] = {
-        {"print_mode01", [] { g_DisplayMode = 1; }},
-        {"print_mode01_measured", [] { g_DisplayMode = 1; }, true},
-        {"print_mode02", [] { g_DisplayMode = 2; }},
-        {"print_mode10_measured", [] { g_DisplayMode = 10; }, true},
+        {"print_mode01", [] { Program().display.displayMode = 1; }},
+        {"print_mode01_measured", [] { Program().display.displayMode = 1; }, true},
+        {"print_mode02", [] { Program().display.displayMode = 2; }},
+        {"print_mode10_measured", [] { Program().display.displayMode = 10; }, true},
         {"print_mode11",
          [this] {
-             g_DisplayMode = 11;
+             Program().display.displayMode = 11;
              m_data.capturedChannelCount = 3;
          }},
         {"print_mode12",
          [this] {
-             g_DisplayMode = 12;
+             Program().display.displayMode = 12;
              m_data.capturedChannelCount = 3;
          }},
-        {"print_mode21_measured", [] { g_DisplayMode = 21; }, true},
-        {"print_mode30", [] { g_DisplayMode = 30; }},
+        {"print_mode21_measured", [] { Program().display.displayMode = 21; }, true},
+        {"print_mode30", [] { Program().display.displayMode = 30; }},
         {"print_mode33_header_and_comments",
          [] {
-             g_DisplayMode = 33;
-             g_PrintTexts = {"Cooling", "Ann", "7B", "A comment"};
+             Program().display.displayMode = 33;
+             Program().files.printTexts = {"Cooling", "Ann", "7B", "A comment"};
          }},
         {"print_mode51_measured",
          [this] {
              LoggerInput();
-             g_DisplayMode = 51;
+             Program().display.displayMode = 51;
          },
          true},
         {"print_mode53",
          [this] {
              LoggerInput();
-             g_DisplayMode = 53;
+             Program().display.displayMode = 53;
          }},
         {"print_mode54_measured",
          [this] {
              LoggerInput();
-             g_DisplayMode = 54;
+             Program().display.displayMode = 54;
          },
          true},
         {"print_mode55",
          [this] {
              LoggerInput();
-             g_DisplayMode = 55;
+             Program().display.displayMode = 55;
              for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = true;
          }},
         {"print_mode56",
          [this] {
              LoggerInput();
-             g_DisplayMode = 56;
+             Program().display.displayMode = 56;
          }},
         {"print_mode64",
          [] {
-             g_DisplayMode = 64;
-             g_ChannelA = 1;
-             g_ChannelB = 2;
+             Program().display.displayMode = 64;
+             Program().painters.channelA = 1;
+             Program().painters.channelB = 2;
          }},
         {"print_mode65",
          [] {
-             g_DisplayMode = 65;
-             g_ChannelA = 1;
-             g_ChannelB = 2;
+             Program().display.displayMode = 65;
+             Program().painters.channelA = 1;
+             Program().painters.channelB = 2;
          }},
         {"print_mode66_measured",
          [] {
-             g_DisplayMode = 66;
-             g_ChannelA = 1;
-             g_ChannelB = 2;
+             Program().display.displayMode = 66;
+             Program().painters.channelA = 1;
+             Program().painters.channelB = 2;
          },
          true},
     };
     for (const Page& page : pages) {
         SetUp();
-        g_PrintTexts = {"Title", "Name", "Class", "Comments"};
+        Program().files.printTexts = {"Title", "Name", "Class", "Comments"};
         page.setUp();
-        const std::vector<PrintComment> comments = {{double(g_PlotRect.left + 30), double(g_PlotRect.top + 20),
-                                                     g_PlotRect.left + 40, g_PlotRect.top + 50, "note", true,
-                                                     g_DisplayMode}};
+        const std::vector<PrintComment> comments = {
+            {double(Program().display.plotRect.left + 30), double(Program().display.plotRect.top + 20),
+             Program().display.plotRect.left + 40, Program().display.plotRect.top + 50, "note", true,
+             Program().display.displayMode}};
         // A page at 75 dpi keeps the logs short.
         PrintPage(page.measured ? Measured() : PrintMeasurement{}, comments, 75);
         ExpectGolden(page.name);

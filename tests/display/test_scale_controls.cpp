@@ -13,6 +13,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ class ScaleControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_SensorMin[0] = -1;
-        g_SensorMax[0] = 1;
-        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        Program().sensors.sensorMin[0] = -1;
+        Program().sensors.sensorMax[0] = 1;
+        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 };
@@ -77,19 +78,19 @@ TEST_F(ScaleControlsTest, PositionBarStartAndAnEmptySpan) {
 }
 
 TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
-    g_InputType = 30;
-    g_AcqSettings[9] = 10;  // 10 samples per second
-    g_TimeBaseIndex = 3;    // a 10 s record in seconds
-    g_TimeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    Program().acquisition.inputType = 30;
+    Program().acquisition.acqSettings[9] = 10;  // 10 samples per second
+    Program().acquisition.timeBaseIndex = 3;    // a 10 s record in seconds
+    Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
     for (int k = 0; k <= 4; ++k) EXPECT_FALSE(TimeBaseStepRefused(k)) << k;
     for (int k = 5; k <= 9; ++k) EXPECT_TRUE(TimeBaseStepRefused(k)) << k;
     EXPECT_TRUE(TimeBaseStepRefused(-1));
     EXPECT_TRUE(TimeBaseStepRefused(10));
     // A rate of 0 refuses rather than divides.
-    g_AcqSettings[9] = 0;
+    Program().acquisition.acqSettings[9] = 0;
     EXPECT_TRUE(TimeBaseStepRefused(0));
     // The soundcard has no such limit.
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     EXPECT_FALSE(TimeBaseStepRefused(9));
 }
 
@@ -124,17 +125,18 @@ TEST_F(ScaleControlsTest, BestYScale) {
         {-0.01, 0.01, 5, 0},
     };
     for (const Case& c : cases) {
-        g_ChannelSliderPos[0] = 33;
-        g_ChannelAmpStep[0] = 3;
+        Program().painters.channelSliderPos[0] = 33;
+        Program().painters.channelAmpStep[0] = 3;
         ChooseBestYScale(1, c.lo, c.hi);
-        EXPECT_EQ(g_ChannelAmpStep[0], c.step) << c.lo << ".." << c.hi;
-        EXPECT_EQ(g_ChannelAmpCode[0], g_AmpDivSteps[static_cast<size_t>(c.step)]) << c.lo << ".." << c.hi;
-        EXPECT_EQ(g_ChannelSliderPos[0], c.slider) << c.lo << ".." << c.hi;
+        EXPECT_EQ(Program().painters.channelAmpStep[0], c.step) << c.lo << ".." << c.hi;
+        EXPECT_EQ(Program().display.channelAmpCode[0], g_AmpDivSteps[static_cast<size_t>(c.step)])
+            << c.lo << ".." << c.hi;
+        EXPECT_EQ(Program().painters.channelSliderPos[0], c.slider) << c.lo << ".." << c.hi;
     }
     // Equal ends change nothing.
-    g_ChannelAmpStep[0] = 3;
+    Program().painters.channelAmpStep[0] = 3;
     ChooseBestYScale(1, 2, 2);
-    EXPECT_EQ(g_ChannelAmpStep[0], 3);
+    EXPECT_EQ(Program().painters.channelAmpStep[0], 3);
 }
 
 }  // namespace

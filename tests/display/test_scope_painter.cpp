@@ -22,6 +22,7 @@
 #include "state/load_time_defaults.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -44,19 +45,19 @@ protected:
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
-        g_SensorName[0] = "None Selected";
-        g_SensorUnit[0] = "V";
-        g_SensorMin[0] = -1;
-        g_SensorMax[0] = 1;
-        g_SensorName[40] = "Temperature";
-        g_SensorUnit[40] = "<C";
-        g_SensorMin[40] = -20;
-        g_SensorMax[40] = 120;
-        g_SensorGroupName[1] = "General";
-        g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        Program().display.drawingArea = geometry.area;
+        Program().display.plotRect = geometry.plot;
+        Program().sensors.sensorName[0] = "None Selected";
+        Program().sensors.sensorUnit[0] = "V";
+        Program().sensors.sensorMin[0] = -1;
+        Program().sensors.sensorMax[0] = 1;
+        Program().sensors.sensorName[40] = "Temperature";
+        Program().sensors.sensorUnit[40] = "<C";
+        Program().sensors.sensorMin[40] = -20;
+        Program().sensors.sensorMax[40] = 120;
+        Program().sensors.sensorGroupName[1] = "General";
+        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);
             for (size_t i = 0; i < 2000; ++i)
@@ -68,7 +69,7 @@ protected:
         m_data.acquiredSampleCount = 2000;
         m_data.storedSampleRate = 2000;
         m_data.capturedChannelCount = 2;
-        g_ChannelCount = 2;
+        Program().document.channelCount = 2;
     }
     void TearDown() override {
         RestoreLoadTimeGlobals();
@@ -113,72 +114,72 @@ TEST_F(ScopePainterTest, GoldenViews) {
     const View views[] = {
         {"mode01_dual_overlap_envelope",
          [] {
-             g_DisplayMode = 1;
-             g_InputType = 10;
+             Program().display.displayMode = 1;
+             Program().acquisition.inputType = 10;
          }},
         {"mode01_dual_overlap_interpolated",
          [] {
-             g_DisplayMode = 1;
-             g_InputType = 10;
-             g_ChannelTimeSpan.fill(50);
-             g_ChannelStartSample.fill(300);
+             Program().display.displayMode = 1;
+             Program().acquisition.inputType = 10;
+             Program().display.channelTimeSpan.fill(50);
+             Program().painters.channelStartSample.fill(300);
          }},
-        {"mode02_single_channel", [] { g_DisplayMode = 2; }},
+        {"mode02_single_channel", [] { Program().display.displayMode = 2; }},
         {"mode03_single_channel_offset",
          [] {
-             g_DisplayMode = 3;
-             g_ChannelSliderPos[1] = 40;
-             g_ChannelAmpStep[1] = 2;
+             Program().display.displayMode = 3;
+             Program().painters.channelSliderPos[1] = 40;
+             Program().painters.channelAmpStep[1] = 2;
          }},
         {"mode11_three_overlap",
          [this] {
-             g_DisplayMode = 11;
+             Program().display.displayMode = 11;
              m_data.capturedChannelCount = 3;
          }},
         {"mode56_four_overlap",
          [this] {
-             g_DisplayMode = 56;
-             g_InputType = 30;
+             Program().display.displayMode = 56;
+             Program().acquisition.inputType = 30;
              g_LoggerFlags[14] = 1;
-             g_ChannelSensor = {40, 40, 40, 40, 40, 0};
+             Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode10_two_strips",
          [] {
-             g_DisplayMode = 10;
-             g_InputType = 10;
+             Program().display.displayMode = 10;
+             Program().acquisition.inputType = 10;
          }},
         {"mode53_analog_digital_strips",
          [this] {
-             g_DisplayMode = 53;
-             g_InputType = 30;
+             Program().display.displayMode = 53;
+             Program().acquisition.inputType = 30;
              g_LoggerFlags[14] = 1;
-             g_ChannelSensor = {40, 0, 0, 0, 40, 0};
+             Program().acquisition.channelSensor = {40, 0, 0, 0, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode40_analysis_overlap",
          [] {
-             g_DisplayMode = 40;
-             g_AnalysisMode = 3;
-             g_InputType = 10;
+             Program().display.displayMode = 40;
+             Program().acquisition.analysisMode = 3;
+             Program().acquisition.inputType = 10;
          }},
         // A logger's fresh start where the system gives no menu height: the legend block below the
         // time labels.
         {"mode02_logger_without_menu_height",
          [] {
              const ViewGeometry geometry = ComputeViewGeometry(1280, 1000, 230, 0);
-             g_DrawingArea = geometry.area;
-             g_PlotRect = geometry.plot;
-             g_DisplayMode = 2;
-             g_InputType = 30;
+             Program().display.drawingArea = geometry.area;
+             Program().display.plotRect = geometry.plot;
+             Program().display.displayMode = 2;
+             Program().acquisition.inputType = 30;
              g_LoggerFlags[14] = 1;
          }},
         {"mode01_separate_time_base",
          [] {
-             g_DisplayMode = 1;
-             g_InputType = 10;
-             g_SeparateTimeBase = 1;
-             g_ChannelStartSample[1] = 500;
+             Program().display.displayMode = 1;
+             Program().acquisition.inputType = 10;
+             Program().painters.separateTimeBase = 1;
+             Program().painters.channelStartSample[1] = 500;
          }},
     };
     for (const View& view : views) {
@@ -190,12 +191,12 @@ TEST_F(ScopePainterTest, GoldenViews) {
 }
 
 TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.ShowSettingsFileBanner("lab1.vq6", true);
     ExpectGolden("banner_saved_mode02");
     m_dc.Clear();
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
     painter.DrawLegendLine();
     ExpectGolden("legend_logger");
@@ -206,53 +207,53 @@ TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
 }
 
 TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
-    g_DisplayMode = 2;
-    g_ScopeTitle = "Pendulum";
+    Program().display.displayMode = 2;
+    Program().painters.scopeTitle = "Pendulum";
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "text 321,40 \"                Scope - "), 0);
     EXPECT_TRUE(Contains(calls, "text 321,40 \"Pendulum\""));
 }
 
 TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
-    g_ToneTuningActive = 1;
-    g_DisplayMode = 2;
+    Program().gainTuning.toneTuningActive = 1;
+    Program().display.displayMode = 2;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 1"), 0);
-    g_DisplayMode = 3;
+    Program().display.displayMode = 3;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 2"), 1);
 }
 
 TEST_F(ScopePainterTest, UnlistedModePaintsNoPlot) {
-    g_DisplayMode = 8;
+    Program().display.displayMode = 8;
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "lineto"), 4);                         // the plot's bevel frame only
     EXPECT_EQ(CountPrefix(calls, "text 163,360 \"CH1: [General]"), 1);  // the legend stays
 }
 
 TEST_F(ScopePainterTest, AlarmBannersAndTheirRepeatOptions) {
-    g_DisplayMode = 2;
-    g_AlarmHighActive = g_AlarmLowActive = 1;
+    Program().display.displayMode = 2;
+    Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
     const std::string both = "                  BOTH ALARMS ACTIVATED!                 ";
     EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both + "\""), 1);
-    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0);
+    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0);
     EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both), 0);
-    g_AlarmHighActive = 1;
-    g_AlarmHighRepeat = 1;
-    g_AlarmHighDisplayText = "HIGH ALARM";
+    Program().painters.alarmHighActive = 1;
+    Program().painters.alarmHighRepeat = 1;
+    Program().painters.alarmHighDisplayText = "HIGH ALARM";
     Paint();
     EXPECT_TRUE(Contains(Paint(), "text 321,80 \"HIGH ALARM\""));
-    EXPECT_EQ(g_AlarmHighActive, 1);
+    EXPECT_EQ(Program().painters.alarmHighActive, 1);
 }
 
 TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
-    g_DisplayMode = 1;
-    g_InputType = 10;
-    g_SeparateTimeBase = 1;
+    Program().display.displayMode = 1;
+    Program().acquisition.inputType = 10;
+    Program().painters.separateTimeBase = 1;
     const auto calls = Paint();
-    const int ybot = static_cast<int>(0.15f * 400 + g_PlotRect.height);
-    EXPECT_TRUE(
-        Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 7) + " \" 0 \""));
-    EXPECT_TRUE(
-        Contains(calls, "text " + std::to_string(g_PlotRect.left) + "," + std::to_string(ybot + 27) + " \" 0 \""));
+    const int ybot = static_cast<int>(0.15f * 400 + Program().display.plotRect.height);
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(Program().display.plotRect.left) + "," +
+                                    std::to_string(ybot + 7) + " \" 0 \""));
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(Program().display.plotRect.left) + "," +
+                                    std::to_string(ybot + 27) + " \" 0 \""));
     EXPECT_TRUE(Contains(calls, "text 177," + std::to_string(ybot + 27) + " \"CH2\""));
     // The X caption moves to 1.8 S below the plot.
     EXPECT_TRUE(
@@ -260,15 +261,15 @@ TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
 }
 
 TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
-    g_DisplayMode = 2;
-    g_ManualSampling = 1;
-    g_ManualPointCount = 5;
-    g_PlotWithLines = 1;
+    Program().display.displayMode = 2;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 5;
+    Program().display.plotWithLines = 1;
     const auto calls = Paint();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.find(" \"     Index      \"") != std::string::npos; }));
     // Five points a tenth of the width (22 pixels) apart, joined by four lines.
-    const int left = g_PlotRect.left;
+    const int left = Program().display.plotRect.left;
     int joins = 0;
     for (size_t i = 1; i < calls.size(); ++i) {
         int x0, y0, x1, y1;
@@ -292,12 +293,13 @@ TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
 }
 
 TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
-    g_ChannelSensor[0] = 0;
-    g_SensorMin[0] = -1.6 - 1e-9;
-    g_SensorMax[0] = 1.6 - 1e-9;
+    Program().acquisition.channelSensor[0] = 0;
+    Program().sensors.sensorMin[0] = -1.6 - 1e-9;
+    Program().sensors.sensorMax[0] = 1.6 - 1e-9;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.DrawYAxis(100, 300, 1);
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text 100," + std::to_string(300 - g_PlotRect.height / 2 - 8) + " \"0\""));
+    EXPECT_TRUE(Contains(m_dc.Calls(),
+                         "text 100," + std::to_string(300 - Program().display.plotRect.height / 2 - 8) + " \"0\""));
     ASSERT_TRUE(painter.Result().visibleRange[0]);
     EXPECT_NEAR(painter.Result().visibleRange[0]->first, -1.6, 1e-6);
     EXPECT_NEAR(painter.Result().visibleRange[0]->second, 1.6, 1e-6);
@@ -321,7 +323,7 @@ TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
 
 TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
     ScopePainter painter(m_dc, m_fonts, m_data);
-    const int left = g_PlotRect.left, y = g_PlotRect.top + 50;
+    const int left = Program().display.plotRect.left, y = Program().display.plotRect.top + 50;
     painter.DrawMeasurementMark(left, y);
     const std::vector<std::string> expected = {"pen 0 1 #000000",
                                                "moveto " + std::to_string(left) + "," + std::to_string(y),
@@ -333,12 +335,13 @@ TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
 
 TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
     ScopePainter painter(m_dc, m_fonts, m_data);
-    g_DisplayMode = 31;
+    Program().display.displayMode = 31;
     painter.ShowSettingsFileBanner("a.vq6", false);
-    EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(g_PlotRect.left + g_PlotRect.width / 2) +
-                                           ",56 \"Quick settings loaded from  < a.vq6 >\""));
+    EXPECT_TRUE(Contains(
+        m_dc.Calls(), "text " + std::to_string(Program().display.plotRect.left + Program().display.plotRect.width / 2) +
+                          ",56 \"Quick settings loaded from  < a.vq6 >\""));
     m_dc.Clear();
-    g_DisplayMode = 57;
+    Program().display.displayMode = 57;
     painter.ShowSettingsFileBanner("a.vq6", true);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 321,80 \"All current"), 0);
     m_dc.Clear();
@@ -347,50 +350,51 @@ TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
 }
 
 TEST_F(ScopePainterTest, LegendWithSeparateTimeBaseIsOneSmallLine) {
-    g_SeparateTimeBase = 1;
-    g_InputType = 10;
+    Program().painters.separateTimeBase = 1;
+    Program().acquisition.inputType = 10;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 194,396 \"CH1: [General] - "), 1);
     m_dc.Clear();
-    g_DisplayMode = 32;
+    Program().display.displayMode = 32;
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 0);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 1);
 }
 
 TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
-    g_DisplayMode = 53;
-    g_InputType = 30;
+    Program().display.displayMode = 53;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_ChannelSensor = {40, 0, 0, 0, 0, 0};
+    Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     m_data.capturedChannelCount = 5;
     const auto calls = Paint();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
     // Strip 2 stays empty: every trace column (right of the legend lines) lies in the upper strip.
-    const int middle = g_PlotRect.top + g_PlotRect.height / 2;
-    const int right = g_PlotRect.left + g_PlotRect.width;
+    const int middle = Program().display.plotRect.top + Program().display.plotRect.height / 2;
+    const int right = Program().display.plotRect.left + Program().display.plotRect.width;
     for (const auto& c : calls) {
         int x = 0, y = 0;
         if (std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
-        if (x <= g_PlotRect.left + 15 || x >= right) continue;  // legend lines, separator and frame ends
+        if (x <= Program().display.plotRect.left + 15 || x >= right)
+            continue;  // legend lines, separator and frame ends
         EXPECT_LE(y, middle + 3) << c;
     }
 }
 
 TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
     ScopePainter painter(m_dc, m_fonts, m_data);
-    g_DisplayMode = 21;  // the X axis is channel 2
-    g_ChannelSensor[1] = 40;
+    Program().display.displayMode = 21;  // the X axis is channel 2
+    Program().acquisition.channelSensor[1] = 40;
     painter.DrawXCaption(300, 350, "Temperature");
     const std::vector<std::string> tail(m_dc.Calls().end() - 4, m_dc.Calls().end());
     const std::vector<std::string> expected = {"text 300,350 \"Temperature\"", "font Symbol 15 600 0", "align 0",
                                                "text 300,350 \"( C )\""};
     EXPECT_EQ(tail, expected);
     m_dc.Clear();
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     painter.DrawYCaption(1, 120, 200, "Voltage ");
     const std::vector<std::string> expectedY = {"align 2", "text 120,200 \"Voltage \"", "font Arial 17 600 900",
                                                 "align 0", "text 120,200 \"(V)\""};
@@ -405,11 +409,11 @@ TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
         const char* caption;
     };
     const Case cases[] = {{0, " "}, {60, "Temperature "}, {40, "Amplitude "}};
-    g_DisplayMode = 2;
-    g_InputType = 30;
+    Program().display.displayMode = 2;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
     for (const Case& c : cases) {
-        g_ChannelSensor[0] = c.sensor;
+        Program().acquisition.channelSensor[0] = c.sensor;
         const auto calls = Paint();
         EXPECT_TRUE(Contains(calls, std::string("text 136,177 \"") + c.caption + "\"")) << "sensor " << c.sensor;
         EXPECT_FALSE(Contains(calls, "text 136,177 \"None Selected \""));
@@ -459,11 +463,11 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
                      std::to_string(screen.menu));
         SetUp();
         const ViewGeometry geometry = ComputeViewGeometry(screen.width, screen.height, screen.column, screen.menu);
-        g_DrawingArea = geometry.area;
-        g_PlotRect = geometry.plot;
+        Program().display.drawingArea = geometry.area;
+        Program().display.plotRect = geometry.plot;
         m_fonts = MakeScopeFonts(screen.width);
-        g_DisplayMode = 2;
-        g_InputType = 30;
+        Program().display.displayMode = 2;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
         m_dc.Clear();
         ScopePainter painter(m_dc, m_fonts, m_data);
@@ -499,9 +503,9 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
 TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     const gfx::Font printFont{42, 400, "Arial", 0};
     const gfx::Font printSymbolFont{42, 400, "Symbol", 0};
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     {
-        g_DisplayMode = 1;
+        Program().display.displayMode = 1;
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintOriginalAndProcessed(300, 600, 400, 320, 1000, 2, 0);
@@ -512,7 +516,7 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     }
     m_dc.Clear();
     {
-        g_DisplayMode = 10;
+        Program().display.displayMode = 10;
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintTwoStrips(300, 600, 400, 320, 1000, 0);
@@ -545,14 +549,14 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
             m_data.displaySampleCount = state.displayCount;
             m_data.acquiredSampleCount = state.acquired;
             m_data.capturedChannelCount = 5;
-            g_ChannelStartSample.fill(state.start);
-            g_DisplayMode = mode;
-            g_NonLinearInterpolation = mode % 2;
-            g_ChannelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
+            Program().painters.channelStartSample.fill(state.start);
+            Program().display.displayMode = mode;
+            Program().painters.nonLinearInterpolation = mode % 2;
+            Program().display.channelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
             const auto calls = Paint();
             // Nothing beyond the plot frame, which lies 2 pixels outside the plot (the X-Y square's
             // frame may be wider than the plot).
-            const PlotRect& p = g_PlotRect;
+            const PlotRect& p = Program().display.plotRect;
             for (const auto& call : calls) {
                 int x = 0, y = 0;
                 if (std::sscanf(call.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
@@ -565,19 +569,19 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
 }
 
 TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
-    g_DisplayMode = 2;
-    g_GraphCommentCount = 2;
-    GraphComment& shown = g_GraphComments[0];
+    Program().display.displayMode = 2;
+    Program().texts.graphCommentCount = 2;
+    GraphComment& shown = Program().texts.graphComments[0];
     shown.anchorX = 300;
     shown.anchorY = 150;
     shown.displayMode = 2;
     shown.visible = 1;
     shown.text = "first\r\nsecond\r\nthird";
     shown.box = {320, 100, 400, 140};
-    g_GraphComments[1].displayMode = 3;  // another mode's comment is not drawn
-    g_GraphComments[1].anchorX = 10;
-    g_GraphComments[1].anchorY = 10;
-    g_TextMetrics.height = 15;
+    Program().texts.graphComments[1].displayMode = 3;  // another mode's comment is not drawn
+    Program().texts.graphComments[1].anchorX = 10;
+    Program().texts.graphComments[1].anchorY = 10;
+    Program().painters.textMetrics.height = 15;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.DrawGraphComments();
     const auto& calls = m_dc.Calls();

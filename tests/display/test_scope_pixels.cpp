@@ -16,23 +16,24 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "state/view_geometry.h"
+#include "state/program_state.h"
 
 TEST(ScopePixels, SineTraceOnAMemoryDc) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
-    g_DrawingArea = geometry.area;
-    g_PlotRect = geometry.plot;
-    g_ScopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
-    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
-    g_ScopeColors[kColorBackground] = MakeRgb(0, 0, 80);
-    g_ShowGrid = 0;
-    g_DisplayMode = 2;
-    g_InputType = 10;
-    g_SensorMin[0] = -1;
-    g_SensorMax[0] = 1;
-    g_ChannelTimeSpan.fill(1000);
-    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    Program().display.drawingArea = geometry.area;
+    Program().display.plotRect = geometry.plot;
+    Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    Program().display.scopeColors[kColorBackground] = MakeRgb(0, 0, 80);
+    Program().painters.showGrid = 0;
+    Program().display.displayMode = 2;
+    Program().acquisition.inputType = 10;
+    Program().sensors.sensorMin[0] = -1;
+    Program().sensors.sensorMax[0] = 1;
+    Program().display.channelTimeSpan.fill(1000);
+    Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
 
     constexpr int kSamples = 4000;
     std::vector<int16_t> codes(kSamples);
@@ -55,7 +56,7 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
         painter.PaintScope();
     }
     const wxImage image = bitmap.ConvertToImage();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const int half = p.height / 2, yc = p.top + half;
     const double gain = 2.0 * (p.height - 2) / (0.2 * 1048544.0);
     const double step = kSamples / static_cast<double>(p.width + 1);
@@ -95,14 +96,14 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
 TEST(ScopePixels, DialNeedleOnAMemoryDc) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
-    g_ScopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
-    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
-    g_InputType = 10;  // channel 1 shows without a sensor
-    g_ChannelSensor[0] = 0;
-    g_SensorMin[0] = -1;
-    g_SensorMax[0] = 1;
-    g_ChannelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
-    g_ChannelAmpStep[0] = 1;  // the window is -0.8 .. 0.8
+    Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    Program().acquisition.inputType = 10;  // channel 1 shows without a sensor
+    Program().acquisition.channelSensor[0] = 0;
+    Program().sensors.sensorMin[0] = -1;
+    Program().sensors.sensorMax[0] = 1;
+    Program().painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    Program().painters.channelAmpStep[0] = 1;  // the window is -0.8 .. 0.8
     ScopeData data;
     wxBitmap bitmap(400, 300, 24);
     const int x = 50, y = 40, w = 300, h = 200;

@@ -24,6 +24,7 @@
 #include "support/modal_run.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
         g_LoggerFlags[14] = 0;
-        g_InputType = 0;
+        Program().acquisition.inputType = 0;
     }
     // The print texts of the file written.
     std::array<std::string, 4> SavedPrintTexts(const std::string& path) {
@@ -240,8 +241,8 @@ protected:
 };
 
 TEST_F(SaveForPrintingTest, ClosedWithoutOkStillSavesTheProposedTitle) {
-    g_PrintTexts = {"", "Ann", "7B", "one\r\ntwo"};
-    g_ScopeTitle.clear();
+    Program().files.printTexts = {"", "Ann", "7B", "one\r\ntwo"};
+    Program().painters.scopeTitle.clear();
     ParticularsAnswer answer;
     answer.result = wxID_CANCEL;
     const std::string path = PathOf("printed.vq6");
@@ -253,7 +254,7 @@ TEST_F(SaveForPrintingTest, ClosedWithoutOkStillSavesTheProposedTitle) {
     EXPECT_EQ(answer.presetClass, "7B");
     EXPECT_EQ(answer.presetComments, "one\r\ntwo");
     const std::array<std::string, 4> expected = {"Experiment Title", "Ann", "7B", "one\r\ntwo"};
-    EXPECT_EQ(g_PrintTexts, expected);
+    EXPECT_EQ(Program().files.printTexts, expected);
     ASSERT_TRUE(fs::exists(path));
     EXPECT_EQ(SavedPrintTexts(path), expected);
 }
@@ -265,19 +266,19 @@ TEST_F(SaveForPrintingTest, TitlePresetPrefersThePrintTitleThenTheScopeTitle) {
         const char* preset;
     } cases[] = {{"Lens", "Optics", "Lens"}, {"", "Optics", "Optics"}};
     for (const Case& c : cases) {
-        g_PrintTexts[0] = c.printTitle;
-        g_ScopeTitle = c.scopeTitle;
+        Program().files.printTexts[0] = c.printTitle;
+        Program().painters.scopeTitle = c.scopeTitle;
         ParticularsAnswer answer;
         // Cancelling the file dialog ends the command after the texts are stored.
         wxTEST_DIALOG(m_view->OnSaveForPrinting(), ExpectParticulars(answer),
                       wxExpectModal<wxFileDialog>("", wxID_CANCEL));
         EXPECT_EQ(answer.presetTitle, c.preset);
-        EXPECT_EQ(g_PrintTexts[0], c.preset);
+        EXPECT_EQ(Program().files.printTexts[0], c.preset);
     }
 }
 
 TEST_F(SaveForPrintingTest, EditedParticularsGoIntoTheSavedFile) {
-    g_PrintTexts = {"Old", "Ann", "7B", ""};
+    Program().files.printTexts = {"Old", "Ann", "7B", ""};
     ParticularsAnswer answer;
     answer.edit = [](CTitleDlg& dialog) {
         dialog.m_strTitle = "Cooling curve";
@@ -286,16 +287,16 @@ TEST_F(SaveForPrintingTest, EditedParticularsGoIntoTheSavedFile) {
             "Room at 21 \xB0"
             "C";
     };
-    g_UnsavedData = 1;
+    Program().acquisition.unsavedData = 1;
     const std::string path = PathOf("cooling.vq6");
     wxTEST_DIALOG(m_view->OnSaveForPrinting(), ExpectParticulars(answer),
                   wxExpectModal<wxFileDialog>(platform::ToWx(path)));
     const std::array<std::string, 4> expected = {"Cooling curve", "Ann", "8C",
                                                  "Room at 21 \xB0"
                                                  "C"};
-    EXPECT_EQ(g_PrintTexts, expected);
+    EXPECT_EQ(Program().files.printTexts, expected);
     EXPECT_EQ(SavedPrintTexts(path), expected);
-    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
 }
 
 }  // namespace

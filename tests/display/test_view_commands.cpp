@@ -20,6 +20,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -83,19 +84,19 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        g_LoggerVariant = c.variant;
-        g_ActiveChannel = c.activeBefore;
-        g_AnalysisMode = c.analysisMode;
-        g_DisplayMode = 99;
-        g_LogicScopeOn = 1;
-        g_ProcessedDataFlags = {0, 1, 0};
-        FitResult.equationShown = 1;
-        FitResult.equationLine1 = "y = 2x";
-        FitResult.equationLine2 = "r = 1";
-        g_MouseState.armed = 0;
-        g_MouseState.nextIsFirst = 0;
-        g_MouseState.measurementDone = 1;
-        g_MouseState.selectionSet = 1;
+        Program().acquisition.loggerVariant = c.variant;
+        Program().display.activeChannel = c.activeBefore;
+        Program().acquisition.analysisMode = c.analysisMode;
+        Program().display.displayMode = 99;
+        Program().painters.logicScopeOn = 1;
+        Program().document.processedDataFlags = {0, 1, 0};
+        Program().painters.fitResult.equationShown = 1;
+        Program().painters.fitResult.equationLine1 = "y = 2x";
+        Program().painters.fitResult.equationLine2 = "r = 1";
+        Program().interaction.mouseState.armed = 0;
+        Program().interaction.mouseState.nextIsFirst = 0;
+        Program().interaction.mouseState.measurementDone = 1;
+        Program().interaction.mouseState.selectionSet = 1;
         RecordingHost host;
         host.exitAnswer = c.exitAnswer;
         const ViewCommandRow* row = FindViewCommand(c.command);
@@ -103,18 +104,22 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         const bool ran = RunViewCommand(*row, host);
         const std::string label = std::to_string(c.command) + " variant " + std::to_string(c.variant);
         EXPECT_EQ(ran, c.expectedMode >= 0) << label;
-        EXPECT_EQ(g_DisplayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
-        EXPECT_EQ(g_ActiveChannel, c.expectedActive) << label;
-        EXPECT_EQ(g_LogicScopeOn, ran ? 0 : 1) << label;
-        EXPECT_EQ(g_ProcessedDataFlags[1] == 0, c.fitCleared) << label;
-        EXPECT_EQ(FitResult.equationShown == 0 && FitResult.equationLine1.empty() && FitResult.equationLine2.empty(),
+        EXPECT_EQ(Program().display.displayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
+        EXPECT_EQ(Program().display.activeChannel, c.expectedActive) << label;
+        EXPECT_EQ(Program().painters.logicScopeOn, ran ? 0 : 1) << label;
+        EXPECT_EQ(Program().document.processedDataFlags[1] == 0, c.fitCleared) << label;
+        EXPECT_EQ(Program().painters.fitResult.equationShown == 0 &&
+                      Program().painters.fitResult.equationLine1.empty() &&
+                      Program().painters.fitResult.equationLine2.empty(),
                   c.fitCleared)
             << label;
-        EXPECT_EQ(g_MouseState.armed == 1 && g_MouseState.nextIsFirst == 1 && g_MouseState.measurementDone == 0,
+        EXPECT_EQ(Program().interaction.mouseState.armed == 1 && Program().interaction.mouseState.nextIsFirst == 1 &&
+                      Program().interaction.mouseState.measurementDone == 0,
                   c.measurementReset)
             << label;
         // Only the meter views drop the time selection.
-        EXPECT_EQ(g_MouseState.selectionSet == 0, ran && (c.command == 33105 || c.command == 33023)) << label;
+        EXPECT_EQ(Program().interaction.mouseState.selectionSet == 0, ran && (c.command == 33105 || c.command == 33023))
+            << label;
         EXPECT_EQ(host.calls, c.calls) << label;
     }
 }
@@ -134,47 +139,47 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         bool checked;
     };
     const std::vector<Case> cases = {
-        {"mode 2", [] { g_DisplayMode = 2; }, ShowsMode<2>, true},
-        {"mode 3", [] { g_DisplayMode = 3; }, ShowsMode<2>, false},
-        {"mode 51", [] { g_DisplayMode = 51; }, ShowsMode<51>, true},
-        {"meters of the USB-logger variant", [] { g_DisplayMode = 33; }, ShowsDigitalMeters, true},
-        {"meters", [] { g_DisplayMode = 31; }, ShowsDigitalMeters, true},
-        {"multi scope", [] { g_DisplayMode = 32; }, ShowsMultiScope, true},
-        {"three strips", [] { g_DisplayMode = 12; }, ShowsThreeStrips, true},
+        {"mode 2", [] { Program().display.displayMode = 2; }, ShowsMode<2>, true},
+        {"mode 3", [] { Program().display.displayMode = 3; }, ShowsMode<2>, false},
+        {"mode 51", [] { Program().display.displayMode = 51; }, ShowsMode<51>, true},
+        {"meters of the USB-logger variant", [] { Program().display.displayMode = 33; }, ShowsDigitalMeters, true},
+        {"meters", [] { Program().display.displayMode = 31; }, ShowsDigitalMeters, true},
+        {"multi scope", [] { Program().display.displayMode = 32; }, ShowsMultiScope, true},
+        {"three strips", [] { Program().display.displayMode = 12; }, ShowsThreeStrips, true},
         {"logic scope is mode 12 too",
          [] {
-             g_DisplayMode = 12;
-             g_LogicScopeOn = 1;
+             Program().display.displayMode = 12;
+             Program().painters.logicScopeOn = 1;
          },
          ShowsThreeStrips, false},
         {"logic scope",
          [] {
-             g_DisplayMode = 12;
-             g_LogicScopeOn = 1;
+             Program().display.displayMode = 12;
+             Program().painters.logicScopeOn = 1;
          },
          ShowsLogicScope, true},
-        {"A and B separate", [] { g_DisplayMode = 65; }, ShowsMode<65>, true},
-        {"kinematics off below zero", [] { g_KinematicsGraphMode = -1; }, KinematicsGraph, false},
-        {"kinematics on", [] { g_KinematicsGraphMode = 2; }, KinematicsGraph, true},
-        {"zoom in", [] { g_MouseState.zoomInTool = 1; }, ZoomInTool, true},
-        {"zoom out off", [] { g_MouseState.zoomInTool = 1; }, ZoomOutTool, false},
-        {"coordinates", [] { g_MouseState.showCoordinates = 1; }, GraphCoordinates, true},
-        {"hum strong", [] { g_HumFilterLevel = 3; }, HumRemovalIs<3>, true},
-        {"hum off", [] { g_HumFilterLevel = 3; }, HumRemovalIs<0>, false},
-        {"thick", [] { g_ThickTraces = 1; }, ThickPen, true},
-        {"standard", [] { g_ThickTraces = 1; }, StandardPen, false},
-        {"refresh low", [] { g_RefreshHigh = 0; }, RefreshLow, true},
-        {"grid", [] { g_ShowGrid = 1; }, Grid, true},
-        {"statistics", [] { g_AutoStatistics = 0; }, AutoStatistics, false},
+        {"A and B separate", [] { Program().display.displayMode = 65; }, ShowsMode<65>, true},
+        {"kinematics off below zero", [] { Program().tools.kinematicsGraphMode = -1; }, KinematicsGraph, false},
+        {"kinematics on", [] { Program().tools.kinematicsGraphMode = 2; }, KinematicsGraph, true},
+        {"zoom in", [] { Program().interaction.mouseState.zoomInTool = 1; }, ZoomInTool, true},
+        {"zoom out off", [] { Program().interaction.mouseState.zoomInTool = 1; }, ZoomOutTool, false},
+        {"coordinates", [] { Program().interaction.mouseState.showCoordinates = 1; }, GraphCoordinates, true},
+        {"hum strong", [] { Program().files.humFilterLevel = 3; }, HumRemovalIs<3>, true},
+        {"hum off", [] { Program().files.humFilterLevel = 3; }, HumRemovalIs<0>, false},
+        {"thick", [] { Program().painters.thickTraces = 1; }, ThickPen, true},
+        {"standard", [] { Program().painters.thickTraces = 1; }, StandardPen, false},
+        {"refresh low", [] { Program().files.refreshHigh = 0; }, RefreshLow, true},
+        {"grid", [] { Program().painters.showGrid = 1; }, Grid, true},
+        {"statistics", [] { Program().painters.autoStatistics = 0; }, AutoStatistics, false},
         {"USB input KSL/mini",
          [] {
-             g_InputType = 30;
+             Program().acquisition.inputType = 30;
              g_LoggerFlags[14] = 1;
          },
          UsbLoggerInput, true},
-        {"zero channel 3", [] { g_ZeroArmed[2] = 1; }, ZeroArmed<3>, true},
-        {"smooth channel 3", [] { g_ChannelSmoothing[2] = 1; }, Smoothing<3>, true},
-        {"stereo", [] { g_MonoFlag = 0; }, Stereo, true},
+        {"zero channel 3", [] { Program().loggerServices.zeroArmed[2] = 1; }, ZeroArmed<3>, true},
+        {"smooth channel 3", [] { Program().acquisition.channelSmoothing[2] = 1; }, Smoothing<3>, true},
+        {"stereo", [] { Program().files.monoFlag = 0; }, Stereo, true},
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
@@ -186,7 +191,7 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
     EXPECT_FALSE(OpenWithSettings(DocumentCommandFlags{false, true}));
     // "qLinker ..." is checked for the box on the soundcard.
     RestoreLoadTimeGlobals();
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 0;
     EXPECT_TRUE(QlinkerOnSoundcard({}));
     g_LoggerFlags[14] = 1;
@@ -240,17 +245,17 @@ class BestYScaleTest : public ViewCommandsTest {
 protected:
     void SetUp() override {
         ViewCommandsTest::SetUp();
-        g_InputType = 0;  // soundcard: a code is code / 32767 units
-        g_ChannelCount = 3;
-        g_TimeBaseSteps[0] = 1000;
-        g_ChannelTimeSpan[0] = 1000;
-        g_ChannelStartSample.fill(0);
-        g_ChannelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        Program().acquisition.inputType = 0;  // soundcard: a code is code / 32767 units
+        Program().document.channelCount = 3;
+        Program().display.timeBaseSteps[0] = 1000;
+        Program().display.channelTimeSpan[0] = 1000;
+        Program().painters.channelStartSample.fill(0);
+        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (int c = 0; c < 4; ++c) {
-            g_ChannelSensor[static_cast<size_t>(c)] = 100 + c;
-            g_SensorMin[static_cast<size_t>(100 + c)] = -1;
-            g_SensorMax[static_cast<size_t>(100 + c)] = 1;
-            g_SensorUnit[static_cast<size_t>(100 + c)] = "V";
+            Program().acquisition.channelSensor[static_cast<size_t>(c)] = 100 + c;
+            Program().sensors.sensorMin[static_cast<size_t>(100 + c)] = -1;
+            Program().sensors.sensorMax[static_cast<size_t>(100 + c)] = 1;
+            Program().sensors.sensorUnit[static_cast<size_t>(100 + c)] = "V";
         }
         for (auto& b : m_buffers) b.assign(100, 0);
     }
@@ -259,19 +264,19 @@ protected:
         for (size_t c = 0; c < 4; ++c) in.buffers[c] = m_buffers[c];
         in.displayCount = 100;
         in.acquired = 100;
-        in.channelCount = g_ChannelCount;
+        in.channelCount = Program().document.channelCount;
         return in;
     }
     // The step and position ChooseBestYScale gives channel 1 for lo..hi, the globals left as they were.
     std::pair<int, int> Expected(double lo, double hi) {
-        const auto step = g_ChannelAmpStep;
-        const auto code = g_ChannelAmpCode;
-        const auto slider = g_ChannelSliderPos;
+        const auto step = Program().painters.channelAmpStep;
+        const auto code = Program().display.channelAmpCode;
+        const auto slider = Program().painters.channelSliderPos;
         ChooseBestYScale(1, lo, hi);
-        const std::pair<int, int> result{g_ChannelAmpStep[0], g_ChannelSliderPos[0]};
-        g_ChannelAmpStep = step;
-        g_ChannelAmpCode = code;
-        g_ChannelSliderPos = slider;
+        const std::pair<int, int> result{Program().painters.channelAmpStep[0], Program().painters.channelSliderPos[0]};
+        Program().painters.channelAmpStep = step;
+        Program().display.channelAmpCode = code;
+        Program().painters.channelSliderPos = slider;
         return result;
     }
     std::array<std::vector<int16_t>, 4> m_buffers;
@@ -284,19 +289,19 @@ TEST_F(BestYScaleTest, ComparisonTakesTheGroupsWidestRangeWhicheverChannelHoldsI
     const auto expected = Expected(-9830 / 32767.0, 6553 / 32767.0);
     ASSERT_TRUE(ApplyBestYScaleForComparison(Inputs()));
     for (size_t c = 0; c < 3; ++c) {
-        EXPECT_EQ(g_ChannelAmpStep[c], expected.first) << c;
-        EXPECT_EQ(g_ChannelSliderPos[c], expected.second) << c;
-        EXPECT_EQ(g_ChannelAmpCode[c], g_ChannelAmpCode[0]) << c;
+        EXPECT_EQ(Program().painters.channelAmpStep[c], expected.first) << c;
+        EXPECT_EQ(Program().painters.channelSliderPos[c], expected.second) << c;
+        EXPECT_EQ(Program().display.channelAmpCode[c], Program().display.channelAmpCode[0]) << c;
     }
 }
 
 TEST_F(BestYScaleTest, ComparisonWithoutAGroupScalesNothing) {
-    g_SensorUnit[101] = "v";
-    g_SensorUnit[102] = "A";
+    Program().sensors.sensorUnit[101] = "v";
+    Program().sensors.sensorUnit[102] = "A";
     m_buffers[0][10] = 3277;
-    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
+    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
     EXPECT_FALSE(ApplyBestYScaleForComparison(Inputs()));
-    EXPECT_EQ(g_ChannelSliderPos[0], 7);
+    EXPECT_EQ(Program().painters.channelSliderPos[0], 7);
 }
 
 TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
@@ -305,36 +310,36 @@ TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
     m_buffers[2][30] = 9830;
     m_buffers[3][40] = 9830;
     const auto first = Expected(0, 3277 / 32767.0);
-    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
+    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
     // The USB-logger variant takes channel 4 too, when four are shown.
-    g_LoggerVariant = 5;
-    g_ChannelCount = 4;
+    Program().acquisition.loggerVariant = 5;
+    Program().document.channelCount = 4;
     ApplyBestYScale(Inputs());
-    EXPECT_EQ(g_ChannelAmpStep[0], first.first);
-    EXPECT_EQ(g_ChannelSliderPos[0], first.second);
-    for (size_t c = 1; c < 4; ++c) EXPECT_NE(g_ChannelSliderPos[c], 7) << c;
+    EXPECT_EQ(Program().painters.channelAmpStep[0], first.first);
+    EXPECT_EQ(Program().painters.channelSliderPos[0], first.second);
+    for (size_t c = 1; c < 4; ++c) EXPECT_NE(Program().painters.channelSliderPos[c], 7) << c;
     // In USB input a channel without a sensor keeps its scale; channels past the count too.
-    g_ChannelSliderPos = {7, 7, 7, 7, 7, 7};
-    g_InputType = 30;
-    g_ChannelSensor[1] = 0;
-    g_ChannelCount = 3;
+    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
+    Program().acquisition.inputType = 30;
+    Program().acquisition.channelSensor[1] = 0;
+    Program().document.channelCount = 3;
     ApplyBestYScale(Inputs());
-    EXPECT_EQ(g_ChannelSliderPos[1], 7);
-    EXPECT_EQ(g_ChannelSliderPos[3], 7);
-    EXPECT_NE(g_ChannelSliderPos[2], 7);
+    EXPECT_EQ(Program().painters.channelSliderPos[1], 7);
+    EXPECT_EQ(Program().painters.channelSliderPos[3], 7);
+    EXPECT_NE(Program().painters.channelSliderPos[2], 7);
 }
 
 TEST_F(BestYScaleTest, OnlyTheVisiblePartCounts) {
     // A 10 s record, a tenth of it on screen from sample 0: the spike at 50 lies off screen.
-    g_TimeBaseSteps[0] = 10;
-    g_ChannelTimeSpan[0] = 1;
+    Program().display.timeBaseSteps[0] = 10;
+    Program().display.channelTimeSpan[0] = 1;
     m_buffers[0][5] = 3277;
     m_buffers[0][50] = 32767;
     const auto expected = Expected(0, 3277 / 32767.0);
-    g_ChannelCount = 1;
+    Program().document.channelCount = 1;
     ApplyBestYScale(Inputs());
-    EXPECT_EQ(g_ChannelAmpStep[0], expected.first);
-    EXPECT_EQ(g_ChannelSliderPos[0], expected.second);
+    EXPECT_EQ(Program().painters.channelAmpStep[0], expected.first);
+    EXPECT_EQ(Program().painters.channelSliderPos[0], expected.second);
 }
 
 }  // namespace

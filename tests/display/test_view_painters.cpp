@@ -10,6 +10,7 @@
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -28,128 +29,128 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
     const View views[] = {
         {"mode12_three_strips",
          [this] {
-             g_DisplayMode = 12;
-             g_InputType = 10;
+             Program().display.displayMode = 12;
+             Program().acquisition.inputType = 10;
              m_data.capturedChannelCount = 3;
-             g_AutoStatistics = 1;
+             Program().painters.autoStatistics = 1;
          }},
         {"mode12_logic_scope",
          [this] {
-             g_DisplayMode = 12;
+             Program().display.displayMode = 12;
              LoggerInput();
-             g_LogicScopeOn = 1;
+             Program().painters.logicScopeOn = 1;
              UpdateChannelScales();
          }},
         {"mode21_edge_runs",
          [this] {
-             g_DisplayMode = 21;
+             Program().display.displayMode = 21;
              for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i > 600 && i < 1400 ? 32000 : m_buffers[1][i];
          }},
         {"mode22_manual_line_point",
          [this] {
-             g_DisplayMode = 22;
-             g_ManualSampling = 1;
-             g_ManualPointCount = 8;
-             g_PlotWithLines = g_PlotWithPoints = 1;
+             Program().display.displayMode = 22;
+             Program().document.manualSampling = 1;
+             Program().document.manualPointCount = 8;
+             Program().display.plotWithLines = Program().display.plotWithPoints = 1;
              m_buffers[1][3] = 32000;  // one point far above the plot
          }},
         {"mode55_sweep_incomplete",
          [this] {
-             g_DisplayMode = 55;
+             Program().display.displayMode = 55;
              LoggerInput();
-             g_LoggerOscMode = 1;
+             Program().acquisition.loggerOscMode = 1;
              g_LoggerFlags[12] = 1;
-             g_AcqSettings[10] = 4;
+             Program().acquisition.acqSettings[10] = 4;
              g_SweepBlockCount = 3;
          }},
         {"mode55_sweep_complete",
          [this] {
-             g_DisplayMode = 55;
+             Program().display.displayMode = 55;
              LoggerInput();
-             g_LoggerOscMode = 1;
+             Program().acquisition.loggerOscMode = 1;
              g_LoggerFlags[12] = 1;
-             g_AcqSettings[10] = 4;
+             Program().acquisition.acqSettings[10] = 4;
              g_SweepBlockCount = 5;
-             g_AutoStatistics = 1;
+             Program().painters.autoStatistics = 1;
          }},
         {"mode55_analysis_mode2",
          [this] {
-             g_DisplayMode = 55;
+             Program().display.displayMode = 55;
              LoggerInput();
-             g_AnalysisMode = 2;
+             Program().acquisition.analysisMode = 2;
          }},
         {"mode30_full",
          [this] {
-             g_DisplayMode = 30;
+             Program().display.displayMode = 30;
              LoggerInput();
          }},
         {"mode30_values_only",
          [this] {
-             g_DisplayMode = 30;
+             Program().display.displayMode = 30;
              LoggerInput();
          },
          true},
         {"mode31_full",
          [] {
-             g_DisplayMode = 31;
-             g_InputType = 10;
+             Program().display.displayMode = 31;
+             Program().acquisition.inputType = 10;
          }},
         {"mode31_values_only",
          [] {
-             g_DisplayMode = 31;
-             g_InputType = 10;
+             Program().display.displayMode = 31;
+             Program().acquisition.inputType = 10;
          },
          true},
         {"mode32_full",
          [this] {
-             g_DisplayMode = 32;
+             Program().display.displayMode = 32;
              LoggerInput();
          }},
         {"mode33_full",
          [this] {
-             g_DisplayMode = 33;
+             Program().display.displayMode = 33;
              LoggerInput();
-             g_Ch4Internal = 1;
+             Program().painters.ch4Internal = 1;
          }},
         {"mode57_full",
          [this] {
-             g_DisplayMode = 57;
+             Program().display.displayMode = 57;
              LoggerInput();
          }},
         {"mode57_values_only",
          [this] {
-             g_DisplayMode = 57;
+             Program().display.displayMode = 57;
              LoggerInput();
          },
          true},
         {"mode64_a_and_b_both_2",
          [] {
-             g_DisplayMode = 64;
-             g_InputType = 10;
-             g_ChannelA = g_ChannelB = 2;
-             g_AutoStatistics = 1;
+             Program().display.displayMode = 64;
+             Program().acquisition.inputType = 10;
+             Program().painters.channelA = Program().painters.channelB = 2;
+             Program().painters.autoStatistics = 1;
          }},
         {"mode65_a4_b6_one_buffer",
          [this] {
-             g_DisplayMode = 65;
-             g_InputType = 0;
+             Program().display.displayMode = 65;
+             Program().acquisition.inputType = 0;
              m_data.capturedChannelCount = 1;
-             g_ChannelA = 4;
-             g_ChannelB = 6;
+             Program().painters.channelA = 4;
+             Program().painters.channelB = 6;
          }},
         {"mode66_a_against_b",
          [] {
-             g_DisplayMode = 66;
-             g_InputType = 10;
-             g_ChannelA = 1;
-             g_ChannelB = 3;
+             Program().display.displayMode = 66;
+             Program().acquisition.inputType = 10;
+             Program().painters.channelA = 1;
+             Program().painters.channelB = 3;
          }},
         {"mode67_titration",
          [this] {
-             g_DisplayMode = 67;
+             Program().display.displayMode = 67;
              LoggerInput();
-             g_ChannelA = 2;
-             g_ChannelB = 1;
+             Program().painters.channelA = 2;
+             Program().painters.channelB = 1;
          }},
     };
     for (const View& view : views) {
@@ -177,50 +178,50 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
     const View views[] = {
         {"printed_mode12_three_strips",
          [this] {
-             g_DisplayMode = 12;
-             g_InputType = 10;
+             Program().display.displayMode = 12;
+             Program().acquisition.inputType = 10;
              m_data.capturedChannelCount = 3;
          },
          [&](ScopePainter& p) { p.PaintFirst3Separate(x0, y0, w, h, 1000, 0); }},
         {"printed_mode21_xy",
          [] {
-             g_DisplayMode = 21;
-             g_InputType = 10;
+             Program().display.displayMode = 21;
+             Program().acquisition.inputType = 10;
          },
          [&](ScopePainter& p) { p.PaintChannel1Vs2(x0, y0, w, h, 2, 1); }},
         {"printed_mode30_meters",
          [this] {
-             g_DisplayMode = 30;
+             Program().display.displayMode = 30;
              LoggerInput();
          },
          [&](ScopePainter& p) { p.PaintMeterPanel3Ch(x0, y0, w, h, false); }},
         {"printed_mode55_logger_osc",
          [this] {
-             g_DisplayMode = 55;
+             Program().display.displayMode = 55;
              LoggerInput();
              for (int c : {1, 2, 5}) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c - 1)] = true;
          },
          [&](ScopePainter& p) { p.PaintLoggerOsc(x0, y0, w, h, 1000, 0); }},
         {"printed_mode57_logger_meters",
          [this] {
-             g_DisplayMode = 57;
+             Program().display.displayMode = 57;
              LoggerInput();
          },
          [&](ScopePainter& p) { p.PaintLoggerMeterPanel(x0, y0, w, h, false); }},
         {"printed_mode64_a_and_b",
          [] {
-             g_DisplayMode = 64;
-             g_InputType = 10;
-             g_ChannelA = 1;
-             g_ChannelB = 2;
+             Program().display.displayMode = 64;
+             Program().acquisition.inputType = 10;
+             Program().painters.channelA = 1;
+             Program().painters.channelB = 2;
          },
          [&](ScopePainter& p) { p.PaintChannelsAAndBOverlap(x0, y0, w, h, 1000, 0); }},
         {"printed_mode65_a_and_b",
          [] {
-             g_DisplayMode = 65;
-             g_InputType = 10;
-             g_ChannelA = 2;
-             g_ChannelB = 1;
+             Program().display.displayMode = 65;
+             Program().acquisition.inputType = 10;
+             Program().painters.channelA = 2;
+             Program().painters.channelB = 1;
          },
          [&](ScopePainter& p) { p.PaintChannelsAAndBSeparate(x0, y0, w, h, 1000, 0); }},
     };
@@ -243,7 +244,7 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
 // --- Mode 12 ------------------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;
     ScopePainter painter(m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320;
@@ -269,14 +270,16 @@ TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
     m_data.capturedChannelCount = 2;
     ScopePainter(m_dc, m_fonts, m_data).PaintFirst3Separate(x0, y0, w, h, 1000, 0);
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), pens[2]).size(), 1u);
-    EXPECT_TRUE(Contains(
-        m_dc.Calls(), "text 220," + std::to_string(static_cast<int>(0.67 * g_PlotRect.height + y0 + 3)) + " \"CH3\""));
+    EXPECT_TRUE(
+        Contains(m_dc.Calls(), "text 220," +
+                                   std::to_string(static_cast<int>(0.67 * Program().display.plotRect.height + y0 + 3)) +
+                                   " \"CH3\""));
 }
 
 TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
     LoggerInput();
     m_data.capturedChannelCount = 3;
-    g_LogicScopeOn = 1;
+    Program().painters.logicScopeOn = 1;
     UpdateChannelScales();
     ScopePainter painter(m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320, half = 107 / 2;
@@ -302,13 +305,13 @@ TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
 // --- X-Y views ----------------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
-    g_DisplayMode = 21;  // channel 2 across, channel 1 up
-    g_InputType = 10;
+    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
+    Program().acquisition.inputType = 10;
     // Channel 2 beyond the right edge for a long run.
     for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i >= 600 && i < 1400 ? 32000 : 0;
     Attach();
-    g_ChannelAmpStep[1] = 5;  // the finest step: 32000 lies far right of the plot
-    g_ShowGrid = 0;
+    Program().painters.channelAmpStep[1] = 5;  // the finest step: 32000 lies far right of the plot
+    Program().painters.showGrid = 0;
     ScopePainter painter(m_dc, m_fonts, m_data);
     const int x0 = 100, y0 = 50, w = 320, h = 320;
     painter.PaintChannel1Vs2(x0, y0, w, h, 2, 1);
@@ -332,12 +335,12 @@ TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
 }
 
 TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) {
-    g_DisplayMode = 22;  // channel 1 across, channel 2 up
-    g_InputType = 0;
+    Program().display.displayMode = 22;  // channel 1 across, channel 2 up
+    Program().acquisition.inputType = 0;
     m_data.capturedChannelCount = 1;
     m_buffers[1].clear();  // channel 2 holds nothing and is not read
     Attach();
-    g_ShowGrid = 0;
+    Program().painters.showGrid = 0;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintChannel1Vs2(100, 50, 320, 320, 1, 2);
     const auto trace = SegmentsWithPen(m_dc.Calls(), "0 1 #ff8040");
@@ -346,20 +349,20 @@ TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) 
 }
 
 TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
-    g_DisplayMode = 66;
-    g_InputType = 10;
-    g_ChannelA = 1;
-    g_ChannelB = 2;
-    g_ManualSampling = 1;
-    g_ManualPointCount = 3;
-    g_PlotWithLines = 1;
-    g_PlotWithPoints = 1;
-    g_ShowGrid = 0;
+    Program().display.displayMode = 66;
+    Program().acquisition.inputType = 10;
+    Program().painters.channelA = 1;
+    Program().painters.channelB = 2;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 3;
+    Program().display.plotWithLines = 1;
+    Program().display.plotWithPoints = 1;
+    Program().painters.showGrid = 0;
     // Points at the centre, far above the top, and back at the centre (channel 2 up).
     m_buffers[0] = {0, 0, 0};
     m_buffers[1] = {0, 32000, 0};
     Attach();
-    g_ChannelAmpStep[1] = 5;
+    Program().painters.channelAmpStep[1] = 5;
     ScopePainter painter(m_dc, m_fonts, m_data);
     const int x0 = 100, y0 = 50, w = 320, h = 320;
     painter.PaintChannelAVsB(x0, y0, w, h, 1, 2);
@@ -377,10 +380,10 @@ TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
 }
 
 TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
-    g_DisplayMode = 66;
-    g_InputType = 10;
-    g_ClearXYPending = 1;
-    const PlotRect& p = g_PlotRect;
+    Program().display.displayMode = 66;
+    Program().acquisition.inputType = 10;
+    Program().painters.clearXYPending = 1;
+    const PlotRect& p = Program().display.plotRect;
     const std::string fill = "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
                              std::to_string(p.left + p.width16 + 1) + "," + std::to_string(p.top + p.height + 1);
     ScopePainter painter(m_dc, m_fonts, m_data);
@@ -393,8 +396,8 @@ TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
 }
 
 TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid) {
-    g_DisplayMode = 67;
-    g_InputType = 10;
+    Program().display.displayMode = 67;
+    Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintTitrationXY(100, 50, 320, 320, 2, 1, true);
@@ -407,17 +410,17 @@ TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid)
 }
 
 TEST_F(ViewPaintersTest, ChannelsOutsideOneToSixAreNotDrawn) {
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     for (int mode : {64, 65, 66, 67}) {
         SCOPED_TRACE(mode);
-        g_DisplayMode = mode;
-        g_ChannelA = 9;
-        g_ChannelB = -1;
+        Program().display.displayMode = mode;
+        Program().painters.channelA = 9;
+        Program().painters.channelB = -1;
         const auto calls = Paint();
         for (const Segment& s : Segments(calls)) {
             // Only the frame, grid and legend lines: no trace column inside the plot.
             if (s.pen.find("#00ff00") != std::string::npos || s.pen.find("#ff8040") != std::string::npos) {
-                EXPECT_LE(s.x2, g_PlotRect.left + 15) << s.pen;
+                EXPECT_LE(s.x2, Program().display.plotRect.left + 15) << s.pen;
             }
         }
     }
@@ -427,8 +430,8 @@ TEST_F(ViewPaintersTest, ChannelsOutsideOneToSixAreNotDrawn) {
 
 TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
     LoggerInput();
-    g_DisplayMode = 55;
-    g_LoggerOscMode = 1;
+    Program().display.displayMode = 55;
+    Program().acquisition.loggerOscMode = 1;
     g_LoggerFlags[12] = 1;
     struct Case {
         int rateIndex, blocks;
@@ -436,31 +439,31 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
     };
     const Case cases[] = {{4, 4, false}, {4, 5, true}, {16, 5, false}, {16, 1000, true}};
     for (const Case& c : cases) {
-        g_AcqSettings[10] = c.rateIndex;
+        Program().acquisition.acqSettings[10] = c.rateIndex;
         g_SweepBlockCount = c.blocks;
         const auto calls = PaintScopeOnly();
         const bool traces = !SegmentsWithPen(calls, "0 1 #00ff00").empty();
         EXPECT_EQ(traces, c.traces) << c.rateIndex << " " << c.blocks;
         // Between sweeps neither legend nor frame is drawn.
-        EXPECT_EQ(Contains(calls, "text " + std::to_string(g_PlotRect.left + 20) + "," +
-                                      std::to_string(g_PlotRect.top + 3) + " \"CH1\""),
+        EXPECT_EQ(Contains(calls, "text " + std::to_string(Program().display.plotRect.left + 20) + "," +
+                                      std::to_string(Program().display.plotRect.top + 3) + " \"CH1\""),
                   c.traces);
     }
     g_SweepBlockCount = 0;
 }
 
 TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
-    g_DisplayMode = 55;
-    g_InputType = 10;
+    Program().display.displayMode = 55;
+    Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;  // only CH1 and CH2 are drawn
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
     EXPECT_FALSE(SegmentsWithPen(m_dc.Calls(), "0 1 #ff0000").size() < 100);
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), "0 1 #00ffff").size(), 1u);  // the legend line only
     m_dc.Clear();
-    g_AnalysisMode = 2;
-    g_InputType = 30;
-    g_ChannelSensor = {40, 40, 40, 40, 40, 0};
+    Program().acquisition.analysisMode = 2;
+    Program().acquisition.inputType = 30;
+    Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
     painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
     const auto& calls = m_dc.Calls();
     // Row 1 reads "Original Data" with channel 1's name, drawn in channel 2's pen; the others "Processed Data".
@@ -475,7 +478,7 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
 }
 
 TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
-    g_DisplayMode = 55;
+    Program().display.displayMode = 55;
     LoggerInput();
     g_LoggerStreamSwitches.channelEnabled[0] = true;
     g_LoggerStreamSwitches.channelEnabled[3] = true;
@@ -494,10 +497,10 @@ TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
 // --- A and B views -----------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
-    g_DisplayMode = 64;
-    g_InputType = 10;
-    g_ChannelA = g_ChannelB = 2;
-    g_AutoStatistics = 1;
+    Program().display.displayMode = 64;
+    Program().acquisition.inputType = 10;
+    Program().painters.channelA = Program().painters.channelB = 2;
+    Program().painters.autoStatistics = 1;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintChannelsAAndBOverlap(200, 50, 400, 320, 1000, 0);
     const auto& calls = m_dc.Calls();
@@ -510,11 +513,11 @@ TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
 }
 
 TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
-    g_DisplayMode = 65;
-    g_InputType = 0;
+    Program().display.displayMode = 65;
+    Program().acquisition.inputType = 0;
     m_data.capturedChannelCount = 1;
-    g_ChannelA = 4;
-    g_ChannelB = 6;
+    Program().painters.channelA = 4;
+    Program().painters.channelB = 6;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintChannelsAAndBSeparate(200, 50, 400, 320, 1000, 0);
     const auto a = SegmentsWithPen(m_dc.Calls(), "0 1 #ff963c");
@@ -528,8 +531,8 @@ TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
 // --- Statistics on every time painter ----------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
-    g_InputType = 10;
-    g_AutoStatistics = 1;
+    Program().acquisition.inputType = 10;
+    Program().painters.autoStatistics = 1;
     const int x0 = 200, y0 = 50, w = 700, h = 320;
     struct Case {
         const char* name;
@@ -541,7 +544,7 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dc.Clear();
-        g_DisplayMode = 1;
+        Program().display.displayMode = 1;
         ScopePainter painter(m_dc, m_fonts, m_data);
         painter.PaintOriginalAndProcessed(x0, y0, w, h, c.span, 2, 0);
         const auto& calls = m_dc.Calls();
@@ -559,21 +562,21 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
         }
     }
     // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ScopePainter single(m_dc, m_fonts, m_data);
     single.PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
     ASSERT_TRUE(single.Result().frequency);
     EXPECT_NEAR(*single.Result().frequency, 0.02 / (2 * 3.14159265) * 2000, 0.1);
     // A trace alone in its strip keeps its extremes on the two lines below its readout.
     m_dc.Clear();
-    g_DisplayMode = 10;
+    Program().display.displayMode = 10;
     ScopePainter(m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
     const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20) + " \"  Max="), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 40) + " \"  Min="), 1);
     // Mode 55 writes its rows 20 pixels apart.
     m_dc.Clear();
-    g_DisplayMode = 55;
+    Program().display.displayMode = 55;
     ScopePainter(m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
     EXPECT_TRUE(
         Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
@@ -581,12 +584,12 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
 
 TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
     // A sensor of 0 to 5 V (not symmetric about 0): the extremes convert like the mean.
-    g_SensorMin[7] = 0;
-    g_SensorMax[7] = 5;
-    g_SensorUnit[7] = "V";
-    g_SensorDecimals[7] = 3;
-    g_ChannelSensor[0] = 7;
-    g_InputType = 30;
+    Program().sensors.sensorMin[7] = 0;
+    Program().sensors.sensorMax[7] = 5;
+    Program().sensors.sensorUnit[7] = "V";
+    Program().sensors.sensorDecimals[7] = 3;
+    Program().acquisition.channelSensor[0] = 7;
+    Program().acquisition.inputType = 30;
     std::vector<int16_t> ring(2000);
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int16_t>(i % 200 < 100 ? 32767 : -32767);
     const TraceSource raw{ring, 2000, 2000};
@@ -610,7 +613,7 @@ TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
     ASSERT_TRUE(painter.Result().frequency);
     EXPECT_NEAR(*painter.Result().frequency, 10, 1e-3);
     // A unit beginning with "<" is written in the Symbol font without it.
-    g_SensorUnit[7] = "<W";
+    Program().sensors.sensorUnit[7] = "<W";
     m_dc.Clear();
     painter.DrawAmplitudeStats(100, 50, 400, flat, 0, 5, 1, 1000);
     EXPECT_TRUE(Contains(m_dc.Calls(), "font Symbol 15 600 0"));
@@ -626,11 +629,11 @@ TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
 
 TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
     LoggerInput();
-    g_ChannelSensor[1] = 0;  // no sensor on channel 2
-    g_ChannelReading = {12.34, 5, 6.26, 7, 8};
-    g_DisplayMode = 30;
+    Program().acquisition.channelSensor[1] = 0;  // no sensor on channel 2
+    Program().bufferCycle.channelReading = {12.34, 5, 6.26, 7, 8};
+    Program().display.displayMode = 30;
     const auto full = Paint();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const int b = p.width / 2;
     // Channel 2's trace is missing, its panel and name are drawn, its reading is not (not present).
     EXPECT_TRUE(SegmentsWithPen(full, "0 1 #ff0000").size() <= 1);
@@ -652,12 +655,12 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
     }
     EXPECT_TRUE(Contains(valuesOnly, "text " + std::to_string(p.left + b / 2 - 10) + "," +
                                          std::to_string(p.top + p.height / 6 + 8) + " \"  12.3 C  \""));
-    EXPECT_FLOAT_EQ(g_MeterDisplayValue[0], 12.34f);
+    EXPECT_FLOAT_EQ(Program().painters.meterDisplayValue[0], 12.34f);
 }
 
 TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
-    g_DisplayMode = 31;
-    g_InputType = 10;
+    Program().display.displayMode = 31;
+    Program().acquisition.inputType = 10;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.PaintMeterPanel3Ch(100, 50, 600, 300, false);
     // The column starts 160 pixels right of the left edge and is 280 pixels wide to its margin.
@@ -668,9 +671,9 @@ TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
 }
 
 TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
-    g_DisplayMode = 33;
+    Program().display.displayMode = 33;
     LoggerInput();
-    g_Ch4Internal = 1;
+    Program().painters.ch4Internal = 1;
     for (int kind : {0, 1}) {
         g_LoggerType99 = kind;
         m_dc.Clear();
@@ -686,12 +689,13 @@ TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
 TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     testing_support::TempFolder folder;
     // The user chose a dark blue observation screen.
-    g_ScopeColors[kColorObservationScreen] = g_ChosenObservationScreenColor = MakeRgb(0, 0, 90);
+    Program().display.scopeColors[kColorObservationScreen] = Program().display.chosenObservationScreenColor =
+        MakeRgb(0, 0, 90);
     LoggerInput();
-    g_DisplayMode = 30;
+    Program().display.displayMode = 30;
     Paint();
-    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
-    EXPECT_EQ(g_MeterPanelColor, g_ScopeColors[kColorBackground]);
+    EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
+    EXPECT_EQ(Program().display.meterPanelColor, Program().display.scopeColors[kColorBackground]);
     // A printed meter page leaves the screen colour white until a meter view paints the screen again.
     {
         m_dc.Clear();
@@ -704,15 +708,15 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
         EXPECT_TRUE(Contains(m_dc.Calls(), "font Symbol 150 400 0"));  // 18 points at 600 dots an inch
         KeepPaintResult(printer.Result());
     }
-    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(255, 255, 255));
-    EXPECT_EQ(g_MeterPanelColor, MakeRgb(255, 255, 255));
-    g_DisplayMode = 2;
-    const PlotRect& p = g_PlotRect;
+    EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(255, 255, 255));
+    EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(255, 255, 255));
+    Program().display.displayMode = 2;
+    const PlotRect& p = Program().display.plotRect;
     EXPECT_TRUE(Contains(Paint(), "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
                                       std::to_string(p.left + p.width + 1) + "," +
                                       std::to_string(p.top + p.height + 1) + " #ffffff"));
     // A later colour change writes the user's colour, never the meter's white.
-    g_ScopeColors[kColorChannel1] = MakeRgb(1, 2, 3);
+    Program().display.scopeColors[kColorChannel1] = MakeRgb(1, 2, 3);
     ASSERT_TRUE(SaveColorSettings(folder.Path()));
     std::ifstream file(folder.Path() / "colorsettings");
     std::vector<std::string> lines;
@@ -721,11 +725,11 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     EXPECT_EQ(lines[1], "0\t0\t90");
     EXPECT_EQ(lines[4], "1\t2\t3");
     // While a capture runs the panels leave the colours as they are.
-    g_ScopeColors[kColorObservationScreen] = MakeRgb(0, 0, 90);
+    Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 90);
     m_data.captureRunning = true;
-    g_DisplayMode = 30;
+    Program().display.displayMode = 30;
     Paint();
-    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 90));
+    EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 90));
 }
 
 // --- Bad input -----------------------------------------------------------------------------------------
@@ -749,20 +753,20 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
                 Attach();
                 m_data.displaySampleCount = state.displayCount;
                 m_data.acquiredSampleCount = state.acquired;
-                g_ChannelStartSample.fill(state.start);
-                g_DisplayMode = mode;
-                g_AutoStatistics = 1;
-                g_LogicScopeOn = variant;
-                g_LoggerOscMode = variant;
+                Program().painters.channelStartSample.fill(state.start);
+                Program().display.displayMode = mode;
+                Program().painters.autoStatistics = 1;
+                Program().painters.logicScopeOn = variant;
+                Program().acquisition.loggerOscMode = variant;
                 g_SweepBlockCount = 5;
-                g_AcqSettings[10] = 4;
-                g_ChannelTimeSpan.fill(variant ? 50 : 1000);
+                Program().acquisition.acqSettings[10] = 4;
+                Program().display.channelTimeSpan.fill(variant ? 50 : 1000);
                 UpdateChannelScales();
                 std::vector<std::string> calls = Paint();
                 const std::vector<std::string> again = PaintScopeOnly();
                 calls.insert(calls.end(), again.begin(), again.end());
                 // Whatever the buffers hold, every line stays within the plot and its frame.
-                const PlotRect& p = g_PlotRect;
+                const PlotRect& p = Program().display.plotRect;
                 for (const Segment& line : Segments(calls)) {
                     EXPECT_TRUE(line.x2 >= p.left - 2 && line.x2 <= p.left + std::max(p.width, p.width16) + 2 &&
                                 line.y2 >= p.top - 2 && line.y2 <= p.top + p.height + 2)

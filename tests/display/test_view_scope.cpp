@@ -27,6 +27,7 @@
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -38,28 +39,28 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     DocumentData& document = *m_view->GetDocument();
     document.m_ChannelBufferBytes = 2 * 4000;
     document.m_ChannelData[0].assign(4000, 16000);  // a flat trace half way up
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     g_LoggerFlags[14] = 0;
-    g_SampleCount = 4000;
-    g_SamplingRateF = 4000;
-    g_DisplayMode = 2;
-    g_ShowGrid = 0;
-    g_ThickTraces = 0;  // the start-up quick settings may choose the thick pen
-    g_ChannelCount = 1;
-    g_ChannelSensor[0] = 0;
-    g_SensorMin[0] = -1;
-    g_SensorMax[0] = 1;
+    Program().acquisition.sampleCount = 4000;
+    Program().document.samplingRateF = 4000;
+    Program().display.displayMode = 2;
+    Program().painters.showGrid = 0;
+    Program().painters.thickTraces = 0;  // the start-up quick settings may choose the thick pen
+    Program().document.channelCount = 1;
+    Program().acquisition.channelSensor[0] = 0;
+    Program().sensors.sensorMin[0] = -1;
+    Program().sensors.sensorMax[0] = 1;
     // The set-up left the logger input's steps; a change of input is always followed by this.
-    m_view->UpdateScaleControls(g_DisplayMode);
+    m_view->UpdateScaleControls(Program().display.displayMode);
     m_view->Repaint();
     CMemDC* buffer = m_view->BackBuffer();
     ASSERT_NE(buffer, nullptr);
     const wxImage image = buffer->Bitmap().ConvertToImage();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     const gfx::Rect& r = buffer->Rect();
     const int x = p.left + p.width / 2 - r.left;
     int traceRows = 0, traceRow = -1;
-    const gfx::Colour trace = g_ScopeColors[kColorChannel1];
+    const gfx::Colour trace = Program().display.scopeColors[kColorChannel1];
     for (int y = p.top; y < p.top + p.height; ++y) {
         const int by = y - r.top;
         if (by < 0 || by >= image.GetHeight()) continue;
@@ -79,43 +80,44 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
 
 TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveChannel) {
     FormControls& c = m_view->Controls();
-    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-    for (size_t k = 0; k < 10; ++k) g_TimeBasePerDivision[k] = static_cast<float>(g_TimeBaseSteps[k] / 20);
+    Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    for (size_t k = 0; k < 10; ++k)
+        Program().document.timeBasePerDivision[k] = static_cast<float>(Program().display.timeBaseSteps[k] / 20);
     c.Edit(IDC_TIME_PER_DIV_EDIT)->SetValue("2.5");  // read back as a double, compared within a tolerance
     m_view->ApplyTimeBase(0);
-    EXPECT_EQ(g_ChannelTimeSpan[0], 50);
-    EXPECT_EQ(g_ChannelTimeSpan[5], 50);
+    EXPECT_EQ(Program().display.channelTimeSpan[0], 50);
+    EXPECT_EQ(Program().display.channelTimeSpan[5], 50);
 
-    g_InputType = 10;  // a soundcard input: every channel has the steps 0.2 down to 0.005
+    Program().acquisition.inputType = 10;  // a soundcard input: every channel has the steps 0.2 down to 0.005
     g_LoggerFlags[14] = 0;
-    g_ActiveChannel = 1;
-    g_ChannelAmpCode[1] = 1600;
-    m_view->UpdateScaleControls(g_DisplayMode);
+    Program().display.activeChannel = 1;
+    Program().display.channelAmpCode[1] = 1600;
+    m_view->UpdateScaleControls(Program().display.displayMode);
     c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.02");
     m_view->ApplyAmplitudeScale();
-    EXPECT_EQ(g_ChannelAmpStep[1], 3);
-    EXPECT_EQ(g_ChannelAmpCode[1], 160);
+    EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
+    EXPECT_EQ(Program().display.channelAmpCode[1], 160);
     c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.3");  // none of the steps: the step stays
     m_view->ApplyAmplitudeScale();
-    EXPECT_EQ(g_ChannelAmpStep[1], 3);
-    m_view->UpdateScaleControls(g_DisplayMode);
+    EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
+    m_view->UpdateScaleControls(Program().display.displayMode);
     EXPECT_EQ(c.Edit(IDC_AMP_PER_DIV_EDIT)->GetValue().Left(4), "0.02");
 }
 
 TEST_F(ViewScopeTest, GeneratorRangeFollowsTheInput) {
     FormControls& c = m_view->Controls();
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 0;
-    g_GeneratorFrequency = {600, 100};
+    Program().acquisition.generatorFrequency = {600, 100};
     m_view->RefreshGeneratorControls(1);
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "150");
-    EXPECT_EQ(g_GeneratorFrequency[0], 150);
-    EXPECT_EQ(g_GeneratorFrequency[1], 100);
-    g_InputType = 10;
-    g_GeneratorAmplitude = {20, 10};
+    EXPECT_EQ(Program().acquisition.generatorFrequency[0], 150);
+    EXPECT_EQ(Program().acquisition.generatorFrequency[1], 100);
+    Program().acquisition.inputType = 10;
+    Program().acquisition.generatorAmplitude = {20, 10};
     m_view->RefreshGeneratorControls(1);
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
-    EXPECT_EQ(g_GeneratorFrequency[0], 500);  // left over from the sensor box
-    EXPECT_EQ(g_GeneratorAmplitudeCode[0], 65535u);
-    EXPECT_EQ(g_GeneratorAmplitudeCode[1], 32767u);
+    EXPECT_EQ(Program().acquisition.generatorFrequency[0], 500);  // left over from the sensor box
+    EXPECT_EQ(Program().painters.generatorAmplitudeCode[0], 65535u);
+    EXPECT_EQ(Program().painters.generatorAmplitudeCode[1], 32767u);
 }

@@ -14,19 +14,20 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 class SensorFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_LoggerVariant = 5;
-        g_InstallFolder.clear();
+        Program().acquisition.loggerVariant = 5;
+        Program().acquisition.installFolder.clear();
         RestoreSensorGlobals();
         RestoreSensorFileGlobals();
-        g_ChannelCalibration = {};
+        Program().channelCalibration.channelCalibration = {};
         m_Folder = platform::ProgramFolderPath(5);
         std::filesystem::create_directories(m_Folder);
     }
-    void TearDown() override { g_InstallFolder.clear(); }
+    void TearDown() override { Program().acquisition.installFolder.clear(); }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
         const auto path = m_Folder / relative;

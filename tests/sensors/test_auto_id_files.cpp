@@ -3,17 +3,18 @@
 
 #include "sensors/auto_id_files.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 TEST_F(SensorFilesTest, AutoIdRowsAndGroupSizes) {
     Write("KPX50/AutoID.txt", "VR 50 1 0 0\n1 1 1\n1 2 2\n1 3 1\n2 1 1\n2 2 1\n3 1 4\n12 1 1\n");
     testing_support::MessageBoxRecorder boxes;
     LoadAutoIdTableFile(50);
-    EXPECT_EQ(g_AutoIdVersions[0], 50);
-    EXPECT_EQ(g_AutoIdGroupSize[2], 3);
-    EXPECT_EQ(g_AutoIdGroupSize[3], 2);
-    EXPECT_EQ(g_AutoIdEntries[AutoIdRow(1, 2)].rangeCount, 2);
-    EXPECT_EQ(g_AutoIdEntries[AutoIdRow(2, 2)].position, 2);
-    EXPECT_EQ(g_AutoIdEntries[AutoIdRow(3, 1)].rangeCount, 4);
+    EXPECT_EQ(Program().sensorFiles.autoIdVersions[0], 50);
+    EXPECT_EQ(Program().sensorFiles.autoIdGroupSize[2], 3);
+    EXPECT_EQ(Program().sensorFiles.autoIdGroupSize[3], 2);
+    EXPECT_EQ(Program().sensorFiles.autoIdEntries[AutoIdRow(1, 2)].rangeCount, 2);
+    EXPECT_EQ(Program().sensorFiles.autoIdEntries[AutoIdRow(2, 2)].position, 2);
+    EXPECT_EQ(Program().sensorFiles.autoIdEntries[AutoIdRow(3, 1)].rangeCount, 4);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 8"), std::string::npos);
 }
@@ -26,7 +27,7 @@ TEST_F(SensorFilesTest, AutoIdMessages) {
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Can not open AutoID.txt");
     EXPECT_EQ(boxes.Boxes()[1].text, "VR format error in AutoID.txt");
-    EXPECT_EQ(g_AutoIdEntries[0].group, 0);
+    EXPECT_EQ(Program().sensorFiles.autoIdEntries[0].group, 0);
 }
 
 namespace {

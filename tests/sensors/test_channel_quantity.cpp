@@ -7,20 +7,21 @@
 #include "sensors/channel_quantity.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
 class QuantityNameTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_ChannelSensor = {};
-        g_SensorName[60] = "Temperature Sensor";
-        g_SensorName[133] = "CO2 Gas Sensor";
-        g_SensorName[55] = "Light Sensor";
+        Program().acquisition.channelSensor = {};
+        Program().sensors.sensorName[60] = "Temperature Sensor";
+        Program().sensors.sensorName[133] = "CO2 Gas Sensor";
+        Program().sensors.sensorName[55] = "Light Sensor";
     }
     void TearDown() override {
-        g_ChannelSensor = {};
-        g_InputType = 0;
+        Program().acquisition.channelSensor = {};
+        Program().acquisition.inputType = 0;
     }
 };
 
@@ -78,16 +79,16 @@ TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
         {30, 3, 0, " "},
     };
     for (const Case& c : cases) {
-        g_InputType = c.input;
-        g_ChannelSensor = {};
-        g_ChannelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
+        Program().acquisition.inputType = c.input;
+        Program().acquisition.channelSensor = {};
+        Program().acquisition.channelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
         EXPECT_EQ(GetChannelQuantityName(c.channel), c.name) << "input " << c.input << " channel " << c.channel;
     }
 }
 
 TEST_F(QuantityNameTest, LogicSensorOnChannelOneNamesThePhotogateChannels) {
-    g_InputType = 30;
-    g_ChannelSensor = {83, 133, 60, 648, 649, 55};
+    Program().acquisition.inputType = 30;
+    Program().acquisition.channelSensor = {83, 133, 60, 648, 649, 55};
     EXPECT_EQ(GetChannelQuantityName(1), "Voltage ");
     EXPECT_EQ(GetChannelQuantityName(4), "Temperature Sensor ");  // channel 3's sensor
     EXPECT_EQ(GetChannelQuantityName(5), "CO2 Gas Sensor ");      // channel 2's sensor

@@ -8,6 +8,7 @@
 #include "state/globals_acquisition.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(InstallFolderTest, EachVariantReadsItsOwnSubKey) {
     testing_support::TempFolder other;
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", other.Path().string());
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\DirDT3.0", "", m_install.Path().string());
-    g_LoggerVariant = 4;
+    Program().acquisition.loggerVariant = 4;
     EXPECT_EQ(InstallFolderPath(), m_install.Path().string());
 }
 
@@ -81,7 +82,7 @@ TEST_F(InstallFolderTest, WithoutTheKeyTheDefaultProgramFolderIsUsed) {
     testing_support::MessageBoxRecorder boxes;
     EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), program.string());
-    EXPECT_EQ(g_InstallFolder, program.string() + "/");
+    EXPECT_EQ(Program().acquisition.installFolder, program.string() + "/");
 }
 
 TEST_F(InstallFolderTest, AMissingFolderGivesErrorCode014AndKeepsTheCurrentFolder) {

@@ -8,6 +8,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_quick_settings.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
         g_LoggerFlags.fill(0);
-        g_AcqSettings.fill(0);
-        g_InputType = 30;
-        g_TimeBaseIndex = 0;
-        g_ChannelTimeSpan.fill(0);
+        Program().acquisition.acqSettings.fill(0);
+        Program().acquisition.inputType = 30;
+        Program().acquisition.timeBaseIndex = 0;
+        Program().display.channelTimeSpan.fill(0);
     }
     void Run(const std::string& jwIni, int number) {
         Write("jw.ini", jwIni);
@@ -142,13 +143,13 @@ TEST_F(QuickSettingsTest, CommentsUnknownKeysAndUnreadableValues) {
     Run("[D_0003]\n/one_word_comment\nDISPTYPE = 12\n/ two words\nsChannel = 2\n"
         "DC_G_Amp = 5\nSENSOR01 = oops\nSENSOR02 = 61\n[DEMO_1]\nDISPTYPE = 40\n",
         3);
-    EXPECT_EQ(g_DisplayMode, 12);
+    EXPECT_EQ(Program().display.displayMode, 12);
     // "/" alone is a comment; "two" is an unknown key that swallows "words" and reads nothing.
-    EXPECT_EQ(g_ActiveChannel, 2);
+    EXPECT_EQ(Program().display.activeChannel, 2);
     // An unreadable value acts with the last number read; the token then comes up as a key.
-    EXPECT_EQ(g_ChannelSensor[0], 5);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 5);
     // "oops" as a key takes "SENSOR02" as its separator and drops 61.
-    EXPECT_EQ(g_ChannelSensor[1], 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -162,8 +163,8 @@ TEST_F(QuickSettingsTest, UserLineNamesTheMixerLine) {
 
 TEST_F(QuickSettingsTest, QuicksetRunsTheWholeOtherSectionFirst) {
     Run("[ON_RUN]\nDISPTYPE = 5\nOPENFILE = 1\n[D_0000]\nQUICKSET = 2\nsChannel = 3\n", 0);
-    EXPECT_EQ(g_DisplayMode, 5);
-    EXPECT_EQ(g_ActiveChannel, 3);
+    EXPECT_EQ(Program().display.displayMode, 5);
+    EXPECT_EQ(Program().display.activeChannel, 3);
     const auto order = host.Only("L");  // the inner closing step comes before the outer one
     EXPECT_EQ(order, (std::vector<std::string>{"LoadQuickSettingsFile on_run.vq6", "LookUpChannelSensorSlots",
                                                "LookUpChannelSensorSlots"}));
@@ -171,7 +172,7 @@ TEST_F(QuickSettingsTest, QuicksetRunsTheWholeOtherSectionFirst) {
 
 TEST_F(QuickSettingsTest, ASectionThatRunsItselfStopsWithAMessage) {
     Run("[S_0101]\nsChannel = 1\nQUICKSET = 102\nDISPTYPE = 9\n[S_0102]\nQUICKSET = 101\n", 101);
-    EXPECT_EQ(g_DisplayMode, 9);
+    EXPECT_EQ(Program().display.displayMode, 9);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("[S_0101]"), std::string::npos);
     EXPECT_EQ(host.Only("LookUp").size(), 2u);
@@ -186,8 +187,8 @@ TEST_F(QuickSettingsTest, ANumberWithoutSectionOnlyRunsTheOpeningStep) {
 
 TEST_F(QuickSettingsTest, MissingFileKeepsThePreparation) {
     RunQuickSettingsSection(host, 80);
-    EXPECT_EQ(g_InputType, 0);
-    EXPECT_EQ(g_SoundRate, 44100);
+    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().acquisition.soundRate, 44100);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Quick Settings Initialization file not found! ");
     EXPECT_EQ(boxes.Boxes()[0].caption, "Warning - ERROR CODE 006");
@@ -195,8 +196,8 @@ TEST_F(QuickSettingsTest, MissingFileKeepsThePreparation) {
 }
 
 TEST_F(QuickSettingsTest, SensorBoxWithoutItsSectionGetsTheDefaultRecordingMix) {
-    g_AcqSettings[28] = 70;
-    g_AcqSettings[29] = 60;
+    Program().acquisition.acqSettings[28] = 70;
+    Program().acquisition.acqSettings[29] = 60;
     host.selectWorks = false;
     Run("[ON_RUN]\n", 30);
     EXPECT_EQ(host.Only("Volume"),
@@ -206,9 +207,9 @@ TEST_F(QuickSettingsTest, SensorBoxWithoutItsSectionGetsTheDefaultRecordingMix) 
 
 TEST_F(QuickSettingsTest, DurationResetsTheSpansAndIgnoresValuesOffItsTable) {
     Run("[D_0003]\nDuration = 3\nX_Scope1 = 20\nDuration = 99\n", 3);
-    EXPECT_EQ(g_TimeBaseIndex, 3);
-    EXPECT_DOUBLE_EQ(g_MonitorDuration, 10);
-    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 3);
+    EXPECT_DOUBLE_EQ(Program().acquisition.monitorDuration, 10);
+    EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], static_cast<float>(Program().display.timeBaseSteps[0]));
     EXPECT_EQ(host.Only("Allocate"), (std::vector<std::string>{"AllocateAcquisitionBuffers 3"}));
     EXPECT_EQ(host.Only("ResetChannelTimeOffsets").size(), 1u);
 }
@@ -226,8 +227,8 @@ TEST_F(QuickSettingsTest, PenGeneratorAndSelectionKeys) {
     EXPECT_EQ(host.Only("OnPlotPen"), (std::vector<std::string>{"OnPlotPenThick"}));
     EXPECT_EQ(host.Only("On").size(), 2u);  // the thick pen and the harmonics generator
     EXPECT_EQ(host.Only("OnHarmonicsGenerator").size(), 1u);
-    EXPECT_EQ(g_SincInt, 0);
-    EXPECT_EQ(g_FadeOut, 0);
+    EXPECT_EQ(Program().files.sincInt, 0);
+    EXPECT_EQ(Program().files.fadeOut, 0);
     EXPECT_EQ(host.Only("Mute "), (std::vector<std::string>{"Mute Record/Microphone 1"}));
     EXPECT_EQ(host.Only("MuteAll").size(), 1u);
     EXPECT_EQ(host.Only("RestoreMixerVolumes"), (std::vector<std::string>{"RestoreMixerVolumes 0"}));
@@ -245,9 +246,9 @@ class TunedKeys : public QuickSettingsTest, public ::testing::WithParamInterface
 
 TEST_P(TunedKeys, LevelsScaleByTheTunedValues) {
     const TunedCase& c = GetParam();
-    g_AcqSettings[c.element] = c.tuned;
-    g_AcqSettings[25] = 40;
-    g_AcqSettings[21] = 150;
+    Program().acquisition.acqSettings[c.element] = c.tuned;
+    Program().acquisition.acqSettings[25] = 40;
+    Program().acquisition.acqSettings[21] = 150;
     Run(std::string("[D_0003]\n") + c.line + "\n", 3);
     EXPECT_EQ(host.Only("Volume"), c.expected) << c.line;
 }
@@ -265,9 +266,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TunedCase{"R_Mic_MX = 250", 29, 90, {"Volume Record/Microphone 100"}}));
 
 TEST_F(QuickSettingsTest, TunedMasterAboveOneHundredIsStoredBack) {
-    g_AcqSettings[21] = 150;
+    Program().acquisition.acqSettings[21] = 150;
     Run("[D_0003]\nRMic_500 = 10\n", 3);
-    EXPECT_DOUBLE_EQ(g_AcqSettings[21], 100);
+    EXPECT_DOUBLE_EQ(Program().acquisition.acqSettings[21], 100);
 }
 
 TEST_F(QuickSettingsTest, ShippedSectionsRunWithoutAWord) {
@@ -277,5 +278,5 @@ TEST_F(QuickSettingsTest, ShippedSectionsRunWithoutAWord) {
         RunQuickSettingsSection(host, n);
     }
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(g_ChannelSensor[0], 61);  // the last experiment's sensor
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 61);  // the last experiment's sensor
 }

@@ -12,6 +12,7 @@
 #include "sensors/system_file.h"
 #include "state/globals_calibration.h"
 #include "state/globals_quick_settings.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
     }
 
     static void DefineSensor(int code, double offset, double gain) {
-        ChannelCalibration& c = g_ChannelCalibration[code];
+        ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
         c.zeroable = 1;
         c.sensorType = 3;
         c.kind = 1;
@@ -38,74 +39,74 @@ protected:
     // kpx.ini written and read back into cleared tables, as at the next start.
     static void SaveAndReload() {
         const std::string text = FormatSystemFile();
-        for (ChannelCalibration& c : g_ChannelCalibration) {
+        for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
             c.zeroable = c.flagB = c.sensorType = c.kind = 0;
             c.offset = c.gain = 0;
         }
-        g_UserPoints.assign(kSensorCodeCount, CalibrationPoints{});
+        Program().sensorFiles.userPoints.assign(kSensorCodeCount, CalibrationPoints{});
         ASSERT_TRUE(ApplySystemFileText(text).empty());
     }
 };
 
 TEST_F(CalibrationEditsTest, ResetPutsTheFactoryPointsAndTheBaseLineBackAndKpxKeepsThem) {
-    g_MaxSensorCode = 60;
+    Program().sensors.maxSensorCode = 60;
     DefineSensor(60, -10, 24);
-    ChannelCalibration& c = g_ChannelCalibration[60];
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[60];
     c.offset = -9;
     c.gain = 23;
     for (int kind = 1; kind <= 5; ++kind) {
         for (int value = 1; value <= 3; ++value) {
-            g_FactoryPoints.At(kind, 1, value) = kind * 10 + value;
-            g_FactoryPoints.At(kind, 2, value) = kind + value / 10.0;
-            g_UserPoints[60].At(kind, 2, value) = 99;
+            Program().sensorFiles.factoryPoints.At(kind, 1, value) = kind * 10 + value;
+            Program().sensorFiles.factoryPoints.At(kind, 2, value) = kind + value / 10.0;
+            Program().sensorFiles.userPoints[60].At(kind, 2, value) = 99;
         }
     }
     ResetSensorToFactory(60);
     EXPECT_EQ(c.offset, -10);
     EXPECT_EQ(c.gain, 24);
-    EXPECT_EQ(g_UserPoints[60].At(5, 1, 3), 53);
-    EXPECT_EQ(g_UserPoints[60].At(4, 2, 2), 4.2);
+    EXPECT_EQ(Program().sensorFiles.userPoints[60].At(5, 1, 3), 53);
+    EXPECT_EQ(Program().sensorFiles.userPoints[60].At(4, 2, 2), 4.2);
     SaveAndReload();
-    EXPECT_NEAR(g_UserPoints[60].At(2, 2, 1), 2.1, 1e-6);
-    EXPECT_NEAR(g_ChannelCalibration[60].gain, 24, 1e-5);
+    EXPECT_NEAR(Program().sensorFiles.userPoints[60].At(2, 2, 1), 2.1, 1e-6);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[60].gain, 24, 1e-5);
 }
 
 TEST_F(CalibrationEditsTest, TheFullResetLeavesAnUncalibratedLine) {
     DefineSensor(7, 3, 2);
-    g_UserPoints[7].At(5, 2, 5) = 1;
+    Program().sensorFiles.userPoints[7].At(5, 2, 5) = 1;
     ResetChannelCalibrationRecord(7);
-    const ChannelCalibration& c = g_ChannelCalibration[7];
+    const ChannelCalibration& c = Program().channelCalibration.channelCalibration[7];
     EXPECT_EQ(c.kind, 0);
     EXPECT_EQ(c.offset, 0);
     EXPECT_EQ(c.gain, 1);
     EXPECT_EQ(c.windowLow, -11.11);
     EXPECT_EQ(c.windowHigh, 11.11);
     EXPECT_EQ(c.coefficients, (std::array<double, 7>{}));
-    EXPECT_EQ(g_UserPoints[7].At(5, 2, 5), 0);
+    EXPECT_EQ(Program().sensorFiles.userPoints[7].At(5, 2, 5), 0);
 }
 
 TEST_F(CalibrationEditsTest, ADeletedOwnSensorKeepsItsPointsUnlessItWasCalibrated) {
     for (const double firstMeasured : {0.5, 1.5}) {
         DefineSensor(4, 3, 2);
-        g_UserPoints[4] = {};
-        g_UserPoints[4].At(1, 2, 1) = firstMeasured;
-        g_UserPoints[4].At(3, 1, 2) = 7;
+        Program().sensorFiles.userPoints[4] = {};
+        Program().sensorFiles.userPoints[4].At(1, 2, 1) = firstMeasured;
+        Program().sensorFiles.userPoints[4].At(3, 1, 2) = 7;
         MarkOwnSensorDeleted(4);
-        const ChannelCalibration& c = g_ChannelCalibration[4];
+        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[4];
         EXPECT_EQ(c.sensorType, 98);
         EXPECT_EQ(c.kind, 1);
         EXPECT_EQ(c.zeroable, 0);
         EXPECT_EQ(c.gain, 1);
-        EXPECT_EQ(g_UserPoints[4].At(3, 1, 2), firstMeasured > 1.0 ? 0 : 7) << firstMeasured;
+        EXPECT_EQ(Program().sensorFiles.userPoints[4].At(3, 1, 2), firstMeasured > 1.0 ? 0 : 7) << firstMeasured;
     }
 }
 
 TEST_F(CalibrationEditsTest, ConversionScalesTheLineAndSwapsAWindowTurnedOver) {
     for (const bool thermometer : {false, true}) {
         DefineSensor(60, -10, 24);
-        g_ChannelCalibration[3] = {};
+        Program().channelCalibration.channelCalibration[3] = {};
         DeriveConvertedSensor({60, 3, -1, 0, thermometer});
-        const ChannelCalibration& b = g_ChannelCalibration[3];
+        const ChannelCalibration& b = Program().channelCalibration.channelCalibration[3];
         EXPECT_EQ(b.windowLow, thermometer ? -0.0 : -5.0);
         EXPECT_EQ(b.windowHigh, thermometer ? -5.0 : 0.0);
         EXPECT_EQ(b.sensorType, thermometer ? 0 : 3);  // the thermometer takes the kind alone
@@ -113,7 +114,7 @@ TEST_F(CalibrationEditsTest, ConversionScalesTheLineAndSwapsAWindowTurnedOver) {
     }
     DefineSensor(60, -10, 24);
     DeriveConvertedSensor({60, 5, 2, 1, false});
-    const ChannelCalibration& b = g_ChannelCalibration[5];
+    const ChannelCalibration& b = Program().channelCalibration.channelCalibration[5];
     EXPECT_EQ(b.referenceValues, (std::array<double, 3>{1, 51, 201}));
     EXPECT_EQ(b.coefficients[0], 2);
     EXPECT_EQ(b.coefficients[1], 4);
@@ -122,23 +123,23 @@ TEST_F(CalibrationEditsTest, ConversionScalesTheLineAndSwapsAWindowTurnedOver) {
 }
 
 TEST_F(CalibrationEditsTest, AConvertedCalibratedSensorKeepsItsLineAfterSaveAndReload) {
-    g_MaxSensorCode = 60;
+    Program().sensors.maxSensorCode = 60;
     DefineSensor(60, -10, 24);
     // A one-point calibration of the source: every kind-3 point at (30, 28.5), the offset shifted by 1.5.
     for (int kind = 1; kind <= 3; ++kind) {
         for (int value = 1; value <= 3; ++value) {
-            g_UserPoints[60].At(kind, 1, value) = 30;
-            g_UserPoints[60].At(kind, 2, value) = 28.5;
+            Program().sensorFiles.userPoints[60].At(kind, 1, value) = 30;
+            Program().sensorFiles.userPoints[60].At(kind, 2, value) = 28.5;
         }
     }
-    g_ChannelCalibration[60].offset = -8.5;
+    Program().channelCalibration.channelCalibration[60].offset = -8.5;
     DeriveConvertedSensor({60, 6, 1.8, 32, false});
-    const double offset = g_ChannelCalibration[6].offset;
-    const double gain = g_ChannelCalibration[6].gain;
+    const double offset = Program().channelCalibration.channelCalibration[6].offset;
+    const double gain = Program().channelCalibration.channelCalibration[6].gain;
     EXPECT_DOUBLE_EQ(offset, -8.5 * 1.8 + 32);
     SaveAndReload();
-    EXPECT_NEAR(g_ChannelCalibration[6].offset, offset, 1e-4);
-    EXPECT_NEAR(g_ChannelCalibration[6].gain, gain, 1e-4);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[6].offset, offset, 1e-4);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[6].gain, gain, 1e-4);
 }
 
 TEST(FreeOwnSensorCode, TheFirstOwnCodeInGroupZero) {
@@ -154,9 +155,9 @@ TEST_F(CalibrationEditsTest, TheReferenceCheckAnswersOncePerRun) {
         bool needsCalibration;
     } cases[] = {{2.505, false}, {2.48, true}, {2.52, true}, {std::nan(""), true}, {std::nullopt, false}};
     for (const auto& c : cases) {
-        g_ReferenceCheckDone = 0;
+        Program().quickSettings.referenceCheckDone = 0;
         EXPECT_EQ(CheckReferenceVoltage(c.reading), c.needsCalibration) << (c.reading ? *c.reading : -1);
-        EXPECT_EQ(g_ReferenceCheckDone, 1);
+        EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
         EXPECT_FALSE(CheckReferenceVoltage(2.0)) << "a second check";
     }
 }
@@ -169,7 +170,8 @@ protected:
         // nine-range sensor at 6.
         ASSERT_TRUE(ApplyAutoIdText(
             "VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n", nullptr));
-        for (int position = 1; position <= 14; ++position) g_SensorCodeBySlot[2 * 300 + position] = 100 + position;
+        for (int position = 1; position <= 14; ++position)
+            Program().sensors.sensorCodeBySlot[2 * 300 + position] = 100 + position;
     }
 };
 

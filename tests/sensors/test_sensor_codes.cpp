@@ -3,6 +3,7 @@
 
 #include "sensors/sensor_codes.h"
 #include "state/globals_sensors.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
     };
     for (const Case& c : cases) {
         RestoreSensorGlobals();
-        if (c.slot) g_SensorCodeBySlot[c.slot] = 578;
+        if (c.slot) Program().sensors.sensorCodeBySlot[c.slot] = 578;
         EXPECT_EQ(SensorIdToGroupCode(578), c.expected) << c.what;
     }
 }
 
 TEST_F(SensorCodesTest, LastMatchWinsAndUnknownCodesGiveZero) {
-    g_SensorCodeBySlot[2 * 300 + 7] = 60;
-    g_SensorCodeBySlot[4 * 300 + 3] = 60;
+    Program().sensors.sensorCodeBySlot[2 * 300 + 7] = 60;
+    Program().sensors.sensorCodeBySlot[4 * 300 + 3] = 60;
     EXPECT_EQ(SensorIdToGroupCode(60), 4 * 256 + 3);
     EXPECT_EQ(SensorIdToGroupCode(61), 0);
     // A code of 0 is the empty selection, never a slot.

@@ -3,23 +3,24 @@
 
 #include "support/message_box_recorder.h"
 #include "sensors/sensor_files.h"
+#include "state/program_state.h"
 
 TEST_F(SensorFilesTest, GroupFileNamesUnnamedGroupsAndKeepsTheLastNumber) {
     Write("class.txt", "0\tPlease select one\n1\tTemperature\r\n5\t***\n14\tToo far\n7\tLast");
     testing_support::MessageBoxRecorder boxes;
     EXPECT_TRUE(LoadSensorGroups());
-    EXPECT_EQ(g_SensorGroupName[0], "Please select one");
-    EXPECT_EQ(g_SensorGroupName[1], "Temperature");
-    EXPECT_EQ(g_SensorGroupName[5], "Group 5");
-    EXPECT_EQ(g_SensorGroupName[7], "Last");
-    EXPECT_EQ(g_SensorGroupCount, 7);
+    EXPECT_EQ(Program().sensors.sensorGroupName[0], "Please select one");
+    EXPECT_EQ(Program().sensors.sensorGroupName[1], "Temperature");
+    EXPECT_EQ(Program().sensors.sensorGroupName[5], "Group 5");
+    EXPECT_EQ(Program().sensors.sensorGroupName[7], "Last");
+    EXPECT_EQ(Program().sensorFiles.sensorGroupCount, 7);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 4"), std::string::npos);
 }
 
 TEST_F(SensorFilesTest, MissingFilesAreReportedByName) {
     testing_support::MessageBoxRecorder boxes;
-    g_SensorCodeBySlot[301] = 60;
+    Program().sensors.sensorCodeBySlot[301] = 60;
     EXPECT_FALSE(LoadSensorGroups());
     EXPECT_FALSE(LoadSensorList(50));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
@@ -27,7 +28,7 @@ TEST_F(SensorFilesTest, MissingFilesAreReportedByName) {
     EXPECT_EQ(boxes.Boxes()[1].caption, "sensors.txt");
     EXPECT_EQ(boxes.Boxes()[1].text,
               "Vantiro failed to open the file, please ensure that the file is in the Vantiro Directory!");
-    EXPECT_EQ(g_SensorCodeBySlot[301], 0);
+    EXPECT_EQ(Program().sensors.sensorCodeBySlot[301], 0);
 }
 
 TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
@@ -41,20 +42,20 @@ TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
           "2\t2\t61\tV\t2\t-10.00000\t10.00000\tVoltage");
     testing_support::MessageBoxRecorder boxes;
     EXPECT_TRUE(LoadSensorList(50));
-    EXPECT_EQ(g_SensorCodeBySlot[1 * 300 + 1], 60);
-    EXPECT_EQ(g_SensorCodeBySlot[6 * 300 + 3], 575);
-    EXPECT_EQ(g_SensorCodeBySlot[2 * 300 + 2], 61);
-    EXPECT_EQ(g_SensorUnit[60],
+    EXPECT_EQ(Program().sensors.sensorCodeBySlot[1 * 300 + 1], 60);
+    EXPECT_EQ(Program().sensors.sensorCodeBySlot[6 * 300 + 3], 575);
+    EXPECT_EQ(Program().sensors.sensorCodeBySlot[2 * 300 + 2], 61);
+    EXPECT_EQ(Program().sensors.sensorUnit[60],
               "\xb0"
               "C");
-    EXPECT_DOUBLE_EQ(g_SensorMin[60], -20.0);
-    EXPECT_DOUBLE_EQ(g_SensorMax[60], 120.0);
-    EXPECT_DOUBLE_EQ(g_SensorMin[575], 0.15);
-    EXPECT_DOUBLE_EQ(g_SensorMax[575], 1.65);
-    EXPECT_EQ(g_SensorName[61], "Voltage");  // the last row for a code wins
-    EXPECT_EQ(g_MaxSensorCode, 575);
-    EXPECT_EQ(g_SensorListVersion, 50);
-    EXPECT_EQ(g_SensorListVersions, (SensorSetVersion{50, 1, 2, 3}));
+    EXPECT_DOUBLE_EQ(Program().sensors.sensorMin[60], -20.0);
+    EXPECT_DOUBLE_EQ(Program().sensors.sensorMax[60], 120.0);
+    EXPECT_DOUBLE_EQ(Program().sensors.sensorMin[575], 0.15);
+    EXPECT_DOUBLE_EQ(Program().sensors.sensorMax[575], 1.65);
+    EXPECT_EQ(Program().sensors.sensorName[61], "Voltage");  // the last row for a code wins
+    EXPECT_EQ(Program().sensors.maxSensorCode, 575);
+    EXPECT_EQ(Program().sensors.sensorListVersion, 50);
+    EXPECT_EQ(Program().sensorFiles.sensorListVersions, (SensorSetVersion{50, 1, 2, 3}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 5, line 6"), std::string::npos);
 }
@@ -63,7 +64,7 @@ TEST_F(SensorFilesTest, SetFolderIsFoundWhateverItsLetterCase) {
     Write("kpx50/sensors.txt", "1\t1\t60\tC\t1\t0\t100\tTemperature");
     testing_support::MessageBoxRecorder boxes;
     EXPECT_TRUE(LoadSensorList(50));
-    EXPECT_EQ(g_SensorCodeBySlot[301], 60);
+    EXPECT_EQ(Program().sensors.sensorCodeBySlot[301], 60);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

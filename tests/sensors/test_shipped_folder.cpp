@@ -8,6 +8,7 @@
 #include "sensors/sensor_files.h"
 #include "shell/quick_settings_file.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 class ShippedFolderTest : public SensorFilesTest {
 protected:
@@ -30,12 +31,13 @@ TEST_F(ShippedFolderTest, LoadsWithoutAWordAndVersionsAgree) {
     EXPECT_GT(list.count, 0);
     for (const auto& box : boxes.Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 
-    EXPECT_EQ(g_SensorGroupCount, 12);
-    for (int group = 0; group < kSensorGroupCount; ++group) EXPECT_FALSE(g_SensorGroupName[group].empty()) << group;
-    EXPECT_EQ(g_SensorGroupName[0], "Please select one");
-    EXPECT_EQ(g_SystemFileVersion, g_SensorListVersion);
-    EXPECT_EQ(g_SystemFileVersions, g_SensorListVersions);
-    EXPECT_EQ(g_AutoIdVersions, g_SensorListVersions);
+    EXPECT_EQ(Program().sensorFiles.sensorGroupCount, 12);
+    for (int group = 0; group < kSensorGroupCount; ++group)
+        EXPECT_FALSE(Program().sensors.sensorGroupName[group].empty()) << group;
+    EXPECT_EQ(Program().sensors.sensorGroupName[0], "Please select one");
+    EXPECT_EQ(Program().sensors.systemFileVersion, Program().sensors.sensorListVersion);
+    EXPECT_EQ(Program().sensorFiles.systemFileVersions, Program().sensorFiles.sensorListVersions);
+    EXPECT_EQ(Program().sensorFiles.autoIdVersions, Program().sensorFiles.sensorListVersions);
     EXPECT_EQ(sensorSet, 50);
 }
 
@@ -45,16 +47,16 @@ TEST_F(ShippedFolderTest, EveryCatalogueSensorHasItsConversion) {
     ASSERT_TRUE(LoadSystemFile(50));
     std::set<int> codes;
     for (int slot = 0; slot < kSensorCodeCount; ++slot) {
-        if (g_SensorCodeBySlot[slot] != 0) codes.insert(g_SensorCodeBySlot[slot]);
+        if (Program().sensors.sensorCodeBySlot[slot] != 0) codes.insert(Program().sensors.sensorCodeBySlot[slot]);
     }
     for (int code = 1; code <= 20; ++code) codes.insert(code);
     for (int code : {60, 575, 578, 83, 100, 313, 574, 606, 607}) {
         EXPECT_TRUE(codes.count(code)) << code;
     }
     for (int code : codes) {
-        const ChannelCalibration& c = g_ChannelCalibration[code];
-        EXPECT_FALSE(g_SensorName[code].empty()) << code;
-        EXPECT_LT(g_SensorMin[code], g_SensorMax[code]) << code;
+        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+        EXPECT_FALSE(Program().sensors.sensorName[code].empty()) << code;
+        EXPECT_LT(Program().sensors.sensorMin[code], Program().sensors.sensorMax[code]) << code;
         EXPECT_GE(c.kind, 0) << code;
         EXPECT_LE(c.kind, 3) << code;
         EXPECT_NE(c.gain, 0.0) << code;
@@ -64,7 +66,7 @@ TEST_F(ShippedFolderTest, EveryCatalogueSensorHasItsConversion) {
             EXPECT_GE(c.windowHigh, 5.0) << code;
         }
     }
-    EXPECT_LE(g_MaxSensorCode, 999);  // the SS records name codes in three places
+    EXPECT_LE(Program().sensors.maxSensorCode, 999);  // the SS records name codes in three places
 }
 
 TEST_F(ShippedFolderTest, EverySectionACommandRunsExists) {

@@ -3,11 +3,12 @@
 
 #include "sensors/system_file.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
 void DefineSensor(int code, int kind, double offset, double gain) {
-    ChannelCalibration& c = g_ChannelCalibration[code];
+    ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
     c.zeroable = 1;
     c.flagB = 0;
     c.sensorType = 7;
@@ -23,14 +24,14 @@ void DefineSensor(int code, int kind, double offset, double gain) {
 }  // namespace
 
 TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
-    g_MaxSensorCode = 60;
-    g_SystemFileVersions = {50, 1, 0, 0};
-    g_BoxCalibration = {1.25, 0.5, 0};
+    Program().sensors.maxSensorCode = 60;
+    Program().sensorFiles.systemFileVersions = {50, 1, 0, 0};
+    Program().sensorFiles.boxCalibration = {1.25, 0.5, 0};
     DefineSensor(60, 1, -10, 24);
     DefineSensor(7, 0, 0.123456, 1);
-    g_FactoryPoints.At(2, 1, 3) = 4.5;
-    g_UserPoints[7].At(1, 2, 1) = 0.75;  // a sensor with user points
-    g_UserPoints[7].At(2, 1, 2) = 3.5;
+    Program().sensorFiles.factoryPoints.At(2, 1, 3) = 4.5;
+    Program().sensorFiles.userPoints[7].At(1, 2, 1) = 0.75;  // a sensor with user points
+    Program().sensorFiles.userPoints[7].At(2, 1, 2) = 3.5;
     ASSERT_TRUE(SaveSystemFile());
     const std::string written = Read("kpx.ini");
     EXPECT_EQ(written.substr(0, 32), "VR 50 1 0 0\n\nMX 1.25 0.50 0.00\n\n");
@@ -39,14 +40,14 @@ TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
     EXPECT_NE(written.find("UF 7 1 2 0.750000\t0.000000\t0.000000\t\n"), std::string::npos);
     EXPECT_EQ(written.find("UF 60"), std::string::npos);
 
-    const auto saved = g_ChannelCalibration;
+    const auto saved = Program().channelCalibration.channelCalibration;
     RestoreSensorFileGlobals();
-    g_ChannelCalibration = {};
+    Program().channelCalibration.channelCalibration = {};
     EXPECT_TRUE(LoadSystemFile(0));
-    EXPECT_EQ(g_SystemFileVersion, 50);
-    EXPECT_DOUBLE_EQ(g_BoxCalibration[0], 1.25);
+    EXPECT_EQ(Program().sensors.systemFileVersion, 50);
+    EXPECT_DOUBLE_EQ(Program().sensorFiles.boxCalibration[0], 1.25);
     for (int code : {7, 60}) {
-        const ChannelCalibration& c = g_ChannelCalibration[code];
+        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
         EXPECT_EQ(c.kind, saved[code].kind);
         EXPECT_EQ(c.sensorType, 7);
         EXPECT_NEAR(c.offset, saved[code].offset, 1e-5);
@@ -54,18 +55,18 @@ TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
         EXPECT_NEAR(c.baseOffset, saved[code].offset, 1e-5);
         EXPECT_DOUBLE_EQ(c.coefficients[6], 7);
     }
-    EXPECT_DOUBLE_EQ(g_UserPoints[7].At(2, 1, 2), 3.5);
-    EXPECT_DOUBLE_EQ(g_FactoryPoints.At(2, 1, 3), 4.5);
+    EXPECT_DOUBLE_EQ(Program().sensorFiles.userPoints[7].At(2, 1, 2), 3.5);
+    EXPECT_DOUBLE_EQ(Program().sensorFiles.factoryPoints.At(2, 1, 3), 4.5);
 }
 
 TEST_F(SensorFilesTest, CalibrationsGoBackToTheFileTheyCameFrom) {
-    g_MaxSensorCode = 3;
+    Program().sensors.maxSensorCode = 3;
     Write("KPX50/kpx.ini", "VR 50 1 0 0\n\nSS   3 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t0.5\t2\t\n");
     ASSERT_TRUE(LoadSystemFile(50));
-    g_ChannelCalibration[3].baseGain = 3;
+    Program().channelCalibration.channelCalibration[3].baseGain = 3;
     ASSERT_TRUE(SaveSystemFile());
     ASSERT_TRUE(LoadSystemFile(50));
-    EXPECT_DOUBLE_EQ(g_ChannelCalibration[3].gain, 3);
+    EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[3].gain, 3);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "kpx.ini"));
 }
 
@@ -79,7 +80,7 @@ class UserPointRederivation : public SensorFilesTest, public ::testing::WithPara
 
 TEST_P(UserPointRederivation, LiveLineFollowsTheKind3Points) {
     const RederivationCase& c = GetParam();
-    g_MaxSensorCode = 5;
+    Program().sensors.maxSensorCode = 5;
     char text[512];
     // Live and base line: offset 1, gain 2; references 10, 20, 30.
     std::snprintf(text, sizeof text,
@@ -88,8 +89,8 @@ TEST_P(UserPointRederivation, LiveLineFollowsTheKind3Points) {
                   "UF 5 3 1 10\t20\t30\t\nUF 5 3 2 %g\t%g\t%g\t\n",
                   c.m1, c.m2, c.m3);
     EXPECT_TRUE(ApplySystemFileText(text).empty());
-    EXPECT_NEAR(g_ChannelCalibration[5].offset, c.expectedOffset, 1e-9) << c.what;
-    EXPECT_NEAR(g_ChannelCalibration[5].gain, c.expectedGain, 1e-9) << c.what;
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[5].offset, c.expectedOffset, 1e-9) << c.what;
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[5].gain, c.expectedGain, 1e-9) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, UserPointRederivation,
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Points, UserPointRederivation,
                              RederivationCase{"factory points", 0.5, 3, 4, 1, 2}));
 
 TEST_F(SensorFilesTest, RecordsOutsideTheTablesAreSkippedByLine) {
-    g_MaxSensorCode = 2;
+    Program().sensors.maxSensorCode = 2;
     Write("kpx.ini",
           "VR 50 1 0 0\n\nSS 4000 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t1\t2\t\n"
           "FV 0 9 1 1\t2\t3\t\nUF 2 3 7 1\t2\t3\t\nUF 2 1 2 x\nSS 2 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t"
@@ -114,22 +115,23 @@ TEST_F(SensorFilesTest, RecordsOutsideTheTablesAreSkippedByLine) {
     EXPECT_TRUE(LoadSystemFile(0));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 3, line 4, line 5, line 6"), std::string::npos);
-    EXPECT_DOUBLE_EQ(g_ChannelCalibration[2].gain, 2);  // the record after the damage is read
+    EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[2].gain,
+                     2);  // the record after the damage is read
 }
 
 TEST_F(SensorFilesTest, MissingFileIsSilentAndClearsTheConversions) {
     testing_support::MessageBoxRecorder boxes;
-    g_ChannelCalibration[9].kind = 3;
-    g_ChannelCalibration[9].baseGain = 4;
+    Program().channelCalibration.channelCalibration[9].kind = 3;
+    Program().channelCalibration.channelCalibration[9].baseGain = 4;
     EXPECT_FALSE(LoadSystemFile(50));
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(g_ChannelCalibration[9].kind, 0);
-    EXPECT_DOUBLE_EQ(g_ChannelCalibration[9].baseGain, 4);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[9].kind, 0);
+    EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[9].baseGain, 4);
 }
 
 TEST_F(SensorFilesTest, AFileThatCannotBeWrittenIsReported) {
-    g_MaxSensorCode = 0;
-    g_SystemFilePath = (m_Folder / "no such folder" / "kpx.ini").string();
+    Program().sensors.maxSensorCode = 0;
+    Program().sensorFiles.systemFilePath = (m_Folder / "no such folder" / "kpx.ini").string();
     testing_support::MessageBoxRecorder boxes;
     EXPECT_FALSE(SaveSystemFile());
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -138,7 +140,7 @@ TEST_F(SensorFilesTest, AFileThatCannotBeWrittenIsReported) {
 
 TEST(SystemFileText, WithoutSensorsOnlyTheFixedRecordsAreWritten) {
     RestoreSensorFileGlobals();
-    g_MaxSensorCode = 0;
+    Program().sensors.maxSensorCode = 0;
     std::string expected = "VR 0 0 0 0\n\nMX 0.00 0.00 0.00\n\n\n";
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {

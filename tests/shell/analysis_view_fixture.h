@@ -34,6 +34,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace analysis_view {
 
@@ -52,40 +53,40 @@ protected:
     static void DefineSensor(int code, const std::string& name, const std::string& unit, double min, double max,
                              int kind = 0) {
         const size_t s = static_cast<size_t>(code);
-        g_SensorName[s] = name;
-        g_SensorUnit[s] = unit;
-        g_SensorMin[s] = min;
-        g_SensorMax[s] = max;
-        g_SensorDecimals[s] = 2;
-        g_ChannelCalibration[s].sensorType = kind;
-        g_ChannelCalibration[s].zeroable = 1;
+        Program().sensors.sensorName[s] = name;
+        Program().sensors.sensorUnit[s] = unit;
+        Program().sensors.sensorMin[s] = min;
+        Program().sensors.sensorMax[s] = max;
+        Program().sensors.sensorDecimals[s] = 2;
+        Program().channelCalibration.channelCalibration[s].sensorType = kind;
+        Program().channelCalibration.channelCalibration[s].zeroable = 1;
     }
 
     // Input 0 (sound sensor), 1 s at 44100 per second, channel 1 the given codes; display mode 2.
     void SoundSensorRecording(const std::function<int16_t(int)>& code) {
         g_LoggerFlags[14] = 0;
-        g_InputType = 0;
+        Program().acquisition.inputType = 0;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(0), 0));
         DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
-        g_ChannelSensor = {kSensor, 0, 0, 0, 0, 0};
+        Program().acquisition.channelSensor = {kSensor, 0, 0, 0, 0, 0};
         Fill(1, code);
-        g_SampleCount = Count();
-        g_DisplayMode = 2;
+        Program().acquisition.sampleCount = Count();
+        Program().display.displayMode = 2;
         UpdateChannelScales();
     }
 
     // Input 10 (line input), 1 s, two channels; display mode 1.
     void LineInputRecording(const std::function<int16_t(int)>& code1, const std::function<int16_t(int)>& code2) {
         g_LoggerFlags[14] = 0;
-        g_InputType = 10;
+        Program().acquisition.inputType = 10;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(10), 0));
         DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -2, 2);
-        g_ChannelSensor = {kSensor, kSecondSensor, 0, 0, 0, 0};
+        Program().acquisition.channelSensor = {kSensor, kSecondSensor, 0, 0, 0, 0};
         Fill(1, code1);
         Fill(2, code2);
-        g_SampleCount = Count();
-        g_DisplayMode = 1;
+        Program().acquisition.sampleCount = Count();
+        Program().display.displayMode = 1;
         UpdateChannelScales();
     }
 
@@ -93,14 +94,14 @@ protected:
     // second, three channels.
     void SensorBoxRecording(int kind, const std::function<int16_t(int)>& code, int durationIndex = 0) {
         g_LoggerFlags[14] = 0;
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(18, durationIndex));
-        ASSERT_EQ(g_SamplingRateF, 22050.0f);
+        ASSERT_EQ(Program().document.samplingRateF, 22050.0f);
         DefineSensor(kSensor, "Motion Sensor", "m", -1, 1, kind);
-        g_ChannelSensor = {kSensor, kSensor, kSensor, 0, 0, 0};
+        Program().acquisition.channelSensor = {kSensor, kSensor, kSensor, 0, 0, 0};
         Fill(1, code);
-        g_SampleCount = Count();
-        g_DisplayMode = 2;
+        Program().acquisition.sampleCount = Count();
+        Program().display.displayMode = 2;
         UpdateChannelScales();
     }
 
@@ -116,7 +117,7 @@ protected:
         m_frame->ProcessWindowEvent(event);
     }
 
-    static std::string BackupPath() { return g_DataFolder + "/zt_da_00.vq6"; }
+    static std::string BackupPath() { return Program().acquisition.dataFolder + "/zt_da_00.vq6"; }
     static std::string Bytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

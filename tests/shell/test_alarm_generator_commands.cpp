@@ -29,6 +29,7 @@
 #include "state/globals_texts.h"
 #include "support/modal_run.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -85,12 +86,12 @@ protected:
 };
 
 TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabledAlarmsOnly) {
-    g_ChannelSensor[0] = 40;
-    g_SensorUnit[40] = "Lux";
-    g_ActiveChannel = 2;
-    g_AlarmHighSounds = {"kept"};
-    g_AlarmHighActive = g_AlarmLowActive = 1;
-    g_AlarmHighSoundIndex = g_AlarmLowSoundIndex = 2;
+    Program().acquisition.channelSensor[0] = 40;
+    Program().sensors.sensorUnit[40] = "Lux";
+    Program().display.activeChannel = 2;
+    Program().texts.alarmHighSounds = {"kept"};
+    Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
+    Program().alarms.alarmHighSoundIndex = Program().alarms.alarmLowSoundIndex = 2;
     {
         WhenOpen<CSetalarm> confirm([](CSetalarm& d) {
             EXPECT_EQ(d.FindWindow(CSetalarm::IDC_HIGH_UNIT)->GetLabel(), "Lux") << "channel 1's unit";
@@ -98,8 +99,10 @@ TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabled
         });
         m_view->OnAlarmSettings();
     }
-    EXPECT_EQ(g_AlarmHighSounds, Names{"kept"}) << "no list is read for a disabled alarm";
-    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive + g_AlarmHighSoundIndex + g_AlarmLowSoundIndex, 0);
+    EXPECT_EQ(Program().texts.alarmHighSounds, Names{"kept"}) << "no list is read for a disabled alarm";
+    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive +
+                  Program().alarms.alarmHighSoundIndex + Program().alarms.alarmLowSoundIndex,
+              0);
 
     {
         WhenOpen<CSetalarm> enableUpper([](CSetalarm& d) {
@@ -110,11 +113,11 @@ TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabled
         });
         m_view->OnAlarmSettings();
     }
-    EXPECT_EQ(g_AlarmHighEnabled, 1);
-    EXPECT_EQ(g_AlarmHighThreshold, 750);
-    EXPECT_EQ(g_AlarmHighDisplayText, "TOO BRIGHT");
+    EXPECT_EQ(Program().alarms.alarmHighEnabled, 1);
+    EXPECT_EQ(Program().alarms.alarmHighThreshold, 750);
+    EXPECT_EQ(Program().painters.alarmHighDisplayText, "TOO BRIGHT");
     // The shipped list of the upper alarm.
-    EXPECT_EQ(g_AlarmHighSounds, (Names{"siren", "beep"}));
+    EXPECT_EQ(Program().texts.alarmHighSounds, (Names{"siren", "beep"}));
 
     // Cancel changes nothing.
     {
@@ -124,7 +127,7 @@ TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabled
         });
         m_view->OnAlarmSettings();
     }
-    EXPECT_EQ(g_AlarmHighThreshold, 750);
+    EXPECT_EQ(Program().alarms.alarmHighThreshold, 750);
 }
 
 TEST_F(AlarmGeneratorCommandsTest, GeneratorButtonSetsUpChannelOneThenTogglesTheGenerator) {
@@ -136,9 +139,9 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorButtonSetsUpChannelOneThenTogglesThe
         });
         m_view->RunGeneratorSetup();
     }
-    EXPECT_EQ(g_GeneratorWaveform[0], 1);
-    EXPECT_EQ(g_GeneratorFrequency[0], 3000);
-    EXPECT_EQ(g_GeneratorAmplitude[0], 12);
+    EXPECT_EQ(Program().acquisition.generatorWaveform[0], 1);
+    EXPECT_EQ(Program().acquisition.generatorFrequency[0], 3000);
+    EXPECT_EQ(Program().acquisition.generatorAmplitude[0], 12);
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_EQ(m_view->m_strGeneratorTone, "3000 Hz Pulse");
     // With the generator on the button only switches it off: no dialog opens.
@@ -155,45 +158,51 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
          {ID_GENERATOR_THIRD_MODE, ID_RESET_GENERATOR, ID_REAPPLY_QLINKER_SETTINGS, ID_REAPPLY_QLINKER_VIEW})
         EXPECT_FALSE(MenuHasItem(command)) << command;
 
-    g_HarmonicSettings = {200, 100, 0, 0, 0, 0, 0};
+    Program().files.harmonicSettings = {200, 100, 0, 0, 0, 0, 0};
     ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
     ASSERT_NE(g_pHarmonic, nullptr);
     EXPECT_TRUE(g_pHarmonic->IsShown());
     EXPECT_EQ(g_pHarmonic->HarmonicEdit(2)->GetValue(), "400");
-    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 2);
+    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
+                  Program().files.generatorThirdMode * 4,
+              2);
     ASSERT_TRUE(Send(ID_GENERATOR_THIRD_MODE));
     EXPECT_EQ(g_pHarmonic, nullptr);
-    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 4);
+    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
+                  Program().files.generatorThirdMode * 4,
+              4);
     ASSERT_TRUE(Send(ID_WAVEFORM_GENERATOR));
-    EXPECT_EQ(g_WaveformMode + g_HarmonicsGenerator * 2 + g_GeneratorThirdMode * 4, 1);
+    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
+                  Program().files.generatorThirdMode * 4,
+              1);
 
-    const int fade = g_FadeOut;
+    const int fade = Program().files.fadeOut;
     ASSERT_TRUE(Send(ID_FADE_IN_OUT));
-    EXPECT_EQ(g_FadeOut, fade ? 0 : 1);
+    EXPECT_EQ(Program().files.fadeOut, fade ? 0 : 1);
     ASSERT_TRUE(Send(ID_LOUDSPEAKER_MONO));
-    EXPECT_EQ(g_MonoFlag, 1);
+    EXPECT_EQ(Program().files.monoFlag, 1);
     ASSERT_TRUE(Send(ID_LOUDSPEAKER_STEREO));
-    EXPECT_EQ(g_MonoFlag, 0);
+    EXPECT_EQ(Program().files.monoFlag, 0);
 
-    g_GeneratorAmplitude = {3, 4};
-    g_GeneratorFrequency = {70, 80};
-    g_GeneratorWaveform[1] = 1;
-    g_GeneratorChannel = 1;
+    Program().acquisition.generatorAmplitude = {3, 4};
+    Program().acquisition.generatorFrequency = {70, 80};
+    Program().acquisition.generatorWaveform[1] = 1;
+    Program().files.generatorChannel = 1;
     ASSERT_TRUE(Send(ID_RESET_GENERATOR));
-    EXPECT_EQ(g_GeneratorAmplitude, (std::array<int, 2>{20, 20}));
-    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 504}));
-    EXPECT_EQ(g_GeneratorWaveform[1], 0);
-    EXPECT_EQ(g_GeneratorChannel, 0);
+    EXPECT_EQ(Program().acquisition.generatorAmplitude, (std::array<int, 2>{20, 20}));
+    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 504}));
+    EXPECT_EQ(Program().acquisition.generatorWaveform[1], 0);
+    EXPECT_EQ(Program().files.generatorChannel, 0);
     EXPECT_EQ(m_view->m_nGeneratorFrequency, 500);
-    EXPECT_EQ(g_DisplayMode, 2) << "View Channel 1 Only";
+    EXPECT_EQ(Program().display.displayMode, 2) << "View Channel 1 Only";
 }
 
 TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
     // A captured channel 2 of half a second.
     CVantiroDoc* doc = m_view->GetDocument();
     for (auto& sample : doc->m_ChannelData[1]) sample = 1000;
-    g_SampleCount = m_view->GetDisplaySampleCount();
-    g_ChannelCount = 2;
+    Program().acquisition.sampleCount = m_view->GetDisplaySampleCount();
+    Program().document.channelCount = 2;
     auto form = [](const char* label) {
         return [label](Cplayback& d) { return d.FindWindow(wxID_OK)->GetLabel() == label; };
     };
@@ -218,7 +227,7 @@ TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
     }
     EXPECT_EQ(m_view->m_nPlaybackChannel, 2);
     EXPECT_EQ(m_view->m_nPlaybackVolumeMode, 1);
-    EXPECT_EQ(g_SoundPlaybackActive, 0) << "closing the dialog stops the playback";
+    EXPECT_EQ(Program().bufferCycle.soundPlaybackActive, 0) << "closing the dialog stops the playback";
     EXPECT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes().front().text;
 }
 
@@ -255,9 +264,9 @@ TEST_F(AlarmGeneratorCommandsTest, SerialBoxReleaseNeverClosesAPortTheProgramDid
     m_view->m_SerialBoxPortHandle = -1;
     m_view->LoadQuickSettingsSection(80);
     EXPECT_NE(::fcntl(0, F_GETFD), -1);
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     ASSERT_TRUE(Send(ID_REAPPLY_QLINKER_SETTINGS));
-    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
 }
 
 }  // namespace

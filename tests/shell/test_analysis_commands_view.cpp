@@ -14,6 +14,7 @@
 #include "shell/form_controls.h"
 #include "state/globals_mouse.h"
 #include "support/resident_memory.h"
+#include "state/program_state.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;
@@ -26,16 +27,16 @@ constexpr double kPi = std::numbers::pi;
 int16_t Code(double value, int row) { return static_cast<int16_t>(ValueToSampleCode(value, row)); }
 
 void SetSelection(int left, int right) {
-    g_MouseState.selectionSet = 1;
-    g_MouseState.selectionLeft = left;
-    g_MouseState.selectionRight = right;
+    Program().interaction.mouseState.selectionSet = 1;
+    Program().interaction.mouseState.selectionLeft = left;
+    Program().interaction.mouseState.selectionRight = right;
 }
 
 // The whole recording across the plot: one second from its first sample.
 void WholeSecondAcross() {
-    g_TimeBaseIndex = 0;
-    g_ChannelTimeSpan[0] = 1000;
-    g_ChannelStartSample[0] = 0;
+    Program().acquisition.timeBaseIndex = 0;
+    Program().display.channelTimeSpan[0] = 1000;
+    Program().painters.channelStartSample[0] = 0;
 }
 
 }  // namespace
@@ -43,22 +44,23 @@ void WholeSecondAcross() {
 TEST_F(AnalysisViewTest, EachTransformWritesItsFunctionUnderTheProcessedSensor) {
     for (const TransformSpec& t : Transforms()) {
         SCOPED_TRACE(t.menuText);
-        g_AnalysisMode = 0;
+        Program().acquisition.analysisMode = 0;
         // Values from 0.05 to 0.93: inside every domain.
         SoundSensorRecording([](int i) { return static_cast<int16_t>(1638 + i % 29000); });
         Command(t.commandId);
-        ASSERT_EQ(g_AnalysisMode, 1);
-        EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
-        EXPECT_EQ(g_DisplayMode, t.displayMode);
+        ASSERT_EQ(Program().acquisition.analysisMode, 1);
+        EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
+        EXPECT_EQ(Program().display.displayMode, t.displayMode);
         const std::string title =
             t.kind == TransformKind::Square ? "Square( Test Sensor )" : std::string(t.titleWord) + "(Original Data)";
-        EXPECT_EQ(g_SensorName[kProcessedSensor], title);
-        EXPECT_EQ(g_SensorUnit[kProcessedSensor], TransformUnit(t.kind, false, "V", ""));
+        EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], title);
+        EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], TransformUnit(t.kind, false, "V", ""));
         for (size_t k : {0u, 1000u, 20000u, 44099u}) {
             const double x = RawToPhysical(Channel(1)[k], 1);
             EXPECT_EQ(Channel(2)[k], Code(ApplyTransform(t.kind, x), 2)) << k;
         }
-        const double lo = g_SensorMin[kProcessedSensor], hi = g_SensorMax[kProcessedSensor];
+        const double lo = Program().sensors.sensorMin[kProcessedSensor],
+                     hi = Program().sensors.sensorMax[kProcessedSensor];
         switch (t.range) {
             case RangeRule::UnitCircle:
             case RangeRule::Copied:
@@ -74,7 +76,7 @@ TEST_F(AnalysisViewTest, EachTransformWritesItsFunctionUnderTheProcessedSensor) 
                 break;
             }
         }
-        EXPECT_EQ(g_SensorDecimals[kProcessedSensor], 2);
+        EXPECT_EQ(Program().sensors.sensorDecimals[kProcessedSensor], 2);
     }
     EXPECT_TRUE(Boxes().empty());
 }
@@ -105,14 +107,14 @@ TEST_F(AnalysisViewTest, ARefusedFirstTransformReloadsTheBackup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        g_AnalysisMode = 0;
+        Program().acquisition.analysisMode = 0;
         SoundSensorRecording([](int) { return int16_t{0}; });
         DefineSensor(kSensor, "Test Sensor", "V", -c.range, c.range);
         // The analysis reads channel 1 on the sensor's range: half a unit everywhere, one offending value.
-        g_AnalysisMode = 1;
+        Program().acquisition.analysisMode = 1;
         UpdateChannelScales();
         const int16_t benign = Code(0.5, 1), offending = Code(c.value, 1);
-        g_AnalysisMode = 0;
+        Program().acquisition.analysisMode = 0;
         UpdateChannelScales();
         Fill(1, [&](int i) { return i == 777 ? offending : benign; });
         const size_t before = Boxes().size();
@@ -121,9 +123,9 @@ TEST_F(AnalysisViewTest, ARefusedFirstTransformReloadsTheBackup) {
         EXPECT_EQ(Boxes().back().caption, c.caption);
         EXPECT_EQ(Boxes().back().text, c.message);
         EXPECT_EQ(Boxes().back().flags, platform::MB_OK | platform::MB_ICONWARNING);
-        EXPECT_EQ(g_AnalysisMode, 0);  // the backup came back
-        EXPECT_EQ(g_ChannelSensor[1], 0);
-        EXPECT_EQ(g_DisplayMode, 2);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);  // the backup came back
+        EXPECT_EQ(Program().acquisition.channelSensor[1], 0);
+        EXPECT_EQ(Program().display.displayMode, 2);
     }
 }
 
@@ -131,20 +133,21 @@ TEST_F(AnalysisViewTest, ARefusedChainedTransformChangesNothing) {
     SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 200) * 300 - 30000); });
     DefineSensor(kSensor, "Test Sensor", "V", -4, 4);
     Command(33094);  // Absolute: values up to 3.7
-    ASSERT_EQ(g_AnalysisMode, 1);
+    ASSERT_EQ(Program().acquisition.analysisMode, 1);
     const std::vector<int16_t> processed = Channel(2);
-    const std::string title = g_SensorName[kProcessedSensor], unit = g_SensorUnit[kProcessedSensor];
-    const double lo = g_SensorMin[kProcessedSensor], hi = g_SensorMax[kProcessedSensor];
+    const std::string title = Program().sensors.sensorName[kProcessedSensor],
+                      unit = Program().sensors.sensorUnit[kProcessedSensor];
+    const double lo = Program().sensors.sensorMin[kProcessedSensor], hi = Program().sensors.sensorMax[kProcessedSensor];
     Command(33095);  // Arcsine of the absolute values
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Data Analysis - arcsine");
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_EQ(Channel(2), processed);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], title);
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], unit);
-    EXPECT_EQ(g_SensorMin[kProcessedSensor], lo);
-    EXPECT_EQ(g_SensorMax[kProcessedSensor], hi);
-    EXPECT_EQ(g_DisplayMode, 44);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], title);
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], unit);
+    EXPECT_EQ(Program().sensors.sensorMin[kProcessedSensor], lo);
+    EXPECT_EQ(Program().sensors.sensorMax[kProcessedSensor], hi);
+    EXPECT_EQ(Program().display.displayMode, 44);
 }
 
 TEST_F(AnalysisViewTest, InUsbInputARefusedFirstTransformLeavesChannel2Alone) {
@@ -156,28 +159,28 @@ TEST_F(AnalysisViewTest, InUsbInputARefusedFirstTransformLeavesChannel2Alone) {
     Command(33096);
     ASSERT_EQ(Boxes().size(), 1u);
     // In USB input the backup is not reloaded: the mode stays on, channel 2 as it was.
-    EXPECT_EQ(g_AnalysisMode, 1);
-    EXPECT_EQ(g_ChannelSensor[1], kSensor);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kSensor);
     EXPECT_EQ(Channel(2), second);
 }
 
 TEST_F(AnalysisViewTest, SquareNamesItsSourceAndTransformsChain) {
     SoundSensorRecording([](int i) { return static_cast<int16_t>(i % 30000 - 15000); });
     Command(33053);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Square( Test Sensor )");
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "V ?");
-    EXPECT_EQ(g_DisplayMode, 40);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Square( Test Sensor )");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "V ?");
+    EXPECT_EQ(Program().display.displayMode, 40);
     Command(33094);
     Command(33057);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "sine( Absolute( Square( Test Sensor ) ) )");
-    EXPECT_EQ(g_SensorMin[kProcessedSensor], -1);  // the sine's range, whatever the data
-    EXPECT_EQ(g_SensorMax[kProcessedSensor], 1);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "sine( Absolute( Square( Test Sensor ) ) )");
+    EXPECT_EQ(Program().sensors.sensorMin[kProcessedSensor], -1);  // the sine's range, whatever the data
+    EXPECT_EQ(Program().sensors.sensorMax[kProcessedSensor], 1);
     Command(33053);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Square( sine( Absolute( Square( Test Sensor ) ) ) )");
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Square( sine( Absolute( Square( Test Sensor ) ) ) )");
     Command(33055);
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "1/V ? ?");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "1/V ? ?");
     Command(33054);
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "1/V ? ?^?");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "1/V ? ?^?");
 }
 
 TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
@@ -191,24 +194,24 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
                           {13, true, 33043, 4410, 5}, {13, false, 33255, 441, 4}, {0, false, 33255, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " command " << c.command);
-        g_AnalysisMode = 0;
+        Program().acquisition.analysisMode = 0;
         SensorBoxRecording(c.kind,
                            [](int i) { return static_cast<int16_t>(16000 * std::sin(2 * kPi * 2 * i / 22050.0)); });
-        g_ChannelSmoothing = {c.smoothed ? 1 : 0, 0, 0, 0, 0, 0};
+        Program().acquisition.channelSmoothing = {c.smoothed ? 1 : 0, 0, 0, 0, 0, 0};
         const int count = Count();
         Command(c.command);
-        ASSERT_EQ(g_AnalysisMode, 1);
+        ASSERT_EQ(Program().acquisition.analysisMode, 1);
         const WorkArray v = RowValues(Channel(1), 1, 0, static_cast<size_t>(count));
         std::vector<double> d(v.size());
         SlidingWindowSlope(v, 0, c.step, c.half, 1 / 22050.0, d);
         for (int i = 0; i < count; i += 97)
             ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
-        EXPECT_EQ(g_SensorName[kProcessedSensor], "Differentiation(Original Data)");
-        EXPECT_EQ(g_SensorUnit[kProcessedSensor], "m/s");
-        EXPECT_EQ(g_DisplayMode, 40);
-        EXPECT_EQ(g_ChannelSmoothing[1], c.kind == 13 && !c.smoothed ? 1 : 0);
+        EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Differentiation(Original Data)");
+        EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "m/s");
+        EXPECT_EQ(Program().display.displayMode, 40);
+        EXPECT_EQ(Program().acquisition.channelSmoothing[1], c.kind == 13 && !c.smoothed ? 1 : 0);
         if (c.kind == 13 || c.kind == 16) {
-            EXPECT_EQ(g_ChannelCalibration[kProcessedSensor].sensorType, c.kind);
+            EXPECT_EQ(Program().channelCalibration.channelCalibration[kProcessedSensor].sensorType, c.kind);
         }
     }
     EXPECT_TRUE(Boxes().empty());
@@ -219,10 +222,11 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     SensorBoxRecording(
         0, [](int i) { return static_cast<int16_t>(9000 * std::sin(i * 0.003) + 100 * (i % 13)); }, 2);
     WholeSecondAcross();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
     const int count = Count();
-    const SampleSpan selection = AnalysisSelection(g_MouseState.selectionLeft, g_MouseState.selectionRight, count);
+    const SampleSpan selection = AnalysisSelection(Program().interaction.mouseState.selectionLeft,
+                                                   Program().interaction.mouseState.selectionRight, count);
     ASSERT_GT(selection.start, 1000);
     ASSERT_LT(selection.end, count - 1000);
     fs::remove(InstallFolderPath() + "zt_calc.dat");
@@ -230,7 +234,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     const std::vector<int16_t>& ch4 = Doc().m_ProcessedData[0];
     EXPECT_LE(testing_support::ResidentBytes(ch4), 8192u);
     Command(33043);
-    EXPECT_EQ(g_DiffSourceIsCopy, 1);
+    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 1);
     EXPECT_GE(testing_support::ResidentBytes(ch4), static_cast<size_t>(selection.end - selection.start) * 2);
     for (int i = 0; i < count; i += 53) {
         const size_t k = static_cast<size_t>(i);
@@ -248,27 +252,27 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     Command(33043);
     for (int i = 0; i < count; i += 53)
         ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Differentiation( Differentiation(Original Data) )");
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "m/s/s");
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Differentiation( Differentiation(Original Data) )");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "m/s/s");
 
     // Any other analysis command in between makes the next one read channel 2 again.
     Command(kCommandStatistics);
-    EXPECT_EQ(g_DiffSourceIsCopy, 0);
+    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 0);
     const WorkArray second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
     SlidingWindowSlope(second, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
     for (int i = 0; i < count; i += 53)
         ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
-    EXPECT_EQ(g_DiffSourceIsCopy, 1);
+    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 1);
 }
 
 TEST_F(AnalysisViewTest, BouncingMotionComputesItsOwnSlopes) {
     SensorBoxRecording(13, [](int i) { return static_cast<int16_t>(20000 * std::abs(std::sin(i * 0.0005))); });
     Command(33372);
-    EXPECT_EQ(g_BouncingMotion, 0);
-    EXPECT_EQ(g_BounceSlopes.size(), static_cast<size_t>(Count()));
-    EXPECT_EQ(g_AnalysisMode, 1);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Differentiation(Original Data)");
+    EXPECT_EQ(Program().analysis.bouncingMotion, 0);
+    EXPECT_EQ(Program().analysis.bounceSlopes.size(), static_cast<size_t>(Count()));
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Differentiation(Original Data)");
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -282,59 +286,59 @@ TEST_F(AnalysisViewTest, TheAccelerationStepFollowsInputAndKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         SensorBoxRecording(c.kind, [](int) { return int16_t{0}; });
-        g_ChannelSensor[1] = g_ChannelSensor[2] = kSensor;
-        g_ChannelCalibration[kSensor].sensorType = c.kind;
+        Program().acquisition.channelSensor[1] = Program().acquisition.channelSensor[2] = kSensor;
+        Program().channelCalibration.channelCalibration[kSensor].sensorType = c.kind;
         Fill(2, [](int i) { return static_cast<int16_t>(15000 * std::sin(i * 0.0004) + 3000 * std::sin(i * 0.05)); });
-        g_KinematicsGraphMode = 2;
+        Program().tools.kinematicsGraphMode = 2;
         WholeSecondAcross();
-        g_MouseState.selectionSet = 0;
+        Program().interaction.mouseState.selectionSet = 0;
         const int count = Count();
         WorkArray X = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
         X.resize(static_cast<size_t>(count) + 1000, X.back());
-        const auto r = KinematicDerivative(X, count, c.method, g_SamplingRateF, c.kind);
+        const auto r = KinematicDerivative(X, count, c.method, Program().document.samplingRateF, c.kind);
         ASSERT_TRUE(r);
         Command(33255);  // every differentiation command takes the acceleration step in this state
-        EXPECT_EQ(g_ChannelSensor[2], kAccelerationSensor);
-        EXPECT_EQ(g_DisplayMode, 12);
-        EXPECT_EQ(g_SensorName[kAccelerationSensor], "Acceleration");
-        EXPECT_EQ(g_SensorUnit[kAccelerationSensor], "m/s2");
-        EXPECT_EQ(g_SensorDecimals[kAccelerationSensor], 1);
+        EXPECT_EQ(Program().acquisition.channelSensor[2], kAccelerationSensor);
+        EXPECT_EQ(Program().display.displayMode, 12);
+        EXPECT_EQ(Program().sensors.sensorName[kAccelerationSensor], "Acceleration");
+        EXPECT_EQ(Program().sensors.sensorUnit[kAccelerationSensor], "m/s2");
+        EXPECT_EQ(Program().sensors.sensorDecimals[kAccelerationSensor], 1);
         for (int i = 0; i < count; i += 211)
             ASSERT_EQ(Channel(3)[static_cast<size_t>(i)], Code((*r)[static_cast<size_t>(i)], 3)) << i;
-        EXPECT_EQ(g_AnalysisMode, 0);
-        g_KinematicsGraphMode = 0;
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
+        Program().tools.kinematicsGraphMode = 0;
     }
     EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(AnalysisViewTest, TooShortASelectionForTheAccelerationChangesNothing) {
     SensorBoxRecording(13, [](int i) { return static_cast<int16_t>(i % 1000); });
-    g_KinematicsGraphMode = 2;
-    g_ChannelTimeSpan[0] = 1;  // 22 samples across the plot
-    g_ChannelStartSample[0] = 0;
-    const PlotRect& p = g_PlotRect;
+    Program().tools.kinematicsGraphMode = 2;
+    Program().display.channelTimeSpan[0] = 1;  // 22 samples across the plot
+    Program().painters.channelStartSample[0] = 0;
+    const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + 10, p.left + 20);
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const std::vector<int16_t> third = Channel(3);
     Command(33043);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Data Analysis - Differentiation");
     EXPECT_EQ(Boxes()[0].text, "Your data cannot be processed.\n (There is not enough data.)");
-    EXPECT_EQ(g_ChannelSensor[2], kSensor);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], kSensor);
+    EXPECT_EQ(Program().display.displayMode, 2);
     EXPECT_EQ(Channel(3), third);
 }
 
 TEST_F(AnalysisViewTest, IntegrationOfAConstantOverHalfASecond) {
     SoundSensorRecording([](int) { return int16_t{32767}; });  // 1.0
-    g_SampleCount = 22050;                                     // the data fill the last half of the buffer
+    Program().acquisition.sampleCount = 22050;                 // the data fill the last half of the buffer
     Command(33044);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Area under curve = 0.499977");
     EXPECT_EQ(Boxes()[0].caption, "Vantiro");
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Integration(Original Data)");
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "V*s");
-    EXPECT_EQ(g_DisplayMode, 40);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Integration(Original Data)");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "V*s");
+    EXPECT_EQ(Program().display.displayMode, 40);
     // Inside the data the integral runs from 0; before them channel 2 holds its first code.
     const WorkArray I = RunningTrapezoid(std::vector<double>(22050, 1.0), 1 / 44100.0);
     EXPECT_EQ(Channel(2)[0], Code(0, 2));
@@ -346,19 +350,19 @@ TEST_F(AnalysisViewTest, IntegrationOfAConstantOverHalfASecond) {
 
 TEST_F(AnalysisViewTest, IntegrationInManualSamplingStepsByPoints) {
     SensorBoxRecording(0, [](int) { return int16_t{32767}; });
-    g_ManualSampling = 1;
-    g_ManualPointCount = 100;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 100;
     Command(33044);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text, "Area under curve = 99.000000");
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "m");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "m");
 }
 
 TEST_F(AnalysisViewTest, AnEmptySelectionIsRefusedBeforeAnythingChanges) {
     SoundSensorRecording([](int i) { return static_cast<int16_t>(i % 1000); });
-    g_ChannelTimeSpan[0] = 1;  // 44 samples across the plot
-    g_ChannelStartSample[0] = 0;
-    const PlotRect& p = g_PlotRect;
+    Program().display.channelTimeSpan[0] = 1;  // 44 samples across the plot
+    Program().painters.channelStartSample[0] = 0;
+    const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + 3, p.left + 8);
     const std::string backup = Bytes(BackupPath());
     for (auto [command, caption] :
@@ -367,8 +371,8 @@ TEST_F(AnalysisViewTest, AnEmptySelectionIsRefusedBeforeAnythingChanges) {
         EXPECT_EQ(Boxes().back().caption, caption);
         EXPECT_EQ(Boxes().back().text, "Your data cannot be processed.\n (There is not enough data.)");
     }
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_EQ(g_ChannelCount, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_EQ(Program().document.channelCount, 1);
     EXPECT_EQ(Bytes(BackupPath()), backup);
 }
 
@@ -377,11 +381,11 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     SoundSensorRecording(
         [](int i) { return static_cast<int16_t>(8192 + 16000 * std::sin(2 * kPi * 7 * i / 44100.0)); });
     WholeSecondAcross();
-    g_MouseState.selectionSet = 0;
-    g_FrequencyEstimate = 0;
+    Program().interaction.mouseState.selectionSet = 0;
+    Program().painters.frequencyEstimate = 0;
     Command(kCommandStatistics);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(g_StatisticsShown, 1);
+    EXPECT_EQ(Program().painters.statisticsShown, 1);
     const WorkArray v = RowValues(Channel(1), 1, 0, 44100);
     const SelectionStatistics s = ComputeStatistics(v, 44100);
     char mean[64];
@@ -392,32 +396,33 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     EXPECT_EQ(StatisticsLine(4).rfind("Minimum = -0.2", 0), 0u);
     EXPECT_EQ(StatisticsLine(5).rfind("Maximum - Minimum = 0.97", 0), 0u);
     EXPECT_EQ(StatisticsLine(6), "");  // no time span without a selection
-    EXPECT_NEAR(g_FrequencyEstimate, 7.0, 0.05);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Statistics(Original Data)");
+    EXPECT_NEAR(Program().painters.frequencyEstimate, 7.0, 0.05);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Statistics(Original Data)");
     EXPECT_EQ(Channel(2)[1234], Channel(1)[1234]);
 
     m_view->Repaint();
-    EXPECT_EQ(g_StatisticsShown, 1);
+    EXPECT_EQ(Program().painters.statisticsShown, 1);
     // A save keeps them; the file brings them back.
-    const std::string path = g_DataFolder + "/statistics.vq6";
+    const std::string path = Program().acquisition.dataFolder + "/statistics.vq6";
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
     ClearStatisticsDisplay();
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
-    EXPECT_EQ(g_StatisticsShown, 1);
+    EXPECT_EQ(Program().painters.statisticsShown, 1);
     EXPECT_EQ(StatisticsLine(1), mean);
     // Leaving the mode takes them away.
     Command(kCommandExitDataAnalysis);
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_EQ(g_StatisticsShown, 0);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_EQ(Program().painters.statisticsShown, 0);
     EXPECT_EQ(StatisticsLine(1), "");
 }
 
 TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     SoundSensorRecording([](int i) { return static_cast<int16_t>(i % 30000); });
     WholeSecondAcross();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
-    const SampleSpan selection = StatisticsSelection(g_MouseState.selectionLeft, g_MouseState.selectionRight, Count());
+    const SampleSpan selection = StatisticsSelection(Program().interaction.mouseState.selectionLeft,
+                                                     Program().interaction.mouseState.selectionRight, Count());
     Command(kCommandStatistics);
     const std::string rate = StatisticsLine(7);
     ASSERT_EQ(rate.rfind("Time Reciprocal (1/t) = ", 0), 0u) << rate;
@@ -426,7 +431,7 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     EXPECT_EQ(StatisticsLine(6).substr(StatisticsLine(6).size() - 2), "ms") << StatisticsLine(6);
     // The slot of each line among the nine texts a data file keeps: a text that is no line, the tail marker,
     // the five results, then the time span and its reciprocal. Saving and loading keeps every slot.
-    g_StatisticsTexts[0] = "kept";
+    Program().texts.statisticsTexts[0] = "kept";
     const std::array<const char*, 9> slots = {"kept",
                                               "",
                                               "Mean = ",
@@ -437,18 +442,18 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
                                               "Time Difference (t) = 25",
                                               "Time Reciprocal (1/t) = "};
     const auto checkSlots = [&](const char* when, const std::string& marker) {
-        EXPECT_EQ(g_StatisticsTexts[1], marker) << when;
+        EXPECT_EQ(Program().texts.statisticsTexts[1], marker) << when;
         for (size_t k = 0; k < slots.size(); ++k)
             if (k != 1)
-                EXPECT_EQ(g_StatisticsTexts[k].rfind(slots[k], 0), 0u)
-                    << when << " slot " << k << ": " << g_StatisticsTexts[k];
+                EXPECT_EQ(Program().texts.statisticsTexts[k].rfind(slots[k], 0), 0u)
+                    << when << " slot " << k << ": " << Program().texts.statisticsTexts[k];
         for (int line = 1; line <= kStatisticsLineCount; ++line)
-            EXPECT_EQ(&StatisticsLine(line), &g_StatisticsTexts[static_cast<size_t>(line + 1)]) << line;
+            EXPECT_EQ(&StatisticsLine(line), &Program().texts.statisticsTexts[static_cast<size_t>(line + 1)]) << line;
     };
-    checkSlots("after the command", g_StatisticsTexts[1]);
-    const std::string path = g_DataFolder + "/statistics-span.vq6";
+    checkSlots("after the command", Program().texts.statisticsTexts[1]);
+    const std::string path = Program().acquisition.dataFolder + "/statistics-span.vq6";
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
-    for (std::string& text : g_StatisticsTexts) text.clear();
+    for (std::string& text : Program().texts.statisticsTexts) text.clear();
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
     checkSlots("after a save and a load", "2");
     // Before the selection channel 2 holds its first value, after it the value that follows it.
@@ -460,14 +465,14 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
 
 TEST_F(AnalysisViewTest, StatisticsInManualSamplingStayInsideTheBuffers) {
     SensorBoxRecording(0, [](int i) { return static_cast<int16_t>(i * 100); });
-    g_ManualSampling = 1;
-    g_ManualPointCount = 50;
-    g_ChannelTimeSpan[0] = 1;
-    g_ChannelStartSample[0] = 0;
-    const PlotRect& p = g_PlotRect;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 50;
+    Program().display.channelTimeSpan[0] = 1;
+    Program().painters.channelStartSample[0] = 0;
+    const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + p.width / 2, p.left + p.width - 10);
     Command(kCommandStatistics);
-    EXPECT_EQ(g_StatisticsShown, 1);
+    EXPECT_EQ(Program().painters.statisticsShown, 1);
     EXPECT_EQ(StatisticsLine(3).rfind("Maximum = 0.15", 0), 0u) << StatisticsLine(3);  // point 49
 }
 
@@ -484,16 +489,16 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyRefusesInItsOrder) {
                           {0, 0, "5501", "Please generate between 4500Hz and 5500Hz"}};
     SoundSensorRecording([](int i) { return static_cast<int16_t>(i % 100); });
     for (const Case& c : cases) {
-        g_InputType = c.input;
-        g_MonitorDuration = kMonitorDurations[static_cast<size_t>(c.durationIndex)];
+        Program().acquisition.inputType = c.input;
+        Program().acquisition.monitorDuration = kMonitorDurations[static_cast<size_t>(c.durationIndex)];
         m_view->Controls().Edit(IDC_FREQUENCY_EDIT)->ChangeValue(c.frequency);
         const size_t before = Boxes().size();
         Command(kCommandInstantaneousFrequency);
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(Boxes().back().text, c.text);
         EXPECT_EQ(Boxes().back().caption, "Vantiro");
-        EXPECT_EQ(g_AnalysisMode, 0);
-        EXPECT_EQ(g_InstantFrequencyShown, 0);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
+        EXPECT_EQ(Program().document.instantFrequencyShown, 0);
     }
 }
 
@@ -501,15 +506,15 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
     SoundSensorRecording(
         [](int i) { return static_cast<int16_t>(std::lround(20000 * std::sin(2 * kPi * 5000 * i / 44100.0))); });
     m_view->Controls().Edit(IDC_FREQUENCY_EDIT)->ChangeValue("5000");
-    g_AutoStatistics = 1;
+    Program().painters.autoStatistics = 1;
     Command(kCommandInstantaneousFrequency);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(g_InstantFrequencyShown, 1);
-    EXPECT_EQ(g_AutoStatistics, 0);
-    EXPECT_EQ(g_DisplayMode, 40);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Instantaneous Frequency");
-    EXPECT_EQ(g_SensorUnit[kProcessedSensor], "Hz");
-    const double lo = g_SensorMin[kProcessedSensor], hi = g_SensorMax[kProcessedSensor];
+    EXPECT_EQ(Program().document.instantFrequencyShown, 1);
+    EXPECT_EQ(Program().painters.autoStatistics, 0);
+    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Instantaneous Frequency");
+    EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "Hz");
+    const double lo = Program().sensors.sensorMin[kProcessedSensor], hi = Program().sensors.sensorMax[kProcessedSensor];
     EXPECT_NEAR((lo + hi) / 2, 5000, 1e-6);
     // Twenty windows of 2205 samples; the first segment is flat at the generator frequency (code 0).
     for (size_t i = 0; i < 2204; i += 100) EXPECT_EQ(Channel(2)[i], 0) << i;
@@ -520,9 +525,9 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
     // The fixed scales end with the mode, so later readings are not clamped to +-1.
     m_boxes->SetAnswer(platform::IDYES);
     m_view->ClearAllData();
-    EXPECT_EQ(g_InstantFrequencyShown, 0);
-    g_InputType = 30;
-    g_ChannelSensor[0] = kSensor;
+    EXPECT_EQ(Program().document.instantFrequencyShown, 0);
+    Program().acquisition.inputType = 30;
+    Program().acquisition.channelSensor[0] = kSensor;
     DefineSensor(kSensor, "Test Sensor", "V", -5, 5);
     UpdateChannelScales();
     EXPECT_NEAR(RawToPhysical(32767, 1), 5, 1e-9);

@@ -7,6 +7,7 @@
 #include "analysis/analysis_commands.h"
 #include "shell/main_menu.h"
 #include "state/globals_mouse.h"
+#include "state/program_state.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;
@@ -22,16 +23,16 @@ TEST_F(AnalysisViewTest, TheFirstCommandWritesTheBackupOnceAndChainsAfterIt) {
     SoundSensorRecording(Ramp);
     const std::string starter = Bytes(BackupPath());  // the data folder's starter file
     Command(33094);                                   // Absolute
-    ASSERT_EQ(g_AnalysisMode, 1);
+    ASSERT_EQ(Program().acquisition.analysisMode, 1);
     const std::string backup = Bytes(BackupPath());
     EXPECT_NE(backup, starter);
-    EXPECT_EQ(g_ChannelCount, 2);  // the single sound sensor got a second channel
+    EXPECT_EQ(Program().document.channelCount, 2);  // the single sound sensor got a second channel
     EXPECT_EQ(Channel(2).size(), Channel(1).size());
-    EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Absolute(Original Data)");
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Absolute(Original Data)");
 
     Command(33057);  // Sine, chained on channel 2
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "sine( Absolute(Original Data) )");
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "sine( Absolute(Original Data) )");
     EXPECT_EQ(Bytes(BackupPath()), backup);  // not written again
     EXPECT_TRUE(Boxes().empty());
 }
@@ -46,24 +47,24 @@ TEST_F(AnalysisViewTest, TheDisplayModeChoosesTheAnalysedChannel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.displayMode);
         LineInputRecording(Ramp, Wave);
-        g_ChannelSliderPos[1] = 37;
-        g_ChannelAmpCode[1] = 160;
-        g_ChannelSensor[5] = kSecondSensor;
+        Program().painters.channelSliderPos[1] = 37;
+        Program().display.channelAmpCode[1] = 160;
+        Program().acquisition.channelSensor[5] = kSecondSensor;
         std::vector<int16_t>& ch6 = Doc().m_ProcessedData[2];
         for (size_t i = 0; i < ch6.size(); ++i) ch6[i] = static_cast<int16_t>(i % 7);
         const std::vector<int16_t> shown = c.channel == 1 ? Channel(1) : c.channel == 2 ? Channel(2) : ch6;
-        g_AnalysisMode = 0;
-        g_DisplayMode = c.displayMode;
+        Program().acquisition.analysisMode = 0;
+        Program().display.displayMode = c.displayMode;
         EXPECT_EQ(m_view->EnterDataAnalysis(), 1);
-        EXPECT_EQ(g_AnalysisMode, c.channel);
-        EXPECT_EQ(g_SavedChannelSensors[0], kSensor);
-        EXPECT_EQ(g_SavedChannelSensors[1], kSecondSensor);
-        EXPECT_EQ(g_ChannelSensor[0], c.channel == 1 ? kSensor : kSecondSensor);
+        EXPECT_EQ(Program().acquisition.analysisMode, c.channel);
+        EXPECT_EQ(Program().analysis.savedChannelSensors[0], kSensor);
+        EXPECT_EQ(Program().analysis.savedChannelSensors[1], kSecondSensor);
+        EXPECT_EQ(Program().acquisition.channelSensor[0], c.channel == 1 ? kSensor : kSecondSensor);
         const size_t n = static_cast<size_t>(Count());
         EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n), Channel(1).begin()));
         if (c.channel == 2) {
-            EXPECT_EQ(g_ChannelSliderPos[0], 37);
-            EXPECT_EQ(g_ChannelAmpCode[0], 160);
+            EXPECT_EQ(Program().painters.channelSliderPos[0], 37);
+            EXPECT_EQ(Program().display.channelAmpCode[0], 160);
         }
     }
     EXPECT_TRUE(Boxes().empty());
@@ -78,37 +79,37 @@ TEST_F(AnalysisViewTest, ViewsOfSeveralChannelsAskWhichChannel) {
     EXPECT_EQ(result, 1);
     EXPECT_EQ(choose.m_caption, "Data Analysis");
     EXPECT_TRUE(choose.m_digitalHidden);
-    EXPECT_EQ(g_AnalysisMode, 2);
+    EXPECT_EQ(Program().acquisition.analysisMode, 2);
     EXPECT_EQ(Channel(1), second);
 
     // A mode the channel table does not list takes the first row's rule: it asks as well.
     LineInputRecording(Ramp, Wave);
-    g_AnalysisMode = 0;
-    g_DisplayMode = 13;
+    Program().acquisition.analysisMode = 0;
+    Program().display.displayMode = 13;
     wxTEST_DIALOG(result = m_view->EnterDataAnalysis(), ChooseAnalysedChannel(1));
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
 }
 
 TEST_F(AnalysisViewTest, CancelInTheChannelDialogLeavesAnalysisModeOff) {
     LineInputRecording(Ramp, Wave);
     const std::vector<int16_t> first = Channel(1);
     wxTEST_DIALOG(Command(33094), ChooseAnalysedChannel(2, wxID_CANCEL));
-    EXPECT_EQ(g_AnalysisMode, 0);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
     EXPECT_EQ(Channel(1), first);
-    EXPECT_EQ(g_ChannelSensor[1], kSecondSensor);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kSecondSensor);
     EXPECT_TRUE(fs::exists(BackupPath()));
 }
 
 TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     LineInputRecording(Ramp, Wave);
     const std::vector<int16_t> first = Channel(1), second = Channel(2);
-    g_DisplayMode = 3;
+    Program().display.displayMode = 3;
     Command(33094);
-    ASSERT_EQ(g_AnalysisMode, 2);
+    ASSERT_EQ(Program().acquisition.analysisMode, 2);
     ASSERT_NE(Channel(1), first);
-    g_ZeroArmed = {1, 0, 1, 0, 0};
-    g_ZeroState = {2, 0, 2, 0, 0};
-    g_StatisticsShown = 1;
+    Program().loggerServices.zeroArmed = {1, 0, 1, 0, 0};
+    Program().files.zeroState = {2, 0, 2, 0, 0};
+    Program().painters.statisticsShown = 1;
     StatisticsLine(1) = "Mean = 1.000 V";
 
     m_boxes->SetAnswer(platform::IDYES);
@@ -118,15 +119,15 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     EXPECT_EQ(
         Boxes()[0].text,
         "This will exit Data Analysis Mode and \nyour processed data will be lost.\n\nAre you sure you want to exit?");
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_EQ(g_DisplayMode, 3);
-    EXPECT_EQ(g_ChannelSensor[0], kSensor);
-    EXPECT_EQ(g_ChannelSensor[1], kSecondSensor);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_EQ(Program().display.displayMode, 3);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kSensor);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kSecondSensor);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), Channel(1).begin()));
     EXPECT_TRUE(std::equal(second.begin(), second.end(), Channel(2).begin()));
-    EXPECT_EQ(g_ZeroArmed, (std::array<int, 5>{1, 0, 1, 0, 0}));
-    EXPECT_EQ(g_ZeroState, (std::array<int, 5>{2, 0, 2, 0, 0}));
-    EXPECT_EQ(g_StatisticsShown, 0);
+    EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{1, 0, 1, 0, 0}));
+    EXPECT_EQ(Program().files.zeroState, (std::array<int, 5>{2, 0, 2, 0, 0}));
+    EXPECT_EQ(Program().painters.statisticsShown, 0);
     EXPECT_EQ(StatisticsLine(1), "");
 }
 
@@ -137,34 +138,34 @@ TEST_F(AnalysisViewTest, NoKeepsTheProcessedData) {
     m_boxes->SetAnswer(platform::IDNO);
     Command(kCommandExitDataAnalysis);
     EXPECT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_EQ(Channel(2), processed);
-    EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
 }
 
 TEST_F(AnalysisViewTest, ExitRemovesMeasurementLinesThenAFitOverlayBeforeItAsks) {
     SoundSensorRecording(Ramp);
     Command(33094);
-    g_MouseState.heatLinesOn = 1;
-    g_ProcessedDataFlags = {0, 1, 0};
-    FitResult.equationShown = 1;
-    FitResult.equationLine1 = "y = 2x";
-    FitResult.equationLine2 = "r = 1";
+    Program().interaction.mouseState.heatLinesOn = 1;
+    Program().document.processedDataFlags = {0, 1, 0};
+    Program().painters.fitResult.equationShown = 1;
+    Program().painters.fitResult.equationLine1 = "y = 2x";
+    Program().painters.fitResult.equationLine2 = "r = 1";
     m_boxes->SetAnswer(platform::IDNO);
 
     Command(kCommandExitDataAnalysis);  // the measurement lines only
-    EXPECT_EQ(g_MouseState.heatLinesOn, 0);
-    EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(Program().interaction.mouseState.heatLinesOn, 0);
+    EXPECT_EQ(Program().document.processedDataFlags, (std::array<int, 3>{0, 1, 0}));
     Command(kCommandExitDataAnalysis);  // then the overlay
-    EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(FitResult.equationShown, 0);
-    EXPECT_EQ(FitResult.equationLine1, "");
+    EXPECT_EQ(Program().document.processedDataFlags, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Program().painters.fitResult.equationShown, 0);
+    EXPECT_EQ(Program().painters.fitResult.equationLine1, "");
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     Command(kCommandExitDataAnalysis);  // and only then the question
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].flags, platform::MB_YESNO | platform::MB_ICONWARNING);
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
 }
 
 TEST_F(AnalysisViewTest, OutsideAnalysisModeTheExitAndTheViewOptionsSaySo) {
@@ -185,24 +186,24 @@ TEST_F(AnalysisViewTest, OutsideAnalysisModeTheExitAndTheViewOptionsSaySo) {
         EXPECT_EQ(Boxes()[k].caption, cases[k].caption);
         EXPECT_EQ(Boxes()[k].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
     }
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, 2);
 }
 
 TEST_F(AnalysisViewTest, ViewOptionsSwitchAmongTheAnalysisViews) {
     SoundSensorRecording(Ramp);
     Command(33094);
-    g_MouseState.measurementDone = 1;
-    g_MouseState.nextIsFirst = 0;
+    Program().interaction.mouseState.measurementDone = 1;
+    Program().interaction.mouseState.nextIsFirst = 0;
     for (auto [command, mode] : {std::pair{kCommandOriginalAndProcessedOverlap, 40},
                                  {kCommandOriginalDataOnly, 41},
                                  {kCommandProcessedDataOnly, 42},
                                  {kCommandOriginalAndProcessedSeparate, 44}}) {
         Command(command);
-        EXPECT_EQ(g_DisplayMode, mode);
+        EXPECT_EQ(Program().display.displayMode, mode);
         EXPECT_FALSE(MeasurementComplete());
         EXPECT_TRUE(MeasurementCleared());
     }
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -214,14 +215,14 @@ TEST_F(AnalysisViewTest, TheResetAndTheScopeAskBeforeTheyLeaveAnalysisMode) {
     m_view->ClearAllData();
     m_view->OnScopeOnOff();
     EXPECT_EQ(Boxes().size(), 2u);
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_EQ(Channel(2), processed);
     EXPECT_EQ(Doc().m_CaptureRunning, 0);
 
     m_boxes->SetAnswer(platform::IDYES);
     m_view->ClearAllData();
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_EQ(g_ChannelSensor[1], 0);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 0);
 }
 
 TEST_F(AnalysisViewTest, RefusalsComeBeforeAnythingChanges) {
@@ -230,42 +231,43 @@ TEST_F(AnalysisViewTest, RefusalsComeBeforeAnythingChanges) {
         std::function<void()> arrange;
     };
     const Case cases[] = {
-        {"Data Analysis is currently not available in Oscilloscope mode", [] { g_LoggerOscMode = 1; }},
+        {"Data Analysis is currently not available in Oscilloscope mode",
+         [] { Program().acquisition.loggerOscMode = 1; }},
         {"Please save data before using Data Analysis", [] { g_LoggerFlags[15] = 1; }},
         // No Documents folder, so no data folder for the backup.
         {"Data Analysis keeps a backup of your data in your data folder, and there is no data folder (no Documents "
          "folder was found).",
-         [] { g_DataFolder.clear(); }},
+         [] { Program().acquisition.dataFolder.clear(); }},
     };
     for (const Case& c : cases) {
         SoundSensorRecording(Ramp);
-        const std::string folder = g_DataFolder;
+        const std::string folder = Program().acquisition.dataFolder;
         const std::string starter = Bytes(BackupPath());
-        FitResult.equationShown = 1;
+        Program().painters.fitResult.equationShown = 1;
         c.arrange();
         const size_t before = Boxes().size();
         EXPECT_EQ(m_view->EnterDataAnalysis(), 0);
         ASSERT_EQ(Boxes().size(), before + 1);
         EXPECT_EQ(Boxes().back().text, c.text);
-        EXPECT_EQ(g_AnalysisMode, 0);
-        EXPECT_EQ(FitResult.equationShown, 1);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
+        EXPECT_EQ(Program().painters.fitResult.equationShown, 1);
         EXPECT_EQ(Bytes(folder + "/zt_da_00.vq6"), starter);
-        g_LoggerOscMode = 0;
+        Program().acquisition.loggerOscMode = 0;
         g_LoggerFlags[15] = 0;
-        g_DataFolder = folder;
+        Program().acquisition.dataFolder = folder;
     }
 }
 
 TEST_F(AnalysisViewTest, ABackupThatCannotBeWrittenRefusesTheMode) {
     SoundSensorRecording(Ramp);
     // A data folder below a plain file cannot hold the backup, whoever runs the test.
-    const std::string plain = g_DataFolder + "/plain";
+    const std::string plain = Program().acquisition.dataFolder + "/plain";
     { std::ofstream(plain) << "a file"; }
-    g_DataFolder = plain;
+    Program().acquisition.dataFolder = plain;
     Command(33094);
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_EQ(g_ChannelSensor[1], 0);
-    EXPECT_EQ(g_ChannelCount, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 0);
+    EXPECT_EQ(Program().document.channelCount, 1);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_NE(Boxes()[0].text.find("could not be saved"), std::string::npos);
 }
@@ -278,8 +280,8 @@ TEST_F(AnalysisViewTest, ADamagedBackupGetsTheLoadersBoxAndTheModeStays) {
     Command(kCommandExitDataAnalysis);
     ASSERT_EQ(Boxes().size(), 2u);  // the question, then the loader's box
     EXPECT_EQ(Boxes()[1].caption, "Vantiro");
-    EXPECT_EQ(g_AnalysisMode, 1);
-    EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
 }
 
 TEST_F(AnalysisViewTest, TheMenuHoldsTheCommandsAndTheGreyedTransforms) {
@@ -328,10 +330,10 @@ protected:
 
 TEST_F(AnalysisWithoutDocumentsTest, TheDataFolderIsMadeInTheDataHomeAndAnalysisRuns) {
     const fs::path folder = m_home.Root() / "data" / "vantiro" / "Kelvary" / "Vantiro_v60";
-    EXPECT_EQ(fs::path(g_DataFolder), folder);
+    EXPECT_EQ(fs::path(Program().acquisition.dataFolder), folder);
     EXPECT_TRUE(fs::is_regular_file(folder / "zt_da_00.vq6"));
     SoundSensorRecording(Ramp);
     Command(33094);  // Absolute
-    EXPECT_EQ(g_AnalysisMode, 1);
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_TRUE(Boxes().empty());
 }

@@ -15,6 +15,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -27,15 +28,15 @@ protected:
         for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
         for (size_t c = 0; c < 3; ++c)
             for (size_t i = 0; i < 100; ++i) document.m_ProcessedData[c][i] = static_cast<int16_t>(1000 * (c + 1) + i);
-        g_CalcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
-        g_ChannelSensor[3] = 661;
-        g_ChannelSensor[4] = 662;
-        g_ChannelSensor[5] = 663;
-        g_SensorMin[661] = -5;
-        g_SensorMax[661] = 5;
-        g_ChannelScale = {1, 2, 3, 4, 5, 6};
-        g_ChannelOffset = {-1, -2, -3, -4, -5, -6};
-        g_SampleCount = 30;
+        Program().files.calcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
+        Program().acquisition.channelSensor[3] = 661;
+        Program().acquisition.channelSensor[4] = 662;
+        Program().acquisition.channelSensor[5] = 663;
+        Program().sensors.sensorMin[661] = -5;
+        Program().sensors.sensorMax[661] = 5;
+        Program().acquisition.channelScale = {1, 2, 3, 4, 5, 6};
+        Program().acquisition.channelOffset = {-1, -2, -3, -4, -5, -6};
+        Program().acquisition.sampleCount = 30;
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 
@@ -56,10 +57,10 @@ protected:
 TEST_F(CalcArchiveTest, TheFirstSaveKeepsTheFlagAsItWasAndThenSetsIt) {
     std::string error;
     ASSERT_TRUE(SaveCalcSettings(document, 80, folder.Path(), &error)) << error;
-    EXPECT_EQ(g_CalcArchiveSaved, 1);
+    EXPECT_EQ(Program().files.calcArchiveSaved, 1);
     // The archive holds the flag of the moment of writing: loading it turns the reloads off again.
     ASSERT_EQ(LoadCalcSettings(document, folder.Path(), nullptr), CalcArchiveLoad::Loaded);
-    EXPECT_EQ(g_CalcArchiveSaved, 0);
+    EXPECT_EQ(Program().files.calcArchiveSaved, 0);
 }
 
 TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
@@ -68,22 +69,22 @@ TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
     EXPECT_EQ(bytes.size(), 4u + (1 + 5) + (1 + 7) + (1 + 8) + 16 + 3 * 36 + 3 * 60);
     const std::vector<int16_t> before = document.m_ProcessedData[1];
     for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
-    g_CalcEquations = {};
-    g_ChannelSensor[4] = 0;
-    g_ChannelScale[4] = 0;
+    Program().files.calcEquations = {};
+    Program().acquisition.channelSensor[4] = 0;
+    Program().acquisition.channelScale[4] = 0;
     ASSERT_EQ(LoadBytes(bytes), CalcArchiveLoad::Loaded);
-    EXPECT_EQ(g_CalcEquations[2], "sin(CH3)");
-    EXPECT_EQ(g_ChannelSensor[4], 662);
-    EXPECT_EQ(g_ChannelScale[4], 5);
-    EXPECT_EQ(g_SensorMax[661], 5);
+    EXPECT_EQ(Program().files.calcEquations[2], "sin(CH3)");
+    EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
+    EXPECT_EQ(Program().acquisition.channelScale[4], 5);
+    EXPECT_EQ(Program().sensors.sensorMax[661], 5);
     // Samples 50 to 79 come back to their places; the rest stays as it was.
     for (size_t i = 0; i < 100; ++i) EXPECT_EQ(document.m_ProcessedData[1][i], i >= 50 && i < 80 ? before[i] : 0) << i;
 }
 
 TEST_F(CalcArchiveTest, ManualSamplingKeepsExactlyTwoNBytesFromTheStart) {
-    g_ManualPointCount = 7;
+    Program().document.manualPointCount = 7;
     const std::string automatic = Archive(80);
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     const std::string manual = Archive(80);
     EXPECT_EQ(automatic.size() - manual.size(), 3u * 2 * (30 - 7));
     for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
@@ -93,7 +94,7 @@ TEST_F(CalcArchiveTest, ManualSamplingKeepsExactlyTwoNBytesFromTheStart) {
 }
 
 TEST_F(CalcArchiveTest, ADisplayLongerThanTheProcessedChannelsStillReadsBack) {
-    g_SampleCount = 400;
+    Program().acquisition.sampleCount = 400;
     ASSERT_EQ(LoadBytes(Archive(500)), CalcArchiveLoad::Loaded);  // E and S are kept to the 100 samples held
     EXPECT_EQ(document.m_ProcessedData[0][99], 1099);
 }
@@ -134,9 +135,9 @@ TEST_F(CalcArchiveTest, HostileArchivesChangeNothing) {
         EXPECT_EQ(LoadBytes(c.bytes, &message), CalcArchiveLoad::Damaged);
         EXPECT_FALSE(message.empty());
         EXPECT_EQ(document.m_ProcessedData, kept.m_ProcessedData);
-        EXPECT_EQ(g_ChannelSensor[4], 662);
-        EXPECT_EQ(g_CalcEquations[0], "CH1*2");
-        EXPECT_EQ(g_ChannelScale[3], 4);
+        EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
+        EXPECT_EQ(Program().files.calcEquations[0], "CH1*2");
+        EXPECT_EQ(Program().acquisition.channelScale[3], 4);
     }
 }
 
@@ -149,7 +150,7 @@ TEST_F(CalcArchiveTest, AMissingArchiveIsSaidAndAFailedSaveLeavesTheFlag) {
     std::string error;
     EXPECT_FALSE(SaveCalcSettings(document, 80, notAFolder, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(g_CalcArchiveSaved, 0);
+    EXPECT_EQ(Program().files.calcArchiveSaved, 0);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "support/modal_run.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
         ViewFixture::SetUp();
         CVantiroDoc& doc = *m_view->GetDocument();
         // The sensor box over the serial link, one second: the display holds the logger buffer's samples.
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 0;
         doc.m_Duration = 1;
         doc.m_LoggerBufferBytes = 2 * kSamples;
@@ -96,16 +97,16 @@ protected:
         doc.m_CalcVariableX.assign(kSamples, 0);
         doc.m_CalcVariableY.assign(kSamples, 0);
         for (size_t j = 0; j < kSamples; ++j) doc.m_ChannelData[0][j] = static_cast<int16_t>(100 * j);
-        g_ChannelCount = 3;
-        g_ChannelSensor = {};
-        g_ChannelSensor[0] = 1;
-        g_ChannelSensor[1] = 2;
+        Program().document.channelCount = 3;
+        Program().acquisition.channelSensor = {};
+        Program().acquisition.channelSensor[0] = 1;
+        Program().acquisition.channelSensor[1] = 2;
         for (int code : {1, 2}) {
-            g_SensorMin[static_cast<size_t>(code)] = -10;
-            g_SensorMax[static_cast<size_t>(code)] = 10;
+            Program().sensors.sensorMin[static_cast<size_t>(code)] = -10;
+            Program().sensors.sensorMax[static_cast<size_t>(code)] = 10;
         }
         UpdateChannelScales();  // channels 1 and 2: code = value x 65534 / 20
-        g_SamplingRateF = 100;
+        Program().document.samplingRateF = 100;
         ASSERT_EQ(m_view->GetDisplaySampleCount(), static_cast<int>(kSamples));
     }
 
@@ -186,17 +187,17 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     }));
     m_view->OnFunctionCalculator();
     EXPECT_TRUE(m_boxes->Boxes().empty());
-    EXPECT_EQ(g_CalculatorOn, 1);
-    EXPECT_EQ(g_CalcEquations[1], "\"CH1\"*2");
-    EXPECT_EQ(g_ChannelSensor[4], 662);
-    EXPECT_EQ(g_SensorUnit[662], "Unit");
-    EXPECT_EQ(g_ChannelAmpCode[4], g_AmpDivSteps[0]);
-    EXPECT_LE(g_SensorMin[662], 0);
-    EXPECT_GE(g_SensorMax[662], 2 * ChannelOneValue(kSamples - 1));
+    EXPECT_EQ(Program().files.calculatorOn, 1);
+    EXPECT_EQ(Program().files.calcEquations[1], "\"CH1\"*2");
+    EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
+    EXPECT_EQ(Program().sensors.sensorUnit[662], "Unit");
+    EXPECT_EQ(Program().display.channelAmpCode[4], g_AmpDivSteps[0]);
+    EXPECT_LE(Program().sensors.sensorMin[662], 0);
+    EXPECT_GE(Program().sensors.sensorMax[662], 2 * ChannelOneValue(kSamples - 1));
     EXPECT_TRUE(fs::is_regular_file(archive));
-    EXPECT_EQ(g_DisplayMode, 64);
-    EXPECT_EQ(g_ChannelA, 1);
-    EXPECT_EQ(g_ChannelB, 5);
+    EXPECT_EQ(Program().display.displayMode, 64);
+    EXPECT_EQ(Program().painters.channelA, 1);
+    EXPECT_EQ(Program().painters.channelB, 5);
     // The channel's codes stand for twice channel 1, as the program reads channel 5.
     const auto& codes = m_view->GetDocument()->m_ProcessedData[1];
     for (size_t j = 0; j < kSamples; j += 37)
@@ -206,7 +207,7 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
 TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoArchive) {
     const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
     fs::remove(archive);
-    const int sensor = g_ChannelSensor[4];
+    const int sensor = Program().acquisition.channelSensor[4];
     ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
         d.EquationEdit()->ChangeValue("\"LN\"(\"CH1\")");  // channel 1 starts at 0: refused
         Click(d, wxID_OK);
@@ -215,13 +216,13 @@ TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoAr
     m_view->OnFunctionCalculator();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "Operation Error !");
-    EXPECT_EQ(g_CalculatorOn, 0);
-    EXPECT_EQ(g_ChannelSensor[4], sensor);
+    EXPECT_EQ(Program().files.calculatorOn, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[4], sensor);
     EXPECT_FALSE(fs::exists(archive));
 }
 
 TEST_F(CalculatorViewTest, TheChannelPairDialogShowsTheChoicesAndTakesClicks) {
-    g_CalculatorOn = 0;
+    Program().files.calculatorOn = 0;
     DlgTestData dialog(m_frame);
     dialog.m_strTitle = "View Channel A & B (Overlap)";
     dialog.m_nChannelA = 5;
@@ -242,8 +243,8 @@ TEST_F(CalculatorViewTest, TheChannelPairDialogShowsTheChoicesAndTakesClicks) {
 }
 
 TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKeepsThemSwapped) {
-    g_ChannelA = 1;
-    g_ChannelB = 2;
+    Program().painters.channelA = 1;
+    Program().painters.channelB = 2;
     {
         ModalDialogAnswerer answerer([](wxDialog* dialog) {
             auto* pair = dynamic_cast<DlgTestData*>(dialog);
@@ -254,8 +255,8 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
         });
         m_view->OnViewChannelsAAndBSeparate();
     }
-    EXPECT_EQ(g_DisplayMode, 65);
-    EXPECT_EQ(g_ChannelB, 3);
+    EXPECT_EQ(Program().display.displayMode, 65);
+    EXPECT_EQ(Program().painters.channelB, 3);
     {
         // A vs B offers g_ChannelB as A and g_ChannelA as B, and stores them back the same way.
         ModalDialogAnswerer answerer([](wxDialog* dialog) {
@@ -268,21 +269,23 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
         });
         m_view->OnViewChannelAVsB();
     }
-    EXPECT_EQ(g_DisplayMode, 66);
-    EXPECT_EQ(g_ChannelB, 2);
-    EXPECT_EQ(g_ChannelA, 1);
+    EXPECT_EQ(Program().display.displayMode, 66);
+    EXPECT_EQ(Program().painters.channelB, 2);
+    EXPECT_EQ(Program().painters.channelA, 1);
     {
         ModalDialogAnswerer answerer(testing_support::AnswerDialog<DlgTestData>(wxID_CANCEL));
         m_view->OnViewChannelsAAndBOverlap();
     }
-    EXPECT_EQ(g_DisplayMode, 66);  // Cancel changes nothing
+    EXPECT_EQ(Program().display.displayMode, 66);  // Cancel changes nothing
 }
 
 // --- The keyed-in table ---
 
 class KeyedTableViewTest : public CalculatorViewTest {
 protected:
-    fs::path TablePath() const { return TableFolder(g_DataFolder, InstallFolderPath()) / kKeyedTableFileName; }
+    fs::path TablePath() const {
+        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kKeyedTableFileName;
+    }
 };
 
 TEST_F(KeyedTableViewTest, RowsKeyedInArePlottedOnTheFirstThreeChannels) {
@@ -313,22 +316,23 @@ TEST_F(KeyedTableViewTest, RowsKeyedInArePlottedOnTheFirstThreeChannels) {
     std::string file;
     ASSERT_TRUE(platform::ReadWholeFile(TablePath(), file));
     EXPECT_EQ(file, "2\tCH1\tCH2\tCH3\nUnit\tUnit\tUnit\n1.000000 2.000000 3.000000\n2.000000 4.000000 6.000000\n");
-    EXPECT_EQ(g_InputType, 30);
-    EXPECT_EQ(g_ManualSampling, 1);
-    EXPECT_EQ(g_ChannelSensor[0], 651);
-    EXPECT_EQ(g_ChannelSensor[2], 653);
-    EXPECT_EQ(g_SensorName[652], "CH2");
-    EXPECT_EQ(g_SensorDecimals[651], 2);
-    EXPECT_EQ(g_ChannelCount, 3);
-    EXPECT_EQ(g_SampleCount, 2);
-    EXPECT_DOUBLE_EQ(g_ChannelReading[1], 4);
-    EXPECT_DOUBLE_EQ(g_ChannelReading[2], 6);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().document.manualSampling, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 651);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], 653);
+    EXPECT_EQ(Program().sensors.sensorName[652], "CH2");
+    EXPECT_EQ(Program().sensors.sensorDecimals[651], 2);
+    EXPECT_EQ(Program().document.channelCount, 3);
+    EXPECT_EQ(Program().acquisition.sampleCount, 2);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[1], 4);
+    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[2], 6);
     // The samples stand for the table's values with the channels' scalings.
     const CVantiroDoc& doc = *m_view->GetDocument();
     for (size_t k = 0; k < 3; ++k)
         for (size_t n = 0; n < 2; ++n)
-            EXPECT_NEAR((doc.m_ChannelData[k][n] - g_ChannelOffset[k]) / g_ChannelScale[k], (k + 1.0) * (n + 1.0),
-                        1e-2);
+            EXPECT_NEAR((doc.m_ChannelData[k][n] - Program().acquisition.channelOffset[k]) /
+                            Program().acquisition.channelScale[k],
+                        (k + 1.0) * (n + 1.0), 1e-2);
 }
 
 TEST_F(KeyedTableViewTest, EditingDeletingAndIndexesOutsideTheRows) {
@@ -391,11 +395,11 @@ TEST_F(KeyedTableViewTest, TheScopeDataOptionsShowTheChannelNamesWhole) {
 
 TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
     ASSERT_TRUE(platform::WriteFileAtomically(TablePath(), "2\tA\tB\tC\nV\tV\tV\n1 2 3\n4 x 6\n"));
-    const int inputType = g_InputType;
+    const int inputType = Program().acquisition.inputType;
     ModalDialogAnswerer answerer(ShowAndAct<Ctabledata>([](Ctabledata& d) { Click(d, Ctabledata::IDC_PLOT); }));
     m_view->OnInputMyOwnData();
-    EXPECT_EQ(g_InputType, inputType);
-    EXPECT_EQ(g_ChannelSensor[0], 1);
+    EXPECT_EQ(Program().acquisition.inputType, inputType);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 1);
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_NE(m_boxes->Boxes().back().text.find("line 4"), std::string::npos) << m_boxes->Boxes().back().text;
 }
@@ -404,14 +408,16 @@ TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
 
 class DataViewerTest : public CalculatorViewTest {
 protected:
-    fs::path ViewedPath() const { return TableFolder(g_DataFolder, InstallFolderPath()) / kViewedTableFileName; }
+    fs::path ViewedPath() const {
+        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName;
+    }
 };
 
 TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefreshes) {
     fs::remove(ViewedPath());
-    g_SampleCount = static_cast<int>(kSamples);
-    g_MonitorDuration = 2;
-    g_SensorDecimals[1] = g_SensorDecimals[2] = 3;
+    Program().acquisition.sampleCount = static_cast<int>(kSamples);
+    Program().acquisition.monitorDuration = 2;
+    Program().sensors.sensorDecimals[1] = Program().sensors.sensorDecimals[2] = 3;
     m_frame->Show();
     wxTheApp->Yield();
     m_view->OnViewDataTable();
@@ -491,8 +497,8 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
     std::string message;
     ASSERT_TRUE(SaveDocumentFile(file, path, &message)) << message;
     ASSERT_TRUE(m_view->OpenDataFile(path.string()));
-    ASSERT_EQ(g_SampleCount, kStored);
-    ASSERT_EQ(g_ChannelSensor[0], 0);
+    ASSERT_EQ(Program().acquisition.sampleCount, kStored);
+    ASSERT_EQ(Program().acquisition.channelSensor[0], 0);
 
     m_frame->Show();
     wxTheApp->Yield();

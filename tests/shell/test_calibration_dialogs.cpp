@@ -15,6 +15,7 @@
 #include "state/globals_calibration.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -97,10 +98,10 @@ TEST_F(CalibrationDialogTest, APointShowsTheDiagramOfItsChannelAndTheHelpOfTheSe
 }
 
 TEST_F(CalibrationDialogTest, ChannelBoxesNeedAChosenSensorAndCancelKeepsTheFlags) {
-    g_ChannelSlotChoice = {1, 0, 3, 0, 0};
-    g_InvertChannel = {0, 1, 0, 0};
+    Program().sensors.channelSlotChoice = {1, 0, 3, 0, 0};
+    Program().bufferCycle.invertChannel = {0, 1, 0, 0};
     CInvertSensorsReadings invert(nullptr);
-    invert.m_Flags = g_InvertChannel;
+    invert.m_Flags = Program().bufferCycle.invertChannel;
     EXPECT_EQ(invert.GetTitle(), "Invert Sensors' Readings");
     const int cancelled = RunModal(invert, [](wxDialog& d) {
         auto& choice = static_cast<CInvertSensorsReadings&>(d);
@@ -121,18 +122,18 @@ TEST_F(CalibrationDialogTest, ChannelBoxesNeedAChosenSensorAndCancelKeepsTheFlag
         return static_cast<int>(wxID_OK);
     });
     EXPECT_EQ(RunInvertSensorsReadings(nullptr), wxID_OK);
-    EXPECT_EQ(g_InvertChannel, (std::array<int, 4>{0, 1, 1, 0}));
+    EXPECT_EQ(Program().bufferCycle.invertChannel, (std::array<int, 4>{0, 1, 1, 0}));
     CZeroMultiChDlg zero(nullptr);
     EXPECT_EQ(zero.GetTitle(), "Zeroing");
 }
 
 TEST_F(CalibrationDialogTest, TheRangeBoxesAreOneChoiceThatCanBeEmpty) {
-    g_SensorName[61] = "Voltage (-10 to 10 V)";
-    g_SensorName[62] = "Voltage (-1 to 1 V)";
-    g_SensorName[63] = "Voltage (-100 to 100 mV)";
-    g_AutoSensorIdCandidates = {61, 62, 63, 0, 0, 0, 0, 0};
-    g_AutoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    g_AutoSensorIdTitle = "Vantiro CH 2";
+    Program().sensors.sensorName[61] = "Voltage (-10 to 10 V)";
+    Program().sensors.sensorName[62] = "Voltage (-1 to 1 V)";
+    Program().sensors.sensorName[63] = "Voltage (-100 to 100 mV)";
+    Program().calibration.autoSensorIdCandidates = {61, 62, 63, 0, 0, 0, 0, 0};
+    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    Program().calibration.autoSensorIdTitle = "Vantiro CH 2";
     CAutoSensorID dialog(nullptr);
     const int result = RunModal(dialog, [](wxDialog& d) {
         auto& id = static_cast<CAutoSensorID&>(d);
@@ -149,16 +150,16 @@ TEST_F(CalibrationDialogTest, TheRangeBoxesAreOneChoiceThatCanBeEmpty) {
         Click(d, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(g_AutoSensorIdFlags, (std::array<int, 8>{}));
+    EXPECT_EQ(Program().calibration.autoSensorIdFlags, (std::array<int, 8>{}));
 
-    g_AutoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
     CAutoSensorID cancelled(nullptr);
     RunModal(cancelled, [](wxDialog& d) {
         static_cast<CAutoSensorID&>(d).Toggle(1);
         Click(d, wxID_CANCEL);
     });
-    EXPECT_EQ(g_AutoSensorIdFlags[0], 1) << "Cancel keeps the first range";
-    EXPECT_EQ(g_AutoSensorIdFlags[1], 0);
+    EXPECT_EQ(Program().calibration.autoSensorIdFlags[0], 1) << "Cancel keeps the first range";
+    EXPECT_EQ(Program().calibration.autoSensorIdFlags[1], 0);
 }
 
 TEST_F(CalibrationDialogTest, TheBoxCalibrationDialogStartsOrCancelsAndEscapeOnlyNotes) {

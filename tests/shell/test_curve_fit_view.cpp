@@ -12,6 +12,7 @@
 #include "shell/curve_fit_dialogs.h"
 #include "state/document_data.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 using namespace analysis_view;
 
@@ -66,20 +67,20 @@ protected:
         DefineSensor(kSensor, "Test Sensor", "V", -10, 10);
         UpdateChannelScales();
         std::vector<int16_t>& one = Channel(1);
-        const double dt = 1.0 / g_SamplingRateF;
+        const double dt = 1.0 / Program().document.samplingRateF;
         for (size_t i = 0; i < one.size(); ++i) one[i] = static_cast<int16_t>(ValueToSampleCode(f(i * dt), 1));
     }
     // Channel 2 = 3 x channel 1 + 1, seen in X-Y view 22.
     void XYRecording() {
         SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 2000) * 30 - 30000); });
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -5, 5);
-        g_ChannelSensor[1] = kSecondSensor;
+        Program().acquisition.channelSensor[1] = kSecondSensor;
         UpdateChannelScales();
         std::vector<int16_t>& one = Channel(1);
         std::vector<int16_t>& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
             two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
-        g_DisplayMode = 22;
+        Program().display.displayMode = 22;
     }
     // View 22 with channel 2 = f(channel 1).
     void XYModelRecording(const std::function<double(double)>& f) {
@@ -107,7 +108,7 @@ protected:
     bool FitColourAbovePlot() {
         const wxImage image = BackBufferImage();
         const gfx::Rect& r = m_view->BackBuffer()->Rect();
-        const PlotRect& p = g_PlotRect;
+        const PlotRect& p = Program().display.plotRect;
         for (int y = 0; y < p.top - 3 - r.top; ++y)
             for (int x = p.left - r.left; x < p.left + p.width16 - r.left; ++x)
                 if (FitColour(image, x, y)) return true;
@@ -115,7 +116,7 @@ protected:
     }
     // Whether the back buffer shows the fit colour within 3 pixels of the point (x, y) of the X-Y plot.
     bool FitColourNear(double x, double y) {
-        const PlotRect& p = g_PlotRect;
+        const PlotRect& p = Program().display.plotRect;
         auto pixel = [](int channel, double value, int size) {
             const double s = ChannelAmpStepValue(channel), centre = ChannelCentreValue(channel);
             return (value - centre) / (16 * s) * size;
@@ -137,12 +138,12 @@ protected:
 TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
     Recording([](double t) { return 2 + 3 * t; });
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
-    EXPECT_EQ(g_AnalysisMode, 1);
-    EXPECT_EQ(g_DisplayMode, 40);
-    EXPECT_EQ(g_ChannelSensor[1], kProcessedSensor);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Curve Fitting(Original Data)");
-    EXPECT_EQ(FitResult.equationShown, 1);
-    const std::string& line = FitResult.equationLine1;
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
+    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Curve Fitting(Original Data)");
+    EXPECT_EQ(Program().painters.fitResult.equationShown, 1);
+    const std::string& line = Program().painters.fitResult.equationLine1;
     EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;
     EXPECT_NEAR(Term(line, 'A'), 2, 5e-4) << line;
     EXPECT_NEAR(Term(line, 'B'), 3, 5e-4) << line;
@@ -150,15 +151,15 @@ TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
     // The processed channel holds the line: its values match the data within a code step.
     const std::vector<int16_t>& two = Channel(2);
     for (int i : {0, 1000, 11025, Count() - 1}) {
-        const double t = i / g_SamplingRateF;
+        const double t = i / Program().document.samplingRateF;
         EXPECT_NEAR(RawToPhysical(two[static_cast<size_t>(i)], 2), 2 + 3 * t, 2e-3) << i;
     }
     EXPECT_TRUE(Boxes().empty());
 
     // A second fit works on the processed data and wraps the title.
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("2"));
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Curve Fitting( Curve Fitting(Original Data) )");
-    EXPECT_NEAR(Term(FitResult.equationLine1, 'C'), 0, 1e-4);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Curve Fitting( Curve Fitting(Original Data) )");
+    EXPECT_NEAR(Term(Program().painters.fitResult.equationLine1, 'C'), 0, 1e-4);
 }
 
 TEST_F(CurveFitViewTest, AnIllegalDegreeKeepsTheDialogOpen) {
@@ -177,19 +178,19 @@ TEST_F(CurveFitViewTest, AnIllegalDegreeKeepsTheDialogOpen) {
 TEST_F(CurveFitViewTest, KnownCFitsTheDataMinusC) {
     Recording([](double t) { return 2 + 3 * std::exp(-t); });
     wxTEST_DIALOG(Command(kCommandFitExponentialPlusC), AnswerKnownC("2"));
-    EXPECT_EQ(FitResult.nonlinearModel, 1);
-    EXPECT_EQ(FitResult.cKnown, 1);
-    const std::string& line = FitResult.equationLine1;
+    EXPECT_EQ(Program().painters.fitResult.nonlinearModel, 1);
+    EXPECT_EQ(Program().painters.fitResult.cKnown, 1);
+    const std::string& line = Program().painters.fitResult.equationLine1;
     EXPECT_EQ(line.find("C ="), std::string::npos) << line;
     EXPECT_NEAR(Term(line, 'A'), 3, 1e-3) << line;
     EXPECT_NEAR(Term(line, 'B'), -1, 1e-3) << line;
-    EXPECT_EQ(g_DisplayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, 40);
     // The curve stored is the model plus C.
     EXPECT_NEAR(RawToPhysical(Channel(2)[0], 2), 5, 2e-3);
 
     // The next exponential command forgets C.
     Command(kCommandFitExponential);
-    EXPECT_EQ(FitResult.cKnown, 0);
+    EXPECT_EQ(Program().painters.fitResult.cKnown, 0);
 }
 
 TEST_F(CurveFitViewTest, FailuresShowAMessageAndChangeNothing) {
@@ -208,44 +209,44 @@ TEST_F(CurveFitViewTest, FailuresShowAMessageAndChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recording(c.f);
-        g_AnalysisMode = 0;
+        Program().acquisition.analysisMode = 0;
         const std::vector<int16_t> before = Channel(1);
         m_boxes->Clear();
         Command(c.command);
         ASSERT_EQ(Boxes().size(), 1u);
         EXPECT_EQ(Boxes()[0].text, c.message);
-        EXPECT_EQ(g_AnalysisMode, 0);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
         EXPECT_EQ(Channel(1), before);
-        EXPECT_EQ(FitResult.equationLine1.find("nan"), std::string::npos);
+        EXPECT_EQ(Program().painters.fitResult.equationLine1.find("nan"), std::string::npos);
     }
 }
 
 TEST_F(CurveFitViewTest, APartialRecordRefusesTheNonlinearFits) {
     Recording([](double t) { return std::exp(-t); });
-    g_SampleCount = Count() / 2;
+    Program().acquisition.sampleCount = Count() / 2;
     Command(kCommandFitSine);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].text,
               "To perform this curve fitting function, please capture data for the full duration (1 s).");
-    EXPECT_EQ(g_AnalysisMode, 0);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
 }
 
 TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
     XYRecording();
     Command(kCommandLinearRegression);
-    EXPECT_EQ(g_ProcessedDataFlags[0], 1);
-    EXPECT_EQ(g_DisplayMode, 22);
-    EXPECT_EQ(g_AnalysisMode, 0);
-    EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
-    EXPECT_NEAR(FitResult.regressionIntercept, 1, 1e-3);
-    EXPECT_EQ(FitResult.equationLine1.rfind("Equation of the Straight Line: y = (2.99", 0), 0u)
-        << FitResult.equationLine1;
-    EXPECT_NE(FitResult.equationLine1.find(", r = 1.000"), std::string::npos);
+    EXPECT_EQ(Program().document.processedDataFlags[0], 1);
+    EXPECT_EQ(Program().display.displayMode, 22);
+    EXPECT_EQ(Program().acquisition.analysisMode, 0);
+    EXPECT_NEAR(Program().painters.fitResult.regressionSlope, 3, 1e-3);
+    EXPECT_NEAR(Program().painters.fitResult.regressionIntercept, 1, 1e-3);
+    EXPECT_EQ(Program().painters.fitResult.equationLine1.rfind("Equation of the Straight Line: y = (2.99", 0), 0u)
+        << Program().painters.fitResult.equationLine1;
+    EXPECT_NE(Program().painters.fitResult.equationLine1.find(", r = 1.000"), std::string::npos);
 
     // View 21 fits channel 1 against channel 2: slope 1/3.
-    g_DisplayMode = 21;
+    Program().display.displayMode = 21;
     Command(kCommandLinearRegression);
-    EXPECT_NEAR(FitResult.regressionSlope, 1.0 / 3, 1e-3);
+    EXPECT_NEAR(Program().painters.fitResult.regressionSlope, 1.0 / 3, 1e-3);
     m_view->Repaint();
     EXPECT_TRUE(Boxes().empty());
 }
@@ -253,40 +254,40 @@ TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
 TEST_F(CurveFitViewTest, CancelInTheXYDegreeDialogChangesNothing) {
     XYRecording();
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("2", wxID_CANCEL));
-    EXPECT_EQ(g_ProcessedDataFlags[2], 0);
-    EXPECT_EQ(FitResult.equationShown, 0);
+    EXPECT_EQ(Program().document.processedDataFlags[2], 0);
+    EXPECT_EQ(Program().painters.fitResult.equationShown, 0);
     // With an overlay shown, Cancel under another type keeps the overlay's type and terms.
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
-    const std::vector<double> terms = FitResult.coefficients;
+    const std::vector<double> terms = Program().painters.fitResult.coefficients;
     wxTEST_DIALOG(Command(kCommandFitInversePolynomial), AnswerDegree("1", wxID_CANCEL));
-    EXPECT_EQ(FitResult.linearType, 1);
-    EXPECT_EQ(FitResult.coefficients, terms);
-    EXPECT_EQ(g_ProcessedDataFlags[2], 1);
+    EXPECT_EQ(Program().painters.fitResult.linearType, 1);
+    EXPECT_EQ(Program().painters.fitResult.coefficients, terms);
+    EXPECT_EQ(Program().document.processedDataFlags[2], 1);
 }
 
 TEST_F(CurveFitViewTest, TheLeastSquaresOverlayTravelsWithTheFile) {
     XYRecording();
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
-    ASSERT_EQ(g_ProcessedDataFlags[2], 1);
-    ASSERT_EQ(FitResult.termCount, 2);
-    const std::vector<double> terms = FitResult.coefficients;
+    ASSERT_EQ(Program().document.processedDataFlags[2], 1);
+    ASSERT_EQ(Program().painters.fitResult.termCount, 2);
+    const std::vector<double> terms = Program().painters.fitResult.coefficients;
     EXPECT_NEAR(terms[0], 1, 1e-3);
     EXPECT_NEAR(terms[1], 3, 1e-3);
     Command(kCommandLinearRegression);
-    const std::string path = g_DataFolder + "/fit_overlay.vq6";
+    const std::string path = Program().acquisition.dataFolder + "/fit_overlay.vq6";
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
 
-    g_ProcessedDataFlags = {0, 0, 0};
-    FitResult = FitResultState{};
+    Program().document.processedDataFlags = {0, 0, 0};
+    Program().painters.fitResult = FitResultState{};
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
-    EXPECT_EQ(g_ProcessedDataFlags[2], 1);
-    EXPECT_EQ(FitResult.linearType, 1);
-    ASSERT_EQ(FitResult.coefficients.size(), 2u);
+    EXPECT_EQ(Program().document.processedDataFlags[2], 1);
+    EXPECT_EQ(Program().painters.fitResult.linearType, 1);
+    ASSERT_EQ(Program().painters.fitResult.coefficients.size(), 2u);
     for (size_t i = 0; i < 2; ++i)
-        EXPECT_EQ(FitResult.coefficients[i], static_cast<double>(static_cast<float>(terms[i])));
+        EXPECT_EQ(Program().painters.fitResult.coefficients[i], static_cast<double>(static_cast<float>(terms[i])));
     // The regression overlay is fitted again after the load.
-    EXPECT_EQ(g_ProcessedDataFlags[0], 1);
-    EXPECT_NEAR(FitResult.regressionSlope, 3, 1e-3);
+    EXPECT_EQ(Program().document.processedDataFlags[0], 1);
+    EXPECT_NEAR(Program().painters.fitResult.regressionSlope, 3, 1e-3);
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -314,15 +315,15 @@ TEST_F(CurveFitViewTest, TheXYOverlayFitsAndDrawsTheChosenModel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XYModelRecording(c.f);
-        g_ProcessedDataFlags = {0, 0, 0};
-        FitResult = FitResultState{};
+        Program().document.processedDataFlags = {0, 0, 0};
+        Program().painters.fitResult = FitResultState{};
         m_boxes->Clear();
         Command(c.command);
         ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text;
-        EXPECT_EQ(g_ProcessedDataFlags[1], 1);
-        EXPECT_EQ(g_DisplayMode, 22);
-        EXPECT_EQ(g_AnalysisMode, 0);
-        const std::string& line = FitResult.equationLine1;
+        EXPECT_EQ(Program().document.processedDataFlags[1], 1);
+        EXPECT_EQ(Program().display.displayMode, 22);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
+        const std::string& line = Program().painters.fitResult.equationLine1;
         EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;
         for (size_t i = 0; i < c.terms.size(); ++i) {
             // The sine's phase may come out whole periods away; its curve is checked below.

@@ -12,6 +12,7 @@
 #include "sensors/gain_file.h"
 #include "state/globals_acquisition.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(DamagedSettingsStartUpTest, ACleanGainFileIsNeitherCopiedNorWarnedAbout) 
     platform::EnsureProgramFolder(5);
     ASSERT_TRUE(platform::WriteFileAtomically(folder / "agt.ini", ShippedWith(1, "100")));
     SetUpView();
-    EXPECT_EQ(g_AcqSettings[12], 100);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 100);
     for (const auto& box : m_boxes->Boxes()) EXPECT_EQ(box.text.find("agt.ini"), std::string::npos) << box.text;
     TearDownView();
     EXPECT_FALSE(std::filesystem::exists(folder / "agt.ini.damaged"));

@@ -46,6 +46,7 @@
 #include "shell/user_experiments_dialog.h"
 #include "state/globals_calibration.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ std::vector<DialogCase> AllDialogs() {
         {"CAutoSensorID",
          [](wxWindow* p, CFormTest&) -> wxDialog* {
              // Two ranges to choose from, as a sensor that has them gives.
-             g_AutoSensorIdCandidates = {61, 62, 0, 0, 0, 0, 0, 0};
+             Program().calibration.autoSensorIdCandidates = {61, 62, 0, 0, 0, 0, 0, 0};
              return new CAutoSensorID(p);
          }},
         Plain<CGaintuning>("CGaintuning", OnEscape::Stays),

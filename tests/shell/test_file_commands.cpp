@@ -44,6 +44,7 @@
 #include "support/resident_memory.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ protected:
         SetUpView(platform::IDYES);
         // Soundcard input: no logger link in these tests unless a test asks for it.
         g_LoggerFlags[14] = 0;
-        g_InputType = 0;
+        Program().acquisition.inputType = 0;
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
     void Open(const std::string& path) {
@@ -101,24 +102,24 @@ protected:
 };
 
 TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
-    g_DisplayMode = 14;
-    g_GeneratorFrequency[0] = 523;
-    g_PrintTexts[0] = "Tuning fork";
-    g_UnsavedData = 1;
+    Program().display.displayMode = 14;
+    Program().acquisition.generatorFrequency[0] = 523;
+    Program().files.printTexts[0] = "Tuning fork";
+    Program().acquisition.unsavedData = 1;
     const std::string path = PathOf("fork");  // typed without an extension
     SaveAs(path);
     ASSERT_TRUE(fs::exists(path + ".vq6"));
-    EXPECT_EQ(g_UnsavedData, 0);
-    EXPECT_EQ(g_LastSaveFolder, m_folder.Path().string() + "/");
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
+    EXPECT_EQ(Program().files.lastSaveFolder, m_folder.Path().string() + "/");
 
-    g_DisplayMode = 2;
-    g_GeneratorFrequency[0] = 100;
-    g_PrintTexts[0].clear();
+    Program().display.displayMode = 2;
+    Program().acquisition.generatorFrequency[0] = 100;
+    Program().files.printTexts[0].clear();
     wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path + ".vq6")));
-    EXPECT_EQ(g_DisplayMode, 14);
-    EXPECT_EQ(g_GeneratorFrequency[0], 523);
-    EXPECT_EQ(g_ScopeTitle, "Tuning fork");
-    EXPECT_EQ(g_LastOpenFolder, m_folder.Path().string() + "/");
+    EXPECT_EQ(Program().display.displayMode, 14);
+    EXPECT_EQ(Program().acquisition.generatorFrequency[0], 523);
+    EXPECT_EQ(Program().painters.scopeTitle, "Tuning fork");
+    EXPECT_EQ(Program().files.lastOpenFolder, m_folder.Path().string() + "/");
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
@@ -141,7 +142,7 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         SCOPED_TRACE(c.name);
         fs::create_directories(m_folder.Path() / c.folder);
         const fs::path file = m_folder.Path() / c.folder / c.name;
-        g_DisplayMode = 14;
+        Program().display.displayMode = 14;
         if (c.utf8) {
             SaveAs(file.string());
         } else {
@@ -153,19 +154,19 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         const CommandLineInfo info = ParseCommandLine({c.name});
         EXPECT_EQ(info.fileName, file.string());
         ChangeToInstallFolder();
-        g_DisplayMode = 2;
+        Program().display.displayMode = 2;
         m_view->m_strStartupFile = info.fileName;
         EXPECT_TRUE(m_view->OpenStartupFile());
-        EXPECT_EQ(g_DisplayMode, 14);
+        EXPECT_EQ(Program().display.displayMode, 14);
         EXPECT_EQ(m_frame->GetTitle(), platform::PathToWx(c.name) + " - Vantiro version 6.0");
         if (!c.utf8) continue;
 
-        g_DisplayMode = 2;
+        Program().display.displayMode = 2;
         wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::PathToWx(file.string())));
-        EXPECT_EQ(g_DisplayMode, 14);
-        g_DisplayMode = 2;
+        EXPECT_EQ(Program().display.displayMode, 14);
+        Program().display.displayMode = 2;
         EXPECT_NE(m_manager->CreateDocument(platform::PathToWx(file.string()), wxDOC_SILENT), nullptr);
-        EXPECT_EQ(g_DisplayMode, 14);
+        EXPECT_EQ(Program().display.displayMode, 14);
     }
     fs::current_path(caller);
     EXPECT_FALSE(fs::exists(m_folder.Path() / "lessons" / "?mega2.vq6"));
@@ -174,7 +175,7 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
 
 // The scope title is a stored text in the data files' code page; as a proposed file name it is UTF-8.
 TEST_F(FileCommandsTest, SaveAsProposesTheScopeTitleAsAUtf8Name) {
-    g_ScopeTitle = "r\xe9sum\xe9";
+    Program().painters.scopeTitle = "r\xe9sum\xe9";
     wxString proposed;
     class Proposed : public wxExpectModalBase<wxFileDialog> {
     public:
@@ -230,9 +231,9 @@ TEST_F(FileCommandsTest, ReplacingALargerFileLeavesNoOldBytes) {
 
 TEST_F(FileCommandsTest, SaveThatCannotWriteKeepsTheDataUnsaved) {
     { std::ofstream(PathOf("plain")) << "a file"; }
-    g_UnsavedData = 1;
+    Program().acquisition.unsavedData = 1;
     SaveAs(PathOf("plain") + "/inside.vq6");
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_NE(m_boxes->Boxes().back().text.find("could not be saved"), std::string::npos);
 }
@@ -252,7 +253,7 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
     };
     for (const Case& c : cases) {
         testing_support::MessageBoxRecorder boxes(c.answer);
-        g_UnsavedData = c.unsaved;
+        Program().acquisition.unsavedData = c.unsaved;
         int result = 0;
         if (c.answer == platform::IDYES && c.unsaved) {
             if (c.dialogSaves) {
@@ -266,7 +267,7 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
             result = m_view->AskSaveBufferedDataOrCancel();
         }
         EXPECT_EQ(result, c.result) << c.unsaved << " " << c.answer;
-        EXPECT_EQ(g_UnsavedData, c.unsavedAfter) << c.unsaved << " " << c.answer;
+        EXPECT_EQ(Program().acquisition.unsavedData, c.unsavedAfter) << c.unsaved << " " << c.answer;
         ASSERT_EQ(boxes.Boxes().size(), c.boxes);
         if (c.boxes) {
             EXPECT_EQ(boxes.Boxes()[0].text,
@@ -278,16 +279,16 @@ TEST_F(FileCommandsTest, SaveQuestionTruthTable) {
 
 TEST_F(FileCommandsTest, ClosingWithUnsavedDataAndCancelKeepsTheWindow) {
     testing_support::MessageBoxRecorder boxes(platform::IDCANCEL);
-    g_UnsavedData = 1;
+    Program().acquisition.unsavedData = 1;
     EXPECT_FALSE(m_frame->Close());
     wxTheApp->ProcessPendingEvents();
     EXPECT_FALSE(m_frame->IsBeingDeleted());
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
     EXPECT_FALSE(m_view->Destroyed());
     boxes.SetAnswer(platform::IDNO);
     EXPECT_TRUE(m_frame->Close());
     EXPECT_EQ(m_frame->View(), nullptr);  // the view is gone and the window goes
-    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
     m_frame = nullptr;
 }
 
@@ -304,7 +305,7 @@ TEST_F(FileCommandsTest, KyrsetIsWrittenOnlyBeforeTheFirstOpenInUsbInput) {
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("a.vq6")));
     fs::current_path(m_folder.Path());
     g_LoggerFlags[14] = 1;
-    g_KyrsetSaved = 0;
+    Program().document.kyrsetSaved = 0;
     EXPECT_TRUE(m_view->OpenDataFile(PathOf("a.vq6")));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "kyrset.vq6"));
     fs::remove(m_folder.Path() / "kyrset.vq6");
@@ -320,33 +321,33 @@ TEST_F(FileCommandsTest, MissingAndDamagedFilesGetTheirOwnMessages) {
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "File Not Found - " + PathOf("none.vq6"));
 
     { std::ofstream(PathOf("short.vq6")) << "abc"; }
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     EXPECT_FALSE(m_view->OpenDataFile(PathOf("short.vq6")));
     ASSERT_EQ(m_boxes->Boxes().size(), 2u);
     EXPECT_NE(m_boxes->Boxes()[1].text.find("short.vq6"), std::string::npos);
     EXPECT_NE(m_boxes->Boxes()[1].text, "File not found!");
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, 2);
 }
 
 TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
-    g_ScopeTitle = "before";
+    Program().painters.scopeTitle = "before";
     g_LoggerFlags[13] = 1;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("zt_da_00.vq6"));
-    EXPECT_EQ(g_ScopeTitle, "before");  // nothing at all during an import
+    EXPECT_EQ(Program().painters.scopeTitle, "before");  // nothing at all during an import
     g_LoggerFlags[13] = 0;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("no_such_setup.vq6"));
-    EXPECT_EQ(g_ScopeTitle, "");
+    EXPECT_EQ(Program().painters.scopeTitle, "");
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_NE(m_boxes->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
 
     // The analysis backup comes back from the user's data folder, where analysis mode writes it.
-    g_DisplayMode = 14;
-    ASSERT_TRUE(m_view->SaveDocumentToPath(g_DataFolder + "/zt_da_00.vq6"));
-    g_DisplayMode = 9;
+    Program().display.displayMode = 14;
+    ASSERT_TRUE(m_view->SaveDocumentToPath(Program().acquisition.dataFolder + "/zt_da_00.vq6"));
+    Program().display.displayMode = 9;
     ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     m_view->ReloadAnalysisBackup();
-    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_EQ(Program().display.displayMode, 14);
 }
 
 TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
@@ -368,11 +369,11 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
 }
 
 TEST_F(FileCommandsTest, DroppedFileOpensThroughTheDocument) {
-    g_DisplayMode = 14;
+    Program().display.displayMode = 14;
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("dropped.vq6")));
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ASSERT_NE(m_manager->CreateDocument(platform::ToWx(PathOf("dropped.vq6")), wxDOC_SILENT), nullptr);
-    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_EQ(Program().display.displayMode, 14);
     EXPECT_EQ(m_manager->View(), m_view);  // the one view is kept
 }
 
@@ -415,22 +416,22 @@ TEST_F(FileCommandsTest, TheWindowTitleNamesTheOpenedFile) {
 
 TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSettings) {
     CVantiroDoc* doc = m_view->GetDocument();
-    g_DisplayMode = 14;
+    Program().display.displayMode = 14;
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("setup.vq6")));
     // A file saved without settings is read with "Open with Settings" off: the file does not say which.
     doc->m_SaveWithSettings = 0;
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("bare.vq6")));
-    g_DisplayMode = 2;
-    g_UnsavedData = 1;
+    Program().display.displayMode = 2;
+    Program().acquisition.unsavedData = 1;
     doc->m_CaptureRunning = 1;
     doc->m_OpenWithSettings = 0;
     EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("bare.vq6")));
     EXPECT_EQ(doc->m_CaptureRunning, 0);
-    EXPECT_EQ(g_DisplayMode, 2);  // the view keeps its settings
-    EXPECT_EQ(g_UnsavedData, 0);  // a prepared set-up replaces the data without a question
+    EXPECT_EQ(Program().display.displayMode, 2);      // the view keeps its settings
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);  // a prepared set-up replaces the data without a question
     doc->m_OpenWithSettings = 1;
     EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("setup.vq6")));
-    EXPECT_EQ(g_DisplayMode, 14);
+    EXPECT_EQ(Program().display.displayMode, 14);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
@@ -438,12 +439,12 @@ TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
     ChangeToInstallFolder();
     const fs::path autosave = fs::current_path() / "zt_autosave.vq6";
     fs::remove(autosave);
-    g_DisplayMode = 14;
+    Program().display.displayMode = 14;
     m_frame->DestroyWithView();
     m_frame = nullptr;
     ASSERT_TRUE(fs::exists(autosave));
     DocumentData loaded;
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     std::string message;
     ASSERT_TRUE(LoadDocumentFile(loaded, autosave, &message)) << message;
     EXPECT_EQ(loaded.m_DisplayMode, 14);
@@ -457,8 +458,8 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
     fs::current_path(m_folder.Path());
     Open(PathOf("replay.vq6"));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(g_FormatCode, kFormatReplay);
-    EXPECT_EQ(g_SampleCount, 300);
+    EXPECT_EQ(Program().document.formatCode, kFormatReplay);
+    EXPECT_EQ(Program().acquisition.sampleCount, 300);
     EXPECT_EQ(g_LoggerFlags[13], 0);
     const CVantiroDoc* doc = m_view->GetDocument();
     ASSERT_EQ(doc->m_DisplaySampleCount, 300);
@@ -467,7 +468,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
 
     Open(PathOf("plain.vq6"));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(g_FormatCode, kFormatSoundcard);
+    EXPECT_EQ(Program().document.formatCode, kFormatSoundcard);
 }
 
 // A soundcard recording of a whole second opens and saves again: its samples fill the display it opens in.
@@ -491,11 +492,12 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     FormControls& c = m_view->Controls();
     const wxString timePerDiv = c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue();
     const wxString unit = c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel();
-    const auto steps = g_TimeBaseSteps;
-    const auto spans = g_ChannelTimeSpan;
-    const int duration = g_MonitorDuration, sampleCount = g_SampleCount, inputType = g_InputType;
-    const int channelCount = g_ChannelCount, blockSamples = g_BlockSamples;
-    const float samplingRate = g_SamplingRateF;
+    const auto steps = Program().display.timeBaseSteps;
+    const auto spans = Program().display.channelTimeSpan;
+    const int duration = Program().acquisition.monitorDuration, sampleCount = Program().acquisition.sampleCount,
+              inputType = Program().acquisition.inputType;
+    const int channelCount = Program().document.channelCount, blockSamples = Program().document.blockSamples;
+    const float samplingRate = Program().document.samplingRateF;
     const CVantiroDoc* doc = m_view->GetDocument();
     const std::vector<int16_t> channel1 = doc->m_ChannelData[0];
     const size_t further = doc->m_ProcessedData[0].size();
@@ -511,15 +513,15 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
         EXPECT_NE(m_boxes->Boxes().back().text.find(name), std::string::npos) << m_boxes->Boxes().back().text;
         EXPECT_EQ(c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue(), timePerDiv);
         EXPECT_EQ(c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel(), unit);
-        EXPECT_EQ(g_TimeBaseSteps, steps);
-        EXPECT_EQ(g_ChannelTimeSpan, spans);
-        EXPECT_EQ(g_MonitorDuration, duration);
-        EXPECT_EQ(g_SampleCount, sampleCount);
-        EXPECT_EQ(g_InputType, inputType);
+        EXPECT_EQ(Program().display.timeBaseSteps, steps);
+        EXPECT_EQ(Program().display.channelTimeSpan, spans);
+        EXPECT_EQ(Program().acquisition.monitorDuration, duration);
+        EXPECT_EQ(Program().acquisition.sampleCount, sampleCount);
+        EXPECT_EQ(Program().acquisition.inputType, inputType);
         EXPECT_EQ(g_LoggerFlags[13], 0);
-        EXPECT_EQ(g_ChannelCount, channelCount);
-        EXPECT_EQ(g_BlockSamples, blockSamples);
-        EXPECT_EQ(g_SamplingRateF, samplingRate);
+        EXPECT_EQ(Program().document.channelCount, channelCount);
+        EXPECT_EQ(Program().document.blockSamples, blockSamples);
+        EXPECT_EQ(Program().document.samplingRateF, samplingRate);
         EXPECT_EQ(doc->m_ChannelData[0], channel1);
         EXPECT_EQ(doc->m_ProcessedData[0].size(), further);
     }
@@ -587,7 +589,7 @@ TEST_F(FileCommandsTest, ALoggerBlockCutShortIsSaidOnce) {
     EXPECT_TRUE(m_view->OpenDataFile(PathOf("cut.vq6")));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "eof exception");
-    EXPECT_EQ(g_FormatCode, kFormat200922);
+    EXPECT_EQ(Program().document.formatCode, kFormat200922);
 }
 
 // File > Exit with every window open that reaches the view: none of their timers or buttons finds the
@@ -612,20 +614,20 @@ TEST_F(FileCommandsTest, ExitWithTheViewsWindowsOpenReachesNoDestroyedView) {
     m_frame = nullptr;
     EXPECT_EQ(g_pTableView, nullptr);
     EXPECT_EQ(g_pGainControl, nullptr);
-    EXPECT_EQ(g_GainControlShown, 0);
+    EXPECT_EQ(Program().gainTuning.gainControlShown, 0);
     RunEventsFor(600);
 }
 
 TEST_F(FileCommandsTest, LoggerChannelSetupFollowsTheSensors) {
-    g_ChannelSensor = {305, 12, 0, 0, 40, 0};
+    Program().acquisition.channelSensor = {305, 12, 0, 0, 40, 0};
     m_view->RestoreLoggerChannelSetup();
-    EXPECT_EQ(g_AcqSettings[1], 1);
-    EXPECT_EQ(g_AcqSettings[2], 1);
-    EXPECT_EQ(g_AcqSettings[3], 0);
-    EXPECT_EQ(g_AcqSettings[4], 0);
-    EXPECT_EQ(g_AcqSettings[5], 1);
-    EXPECT_EQ(g_LoggerEnabledCount, 3);
-    EXPECT_EQ(g_LoggerHighestChannel, 5);
+    EXPECT_EQ(Program().acquisition.acqSettings[1], 1);
+    EXPECT_EQ(Program().acquisition.acqSettings[2], 1);
+    EXPECT_EQ(Program().acquisition.acqSettings[3], 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[4], 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[5], 1);
+    EXPECT_EQ(Program().files.loggerEnabledCount, 3);
+    EXPECT_EQ(Program().files.loggerHighestChannel, 5);
     const int mask = m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load();
     EXPECT_EQ(mask & 0x17, 0x13);  // channels 1, 2 and 5; channel 4 keeps its bit
 }

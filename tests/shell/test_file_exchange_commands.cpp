@@ -31,6 +31,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -76,24 +77,24 @@ class FileExchangeCommands : public testing_support::ViewFixture {
 protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
-        g_UnsavedData = 0;
+        Program().acquisition.unsavedData = 0;
     }
 
     // Ten seconds of channel 1 at 100 Hz on the logger: a ramp of codes over the whole screen.
     void CaptureARamp() {
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
-        g_ChannelSensor[0] = kVoltage;
-        g_ChannelSensor[1] = 0;
-        g_AcqSettings[9] = 100;
-        g_AcqSettings[10] = 3;
+        Program().acquisition.channelSensor[0] = kVoltage;
+        Program().acquisition.channelSensor[1] = 0;
+        Program().acquisition.acqSettings[9] = 100;
+        Program().acquisition.acqSettings[10] = 3;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(30), 3));
         m_view->UpdateChannelScales();
         std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
         ASSERT_EQ(m_view->GetDisplaySampleCount(), 1000);
         ASSERT_GE(channel1.size(), 1000u);
         for (size_t i = 0; i < 1000; ++i) channel1[i] = static_cast<int16_t>(30 * static_cast<int>(i) - 15000);
-        g_SampleCount = 1000;
+        Program().acquisition.sampleCount = 1000;
     }
 
     void Export(const std::string& file, std::array<bool, 4> channels) {
@@ -136,9 +137,9 @@ TEST_F(FileExchangeCommands, ExportWritesTheChosenChannelsAndOpensTheFileOnYes) 
     EXPECT_EQ(starter.Started()[0], (std::vector<std::string>{"xdg-open", file}));
 
     // The readouts show three decimals from now on.
-    EXPECT_EQ(g_SensorDecimals[kVoltage], 3);
+    EXPECT_EQ(Program().sensors.sensorDecimals[kVoltage], 3);
     m_view->Repaint();
-    EXPECT_EQ(g_SensorDecimals[kVoltage], 3);
+    EXPECT_EQ(Program().sensors.sensorDecimals[kVoltage], 3);
 }
 
 TEST_F(FileExchangeCommands, AnExportThatCannotBeWrittenSaysErrorAndOpensNothing) {
@@ -164,7 +165,7 @@ TEST_F(FileExchangeCommands, TheExportProposesTheInstallFolder) {
     wxTEST_DIALOG(m_view->OnExportAsTextFile(),
                   Choosing<Cexportfile>([&folder](Cexportfile& dialog) { folder = dialog.m_Folder; }, wxID_CANCEL));
     EXPECT_EQ(fs::path(folder), fs::path(InstallFolderPath()));
-    EXPECT_NE(folder, g_DataFolder);
+    EXPECT_NE(folder, Program().acquisition.dataFolder);
 }
 
 // A recording of channel 3 at 10 Hz for 2 s with 5 stored readings.
@@ -192,15 +193,15 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
     const fs::path file = m_folder.Write("field-trip.ksl", KslFile("QZRTFJ"));
     wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));
     const DocumentData& d = *m_view->GetDocument();
-    EXPECT_EQ(g_InputType, 30);
-    EXPECT_EQ(g_ChannelSensor[2], kVoltage);
-    EXPECT_EQ(g_DisplayMode, 4);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], kVoltage);
+    EXPECT_EQ(Program().display.displayMode, 4);
     EXPECT_EQ(d.m_Duration, 2);
     EXPECT_EQ(m_view->m_ScopeStatusText, "field-trip");
     // The screen spans the whole recording.
     EXPECT_EQ(m_view->GetDisplaySampleCount(), 20);
-    EXPECT_EQ(g_ChannelTimeSpan[2], static_cast<float>(g_TimeBaseSteps[0]));
-    EXPECT_EQ(g_ChannelStartSample[2], 0.0f);
+    EXPECT_EQ(Program().display.channelTimeSpan[2], static_cast<float>(Program().display.timeBaseSteps[0]));
+    EXPECT_EQ(Program().painters.channelStartSample[2], 0.0f);
     ASSERT_GE(d.m_ChannelData[2].size(), 20u);
     // Before the recording the channel holds its oldest reading, as any file shorter than the screen does.
     EXPECT_EQ(d.m_ChannelData[2][14], d.m_ChannelData[2][15]);
@@ -214,21 +215,21 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
 TEST_F(FileExchangeCommands, AKslFileWithABadMagicKeepsTheDocument) {
     CaptureARamp();
     const std::vector<int16_t> before = m_view->GetDocument()->m_ChannelData[0];
-    const int mode = g_DisplayMode;
+    const int mode = Program().display.displayMode;
     const fs::path file = m_folder.Write("other.ksl", KslFile("QZRTFX"));
     wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_boxes->Boxes().back().text, "QZRTFJ header error");
     EXPECT_EQ(m_view->GetDocument()->m_ChannelData[0], before);
-    EXPECT_EQ(g_DisplayMode, mode);
+    EXPECT_EQ(Program().display.displayMode, mode);
     EXPECT_FALSE(m_view->ReadKslFile((m_folder.Path() / "gone.ksl").string()));
     EXPECT_NE(m_boxes->Boxes().back().text.find("gone.ksl"), std::string::npos);
 }
 
 TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_ChannelSensor[2] = 83;  // a high-rate sensor: fifteen rates
+    Program().acquisition.channelSensor[2] = 83;  // a high-rate sensor: fifteen rates
     m_view->m_ActiveChannelCount = 1;
     bool sawHighRates = false;
     auto choose = [&](CScopeOptions& dialog) {
@@ -241,19 +242,19 @@ TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
     EXPECT_TRUE(sawHighRates);
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_boxes->Boxes()[0].text, kTooLargePairText);
-    EXPECT_EQ(g_TimeBaseIndex, 4);  // the longest duration of position 11: 30 s
-    EXPECT_EQ(g_MonitorDuration, 30);
-    EXPECT_EQ(g_AcqSettings[10], 10);
-    EXPECT_EQ(g_AcqSettings[9], 24000);
-    EXPECT_EQ(g_AutoStop, 1);
-    EXPECT_EQ(g_TimedRunActive, 1);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 4);  // the longest duration of position 11: 30 s
+    EXPECT_EQ(Program().acquisition.monitorDuration, 30);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 10);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 24000);
+    EXPECT_EQ(Program().files.autoStop, 1);
+    EXPECT_EQ(Program().loggerControl.timedRunActive, 1);
     EXPECT_EQ(m_view->Link().m_ChannelBuffers.m_RingCapacity, static_cast<size_t>(24000 * 30));
 }
 
 TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRunAt10Kilohertz) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_LoggerOscMode = 1;
+    Program().acquisition.loggerOscMode = 1;
     m_view->m_ActiveChannelCount = 4;
     bool locked = false;
     auto choose = [&locked](CScopeOptions& dialog) {
@@ -265,36 +266,36 @@ TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRu
     wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
     EXPECT_TRUE(locked);
     EXPECT_EQ(m_boxes->Boxes().back().text, kAutoStopInOscModeText);
-    EXPECT_EQ(g_AutoStop, 0);
-    EXPECT_EQ(g_AcqSettings[9], 16000);  // oscilloscope mode keeps its rate
+    EXPECT_EQ(Program().files.autoStop, 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 16000);  // oscilloscope mode keeps its rate
 
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
-    EXPECT_EQ(g_AcqSettings[9], 10000);
-    EXPECT_EQ(g_AcqSettings[10], 7);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 10000);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 7);
 }
 
 TEST_F(FileExchangeCommands, ManualPreferenceGivesAChannelWithoutASensorOwnData) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_ManualSampling = 1;
-    g_ChannelSensor[0] = kVoltage;
-    g_ChannelSensor[1] = 0;
+    Program().document.manualSampling = 1;
+    Program().acquisition.channelSensor[0] = kVoltage;
+    Program().acquisition.channelSensor[1] = 0;
     auto choose = [](Cscopeoptions_m& dialog) {
-        EXPECT_EQ(dialog.m_Channels[0].name, g_SensorName[kVoltage]);
+        EXPECT_EQ(dialog.m_Channels[0].name, Program().sensors.sensorName[kVoltage]);
         dialog.m_Channels[1] = {true, 0.0, 5.0, "N", "DATA2"};
         dialog.m_PlotLines = false;
     };
     wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<Cscopeoptions_m>(choose, wxID_OK));
-    EXPECT_EQ(g_ChannelSensor[1], 652);
-    EXPECT_EQ(g_SensorName[652], "DATA2");
-    EXPECT_EQ(g_SensorUnit[652], "N");
-    EXPECT_EQ(g_SensorDecimals[652], 2);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 652);
+    EXPECT_EQ(Program().sensors.sensorName[652], "DATA2");
+    EXPECT_EQ(Program().sensors.sensorUnit[652], "N");
+    EXPECT_EQ(Program().sensors.sensorDecimals[652], 2);
     // The range made symmetric about its centre cut to an eighth of the span: 2 - 3 to 2 + 3.
-    EXPECT_EQ(g_SensorMin[652], -1.0);
-    EXPECT_EQ(g_SensorMax[652], 5.0);
-    EXPECT_EQ(g_PlotWithLines, 0);
-    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+    EXPECT_EQ(Program().sensors.sensorMin[652], -1.0);
+    EXPECT_EQ(Program().sensors.sensorMax[652], 5.0);
+    EXPECT_EQ(Program().display.plotWithLines, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
 }
 
 // The option commands, sent as the menu bar sends them.
@@ -303,23 +304,23 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
         wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
         return m_frame->ProcessWindowEvent(event);
     };
-    g_EcgNoiseRemoval = 0;
+    Program().bufferCycle.ecgNoiseRemoval = 0;
     ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
-    EXPECT_EQ(g_EcgNoiseRemoval, 1);
+    EXPECT_EQ(Program().bufferCycle.ecgNoiseRemoval, 1);
     wxMenuItem* item = m_frame->GetMenuBar()->FindItem(MenuItemId(ID_NOISE_REMOVAL_ECG));
     ASSERT_NE(item, nullptr);
     m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     m_frame->GetMenuBar()->UpdateMenus();
     EXPECT_TRUE(item->IsChecked());
     ASSERT_TRUE(send(ID_NOISE_REMOVAL_ECG));
-    EXPECT_EQ(g_EcgNoiseRemoval, 0);
+    EXPECT_EQ(Program().bufferCycle.ecgNoiseRemoval, 0);
 
     // 32795: the recording-input guide.
     wxTEST_DIALOG(send(ID_INPUT_SELECT_HELP), wxExpectDismissableModal<CInputSelectDlg>(wxID_OK));
 
     // 33338: the inversion dialog; what it chooses becomes the channels' inversion flags.
-    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
-    g_InvertChannel = {0, 0, 0, 0};
+    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
+    Program().bufferCycle.invertChannel = {0, 0, 0, 0};
     {
         testing_support::ModalDialogAnswerer answerer([](wxDialog* shown) {
             auto* invert = dynamic_cast<CInvertSensorsReadings*>(shown);
@@ -331,11 +332,11 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
         });
         ASSERT_TRUE(send(ID_INVERT_SENSOR_READINGS));
     }
-    EXPECT_EQ(g_InvertChannel, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Program().bufferCycle.invertChannel, (std::array<int, 4>{0, 1, 0, 0}));
 
-    g_ZeroArmed[0] = 1;
+    Program().loggerServices.zeroArmed[0] = 1;
     ASSERT_TRUE(send(ID_ZERO_CHANNEL1));  // a second press disarms
-    EXPECT_EQ(g_ZeroArmed[0], 0);
+    EXPECT_EQ(Program().loggerServices.zeroArmed[0], 0);
 
     // The updater: a missing program is reported; an installed one starts by its path alone.
     testing_support::RecordingProgramStarter starter;

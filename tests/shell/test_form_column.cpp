@@ -26,6 +26,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -102,14 +103,14 @@ TEST_F(FormColumnTest, ChannelRadioFollowsTheActiveChannel) {
         SCOPED_TRACE(c.what);
         Column().Radio(IDC_CHANNEL_RADIO1)->SetValue(true);
         m_view->SyncChannelRadios();
-        g_ActiveChannel = 0;
+        Program().display.activeChannel = 0;
         m_view->OnViewChannel1Only();
         if (c.fileActive >= 0) Open(c.fileActive, 61, 61);
         if (c.command) SendMenu(c.command);
         Settle(50);
         EXPECT_EQ(CheckedRadio(), c.radio);
         // The radio shows the active channel: the one the spins and the position bar change.
-        EXPECT_EQ(g_ActiveChannel, c.radio);
+        EXPECT_EQ(Program().display.activeChannel, c.radio);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -32,18 +33,18 @@ using FormViewTest = testing_support::ViewFixture;
 
 TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_TRUE(m_view->SetUpDone());
-    EXPECT_EQ(g_ViewReady, 1);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().acquisition.viewReady, 1);
+    EXPECT_EQ(Program().display.displayMode, 2);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_LoggerOscMode, 0);
+    EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
     EXPECT_EQ(m_view->m_nSensorSet, 50);
     EXPECT_TRUE(m_view->Link().ReaderStarted());
     EXPECT_TRUE(m_view->Link().BlockArraysAllocated());
     EXPECT_EQ(m_view->Link().BlockArrays()[9].size(), kLoggerBlockSamples);
 
     // Rate-dependent generator limits and the control column.
-    EXPECT_EQ(g_GeneratorMaxFrequency, 22000);
-    EXPECT_EQ(g_GeneratorEnvelope.size(), 160u);
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
+    EXPECT_EQ(Program().acquisition.generatorEnvelope.size(), 160u);
     FormControls& c = m_view->Controls();
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
     EXPECT_EQ(c.ProgramScrollRange(IDC_FREQUENCY_SCROLL).minimum, 1);
@@ -57,35 +58,36 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
     // The closing reset shows the logger input's steps: channel 1 on "None Selected" (-1 to 1, a range
     // of 2) starts at 0.15 per division, not the 0.2 that the form was first given.
-    EXPECT_EQ(g_InputType, 30);
-    EXPECT_EQ(g_ChannelSensor[0], 0);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 0);
     EXPECT_FLOAT_EQ(m_view->m_fAmpPerDiv, 0.15f);
-    EXPECT_FLOAT_EQ(g_ChannelAmpDivTable[0][0], 0.15f);
+    EXPECT_FLOAT_EQ(Program().painters.channelAmpDivTable[0][0], 0.15f);
     EXPECT_DOUBLE_EQ(m_view->m_AmpPerDivSteps[5][5], 0.005);
     EXPECT_DOUBLE_EQ(m_view->m_TimePerDivSteps[9], 0.05);
 
     // Plot geometry and the painters' arrays follow the window.
-    EXPECT_EQ(g_PlotRect.width % 20, 0);
-    EXPECT_GT(g_PlotRect.width, 0);
+    EXPECT_EQ(Program().display.plotRect.width % 20, 0);
+    EXPECT_GT(Program().display.plotRect.width, 0);
     EXPECT_EQ(m_view->m_PointArrays.size(), 12u);
-    EXPECT_EQ(m_view->m_PointArrays[0].size(), 4u * g_PlotRect.width + 4);
-    EXPECT_EQ(m_view->m_WidePointArrays[9].size(), 20u * g_PlotRect.width + 4);
+    EXPECT_EQ(m_view->m_PointArrays[0].size(), 4u * Program().display.plotRect.width + 4);
+    EXPECT_EQ(m_view->m_WidePointArrays[9].size(), 20u * Program().display.plotRect.width + 4);
     EXPECT_EQ(m_view->Pens().size(), 36u);
     EXPECT_EQ(m_view->Fonts()[10].escapement, 900);
 
     // Sensor defaults and pseudo-sensors.
-    EXPECT_EQ(g_SensorName[0], "None Selected");
-    EXPECT_EQ(g_SensorName[654], "qLinker Calibration");
-    EXPECT_EQ(g_SensorName[660], "Temperature (-40 to 125\260C) ");
-    EXPECT_EQ(g_ChannelCalibration[660].offset, -52.9712);
-    EXPECT_EQ(g_TypeCalibrationPoints[3], 3);
-    EXPECT_EQ(g_TypeSmoothing[20], 1);
-    EXPECT_EQ(g_ChannelGroupChoice, (std::array<int, 5>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(g_DropCounterSettings, (std::array<double, 2>{50, 0.05}));
+    EXPECT_EQ(Program().sensors.sensorName[0], "None Selected");
+    EXPECT_EQ(Program().sensors.sensorName[654], "qLinker Calibration");
+    EXPECT_EQ(Program().sensors.sensorName[660], "Temperature (-40 to 125\260C) ");
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[660].offset, -52.9712);
+    EXPECT_EQ(Program().sensors.typeCalibrationPoints[3], 3);
+    EXPECT_EQ(Program().sensors.typeSmoothing[20], 1);
+    EXPECT_EQ(Program().sensors.channelGroupChoice, (std::array<int, 5>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Program().acquisition.dropCounterSettings, (std::array<double, 2>{50, 0.05}));
 
     // The data folder and the install folder.
-    EXPECT_EQ(g_DataFolder, (m_home.Root() / "home" / "Documents" / "Kelvary" / "Vantiro_v60").string());
-    EXPECT_TRUE(fs::is_directory(g_DataFolder));
+    EXPECT_EQ(Program().acquisition.dataFolder,
+              (m_home.Root() / "home" / "Documents" / "Kelvary" / "Vantiro_v60").string());
+    EXPECT_TRUE(fs::is_directory(Program().acquisition.dataFolder));
     EXPECT_EQ(fs::current_path(), m_home.Root() / "data" / "vantiro" / "Vantiro_v60");
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_frame->GetTitle(), "Untitled - Vantiro version 6.0");
@@ -94,15 +96,15 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
 TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheDocumentsRate) {
     const gfx::Pen firstPen = m_view->Pens()[0];
     m_view->GetDocument()->m_SoundRate = 22050;
-    g_DisplayMode = 7;
+    Program().display.displayMode = 7;
     m_view->OnInitialUpdate();
     EXPECT_TRUE(m_view->Link().ReaderStarted());
     EXPECT_EQ(m_view->Pens().size(), 36u);
     EXPECT_EQ(m_view->Pens()[0], firstPen);
-    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
-    EXPECT_EQ(g_GeneratorEnvelope.size(), 80u);
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
+    EXPECT_EQ(Program().acquisition.generatorEnvelope.size(), 80u);
     EXPECT_EQ(m_view->Controls().Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "10000");
-    EXPECT_EQ(g_DisplayMode, 7) << "a repeated set-up leaves the user's view alone";
+    EXPECT_EQ(Program().display.displayMode, 7) << "a repeated set-up leaves the user's view alone";
 
     // A new document through the framework's path (Ctrl+N) reuses the document and the view; the
     // document keeps its sound rate, which only its construction sets.
@@ -110,7 +112,7 @@ TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheD
     EXPECT_EQ(m_manager->CreateNewDocument(), doc);
     EXPECT_EQ(m_manager->View(), m_view);
     EXPECT_EQ(doc->m_SoundRate, 22050);
-    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
     EXPECT_TRUE(m_view->Link().ReaderStarted());
 }
 

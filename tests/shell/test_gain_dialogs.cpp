@@ -29,6 +29,7 @@
 #include "support/fake_sound_mixer.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 using namespace testing_support;
 
@@ -41,7 +42,7 @@ protected:
                                             "card");
         m_Card = &m_Devices.Add("card", TypicalCard());
         SetUpView(platform::IDYES);
-        g_UnsavedData = 0;
+        Program().acquisition.unsavedData = 0;
     }
     void TearDown() override {
         TearDownView();
@@ -88,7 +89,7 @@ TEST_F(GainDialogsTest, TheGainControlPanelPlacesItsSlidersAndMovesTheLines) {
     // The title bar's close is the menu item: the panel goes and the item is unchecked.
     g_pGainControl->Close();
     EXPECT_EQ(g_pGainControl, nullptr);
-    EXPECT_EQ(g_GainControlShown, 0);
+    EXPECT_EQ(Program().gainTuning.gainControlShown, 0);
     EXPECT_FALSE(Checked(ID_GAIN_CONTROL));
     // The menu item opens it again.
     ASSERT_TRUE(Send(ID_GAIN_CONTROL));
@@ -204,7 +205,7 @@ TEST_F(GainDialogsTest, GainTuningRunsThreeChosenProceduresWithTheirSliderDialog
     ModalDialogAnswerer answerer([&](wxDialog* shown) {
         if (auto* chooser = dynamic_cast<Cadvgaintuning*>(shown)) {
             chooser->m_nChoice = round < choices.size() ? choices[round++] : 0;
-            g_UnsavedData = 0;  // the tuning's own capture is not the user's data to save
+            Program().acquisition.unsavedData = 0;  // the tuning's own capture is not the user's data to save
             return static_cast<int>(wxID_OK);
         }
         if (auto* slider = dynamic_cast<Cgainslider*>(shown)) {
@@ -220,17 +221,17 @@ TEST_F(GainDialogsTest, GainTuningRunsThreeChosenProceduresWithTheirSliderDialog
     ASSERT_TRUE(Send(ID_GAIN_TUNING));
     EXPECT_EQ(round, 4u);
     EXPECT_EQ(sliderModes, (std::vector<int>{3, 4, 3}));
-    EXPECT_EQ(g_GainTuningMode, 3);
+    EXPECT_EQ(Program().gainTuning.gainTuningMode, 3);
     EXPECT_FALSE(m_view->CaptureRunning());
     // Low tone: elements 12 and 21; voice: 16 and 25 (its generator level is not taken); mid tone: 13, 22.
-    EXPECT_EQ(g_AcqSettings[12], 75);
-    EXPECT_EQ(g_AcqSettings[21], 75);
-    EXPECT_EQ(g_AcqSettings[16], 70);
-    EXPECT_EQ(g_AcqSettings[25], 70);
-    EXPECT_EQ(g_AcqSettings[13], 65);
-    EXPECT_EQ(g_AcqSettings[22], 65);
-    EXPECT_EQ(g_AcqSettings[18], 40);
-    EXPECT_EQ(g_AcqSettings[20], 40);
+    EXPECT_EQ(Program().acquisition.acqSettings[12], 75);
+    EXPECT_EQ(Program().acquisition.acqSettings[21], 75);
+    EXPECT_EQ(Program().acquisition.acqSettings[16], 70);
+    EXPECT_EQ(Program().acquisition.acqSettings[25], 70);
+    EXPECT_EQ(Program().acquisition.acqSettings[13], 65);
+    EXPECT_EQ(Program().acquisition.acqSettings[22], 65);
+    EXPECT_EQ(Program().acquisition.acqSettings[18], 40);
+    EXPECT_EQ(Program().acquisition.acqSettings[20], 40);
     // agt.ini holds them.
     std::string text;
     ASSERT_TRUE(platform::ReadWholeFile(SensorSetFilePath(0, "agt.ini"), text));
@@ -244,7 +245,7 @@ TEST_F(GainDialogsTest, GainTuningRunsThreeChosenProceduresWithTheirSliderDialog
 
 TEST_F(GainDialogsTest, TheAutomaticVoiceTuningStartsOnTheCardAndStepsInTheView) {
     ASSERT_TRUE(m_view->StartAutomaticGainTuning(0));
-    EXPECT_EQ(g_VoiceTuningActive, 1);
+    EXPECT_EQ(Program().gainTuning.voiceTuningActive, 1);
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(m_Card->Element("Mic").capture.volume, 95);
 
@@ -274,7 +275,7 @@ TEST_F(GainDialogsTest, TheMixerIsPutBackAtExitInTheLoggerInputToo) {
     m_Card->Element("Mic").playback.on = true;
     m_Card->Element("PCM").playback.volume = 31;
     g_LoggerFlags[14] = 1;
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     m_view->OnDestroy();
     EXPECT_EQ(m_Card->Element("Mic").capture.volume, 30);
     EXPECT_FALSE(m_Card->Element("Mic").playback.on);

@@ -19,6 +19,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -42,15 +43,15 @@ protected:
             comment->TransferDataFromWindow();
             return static_cast<int>(wxID_OK);
         });
-        g_RightClickPoint = p;
+        Program().interaction.rightClickPoint = p;
         m_view->OnCommentAddEdit();
         EXPECT_EQ(answerer.Answered(), 1);
     }
     void SaveAndOpen(const std::string& name) {
         const std::string path = (m_folder.Path() / name).string();
         ASSERT_TRUE(m_view->SaveDocumentToPath(path));
-        for (GraphComment& c : g_GraphComments) c = GraphComment{};
-        g_GraphCommentCount = 0;
+        for (GraphComment& c : Program().texts.graphComments) c = GraphComment{};
+        Program().texts.graphCommentCount = 0;
         ASSERT_TRUE(m_view->OpenDataFile(path));
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
     }
@@ -70,44 +71,44 @@ void ExpectSame(const GraphComment& a, const GraphComment& b) {
 }
 
 TEST_F(GraphCommentsFileTest, CommentsMadeInTheDialogComeBackFromTheFile) {
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     ASSERT_GT(p.width, 200);
     const gfx::Point first{p.left + 100, p.top + 200}, second{p.left + p.width - 150, p.top + 120};
-    const int mode = g_DisplayMode;
+    const int mode = Program().display.displayMode;
 
     // Two lines with a character outside ASCII; the file keeps Windows-1252 bytes and CR LF.
     AddOrEditAt(first, wxString::FromUTF8("Pendulum\nl = 1.2 m, \xC3\xA9t\xC3\xA9"));
     AddOrEditAt(second, "T = 2.2 s");
-    ASSERT_EQ(g_GraphCommentCount, 2);
-    EXPECT_EQ(g_GraphComments[0].text, "Pendulum\r\nl = 1.2 m, \xE9t\xE9");
-    EXPECT_EQ(g_GraphComments[0].displayMode, mode);
-    EXPECT_EQ(g_GraphComments[0].visible, 1);
-    EXPECT_EQ(CommentLineBreaks(g_GraphComments[0].text), 1);
+    ASSERT_EQ(Program().texts.graphCommentCount, 2);
+    EXPECT_EQ(Program().texts.graphComments[0].text, "Pendulum\r\nl = 1.2 m, \xE9t\xE9");
+    EXPECT_EQ(Program().texts.graphComments[0].displayMode, mode);
+    EXPECT_EQ(Program().texts.graphComments[0].visible, 1);
+    EXPECT_EQ(CommentLineBreaks(Program().texts.graphComments[0].text), 1);
     // Hide the second through its box.
-    const auto& box = g_GraphComments[1].box;
-    g_RightClickPoint = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+    const auto& box = Program().texts.graphComments[1].box;
+    Program().interaction.rightClickPoint = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
     m_view->OnCommentShowHide();
-    ASSERT_EQ(g_GraphComments[1].visible, 0);
-    const GraphComment madeFirst = g_GraphComments[0], madeSecond = g_GraphComments[1];
+    ASSERT_EQ(Program().texts.graphComments[1].visible, 0);
+    const GraphComment madeFirst = Program().texts.graphComments[0], madeSecond = Program().texts.graphComments[1];
 
     SaveAndOpen("comments.vq6");
-    ASSERT_EQ(g_GraphCommentCount, 2);
-    ExpectSame(g_GraphComments[0], madeFirst);
-    ExpectSame(g_GraphComments[1], madeSecond);
+    ASSERT_EQ(Program().texts.graphCommentCount, 2);
+    ExpectSame(Program().texts.graphComments[0], madeFirst);
+    ExpectSame(Program().texts.graphComments[1], madeSecond);
 
     // The loaded comment opens in the dialog with its text, and may be deleted there.
     AddOrEditAt(first, "", true);
     EXPECT_EQ(m_shown, wxString::FromUTF8("Pendulum\nl = 1.2 m, \xC3\xA9t\xC3\xA9"));
     EXPECT_TRUE(m_deleteOffered);
-    ASSERT_EQ(g_GraphCommentCount, 1);
+    ASSERT_EQ(Program().texts.graphCommentCount, 1);
     SaveAndOpen("one-comment.vq6");
-    ASSERT_EQ(g_GraphCommentCount, 1);
-    ExpectSame(g_GraphComments[0], madeSecond);
+    ASSERT_EQ(Program().texts.graphCommentCount, 1);
+    ExpectSame(Program().texts.graphComments[0], madeSecond);
 }
 
 // Where a pixel lies across the plot (0 at the left edge, 1 at the right) and down it.
-double AcrossPlot(double x) { return (x - g_PlotRect.left) / g_PlotRect.width; }
-double DownPlot(double y) { return (y - g_PlotRect.top) / g_PlotRect.height; }
+double AcrossPlot(double x) { return (x - Program().display.plotRect.left) / Program().display.plotRect.width; }
+double DownPlot(double y) { return (y - Program().display.plotRect.top) / Program().display.plotRect.height; }
 
 // A file made in a smaller window keeps its comment and selection in that window's pixels: opened here
 // they land on the same place of the trace, and the file written again keeps the pixels of this window.
@@ -132,20 +133,20 @@ TEST_F(GraphCommentsFileTest, AFilesPixelsArePlacedThroughItsPlotRectangle) {
 
     ASSERT_TRUE(m_view->OpenDataFile(path));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    ASSERT_EQ(g_GraphCommentCount, 1);
-    const GraphComment& placed = g_GraphComments[0];
-    const double pixel = 1.0 / g_PlotRect.width;
+    ASSERT_EQ(Program().texts.graphCommentCount, 1);
+    const GraphComment& placed = Program().texts.graphComments[0];
+    const double pixel = 1.0 / Program().display.plotRect.width;
     EXPECT_NEAR(AcrossPlot(placed.anchorX), 0.45, pixel);
-    EXPECT_NEAR(DownPlot(placed.anchorY), 0.5, 1.0 / g_PlotRect.height);
+    EXPECT_NEAR(DownPlot(placed.anchorY), 0.5, 1.0 / Program().display.plotRect.height);
     // The box keeps its size and its place beside the anchor.
     EXPECT_NEAR(placed.box[0] - placed.anchorX, 25, 1);
     EXPECT_NEAR(placed.box[3] - placed.anchorY, -25, 1);
     EXPECT_EQ(placed.box[2] - placed.box[0], 36);
     EXPECT_EQ(placed.box[3] - placed.box[1], 15);
     // Both edges of the selection.
-    EXPECT_EQ(g_MouseState.selectionSet, 1);
-    EXPECT_NEAR(AcrossPlot(g_MouseState.selectionLeft), 0.25, pixel);
-    EXPECT_NEAR(AcrossPlot(g_MouseState.selectionRight), 0.75, pixel);
+    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 1);
+    EXPECT_NEAR(AcrossPlot(Program().interaction.mouseState.selectionLeft), 0.25, pixel);
+    EXPECT_NEAR(AcrossPlot(Program().interaction.mouseState.selectionRight), 0.75, pixel);
 }
 
 // After the window changes size the comments' anchors stay on the same place of the trace.
@@ -153,21 +154,21 @@ TEST_F(GraphCommentsFileTest, AResizeKeepsTheCommentsOnTheTrace) {
     m_frame->SetClientSize(1200, 900);
     m_frame->Show();
     wxTheApp->Yield();
-    const PlotRect before = g_PlotRect;
+    const PlotRect before = Program().display.plotRect;
     const gfx::Point at{before.left + before.width / 4, before.top + before.height / 3};
     AddOrEditAt(at, "T = 2.2 s");
-    ASSERT_EQ(g_GraphCommentCount, 1);
-    const int boxWidth = g_GraphComments[0].box[2] - g_GraphComments[0].box[0];
+    ASSERT_EQ(Program().texts.graphCommentCount, 1);
+    const int boxWidth = Program().texts.graphComments[0].box[2] - Program().texts.graphComments[0].box[0];
 
     m_frame->SetClientSize(900, 650);
-    for (int i = 0; i < 20 && g_PlotRect.width == before.width; ++i) {
+    for (int i = 0; i < 20 && Program().display.plotRect.width == before.width; ++i) {
         wxTheApp->Yield();
         wxMilliSleep(10);
     }
-    ASSERT_NE(g_PlotRect.width, before.width) << "the plot did not follow the window";
-    const GraphComment& moved = g_GraphComments[0];
-    EXPECT_NEAR(AcrossPlot(moved.anchorX), 0.25, 1.0 / g_PlotRect.width);
-    EXPECT_NEAR(DownPlot(moved.anchorY), 1.0 / 3, 1.0 / g_PlotRect.height);
+    ASSERT_NE(Program().display.plotRect.width, before.width) << "the plot did not follow the window";
+    const GraphComment& moved = Program().texts.graphComments[0];
+    EXPECT_NEAR(AcrossPlot(moved.anchorX), 0.25, 1.0 / Program().display.plotRect.width);
+    EXPECT_NEAR(DownPlot(moved.anchorY), 1.0 / 3, 1.0 / Program().display.plotRect.height);
     EXPECT_NEAR(moved.box[0] - moved.anchorX, 25, 1);
     EXPECT_EQ(moved.box[2] - moved.box[0], boxWidth);
 }

@@ -33,6 +33,7 @@
 #include "support/file_pcm.h"
 #include "support/pump.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -86,35 +87,38 @@ TEST_F(GraphControlsTest, TheTimeSpinStepsThePresetsWithTheUpArrowCoarser) {
     FormControls& c = m_view->Controls();
     wxSpinButton* spin = c.Spin(IDC_TIME_SPIN);
     ASSERT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
-    const float wholeSpan = g_ChannelTimeSpan[0];
+    const float wholeSpan = Program().display.channelTimeSpan[0];
 
     Spin(spin, wxEVT_SPIN_UP);  // already the coarsest
     EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
 
     Spin(spin, wxEVT_SPIN_DOWN);
-    EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, g_TimeBasePerDivision[1]);
-    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], static_cast<float>(g_TimeBaseSteps[1])) << "the axis follows";
-    EXPECT_NE(g_ChannelTimeSpan[0], wholeSpan);
-    EXPECT_EQ(c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue(), wxString::FromCDouble(g_TimeBasePerDivision[1]));
+    EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, Program().document.timeBasePerDivision[1]);
+    EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], static_cast<float>(Program().display.timeBaseSteps[1]))
+        << "the axis follows";
+    EXPECT_NE(Program().display.channelTimeSpan[0], wholeSpan);
+    EXPECT_EQ(c.Edit(IDC_TIME_PER_DIV_EDIT)->GetValue(),
+              wxString::FromCDouble(Program().document.timeBasePerDivision[1]));
     EXPECT_TRUE(c.ProgramScrollEnabled(IDC_POSITION_SCROLL)) << "a part of the record: the bar positions it";
 
     Spin(spin, wxEVT_SPIN_UP);
     EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
-    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], wholeSpan);
+    EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], wholeSpan);
     EXPECT_FALSE(c.ProgramScrollEnabled(IDC_POSITION_SCROLL)) << "the whole record: nothing to position";
-    EXPECT_EQ(c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel(), TimeBaseUnitCaption(g_TimeBaseIndex));
+    EXPECT_EQ(c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel(), TimeBaseUnitCaption(Program().acquisition.timeBaseIndex));
 }
 
 TEST_F(GraphControlsTest, ThePositionBarMovesTheWindowOfAPartOfTheRecord) {
     FormControls& c = m_view->Controls();
     Spin(c.Spin(IDC_TIME_SPIN), wxEVT_SPIN_DOWN);
     Spin(c.Spin(IDC_TIME_SPIN), wxEVT_SPIN_DOWN);
-    const int before = g_ChannelScrollPos[0];
+    const int before = Program().display.channelScrollPos[0];
     Scroll(ScrollBar(*m_view, IDC_POSITION_SCROLL), wxEVT_SCROLL_PAGEDOWN, 0);
-    EXPECT_GT(g_ChannelScrollPos[0], before);
-    EXPECT_EQ(g_ChannelScrollPos[1], g_ChannelScrollPos[0]) << "one time base for every channel";
+    EXPECT_GT(Program().display.channelScrollPos[0], before);
+    EXPECT_EQ(Program().display.channelScrollPos[1], Program().display.channelScrollPos[0])
+        << "one time base for every channel";
     Scroll(ScrollBar(*m_view, IDC_POSITION_SCROLL), wxEVT_SCROLL_TOP, 0);
-    EXPECT_EQ(g_ChannelScrollPos[0], c.ProgramScrollRange(IDC_POSITION_SCROLL).minimum);
+    EXPECT_EQ(Program().display.channelScrollPos[0], c.ProgramScrollRange(IDC_POSITION_SCROLL).minimum);
 }
 
 TEST_F(GraphControlsTest, TheAmplitudeBarSetsThePercentAndRefreshShowsIt) {
@@ -122,14 +126,14 @@ TEST_F(GraphControlsTest, TheAmplitudeBarSetsThePercentAndRefreshShowsIt) {
     wxScrollBar* bar = ScrollBar(*m_view, IDC_AMPLITUDE_SCROLL);
     const int minimum = c.ProgramScrollRange(IDC_AMPLITUDE_SCROLL).minimum;
     Scroll(bar, wxEVT_SCROLL_THUMBTRACK, 10 - minimum);
-    EXPECT_EQ(g_GeneratorAmplitude[0], 10);
+    EXPECT_EQ(Program().acquisition.generatorAmplitude[0], 10);
     EXPECT_EQ(c.Text(IDC_AMPLITUDE_TEXT)->GetLabel(), "50");
     Scroll(bar, wxEVT_SCROLL_LINEDOWN, 0);
-    EXPECT_EQ(g_GeneratorAmplitude[0], 11);
+    EXPECT_EQ(Program().acquisition.generatorAmplitude[0], 11);
     EXPECT_EQ(c.Text(IDC_AMPLITUDE_TEXT)->GetLabel(), "55");
 
     // A half-scale tone set elsewhere (a quick setting) shows its percent too.
-    g_GeneratorAmplitude[0] = 10;
+    Program().acquisition.generatorAmplitude[0] = 10;
     m_view->RefreshGeneratorControls(0);
     EXPECT_EQ(c.Text(IDC_AMPLITUDE_TEXT)->GetLabel(), "50");
     EXPECT_EQ(c.ProgramScrollPos(IDC_AMPLITUDE_SCROLL), 10);
@@ -139,7 +143,7 @@ TEST_F(GraphControlsTest, ATypedFrequencyAndTheAmplitudeBarReachWhatGeneroPlays)
     FormControls& c = m_view->Controls();
     const fs::path out = m_home.Root() / "generator.raw";
     m_view->SoundIo().m_Device = testing_support::FilePcm({}, out);
-    g_FadeOut = 0;
+    Program().files.fadeOut = 0;
     Scroll(ScrollBar(*m_view, IDC_AMPLITUDE_SCROLL), wxEVT_SCROLL_THUMBTRACK,
            10 - c.ProgramScrollRange(IDC_AMPLITUDE_SCROLL).minimum);
 
@@ -148,7 +152,7 @@ TEST_F(GraphControlsTest, ATypedFrequencyAndTheAmplitudeBarReachWhatGeneroPlays)
     wxCommandEvent enter(wxEVT_TEXT_ENTER, frequency->GetId());
     enter.SetEventObject(frequency);
     frequency->GetEventHandler()->ProcessEvent(enter);
-    EXPECT_EQ(g_GeneratorFrequency[0], 2000);
+    EXPECT_EQ(Program().acquisition.generatorFrequency[0], 2000);
     EXPECT_EQ(c.ProgramScrollPos(IDC_FREQUENCY_SCROLL), 2000);
 
     m_view->OnGeneratorOnOff();
@@ -175,7 +179,7 @@ TEST_F(GraphControlsTest, AFrequencyTypedWhileGeneroPlaysChangesTheTone) {
     FormControls& c = m_view->Controls();
     const fs::path out = m_home.Root() / "retuned.raw";
     m_view->SoundIo().m_Device = testing_support::FilePcm({}, out);
-    g_FadeOut = 0;
+    Program().files.fadeOut = 0;
     Scroll(ScrollBar(*m_view, IDC_AMPLITUDE_SCROLL), wxEVT_SCROLL_THUMBTRACK,
            10 - c.ProgramScrollRange(IDC_AMPLITUDE_SCROLL).minimum);
     m_view->OnGeneratorOnOff();
@@ -188,21 +192,21 @@ TEST_F(GraphControlsTest, AFrequencyTypedWhileGeneroPlaysChangesTheTone) {
 
 TEST_F(GraphControlsTest, ZoomCommandsToggleAndExcludeEachOther) {
     m_view->OnZoomIn();
-    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 1);
     m_view->OnZoomOut();
-    EXPECT_EQ(g_MouseState.zoomInTool, 0);
-    EXPECT_EQ(g_MouseState.zoomOutTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomOutTool, 1);
     m_view->OnZoomOut();
-    EXPECT_EQ(g_MouseState.zoomOutTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomOutTool, 0);
     // Through the frame like a menu-bar command, as menu 302's items come.
     auto send = [&](int command) {
         wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
         return m_frame->ProcessWindowEvent(event);
     };
     EXPECT_TRUE(send(ID_ZOOM_IN));
-    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 1);
     EXPECT_TRUE(send(ID_CLEAR_MEASUREMENTS));
-    EXPECT_EQ(g_MouseState.zoomInTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
 }
 
 TEST_F(GraphControlsTest, TheShortcutMenuCarriesProgramCommandsAndRestoreIsDisabled) {
@@ -222,25 +226,26 @@ TEST_F(GraphControlsTest, TheShortcutMenuCarriesProgramCommandsAndRestoreIsDisab
 TEST_F(GraphControlsTest, MouseEventsOnTheFormMeasureAndARightClickOnTheBorderIsIgnored) {
     wxWindow* form = m_view->FormWindow();
     ASSERT_NE(form, nullptr);
-    const PlotRect& p = g_PlotRect;
-    g_DisplayMode = 2;
+    const PlotRect& p = Program().display.plotRect;
+    Program().display.displayMode = 2;
     auto send = [&](wxEventType type, int x, int y) {
         wxMouseEvent event(type);
         event.SetPosition(wxPoint(x, y));
         event.SetEventObject(form);
         form->GetEventHandler()->ProcessEvent(event);
     };
-    const gfx::Point right = g_RightClickPoint;
+    const gfx::Point right = Program().interaction.rightClickPoint;
     send(wxEVT_RIGHT_DOWN, p.left, p.top + 10);
-    EXPECT_EQ(g_RightClickPoint.x, right.x);
-    EXPECT_EQ(g_RightClickPoint.y, right.y);
+    EXPECT_EQ(Program().interaction.rightClickPoint.x, right.x);
+    EXPECT_EQ(Program().interaction.rightClickPoint.y, right.y);
 
     m_view->ClickAt({p.left + p.width / 4, p.top + p.height / 2});
     EXPECT_FALSE(MeasurementCleared());
     send(wxEVT_LEFT_DOWN, p.left + 3 * p.width / 4, p.top + p.height / 2);
     send(wxEVT_LEFT_UP, p.left + 3 * p.width / 4, p.top + p.height / 2);
     EXPECT_TRUE(MeasurementComplete());
-    EXPECT_NEAR(g_LastReadouts.timeDifference, g_ChannelTimeSpan[0] / 2, g_ChannelTimeSpan[0] / p.width * 2);
+    EXPECT_NEAR(Program().interaction.lastReadouts.timeDifference, Program().display.channelTimeSpan[0] / 2,
+                Program().display.channelTimeSpan[0] / p.width * 2);
 }
 
 TEST(PlotCursors, SixDrawnCursorsOf32By32WithTheHotSpotAt15) {

@@ -24,6 +24,7 @@
 #include "state/globals_painters.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -84,9 +85,10 @@ protected:
 
     // The form's pixel column of time t on the time axis of the whole record.
     static int ColumnOf(double t) {
-        const PlotRect& p = g_PlotRect;
-        return p.left +
-               static_cast<int>(std::lround((t - g_AxisLeftTime) / (g_AxisRightTime - g_AxisLeftTime) * p.width));
+        const PlotRect& p = Program().display.plotRect;
+        return p.left + static_cast<int>(std::lround(
+                            (t - Program().painters.axisLeftTime) /
+                            (Program().painters.axisRightTime - Program().painters.axisLeftTime) * p.width));
     }
 
     // A real left click: the pointer moved there and the button pressed and released through the server.
@@ -104,27 +106,28 @@ protected:
 
 TEST_F(GraphPointerTest, TwoRealClicksOneCycleApartOnALoadedSineGiveItsPeriod) {
     OpenSine(5);  // a period of 200 ms
-    ASSERT_EQ(g_DisplayMode, 2);
+    ASSERT_EQ(Program().display.displayMode, 2);
     ShowOnScreen();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     wxWindow* form = m_view->FormWindow();
     ASSERT_LE(p.left + p.width, form->GetClientSize().x) << "the plot does not fit the window";
     ASSERT_LE(p.top + p.height, form->GetClientSize().y) << "the plot does not fit the window";
-    ASSERT_NEAR(g_AxisRightTime - g_AxisLeftTime, 1000, 1) << "the whole second in view, in ms";
-    EXPECT_EQ(g_MouseState.armed, 1);
+    ASSERT_NEAR(Program().painters.axisRightTime - Program().painters.axisLeftTime, 1000, 1)
+        << "the whole second in view, in ms";
+    EXPECT_EQ(Program().interaction.mouseState.armed, 1);
 
     const int y = p.top + p.height / 2;  // the zero line: a rising crossing lies there
     const int x1 = ColumnOf(200), x2 = ColumnOf(400);
-    g_LastReadouts.timeDifference = 0;
-    ClickThroughTheServer({x1, y}, [] { return g_MouseState.nextIsFirst == 0; });
-    EXPECT_EQ(g_MeasurementPoints[0], x1);
+    Program().interaction.lastReadouts.timeDifference = 0;
+    ClickThroughTheServer({x1, y}, [] { return Program().interaction.mouseState.nextIsFirst == 0; });
+    EXPECT_EQ(Program().painters.measurementPoints[0], x1);
     ClickThroughTheServer({x2, y}, [] { return MeasurementComplete(); });
-    EXPECT_EQ(g_MeasurementPoints[2], x2);
+    EXPECT_EQ(Program().painters.measurementPoints[2], x2);
 
     // One pixel column is 1000 / width ms: the period within the click's rounding.
     const float perColumn = 1000.0f / static_cast<float>(p.width);
-    EXPECT_NEAR(g_LastReadouts.timeDifference, 200.0f, perColumn);
-    EXPECT_FALSE(g_MouseState.armed) << "a third click waits for Clear Measurements";
+    EXPECT_NEAR(Program().interaction.lastReadouts.timeDifference, 200.0f, perColumn);
+    EXPECT_FALSE(Program().interaction.mouseState.armed) << "a third click waits for Clear Measurements";
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
 }
 

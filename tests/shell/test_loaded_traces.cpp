@@ -21,6 +21,7 @@
 #include "state/globals_sensors.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ protected:
         ScopePainter painter(m_dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
-        const PlotRect& p = g_PlotRect;
+        const PlotRect& p = Program().display.plotRect;
         std::vector<Point> points;
         bool tracePen = false;
         for (const std::string& call : m_dc.Calls()) {
@@ -114,14 +115,15 @@ TEST_F(LoadedTracesTest, ALoggerRampIsOneRisingLine) {
     Open(file, "ramp.vq6");
 
     const std::vector<Point> trace = Channel1Trace();
-    ASSERT_GT(trace.size(), static_cast<size_t>(g_PlotRect.width / 2)) << "no trace";
+    ASSERT_GT(trace.size(), static_cast<size_t>(Program().display.plotRect.width / 2)) << "no trace";
     for (size_t i = 1; i < trace.size(); ++i) {
         ASSERT_GE(trace[i].x, trace[i - 1].x) << "the trace runs back at point " << i;
         ASSERT_LE(trace[i].y, trace[i - 1].y) << "the trace falls at x = " << trace[i].x;
     }
-    EXPECT_GE(trace.back().x, g_PlotRect.left + g_PlotRect.width - 2);  // across the whole plot
-    EXPECT_FLOAT_EQ(g_AxisLeftTime, 0);
-    EXPECT_FLOAT_EQ(g_AxisRightTime, 10);
+    EXPECT_GE(trace.back().x,
+              Program().display.plotRect.left + Program().display.plotRect.width - 2);  // across the whole plot
+    EXPECT_FLOAT_EQ(Program().painters.axisLeftTime, 0);
+    EXPECT_FLOAT_EQ(Program().painters.axisRightTime, 10);
 }
 
 // A soundcard file of 1 s whose 1000 samples of a sine end the record, saved with a zoomed view
@@ -144,10 +146,10 @@ TEST_F(LoadedTracesTest, ASoundcardSineIsDrawnOnItsSamples) {
     ASSERT_GT(trace.size(), 10u) << "no trace";
     const auto [low, high] =
         std::minmax_element(trace.begin(), trace.end(), [](Point a, Point b) { return a.y < b.y; });
-    EXPECT_GT(high->y - low->y, g_PlotRect.height / 4) << "the sine's swing is not drawn";
+    EXPECT_GT(high->y - low->y, Program().display.plotRect.height / 4) << "the sine's swing is not drawn";
     // The time axis stays inside the one-second record.
-    EXPECT_GE(g_AxisLeftTime, 0);
-    EXPECT_LE(g_AxisRightTime, 1000);
+    EXPECT_GE(Program().painters.axisLeftTime, 0);
+    EXPECT_LE(Program().painters.axisRightTime, 1000);
 }
 
 // A file whose plot rectangle and measurement points are extreme numbers opens, and its measurement
@@ -160,16 +162,16 @@ TEST_F(LoadedTracesTest, AMeasurementLineOfExtremeNumbersStaysOnThePlot) {
     file.m_ViewGeometry.measurementPoints = {kMax, kMin, kMax, kMin};
     file.m_ViewGeometry.mouseState = {1, kMax, 0};
     Open(file, "extreme.vq6");
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     ASSERT_GT(p.width, 0);
     for (int i : {0, 2}) {
-        EXPECT_GE(g_MeasurementPoints[static_cast<size_t>(i)], p.left);
-        EXPECT_LE(g_MeasurementPoints[static_cast<size_t>(i)], p.left + p.width);
-        EXPECT_GE(g_MeasurementPoints[static_cast<size_t>(i + 1)], p.top);
-        EXPECT_LE(g_MeasurementPoints[static_cast<size_t>(i + 1)], p.top + p.height);
+        EXPECT_GE(Program().painters.measurementPoints[static_cast<size_t>(i)], p.left);
+        EXPECT_LE(Program().painters.measurementPoints[static_cast<size_t>(i)], p.left + p.width);
+        EXPECT_GE(Program().painters.measurementPoints[static_cast<size_t>(i + 1)], p.top);
+        EXPECT_LE(Program().painters.measurementPoints[static_cast<size_t>(i + 1)], p.top + p.height);
     }
-    EXPECT_GE(g_MouseState.selectionLeft, p.left);
-    EXPECT_LE(g_MouseState.selectionLeft, p.left + p.width);
+    EXPECT_GE(Program().interaction.mouseState.selectionLeft, p.left);
+    EXPECT_LE(Program().interaction.mouseState.selectionLeft, p.left + p.width);
 }
 
 // A sensor-box file opened in each X-Y view: the horizontal axis is captioned with the horizontal
@@ -198,7 +200,7 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
         file.m_YScope1 = file.m_YScope2 = 160;
         file.m_ViewGeometry.abChannels = {c.channelA == 0 ? 2 : c.channelA, c.channelA == 2 ? 1 : 2};
         Open(file, "xy.vq6");
-        ASSERT_EQ(g_DisplayMode, c.mode);
+        ASSERT_EQ(Program().display.displayMode, c.mode);
 
         const std::vector<std::string> calls = PaintCalls();
         std::vector<std::string> texts;
@@ -207,7 +209,7 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
             return std::find(texts.begin(), texts.end(), text) != texts.end();
         };
         EXPECT_TRUE(shown(c.caption));
-        EXPECT_TRUE(shown("( " + g_SensorUnit[static_cast<size_t>(c.unitSensor)] + " )"));
+        EXPECT_TRUE(shown("( " + Program().sensors.sensorUnit[static_cast<size_t>(c.unitSensor)] + " )"));
         for (const std::string& text : texts) EXPECT_EQ(text.find("Time ("), std::string::npos) << text;
 
         int numbers = 0;
@@ -240,10 +242,10 @@ TEST_F(LoadedTracesTest, LongResultLinesStayWithinThePlot) {
     file.m_AnalysisTexts.statisticsShown = 1;
     for (size_t k = 2; k < file.m_AnalysisTexts.statistics.size(); ++k) file.m_AnalysisTexts.statistics[k] = statistics;
     Open(file, "long.vq6");
-    ASSERT_EQ(FitResult.equationLine1.size(), 254u);
+    ASSERT_EQ(Program().painters.fitResult.equationLine1.size(), 254u);
 
     const std::vector<std::string> calls = PaintCalls();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     int fitLines = 0, statisticsLines = 0;
     unsigned align = 0;
     for (const std::string& call : calls) {
@@ -280,8 +282,8 @@ TEST_F(LoadedTracesTest, StatisticsStayClearOfTheMeterPanels) {
                                                 "N = 1000",     "Time = 10.0 s", "Channel 1"};
         for (size_t k = 0; k < lines.size(); ++k) file.m_AnalysisTexts.statistics[k + 2] = lines[k];
         Open(file, "meters.vq6");
-        ASSERT_EQ(g_DisplayMode, mode);
-        const PlotRect& p = g_PlotRect;
+        ASSERT_EQ(Program().display.displayMode, mode);
+        const PlotRect& p = Program().display.plotRect;
         int found = 0;
         for (const std::string& call : PaintCalls()) {
             const std::string text = TextOf(call);

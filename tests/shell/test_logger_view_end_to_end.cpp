@@ -50,6 +50,7 @@
 #include "support/pump.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -135,9 +136,9 @@ TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
     EXPECT_FALSE(Link().m_LinkConnected);
     ASSERT_TRUE(BringLinkUp());
     EXPECT_EQ(m_view->m_ChannelSensorCode[0], 61);
-    EXPECT_EQ(g_ChannelSensor[0], 61);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 61);
     // The logger's sensor set became the program's before its channels were taken.
-    EXPECT_EQ(g_ActiveSensorSetVersion, 50);
+    EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 50);
     EXPECT_EQ(m_view->m_nSensorSet, 50);
 
     Tick(kBannerBlinkTimer);
@@ -154,7 +155,7 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
             asked.emplace_back(request.text, wxIsMainThread());
             return platform::IDNO;
         });
-    g_UnsavedData = 1;
+    Program().acquisition.unsavedData = 1;
     m_box.Configure([](SimulatedLogger& box) { box.channels[0] = {kVoltageGroup, kVoltageIndex + 1}; });  // sensor 62
     Tick(kLoggerPollTimer);
     const bool applied = PumpUntil(
@@ -164,16 +165,16 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "Some data are detected in the buffer! Do you want to save the data first?");
     EXPECT_TRUE(asked[0].second);
-    EXPECT_EQ(g_UnsavedData, 0);
-    EXPECT_EQ(g_ChannelSensor[0], 62);
-    EXPECT_EQ(g_ChannelGroupChoice[0], kVoltageGroup);
-    EXPECT_EQ(g_ChannelSlotChoice[0], kVoltageIndex + 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 62);
+    EXPECT_EQ(Program().sensors.channelGroupChoice[0], kVoltageGroup);
+    EXPECT_EQ(Program().sensors.channelSlotChoice[0], kVoltageIndex + 1);
 }
 
 TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     ASSERT_TRUE(BringLinkUp());
-    g_AcqSettings[9] = 100;
-    g_AcqSettings[10] = 3;
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
     constexpr int kRaw = 3072;
     const std::vector<std::pair<int, int>> samples(100, {1, kRaw});
     m_box.Configure([&](SimulatedLogger& box) {
@@ -205,17 +206,17 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());
     EXPECT_EQ(g_LoggerFlags[12], 0);
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
 }
 
 TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
     ASSERT_TRUE(BringLinkUp());
-    g_AcqSettings[9] = 100;
-    g_AcqSettings[10] = 3;
-    g_AutoStop = 1;
-    g_MonitorDuration = 5;
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
+    Program().files.autoStop = 1;
+    Program().acquisition.monitorDuration = 5;
     m_view->OnScopeOnOff();
     ASSERT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->TimerPeriod(kLoggerAutoStopTimer), 5842);
@@ -233,8 +234,8 @@ TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
 
 TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) {
     ASSERT_TRUE(BringLinkUp());
-    g_AcqSettings[9] = 100;
-    g_AcqSettings[10] = 3;
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
     m_view->OnScopeOnOff();
     ASSERT_TRUE(m_view->CaptureRunning());
     ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
@@ -273,8 +274,8 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
 TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     ASSERT_TRUE(BringLinkUp());
     ASSERT_TRUE(WaitForQuietLink());
-    g_AcqSettings[9] = 100;
-    g_AcqSettings[10] = 3;
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
     const std::vector<std::pair<int, int>> samples(100, {1, 2048});
     m_box.Configure([&](SimulatedLogger& box) {
         box.streamPayload = testing_support::AnalogSamples(samples);
@@ -283,7 +284,7 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(true);
     // "Osc" opens the trigger dialog; closing it keeps the trigger as it was.
     wxTEST_DIALOG(m_view->OnOsc(), wxExpectDismissableModal<CDialogTrgCtrl>(wxID_CANCEL));
-    ASSERT_EQ(g_LoggerOscMode, 1);
+    ASSERT_EQ(Program().acquisition.loggerOscMode, 1);
     m_view->ClearAllData();  // the buffers and block sizes of the new rate and mode
     EXPECT_EQ(Link().m_SamplesPerFrame, 100);
 
@@ -391,7 +392,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     const ReplayOutcome outcome = Wiring().Replay().LastOutcome();
     EXPECT_EQ(outcome.wordsReplayed, kSamples);
     EXPECT_EQ(outcome.blocksHandedOver, 5);
-    EXPECT_EQ(g_DisplayMode, 55);
+    EXPECT_EQ(Program().display.displayMode, 55);
     EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     // The screen of 10 s at 100 Hz ends with the recording, every reading converted by its sensor.
@@ -402,7 +403,8 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     const int screen = static_cast<int>(channel1.size());
     ASSERT_EQ(screen, 1000);
     for (int i : {0, 37, kSamples - 1}) {
-        const int16_t expected = ConvertUploadedValue(0x0201, 1000 + 20 * i, 1, g_SensorCodeBySlot, context);
+        const int16_t expected =
+            ConvertUploadedValue(0x0201, 1000 + 20 * i, 1, Program().sensors.sensorCodeBySlot, context);
         EXPECT_EQ(channel1[static_cast<size_t>(screen - kSamples + i)], expected) << i;
     }
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -434,7 +436,7 @@ TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {
     m_boxes->SetAnswer(platform::IDNO);
     ChooseRecordedFile(*m_view, 0);
     m_view->OnImportRemoteLoggingFile();
-    g_MonitorDuration = 60;
+    Program().acquisition.monitorDuration = 60;
     ChooseRecordedFile(*m_view, 1);
     m_view->OnImportRemoteLoggingFile();
     std::vector<std::string> texts;
@@ -539,10 +541,10 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
     });
     ASSERT_TRUE(BringLinkUp());
     ASSERT_TRUE(WaitForQuietLink());
-    EXPECT_EQ(g_ChannelSensor[0], 61);
-    EXPECT_EQ(g_ChannelSensor[1], 578);
-    EXPECT_EQ(g_AcqSettings[10], 12) << "two channels with a 1000 Hz sensor run at 500 Hz";
-    EXPECT_EQ(g_TimeBaseIndex, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 61);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 578);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 12) << "two channels with a 1000 Hz sensor run at 500 Hz";
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
     // The set-up went out in a frame 0x01 that names both channels' sensors.
     const auto frames = m_box.ReceivedFrames();
     const auto setup =
@@ -604,7 +606,7 @@ TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenR
         auto* choice = dynamic_cast<CAutoSensorID*>(shown);
         if (!choice) return static_cast<int>(wxID_NONE);
         EXPECT_TRUE(wxIsMainThread());
-        asked.emplace_back(g_AutoSensorIdTitle, g_AutoSensorIdCandidates);
+        asked.emplace_back(Program().calibration.autoSensorIdTitle, Program().calibration.autoSensorIdCandidates);
         choice->TransferDataToWindow();
         choice->Toggle(1);
         choice->TransferDataFromWindow();
@@ -617,8 +619,8 @@ TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenR
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, "Vantiro CH 1");
     EXPECT_EQ(asked[0].second, (std::array<int, 8>{61, 62, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(g_ChannelSensor[0], 62);
-    EXPECT_EQ(g_ChannelSlotChoice[0], 2);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 62);
+    EXPECT_EQ(Program().sensors.channelSlotChoice[0], 2);
 }
 
 TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeepsItInKpx) {
@@ -631,7 +633,7 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
         box.streamPayload = testing_support::AnalogSamples(samples);
         box.framesPerStart = 1;
     });
-    const ChannelCalibration base = g_ChannelCalibration[61];
+    const ChannelCalibration base = Program().channelCalibration.channelCalibration[61];
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     // What the box's value reads on the uncalibrated line, which a calibration starts from.
@@ -653,14 +655,14 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
         return static_cast<int>(wxID_NONE);
     });
     m_view->OnCalibrationSensors();
-    EXPECT_EQ(g_CalibrationMode, 2);
-    EXPECT_EQ(g_CalibrationRequest, 2);
+    EXPECT_EQ(Program().bufferCycle.calibrationMode, 2);
+    EXPECT_EQ(Program().bufferCycle.calibrationRequest, 2);
     EXPECT_EQ(m_view->TimerPeriod(12), 200);
     EXPECT_EQ(m_view->m_LastCaption, "Calibration for Voltage (-10 to 10 V) in progress...");
     EXPECT_TRUE(m_view->CaptureRunning());
-    ASSERT_TRUE(PumpUntil([] { return g_CalibrationRequest == 0; }));
-    EXPECT_NEAR(g_UserPoints[61].At(1, 2, 1), reading, 1e-9);
-    EXPECT_EQ(g_UserPoints[61].At(3, 1, 3), 2.5);
+    ASSERT_TRUE(PumpUntil([] { return Program().bufferCycle.calibrationRequest == 0; }));
+    EXPECT_NEAR(Program().sensorFiles.userPoints[61].At(1, 2, 1), reading, 1e-9);
+    EXPECT_EQ(Program().sensorFiles.userPoints[61].At(3, 1, 3), 2.5);
 
     const size_t boxes = m_boxes->Boxes().size();
     Tick(12);
@@ -668,14 +670,14 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     EXPECT_EQ(m_boxes->Boxes().back().text, "Calibration Done!");
     EXPECT_EQ(m_boxes->Boxes().back().caption, "One-Point Calibration");
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_ChannelSensor[0], 61);
-    EXPECT_NEAR(g_ChannelCalibration[61].offset, base.baseOffset + 2.5 - reading, 1e-9);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 61);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].offset, base.baseOffset + 2.5 - reading, 1e-9);
 
     // The next start reads the same line from kpx.ini.
-    const double offset = g_ChannelCalibration[61].offset;
+    const double offset = Program().channelCalibration.channelCalibration[61].offset;
     ASSERT_TRUE(LoadSystemFile(50));
-    EXPECT_NEAR(g_ChannelCalibration[61].offset, offset, 1e-4);
-    EXPECT_NEAR(g_ChannelCalibration[61].gain, base.gain, 1e-6);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].offset, offset, 1e-4);
+    EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].gain, base.gain, 1e-6);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "state/globals_painters.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -41,13 +42,13 @@ protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
         g_LoggerFlags[14] = 0;
-        g_InputType = 0;
+        Program().acquisition.inputType = 0;
         m_frame->Show();
     }
     void TearDown() override {
         delete wxHelpProvider::Set(nullptr);
         if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
-        g_AnimatedButtons = 1;
+        Program().buttons.animatedButtons = 1;
         TearDownView();
     }
     bool Send(int menuItemId) {
@@ -68,11 +69,11 @@ TEST_F(MainFrameCommandsTest, SaveForPrintingFollowsSaveInTheFileMenu) {
     // The item opens the particulars, refreshes the form from the view's values and asks for a file.
     m_view->m_nOscCheck = 1;
     m_view->Controls().Check(IDC_OSC_CHECK)->SetValue(false);
-    g_PrintTexts = {};
-    g_ScopeTitle = "Spring";
+    Program().files.printTexts = {};
+    Program().painters.scopeTitle = "Spring";
     wxTEST_DIALOG(Send(item->GetId()), wxExpectDismissableModal<CTitleDlg>(wxID_OK),
                   wxExpectModal<wxFileDialog>("", wxID_CANCEL));
-    EXPECT_EQ(g_PrintTexts[0], "Spring");
+    EXPECT_EQ(Program().files.printTexts[0], "Spring");
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->GetValue());
 }
 
@@ -96,9 +97,9 @@ TEST_F(MainFrameCommandsTest, HelpCommandsAskTheHelpProvider) {
 }
 
 TEST_F(MainFrameCommandsTest, CommandThousandIsTakenAndDoesNothing) {
-    g_UnsavedData = 1;
+    Program().acquisition.unsavedData = 1;
     EXPECT_TRUE(Send(ID_EMPTY_COMMAND));
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_TRUE(m_frame->IsShown());
 }
@@ -109,7 +110,7 @@ TEST_F(MainFrameCommandsTest, SettingsLoadDuringCaptureReleasesTheMouseOnlyWithA
     wxWindow* form = m_view->FormWindow();
     ASSERT_NE(form, nullptr);
     for (int animated : {0, 1}) {
-        g_AnimatedButtons = animated;
+        Program().buttons.animatedButtons = animated;
         m_view->GetDocument()->m_CaptureRunning = 1;
         form->CaptureMouse();
         ASSERT_EQ(wxWindow::GetCapture(), form);
@@ -138,15 +139,15 @@ TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
         {kCommandStethoscope, "Stethoscope", 4, 1},  {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", 1, 1},
         {kCommandSoundSensor, "Sound Sensor", 0, 1},
     };
-    g_UnsavedData = 0;
+    Program().acquisition.unsavedData = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         wxMenuItem* item = sensor->FindItem(MenuItemId(c.command));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->GetItemLabelText(), c.label);
         ASSERT_TRUE(Send(item->GetId()));
-        EXPECT_EQ(g_InputType, c.inputType);
-        EXPECT_EQ(g_ChannelCount, c.channelCount);
+        EXPECT_EQ(Program().acquisition.inputType, c.inputType);
+        EXPECT_EQ(Program().document.channelCount, c.channelCount);
         EXPECT_EQ(g_LoggerFlags[14], 0);
         // The item of the chosen input is the checked one.
         for (const Case& other : cases) {

@@ -5,6 +5,7 @@
 #include "shell/open_special.h"
 #include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ TEST(OpenSpecialComparison, GraphsMustMatchGraphOnesKindOfRecording) {
         GraphFile first, other;
         const std::string* refusal;
     } cases[] = {
-        {file(0, 5, false), file(0, 10, false), &g_OpenSpecialMismatchMessage},
-        {file(0, 5, false), file(1, 5, false), &g_OpenSpecialMismatchMessage},
+        {file(0, 5, false), file(0, 10, false), &Program().texts.openSpecialMismatchMessage},
+        {file(0, 5, false), file(1, 5, false), &Program().texts.openSpecialMismatchMessage},
         {file(0, 5, false), file(0, 5, false), nullptr},
-        {file(30, 60, true), file(30, 60, false), &g_OpenSpecialTypeMessage},
+        {file(30, 60, true), file(30, 60, false), &Program().texts.openSpecialTypeMessage},
         {file(30, 60, true), file(0, 5, true), nullptr},  // manual data compare whatever their length
         {file(30, 60, false), file(30, 60, true), nullptr},
     };

@@ -30,6 +30,7 @@
 #include "state/globals_sensors.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -186,11 +187,11 @@ TEST_F(OpenSpecialTest, GraphsOfThreeAndTwoThousandSamplesEndTogether) {
 
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(2), Pick(Path("logger_3000")), Pick(Path("logger_2000")));
     EXPECT_TRUE(m_boxes->Boxes().empty());
-    EXPECT_EQ(g_SampleCount, 2000);
-    EXPECT_EQ(g_OpenSpecialData, 1);
-    EXPECT_EQ(g_ChannelSensor[0], 60);
-    EXPECT_EQ(g_ChannelSensor[1], 61);
-    EXPECT_EQ(g_InputType, 30);
+    EXPECT_EQ(Program().acquisition.sampleCount, 2000);
+    EXPECT_EQ(Program().openSpecial.openSpecialData, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 60);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 61);
+    EXPECT_EQ(Program().acquisition.inputType, 30);
     const DocumentData& doc = *m_view->GetDocument();
     ASSERT_GE(doc.m_ChannelData[0].size(), 3000u);
     ASSERT_GE(doc.m_ChannelData[1].size(), 3000u);
@@ -221,10 +222,10 @@ TEST_F(OpenSpecialTest, AnOldFormatRecordingIsDoubledToOneSecond) {
     const fs::path old = m_files.Write("old.vq6", OldFormatFile(value));
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(old));
     EXPECT_TRUE(m_boxes->Boxes().empty());
-    EXPECT_EQ(g_InputType, 0);
+    EXPECT_EQ(Program().acquisition.inputType, 0);
     const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(channel.size(), 44100u);
-    EXPECT_EQ(g_SampleCount, 44100);
+    EXPECT_EQ(Program().acquisition.sampleCount, 44100);
     auto old_sample = [&](int i) { return static_cast<int>(value(2 * i)); };
     for (int i = 2; i < 22049; i += 101) {
         EXPECT_EQ(channel[static_cast<size_t>(2 * i)], old_sample(i)) << i;
@@ -242,10 +243,10 @@ TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
         std::function<bool()> placed;
     };
     const Case cases[] = {
-        {"logger_3000", 36, 9999, [] { return g_DisplayMode == 67; }},
-        {"logger_3000", 36, -5, [] { return g_DisplayMode == 0; }},
-        {"logger_3000", 8, 77, [] { return g_ActiveChannel == 5; }},
-        {"sound_5s", 100, 77, [] { return g_InputType == 0; }},
+        {"logger_3000", 36, 9999, [] { return Program().display.displayMode == 67; }},
+        {"logger_3000", 36, -5, [] { return Program().display.displayMode == 0; }},
+        {"logger_3000", 8, 77, [] { return Program().display.activeChannel == 5; }},
+        {"sound_5s", 100, 77, [] { return Program().acquisition.inputType == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " at " + std::to_string(c.offset));
@@ -255,8 +256,9 @@ TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
         const fs::path hostile = m_files.Write("hostile.vq6", bytes);
         wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(hostile));
         EXPECT_TRUE(m_boxes->Boxes().empty());
-        EXPECT_EQ(g_OpenSpecialData, 1);
-        EXPECT_TRUE(c.placed()) << g_DisplayMode << " " << g_ActiveChannel << " " << g_InputType;
+        EXPECT_EQ(Program().openSpecial.openSpecialData, 1);
+        EXPECT_TRUE(c.placed()) << Program().display.displayMode << " " << Program().display.activeChannel << " "
+                                << Program().acquisition.inputType;
     }
 
     std::string bytes;

@@ -18,6 +18,7 @@
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST_F(OwnSensorDialogTest, ACancelledEditStillKeepsTheGroupChosen) {
         return static_cast<int>(wxID_CANCEL);
     });
     dialog.EditRow(0);
-    EXPECT_EQ(g_OwnSensors[1].group, 6);
-    EXPECT_EQ(g_OwnSensors[1].name, "Undefined Sensor");
+    EXPECT_EQ(Program().ownSensors.ownSensors[1].group, 6);
+    EXPECT_EQ(Program().ownSensors.ownSensors[1].name, "Undefined Sensor");
 }
 
 TEST_F(OwnSensorDialogTest, TheSensorDialogRefusesWhatTheFilesCannotHold) {
@@ -180,16 +181,16 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
     dialog.OnDeleteSensor();
     EXPECT_EQ(LastBoxText(), "This sensor is undefined!");
 
-    g_OwnSensors[2].group = 3;
-    g_OwnSensors[2].name = "Mine";
-    g_ChannelCalibration[2].gain = 7;
-    g_MaxSensorCode = 700;
+    Program().ownSensors.ownSensors[2].group = 3;
+    Program().ownSensors.ownSensors[2].name = "Mine";
+    Program().channelCalibration.channelCalibration[2].gain = 7;
+    Program().sensors.maxSensorCode = 700;
     index = 2;
     m_boxes->SetAnswer(platform::IDYES);
     dialog.OnDeleteSensor();
     EXPECT_EQ(LastBoxText(), "Are you sure you want to delete this sensor from Group 3?");
     EXPECT_EQ(dialog.SensorList()->GetItemText(1, 2), "Undefined Sensor");
-    EXPECT_EQ(g_OwnSensors[2].group, 0);
+    EXPECT_EQ(Program().ownSensors.ownSensors[2].group, 0);
     // No kpx.ini was read in this test: the calibrations go to the program folder's.
     EXPECT_NE(Read("kpx.ini").find("SS   2 0 0 98 1\t0.000000\t"), std::string::npos);
 
@@ -221,8 +222,8 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
     EXPECT_EQ(row.group, 2);
     EXPECT_EQ(row.position, 5);
     EXPECT_EQ(row.name, "Voltage in mV");
-    const ChannelCalibration& source = g_ChannelCalibration[61];
-    const ChannelCalibration& made = g_ChannelCalibration[1];
+    const ChannelCalibration& source = Program().channelCalibration.channelCalibration[61];
+    const ChannelCalibration& made = Program().channelCalibration.channelCalibration[1];
     EXPECT_DOUBLE_EQ(made.gain, source.gain * 1000);
     EXPECT_DOUBLE_EQ(made.baseGain, source.baseGain * 1000);
     EXPECT_NE(Read("KPX50/kpx.ini").find("SS   1 "), std::string::npos);
@@ -237,7 +238,7 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
     full.TransferDataToWindow();
     EXPECT_FALSE(full.TransferDataFromWindow());
     EXPECT_EQ(LastBoxText().rfind("There is no free place for a sensor of your own", 0), 0u);
-    EXPECT_EQ(g_ChannelCalibration[0].gain, 0);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[0].gain, 0);
 }
 
 TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode) {

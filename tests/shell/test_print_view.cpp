@@ -23,6 +23,7 @@
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ protected:
 }  // namespace
 
 TEST_F(PrintViewTest, PreviewOffersTheScopeTitleKeepsItAndItsCloseEndsThePreview) {
-    g_PrintTexts = {"", "Ann", "7B", "Warm water"};
-    g_ScopeTitle = "Cooling.vq6";
+    Program().files.printTexts = {"", "Ann", "7B", "Warm water"};
+    Program().painters.scopeTitle = "Cooling.vq6";
     int titleDialogs = 0;
     {
         // Closing the dialog without OK still keeps what it showed.
@@ -89,7 +90,7 @@ TEST_F(PrintViewTest, PreviewOffersTheScopeTitleKeepsItAndItsCloseEndsThePreview
         SendCommand(ID_FILE_PRINT_PREVIEW);
     }
     EXPECT_EQ(titleDialogs, 1);
-    EXPECT_EQ(g_PrintTexts, (std::array<std::string, 4>{"Cooling.vq6", "Ann", "7B", "Warm water"}));
+    EXPECT_EQ(Program().files.printTexts, (std::array<std::string, 4>{"Cooling.vq6", "Ann", "7B", "Warm water"}));
     CLangPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr) << "the preview shows after the particulars";
     EXPECT_EQ(m_view->m_nPreviewsEnded, 0);
@@ -101,8 +102,8 @@ TEST_F(PrintViewTest, PreviewOffersTheScopeTitleKeepsItAndItsCloseEndsThePreview
 }
 
 TEST_F(PrintViewTest, APreviewSurfaceSmallerThanThePageShowsTheWholePageScaled) {
-    g_DisplayMode = 2;
-    g_PrintTexts = {"WWWWWWWW", "", "", ""};
+    Program().display.displayMode = 2;
+    Program().files.printTexts = {"WWWWWWWW", "", "", ""};
     const std::unique_ptr<wxPrintout> printout = MakeFormPrintout(m_view);
     wxBitmap bitmap(600, 850);
     wxMemoryDC dc(bitmap);
@@ -126,7 +127,7 @@ TEST_F(PrintViewTest, APreviewSurfaceSmallerThanThePageShowsTheWholePageScaled) 
 }
 
 TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesNothing) {
-    g_PrintTexts = {"Kept", "Ann", "7B", ""};
+    Program().files.printTexts = {"Kept", "Ann", "7B", ""};
     int titleDialogs = 0, otherDialogs = 0;
     ModalDialogAnswerer answerer([&](wxDialog* dialog) {
         if (dynamic_cast<CTitleDlg*>(dialog))
@@ -138,7 +139,7 @@ TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesN
     SendCommand(ID_FILE_PRINT);
     EXPECT_EQ(titleDialogs, 0);
     EXPECT_EQ(otherDialogs, 1) << "the print dialog";
-    EXPECT_EQ(g_PrintTexts, (std::array<std::string, 4>{"Kept", "Ann", "7B", ""}));
+    EXPECT_EQ(Program().files.printTexts, (std::array<std::string, 4>{"Kept", "Ann", "7B", ""}));
     EXPECT_EQ(OpenPreview(), nullptr);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
@@ -150,11 +151,11 @@ TEST_F(PrintViewTest, DirectPrintHandsOnePdfPageWithTheParticularsToTheDefaultPr
            "'\n"
            "for last; do :; done\ncp \"$last\" '" +
            (jobs / "job.pdf").string() + "'\n");
-    g_DisplayMode = 2;
-    g_InputType = 10;
-    g_SensorUnit[40] = "<W";  // Omega, a Symbol unit
-    g_ChannelSensor[0] = 40;
-    g_PrintTexts = {
+    Program().display.displayMode = 2;
+    Program().acquisition.inputType = 10;
+    Program().sensors.sensorUnit[40] = "<W";  // Omega, a Symbol unit
+    Program().acquisition.channelSensor[0] = 40;
+    Program().files.printTexts = {
         "Cooling at 20 \xB0"
         "C",
         "Ann", "7B", "The water cooled slowly at first and then faster once the lid was taken off.\r\nSecond line"};

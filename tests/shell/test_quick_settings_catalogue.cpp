@@ -19,6 +19,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_quick_settings.h"
 #include "state/load_time_defaults.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -49,14 +50,16 @@ public:
         steps.push_back(std::string(saved ? "saved " : "B ") + title);
     }
     void RunDropCounterSetup(int channel) override {
-        steps.push_back("DropCounter " + std::to_string(channel) + " keep " + std::to_string(g_DropCounterKeepSetup));
+        steps.push_back("DropCounter " + std::to_string(channel) + " keep " +
+                        std::to_string(Program().quickSettings.dropCounterKeepSetup));
     }
     bool SaveDocument(const std::string& name) override {
-        steps.push_back("Save " + name + " meters " + std::to_string(g_MeterValues[0][0]) + " " +
-                        std::to_string(g_MeterValues[1][2]) + " " + std::to_string(g_MeterValues[0][3]));
+        steps.push_back("Save " + name + " meters " + std::to_string(Program().files.meterValues[0][0]) + " " +
+                        std::to_string(Program().files.meterValues[1][2]) + " " +
+                        std::to_string(Program().files.meterValues[0][3]));
         return saves;
     }
-    void Repaint() override { steps.push_back("Repaint mode " + std::to_string(g_DisplayMode)); }
+    void Repaint() override { steps.push_back("Repaint mode " + std::to_string(Program().display.displayMode)); }
 };
 
 class CatalogueTest : public ::testing::Test {
@@ -155,28 +158,28 @@ TEST_F(CatalogueTest, RowsRunTheirStepsInTheFixedOrder) {
 
 TEST_F(CatalogueTest, TheModeStepsResetTheirFlags) {
     g_LoggerFlags[13] = g_LoggerFlags[14] = 1;
-    g_LoggerOscMode = 1;
-    g_EqualizationOn = 1;
-    g_EqualizationSums = {1.5, 2.5, 3.5};
+    Program().acquisition.loggerOscMode = 1;
+    Program().bufferCycle.equalizationOn = 1;
+    Program().quickSettings.equalizationSums = {1.5, 2.5, 3.5};
     // A task file (F C B) leaves the modes alone.
     Run(33301);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_EqualizationOn, 1);
-    EXPECT_EQ(g_ReferenceCheckDone, 0);
+    EXPECT_EQ(Program().bufferCycle.equalizationOn, 1);
+    EXPECT_EQ(Program().quickSettings.referenceCheckDone, 0);
     // A module session (L Q F C R B) leaves them all.
     Run(33113);
     EXPECT_EQ(g_LoggerFlags[13], 0);
     EXPECT_EQ(g_LoggerFlags[14], 0);
-    EXPECT_EQ(g_LoggerOscMode, 0);
-    EXPECT_EQ(g_EqualizationOn, 0);
-    EXPECT_EQ(g_EqualizationSums, (std::array<double, 3>{}));
-    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
+    EXPECT_EQ(Program().bufferCycle.equalizationOn, 0);
+    EXPECT_EQ(Program().quickSettings.equalizationSums, (std::array<double, 3>{}));
+    EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
 }
 
 TEST_F(CatalogueTest, ASetUpThatDidNotLoadGetsNoBannerButTheRestRuns) {
     host.fileLoads = false;
     EXPECT_EQ(Run(33196), (Steps{"F Mechanics_S01.vq6", "C"}));
-    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
     host.steps.clear();
     host.fileLoads = true;
     host.sectionLoads = false;
@@ -186,7 +189,7 @@ TEST_F(CatalogueTest, ASetUpThatDidNotLoadGetsNoBannerButTheRestRuns) {
 TEST_F(CatalogueTest, TheTitrationTaskSetsUpItsDropCounterAndClearsAgain) {
     EXPECT_EQ(Run(kTitrationTaskCommand), (Steps{"F QS-RXA-CHEM/Task 4.vq6", "C", "B RXA Chemistry Task 4",
                                                  "DropCounter 2 keep 1", "OnClearAllData"}));
-    EXPECT_EQ(g_DropCounterKeepSetup, 0);
+    EXPECT_EQ(Program().quickSettings.dropCounterKeepSetup, 0);
 }
 
 TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
@@ -211,25 +214,25 @@ TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
 }
 
 TEST_F(CatalogueTest, UserExperimentLoadSetsUpOnlyTheFirstDropCounterAndKeepsTheDisplayMode) {
-    g_SampleCount = 500;
-    g_EqualizationSums = {1, 2, 3};
-    g_ChannelSensor = {60, 100, 0, 313, 0, 0};
-    g_DisplayMode = 10;
+    Program().acquisition.sampleCount = 500;
+    Program().quickSettings.equalizationSums = {1, 2, 3};
+    Program().acquisition.channelSensor = {60, 100, 0, 313, 0, 0};
+    Program().display.displayMode = 10;
     RunUserExperimentChoice(host, true, "udexp3.vq6", "Titration");
     EXPECT_EQ(host.steps,
               (Steps{"I", "F udexp3.vq6", "OnClearAllData", "B Titration", "DropCounter 2 keep 0", "Repaint mode 10"}));
-    EXPECT_EQ(g_SampleCount, 0);
-    EXPECT_EQ(g_EqualizationSums, (std::array<double, 3>{}));
+    EXPECT_EQ(Program().acquisition.sampleCount, 0);
+    EXPECT_EQ(Program().quickSettings.equalizationSums, (std::array<double, 3>{}));
 }
 
 TEST_F(CatalogueTest, UserExperimentSaveWritesZeroReadoutsAndKeepsThem) {
-    g_MeterValues[0] = {1.5, 2.5, 3.5, 4.5, 5.5};
-    g_MeterValues[1] = {6.5, 7.5, 8.5, 9.5, 10.5};
+    Program().files.meterValues[0] = {1.5, 2.5, 3.5, 4.5, 5.5};
+    Program().files.meterValues[1] = {6.5, 7.5, 8.5, 9.5, 10.5};
     RunUserExperimentChoice(host, false, "udexp3.vq6", "Pendulum");
     // Channels 1 to 3 of both rows are 0 in the file; channel 4 keeps its value.
     EXPECT_EQ(host.steps, (Steps{"I", "Save udexp3.vq6 meters 0.000000 0.000000 4.500000", "saved Pendulum"}));
-    EXPECT_EQ(g_MeterValues[0][0], 1.5);
-    EXPECT_EQ(g_MeterValues[1][2], 8.5);
+    EXPECT_EQ(Program().files.meterValues[0][0], 1.5);
+    EXPECT_EQ(Program().files.meterValues[1][2], 8.5);
     host.steps.clear();
     host.saves = false;
     RunUserExperimentChoice(host, false, "udexp3.vq6", "Pendulum");

@@ -18,6 +18,7 @@
 #include "shell/drop_counter_dialogs.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -94,20 +95,21 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
         std::string message;
         ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message))
             << message;
-        EXPECT_EQ(g_InputType, file.InputType());
-        for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelSensor[c], file.m_ChannelSensor[c]) << "channel " << c + 1;
+        EXPECT_EQ(Program().acquisition.inputType, file.InputType());
+        for (size_t c = 0; c < 5; ++c)
+            EXPECT_EQ(Program().acquisition.channelSensor[c], file.m_ChannelSensor[c]) << "channel " << c + 1;
         if (row.steps & kStepC) {
-            EXPECT_EQ(g_SampleCount, 0);
+            EXPECT_EQ(Program().acquisition.sampleCount, 0);
         } else {
-            EXPECT_EQ(g_SampleCount, file.m_SampleCount);
+            EXPECT_EQ(Program().acquisition.sampleCount, file.m_SampleCount);
             const std::vector<int16_t>& shown = m_view->GetDocument()->m_ChannelData[0];
             ASSERT_GE(shown.size(), file.m_ChannelData[0].size());
             EXPECT_TRUE(std::equal(file.m_ChannelData[0].begin(), file.m_ChannelData[0].end(),
                                    shown.end() - static_cast<std::ptrdiff_t>(file.m_ChannelData[0].size())));
             // A soundcard recording is drawn with the range of "no sensor", which the load keeps.
             if (file.InputType() != 30) {
-                EXPECT_EQ(g_SensorMin[0], -1.0);
-                EXPECT_EQ(g_SensorMax[0], 1.0);
+                EXPECT_EQ(Program().sensors.sensorMin[0], -1.0);
+                EXPECT_EQ(Program().sensors.sensorMax[0], 1.0);
             }
         }
     }

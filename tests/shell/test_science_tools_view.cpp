@@ -40,6 +40,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
 #include "tools/heat_tools.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -63,25 +64,26 @@ protected:
     // second. Channels 2 and 3 have no sensor, so nothing asks to save.
     void RecordMotion(const std::function<double(double)>& x) {
         CVantiroDoc& doc = *m_view->GetDocument();
-        g_AcqSettings[9] = 1000;
-        g_SamplingRateF = 1000;
-        g_BlockSamples = 200;  // a fifth of the rate: slopes over windows 20 samples apart
+        Program().acquisition.acqSettings[9] = 1000;
+        Program().document.samplingRateF = 1000;
+        Program().document.blockSamples = 200;  // a fifth of the rate: slopes over windows 20 samples apart
         const int n = m_view->GetDisplaySampleCount();
         ASSERT_EQ(n, 1000);
         for (auto& channel : doc.m_ChannelData)
             if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
         for (auto& channel : doc.m_ProcessedData)
             if (channel.size() < static_cast<size_t>(n)) channel.resize(static_cast<size_t>(n));
-        g_ChannelSensor = {};
-        g_ChannelSensor[0] = 56;
-        g_ChannelCalibration[56].sensorType = 16;
-        g_SensorMin[56] = 0;
-        g_SensorMax[56] = 6;
-        g_SensorUnit[56] = "m";
-        g_SensorName[56] = "Motion Sensor";
-        g_SampleCount = n;
-        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
-        g_ChannelStartSample[0] = 0;
+        Program().acquisition.channelSensor = {};
+        Program().acquisition.channelSensor[0] = 56;
+        Program().channelCalibration.channelCalibration[56].sensorType = 16;
+        Program().sensors.sensorMin[56] = 0;
+        Program().sensors.sensorMax[56] = 6;
+        Program().sensors.sensorUnit[56] = "m";
+        Program().sensors.sensorName[56] = "Motion Sensor";
+        Program().acquisition.sampleCount = n;
+        Program().display.channelTimeSpan[0] =
+            static_cast<float>(Program().display.timeBaseSteps[0]);  // the whole record on screen
+        Program().painters.channelStartSample[0] = 0;
         UpdateChannelScales();
         for (int i = 0; i < n; ++i)
             doc.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(x(i / 1000.0), 1));
@@ -125,9 +127,9 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     });
     // The command sets one photogate up, and CAPTURE starts the scope.
     m_view->OnVelocityAccelerationExperiments();
-    EXPECT_EQ(g_ChannelSensor[0], 83);
-    EXPECT_EQ(g_AcqSettings[10], 7);
-    EXPECT_EQ(g_PhotogateCheck, 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 83);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 7);
+    EXPECT_EQ(Program().loggerControl.photogateCheck, 1);
     ASSERT_TRUE(m_view->CaptureRunning());
     const size_t rowsBefore = rowsSeen.back();
 
@@ -137,9 +139,9 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     m_view->OnScopeOnOff();
     ASSERT_EQ(rowsSeen.size(), 2u);
     EXPECT_EQ(rowsSeen.back(), rowsBefore + 1);
-    EXPECT_EQ(g_PhotogateCheck, 0);
-    EXPECT_EQ(g_PhotogateEdges[1], 1000);
-    EXPECT_EQ(g_PhotogateEdges[2], 3000);
+    EXPECT_EQ(Program().loggerControl.photogateCheck, 0);
+    EXPECT_EQ(Program().tools.photogateEdges[1], 1000);
+    EXPECT_EQ(Program().tools.photogateEdges[2], 3000);
 
     // CAPTURE inside the stop's dialog keeps the run going.
     answer = wxID_OK;
@@ -148,7 +150,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     FillGate(1, {{1000, 3000}});
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(g_PhotogateCheck, 1);
+    EXPECT_EQ(Program().loggerControl.photogateCheck, 1);
 
     // Two blockings: no dialog, "Wrong measurements!".
     const size_t opened = rowsSeen.size();
@@ -157,7 +159,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(rowsSeen.size(), opened);
     EXPECT_TRUE(Shown("Wrong measurements!"));
-    EXPECT_EQ(g_PhotogateResult, 0);
+    EXPECT_EQ(Program().loggerControl.photogateResult, 0);
     m_view->Link().m_LinkState.m_LinkConnected = false;
 }
 
@@ -165,21 +167,21 @@ TEST_F(ScienceToolsTest, TheScopeSwitchRestartsTheFenceIntervalAndAStartTheDropC
     m_view->Link().m_LinkState.m_LinkConnected = true;
     m_view->m_ChannelSensorCode[0] = 100;
     g_LoggerFlags[14] = 1;
-    g_PhotogateTiming = 1;
-    g_PhotogateMotion.samplesSinceEdge = 1234;
-    g_DropCounterMode = 1;
-    g_DropCount = 17;
-    g_DropInProgress = 1;
+    Program().bufferCycle.photogateTiming = 1;
+    Program().tools.photogateMotion.samplesSinceEdge = 1234;
+    Program().bufferCycle.dropCounterMode = 1;
+    Program().bufferCycle.dropCount = 17;
+    Program().bufferCycle.dropInProgress = 1;
     m_view->OnScopeOnOff();  // start
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(g_PhotogateMotion.samplesSinceEdge, 0);
-    EXPECT_EQ(g_DropCount, 0);
-    EXPECT_EQ(g_DropInProgress, 0);
-    g_PhotogateMotion.samplesSinceEdge = 55;
-    g_DropCount = 9;
+    EXPECT_EQ(Program().tools.photogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(Program().bufferCycle.dropCount, 0);
+    EXPECT_EQ(Program().bufferCycle.dropInProgress, 0);
+    Program().tools.photogateMotion.samplesSinceEdge = 55;
+    Program().bufferCycle.dropCount = 9;
     m_view->OnScopeOnOff();  // stop: the count stays for the volume shown
-    EXPECT_EQ(g_PhotogateMotion.samplesSinceEdge, 0);
-    EXPECT_EQ(g_DropCount, 9);
+    EXPECT_EQ(Program().tools.photogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(Program().bufferCycle.dropCount, 9);
     m_view->Link().m_LinkState.m_LinkConnected = false;
 }
 
@@ -187,17 +189,19 @@ TEST_F(ScienceToolsTest, TheHeatCalculatorReadsTheClickedPointsAndChoosesItsForm
     // Channel 1 a voltage sensor, 2 a current sensor, 3 a thermometer (kinds 1, 2, 3).
     const std::array<int, 3> sensors{21, 22, 23};
     for (size_t k = 0; k < 3; ++k) {
-        g_ChannelSensor[k] = sensors[k];
-        g_ChannelCalibration[static_cast<size_t>(sensors[k])].sensorType = static_cast<int>(k) + 1;
-        g_SensorMin[static_cast<size_t>(sensors[k])] = -10;
-        g_SensorMax[static_cast<size_t>(sensors[k])] = 100;
+        Program().acquisition.channelSensor[k] = sensors[k];
+        Program().channelCalibration.channelCalibration[static_cast<size_t>(sensors[k])].sensorType =
+            static_cast<int>(k) + 1;
+        Program().sensors.sensorMin[static_cast<size_t>(sensors[k])] = -10;
+        Program().sensors.sensorMax[static_cast<size_t>(sensors[k])] = 100;
     }
     UpdateChannelScales();
     const std::array<double, 3> levels{6.04, 2.46, 25.0};
     for (int k = 1; k <= 3; ++k) {
         std::fill(Channel(k).begin(), Channel(k).end(), static_cast<int16_t>(ValueToSampleCode(levels[k - 1], k)));
     }
-    g_MeasurementPoints = {g_PlotRect.left + 100, 100, g_PlotRect.left + 400, 160};
+    Program().painters.measurementPoints = {Program().display.plotRect.left + 100, 100,
+                                            Program().display.plotRect.left + 400, 160};
     double shownV = -1, shownI = -1, shownDtheta = -1;
     bool reduced = true;
     ModalDialogAnswerer answerer([&](wxDialog* dialog) {
@@ -213,22 +217,23 @@ TEST_F(ScienceToolsTest, TheHeatCalculatorReadsTheClickedPointsAndChoosesItsForm
     EXPECT_FALSE(reduced);
     EXPECT_NEAR(shownV, 6.0, 0.051);  // one decimal
     EXPECT_NEAR(shownI, 2.46, 0.006);
-    const double perDiv = g_ChannelAmpDivTable[2][static_cast<size_t>(g_ChannelAmpStep[2])];
-    EXPECT_NEAR(shownDtheta, RoundToDecimals(60 * perDiv * 8 / (g_PlotRect.height * 0.5), 2), 1e-9);
+    const double perDiv =
+        Program().painters.channelAmpDivTable[2][static_cast<size_t>(Program().painters.channelAmpStep[2])];
+    EXPECT_NEAR(shownDtheta, RoundToDecimals(60 * perDiv * 8 / (Program().display.plotRect.height * 0.5), 2), 1e-9);
 
     // Too little voltage for a heater: the reduced calculator.
     std::fill(Channel(1).begin(), Channel(1).end(), static_cast<int16_t>(ValueToSampleCode(1.5, 1)));
     m_view->OnSpecificHeatCapacityCalculator();
     EXPECT_TRUE(reduced);
     // No thermometer on channels 1 to 3: no temperature difference.
-    g_ChannelCalibration[23].sensorType = 7;
+    Program().channelCalibration.channelCalibration[23].sensorType = 7;
     m_view->OnSpecificHeatCapacityCalculator();
     EXPECT_EQ(shownDtheta, 0);
 }
 
 TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundredthsPerDrop) {
-    g_ChannelSensor[1] = 100;
-    g_DropCounterSettings = {50, 0.05};
+    Program().acquisition.channelSensor[1] = 100;
+    Program().acquisition.dropCounterSettings = {50, 0.05};
     std::vector<int> states;
     ModalDialogAnswerer answerer([&](wxDialog* dialog) {
         if (auto* settings = dynamic_cast<CDipCountCalibrate*>(dialog)) {
@@ -241,7 +246,7 @@ TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundre
         if (calibration->m_nState == 1) {
             // The drops fall while the scope runs; Update is refused until Stop.
             calibration->OnUpdate();
-            g_DropCount = 40;
+            Program().bufferCycle.dropCount = 40;
             calibration->OnTimer();
         }
         if (calibration->m_nState != 2) {
@@ -255,14 +260,14 @@ TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundre
     });
     m_view->RunDropCounterSetup(2);
     EXPECT_EQ(states, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(g_DropCounterMode, 1);
-    EXPECT_DOUBLE_EQ(g_DropCounterSettings[1], 0.05);
-    EXPECT_EQ(g_DropCounterSettings[0], 50);
-    EXPECT_EQ(g_DisplayMode, 3);
+    EXPECT_EQ(Program().bufferCycle.dropCounterMode, 1);
+    EXPECT_DOUBLE_EQ(Program().acquisition.dropCounterSettings[1], 0.05);
+    EXPECT_EQ(Program().acquisition.dropCounterSettings[0], 50);
+    EXPECT_EQ(Program().display.displayMode, 3);
     EXPECT_TRUE(Shown("Please press <Stop Calibration> button first!"));
 
     // Two drop counters: refused, nothing changes.
-    g_ChannelSensor[0] = 313;
+    Program().acquisition.channelSensor[0] = 313;
     const size_t boxes = m_boxes->Boxes().size();
     m_view->OnDropCounterSetup();
     ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
@@ -270,35 +275,38 @@ TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundre
               " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
     // A channel without a drop counter ends the mode.
     m_view->RunDropCounterSetup(3);
-    EXPECT_EQ(g_DropCounterMode, 0);
+    EXPECT_EQ(Program().bufferCycle.dropCounterMode, 0);
 }
 
 TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsModeSixtySeven) {
-    g_AcqSettings[9] = 1000;  // 1 s on screen: 1000 samples
+    Program().acquisition.acqSettings[9] = 1000;  // 1 s on screen: 1000 samples
     const int n = m_view->GetDisplaySampleCount();
     ASSERT_EQ(n, 1000);
-    g_ChannelSensor[0] = 24;
-    g_SensorMin[24] = 0;
-    g_SensorMax[24] = 14;
-    g_SensorName[24] = "pH";
-    g_SensorUnit[24] = "pH";
-    g_SampleCount = n;
+    Program().acquisition.channelSensor[0] = 24;
+    Program().sensors.sensorMin[24] = 0;
+    Program().sensors.sensorMax[24] = 14;
+    Program().sensors.sensorName[24] = "pH";
+    Program().sensors.sensorUnit[24] = "pH";
+    Program().acquisition.sampleCount = n;
     UpdateChannelScales();
     const int endpoint = n / 2;
     for (int i = 0; i < n; ++i) {
         Channel(1)[static_cast<size_t>(i)] =
             static_cast<int16_t>(ValueToSampleCode(3 + 8 / (1 + std::exp(-(i - endpoint) / 40.0)), 1));
     }
-    g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[0]);  // the whole record on screen
-    g_ChannelStartSample[0] = 0;
-    g_MouseState.selectionSet = 1;
-    g_MouseState.selectionLeft = g_PlotRect.left + g_PlotRect.width / 4;
-    g_MouseState.selectionRight = g_PlotRect.left + 3 * g_PlotRect.width / 4;
+    Program().display.channelTimeSpan[0] =
+        static_cast<float>(Program().display.timeBaseSteps[0]);  // the whole record on screen
+    Program().painters.channelStartSample[0] = 0;
+    Program().interaction.mouseState.selectionSet = 1;
+    Program().interaction.mouseState.selectionLeft =
+        Program().display.plotRect.left + Program().display.plotRect.width / 4;
+    Program().interaction.mouseState.selectionRight =
+        Program().display.plotRect.left + 3 * Program().display.plotRect.width / 4;
     m_view->DetermineEndpoint(20, 5, 0);
-    EXPECT_EQ(g_DisplayMode, 67);
-    EXPECT_EQ(g_ChannelSensor[2], 655);
-    EXPECT_EQ(g_SensorName[655], "Differentiation( pH )");
-    EXPECT_EQ(g_SensorUnit[655], "pH/s");
+    EXPECT_EQ(Program().display.displayMode, 67);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], 655);
+    EXPECT_EQ(Program().sensors.sensorName[655], "Differentiation( pH )");
+    EXPECT_EQ(Program().sensors.sensorUnit[655], "pH/s");
     const std::vector<int16_t>& slope = Channel(3);
     EXPECT_EQ(slope[static_cast<size_t>(n / 8)], 0);  // outside the selection
     EXPECT_EQ(slope[static_cast<size_t>(7 * n / 8)], 0);
@@ -325,12 +333,12 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
     RecordMotion([](double t) { return 0.5 + 0.5 * t + t * t; });
     m_view->OnKinematicsGraphMotionSensor();
     EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
-    EXPECT_EQ(g_KinematicsGraphMode, 2);
-    EXPECT_EQ(g_DisplayMode, 12);
-    EXPECT_EQ(g_ChannelSensor[1], 655);
-    EXPECT_EQ(g_ChannelSensor[2], 648);
-    EXPECT_EQ(g_SensorUnit[655], "m/s");
-    EXPECT_EQ(g_SensorName[648], "Acceleration");
+    EXPECT_EQ(Program().tools.kinematicsGraphMode, 2);
+    EXPECT_EQ(Program().display.displayMode, 12);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 655);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], 648);
+    EXPECT_EQ(Program().sensors.sensorUnit[655], "m/s");
+    EXPECT_EQ(Program().sensors.sensorName[648], "Acceleration");
     // The slope of a parabola over three points at equal steps is its derivative at the middle one;
     // the first and last windows hold fewer points, so only the inside is compared. A code of
     // channel 1 is 6 / 65534 m; over the 0.04 s of a window that is 2.3 mm/s.
@@ -345,8 +353,8 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
     }
     // The command again leaves the graph.
     m_view->OnKinematicsGraphMotionSensor();
-    EXPECT_EQ(g_KinematicsGraphMode, 0);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().tools.kinematicsGraphMode, 0);
+    EXPECT_EQ(Program().display.displayMode, 2);
 }
 
 // A ball of 0.2 kg thrown up at 4.9 m/s from 0.5 m, back at 0.5 m after one second: h = 0.5 + 4.9 t - 4.9 t^2.
@@ -362,8 +370,8 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
     for (const View view : {View{"whole record", 0}, View{"first 50 ms", 4}}) {
         SCOPED_TRACE(view.what);
         RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
-        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[view.timeBaseStep]);
-        g_ChannelStartSample[0] = 0;
+        Program().display.channelTimeSpan[0] = static_cast<float>(Program().display.timeBaseSteps[view.timeBaseStep]);
+        Program().painters.channelStartSample[0] = 0;
         m_boxes->SetAnswer(platform::IDNO);  // "Do you want to save the data first?"
         ModalDialogAnswerer answerer([](wxDialog* dialog) {
             auto* mass = dynamic_cast<CInputmass*>(dialog);
@@ -372,12 +380,14 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
             return static_cast<int>(wxID_OK);
         });
         m_view->OnKineticPotentialEnergyGraphs();
-        ASSERT_EQ(g_EnergyGraphMode, 1);
-        EXPECT_EQ(g_KinematicsGraphMode, 0);
-        EXPECT_EQ(g_DisplayMode, 11);
-        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[0])], "Potential Energy");
-        EXPECT_EQ(g_SensorName[static_cast<size_t>(g_ChannelSensor[2])], "Total Energy");
-        EXPECT_EQ(g_SensorUnit[static_cast<size_t>(g_ChannelSensor[1])], "Joules");
+        ASSERT_EQ(Program().tools.energyGraphMode, 1);
+        EXPECT_EQ(Program().tools.kinematicsGraphMode, 0);
+        EXPECT_EQ(Program().display.displayMode, 11);
+        EXPECT_EQ(Program().sensors.sensorName[static_cast<size_t>(Program().acquisition.channelSensor[0])],
+                  "Potential Energy");
+        EXPECT_EQ(Program().sensors.sensorName[static_cast<size_t>(Program().acquisition.channelSensor[2])],
+                  "Total Energy");
+        EXPECT_EQ(Program().sensors.sensorUnit[static_cast<size_t>(Program().acquisition.channelSensor[1])], "Joules");
         const double m = 0.2, total = m * (9.8 * 0.5 + 4.9 * 4.9 / 2);
         for (int i = 40; i < 960; i += 40) {
             SCOPED_TRACE(i);
@@ -389,8 +399,8 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
         // At the top the ball stands still: all its energy is potential.
         EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
         EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
-        EXPECT_EQ(FitResult.equationShown, 0);  // captioned only in analysis mode
-        g_EnergyGraphMode = 0;
+        EXPECT_EQ(Program().painters.fitResult.equationShown, 0);  // captioned only in analysis mode
+        Program().tools.energyGraphMode = 0;
     }
 }
 
@@ -402,14 +412,14 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsCaptionTheirEquationAndSumEverySampleOut
     for (const size_t timeBaseStep : {size_t{0}, size_t{4}}) {
         SCOPED_TRACE(timeBaseStep);
         RecordMotion([](double t) { return 0.5 + 4.9 * t - 4.9 * t * t; });
-        g_ChannelTimeSpan[0] = static_cast<float>(g_TimeBaseSteps[timeBaseStep]);
-        g_AnalysisMode = 1;
-        FitResult.equationShown = 0;
-        const PlotRect& p = g_PlotRect;
+        Program().display.channelTimeSpan[0] = static_cast<float>(Program().display.timeBaseSteps[timeBaseStep]);
+        Program().acquisition.analysisMode = 1;
+        Program().painters.fitResult.equationShown = 0;
+        const PlotRect& p = Program().display.plotRect;
         ASSERT_GT(p.width, 0);
-        g_MouseState.selectionSet = 1;
-        g_MouseState.selectionLeft = p.left + p.width / 10;
-        g_MouseState.selectionRight = p.left + p.width / 5;
+        Program().interaction.mouseState.selectionSet = 1;
+        Program().interaction.mouseState.selectionLeft = p.left + p.width / 10;
+        Program().interaction.mouseState.selectionRight = p.left + p.width / 5;
         m_boxes->SetAnswer(platform::IDNO);
         ModalDialogAnswerer answerer([](wxDialog* dialog) {
             auto* mass = dynamic_cast<CInputmass*>(dialog);
@@ -418,29 +428,29 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsCaptionTheirEquationAndSumEverySampleOut
             return static_cast<int>(wxID_OK);
         });
         m_view->OnKineticPotentialEnergyGraphs();
-        ASSERT_EQ(g_EnergyGraphMode, 1);
-        EXPECT_EQ(FitResult.equationShown, 1);
-        EXPECT_EQ(FitResult.equationLine1, "Linear Transformation Equation: y = (1.96) x + (0.0)");
-        EXPECT_EQ(g_SensorName[660], "Total Energy");
+        ASSERT_EQ(Program().tools.energyGraphMode, 1);
+        EXPECT_EQ(Program().painters.fitResult.equationShown, 1);
+        EXPECT_EQ(Program().painters.fitResult.equationLine1, "Linear Transformation Equation: y = (1.96) x + (0.0)");
+        EXPECT_EQ(Program().sensors.sensorName[660], "Total Energy");
         const double total = 0.2 * (9.8 * 0.5 + 4.9 * 4.9 / 2);
         for (const size_t i : {size_t{20}, size_t{60}, size_t{150}, size_t{400}, size_t{700}, size_t{960}}) {
             SCOPED_TRACE(i);
             EXPECT_NEAR(RawToPhysical(Channel(3)[i], 3), total, 0.01 * total);
         }
-        g_AnalysisMode = 0;
-        g_EnergyGraphMode = 0;
-        g_MouseState.selectionSet = 0;
+        Program().acquisition.analysisMode = 0;
+        Program().tools.energyGraphMode = 0;
+        Program().interaction.mouseState.selectionSet = 0;
     }
 }
 
 TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTogglesBack) {
     const int n = m_view->GetDisplaySampleCount();
-    g_ChannelSensor[0] = 25;
-    g_ChannelSensor[1] = 25;
-    g_ChannelSensor[2] = 0;
-    g_SensorUnit[25] = "C";
-    g_SensorMin[25] = 0;
-    g_SensorMax[25] = 100;
+    Program().acquisition.channelSensor[0] = 25;
+    Program().acquisition.channelSensor[1] = 25;
+    Program().acquisition.channelSensor[2] = 0;
+    Program().sensors.sensorUnit[25] = "C";
+    Program().sensors.sensorMin[25] = 0;
+    Program().sensors.sensorMax[25] = 100;
     UpdateChannelScales();
     for (int i = 0; i < n; ++i) {
         Channel(1)[static_cast<size_t>(i)] =
@@ -449,24 +459,24 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
             static_cast<int16_t>(ValueToSampleCode(20 + 75 * std::exp(-4.0 * i / n), 2));
     }
     m_view->OnCoolingCurveAlignment();
-    EXPECT_EQ(g_CoolingAlignmentOn, 1);
-    EXPECT_EQ(g_SeparateTimeBase, 1);
-    EXPECT_EQ(g_AlignmentChangedTimeBase, 1);
-    EXPECT_NEAR(g_ChannelStartSample[1], std::log(75.0 / 60.0) * n / 4.0, 2.0);
-    EXPECT_EQ(g_ChannelStartSample[0], 0);
+    EXPECT_EQ(Program().tools.coolingAlignmentOn, 1);
+    EXPECT_EQ(Program().painters.separateTimeBase, 1);
+    EXPECT_EQ(Program().tools.alignmentChangedTimeBase, 1);
+    EXPECT_NEAR(Program().painters.channelStartSample[1], std::log(75.0 / 60.0) * n / 4.0, 2.0);
+    EXPECT_EQ(Program().painters.channelStartSample[0], 0);
     m_view->OnCoolingCurveAlignment();
-    EXPECT_EQ(g_CoolingAlignmentOn, 0);
-    EXPECT_EQ(g_SeparateTimeBase, 0);
-    EXPECT_EQ(g_ChannelStartSample[1], 0);
-    EXPECT_EQ(g_ChannelTimeSpan[0], static_cast<float>(g_TimeBaseSteps[0]));
+    EXPECT_EQ(Program().tools.coolingAlignmentOn, 0);
+    EXPECT_EQ(Program().painters.separateTimeBase, 0);
+    EXPECT_EQ(Program().painters.channelStartSample[1], 0);
+    EXPECT_EQ(Program().display.channelTimeSpan[0], static_cast<float>(Program().display.timeBaseSteps[0]));
 
-    g_SensorUnit[26] = "V";
-    g_ChannelSensor[1] = 26;
-    g_ChannelSensor[2] = 27;
-    g_SensorUnit[27] = "A";
+    Program().sensors.sensorUnit[26] = "V";
+    Program().acquisition.channelSensor[1] = 26;
+    Program().acquisition.channelSensor[2] = 27;
+    Program().sensors.sensorUnit[27] = "A";
     m_view->OnCoolingCurveAlignment();
     EXPECT_TRUE(Shown("No channels are similar for data alignment!"));
-    EXPECT_EQ(g_CoolingAlignmentOn, 0);
+    EXPECT_EQ(Program().tools.coolingAlignmentOn, 0);
 }
 
 // "Plot && Exit" of the velocity table: Delta.X against t on three channels of manual points, in the
@@ -478,14 +488,14 @@ TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThre
         rows[i].cells = {std::to_string(distances[i]), "1.0", "0.1", "1.0", "0.1", "1.0", std::to_string(times[i])};
     }
     ASSERT_TRUE(platform::WriteFileAtomically(ToolTablePath("zt_id_77.tmp"), FormatVelocityTable(rows)));
-    g_ChannelCount = 5;
+    Program().document.channelCount = 5;
     m_view->LoadPhotogateResults();
-    EXPECT_EQ(g_ChannelCount, 3);
-    EXPECT_EQ(g_DisplayMode, 21);
-    EXPECT_EQ(g_ManualSampling, 1);
-    EXPECT_EQ(g_SampleCount, 3);
-    EXPECT_EQ(g_ChannelSensor[0], 651);
-    EXPECT_EQ(g_SensorName[652], "V");
+    EXPECT_EQ(Program().document.channelCount, 3);
+    EXPECT_EQ(Program().display.displayMode, 21);
+    EXPECT_EQ(Program().document.manualSampling, 1);
+    EXPECT_EQ(Program().acquisition.sampleCount, 3);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 651);
+    EXPECT_EQ(Program().sensors.sensorName[652], "V");
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(RawToPhysical(Channel(1)[i], 1), distances[i], 1e-3);
@@ -646,12 +656,12 @@ TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
 // A cancelled conversion creates no sensor and says nothing; either way the amplitude settings of
 // channels 1 to 3 start afresh and the box's one-time reference check counts as done.
 TEST_F(ScienceToolsTest, TheThermometerCreatorCancelledAtTheConversionSaysNothingAndEndsTheReferenceCheck) {
-    g_ChannelSensor = {};
-    g_ChannelSensor[0] = 61;
-    g_ChannelAmpCode[0] = 400;
-    g_ChannelAmpStep[2] = 3;
-    g_ChannelSliderPos[1] = 17;
-    g_ReferenceCheckDone = 0;
+    Program().acquisition.channelSensor = {};
+    Program().acquisition.channelSensor[0] = 61;
+    Program().display.channelAmpCode[0] = 400;
+    Program().painters.channelAmpStep[2] = 3;
+    Program().painters.channelSliderPos[1] = 17;
+    Program().quickSettings.referenceCheckDone = 0;
     int conversions = 0;
     ModalDialogAnswerer answerer([&conversions](wxDialog* dialog) {
         if (dynamic_cast<Cthermometer*>(dialog)) return static_cast<int>(wxID_OK);
@@ -664,11 +674,11 @@ TEST_F(ScienceToolsTest, TheThermometerCreatorCancelledAtTheConversionSaysNothin
     m_view->OnResistanceThermometerCreator();
     EXPECT_EQ(conversions, 1);
     EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
-    EXPECT_EQ(g_ReferenceCheckDone, 1);
+    EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
     for (size_t c = 0; c < 3; ++c) {
-        EXPECT_EQ(g_ChannelAmpCode[c], 1600) << c;
-        EXPECT_EQ(g_ChannelAmpStep[c], 0) << c;
-        EXPECT_EQ(g_ChannelSliderPos[c], 0) << c;
+        EXPECT_EQ(Program().display.channelAmpCode[c], 1600) << c;
+        EXPECT_EQ(Program().painters.channelAmpStep[c], 0) << c;
+        EXPECT_EQ(Program().painters.channelSliderPos[c], 0) << c;
     }
 }
 

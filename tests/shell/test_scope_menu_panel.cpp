@@ -28,6 +28,7 @@
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ protected:
     void UseNullSound() {
         m_view->SoundIo().m_Device = platform::SoundDevice{"vantiro_null", "pcm.vantiro_null { type null }"};
         g_LoggerFlags[14] = 0;
-        g_InputType = 0;
-        g_FadeOut = 0;
+        Program().acquisition.inputType = 0;
+        Program().files.fadeOut = 0;
     }
     bool Checked(int command) {
         m_frame->GetMenuBar()->UpdateMenus();
@@ -103,27 +104,27 @@ TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
 
     // The commands switch the view and the bar's check marks follow.
     ASSERT_TRUE(Send(32782));
-    EXPECT_EQ(g_DisplayMode, 3);
-    EXPECT_EQ(g_ActiveChannel, 1);
+    EXPECT_EQ(Program().display.displayMode, 3);
+    EXPECT_EQ(Program().display.activeChannel, 1);
     EXPECT_TRUE(Checked(32782));
     EXPECT_FALSE(Checked(32781));
     ASSERT_TRUE(Send(33105));
-    EXPECT_EQ(g_DisplayMode, 33);
+    EXPECT_EQ(Program().display.displayMode, 33);
     EXPECT_TRUE(Checked(33105));
     EXPECT_FALSE(Checked(32782));
-    const int grid = g_ShowGrid;
+    const int grid = Program().painters.showGrid;
     ASSERT_TRUE(Send(ID_GRID));
-    EXPECT_EQ(g_ShowGrid, grid ? 0 : 1);
-    EXPECT_EQ(Checked(ID_GRID), g_ShowGrid != 0);
+    EXPECT_EQ(Program().painters.showGrid, grid ? 0 : 1);
+    EXPECT_EQ(Checked(ID_GRID), Program().painters.showGrid != 0);
     // "&Grid" does nothing in the logger's oscilloscope mode.
-    g_LoggerOscMode = 1;
+    Program().acquisition.loggerOscMode = 1;
     ASSERT_TRUE(Send(ID_GRID));
-    EXPECT_EQ(g_ShowGrid, grid ? 0 : 1);
-    g_LoggerOscMode = 0;
+    EXPECT_EQ(Program().painters.showGrid, grid ? 0 : 1);
+    Program().acquisition.loggerOscMode = 0;
     ASSERT_TRUE(Send(ID_ZOOM_OUT));
     EXPECT_TRUE(Checked(ID_ZOOM_OUT));
     EXPECT_FALSE(Checked(ID_ZOOM_IN));
-    g_ChannelCount = 1;
+    Program().document.channelCount = 1;
     ASSERT_TRUE(Send(ID_BEST_Y_SCALE_FOR_COMPARISON));
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_EQ(m_boxes->Boxes().back().caption, "Best Y-Scale for Data Comparison");
@@ -133,11 +134,11 @@ TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
 TEST_F(ScopeMenuPanel, ViewChannelFourOnlyLoadsItsSetUp) {
     ASSERT_TRUE(Send(ID_VIEW_CHANNEL4_ONLY));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(g_InputType, 30);
-    EXPECT_EQ(g_DisplayMode, 51);
-    EXPECT_EQ(g_ActiveChannel, 3);
-    EXPECT_EQ(g_PrintTexts[0], "Chemistry Session 18");
-    EXPECT_EQ(g_SampleCount, 0);  // a set-up without a recording draws no trace
+    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().display.displayMode, 51);
+    EXPECT_EQ(Program().display.activeChannel, 3);
+    EXPECT_EQ(Program().files.printTexts[0], "Chemistry Session 18");
+    EXPECT_EQ(Program().acquisition.sampleCount, 0);  // a set-up without a recording draws no trace
     EXPECT_TRUE(Checked(ID_VIEW_CHANNEL4_ONLY));
 }
 
@@ -176,35 +177,35 @@ TEST_F(ScopeMenuPanel, ScopeTitleAndThresholdDialogs) {
 TEST_F(ScopeMenuPanel, ColourBoxesActAsButtonsAndDefaultsAskFirst) {
     CColorSettings dialog(m_frame, m_view);
     // Declining the 3-D question: no chooser, the box stays ticked, nothing changes.
-    g_ThreeDEffect = 1;
-    const ColorRef inner = g_ScopeColors[kColorInnerRect];
+    Program().painters.threeDEffect = 1;
+    const ColorRef inner = Program().display.scopeColors[kColorInnerRect];
     m_boxes->SetAnswer(platform::IDNO);
     dialog.Box(1263)->SetValue(true);
     dialog.OnBox(1263);
     EXPECT_TRUE(dialog.Box(1263)->GetValue());
-    EXPECT_EQ(g_ThreeDEffect, 1);
-    EXPECT_EQ(g_ScopeColors[kColorInnerRect], inner);
+    EXPECT_EQ(Program().painters.threeDEffect, 1);
+    EXPECT_EQ(Program().display.scopeColors[kColorInnerRect], inner);
     // Yes: the chooser opens (cancelled here) and the box is a button again.
     m_boxes->SetAnswer(platform::IDYES);
     wxTEST_DIALOG(dialog.OnBox(1263), wxExpectDismissableModal<wxColourDialog>(wxID_CANCEL));
     EXPECT_FALSE(dialog.Box(1263)->GetValue());
-    EXPECT_EQ(g_ThreeDEffect, 0);
+    EXPECT_EQ(Program().painters.threeDEffect, 0);
 
     // "Default Settings" while a capture runs stops it before asking; No keeps the colours.
     UseNullSound();
-    g_ScopeColors[kColorBackground] = MakeRgb(1, 2, 3);
+    Program().display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
     m_view->OnScopeOnOff();
     ASSERT_TRUE(m_view->CaptureRunning());
     m_boxes->SetAnswer(platform::IDNO);
     dialog.OnBox(1260);
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(m_boxes->Boxes().back().text, kRestoreDefaultColorsQuestion);
-    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(1, 2, 3));
-    EXPECT_EQ(g_ThreeDEffect, 1);
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(1, 2, 3));
+    EXPECT_EQ(Program().painters.threeDEffect, 1);
     // Yes: the shipped defaults, written back to colorsettings.
     m_boxes->SetAnswer(platform::IDYES);
     dialog.OnBox(1260);
-    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
     std::ifstream written(std::filesystem::path(InstallFolderPath()) / "colorsettings");
     std::string first;
     std::getline(written, first);
@@ -249,7 +250,7 @@ TEST_F(ScopeMenuPanel, TheControlPanel) {
     EXPECT_FALSE(IsCtrlPanelShown());
 
     // Wanted: placed over the form's column, the full height of the view.
-    g_ShowCtrlPanel = 1;
+    Program().buttons.showCtrlPanel = 1;
     m_view->ShowCtrlPanel(true);
     CCtrlPanel& panel = GetCtrlPanel();
     ASSERT_TRUE(panel.Created());
@@ -267,14 +268,14 @@ TEST_F(ScopeMenuPanel, TheControlPanel) {
     };
     const int clicks = panel.m_ClicksPlayed;
     press(CCtrlPanel::IDC_IN);
-    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 1);
     press(CCtrlPanel::IDC_IN);
-    EXPECT_EQ(g_MouseState.zoomInTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 1);
     press(CCtrlPanel::IDC_OUT);
-    EXPECT_EQ(g_MouseState.zoomInTool, 0);
-    EXPECT_EQ(g_MouseState.zoomOutTool, 1);
+    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomOutTool, 1);
     press(CCtrlPanel::IDC_POS);
-    EXPECT_EQ(g_MouseState.zoomOutTool, 0);
+    EXPECT_EQ(Program().interaction.mouseState.zoomOutTool, 0);
     EXPECT_EQ(panel.m_ClicksPlayed, clicks + 4);
     // ON starts the capture and the animation; OFF stops both.
     UseNullSound();
@@ -288,23 +289,23 @@ TEST_F(ScopeMenuPanel, TheControlPanel) {
     EXPECT_FALSE(panel.AnimationRunning());
 
     // The read-outs: each channel's sensor decimals, in the channel's colour.
-    g_ChannelSensor[0] = 200;
-    g_ChannelSensor[1] = 201;
-    g_SensorDecimals[200] = 0;
-    g_SensorDecimals[201] = 3;
-    g_ChannelReading[0] = 12.6;
-    g_ChannelReading[1] = -0.5;
+    Program().acquisition.channelSensor[0] = 200;
+    Program().acquisition.channelSensor[1] = 201;
+    Program().sensors.sensorDecimals[200] = 0;
+    Program().sensors.sensorDecimals[201] = 3;
+    Program().bufferCycle.channelReading[0] = 12.6;
+    Program().bufferCycle.channelReading[1] = -0.5;
     panel.UpdateReadouts();
     auto* readout1 = dynamic_cast<wxTextCtrl*>(panel.Window()->FindWindow(CCtrlPanel::IDC_READOUT1));
     auto* readout2 = dynamic_cast<wxTextCtrl*>(panel.Window()->FindWindow(CCtrlPanel::IDC_READOUT2));
     ASSERT_TRUE(readout1 && readout2);
     EXPECT_EQ(readout1->GetValue(), "13");
     EXPECT_EQ(readout2->GetValue(), "-0.500");
-    const ColorRef red = g_ScopeColors[kColorChannel2];
+    const ColorRef red = Program().display.scopeColors[kColorChannel2];
     EXPECT_EQ(readout2->GetForegroundColour(), wxColour(red & 0xFF, (red >> 8) & 0xFF, (red >> 16) & 0xFF));
 
     // The setting off again: the next placement destroys it.
-    g_ShowCtrlPanel = 0;
+    Program().buttons.showCtrlPanel = 0;
     m_view->OnMove();
     EXPECT_FALSE(IsCtrlPanelShown());
 }

@@ -23,6 +23,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/pump.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -42,16 +43,16 @@ std::vector<std::string> BoxTexts(const testing_support::MessageBoxRecorder& box
 
 TEST_F(ScopeSwitchTest, APressDuringARecordedDataImportChangesNothing) {
     g_LoggerFlags[13] = 1;
-    g_AutoStop = 1;
-    g_UnsavedData = 0;
+    Program().files.autoStop = 1;
+    Program().acquisition.unsavedData = 0;
     const int runs = RunCount(*m_view);
     const size_t boxes = m_boxes->Boxes().size();
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(RunCount(*m_view), runs);
     EXPECT_EQ(m_view->TimerPeriod(27), 0);
-    EXPECT_EQ(g_TimedRunActive, 0);
-    EXPECT_EQ(g_UnsavedData, 0);
+    EXPECT_EQ(Program().loggerControl.timedRunActive, 0);
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
     EXPECT_EQ(m_boxes->Boxes().size(), boxes);
 }
 
@@ -78,7 +79,7 @@ TEST_F(ScopeSwitchTest, ALoggerStartIsRefusedWithoutLinkOrSensorAndLeavesTheStat
 TEST_F(ScopeSwitchTest, ManualSamplingTogglesTheLoggerScopeAndCountsEachPress) {
     m_view->Controls().Radio(IDC_MANUAL_RADIO)->SetValue(true);
     m_view->OnManual();
-    ASSERT_EQ(g_ManualSampling, 1);
+    ASSERT_EQ(Program().document.manualSampling, 1);
     const int runs = RunCount(*m_view);
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
@@ -106,16 +107,16 @@ TEST_F(ScopeSwitchTest, AParkedLoggerSetUpIsTakenBackByTheNextPress) {
     // In oscilloscope mode the import's set-up is taken back through the channel set-up dialog.
     testing_support::ModalDialogAnswerer setup(testing_support::AnswerDialog<CqlinkerKS>(wxID_CANCEL));
     for (const Case& c : cases) {
-        g_LoggerOscMode = c.oscMode;
-        g_KyrsetSaved = c.kyrsetSaved;
-        g_ImportReplacedSetup = c.importReplaced;
-        g_DataTransformed = c.transformed;
-        g_ScopeRestartPending = c.restartPending;
+        Program().acquisition.loggerOscMode = c.oscMode;
+        Program().document.kyrsetSaved = c.kyrsetSaved;
+        Program().document.importReplacedSetup = c.importReplaced;
+        Program().files.dataTransformed = c.transformed;
+        Program().loggerControl.scopeRestartPending = c.restartPending;
         m_view->OnScopeOnOff();
-        EXPECT_EQ(g_KyrsetSaved, c.kyrsetAfter);
-        EXPECT_EQ(g_ImportReplacedSetup, c.importAfter);
-        EXPECT_EQ(g_DataTransformed, c.transformedAfter);
-        EXPECT_EQ(g_ScopeRestartPending, c.restartAfter);
+        EXPECT_EQ(Program().document.kyrsetSaved, c.kyrsetAfter);
+        EXPECT_EQ(Program().document.importReplacedSetup, c.importAfter);
+        EXPECT_EQ(Program().files.dataTransformed, c.transformedAfter);
+        EXPECT_EQ(Program().loggerControl.scopeRestartPending, c.restartAfter);
     }
     EXPECT_EQ(setup.Answered(), 1);
 }
@@ -128,21 +129,21 @@ TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {
     // Short runs take the logger's clock ratio: 5 x 24000 / 22.05 + 400, cut to whole milliseconds.
     const Case cases[] = {{5, 5842}, {60, 60400}, {10, 11284}};
     for (const Case& c : cases) {
-        g_AutoStop = 1;
-        g_TimedRunActive = 0;
-        g_MonitorDuration = c.duration;
+        Program().files.autoStop = 1;
+        Program().loggerControl.timedRunActive = 0;
+        Program().acquisition.monitorDuration = c.duration;
         m_view->OnScopeOnOff();  // refused for want of a link, after the timer was set
         EXPECT_EQ(m_view->TimerPeriod(27), c.period) << c.duration;
-        EXPECT_EQ(g_TimedRunActive, 1);
+        EXPECT_EQ(Program().loggerControl.timedRunActive, 1);
     }
 }
 
 TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrationChannels) {
     LoggerLinkState& link = m_view->Link().m_LinkState;
     link.m_LinkConnected = true;
-    g_LoggerOscMode = 1;
-    g_AutoStop = 1;
-    g_AcqSettings[10] = 7;
+    Program().acquisition.loggerOscMode = 1;
+    Program().files.autoStop = 1;
+    Program().acquisition.acqSettings[10] = 7;
     m_view->m_ChannelSensorCode = {648, 61, 0, 0, 0};
 
     m_view->OnScopeOnOff();
@@ -152,8 +153,8 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     EXPECT_EQ(m_view->TimerPeriod(29), 300);
     EXPECT_EQ(g_OscStreamRunning, 1);
     EXPECT_EQ(g_ReArmRequest, 1);
-    EXPECT_EQ(g_SetupBeforeStart, 1);
-    EXPECT_EQ(g_AutoStop, 0);
+    EXPECT_EQ(Program().loggerControl.setupBeforeStart, 1);
+    EXPECT_EQ(Program().files.autoStop, 0);
     EXPECT_TRUE(link.m_StreamIdle);
     EXPECT_FALSE(link.m_StreamStopped);
     // Channel 1's calibration sensor leaves it disabled though it has a code; channel 2 is the run's.
@@ -169,7 +170,7 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     EXPECT_EQ(g_OscStreamRunning, 0);
     EXPECT_TRUE(link.m_StreamStopped);
     EXPECT_EQ(g_LoggerFlags[12], 0);
-    EXPECT_EQ(g_FrameCounter, g_FrameCountLimit[7]);
+    EXPECT_EQ(g_FrameCounter, Program().loggerControl.frameCountLimit[7]);
     link.m_LinkConnected = false;
 }
 
@@ -179,15 +180,15 @@ platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_n
 TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal) {
     m_view->SoundIo().m_Device = NullSoundDevice();
     g_LoggerFlags[14] = 0;
-    g_InputType = 0;
-    g_AutoStop = 1;
-    g_MonitorDuration = 2;
-    g_UnsavedData = 0;
+    Program().acquisition.inputType = 0;
+    Program().files.autoStop = 1;
+    Program().acquisition.monitorDuration = 2;
+    Program().acquisition.unsavedData = 0;
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->TimerPeriod(19), 2400);
-    EXPECT_EQ(g_UnsavedData, 1);
-    EXPECT_EQ(g_DecimationCounter, 9999);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
+    EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
     EXPECT_TRUE(m_view->SoundIo().CaptureOpen());
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->SoundIo().CaptureOpen());
@@ -195,8 +196,8 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     EXPECT_EQ(m_view->TimerPeriod(19), 0);
 
     // The camera input runs on timer 2 alone.
-    g_AutoStop = 0;
-    g_InputType = 21;
+    Program().files.autoStop = 0;
+    Program().acquisition.inputType = 21;
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->TimerPeriod(2), 100);
@@ -204,8 +205,8 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     EXPECT_EQ(m_view->TimerPeriod(2), 0);
 
     // Auto checked while manual sampling is set: the scope stays off.
-    g_InputType = 0;
-    g_ManualSampling = 1;
+    Program().acquisition.inputType = 0;
+    Program().document.manualSampling = 1;
     m_view->Controls().Radio(IDC_AUTO_RADIO)->SetValue(true);
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
@@ -218,8 +219,8 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
 TEST_F(ScopeSwitchTest, TheBigButtonsAndTheirCaptionsRunTheSwitches) {
     m_view->SoundIo().m_Device = NullSoundDevice();
     g_LoggerFlags[14] = 0;
-    g_InputType = 0;
-    g_FadeOut = 0;
+    Program().acquisition.inputType = 0;
+    Program().files.fadeOut = 0;
     wxWindow* form = m_view->FormWindow();
     auto click = [&](int id) {
         wxCommandEvent event(wxEVT_BUTTON, id);
@@ -246,7 +247,7 @@ TEST_F(ScopeSwitchTest, TheBigButtonsAndTheirCaptionsRunTheSwitches) {
 }
 
 TEST_F(ScopeSwitchTest, GeneratorRefusesWhilePlaybackSounds) {
-    g_SoundPlaybackActive = 1;
+    Program().bufferCycle.soundPlaybackActive = 1;
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
@@ -259,12 +260,12 @@ using testing_support::PumpUntil;
 
 TEST_F(ScopeSwitchTest, GeneratorStartsAndStopsOnTheOutputDevice) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    g_FadeOut = 0;
+    Program().files.fadeOut = 0;
     m_view->OnGeneratorOnOff();
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_TRUE(m_view->GeneratorAnimationPlaying());
     EXPECT_TRUE(m_view->SoundIo().OutputOpen());
-    EXPECT_EQ(g_GeneratorOutputOpen, 1);
+    EXPECT_EQ(Program().bufferCycle.generatorOutputOpen, 1);
     // Played buffers come back through the buffer cycle and are synthesised on from the tone's phase.
     const float phaseAfterStart = m_view->SoundIo().m_Generator.phase[0];
     EXPECT_TRUE(PumpUntil([&] { return m_view->SoundIo().m_Generator.phase[0] != phaseAfterStart; }));
@@ -278,34 +279,34 @@ TEST_F(ScopeSwitchTest, GeneratorStartsAndStopsOnTheOutputDevice) {
 
 TEST_F(ScopeSwitchTest, GeneratorFadeOutKeepsTheOutputOpenUntilTheFadeEnds) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    g_FadeOut = 1;
+    Program().files.fadeOut = 1;
     m_view->OnGeneratorOnOff();
     ASSERT_TRUE(m_view->SoundIo().OutputOpen());
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_TRUE(m_view->SoundIo().OutputOpen());
-    EXPECT_EQ(g_FadeOutRunning, 1);
+    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 1);
     // A press during the fade-out does nothing.
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_TRUE(PumpUntil([&] { return !m_view->SoundIo().OutputOpen(); }));
-    EXPECT_EQ(g_FadeOutRunning, 0);
+    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
     m_view->OnGeneratorOnOff();
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
 }
 
 TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
     m_view->SoundIo().m_Device = {"vantiro_missing", "pcm.vantiro_other { type null }"};
-    g_FadeOut = 1;
+    Program().files.fadeOut = 1;
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
     // Nothing fades when nothing plays: the next press starts again instead of waiting.
-    EXPECT_EQ(g_FadeOutRunning, 0);
+    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
 
     g_LoggerFlags[14] = 0;
-    g_InputType = 0;
-    g_AutoStop = 1;
+    Program().acquisition.inputType = 0;
+    Program().files.autoStop = 1;
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());
@@ -317,15 +318,15 @@ TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
 
 TEST_F(ScopeSwitchTest, AFullDuplexCardCapturesWhileTheGeneratorSwitches) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    g_FullDuplex = 1;
-    g_FadeOut = 0;
+    Program().scopeSwitch.fullDuplex = 1;
+    Program().files.fadeOut = 0;
     g_LoggerFlags[14] = 0;
     m_view->OnGeneratorOnOff();
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
     // The input the switch opened for the output's sake is closed again, and the scope is not left on.
     EXPECT_FALSE(m_view->SoundIo().CaptureOpen());
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_DuplexCaptureOpened, 0);
+    EXPECT_EQ(Program().loggerControl.duplexCaptureOpened, 0);
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->SoundIo().OutputOpen());
 }

@@ -28,6 +28,7 @@
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -47,9 +48,9 @@ protected:
     // The sensor box on the soundcard with channel 1 on the voltage sensor.
     void UseSoundcardBox() {
         g_LoggerFlags[14] = 0;
-        g_InputType = 30;
-        g_ChannelGroupChoice = {2, 0, 0, 11, 11};
-        g_ChannelSlotChoice = {1, 0, 0, 0, 0};
+        Program().acquisition.inputType = 30;
+        Program().sensors.channelGroupChoice = {2, 0, 0, 11, 11};
+        Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
@@ -58,92 +59,92 @@ protected:
     }
     std::string KpxIni() const {
         std::string bytes;
-        platform::ReadWholeFile(g_SystemFilePath, bytes);
+        platform::ReadWholeFile(Program().sensorFiles.systemFilePath, bytes);
         return bytes;
     }
 };
 
 TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresAndChecks) {
     UseSoundcardBox();
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     ModalDialogAnswerer answerer(testing_support::AnswerDialog<Cqlinker>(wxID_OK));
     m_view->OnQlinker();
     EXPECT_EQ(answerer.Answered(), 1);
-    EXPECT_EQ(g_DisplayMode, 31);
-    EXPECT_EQ(g_DisplayModeToRestore, 2) << "channel 1 alone";
-    EXPECT_EQ(g_SavedChannelSensor[0], kVoltage);
-    for (size_t c = 0; c < 3; ++c) EXPECT_EQ(g_ChannelSensor[c], kBoxSensor) << c;
-    EXPECT_EQ(g_ReferenceMeasurement, 1);
+    EXPECT_EQ(Program().display.displayMode, 31);
+    EXPECT_EQ(Program().calibration.displayModeToRestore, 2) << "channel 1 alone";
+    EXPECT_EQ(Program().calibration.savedChannelSensor[0], kVoltage);
+    for (size_t c = 0; c < 3; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], kBoxSensor) << c;
+    EXPECT_EQ(Program().calibration.referenceMeasurement, 1);
     EXPECT_EQ(m_view->TimerPeriod(17), 600);
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
     EXPECT_EQ(g_LoggerFlags[14], 0);
 
     // Timer 17: the reference of 2.505 V is good, so no question; the sensors come back.
-    g_ReferenceReadingTaken = 1;
-    g_ChannelReading[2] = 2.505;
+    Program().calibration.referenceReadingTaken = 1;
+    Program().bufferCycle.channelReading[2] = 2.505;
     const size_t boxes = m_boxes->Boxes().size();
     m_view->OnTimer(17);
     EXPECT_EQ(m_boxes->Boxes().size(), boxes);
     EXPECT_EQ(m_view->TimerPeriod(17), 0);
-    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
-    EXPECT_EQ(g_ReferenceCheckDone, 1);
-    EXPECT_EQ(g_ReferenceMeasurement, 0);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
+    EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
+    EXPECT_EQ(Program().calibration.referenceMeasurement, 0);
+    EXPECT_EQ(Program().display.displayMode, 2);
 
     // A later set-up measures nothing.
     m_view->OnQlinker();
     EXPECT_EQ(m_view->TimerPeriod(17), 0);
-    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
 }
 
 TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheScales) {
-    g_CalibrationMode = 0;
-    g_DisplayModeToRestore = 4;
-    g_AutoDisplayDigitalMeters = 0;
-    g_ChannelAmpCode = {40, 40, 40, 40, 40, 40};
-    g_ChannelTimeSpan.fill(5);
-    g_ChannelPrevTimeSpan.fill(5);
-    g_ChannelStartSample.fill(17);
+    Program().bufferCycle.calibrationMode = 0;
+    Program().calibration.displayModeToRestore = 4;
+    Program().calibration.autoDisplayDigitalMeters = 0;
+    Program().display.channelAmpCode = {40, 40, 40, 40, 40, 40};
+    Program().display.channelTimeSpan.fill(5);
+    Program().painters.channelPrevTimeSpan.fill(5);
+    Program().painters.channelStartSample.fill(17);
     m_view->PromptCalibration();
     EXPECT_TRUE(BoxTexts().empty());
-    EXPECT_EQ(g_DisplayMode, 4);
-    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelAmpCode[c], 1600) << c;
-    EXPECT_EQ(g_ChannelAmpCode[5], 40);
+    EXPECT_EQ(Program().display.displayMode, 4);
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(Program().display.channelAmpCode[c], 1600) << c;
+    EXPECT_EQ(Program().display.channelAmpCode[5], 40);
     // The channel active after the set-up's section; the others keep their spans.
-    ASSERT_GE(g_ActiveChannel, 0);
-    const auto active = static_cast<size_t>(g_ActiveChannel);
-    EXPECT_EQ(g_ChannelTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
-    EXPECT_EQ(g_ChannelPrevTimeSpan[active], static_cast<float>(g_TimeBaseSteps[0]));
-    EXPECT_EQ(g_ChannelStartSample[active], 0);
+    ASSERT_GE(Program().display.activeChannel, 0);
+    const auto active = static_cast<size_t>(Program().display.activeChannel);
+    EXPECT_EQ(Program().display.channelTimeSpan[active], static_cast<float>(Program().display.timeBaseSteps[0]));
+    EXPECT_EQ(Program().painters.channelPrevTimeSpan[active], static_cast<float>(Program().display.timeBaseSteps[0]));
+    EXPECT_EQ(Program().painters.channelStartSample[active], 0);
     // The sensor box's input reset puts every channel back at the start of its record.
-    EXPECT_EQ(g_ChannelStartSample[(active + 1) % 5], 0);
-    EXPECT_EQ(g_CalibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
+    EXPECT_EQ(Program().painters.channelStartSample[(active + 1) % 5], 0);
+    EXPECT_EQ(Program().calibration.calibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
 }
 
 TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWhenPreferred) {
-    g_CalibrationMode = 1;
-    g_DisplayMode = 31;
-    g_DisplayModeToRestore = 30;
-    g_AutoDisplayDigitalMeters = 1;
-    g_SavedChannelSensor = {kVoltage, 62, 0, 0, 0};
-    g_ChannelSensor = {kBoxSensor, kBoxSensor, kBoxSensor, 0, 0, 0};
+    Program().bufferCycle.calibrationMode = 1;
+    Program().display.displayMode = 31;
+    Program().calibration.displayModeToRestore = 30;
+    Program().calibration.autoDisplayDigitalMeters = 1;
+    Program().calibration.savedChannelSensor = {kVoltage, 62, 0, 0, 0};
+    Program().acquisition.channelSensor = {kBoxSensor, kBoxSensor, kBoxSensor, 0, 0, 0};
     m_boxes->SetAnswer(platform::IDNO);
     m_view->PromptCalibration();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "qLinker and Sensors Calibration");
     EXPECT_EQ(m_boxes->Boxes()[0].flags, platform::MB_YESNO | platform::MB_ICONWARNING);
-    EXPECT_EQ(g_ChannelSensor[0], kVoltage);
-    EXPECT_EQ(g_ChannelSensor[1], 62);
-    EXPECT_EQ(g_DisplayMode, 31);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 62);
+    EXPECT_EQ(Program().display.displayMode, 31);
     EXPECT_EQ(m_view->TimerPeriod(11), 0);
 }
 
 TEST_F(SensorCommandTest, APromptAnsweredYesStartsTheBoxCalibrationOnTimerEleven) {
     UseSoundcardBox();
-    g_CalibrationMode = 1;
-    g_SavedChannelSensor = {};
-    g_ChannelSensor = {kVoltage, 0, 0, 0, 0, 0};
+    Program().bufferCycle.calibrationMode = 1;
+    Program().calibration.savedChannelSensor = {};
+    Program().acquisition.channelSensor = {kVoltage, 0, 0, 0, 0, 0};
     m_boxes->SetAnswer(platform::IDYES);
     int mode = 0;
     ModalDialogAnswerer answerer([&](wxDialog* shown) {
@@ -154,22 +155,22 @@ TEST_F(SensorCommandTest, APromptAnsweredYesStartsTheBoxCalibrationOnTimerEleven
     });
     m_view->PromptCalibration();
     EXPECT_EQ(mode, 9);
-    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelSensor[c], kBoxSensor) << c;
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], kBoxSensor) << c;
     EXPECT_EQ(m_view->m_LastCaption, "Calibration for qLinker in progress...");
     EXPECT_EQ(m_view->TimerPeriod(11), 600);
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(g_BoxCalibrationRunning, 1);
+    EXPECT_EQ(Program().calibration.boxCalibrationRunning, 1);
 
     // Timer 11: the box has no points to take; its readings become the box calibration in kpx.ini.
-    g_ChannelReading = {1.25, 0.5, 2.5, 0, 0};
-    g_SystemFileSaveSwitch = 1;
+    Program().bufferCycle.channelReading = {1.25, 0.5, 2.5, 0, 0};
+    Program().calibration.systemFileSaveSwitch = 1;
     m_view->OnTimer(11);
     EXPECT_EQ(m_boxes->Boxes().back().text, "Calibration Done!");
     EXPECT_EQ(m_boxes->Boxes().back().caption, "qLinker Calibration");
-    EXPECT_EQ(g_BoxCalibration, (std::array<double, 3>{1.25, 0.5, 2.5}));
+    EXPECT_EQ(Program().sensorFiles.boxCalibration, (std::array<double, 3>{1.25, 0.5, 2.5}));
     EXPECT_NE(KpxIni().find("MX 1.25 0.50 2.50\n"), std::string::npos);
     EXPECT_EQ(m_view->TimerPeriod(16), 180000);
-    EXPECT_EQ(g_ChannelSensor[0], kVoltage) << "the sensors come back";
+    EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage) << "the sensors come back";
 }
 
 // Chooses the voltage sensor in "Calibration - Sensors...", one-point or two-point, or to reset it.
@@ -190,13 +191,13 @@ ModalDialogAnswerer::Answer ChooseVoltageSensor(int procedure, bool reset) {
 }
 
 TEST_F(SensorCommandTest, ACancelledCalibrationLeavesKpxByteForByteAndTheSelectionAsItWas) {
-    g_ChannelGroupChoice = {1, 2, 0, 0, 0};
-    g_ChannelSlotChoice = {2, 2, 0, 0, 0};
-    g_ChannelSensor = {578, 62, 0, 0, 0, 0};
+    Program().sensors.channelGroupChoice = {1, 2, 0, 0, 0};
+    Program().sensors.channelSlotChoice = {2, 2, 0, 0, 0};
+    Program().acquisition.channelSensor = {578, 62, 0, 0, 0, 0};
     const std::string before = KpxIni();
     ASSERT_FALSE(before.empty());
-    const ChannelCalibration line = g_ChannelCalibration[kVoltage];
-    g_UserPoints[kVoltage].At(1, 2, 1) = 3.5;  // the sensor's own calibration
+    const ChannelCalibration line = Program().channelCalibration.channelCalibration[kVoltage];
+    Program().sensorFiles.userPoints[kVoltage].At(1, 2, 1) = 3.5;  // the sensor's own calibration
     std::string title;
     auto choose = ChooseVoltageSensor(1, false);
     ModalDialogAnswerer answerer([&](wxDialog* shown) {
@@ -209,20 +210,20 @@ TEST_F(SensorCommandTest, ACancelledCalibrationLeavesKpxByteForByteAndTheSelecti
     m_view->OnCalibrationSensors();
     EXPECT_EQ(title, "One-Point Calibration - Voltage (-10 to 10 V)");
     EXPECT_EQ(KpxIni(), before);
-    EXPECT_EQ(g_ChannelCalibration[kVoltage].offset, line.offset);
-    EXPECT_EQ(g_ChannelCalibration[kVoltage].gain, line.gain);
-    EXPECT_EQ(g_UserPoints[kVoltage].At(1, 2, 1), 3.5);
-    EXPECT_EQ(g_ChannelSensor[0], 578);
-    EXPECT_EQ(g_ChannelSensor[1], 62);
-    EXPECT_EQ(g_ChannelGroupChoice[0], 1);
-    EXPECT_EQ(g_ChannelSlotChoice[0], 2);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[kVoltage].offset, line.offset);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[kVoltage].gain, line.gain);
+    EXPECT_EQ(Program().sensorFiles.userPoints[kVoltage].At(1, 2, 1), 3.5);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 578);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 62);
+    EXPECT_EQ(Program().sensors.channelGroupChoice[0], 1);
+    EXPECT_EQ(Program().sensors.channelSlotChoice[0], 2);
     for (int timer : {12, 13, 14}) EXPECT_EQ(m_view->TimerPeriod(timer), 0) << timer;
     EXPECT_FALSE(m_view->CalibrationActive());
 }
 
 TEST_F(SensorCommandTest, ResetPutsTheFactoryPointsAndTheBaseLineIntoKpx) {
-    g_UserPoints[kVoltage].At(1, 2, 1) = 3.5;
-    g_ChannelCalibration[kVoltage].offset = -9.5;
+    Program().sensorFiles.userPoints[kVoltage].At(1, 2, 1) = 3.5;
+    Program().channelCalibration.channelCalibration[kVoltage].offset = -9.5;
     ModalDialogAnswerer answerer(ChooseVoltageSensor(1, true));
     m_boxes->SetAnswer(platform::IDYES);
     m_view->OnCalibrationSensors();
@@ -230,13 +231,13 @@ TEST_F(SensorCommandTest, ResetPutsTheFactoryPointsAndTheBaseLineIntoKpx) {
     EXPECT_EQ(m_boxes->Boxes().back().text,
               "Are you sure you want to reset the Voltage (-10 to 10 V) to its default calibration values?");
     EXPECT_EQ(m_boxes->Boxes().back().caption, "Reset - Sensor");
-    EXPECT_EQ(g_UserPoints[kVoltage].At(1, 2, 1), 0);
-    EXPECT_EQ(g_ChannelCalibration[kVoltage].offset, -10);
+    EXPECT_EQ(Program().sensorFiles.userPoints[kVoltage].At(1, 2, 1), 0);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[kVoltage].offset, -10);
     EXPECT_EQ(KpxIni().find("UF 61"), std::string::npos) << "factory points are no calibration of its own";
 }
 
 TEST_F(SensorCommandTest, ASensorWithoutCalibrationPointsIsNotCalibrated) {
-    g_ChannelCalibration[kVoltage].sensorType = 17;  // a type that needs no points
+    Program().channelCalibration.channelCalibration[kVoltage].sensorType = 17;  // a type that needs no points
     ModalDialogAnswerer answerer(ChooseVoltageSensor(1, false));
     m_view->OnCalibrationSensors();
     ASSERT_FALSE(m_boxes->Boxes().empty());
@@ -246,8 +247,8 @@ TEST_F(SensorCommandTest, ASensorWithoutCalibrationPointsIsNotCalibrated) {
 
 TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope) {
     g_LoggerFlags[14] = 0;
-    g_InputType = 0;
-    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    Program().acquisition.inputType = 0;
+    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* zero = dynamic_cast<CZeroMultiChDlg*>(shown);
         if (!zero) return static_cast<int>(wxID_NONE);
@@ -257,22 +258,22 @@ TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope)
         return static_cast<int>(wxID_OK);
     });
     m_view->OnZero();
-    EXPECT_EQ(g_ChannelZeroFlags, (std::array<int, 4>{0, 1, 0, 0}));
-    EXPECT_EQ(g_ZeroArmed[1], 1);
-    EXPECT_EQ(g_ZeroArmed[0], 0);
+    EXPECT_EQ(Program().calibration.channelZeroFlags, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(Program().loggerServices.zeroArmed[1], 1);
+    EXPECT_EQ(Program().loggerServices.zeroArmed[0], 0);
     EXPECT_EQ(m_view->TimerPeriod(22), 1200);
     m_view->OnScopeOnOff();
 
     m_view->OnSensorsEqualization();
-    EXPECT_EQ(g_EqualizationOn, 0);
+    EXPECT_EQ(Program().bufferCycle.equalizationOn, 0);
     EXPECT_EQ(m_boxes->Boxes().back().text, "Please turn on the Scope before performing this function");
     m_view->OnScopeOnOff();
-    g_EqualizationStarted = 1;
+    Program().bufferCycle.equalizationStarted = 1;
     m_view->OnSensorsEqualization();
-    EXPECT_EQ(g_EqualizationOn, 1);
-    EXPECT_EQ(g_EqualizationStarted, 0);
+    EXPECT_EQ(Program().bufferCycle.equalizationOn, 1);
+    EXPECT_EQ(Program().bufferCycle.equalizationStarted, 0);
     m_view->OnSensorsEqualization();
-    EXPECT_EQ(g_EqualizationOn, 0);
+    EXPECT_EQ(Program().bufferCycle.equalizationOn, 0);
 }
 
 TEST_F(SensorCommandTest, TheTemporarySensorIsResetInBothFilesAtExit) {
@@ -282,19 +283,19 @@ TEST_F(SensorCommandTest, TheTemporarySensorIsResetInBothFilesAtExit) {
     const std::string undefined = "0\t0\t4\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
     list.replace(list.find(undefined), undefined.size(), "1\t4\t4\tOhm\t1\t0.00000\t100.00000\tThermistor");
     ASSERT_TRUE(platform::WriteFileAtomically(path, list));
-    g_ChannelCalibration[4].gain = 3;
-    g_ChannelCalibration[4].kind = 1;
+    Program().channelCalibration.channelCalibration[4].gain = 3;
+    Program().channelCalibration.channelCalibration[4].kind = 1;
     m_view->ResetChannelCalibration(4);
     ASSERT_TRUE(platform::ReadWholeFile(path, list));
     EXPECT_NE(list.find(undefined), std::string::npos);
-    EXPECT_EQ(g_ChannelCalibration[4].gain, 1);
-    EXPECT_EQ(g_ChannelCalibration[4].kind, 0);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[4].gain, 1);
+    EXPECT_EQ(Program().channelCalibration.channelCalibration[4].kind, 0);
     EXPECT_NE(KpxIni().find("SS   4 "), std::string::npos);
 }
 
 TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
-    g_EmfCalibrationRunning = 1;
-    g_DisplayMode = 30;
+    Program().painters.emfCalibrationRunning = 1;
+    Program().display.displayMode = 30;
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* tuning = dynamic_cast<CGaintuning*>(shown);
         if (!tuning) return static_cast<int>(wxID_NONE);
@@ -302,8 +303,8 @@ TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
         return static_cast<int>(wxID_CANCEL);
     });
     m_view->OnCalibrateEmfSensor();
-    EXPECT_EQ(g_EmfCalibrationRunning, 0);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().painters.emfCalibrationRunning, 0);
+    EXPECT_EQ(Program().display.displayMode, 2);
 }
 
 }  // namespace
@@ -325,50 +326,50 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     list.replace(list.find(undefined), undefined.size(), "12\t1\t5\tkPa\t1\t0.00000\t200.00000\tMy Gauge");
     ASSERT_TRUE(platform::WriteFileAtomically(path, list));
     g_LoggerFlags[14] = 1;
-    g_InputType = 30;
-    g_ChannelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
-    g_ChannelSlotChoice = {1, 1, 1, 3, 0};
+    Program().acquisition.inputType = 30;
+    Program().sensors.channelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
+    Program().sensors.channelSlotChoice = {1, 1, 1, 3, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(g_ChannelSensor[0], 83);
-    EXPECT_EQ(g_ChannelSensor[1], 61);
-    EXPECT_EQ(g_ChannelSensor[2], 0) << "own sensors are for the sensor box";
-    EXPECT_EQ(g_ChannelGroupChoice[2], 1);
-    EXPECT_EQ(g_ChannelSensor[3], 574);
-    EXPECT_EQ(g_LoggerDataMode, 6) << "one logic input beside two analog channels";
-    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 83);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 61);
+    EXPECT_EQ(Program().acquisition.channelSensor[2], 0) << "own sensors are for the sensor box";
+    EXPECT_EQ(Program().sensors.channelGroupChoice[2], 1);
+    EXPECT_EQ(Program().acquisition.channelSensor[3], 574);
+    EXPECT_EQ(Program().files.loggerDataMode, 6) << "one logic input beside two analog channels";
+    EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
     EXPECT_EQ(g_LoggerStreamSwitches.dataMode.load(), 6);
     EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 1);
     EXPECT_EQ(m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load(), 0b1011);
     EXPECT_TRUE(m_view->Link().m_LinkState.m_SetupUnacknowledged.load());
     EXPECT_EQ(m_view->TimerPeriod(24), 100);
-    EXPECT_EQ(g_DisplayMode, 56) << "channel 4 beside the others";
+    EXPECT_EQ(Program().display.displayMode, 56) << "channel 4 beside the others";
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(" You have selected CO2 Gas Sensor.", 0), 0u);
 
     // Without the CO2 sensor, the photogate beside one analog channel: mode 5 remembers that channel.
-    g_ChannelGroupChoice = {7, 2, 0, 0, 0};
-    g_ChannelSlotChoice = {1, 1, 0, 0, 0};
+    Program().sensors.channelGroupChoice = {7, 2, 0, 0, 0};
+    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(g_LoggerDataMode, 5);
-    EXPECT_EQ(g_LoggerDataOtherChannel, 2);
+    EXPECT_EQ(Program().files.loggerDataMode, 5);
+    EXPECT_EQ(Program().files.loggerDataOtherChannel, 2);
     EXPECT_EQ(g_LoggerStreamSwitches.mixedAnalogChannel.load(), 2);
-    EXPECT_EQ(g_AcqSettings[10], 4);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 4);
     // A later set-up without logic inputs leaves nothing of them behind.
-    g_ChannelGroupChoice = {2, 0, 0, 0, 0};
+    Program().sensors.channelGroupChoice = {2, 0, 0, 0, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(g_LoggerDataMode, 0);
-    EXPECT_EQ(g_LoggerDataOtherChannel, 0);
+    EXPECT_EQ(Program().files.loggerDataMode, 0);
+    EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
     EXPECT_EQ(g_LoggerStreamSwitches.logicChannels[0].load(), 0);
 }
 
 TEST_F(SensorCommandTest, TwoDropCountersOnTheLoggerAreRefused) {
     g_LoggerFlags[14] = 1;
-    g_InputType = 30;
-    g_ChannelGroupChoice = {7, 7, 0, 0, 0};
-    g_ChannelSlotChoice = {2, 3, 0, 0, 0};
+    Program().acquisition.inputType = 30;
+    Program().sensors.channelGroupChoice = {7, 7, 0, 0, 0};
+    Program().sensors.channelSlotChoice = {2, 3, 0, 0, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(g_ChannelSensor[0], 100);
-    EXPECT_EQ(g_ChannelSensor[1], 313);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 100);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 313);
     ASSERT_FALSE(BoxTexts().empty());
     EXPECT_EQ(BoxTexts().back(), " You have selected more than 1 Drop Counters.  \n Please reselect sensors.");
 }

@@ -8,6 +8,7 @@
 #include "analysis_view_fixture.h"
 #include "shell/transformation_dialogs.h"
 #include "state/globals_mouse.h"
+#include "state/program_state.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;
@@ -72,7 +73,7 @@ protected:
     void Recording() {
         SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 1000) * 32 - 16000); });
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -2, 2);
-        g_ChannelSensor[1] = kSecondSensor;
+        Program().acquisition.channelSensor[1] = kSecondSensor;
         UpdateChannelScales();
         Fill(2, [](int i) { return static_cast<int16_t>(ValueToSampleCode(std::sin(i * 0.01), 2)); });
     }
@@ -87,10 +88,10 @@ TEST_F(TransformationViewTest, LinearTransformationShowsTheEquationAsTyped) {
     Recording();
     const std::vector<double> before = Values(1);
     wxTEST_DIALOG(Command(kCommandLinearTransformation), AnswerLinear<Clineart>("2.50", "0"));
-    EXPECT_EQ(g_AnalysisMode, 1);
-    EXPECT_EQ(g_DisplayMode, 40);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Linear Transformation( Motion Sensor )");
-    EXPECT_EQ(FitResult.equationLine1, "Linear Transformation Equation: y = (2.50) x + (0)");
+    EXPECT_EQ(Program().acquisition.analysisMode, 1);
+    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Linear Transformation( Motion Sensor )");
+    EXPECT_EQ(Program().painters.fitResult.equationLine1, "Linear Transformation Equation: y = (2.50) x + (0)");
     const std::vector<double> after = Values(2);
     for (int i : {0, 123, 999, Count() - 1})
         EXPECT_NEAR(after[static_cast<size_t>(i)], 2.5 * before[static_cast<size_t>(i)], 1e-3) << i;
@@ -106,8 +107,8 @@ TEST_F(TransformationViewTest, DataTransformationAsksAndCombinesTheWindow) {
     EXPECT_EQ(Boxes()[0].caption, "Data Transformation");
     EXPECT_EQ(Boxes()[0].text,
               "This action will permanently overwrite the original data in channel 3.\n\nDo you want to continue?");
-    EXPECT_EQ(g_ChannelSensor[2], kProcessedSensor);
-    EXPECT_EQ(g_SensorName[kProcessedSensor], "Motion Sensor-Motion Sensor");
+    EXPECT_EQ(Program().acquisition.channelSensor[2], kProcessedSensor);
+    EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Motion Sensor-Motion Sensor");
     for (double v : Values(3)) ASSERT_NEAR(v, 0, 1e-3);
     EXPECT_EQ(g_LoggerFlags[16], 1);
 }
@@ -130,33 +131,33 @@ TEST_F(TransformationViewTest, DataTransformationRefusals) {
         SCOPED_TRACE(c.name);
         Recording();
         const std::vector<int16_t> third = Channel(3);
-        const int sensor = g_ChannelSensor[2];
+        const int sensor = Program().acquisition.channelSensor[2];
         m_boxes->Clear();
         m_boxes->SetAnswer(c.answer);
         wxTEST_DIALOG(Command(kCommandDataTransformation), AnswerCombination(c.result, c.a, c.op, c.b));
         if (c.message) EXPECT_EQ(Boxes().back().text, c.message);
         EXPECT_EQ(Channel(3), third);
-        EXPECT_EQ(g_ChannelSensor[2], sensor);
+        EXPECT_EQ(Program().acquisition.channelSensor[2], sensor);
     }
 }
 
 TEST_F(TransformationViewTest, ReorientationTurnsTheChannelOver) {
     Recording();
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const std::vector<double> before = Values(1);
     wxTEST_DIALOG(Command(kCommandReorientateGraph), AnswerLinear<CReOrient>("-1", "0"));
     const std::vector<double> after = Values(1);
     for (int i : {0, 10, 500, Count() - 1})
         EXPECT_NEAR(after[static_cast<size_t>(i)], -before[static_cast<size_t>(i)], 1e-3);
-    EXPECT_EQ(g_SensorMin[kSensor], -g_SensorMax[kSensor]);
+    EXPECT_EQ(Program().sensors.sensorMin[kSensor], -Program().sensors.sensorMax[kSensor]);
 
     // A factor whose results no range can hold is refused and nothing changes.
     const std::vector<int16_t> codes = Channel(1);
-    const double min = g_SensorMin[kSensor];
+    const double min = Program().sensors.sensorMin[kSensor];
     wxTEST_DIALOG(Command(kCommandReorientateGraph), AnswerLinear<CReOrient>("1e300", "1e300"));
     ASSERT_FALSE(Boxes().empty());
     EXPECT_EQ(Channel(1), codes);
-    EXPECT_EQ(g_SensorMin[kSensor], min);
+    EXPECT_EQ(Program().sensors.sensorMin[kSensor], min);
 }
 
 TEST_F(TransformationViewTest, EnlargementWidensTheRangesAndKeepsTheValues) {
@@ -167,19 +168,19 @@ TEST_F(TransformationViewTest, EnlargementWidensTheRangesAndKeepsTheValues) {
     for (const Case& c : {Case{"2", 2}, Case{"-1", -1}, Case{"0.5", 0.5}}) {
         SCOPED_TRACE(c.factor);
         Recording();
-        g_DisplayMode = 22;
-        g_AnalysisMode = 0;
+        Program().display.displayMode = 22;
+        Program().acquisition.analysisMode = 0;
         fs::remove(BackupPath());
         const std::vector<double> x = Values(1), y = Values(2);
-        const double xMax = g_SensorMax[kSensor], yMax = g_SensorMax[kSecondSensor];
+        const double xMax = Program().sensors.sensorMax[kSensor], yMax = Program().sensors.sensorMax[kSecondSensor];
         wxTEST_DIALOG(Command(kCommandEnlargement), AnswerEnlargement(c.factor, "0", "0"));
         EXPECT_TRUE(fs::exists(BackupPath()));
-        EXPECT_EQ(g_AnalysisMode, 1);
-        EXPECT_EQ(g_Enlargement.enlarged, 1);
-        EXPECT_EQ(g_Enlargement.factor, c.k);
+        EXPECT_EQ(Program().acquisition.analysisMode, 1);
+        EXPECT_EQ(Program().interaction.enlargement.enlarged, 1);
+        EXPECT_EQ(Program().interaction.enlargement.factor, c.k);
         // Ranges hold the enlarged figure and are never narrowed.
-        EXPECT_GE(g_SensorMax[kSensor], std::max(xMax, 0.5 * std::abs(c.k) - 1e-3));
-        EXPECT_GE(g_SensorMax[kSecondSensor], std::max(yMax, 1.0 * std::abs(c.k) - 1e-3));
+        EXPECT_GE(Program().sensors.sensorMax[kSensor], std::max(xMax, 0.5 * std::abs(c.k) - 1e-3));
+        EXPECT_GE(Program().sensors.sensorMax[kSecondSensor], std::max(yMax, 1.0 * std::abs(c.k) - 1e-3));
         const std::vector<double> x2 = Values(1), y2 = Values(2);
         for (int i : {0, 77, 999, Count() - 1}) {
             EXPECT_NEAR(x2[static_cast<size_t>(i)], x[static_cast<size_t>(i)], 2e-4 * std::max(1.0, std::abs(c.k)));
@@ -193,17 +194,17 @@ TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnl
     for (int command : {33259, kCommandExitDataAnalysis}) {
         SCOPED_TRACE(command);
         Recording();
-        g_DisplayMode = 22;
-        g_AnalysisMode = 0;
+        Program().display.displayMode = 22;
+        Program().acquisition.analysisMode = 0;
         const std::vector<int16_t> one = Channel(1), two = Channel(2);
-        const double max = g_SensorMax[kSecondSensor];
+        const double max = Program().sensors.sensorMax[kSecondSensor];
         wxTEST_DIALOG(Command(kCommandEnlargement), AnswerEnlargement("3", "0.5", "-1"));
-        ASSERT_GT(g_SensorMax[kSecondSensor], max);
+        ASSERT_GT(Program().sensors.sensorMax[kSecondSensor], max);
         ASSERT_NE(Channel(2), two);  // re-encoded on the widened range
         m_boxes->SetAnswer(platform::IDYES);
         Command(command);
-        EXPECT_EQ(g_AnalysisMode, 0);
-        EXPECT_EQ(g_Enlargement.enlarged, 0);
+        EXPECT_EQ(Program().acquisition.analysisMode, 0);
+        EXPECT_EQ(Program().interaction.enlargement.enlarged, 0);
         EXPECT_EQ(Channel(1), one);
         EXPECT_EQ(Channel(2), two);
     }
@@ -211,16 +212,16 @@ TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnl
 
 TEST_F(TransformationViewTest, EnlargementRefusesOtherInputsAndViews) {
     Recording();
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     Command(kCommandEnlargement);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Enlargement...");
     EXPECT_EQ(Boxes()[0].text.rfind("Please switch to Scope <View Channel 1 vs Channel 2>", 0), 0u);
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     Command(kCommandEnlargement);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text,
               "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!");
-    EXPECT_EQ(g_Enlargement.enlarged, 0);
+    EXPECT_EQ(Program().interaction.enlargement.enlarged, 0);
 }
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/modal_run.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(UserExperimentsDialogTest, ChangeRewritesTheListAndExpTxt) {
     EXPECT_EQ(ExpTxt(), "0\tPendulum\n1\tCooling curve");
     EXPECT_EQ(Entries(dialog)[1], "2 - Cooling curve");
     EXPECT_EQ(dialog.List()->GetSelection(), 1);
-    EXPECT_EQ(g_UserExperimentTitles[1], "Cooling curve");
+    EXPECT_EQ(Program().quickSettings.userExperimentTitles[1], "Cooling curve");
 }
 
 TEST_F(UserExperimentsDialogTest, ATypedTitleIsCleanedOrRefused) {
@@ -259,23 +260,23 @@ class UserExperimentsViewTest : public testing_support::ViewFixture {};
 TEST_F(UserExperimentsViewTest, CancelLeavesOnlyTheImportAndOscilloscopeModes) {
     g_LoggerFlags[13] = 1;
     g_LoggerFlags[14] = 1;
-    g_LoggerOscMode = 1;
-    g_SampleCount = 77;
+    Program().acquisition.loggerOscMode = 1;
+    Program().acquisition.sampleCount = 77;
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), wxExpectDismissableModal<Cudexp>(wxID_CANCEL));
     EXPECT_EQ(g_LoggerFlags[13], 0);
-    EXPECT_EQ(g_LoggerOscMode, 0);
+    EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_SampleCount, 77);
+    EXPECT_EQ(Program().acquisition.sampleCount, 77);
 }
 
 TEST_F(UserExperimentsViewTest, SaveWritesTheSlotWithZeroReadoutsAndLoadBringsItBack) {
-    g_DisplayMode = 12;
-    g_MeterValues[0] = {1.5, 2.5, 3.5, 4.5, 5.5};
-    g_MeterValues[1] = {6.5, 7.5, 8.5, 9.5, 10.5};
+    Program().display.displayMode = 12;
+    Program().files.meterValues[0] = {1.5, 2.5, 3.5, 4.5, 5.5};
+    Program().files.meterValues[1] = {6.5, 7.5, 8.5, 9.5, 10.5};
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), ChooseSlot(2, false, "Pendulum"));
     EXPECT_EQ(m_view->m_strSettingsBanner, "All current settings saved in  < Pendulum >");
-    EXPECT_EQ(g_MeterValues[0][0], 1.5);
-    EXPECT_EQ(g_MeterValues[1][2], 8.5);
+    EXPECT_EQ(Program().files.meterValues[0][0], 1.5);
+    EXPECT_EQ(Program().files.meterValues[1][2], 8.5);
     DocumentData saved;
     std::string message;
     ASSERT_TRUE(LoadDocumentFile(saved, fs::path(InstallFolderPath()) / "udexp3.vq6", &message)) << message;
@@ -283,10 +284,10 @@ TEST_F(UserExperimentsViewTest, SaveWritesTheSlotWithZeroReadoutsAndLoadBringsIt
     EXPECT_EQ(saved.m_MeterValues[1][2], 0.0);
     EXPECT_EQ(saved.m_DisplayMode, 12);
 
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), ChooseSlot(2, true, "Pendulum"));
     EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < Pendulum >");
-    EXPECT_EQ(g_DisplayMode, 12);
+    EXPECT_EQ(Program().display.displayMode, 12);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 

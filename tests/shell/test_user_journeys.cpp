@@ -31,6 +31,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ protected:
     // Where channel 1's trace lies in a column of the plot: above the middle, below it, or nowhere.
     enum class Trace { Above, Below, None };
     Trace TraceAt(const wxImage& image, double fraction) {
-        const PlotRect& p = g_PlotRect;
+        const PlotRect& p = Program().display.plotRect;
         const std::vector<int> rows = TraceRowsAt(image, p.left + static_cast<int>(fraction * p.width));
         if (rows.empty()) return Trace::None;
         const int middle = p.top + p.height / 2;
@@ -116,7 +117,7 @@ std::string Saved(DocumentData d, const fs::path& path) {
 }
 
 std::vector<FileJourney> FileJourneys() {
-    const std::string voltageGroup = "CH1: [" + g_SensorGroupName[2] + "]";
+    const std::string voltageGroup = "CH1: [" + Program().sensors.sensorGroupName[2] + "]";
     return {
         {"soundcard",
          "sound.vq6",
@@ -280,8 +281,8 @@ TEST_F(UserJourneyTest, EveryQuickSettingsSectionRowRedrawsTheWholeWindow) {
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
         EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < " + std::string(row.title) + " >");
-        EXPECT_EQ(g_ScopeTitle, "");
-        EXPECT_NE(g_InputType, 30) << "the sound module's inputs";
+        EXPECT_EQ(Program().painters.scopeTitle, "");
+        EXPECT_NE(Program().acquisition.inputType, 30) << "the sound module's inputs";
         EXPECT_TRUE(Painted("Time (")) << AllPaintedTexts();
         EXPECT_FALSE(Painted("Temperature ")) << AllPaintedTexts();
         EXPECT_TRUE(WholeFormPainted());
@@ -324,11 +325,11 @@ TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
         RunMenuCommand(j.command);
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
-        EXPECT_EQ(g_InputType, j.inputType);
+        EXPECT_EQ(Program().acquisition.inputType, j.inputType);
         if (j.inputType == 30) {
-            EXPECT_EQ(g_ChannelSensor[0], kVoltage);
+            EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
         } else {
-            for (size_t c = 0; c < 3; ++c) EXPECT_EQ(g_ChannelSensor[c], 0) << "channel " << c + 1;
+            for (size_t c = 0; c < 3; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], 0) << "channel " << c + 1;
         }
         EXPECT_TRUE(Painted(j.quantity)) << AllPaintedTexts();
         EXPECT_FALSE(Painted("Temperature ")) << AllPaintedTexts();

@@ -42,6 +42,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         ASSERT_TRUE(m_view->OpenDataFile(path));
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
     }
-    static const PlotRect& Plot() { return g_PlotRect; }
+    static const PlotRect& Plot() { return Program().display.plotRect; }
     testing_support::TempFolder m_folder;
 };
 
@@ -90,27 +91,27 @@ TEST_F(ViewOnScreenTest, ATypedScopeTitleSurvivesQuickSettingsAndInputChanges) {
         return static_cast<int>(wxID_OK);
     });
     RunMenuCommand(ID_EDIT_SCOPE_TITLE);
-    ASSERT_EQ(g_ScopeTitle, "Pendulum, group B");
+    ASSERT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
 
     RunMenuCommand(kDefaultSoundExperiment);
-    EXPECT_EQ(g_ScopeTitle, "Pendulum, group B");
+    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
     EXPECT_TRUE(Painted("Pendulum, group B")) << AllPaintedTexts();
     RunMenuCommand(kCommandLineInput);
-    EXPECT_EQ(g_ScopeTitle, "Pendulum, group B");
+    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
 
-    g_ScopeTitle = "ramp.vq6";  // what an opened file leaves
+    Program().painters.scopeTitle = "ramp.vq6";  // what an opened file leaves
     RunMenuCommand(kDefaultSoundExperiment);
-    EXPECT_EQ(g_ScopeTitle, "");
+    EXPECT_EQ(Program().painters.scopeTitle, "");
 }
 
 // In logger input the legend names each channel's own group, looked up from its slot.
 TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
     DocumentData file = LoggerStepFile(kVoltage);
     Open(file, "voltage.vq6");
-    EXPECT_EQ(g_ChannelGroupIndex[0], 2);
-    const std::string group = "[" + g_SensorGroupName[2] + "]";
+    EXPECT_EQ(Program().painters.channelGroupIndex[0], 2);
+    const std::string group = "[" + Program().sensors.sensorGroupName[2] + "]";
     EXPECT_TRUE(Painted("CH1: " + group)) << AllPaintedTexts();
-    EXPECT_FALSE(Painted("CH1: [" + g_SensorGroupName[1] + "]")) << AllPaintedTexts();
+    EXPECT_FALSE(Painted("CH1: [" + Program().sensors.sensorGroupName[1] + "]")) << AllPaintedTexts();
 }
 
 // A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
@@ -130,7 +131,7 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
     // As start-up leaves it when no logger answers; opening the capture must not enable it.
     m_view->Controls().Check(IDC_OSC_CHECK)->Enable(false);
     Open(d, "osc.vq6");
-    ASSERT_EQ(g_LoggerOscMode, 1);
+    ASSERT_EQ(Program().acquisition.loggerOscMode, 1);
     EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
 
     m_view->Repaint();
@@ -154,7 +155,7 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
             lines += call.rfind("lineto", 0) == 0 || call.rfind("polyline", 0) == 0;
         return lines;
     };
-    const int complete = pageLines(kSweepBlocks[static_cast<size_t>(g_AcqSettings[10])]);
+    const int complete = pageLines(kSweepBlocks[static_cast<size_t>(Program().acquisition.acqSettings[10])]);
     EXPECT_EQ(pageLines(2), complete);
 }
 
@@ -202,9 +203,9 @@ TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
 
 // Zeroing channel 2 after channel 1 names only channel 2 when it ends.
 TEST_F(ViewOnScreenTest, TheZeroingMessageNamesTheChannelOfTheCommand) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 0;
-    g_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
+    Program().acquisition.channelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
     m_view->ZeroChannel(1);
     m_view->OnTimer(22);
     ASSERT_FALSE(m_boxes->Boxes().empty());
@@ -225,7 +226,7 @@ TEST_F(ViewOnScreenTest, AShortRecordingIsPaddedWithItsOldestSample) {
     Open(file, "short.vq6");
     const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(channel.size(), 400u);
-    ASSERT_EQ(g_SampleCount, 100);
+    ASSERT_EQ(Program().acquisition.sampleCount, 100);
     const size_t display = static_cast<size_t>(m_view->GetDisplaySampleCount());
     const int16_t oldest = channel[display - 100];
     EXPECT_EQ(oldest, 12000 - 3000);
@@ -235,40 +236,40 @@ TEST_F(ViewOnScreenTest, AShortRecordingIsPaddedWithItsOldestSample) {
 
 // Clear All Data takes the readings off the meters and the control panel.
 TEST_F(ViewOnScreenTest, ClearAllDataClearsTheReadouts) {
-    g_ChannelReading = {1.5, 2.5, 3.5, 4.5, 5.5};
-    g_MeterValues[0] = {1, 2, 3, 0, 0};
-    g_MeterValues[1] = {1, 2, 3, 0, 0};
+    Program().bufferCycle.channelReading = {1.5, 2.5, 3.5, 4.5, 5.5};
+    Program().files.meterValues[0] = {1, 2, 3, 0, 0};
+    Program().files.meterValues[1] = {1, 2, 3, 0, 0};
     m_view->OnClearAllData();
-    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(g_ChannelReading[c], 0.0) << c;
+    for (size_t c = 0; c < 5; ++c) EXPECT_EQ(Program().bufferCycle.channelReading[c], 0.0) << c;
     for (size_t c = 0; c < 3; ++c) {
-        EXPECT_EQ(g_MeterValues[0][c], 0.0) << c;
-        EXPECT_EQ(g_MeterValues[1][c], 0.0) << c;
+        EXPECT_EQ(Program().files.meterValues[0][c], 0.0) << c;
+        EXPECT_EQ(Program().files.meterValues[1][c], 0.0) << c;
     }
 }
 
 // The box set-up's DONE shows the chosen sensor in the legend at once.
 TEST_F(ViewOnScreenTest, TheBoxSetupsDoneRedrawsTheLegend) {
     g_LoggerFlags[14] = 0;
-    g_InputType = 30;
-    g_ReferenceCheckDone = 1;
-    g_ChannelGroupChoice = {2, 0, 0, 11, 11};
-    g_ChannelSlotChoice = {1, 0, 0, 0, 0};
+    Program().acquisition.inputType = 30;
+    Program().quickSettings.referenceCheckDone = 1;
+    Program().sensors.channelGroupChoice = {2, 0, 0, 11, 11};
+    Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
     m_view->Repaint();
     Settle();
     m_spy.Forget();
     ModalDialogAnswerer answerer(testing_support::AnswerDialog<Cqlinker>(wxID_OK));
     RunMenuCommand(ID_QLINKER);
     ASSERT_EQ(answerer.Answered(), 1);
-    ASSERT_EQ(g_ChannelSensor[0], kVoltage);
+    ASSERT_EQ(Program().acquisition.channelSensor[0], kVoltage);
     EXPECT_TRUE(BackBufferIsCurrent());
     EXPECT_TRUE(WholeFormPainted());
 }
 
 // A calibration that stops for lack of a reading takes its "in progress" caption with it.
 TEST_F(ViewOnScreenTest, ACalibrationStoppedForLackOfAReadingLeavesNoCaption) {
-    g_ChannelGroupChoice = {2, 0, 0, 0, 0};
-    g_ChannelSlotChoice = {1, 0, 0, 0, 0};
-    g_ChannelSensor = {kVoltage, 0, 0, 0, 0, 0};
+    Program().sensors.channelGroupChoice = {2, 0, 0, 0, 0};
+    Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
+    Program().acquisition.channelSensor = {kVoltage, 0, 0, 0, 0, 0};
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
             choice->TransferDataToWindow();
@@ -290,7 +291,7 @@ TEST_F(ViewOnScreenTest, ACalibrationStoppedForLackOfAReadingLeavesNoCaption) {
     ASSERT_NE(timer, 0);
     Settle();
     m_spy.Forget();
-    g_CalibrationRequest = 2;  // no block brings the point
+    Program().bufferCycle.calibrationRequest = 2;  // no block brings the point
     for (int tick = 0; tick < 1000 && m_view->TimerPeriod(timer) != 0; ++tick) m_view->OnTimer(timer);
     ASSERT_EQ(m_view->TimerPeriod(timer), 0);
     EXPECT_NE(m_boxes->Boxes().back().text.find("No reading came from the sensor"), std::string::npos);
@@ -323,11 +324,11 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     const fs::path path = m_folder.Path() / "sound_5s.vq6";
     ASSERT_TRUE(SaveDocumentFile(file, path, nullptr));
     // What a logger set-up at 50 Hz leaves.
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 50;
-    g_AcqSettings[10] = 4;
-    g_SoundRate = 100;
+    Program().acquisition.acqSettings[9] = 50;
+    Program().acquisition.acqSettings[10] = 4;
+    Program().acquisition.soundRate = 100;
     class ChooseGraph1 : public wxExpectModalBase<Copensp> {
     protected:
         int OnInvoked(Copensp* dialog) const override {
@@ -339,14 +340,14 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     };
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraph1(), wxExpectModal<wxFileDialog>(path.string()));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(g_InputType, file.InputType());
+    EXPECT_EQ(Program().acquisition.inputType, file.InputType());
     EXPECT_EQ(g_LoggerFlags[14], 0);
-    EXPECT_EQ(g_SoundRate, 44100);
+    EXPECT_EQ(Program().acquisition.soundRate, 44100);
     m_view->Repaint();
-    EXPECT_GE(g_AxisLeftTime, 0);
-    EXPECT_LE(g_AxisRightTime, 5000) << "the time axis of a 5 s recording";
+    EXPECT_GE(Program().painters.axisLeftTime, 0);
+    EXPECT_LE(Program().painters.axisRightTime, 5000) << "the time axis of a 5 s recording";
     const wxImage image = BackBufferImage();
-    const PlotRect& p = g_PlotRect;
+    const PlotRect& p = Program().display.plotRect;
     // The first second on screen: high up to its middle, low after it.
     const std::vector<int> before = TraceRowsAt(image, p.left + p.width / 4);
     const std::vector<int> after = TraceRowsAt(image, p.left + 3 * p.width / 4);
@@ -366,8 +367,8 @@ protected:
     int BannerPixels() {
         const wxImage image = BackBufferImage();
         const gfx::Rect& r = m_view->BackBuffer()->Rect();
-        const PlotRect& p = g_PlotRect;
-        const int row = static_cast<int>(0.2 * g_DrawingArea.height) - r.top;
+        const PlotRect& p = Program().display.plotRect;
+        const int row = static_cast<int>(0.2 * Program().display.drawingArea.height) - r.top;
         int red = 0;
         for (int y = std::max(row - 5, 0); y < std::min(row + 30, image.GetHeight()); ++y)
             for (int x = std::max(p.left - r.left, 0); x < std::min(p.left + p.width - r.left, image.GetWidth()); ++x)
@@ -379,25 +380,26 @@ protected:
 };
 
 TEST_F(AlarmBannerTest, AnAlarmWithoutRepeatIsShownOnceAndReturnsWhenRaisedAgain) {
-    g_BoxSignalPresent = 1;  // no "not connected" warning in the same red
+    Program().painters.boxSignalPresent = 1;  // no "not connected" warning in the same red
     Repaint();
     ASSERT_EQ(BannerPixels(), 0);
-    g_AlarmHighActive = g_AlarmLowActive = 1;
+    Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
     m_view->PaintScope(true);
     EXPECT_GT(BannerPixels(), 50) << "the combined banner";
-    EXPECT_EQ(g_AlarmHighActive + g_AlarmLowActive, 0) << "both flags cleared right after the paint";
+    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0)
+        << "both flags cleared right after the paint";
     Repaint();
     EXPECT_EQ(BannerPixels(), 0) << "the next paint has no banner";
-    g_AlarmHighActive = g_AlarmLowActive = 1;
+    Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
     m_view->PaintScope(true);
     EXPECT_GT(BannerPixels(), 50) << "raised again before the paint, the banner returns";
     // A repeating alarm keeps its flag and its banner.
-    g_AlarmHighRepeat = 1;
-    g_AlarmHighDisplayText = "HIGH ALARM";
-    g_AlarmHighActive = 1;
+    Program().painters.alarmHighRepeat = 1;
+    Program().painters.alarmHighDisplayText = "HIGH ALARM";
+    Program().painters.alarmHighActive = 1;
     Repaint();
     Repaint();
-    EXPECT_EQ(g_AlarmHighActive, 1);
+    EXPECT_EQ(Program().painters.alarmHighActive, 1);
     EXPECT_GT(BannerPixels(), 10);
 }
 

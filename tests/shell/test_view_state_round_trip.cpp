@@ -24,6 +24,7 @@
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
 #include "support/temp_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ public:
     void OnWaveformGenerator() override { calls.push_back("waveform generator"); }
     void OnHarmonicsGenerator() override { calls.push_back("harmonics generator"); }
     void OnGeneratorThirdMode() override { calls.push_back("third mode"); }
-    void OnPlotPenThick() override { g_ThickTraces = 1; }
+    void OnPlotPenThick() override { Program().painters.thickTraces = 1; }
     void UpdateChannelScales() override {}
     void SetChannelCountForInput() override {}
     void PadChannelBufferStarts() override {}
@@ -77,8 +78,8 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         RestoreFileStateGlobals();
-        g_PlotRect = {0, 0, 800, 400, 800, 800};
-        g_PositionBarRange = 10000;
+        Program().display.plotRect = {0, 0, 800, 400, 800, 800};
+        Program().display.positionBarRange = 10000;
     }
     void TearDown() override {
         RestoreLoadTimeGlobals();
@@ -106,64 +107,84 @@ struct Field {
 };
 
 TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     g_LoggerFlags[14] = 0;
-    g_TimeBaseIndex = 2;
-    g_MonitorDuration = 5;
+    Program().acquisition.timeBaseIndex = 2;
+    Program().acquisition.monitorDuration = 5;
     const std::vector<Field> fields = {
-        {"active channel", [] { g_ActiveChannel = 2; }, [] { return g_ActiveChannel == 2; }},
-        {"display mode", [] { g_DisplayMode = 14; }, [] { return g_DisplayMode == 14; }},
-        {"X_Scope1", [] { g_ChannelTimeSpan[0] = 200.0f; }, [] { return g_ChannelTimeSpan[0] == 200.0f; }},
-        {"Y_Scope2", [] { g_ChannelAmpCode[1] = 800; }, [] { return g_ChannelAmpCode[1] == 800; }},
-        {"ScrollP3", [] { g_ChannelScrollPos[2] = 4321; }, [] { return g_ChannelScrollPos[2] == 4321; }},
-        {"generator waveform", [] { g_GeneratorWaveform[1] = 1; }, [] { return g_GeneratorWaveform[1] == 1; }},
-        {"generator amplitude", [] { g_GeneratorAmplitude[0] = 17; }, [] { return g_GeneratorAmplitude[0] == 17; }},
-        {"generator frequency", [] { g_GeneratorFrequency[1] = 440; }, [] { return g_GeneratorFrequency[1] == 440; }},
-        {"nChannel", [] { g_GeneratorChannel = 1; }, [] { return g_GeneratorChannel == 1; }},
-        {"MONOFLAG", [] { g_MonoFlag = 1; }, [] { return g_MonoFlag == 1; }},
-        {"HUMREMOV", [] { g_HumFilterLevel = 3; }, [] { return g_HumFilterLevel == 3; }},
-        {"HSlider4", [] { g_HarmonicSettings[4] = 77; }, [] { return g_HarmonicSettings[4] == 77; }},
-        {"grid", [] { g_ShowGrid = 1; }, [] { return g_ShowGrid == 1; }},
-        {"D_HZVOLT", [] { g_AutoStatistics = 1; }, [] { return g_AutoStatistics == 1; }},
-        {"SMOOTH_2", [] { g_ChannelSmoothing[1] = 1; }, [] { return g_ChannelSmoothing[1] == 1; }},
-        {"FADE_OUT", [] { g_FadeOut = 1; }, [] { return g_FadeOut == 1; }},
-        {"auto stop", [] { g_AutoStop = 1; }, [] { return g_AutoStop == 1; }},
-        {"sensor of channel 2", [] { g_ChannelSensor[1] = 305; }, [] { return g_ChannelSensor[1] == 305; }},
-        {"vertical position 3", [] { g_ChannelSliderPos[2] = -40; }, [] { return g_ChannelSliderPos[2] == -40; }},
-        {"sensor range", [] { g_SensorMax[305] = 12.5; }, [] { return g_SensorMax[305] == 12.5; }},
-        {"analysis mode", [] { g_AnalysisMode = 1; }, [] { return g_AnalysisMode == 1; }},
-        {"print title", [] { g_PrintTexts[0] = "Pendulum"; },
-         [] { return g_PrintTexts[0] == "Pendulum" && g_ScopeTitle == "Pendulum"; }},
-        {"print class", [] { g_PrintTexts[2] = "4B"; }, [] { return g_PrintTexts[2] == "4B"; }},
-        {"fit model", [] { FitResult.linearType = 3; }, [] { return FitResult.linearType == 3; }},
+        {"active channel", [] { Program().display.activeChannel = 2; },
+         [] { return Program().display.activeChannel == 2; }},
+        {"display mode", [] { Program().display.displayMode = 14; },
+         [] { return Program().display.displayMode == 14; }},
+        {"X_Scope1", [] { Program().display.channelTimeSpan[0] = 200.0f; },
+         [] { return Program().display.channelTimeSpan[0] == 200.0f; }},
+        {"Y_Scope2", [] { Program().display.channelAmpCode[1] = 800; },
+         [] { return Program().display.channelAmpCode[1] == 800; }},
+        {"ScrollP3", [] { Program().display.channelScrollPos[2] = 4321; },
+         [] { return Program().display.channelScrollPos[2] == 4321; }},
+        {"generator waveform", [] { Program().acquisition.generatorWaveform[1] = 1; },
+         [] { return Program().acquisition.generatorWaveform[1] == 1; }},
+        {"generator amplitude", [] { Program().acquisition.generatorAmplitude[0] = 17; },
+         [] { return Program().acquisition.generatorAmplitude[0] == 17; }},
+        {"generator frequency", [] { Program().acquisition.generatorFrequency[1] = 440; },
+         [] { return Program().acquisition.generatorFrequency[1] == 440; }},
+        {"nChannel", [] { Program().files.generatorChannel = 1; },
+         [] { return Program().files.generatorChannel == 1; }},
+        {"MONOFLAG", [] { Program().files.monoFlag = 1; }, [] { return Program().files.monoFlag == 1; }},
+        {"HUMREMOV", [] { Program().files.humFilterLevel = 3; }, [] { return Program().files.humFilterLevel == 3; }},
+        {"HSlider4", [] { Program().files.harmonicSettings[4] = 77; },
+         [] { return Program().files.harmonicSettings[4] == 77; }},
+        {"grid", [] { Program().painters.showGrid = 1; }, [] { return Program().painters.showGrid == 1; }},
+        {"D_HZVOLT", [] { Program().painters.autoStatistics = 1; },
+         [] { return Program().painters.autoStatistics == 1; }},
+        {"SMOOTH_2", [] { Program().acquisition.channelSmoothing[1] = 1; },
+         [] { return Program().acquisition.channelSmoothing[1] == 1; }},
+        {"FADE_OUT", [] { Program().files.fadeOut = 1; }, [] { return Program().files.fadeOut == 1; }},
+        {"auto stop", [] { Program().files.autoStop = 1; }, [] { return Program().files.autoStop == 1; }},
+        {"sensor of channel 2", [] { Program().acquisition.channelSensor[1] = 305; },
+         [] { return Program().acquisition.channelSensor[1] == 305; }},
+        {"vertical position 3", [] { Program().painters.channelSliderPos[2] = -40; },
+         [] { return Program().painters.channelSliderPos[2] == -40; }},
+        {"sensor range", [] { Program().sensors.sensorMax[305] = 12.5; },
+         [] { return Program().sensors.sensorMax[305] == 12.5; }},
+        {"analysis mode", [] { Program().acquisition.analysisMode = 1; },
+         [] { return Program().acquisition.analysisMode == 1; }},
+        {"print title", [] { Program().files.printTexts[0] = "Pendulum"; },
+         [] { return Program().files.printTexts[0] == "Pendulum" && Program().painters.scopeTitle == "Pendulum"; }},
+        {"print class", [] { Program().files.printTexts[2] = "4B"; },
+         [] { return Program().files.printTexts[2] == "4B"; }},
+        {"fit model", [] { Program().painters.fitResult.linearType = 3; },
+         [] { return Program().painters.fitResult.linearType == 3; }},
         {"fit terms",
          [] {
-             FitResult.termCount = 3;
-             FitResult.coefficients = {4.5, -0.25, 1e-6};
+             Program().painters.fitResult.termCount = 3;
+             Program().painters.fitResult.coefficients = {4.5, -0.25, 1e-6};
          },
          [] {
-             return FitResult.termCount == 3 &&
-                    FitResult.coefficients == std::vector<double>{4.5, -0.25, double(1e-6f)};
+             return Program().painters.fitResult.termCount == 3 &&
+                    Program().painters.fitResult.coefficients == std::vector<double>{4.5, -0.25, double(1e-6f)};
          }},
         {"graph comments",
          [] {
-             g_GraphCommentCount = 1;
-             g_GraphComments[0].text = "peak";
+             Program().texts.graphCommentCount = 1;
+             Program().texts.graphComments[0].text = "peak";
          },
-         [] { return g_GraphCommentCount == 1 && g_GraphComments[0].text == "peak"; }},
-        {"calculator equation", [] { g_CalcEquations[1] = "CH1*2"; }, [] { return g_CalcEquations[1] == "CH1*2"; }},
-        {"harmonics flag", [] { g_HarmonicsGenerator = 1; }, [] { return g_HarmonicsGenerator == 1; }},
+         [] { return Program().texts.graphCommentCount == 1 && Program().texts.graphComments[0].text == "peak"; }},
+        {"calculator equation", [] { Program().files.calcEquations[1] = "CH1*2"; },
+         [] { return Program().files.calcEquations[1] == "CH1*2"; }},
+        {"harmonics flag", [] { Program().files.harmonicsGenerator = 1; },
+         [] { return Program().files.harmonicsGenerator == 1; }},
         {"measurement point",
          [] {
-             g_MeasurementPoints = {100, 50, 300, 60};
+             Program().painters.measurementPoints = {100, 50, 300, 60};
          },
          [] {
-             return g_MeasurementPoints == std::array<int, 4>{100, 50, 300, 60};
+             return Program().painters.measurementPoints == std::array<int, 4>{100, 50, 300, 60};
          }},
     };
     for (const Field& f : fields) f.set();
-    g_SensorName[305] = "Temperature sensor with a very long name over thirty";
-    g_SensorUnit[305] = "\260C";
+    Program().sensors.sensorName[305] = "Temperature sensor with a very long name over thirty";
+    Program().sensors.sensorUnit[305] = "\260C";
 
     DocumentData saved, loaded;
     saved.m_Duration = 5;
@@ -172,23 +193,23 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
 
     RestoreLoadTimeGlobals();
     RestoreFileStateGlobals();
-    g_PlotRect = {0, 0, 800, 400, 800, 800};
-    g_PositionBarRange = 10000;
+    Program().display.plotRect = {0, 0, 800, 400, 800, 800};
+    Program().display.positionBarRange = 10000;
     // Load again into the restored state, then apply.
     DocumentData again;
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
     ApplyDocumentToView(again, host, true);
     for (const Field& f : fields) EXPECT_TRUE(f.same()) << f.name;
-    EXPECT_EQ(g_FormatCode, kFormatSoundcard);
-    EXPECT_EQ(g_MonitorDuration, 5);
-    EXPECT_EQ(g_TimeBaseIndex, 2);
-    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(Program().document.formatCode, kFormatSoundcard);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 5);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 2);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
     EXPECT_EQ(g_LoggerFlags[14], 0);
-    EXPECT_EQ(g_SensorName[305], "Temperature sensor with a very");  // cut to 30 characters
-    EXPECT_EQ(g_SensorUnit[305], "\260C");
-    EXPECT_EQ(g_SensorName[0], "None Selected");
-    EXPECT_EQ(g_UnsavedData, 0);
-    EXPECT_EQ(g_SincInt, 0);  // never taken from the file
+    EXPECT_EQ(Program().sensors.sensorName[305], "Temperature sensor with a very");  // cut to 30 characters
+    EXPECT_EQ(Program().sensors.sensorUnit[305], "\260C");
+    EXPECT_EQ(Program().sensors.sensorName[0], "None Selected");
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
+    EXPECT_EQ(Program().files.sincInt, 0);  // never taken from the file
 }
 
 TEST(SavedFormatTest, DecisionTable) {
@@ -218,8 +239,8 @@ TEST_F(RoundTripTest, SaveWithSettingsOffKeepsTheSettingsBlock) {
     d.m_SaveWithSettings = 0;
     d.m_FormatCode = kFormat200921;
     d.m_ActiveChannel = 4;
-    g_ActiveChannel = 1;
-    g_PrintTexts[0] = "kept";
+    Program().display.activeChannel = 1;
+    Program().files.printTexts[0] = "kept";
     StoreViewInDocument(d, host);
     EXPECT_EQ(d.m_FormatCode, kFormat200921);
     EXPECT_EQ(d.m_ActiveChannel, 4);
@@ -230,7 +251,7 @@ TEST_F(RoundTripTest, InputLineLevelFollowsTheInputType) {
     host.mixer = {{"Record/Microphone", 60}, {"Record/Line-In", 30}, {"Playback/Volume", 80}};
     DocumentData d;
     for (auto [type, level] : {std::pair{0, 60}, {1, 30}, {10, 0}}) {
-        g_InputType = type;
+        Program().acquisition.inputType = type;
         StoreViewInDocument(d, host);
         EXPECT_EQ(d.m_InputSettings[5], level) << type;
     }
@@ -238,28 +259,28 @@ TEST_F(RoundTripTest, InputLineLevelFollowsTheInputType) {
 }
 
 TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 1000;
-    g_ChannelSensor = {305, 662, 12, 0, 0, 0};
+    Program().acquisition.acqSettings[9] = 1000;
+    Program().acquisition.channelSensor = {305, 662, 12, 0, 0, 0};
     DocumentData saved, loaded;
     saved.m_Duration = 10;
     ASSERT_EQ(SaveAndLoad(saved, loaded).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(saved.m_FormatCode, kFormatLogger);
     RestoreLoadTimeGlobals();
-    g_PlotRect = {0, 0, 800, 400, 800, 800};
+    Program().display.plotRect = {0, 0, 800, 400, 800, 800};
     DocumentData again;
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
     ApplyDocumentToView(again, host, true);
     EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(g_AcqSettings[9], 1000);
-    EXPECT_EQ(g_KyrsetSaved, 1);
-    EXPECT_EQ(g_MonitorDuration, 10);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 1000);
+    EXPECT_EQ(Program().document.kyrsetSaved, 1);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 10);
     // Pseudo-sensor 662 enables no logger channel.
-    EXPECT_EQ(g_AcqSettings[1], 1);
-    EXPECT_EQ(g_AcqSettings[2], 0);
-    EXPECT_EQ(g_AcqSettings[3], 1);
-    EXPECT_EQ(g_LoggerEnabledCount, 2);
+    EXPECT_EQ(Program().acquisition.acqSettings[1], 1);
+    EXPECT_EQ(Program().acquisition.acqSettings[2], 0);
+    EXPECT_EQ(Program().acquisition.acqSettings[3], 1);
+    EXPECT_EQ(Program().files.loggerEnabledCount, 2);
 }
 
 // A replay file has no analysis block: its tail values follow the program's own statistics text, and
@@ -299,7 +320,7 @@ TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         SetUp();
-        g_StatisticsTexts[1] = c.statisticsText;
+        Program().texts.statisticsTexts[1] = c.statisticsText;
         // The document as a save leaves it (the logger set-up is parked in a file before an open).
         DocumentData document;
         StoreViewInDocument(document, host);
@@ -311,8 +332,8 @@ TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
         const size_t last = static_cast<size_t>(document.m_DisplaySampleCount) - 1;
         EXPECT_EQ(document.m_ChannelData[0][last], 20 * 999 - 20000);
         ApplyDocumentToView(document, host, true);
-        EXPECT_EQ(g_FormatCode, kFormatReplay);
-        EXPECT_EQ(g_SampleCount, 1000);
+        EXPECT_EQ(Program().document.formatCode, kFormatReplay);
+        EXPECT_EQ(Program().acquisition.sampleCount, 1000);
     }
 }
 
@@ -325,17 +346,17 @@ TEST_F(RoundTripTest, OldFileRules) {
     d.m_ScrollP1 = 7000;
     d.m_MixerLevels = {10, 20, 30, 40};
     d.m_Duration = 5;
-    g_ChannelSensor[0] = 305;
+    Program().acquisition.channelSensor[0] = 305;
     ApplyDocumentToView(d, host, false);
-    EXPECT_EQ(g_ChannelTimeSpan[2], 100.0f);
-    EXPECT_EQ(g_ChannelAmpCode[2], 400);
-    EXPECT_EQ(g_ChannelScrollPos[2], 7000);
-    EXPECT_EQ(g_ChannelSensor[0], 0);
-    EXPECT_EQ(g_MonitorDuration, 1);
-    EXPECT_EQ(g_TimeBaseIndex, 0);
+    EXPECT_EQ(Program().display.channelTimeSpan[2], 100.0f);
+    EXPECT_EQ(Program().display.channelAmpCode[2], 400);
+    EXPECT_EQ(Program().display.channelScrollPos[2], 7000);
+    EXPECT_EQ(Program().acquisition.channelSensor[0], 0);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 1);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
     EXPECT_EQ(d.m_Duration, 1);
-    EXPECT_EQ(g_RefreshHigh, 1);
-    EXPECT_EQ(g_SampleCount, host.displaySamples);
+    EXPECT_EQ(Program().files.refreshHigh, 1);
+    EXPECT_EQ(Program().acquisition.sampleCount, host.displaySamples);
     std::vector<std::string> mixer;
     std::copy_if(host.calls.begin(), host.calls.end(), std::back_inserter(mixer),
                  [](const std::string& c) { return c.rfind("mixer", 0) == 0; });
@@ -349,13 +370,13 @@ TEST_F(RoundTripTest, MeasurementPointsFollowThePlotWidth) {
     d.m_FormatParameter = 2009213;
     d.m_ViewGeometry.plotRect = {0, 0, 400, 200, 400};
     d.m_ViewGeometry.measurementPoints = {100, 50, 200, 100};
-    g_PlotRect = {0, 0, 800, 400, 800, 800};
+    Program().display.plotRect = {0, 0, 800, 400, 800, 800};
     ApplyDocumentToView(d, host, false);
-    EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{200, 100, 400, 200}));
+    EXPECT_EQ(Program().painters.measurementPoints, (std::array<int, 4>{200, 100, 400, 200}));
     // A file without a plot rectangle divides by nothing.
     d.m_ViewGeometry.plotRect = {};
     ApplyDocumentToView(d, host, false);
-    EXPECT_EQ(g_MeasurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
+    EXPECT_EQ(Program().painters.measurementPoints, (std::array<int, 4>{100, 50, 200, 100}));
 }
 
 // A file's rectangle and points may be any numbers: they land on the current plot, never beyond it,
@@ -381,10 +402,10 @@ TEST_F(RoundTripTest, HostilePlotNumbersKeepTheMeasurementPointsOnThePlot) {
         d.m_ViewGeometry.plotRect = c.saved;
         d.m_ViewGeometry.measurementPoints = c.points;
         d.m_ViewGeometry.mouseState = {1, c.points[0], 0};
-        g_PlotRect = {10, 20, 800, 400, 800, 800};
+        Program().display.plotRect = {10, 20, 800, 400, 800, 800};
         ApplyDocumentToView(d, host, false);
-        EXPECT_EQ(g_MeasurementPoints, c.expected) << c.saved[0] << " " << c.points[0];
-        EXPECT_EQ(g_MouseState.selectionLeft, c.expected[0]);
+        EXPECT_EQ(Program().painters.measurementPoints, c.expected) << c.saved[0] << " " << c.points[0];
+        EXPECT_EQ(Program().interaction.mouseState.selectionLeft, c.expected[0]);
     }
 }
 
@@ -395,18 +416,18 @@ TEST_F(RoundTripTest, AnUnofferedDurationIsRefusedWithoutTouchingTheState) {
     StoreViewInDocument(bad, host);
     bad.m_Duration = 7;
     ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr));
-    g_DisplayMode = 2;
-    g_InputType = 0;
-    g_ActiveChannel = 1;
+    Program().display.displayMode = 2;
+    Program().acquisition.inputType = 0;
+    Program().display.activeChannel = 1;
     DocumentData current;
     current.m_ChannelData[0].assign(100, 7);
     const LoadReport r = LoadDataFile(current, acquisition, folder.Path() / "bad.vq6");
     EXPECT_EQ(r.outcome, LoadOutcome::Refused);
     EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("7 s"), std::string::npos) << r.message;
-    EXPECT_EQ(g_DisplayMode, 2);
-    EXPECT_EQ(g_InputType, 0);
-    EXPECT_EQ(g_ActiveChannel, 1);
+    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().display.activeChannel, 1);
     EXPECT_EQ(current.m_ChannelData[0].size(), 100u);
 }
 
@@ -422,20 +443,27 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
     DocumentData current;
     const Field fields[] = {
         {"generator amplitude", [](DocumentData& d) { d.m_GeneratorSettings[3] = 70; },
-         [] { return g_GeneratorAmplitude[0]; }, 20},
+         [] { return Program().acquisition.generatorAmplitude[0]; }, 20},
         {"negative amplitude", [](DocumentData& d) { d.m_GeneratorSettings[4] = -3; },
-         [] { return g_GeneratorAmplitude[1]; }, 0},
-        {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; }, [] { return g_GeneratorWaveform[0]; }, 1},
-        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; }, [] { return g_GeneratorChannel; },
-         1},
-        {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; }, [] { return g_HumFilterLevel; }, 3},
-        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return g_DisplayMode; }, 0},
-        {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; }, [] { return g_DisplayMode; }, 67},
-        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return g_InputType; }, 0},
-        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; }, [] { return g_ActiveChannel; }, 5},
+         [] { return Program().acquisition.generatorAmplitude[1]; }, 0},
+        {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; },
+         [] { return Program().acquisition.generatorWaveform[0]; }, 1},
+        {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; },
+         [] { return Program().files.generatorChannel; }, 1},
+        {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; },
+         [] { return Program().files.humFilterLevel; }, 3},
+        {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return Program().display.displayMode; },
+         0},
+        {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; },
+         [] { return Program().display.displayMode; }, 67},
+        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return Program().acquisition.inputType; },
+         0},
+        {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; },
+         [] { return Program().display.activeChannel; }, 5},
         {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; },
          [&] { return current.m_ChannelSensor[0]; }, 0},
-        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; }, [] { return g_ChannelA; }, 6},
+        {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; },
+         [] { return Program().painters.channelA; }, 6},
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.what);
@@ -481,7 +509,7 @@ TEST_F(RoundTripTest, ASensorRangeThatIsNoRangeKeepsTheSensorsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        g_ChannelSensor[0] = 1;
+        Program().acquisition.channelSensor[0] = 1;
         DocumentData file;
         file.m_Duration = 1;
         StoreViewInDocument(file, host);
@@ -491,14 +519,14 @@ TEST_F(RoundTripTest, ASensorRangeThatIsNoRangeKeepsTheSensorsOwn) {
         ASSERT_TRUE(SaveDocumentFile(file, folder.Path() / "range.vq6", nullptr));
 
         // The catalogue's range of sensor 1, as the program has it before the file is opened.
-        g_SensorMin[1] = -2;
-        g_SensorMax[1] = 2;
+        Program().sensors.sensorMin[1] = -2;
+        Program().sensors.sensorMax[1] = 2;
         DocumentData loaded;
         ASSERT_EQ(LoadDataFile(loaded, acquisition, folder.Path() / "range.vq6").outcome, LoadOutcome::Loaded);
         ApplyDocumentToView(loaded, host, true);
-        ASSERT_EQ(g_ChannelSensor[0], 1);
-        EXPECT_EQ(g_SensorMin[1], c.expectedMin);
-        EXPECT_EQ(g_SensorMax[1], c.expectedMax);
+        ASSERT_EQ(Program().acquisition.channelSensor[0], 1);
+        EXPECT_EQ(Program().sensors.sensorMin[1], c.expectedMin);
+        EXPECT_EQ(Program().sensors.sensorMax[1], c.expectedMax);
     }
 }
 
@@ -577,10 +605,10 @@ TEST_F(RoundTripTest, MissingAndDamagedFilesAreToldApart) {
     ASSERT_TRUE(SaveDocumentFile(good, folder.Path() / "g.vq6", nullptr));
     const auto size = fs::file_size(folder.Path() / "g.vq6");
     fs::resize_file(folder.Path() / "g.vq6", size / 2);
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     const LoadReport r = LoadDataFile(d, acquisition, folder.Path() / "g.vq6");
     EXPECT_EQ(r.outcome, LoadOutcome::Damaged);
-    EXPECT_EQ(g_DisplayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, 2);
     EXPECT_EQ(d.m_ChannelData[0].size(), 10u);
 }
 

@@ -24,6 +24,7 @@
 #include "state/globals_display.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
+#include "state/program_state.h"
 
 namespace testing_support {
 
@@ -106,8 +107,8 @@ protected:
     std::vector<int> TraceRowsAt(const wxImage& image, int x) const {
         std::vector<int> rows;
         const gfx::Rect& r = m_view->BackBuffer()->Rect();
-        const gfx::Colour trace = g_ScopeColors[kColorChannel1];
-        const PlotRect& p = g_PlotRect;
+        const gfx::Colour trace = Program().display.scopeColors[kColorChannel1];
+        const PlotRect& p = Program().display.plotRect;
         for (int y = p.top; y < p.top + p.height; ++y) {
             const int bx = x - r.left, by = y - r.top;
             if (bx < 0 || by < 0 || bx >= image.GetWidth() || by >= image.GetHeight()) continue;

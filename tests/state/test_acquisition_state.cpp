@@ -14,6 +14,7 @@
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/resident_memory.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
     void ClearFitResults() override { calls.push_back("fit results"); }
     bool ExitDataAnalysis() override {
         calls.push_back("exit analysis");
-        if (leaveAnalysis) g_AnalysisMode = 0;
+        if (leaveAnalysis) Program().acquisition.analysisMode = 0;
         return leaveAnalysis;
     }
     void ClearPhotogateMotion() override { calls.push_back("photogate"); }
@@ -110,15 +111,15 @@ TEST_F(AcquisitionStateTest, MaxDurationIndexByInput) {
 TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     RecordingHost host;
     DocumentData document;
-    g_InputType = 0;
+    Program().acquisition.inputType = 0;
     EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(0), 10));
-    EXPECT_EQ(g_TimeBaseIndex, 5);
-    EXPECT_EQ(g_MonitorDuration, 60);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 5);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 60);
     EXPECT_EQ(document.m_Duration, 60);
     EXPECT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
     EXPECT_EQ(document.m_CalcVariableY.size(), 5292000u / 2);
     EXPECT_EQ(document.m_ChannelBufferBytes, 5292000);
-    EXPECT_EQ(g_ChannelCount, 1);
+    EXPECT_EQ(Program().document.channelCount, 1);
 
     // The zeros hold no memory, also after the buffers held samples: the samples cost memory, not the
     // size of the buffers.
@@ -148,18 +149,18 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     EXPECT_TRUE(allZero());
 
     // The next allocation frees exactly the set the last one made.
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 1000;
+    Program().acquisition.acqSettings[9] = 1000;
     EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
-    EXPECT_EQ(g_ChannelCount, 5);
+    EXPECT_EQ(Program().document.channelCount, 5);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel.size(), 5000u);
     EXPECT_EQ(document.m_LoggerBufferBytes, 10000);
-    EXPECT_EQ(g_SoundRate, 2000);
+    EXPECT_EQ(Program().acquisition.soundRate, 2000);
 
-    g_LoggerVariant = 3;
+    Program().acquisition.loggerVariant = 3;
     EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
-    EXPECT_EQ(g_ChannelCount, 9);
+    EXPECT_EQ(Program().document.channelCount, 9);
     EXPECT_EQ(document.m_ExtraChannelData[3].size(), 5000u);
     EXPECT_EQ(host.calls.back(), "scales 1");
 }
@@ -167,12 +168,12 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
 TEST_F(AcquisitionStateTest, OutsideUsbInputTheSensorBoxRunsAt22050) {
     RecordingHost host;
     DocumentData document;
-    g_InputType = 30;
-    g_AcqSettings[9] = 1000;
+    Program().acquisition.inputType = 30;
+    Program().acquisition.acqSettings[9] = 1000;
     AllocateAcquisitionBuffers(document, host, 18, 1);
-    EXPECT_EQ(g_AcqSettings[9], 22050);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
     EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 22050 * 2);
-    EXPECT_EQ(g_ChannelCount, 3);
+    EXPECT_EQ(Program().document.channelCount, 3);
 }
 
 // An import takes the logger's rate held by the view; without a logger the view holds none, and the
@@ -189,16 +190,16 @@ TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRateOrItsOwn) {
         RecordingHost host;
         host.viewRate = c.viewRate;
         DocumentData document;
-        g_InputType = 30;
+        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
         g_LoggerFlags[13] = 1;
-        g_AcqSettings[9] = 1000;
+        Program().acquisition.acqSettings[9] = 1000;
         EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 4));
-        EXPECT_EQ(g_AcqSettings[9], c.rate);
+        EXPECT_EQ(Program().acquisition.acqSettings[9], c.rate);
         EXPECT_EQ(document.m_DisplaySampleCount, 30 * c.rate);
         EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 30 * c.rate);
         EXPECT_EQ(document.m_ChannelData[0].size(), static_cast<size_t>(30 * c.rate));
-        EXPECT_EQ(g_BlockSamples, c.rate / 5);
+        EXPECT_EQ(Program().document.blockSamples, c.rate / 5);
     }
 }
 
@@ -206,9 +207,9 @@ TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHid
     testing_support::MessageBoxRecorder boxes;
     RecordingHost host;
     DocumentData document;
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 200000;
+    Program().acquisition.acqSettings[9] = 200000;
     EXPECT_FALSE(AllocateAcquisitionBuffers(document, host, 18, 18));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Memory allocation error");
@@ -220,33 +221,36 @@ TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHid
 TEST_F(AcquisitionStateTest, TimeBasePresetTables) {
     RecordingHost host;
     LoadTimeBasePresets(host, 3);
-    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{10, 5, 2, 1, 0.2, 0.1, 0.02, 0.01, 0.002, 0.001}));
-    EXPECT_FLOAT_EQ(g_TimeBasePerDivision[4], 0.01f);
+    EXPECT_EQ(Program().display.timeBaseSteps,
+              (std::array<double, 10>{10, 5, 2, 1, 0.2, 0.1, 0.02, 0.01, 0.002, 0.001}));
+    EXPECT_FLOAT_EQ(Program().document.timeBasePerDivision[4], 0.01f);
     LoadTimeBasePresets(host, 15);
-    EXPECT_EQ(g_TimeBaseSteps[0], 1440);
-    EXPECT_EQ(g_TimeBaseSteps[9], 0.2);
+    EXPECT_EQ(Program().display.timeBaseSteps[0], 1440);
+    EXPECT_EQ(Program().display.timeBaseSteps[9], 0.2);
 
     // Oscilloscope mode takes the rate index; indexes 15 and 16 shorten at every step.
-    g_LoggerOscMode = 1;
+    Program().acquisition.loggerOscMode = 1;
     for (int rateIndex : {15, 16}) {
-        g_AcqSettings[10] = rateIndex;
+        Program().acquisition.acqSettings[10] = rateIndex;
         LoadTimeBasePresets(host, 18);
-        EXPECT_EQ(g_TimeBaseSteps[0], 20);
-        for (int k = 1; k < 10; ++k) EXPECT_LT(g_TimeBaseSteps[k], g_TimeBaseSteps[k - 1]) << rateIndex << " " << k;
+        EXPECT_EQ(Program().display.timeBaseSteps[0], 20);
+        for (int k = 1; k < 10; ++k)
+            EXPECT_LT(Program().display.timeBaseSteps[k], Program().display.timeBaseSteps[k - 1])
+                << rateIndex << " " << k;
     }
-    g_AcqSettings[10] = 7;
+    Program().acquisition.acqSettings[10] = 7;
     LoadTimeBasePresets(host, 0);
-    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{250, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2}));
+    EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{250, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2}));
 }
 
 TEST_F(AcquisitionStateTest, ChannelOnesSpanSpreadsOnlyWhenItIsAPreset) {
     RecordingHost host;
-    g_ChannelTimeSpan = {600, 1, 2, 3, 4, 5};
+    Program().display.channelTimeSpan = {600, 1, 2, 3, 4, 5};
     LoadTimeBasePresets(host, 9);  // 1200, 600, 200, ...
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
-    g_ChannelTimeSpan = {7, 1, 2, 3, 4, 5};
+    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
+    Program().display.channelTimeSpan = {7, 1, 2, 3, 4, 5};
     LoadTimeBasePresets(host, 9);
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
@@ -258,47 +262,47 @@ TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
         {5, 5, 1, 9},   {9, 1, 5, 5}, {-8, -2, -8, -2},   {0, 10, 0, 10},
     };
     for (const Case& c : cases) {
-        g_ChannelSensor[1] = 42;
-        g_SensorMin[42] = c.min;
-        g_SensorMax[42] = c.max;
+        Program().acquisition.channelSensor[1] = 42;
+        Program().sensors.sensorMin[42] = c.min;
+        Program().sensors.sensorMax[42] = c.max;
         MakeChannelRangeSymmetric(2);
-        EXPECT_DOUBLE_EQ(g_SensorMin[42], c.expectedMin) << c.min << " to " << c.max;
-        EXPECT_DOUBLE_EQ(g_SensorMax[42], c.expectedMax) << c.min << " to " << c.max;
+        EXPECT_DOUBLE_EQ(Program().sensors.sensorMin[42], c.expectedMin) << c.min << " to " << c.max;
+        EXPECT_DOUBLE_EQ(Program().sensors.sensorMax[42], c.expectedMax) << c.min << " to " << c.max;
     }
 }
 
 TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
-    g_InputType = 30;
-    g_ChannelSensor = {5, 6, 0, 0, 0, 0};
-    g_SensorMin[5] = -10;
-    g_SensorMax[5] = 10;
-    g_SensorMin[6] = 0;
-    g_SensorMax[6] = 0;
-    g_ChannelScale[1] = 3.0;
+    Program().acquisition.inputType = 30;
+    Program().acquisition.channelSensor = {5, 6, 0, 0, 0, 0};
+    Program().sensors.sensorMin[5] = -10;
+    Program().sensors.sensorMax[5] = 10;
+    Program().sensors.sensorMin[6] = 0;
+    Program().sensors.sensorMax[6] = 0;
+    Program().acquisition.channelScale[1] = 3.0;
     UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 3276.7);
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
-    EXPECT_DOUBLE_EQ(g_ChannelScale[1], 3.0);  // an empty range keeps the previous scale
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[1], -32767.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 3276.7);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 3.0);  // an empty range keeps the previous scale
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0);
 
     const std::pair<double, int> codes[] = {{10.0, 32767}, {10.1, 32767},  {1e300, 32767}, {-11, -32767},
                                             {0.00031, 1},  {-0.00031, -1}, {5.0, 16383}};
     for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(value, 1), code) << value;
 
-    g_InputType = 10;
+    Program().acquisition.inputType = 10;
     UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
-    EXPECT_DOUBLE_EQ(g_ChannelOffset[0], 0.0);
-    g_InputType = 30;
-    g_InstantFrequencyShown = 1;
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
+    Program().acquisition.inputType = 30;
+    Program().document.instantFrequencyShown = 1;
     UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(g_ChannelScale[0], 32767.0);
+    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
 }
 
 TEST_F(AcquisitionStateTest, ChannelNames) {
     AssignViewCaptions();
-    g_SensorName[7] = "Light";
-    g_ChannelSensor = {7, 7, 7, 0, 7, 0};
+    Program().sensors.sensorName[7] = "Light";
+    Program().acquisition.channelSensor = {7, 7, 7, 0, 7, 0};
     struct Case {
         int inputType, channel, analysis;
         std::string name;
@@ -309,8 +313,8 @@ TEST_F(AcquisitionStateTest, ChannelNames) {
         {10, 5, 0, "None Selected"}, {30, 9, 0, "None Selected"},
     };
     for (const Case& c : cases) {
-        g_InputType = c.inputType;
-        g_AnalysisMode = c.analysis;
+        Program().acquisition.inputType = c.inputType;
+        Program().acquisition.analysisMode = c.analysis;
         EXPECT_EQ(GetChannelName(c.channel), c.name) << c.inputType << " " << c.channel;
     }
 }
@@ -319,52 +323,52 @@ TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallF
     RecordingHost host;
     DocumentData document;
     g_LoggerFlags[14] = 1;
-    g_ManualSampling = 1;
-    g_ManualPointCount = 3;
-    g_UnsavedData = 1;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 3;
+    Program().acquisition.unsavedData = 1;
     ClearAllData(document, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"install folder"});
-    EXPECT_EQ(g_ManualPointCount, 3);
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().document.manualPointCount, 3);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
 }
 
 TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) {
     RecordingHost host;
     DocumentData document;
     g_LoggerFlags[14] = 1;
-    g_InputType = 30;
-    g_ManualSampling = 1;
-    g_ManualPointCount = 2;
+    Program().acquisition.inputType = 30;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 2;
     for (auto& channel : document.m_ChannelData) channel = {5, 6, 7, 8};
     OnClearAllData(document, host);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel, (std::vector<int16_t>{0, 0, 0, 8}));
-    EXPECT_EQ(g_ManualPointCount, 0);
+    EXPECT_EQ(Program().document.manualPointCount, 0);
     EXPECT_EQ(host.calls.back(), "repaint");
 }
 
 TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
     RecordingHost host;
     DocumentData document;
-    g_InputType = 10;
-    g_TimeBaseIndex = 18;
-    g_StoppedByLogger = 1;
-    g_ProcessedDataFlags = {0, 1, 0};
-    g_AnalysisMode = 1;
-    g_ChannelSensor[0] = 83;
-    g_UnsavedData = 1;
-    g_SampleCount = 99;
-    g_PaintersRestart = 0;
+    Program().acquisition.inputType = 10;
+    Program().acquisition.timeBaseIndex = 18;
+    Program().document.stoppedByLogger = 1;
+    Program().document.processedDataFlags = {0, 1, 0};
+    Program().acquisition.analysisMode = 1;
+    Program().acquisition.channelSensor[0] = 83;
+    Program().acquisition.unsavedData = 1;
+    Program().acquisition.sampleCount = 99;
+    Program().display.paintersRestart = 0;
     ClearAllData(document, host);
     const std::vector<std::string> expected = {"install folder",     "scope",     "scope",        "fit results",
                                                "exit analysis",      "photogate", "drop counter", "readouts",
                                                "time-base controls", "scales 1",  "measurements", "repaint"};
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(g_ProcessedDataFlags, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(g_StoppedByLogger, 0);
-    EXPECT_EQ(g_UnsavedData, 0);
-    EXPECT_EQ(g_SampleCount, 0);
-    EXPECT_EQ(g_PaintersRestart, 1);
-    EXPECT_EQ(g_TimeBaseIndex, 4);
+    EXPECT_EQ(Program().document.processedDataFlags, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(Program().document.stoppedByLogger, 0);
+    EXPECT_EQ(Program().acquisition.unsavedData, 0);
+    EXPECT_EQ(Program().acquisition.sampleCount, 0);
+    EXPECT_EQ(Program().display.paintersRestart, 1);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 4);
     EXPECT_EQ(document.m_ChannelData[1].size(), 30u * 44100);
 }
 
@@ -372,19 +376,19 @@ TEST_F(AcquisitionStateTest, RefusingToLeaveAnalysisClearsNothing) {
     RecordingHost host;
     host.leaveAnalysis = false;
     DocumentData document;
-    g_AnalysisMode = 1;
-    g_UnsavedData = 1;
+    Program().acquisition.analysisMode = 1;
+    Program().acquisition.unsavedData = 1;
     ClearAllData(document, host);
     EXPECT_EQ(host.calls.back(), "exit analysis");
-    EXPECT_EQ(g_UnsavedData, 1);
+    EXPECT_EQ(Program().acquisition.unsavedData, 1);
 }
 
 TEST_F(AcquisitionStateTest, AutoSamplingRestartsThePollOnlyWhenLeavingManual) {
     RecordingHost host;
-    g_ManualSampling = 1;
+    Program().document.manualSampling = 1;
     OnSamplingAuto(host);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"poll timer 250", "auto"}));
-    EXPECT_EQ(g_ManualSampling, 0);
+    EXPECT_EQ(Program().document.manualSampling, 0);
     host.calls.clear();
     OnSamplingAuto(host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"auto"});

@@ -5,6 +5,7 @@
 #include "state/format_codes.h"
 #include "state/globals_document.h"
 #include "support/message_box_recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(DocumentDataTest, SamplesToWriteByFormat) {
         s.m_FormatParameter = c.parameter;
         s.m_ChannelBufferBytes = 88200;
         s.m_LoggerBufferBytes = 22050;
-        g_SamplingRateF = c.samplingRate;
+        Program().document.samplingRateF = c.samplingRate;
         EXPECT_EQ(s.SamplesToWrite(c.inputType, c.duration), c.expected) << c.what;
     }
     DocumentSettings manual;

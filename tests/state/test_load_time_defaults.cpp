@@ -20,65 +20,66 @@
 namespace {
 
 void CheckLoadTimeValues() {
-    EXPECT_EQ(g_DisplayMode, 1);
-    EXPECT_EQ(g_InputType, 0);
-    EXPECT_EQ(g_LoggerVariant, 5);
-    EXPECT_EQ(g_AcqSettings[9], 24000);
-    EXPECT_EQ(g_AcqSettings[10], 10);
-    EXPECT_EQ(g_TimeBaseIndex, 0);
-    EXPECT_EQ(g_MonitorDuration, 1.0);
-    EXPECT_EQ(g_SoundRate, 44100);
-    EXPECT_EQ(g_GeneratorMaxFrequency, 10000);
-    EXPECT_EQ(g_GeneratorFrequency, (std::array<int, 2>{500, 500}));
-    EXPECT_EQ(g_WaveformMode, 1);
-    EXPECT_EQ(g_SliderMin, -80);
-    EXPECT_EQ(g_SliderMax, 80);
-    EXPECT_EQ(g_PositionBarRange, 10000);
-    EXPECT_EQ(g_ChannelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
-    EXPECT_EQ(g_ChannelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
-    EXPECT_EQ(g_ChannelTimeSpanAlt, g_ChannelTimeSpan);
-    EXPECT_EQ(g_ChannelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
-    EXPECT_EQ(g_DropCounterEnabled, 1);
-    EXPECT_EQ(g_PaintersRestart, 1);
-    EXPECT_EQ(g_PlotWithPoints, 1);
-    EXPECT_EQ(g_PlotWithLines, 1);
-    EXPECT_EQ(g_GainTuningLimit, 70);
-    EXPECT_EQ(g_InputSetupRate, 24000);
-    EXPECT_EQ(g_FontHeightBold, 14);
-    EXPECT_EQ(g_FontHeightLarge, 25);
-    EXPECT_EQ(g_FontHeightHuge, 15);
-    EXPECT_EQ(g_LabelFontHeight, 10);
-    EXPECT_EQ(g_FontHeightCaption, 10);
-    EXPECT_EQ(g_TimeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
+    EXPECT_EQ(Program().display.displayMode, 1);
+    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().acquisition.loggerVariant, 5);
+    EXPECT_EQ(Program().acquisition.acqSettings[9], 24000);
+    EXPECT_EQ(Program().acquisition.acqSettings[10], 10);
+    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
+    EXPECT_EQ(Program().acquisition.monitorDuration, 1.0);
+    EXPECT_EQ(Program().acquisition.soundRate, 44100);
+    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
+    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 500}));
+    EXPECT_EQ(Program().acquisition.waveformMode, 1);
+    EXPECT_EQ(Program().display.sliderMin, -80);
+    EXPECT_EQ(Program().display.sliderMax, 80);
+    EXPECT_EQ(Program().display.positionBarRange, 10000);
+    EXPECT_EQ(Program().display.channelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
+    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(Program().display.channelTimeSpanAlt, Program().display.channelTimeSpan);
+    EXPECT_EQ(Program().display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
+    EXPECT_EQ(Program().acquisition.dropCounterEnabled, 1);
+    EXPECT_EQ(Program().display.paintersRestart, 1);
+    EXPECT_EQ(Program().display.plotWithPoints, 1);
+    EXPECT_EQ(Program().display.plotWithLines, 1);
+    EXPECT_EQ(Program().acquisition.gainTuningLimit, 70);
+    EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
+    EXPECT_EQ(Program().display.fontHeightBold, 14);
+    EXPECT_EQ(Program().display.fontHeightLarge, 25);
+    EXPECT_EQ(Program().display.fontHeightHuge, 15);
+    EXPECT_EQ(Program().display.labelFontHeight, 10);
+    EXPECT_EQ(Program().display.fontHeightCaption, 10);
+    EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
     EXPECT_EQ(g_AmpDivSteps, (std::array<int, 6>{1600, 800, 400, 160, 80, 40}));
-    EXPECT_EQ(g_ScopeColors[kColorBackground], MakeRgb(0, 80, 150));
-    EXPECT_EQ(g_ScopeColors[kColorGrid], MakeRgb(108, 108, 108));
-    EXPECT_EQ(g_ScopeColors[kColorChannel2], MakeRgb(255, 0, 0));
-    EXPECT_EQ(g_ScopeColors[kColorXY21], MakeRgb(255, 128, 64));
-    EXPECT_EQ(g_ScopeColors[kColorExtraTrace], MakeRgb(255, 150, 60));
-    EXPECT_EQ(g_ScopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
-    EXPECT_EQ(g_ScopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
-    EXPECT_EQ(g_MeterPanelColor, MakeRgb(0, 80, 150));
-    EXPECT_EQ(g_MeterTraceColors, (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
-    EXPECT_EQ(g_ScopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
-    EXPECT_EQ(g_HighLabel, "HIGH");
-    EXPECT_EQ(g_ToneCaptionText, "500 Hz Tone");
-    EXPECT_TRUE(g_SensorName[578].empty());
-    EXPECT_TRUE(g_DataFolder.empty());
-    EXPECT_EQ(g_GraphComments[9].text, "");
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(Program().display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
+    EXPECT_EQ(Program().display.scopeColors[kColorChannel2], MakeRgb(255, 0, 0));
+    EXPECT_EQ(Program().display.scopeColors[kColorXY21], MakeRgb(255, 128, 64));
+    EXPECT_EQ(Program().display.scopeColors[kColorExtraTrace], MakeRgb(255, 150, 60));
+    EXPECT_EQ(Program().display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
+    EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
+    EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(0, 80, 150));
+    EXPECT_EQ(Program().display.meterTraceColors,
+              (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
+    EXPECT_EQ(Program().texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
+    EXPECT_EQ(Program().texts.highLabel, "HIGH");
+    EXPECT_EQ(Program().texts.toneCaptionText, "500 Hz Tone");
+    EXPECT_TRUE(Program().sensors.sensorName[578].empty());
+    EXPECT_TRUE(Program().acquisition.dataFolder.empty());
+    EXPECT_EQ(Program().texts.graphComments[9].text, "");
 }
 
 TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeValues(); }
 
 TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
-    g_DisplayMode = 2;
+    Program().display.displayMode = 2;
     g_LoggerFlags[14] = 1;
-    g_ScopeColors[kColorBackground] = 0;
-    g_ChannelScrollPos[3] = 1;
-    g_SensorName[578] = "Temperature";
-    g_GraphComments[9].text = "note";
-    g_DataFolder = "/x";
-    g_HighLabel = "x";
+    Program().display.scopeColors[kColorBackground] = 0;
+    Program().display.channelScrollPos[3] = 1;
+    Program().sensors.sensorName[578] = "Temperature";
+    Program().texts.graphComments[9].text = "note";
+    Program().acquisition.dataFolder = "/x";
+    Program().texts.highLabel = "x";
     RestoreLoadTimeGlobals();
     CheckLoadTimeValues();
     EXPECT_EQ(g_LoggerFlags[14], 0);
@@ -87,25 +88,25 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     g_OscStreamRunning = 1;
     g_FrameReceived = 1;
-    g_DecimationCounter = 0;
+    Program().bufferCycle.decimationCounter = 0;
     g_DrawnHalf = 1;
     g_LoggerType99 = 1;
-    g_EmfFirstBlockDone = 1;
-    g_AnimatedButtons = 0;
-    g_LoggerStopSeen = 1;
-    g_FullDuplex = 1;
-    g_FadeOutRunning = 1;
+    Program().soundInput.emfFirstBlockDone = 1;
+    Program().buttons.animatedButtons = 0;
+    Program().scopeSwitch.loggerStopSeen = 1;
+    Program().scopeSwitch.fullDuplex = 1;
+    Program().scopeSwitch.fadeOutRunning = 1;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(g_OscStreamRunning, 0);
     EXPECT_EQ(g_FrameReceived, 0);
-    EXPECT_EQ(g_DecimationCounter, 9999);
+    EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
     EXPECT_EQ(g_DrawnHalf, 2);
     EXPECT_EQ(g_LoggerType99, 0);
-    EXPECT_EQ(g_EmfFirstBlockDone, 0);
-    EXPECT_EQ(g_AnimatedButtons, 1);
-    EXPECT_EQ(g_LoggerStopSeen, 0);
-    EXPECT_EQ(g_FullDuplex, 0);
-    EXPECT_EQ(g_FadeOutRunning, 0);
+    EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
+    EXPECT_EQ(Program().buttons.animatedButtons, 1);
+    EXPECT_EQ(Program().scopeSwitch.loggerStopSeen, 0);
+    EXPECT_EQ(Program().scopeSwitch.fullDuplex, 0);
+    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
 }
 
 // A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their

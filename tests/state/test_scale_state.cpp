@@ -12,6 +12,7 @@
 #include "state/globals_sensors.h"
 #include "state/load_time_defaults.h"
 #include "state/scale_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -61,16 +62,16 @@ TEST_F(ScaleStateTest, TimeBaseChangeKeepsTheMiddleAndClampsAtTheEnd) {
 }
 
 TEST_F(ScaleStateTest, ApplyingAStepSetsAllChannelsAndRemembersTheSpan) {
-    g_TimeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
     ApplyTimeBaseStep(1, false, 44100);
     for (size_t c = 0; c < 6; ++c) {
-        EXPECT_EQ(g_ChannelTimeSpan[c], 500);
-        EXPECT_FLOAT_EQ(g_ChannelPrevTimeSpan[c], 500);
-        EXPECT_FLOAT_EQ(g_ChannelStartSample[c], 11025);
+        EXPECT_EQ(Program().display.channelTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(Program().painters.channelPrevTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(Program().painters.channelStartSample[c], 11025);
     }
     ApplyTimeBaseStep(0, false, 44100);
-    EXPECT_FLOAT_EQ(g_ChannelStartSample[0], 0);
-    EXPECT_EQ(g_ChannelScrollPos[0], 5000);
+    EXPECT_FLOAT_EQ(Program().painters.channelStartSample[0], 0);
+    EXPECT_EQ(Program().display.channelScrollPos[0], 5000);
 }
 
 TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
@@ -84,40 +85,40 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
         {4000, {500, 250, 125, 50, 25, 12.5}},        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
         {-3, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
     };
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     for (const Case& c : cases) {
-        g_ChannelSensor[0] = 40;
-        g_SensorMin[40] = 0;
-        g_SensorMax[40] = c.range;
+        Program().acquisition.channelSensor[0] = 40;
+        Program().sensors.sensorMin[40] = 0;
+        Program().sensors.sensorMax[40] = c.range;
         RebuildAmpDivTables();
         for (size_t i = 0; i < 6; ++i)
-            EXPECT_NEAR(g_ChannelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
+            EXPECT_NEAR(Program().painters.channelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
     }
 }
 
 TEST_F(ScaleStateTest, SoundcardInputsUseTheDefaultStepsAndUnknownCodesKeepTheirIndex) {
-    g_InputType = 10;
-    g_ChannelSensor[1] = 40;
-    g_SensorMax[40] = 100;
-    g_ChannelAmpCode[1] = 160;
-    g_ChannelAmpStep[2] = 4;
-    g_ChannelAmpCode[2] = 123;
+    Program().acquisition.inputType = 10;
+    Program().acquisition.channelSensor[1] = 40;
+    Program().sensors.sensorMax[40] = 100;
+    Program().display.channelAmpCode[1] = 160;
+    Program().painters.channelAmpStep[2] = 4;
+    Program().display.channelAmpCode[2] = 123;
     RebuildAmpDivTables();
-    EXPECT_FLOAT_EQ(g_ChannelAmpDivTable[1][0], 0.2f);
-    EXPECT_EQ(g_ChannelAmpStep[1], 3);
-    EXPECT_EQ(g_ChannelAmpStep[2], 4);
+    EXPECT_FLOAT_EQ(Program().painters.channelAmpDivTable[1][0], 0.2f);
+    EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
+    EXPECT_EQ(Program().painters.channelAmpStep[2], 4);
 }
 
 TEST_F(ScaleStateTest, OffsetFactor) {
     RebuildAmpDivTables();
-    g_ChannelSliderPos[0] = 40;
-    g_ChannelAmpStep[0] = 5;  // 40 against 1600
+    Program().painters.channelSliderPos[0] = 40;
+    Program().painters.channelAmpStep[0] = 5;  // 40 against 1600
     EXPECT_NEAR(GetChannelOffsetFactor(1), 10.0, 1e-6);
-    g_ChannelAmpStep[0] = 0;
+    Program().painters.channelAmpStep[0] = 0;
     EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.25);
     EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(0), 0.0);
     EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(7), 0.0);
-    g_ChannelAmpDivTable[0].fill(0);
+    Program().painters.channelAmpDivTable[0].fill(0);
     EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.0);
 }
 
@@ -128,40 +129,40 @@ TEST_F(ScaleStateTest, DisplaySampleCountByInput) {
     document.m_Duration = 10;
     EXPECT_EQ(GetDisplaySampleCount(document), 44100);  // soundcard: half the byte size
 
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
-    g_AcqSettings[9] = 1000;
-    g_AcqSettings[10] = 5;
+    Program().acquisition.acqSettings[9] = 1000;
+    Program().acquisition.acqSettings[10] = 5;
     EXPECT_EQ(GetDisplaySampleCount(document), 10000);
-    g_LoggerOscMode = 1;
+    Program().acquisition.loggerOscMode = 1;
     EXPECT_EQ(GetDisplaySampleCount(document), 4000);
     g_LoggerFlags[13] = 1;
     EXPECT_EQ(GetDisplaySampleCount(document), 15000);
 
     g_LoggerFlags = {};
-    g_LoggerOscMode = 0;
+    Program().acquisition.loggerOscMode = 0;
     document.m_Duration = 60;
-    g_SamplingRateF = 3675;
+    Program().document.samplingRateF = 3675;
     EXPECT_EQ(GetDisplaySampleCount(document), 220500);
 
-    g_ManualSampling = 1;
-    g_ManualPointCount = 7;
+    Program().document.manualSampling = 1;
+    Program().document.manualPointCount = 7;
     EXPECT_EQ(GetDisplaySampleCount(document), 7);
-    EXPECT_EQ(g_SampleCount, 7);
+    EXPECT_EQ(Program().acquisition.sampleCount, 7);
 }
 
 TEST_F(ScaleStateTest, AnalysisOfImportedDataLeavesTheBufferSizeAlone) {
     DocumentSettings document;
     document.m_LoggerBufferBytes = 1000;  // 500 samples allocated
     document.m_Duration = 10;
-    g_InputType = 30;
+    Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 1;
     g_LoggerFlags[13] = 1;
-    g_AnalysisMode = 1;
-    g_AcqSettings[9] = 2000;
+    Program().acquisition.analysisMode = 1;
+    Program().acquisition.acqSettings[9] = 2000;
     EXPECT_EQ(GetDisplaySampleCount(document), 500);  // never more than the buffer holds
     EXPECT_EQ(document.m_LoggerBufferBytes, 1000);
-    g_AcqSettings[9] = 100;
+    Program().acquisition.acqSettings[9] = 100;
     EXPECT_EQ(GetDisplaySampleCount(document), 100);
 }
 
@@ -192,28 +193,28 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        g_BoxBlockSamples = -1;
-        g_InputType = c.input;
+        Program().document.boxBlockSamples = -1;
+        Program().acquisition.inputType = c.input;
         g_LoggerFlags[14] = c.usb ? 1 : 0;
-        g_MonitorDuration = c.duration;
-        g_AcqSettings[9] = c.rate;
+        Program().acquisition.monitorDuration = c.duration;
+        Program().acquisition.acqSettings[9] = c.rate;
         SetChannelCountForInput();
-        EXPECT_EQ(g_ChannelCount, c.channels) << c.input << " " << c.duration;
-        EXPECT_FLOAT_EQ(g_SamplingRateF, c.storedRate) << c.input << " " << c.duration;
-        EXPECT_EQ(g_BlockSamples, c.blockSamples) << c.input << " " << c.duration;
-        EXPECT_EQ(g_BoxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
+        EXPECT_EQ(Program().document.channelCount, c.channels) << c.input << " " << c.duration;
+        EXPECT_FLOAT_EQ(Program().document.samplingRateF, c.storedRate) << c.input << " " << c.duration;
+        EXPECT_EQ(Program().document.blockSamples, c.blockSamples) << c.input << " " << c.duration;
+        EXPECT_EQ(Program().document.boxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
     }
-    EXPECT_EQ(g_LoggerVariant, 5);
-    g_MonitorDuration = 86400;
+    EXPECT_EQ(Program().acquisition.loggerVariant, 5);
+    Program().acquisition.monitorDuration = 86400;
     g_LoggerFlags[14] = 0;
     SetChannelCountForInput();
-    EXPECT_EQ(g_BlocksPerSample, 2);
+    EXPECT_EQ(Program().document.blocksPerSample, 2);
 }
 
 TEST_F(ScaleStateTest, FineSpansOfLongRecordsKeepTheirFraction) {
     // A 10-second record's presets are in seconds: the finest spans are below one.
-    g_TimeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
     ApplyTimeBaseStep(5, false, 24000);
-    EXPECT_FLOAT_EQ(g_ChannelTimeSpan[0], 0.2f);
-    EXPECT_EQ(FindScaleStep(g_ChannelTimeSpan[0], g_TimeBaseSteps.data(), 10), 5);
+    EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], 0.2f);
+    EXPECT_EQ(FindScaleStep(Program().display.channelTimeSpan[0], Program().display.timeBaseSteps.data(), 10), 5);
 }

@@ -9,6 +9,7 @@
 #include "tools/cooling_energy.h"
 #include "tools/drop_counter.h"
 #include "tools/heat_tools.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(HeatTools, PercentageErrorAndTheTwoPointLaw) {
 TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
     RestoreLoadTimeGlobals();
     // 10 samples a second for 200 s; channel 1 volts, 2 amps, 3 degrees, each x 1000 in its codes.
-    g_ChannelScale = {1000, 1000, 1000, 1, 1, 1};
+    Program().acquisition.channelScale = {1000, 1000, 1000, 1, 1, 1};
     const int n = 2000;
     const double volts = 6.0, amps = 2.0, mass = 0.1, c = 4200;
     std::vector<int16_t> v(n), a(n), t(n);
@@ -62,7 +63,7 @@ TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
 
 TEST(HeatTools, MeansTakeOneSampleWhenThePointsShareIt) {
     RestoreLoadTimeGlobals();
-    g_ChannelScale = {1000, 1, 1, 1, 1, 1};
+    Program().acquisition.channelScale = {1000, 1, 1, 1, 1, 1};
     const std::vector<int16_t> codes = {1000, 2000, 3000, 4000};
     EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, 2, 2), 3.0);
     EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, 3, 1), 2.5);

@@ -7,6 +7,7 @@
 #include "state/globals_acquisition.h"
 #include "state/load_time_defaults.h"
 #include "tools/photogate.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ class PhotogateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        g_ChannelScale = {1000, 1000, 3000, 1, 1, 1};
-        g_ChannelOffset = {0, 0, 0, 0, 0, 0};
+        Program().acquisition.channelScale = {1000, 1000, 3000, 1, 1, 1};
+        Program().acquisition.channelOffset = {0, 0, 0, 0, 0, 0};
     }
 };
 
@@ -204,7 +205,7 @@ MotionRun RunMotion(const std::vector<int16_t>& signal, int n, int block, double
 }
 
 TEST_F(PhotogateTest, EdgeVelocitiesAreTheSpacingOverTheSamplesBetweenEdges) {
-    g_ChannelScale = {1000, 30000, 3000, 1, 1, 1};
+    Program().acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
     const std::vector<int16_t> signal = Fence(4000, {500, 1500, 2500});
     const MotionRun run = RunMotion(signal, 4000, 4000, 0.01, 10000);
     // Two edges 1000 samples apart: 0.01 m over 1001 samples at 10000/s.
@@ -218,7 +219,7 @@ TEST_F(PhotogateTest, EdgeVelocitiesAreTheSpacingOverTheSamplesBetweenEdges) {
 }
 
 TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
-    g_ChannelScale = {1000, 3000, 3000, 1, 1, 1};
+    Program().acquisition.channelScale = {1000, 3000, 3000, 1, 1, 1};
     const double g = 9.8, spacing = 0.01, rate = 10000;
     // The fence starts falling from rest; edge k passes the gate at t = sqrt(2 k s / g).
     std::vector<int> edges;
@@ -252,7 +253,7 @@ TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
 }
 
 TEST_F(PhotogateTest, AStoppedFenceShowsNoVelocity) {
-    g_ChannelScale = {1000, 30000, 3000, 1, 1, 1};
+    Program().acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
     // Two edges, then the fence stands still for longer than the screen.
     std::vector<int16_t> signal = Fence(3000, {500, 1500});
     signal.resize(12000, 5000);
