@@ -103,17 +103,21 @@ function(vantiro_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# vantiro_floor(NAME [BELOW floor ...] [EXCLUDE file ...])
+# vantiro_floor(NAME [FOLDERS folder ...] [BELOW floor ...] [EXCLUDE file ...])
 # The libraries of the calling folder's floor, from its .cpp files (a new file joins without a CMake edit):
 # vantiro_NAME_core holds the files that include no wx header and links the window-free libraries of the
 # floors BELOW; vantiro_NAME holds the files that include a wx header (only when the GUI is built) and links
 # vantiro_NAME_core and the floors BELOW. A part without files is an interface library that only links.
-# Files listed after EXCLUDE are left to the folder's own targets. In the layer check build each library is
+# FOLDERS names subfolders whose .cpp files belong to the floor too. Files listed after EXCLUDE are left to the folder's own targets. In the layer check build each library is
 # shared and linked with -Wl,--no-undefined, so a reference to a floor above (or to the window part from
 # the window-free one) fails to link.
 function(vantiro_floor name)
-  cmake_parse_arguments(F "" "" "BELOW;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(F "" "" "FOLDERS;BELOW;EXCLUDE" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS F_FOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   set(core_sources)
   set(window_sources)
   foreach(source IN LISTS sources)

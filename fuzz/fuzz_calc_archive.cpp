@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/archive.h"
-#include "shell/calc_archive.h"
+#include "shell/app/calc_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DocumentSamples document = [] {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/data_file_loading.h"
+#include "shell/app/data_file_loading.h"
 #include "state/globals_file_state.h"
 #include "state/load_time_defaults.h"
 #include "support/quiet_acquisition_host.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "shell/quick_settings_file.h"
-#include "shell/quick_settings_runner.h"
+#include "shell/app/quick_settings_file.h"
+#include "shell/app/quick_settings_runner.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/data_file_loading.h"
+#include "shell/app/data_file_loading.h"
 #include "state/acquisition_state.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"

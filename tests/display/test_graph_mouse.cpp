@@ -12,7 +12,7 @@
 #include "display/graph_mouse.h"
 #include "display/move_to_point.h"
 #include "painter_test_fixture.h"
-#include "shell/paint_result.h"
+#include "shell/view/paint_result.h"
 #include "state/acquisition_state.h"
 #include "state/globals_mouse.h"
 #include "state/scale_state.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/scope_painter.h"
-#include "shell/paint_result.h"
+#include "shell/view/paint_result.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_gain_tuning.h"

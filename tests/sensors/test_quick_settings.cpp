@@ -1,8 +1,8 @@
 // The jw.ini token reader and the section runner with its keys.
 #include "sensor_files_fixture.h"
 
-#include "shell/quick_settings_file.h"
-#include "shell/quick_settings_runner.h"
+#include "shell/app/quick_settings_file.h"
+#include "shell/app/quick_settings_runner.h"
 #include "state/acquisition_state.h"
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"

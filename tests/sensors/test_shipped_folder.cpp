@@ -6,7 +6,7 @@
 
 #include "sensors/auto_id_files.h"
 #include "sensors/sensor_files.h"
-#include "shell/quick_settings_file.h"
+#include "shell/app/quick_settings_file.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 

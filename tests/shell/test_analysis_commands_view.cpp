@@ -11,7 +11,7 @@
 #include "analysis/statistics.h"
 #include "analysis/transforms.h"
 #include "sensors/install_folder.h"
-#include "shell/form_controls.h"
+#include "shell/view/form_controls.h"
 #include "state/globals_mouse.h"
 #include "support/resident_memory.h"
 #include "state/program_state.h"

@@ -5,7 +5,7 @@
 
 #include "analysis_view_fixture.h"
 #include "analysis/analysis_commands.h"
-#include "shell/main_menu.h"
+#include "shell/menus/main_menu.h"
 #include "state/globals_mouse.h"
 #include "state/program_state.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
-#include "shell/calc_archive.h"
+#include "shell/app/calc_archive.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "sensors/install_folder.h"
-#include "shell/vantiro_doc.h"
+#include "shell/app/vantiro_doc.h"
 #include "state/data_file_format.h"
 #include "state/globals_file_state.h"
 #include "support/view_fixture.h"

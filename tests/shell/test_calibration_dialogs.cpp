@@ -10,7 +10,7 @@
 #include "sensor_dialog_test_support.h"
 #include "sensors/sensor_help_texts.h"
 #include "sensors/setup_pictures.h"
-#include "shell/calibration_dialogs.h"
+#include "shell/dialogs/calibration_dialogs.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
 #include "state/globals_sensors.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_rows.h"
-#include "shell/main_menu.h"
-#include "shell/quick_settings_catalogue.h"
+#include "shell/menus/command_rows.h"
+#include "shell/menus/main_menu.h"
+#include "shell/app/quick_settings_catalogue.h"
 #include "support/view_fixture.h"
 
 namespace {

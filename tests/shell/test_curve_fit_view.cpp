@@ -9,7 +9,7 @@
 #include "analysis/curve_fit_commands.h"
 #include "analysis_view_fixture.h"
 #include "display/mem_dc.h"
-#include "shell/curve_fit_dialogs.h"
+#include "shell/dialogs/curve_fit_dialogs.h"
 #include "state/document_data.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"

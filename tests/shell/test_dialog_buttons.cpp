@@ -8,11 +8,11 @@
 #include <string>
 
 #include "acquisition/port_select_dialog.h"
-#include "shell/calibration_dialogs.h"
-#include "shell/drop_counter_dialogs.h"
-#include "shell/heat_dialogs.h"
-#include "shell/input_edit_dialog.h"
-#include "shell/sensor_conversion_dialogs.h"
+#include "shell/dialogs/calibration_dialogs.h"
+#include "shell/dialogs/drop_counter_dialogs.h"
+#include "shell/dialogs/heat_dialogs.h"
+#include "shell/dialogs/input_edit_dialog.h"
+#include "shell/dialogs/sensor_conversion_dialogs.h"
 #include "support/view_fixture.h"
 
 namespace {

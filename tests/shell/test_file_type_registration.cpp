@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
-#include "shell/file_type_registration.h"
+#include "shell/app/file_type_registration.h"
 #include "support/temp_folder.h"
 
 namespace {

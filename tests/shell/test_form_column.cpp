@@ -16,8 +16,8 @@
 #include <iterator>
 #include <string>
 
-#include "shell/form_controls.h"
-#include "shell/main_menu.h"
+#include "shell/view/form_controls.h"
+#include "shell/menus/main_menu.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_display.h"

@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include "shell/comment_dialog.h"
-#include "shell/form_test.h"
+#include "shell/dialogs/comment_dialog.h"
+#include "shell/view/form_test.h"
 #include "state/data_file_format.h"
 #include "state/document_data.h"
 #include "state/globals_display.h"

@@ -19,10 +19,10 @@
 #include <wx/textctrl.h>
 
 #include "display/graph_mouse.h"
-#include "shell/form_controls.h"
-#include "shell/form_test.h"
-#include "shell/main_menu.h"
-#include "shell/view_sound_io.h"
+#include "shell/view/form_controls.h"
+#include "shell/view/form_test.h"
+#include "shell/menus/main_menu.h"
+#include "shell/view/view_sound_io.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"

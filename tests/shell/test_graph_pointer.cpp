@@ -16,7 +16,7 @@
 #include <wx/utils.h>
 
 #include "sensors/install_folder.h"
-#include "shell/form_test.h"
+#include "shell/view/form_test.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_display.h"

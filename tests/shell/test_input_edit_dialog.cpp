@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/wx_services.h"
-#include "shell/input_edit_dialog.h"
+#include "shell/dialogs/input_edit_dialog.h"
 #include "support/modal_run.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "acquisition/input_sources.h"
 #include "display/title_dialog.h"
-#include "shell/form_controls.h"
-#include "shell/main_menu.h"
+#include "shell/view/form_controls.h"
+#include "shell/menus/main_menu.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
 #include "state/globals_document.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/main_menu.h"
+#include "shell/menus/main_menu.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "support/recorded_document.h"

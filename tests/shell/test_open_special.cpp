@@ -2,7 +2,7 @@
 // asking, and which files can be shown beside graph 1's.
 #include <gtest/gtest.h>
 
-#include "shell/open_special.h"
+#include "shell/app/open_special.h"
 #include "state/globals_texts.h"
 #include "state/load_time_defaults.h"
 #include "state/program_state.h"

@@ -5,7 +5,7 @@
 #include <wx/frame.h>
 #include <wx/print.h>
 
-#include "shell/preview_frame.h"
+#include "shell/view/preview_frame.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "shell/preview_frame.h"
+#include "shell/view/preview_frame.h"
 
 namespace {
 

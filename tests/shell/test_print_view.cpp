@@ -13,9 +13,9 @@
 #include <wx/toplevel.h>
 
 #include "display/title_dialog.h"
-#include "shell/form_printout.h"
-#include "shell/main_menu.h"
-#include "shell/preview_frame.h"
+#include "shell/view/form_printout.h"
+#include "shell/menus/main_menu.h"
+#include "shell/view/preview_frame.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"

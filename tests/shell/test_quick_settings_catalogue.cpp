@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
-#include "shell/quick_settings_catalogue.h"
-#include "shell/quick_settings_file.h"
-#include "shell/user_experiments.h"
+#include "shell/app/quick_settings_catalogue.h"
+#include "shell/app/quick_settings_file.h"
+#include "shell/app/user_experiments.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_display.h"

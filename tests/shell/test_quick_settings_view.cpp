@@ -8,14 +8,14 @@
 #include <string>
 
 #include "sensors/install_folder.h"
-#include "shell/main_menu.h"
-#include "shell/quick_settings_catalogue.h"
-#include "shell/vantiro_doc.h"
+#include "shell/menus/main_menu.h"
+#include "shell/app/quick_settings_catalogue.h"
+#include "shell/app/vantiro_doc.h"
 #include "state/data_file_format.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
 #include "state/globals_sensors.h"
-#include "shell/drop_counter_dialogs.h"
+#include "shell/dialogs/drop_counter_dialogs.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"

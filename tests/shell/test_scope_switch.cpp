@@ -9,10 +9,10 @@
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 
-#include "shell/form_controls.h"
-#include "shell/sensor_setup_dialogs.h"
-#include "shell/vantiro_doc.h"
-#include "shell/view_sound_io.h"
+#include "shell/view/form_controls.h"
+#include "shell/dialogs/sensor_setup_dialogs.h"
+#include "shell/app/vantiro_doc.h"
+#include "shell/view/view_sound_io.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_document.h"

@@ -1,7 +1,7 @@
 // The scope switch's logger channel table, its no-sensor check and the photogate check.
 #include <gtest/gtest.h>
 
-#include "shell/scope_switch_rules.h"
+#include "shell/app/scope_switch_rules.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "sensor_dialog_test_support.h"
 #include "sensors/sensor_help_texts.h"
-#include "shell/help_index_dialogs.h"
-#include "shell/sensor_setup_dialogs.h"
+#include "shell/dialogs/help_index_dialogs.h"
+#include "shell/dialogs/sensor_setup_dialogs.h"
 #include "support/modal_dialog_answerer.h"
 
 namespace {

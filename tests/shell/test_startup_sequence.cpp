@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "shell/startup_sequence.h"
+#include "shell/app/startup_sequence.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "analysis/channel_transformations.h"
 #include "analysis_view_fixture.h"
-#include "shell/transformation_dialogs.h"
+#include "shell/dialogs/transformation_dialogs.h"
 #include "state/globals_mouse.h"
 #include "state/program_state.h"
 

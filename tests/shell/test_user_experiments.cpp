@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/user_experiments.h"
+#include "shell/app/user_experiments.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/archive.h"
-#include "shell/quick_settings_catalogue.h"
-#include "shell/sensor_setup_dialogs.h"
-#include "shell/vantiro_doc.h"
-#include "shell/view_sound_io.h"
-#include "shell/drop_counter_dialogs.h"
+#include "shell/app/quick_settings_catalogue.h"
+#include "shell/dialogs/sensor_setup_dialogs.h"
+#include "shell/app/vantiro_doc.h"
+#include "shell/view/view_sound_io.h"
+#include "shell/dialogs/drop_counter_dialogs.h"
 #include "acquisition/input_sources.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"

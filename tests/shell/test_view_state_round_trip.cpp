@@ -8,8 +8,8 @@
 #include <limits>
 #include <map>
 
-#include "shell/data_file_loading.h"
-#include "shell/view_state_capture.h"
+#include "shell/app/data_file_loading.h"
+#include "shell/app/view_state_capture.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"

@@ -1,0 +1,439 @@
+// The view's file commands: Open, Save, Save for Printing, the silent save, the save questions and the
+// settings loaders.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/radiobut.h>
+#include <wx/window.h>
+
+#include "acquisition/logger_services.h"
+#include "analysis/analysis_mode.h"
+#include "display/title_dialog.h"
+#include "platform/message_box.h"
+#include "platform/text_encoding.h"
+#include "platform/wx_services.h"
+#include "sensors/install_folder.h"
+#include "shell/app/data_file_loading.h"
+#include "shell/view/form_controls.h"
+#include "shell/view/form_test.h"
+#include "shell/app/vantiro_doc.h"
+#include "shell/app/view_state_capture.h"
+#include "state/data_file_format.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buttons.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_display.h"
+#include "state/globals_document.h"
+#include "state/globals_file_state.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/program_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPollTimer = 24;
+
+std::string Extension() { return Program().acquisition.loggerVariant == 5 ? "vq6" : "vq3"; }
+std::string SilentName(const std::string& stem) { return stem + "." + Extension(); }
+
+std::string FolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::string text = folder.string();
+    if (!text.empty() && text.back() != '/') text += '/';
+    return text;
+}
+
+// What loading and saving ask of the view, over the form's controls and the view's commands. Before
+// the view's set-up the generator commands only keep the modes the file carries.
+class FormFileStateHost : public FileStateHost {
+public:
+    explicit FormFileStateHost(CFormTest& view) : m_view(view) {}
+
+    int DisplayedChannelCount() override { return Program().document.channelCount; }
+    int DisplaySampleCount() override { return m_view.GetDisplaySampleCount(); }
+    int ViewLoggerRate() override { return m_view.m_LoggerViewRate; }
+    bool AutoRadioSelected() override {
+        return m_view.SetUpDone() ? m_view.Controls().Radio(IDC_AUTO_RADIO)->GetValue()
+                                  : Program().document.manualSampling == 0;
+    }
+    void SelectSamplingRadio(bool autoSelected) override {
+        if (!m_view.SetUpDone()) return;
+        m_view.Controls().Radio(IDC_AUTO_RADIO)->SetValue(autoSelected);
+        m_view.Controls().Radio(IDC_MANUAL_RADIO)->SetValue(!autoSelected);
+    }
+    void SetOscCheck(bool checked) override {
+        m_view.m_nOscCheck = checked ? 1 : 0;
+        if (m_view.SetUpDone()) m_view.Controls().Check(IDC_OSC_CHECK)->SetValue(checked);
+    }
+    void ControlsFromVariables() override {
+        if (m_view.SetUpDone()) m_view.DoDataExchange(false);
+    }
+    void OnWaveformGenerator() override {
+        if (m_view.SetUpDone())
+            m_view.OnWaveformGenerator();
+        else
+            Program().acquisition.waveformMode = 1;
+    }
+    void OnHarmonicsGenerator() override {
+        if (m_view.SetUpDone())
+            m_view.OnHarmonicsGenerator();
+        else
+            Program().acquisition.waveformMode = 0;
+    }
+    void OnGeneratorThirdMode() override {
+        if (m_view.SetUpDone())
+            m_view.OnGeneratorThirdMode();
+        else
+            Program().acquisition.waveformMode = 0;
+    }
+    void OnPlotPenThick() override { Program().painters.thickTraces = 1; }
+    void UpdateChannelScales() override { m_view.UpdateChannelScales(); }
+    void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
+    void PadChannelBufferStarts() override {
+        if (CVantiroDoc* doc = m_view.GetDocument())
+            ::PadChannelBufferStarts(*doc, m_view.GetDisplaySampleCount(), Program().acquisition.sampleCount,
+                                     Program().document.channelCount);
+    }
+    void RefreshGeneratorControls(int pointerOption) override {
+        if (m_view.SetUpDone()) m_view.RefreshGeneratorControls(pointerOption);
+    }
+    void LoadTimeBasePresets(int durationIndex) override { m_view.LoadTimeBasePresets(durationIndex); }
+    void UpdateScaleControls(int displayMode) override {
+        if (m_view.SetUpDone()) m_view.UpdateScaleControls(displayMode);
+    }
+    void SyncChannelRadios() override {
+        if (m_view.SetUpDone()) m_view.SyncChannelRadios();
+    }
+    void ReloadSensorCatalogue(int sensorSet) override { m_view.LoadAutoIdTable(sensorSet); }
+    // As the quick-settings runner does: the box counts as present unless the probe is switched on.
+    int DetectSerialBox() override { return m_view.SerialBoxProbeOn() ? (m_view.DetectSerialBox() ? 1 : 0) : 1; }
+    void RedrawFitOverlay() override { m_view.RefitFitOverlays(); }
+    void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
+    void DrawView() override {
+        if (m_view.SetUpDone()) m_view.Repaint();
+    }
+    int SensorSet() override { return m_view.m_nSensorSet; }
+
+private:
+    CFormTest& m_view;
+};
+
+}  // namespace
+
+void CFormTest::StoreViewInDocument() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    FormFileStateHost host(*this);
+    ::StoreViewInDocument(*doc, host);
+}
+
+void CFormTest::ApplyDocumentToView() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    FormFileStateHost host(*this);
+    ::ApplyDocumentToView(*doc, host, Program().acquisition.loggerVariant == 5);
+}
+
+bool CFormTest::SaveDocumentToPath(const std::string& path) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    StoreViewInDocument();
+    std::string message;
+    if (SaveDocumentFile(*doc, path, &message)) return true;
+    // Nothing else tells the user that this file is missing.
+    platform::MessageBox(platform::PathForMessage("The data could not be saved to " + path + ".\n" + message),
+                         "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+int CFormTest::AskSaveBufferedData() { return AskSaveQuestion(false); }
+int CFormTest::AskSaveBufferedDataOrCancel() { return AskSaveQuestion(true); }
+
+int CFormTest::AskSaveQuestion(bool withCancel) {
+    if (Program().acquisition.unsavedData != 1) return platform::IDNO;
+    const int answer =
+        platform::MessageBox("Some data are detected in the buffer! Do you want to save the data first?", "Save Data",
+                             (withCancel ? platform::MB_YESNOCANCEL : platform::MB_YESNO) | platform::MB_ICONQUESTION);
+    if (answer == platform::IDCANCEL) return platform::IDCANCEL;
+    StopCaptureAndGenerator();
+    if (answer == platform::IDYES) {
+        OnFileSaveAs();
+        return Program().acquisition.unsavedData ? platform::IDCANCEL : platform::IDYES;
+    }
+    Program().acquisition.unsavedData = 0;
+    return platform::IDNO;
+}
+
+void CFormTest::StopCaptureAndGenerator() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    if (doc->m_CaptureRunning) {
+        OnScopeOnOff();
+        doc->m_CaptureRunning = 0;
+    }
+    doc->m_GeneratorRunning = false;
+}
+
+std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) {
+    int& firstUse = forSaving ? Program().files.saveDialogFirstUse : Program().files.openDialogFirstUse;
+    std::string folder = forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder;
+    if (firstUse || folder.empty()) {
+        ChangeToInstallFolder();
+        folder = (fs::current_path() / "Data").string();
+    }
+    const std::string ext = Extension();
+    const std::string filter =
+        "Vantiro Data File (*." + ext + ")|*." + ext + (forSaving ? std::string() : "|All Files (*.*)|*.*");
+    // The proposed name is a stored text (the scope title); the folder and the answer are file names.
+    wxFileDialog dialog(GetFrame(), forSaving ? "Save As" : "Open", platform::PathToWx(folder),
+                        platform::ToWx(proposed), platform::ToWx(filter),
+                        forSaving ? wxFD_SAVE : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+    if (dialog.ShowModal() != wxID_OK) return {};
+    std::string path = platform::PathFromWx(dialog.GetPath());
+    // GTK's chooser may not have taken a name set before it was shown; its parts hold it.
+    if (path.empty() && !dialog.GetFilename().empty())
+        path = (fs::path(platform::PathFromWx(dialog.GetDirectory())) / platform::PathFromWx(dialog.GetFilename()))
+                   .string();
+    if (path.empty()) return {};
+    // A name typed without an extension gets the data-file extension.
+    if (forSaving && fs::path(path).extension().empty()) path += "." + ext;
+    firstUse = 0;
+    const std::string chosen = FolderOf(path);
+    if (chosen.size() < 260) (forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder) = chosen;
+    return path;
+}
+
+void CFormTest::OnFileSaveAs() {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    StoreViewInDocument();
+    std::string path;
+    for (;;) {
+        path = AskFileName(true, Program().painters.scopeTitle);
+        if (path.empty()) return;
+        std::error_code ec;
+        if (!fs::exists(path, ec)) break;
+        const int answer =
+            platform::MessageBox(platform::PathForMessage("Do you want to replace the existing " + path + "?"),
+                                 "Vantiro", platform::MB_YESNO | platform::MB_ICONWARNING);
+        if (answer == platform::IDYES) break;
+    }
+    std::string message;
+    if (!SaveDocumentFile(*doc, path, &message)) {
+        platform::MessageBox(platform::PathForMessage("The file " + path + " could not be saved.\n" + message),
+                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    Program().acquisition.unsavedData = 0;
+}
+
+void CFormTest::OnSaveForPrinting() {
+    EditPrintParticulars(GetFrame(), Program().files.printTexts, Program().painters.scopeTitle);
+    if (SetUpDone()) DoDataExchange(false);
+    OnFileSaveAs();
+}
+
+void CFormTest::OnOpenWithSettings() {
+    if (CVantiroDoc* doc = GetDocument()) doc->m_OpenWithSettings = !doc->m_OpenWithSettings;
+}
+void CFormTest::OnSaveWithSettings() {
+    if (CVantiroDoc* doc = GetDocument()) doc->m_SaveWithSettings = !doc->m_SaveWithSettings;
+}
+void CFormTest::OnSaveWithAllSoundcardSettings() {
+    Program().files.saveAllSoundcard = !Program().files.saveAllSoundcard;
+}
+
+bool CFormTest::PrepareForOpening() {
+    if (g_LoggerFlags[13]) {
+        platform::MessageBox("Please stop importing file before opening any files.", "Vantiro", platform::MB_OK);
+        return false;
+    }
+    Program().painters.logicScopeOn = 0;
+    if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return false;
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    doc->m_ChannelCount = Program().document.channelCount;
+    if (Program().gainTuning.gainControlShown) OnGainControl();
+    if (doc->m_CaptureRunning) {
+        OnScopeOnOff();
+        doc->m_CaptureRunning = 0;
+    }
+    return true;
+}
+
+void CFormTest::ParkLoggerSetup() {
+    if (g_LoggerFlags[14] && !Program().document.importReplacedSetup && !Program().files.dataTransformed &&
+        !Program().document.kyrsetSaved) {
+        Program().document.kyrsetSaved = 1;
+        SaveDocumentToPath(SilentName("kyrset"));
+    }
+}
+
+bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    const LoadReport report = LoadDataFile(*doc, *this, path);
+    if (report.outcome == LoadOutcome::Missing) {
+        if (reportMissing)
+            platform::MessageBox("File not found!", "File Not Found - " + platform::PathForMessage(path),
+                                 platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    if (report.outcome != LoadOutcome::Loaded) {
+        platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    // The opened file names the document, and the window's title with it.
+    std::error_code ec;
+    const fs::path full = fs::absolute(path, ec);
+    const wxString name = platform::PathToWx(ec ? path : full.string());
+    doc->SetTitle(wxFileNameFromPath(name));
+    doc->SetFilename(name, true);
+    return true;
+}
+
+void CFormTest::WaitForLoggerReply() {
+    KillTimer(kPollTimer);
+    for (int step = 0; step < 200 && m_Link.m_LinkState.m_ReplyPending.load(std::memory_order_acquire); ++step)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void CFormTest::RestoreTwoDecimals() {
+    CVantiroDoc* doc = GetDocument();
+    for (size_t c = 0; c < 3 && doc; ++c) {
+        Program().document.twoDecimals[c] = doc->m_TwoDecimals[c];
+        if (Program().document.twoDecimals[c]) {
+            const int sensor = std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
+            Program().sensors.sensorDecimals[static_cast<size_t>(sensor)] = 2;
+        }
+    }
+}
+
+void CFormTest::OnFileOpen() {
+    if (!PrepareForOpening()) return;
+    const std::string path = AskFileName(false, "");
+    if (path.empty()) return;
+    ParkLoggerSetup();
+    if (!ReadDataFile(path, true)) return;
+    const bool logger = Program().acquisition.loggerVariant == 5;
+    if (logger) WaitForLoggerReply();
+    ApplyDocumentToView();
+    if (logger) RestoreLoggerChannelSetup();
+    RestoreTwoDecimals();
+}
+
+bool CFormTest::OpenStartupFile() { return OpenDataFile(m_strStartupFile); }
+
+bool CFormTest::OpenDataFile(const std::string& path) {
+    if (!PrepareForOpening()) return false;
+    ParkLoggerSetup();
+    // The title is a stored text: the file's name in the data files' code page (a name that is not
+    // UTF-8 is kept as it is, most likely it is in that code page already).
+    const std::string name = fs::path(path).filename().string();
+    Program().painters.scopeTitle = platform::IsUtf8(name) ? platform::Utf8ToWindows1252(name) : name;
+    if (!ReadDataFile(path, true)) return false;
+    ApplyDocumentToView();
+    RestoreTwoDecimals();
+    return true;
+}
+
+void CFormTest::RestoreLoggerChannelSetup() {
+    Program().files.loggerEnabledCount = 0;
+    for (size_t c = 0; c < 4; ++c)
+        Program().files.loggerChannelInUse[c] = Program().acquisition.channelSensor[c] > 0 ? 1 : 0;
+    for (int k = 1; k <= 5; ++k) {
+        const int sensor = Program().acquisition.channelSensor[static_cast<size_t>(k - 1)];
+        Program().acquisition.acqSettings[static_cast<size_t>(k)] = sensor != 0 ? 1 : 0;
+        m_ChannelSensorCode[static_cast<size_t>(k - 1)] = sensor;
+        if (sensor != 0) {
+            ++Program().files.loggerEnabledCount;
+            Program().files.loggerHighestChannel = k;
+        }
+    }
+    LoggerLinkState& link = m_Link.m_LinkState;
+    int mask = link.m_ChannelSetup.channelMask.load(std::memory_order_acquire);
+    for (int k = 1; k <= 5; ++k) {
+        const size_t c = static_cast<size_t>(k - 1);
+        const bool enabled = Program().acquisition.acqSettings[static_cast<size_t>(k)] != 0;
+        const int bit = 1 << c;
+        if (k == 4) {
+            // Channel 4 keeps its bit when it has no sensor; the box's own sensor reserves it.
+            if (!enabled) continue;
+            if (link.m_InternalTemperatureOn.load(std::memory_order_acquire)) {
+                mask &= ~bit;
+                continue;
+            }
+        }
+        if (enabled) {
+            mask |= bit;
+            link.m_ChannelSetup.codes[c].store(SensorIdToGroupCode(Program().acquisition.channelSensor[c]),
+                                               std::memory_order_release);
+        } else {
+            mask &= ~bit;
+        }
+    }
+    link.m_ChannelSetup.channelMask.store(mask, std::memory_order_release);
+    Program().files.infoReplyPending = 1;
+    link.m_AwaitingInfo.store(true, std::memory_order_release);
+    link.m_SetupUnacknowledged.store(true, std::memory_order_release);
+    SetTimer(kPollTimer, 1000);
+}
+
+bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
+    if (g_LoggerFlags[13]) return false;
+    Program().painters.logicScopeOn = 0;
+    Program().painters.scopeTitle.clear();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        // The caller's banner would name a file that was never loaded.
+        platform::MessageBox(
+            platform::PathForMessage("The settings file " + path + " was not found; the current settings stay."),
+            "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    Program().document.importReplacedSetup = 0;
+    Program().files.dataTransformed = 0;
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return false;
+    const LoadReport report = LoadDataFile(*doc, *this, path, [this, doc] {
+        if (doc->m_CaptureRunning) {
+            doc->m_CaptureRunning = 0;
+            if (Program().buttons.animatedButtons) {
+                StartButtonAnimation(171);
+                if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+            }
+        }
+    });
+    if (report.outcome != LoadOutcome::Loaded) {
+        platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        return false;
+    }
+    const bool logger = Program().acquisition.loggerVariant == 5 && startedByView;
+    if (logger) WaitForLoggerReply();
+    ApplyDocumentToView();
+    if (logger) RestoreLoggerChannelSetup();
+    RestoreTwoDecimals();
+    return true;
+}
+
+bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
+    if (g_LoggerFlags[13]) return false;
+    ChangeToInstallFolder();
+    return LoadSettingsFile(InstallFolderPath() + name, Program().acquisition.viewReady != 0);
+}
+
+bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSettingsFile(path, true); }
+
+void CFormTest::ReloadAnalysisBackup() {
+    if (g_LoggerFlags[14]) return;
+    ChangeToInstallFolder();
+    // The backup lies in the user's data folder, where analysis mode wrote it.
+    const std::string backup = AnalysisBackupPath();
+    if (!backup.empty()) LoadSettingsFromPath(backup);
+}

@@ -1,0 +1,74 @@
+// The view's members for the shared acquisition state and reset, and what the reset asks of the view.
+#include <wx/radiobut.h>
+
+#include <algorithm>
+
+#include "sensors/install_folder.h"
+#include "sensors/sensor_codes.h"
+#include "shell/view/ctrl_panel.h"
+#include "shell/view/form_controls.h"
+#include "analysis/analysis_mode.h"
+#include "shell/view/form_test.h"
+#include "state/globals_painters.h"
+#include "shell/app/vantiro_doc.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_file_state.h"
+#include "state/globals_tools.h"
+#include "state/acquisition_state.h"
+#include "state/samples_per_sweep.h"
+#include "state/program_state.h"
+
+int CFormTest::MaxDurationIndex(int inputType) { return ::MaxDurationIndex(inputType); }
+
+bool CFormTest::AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) {
+    CVantiroDoc* doc = GetDocument();
+    return doc && ::AllocateAcquisitionBuffers(*doc, *this, maxDurationIndex, durationIndex);
+}
+
+void CFormTest::LoadTimeBasePresets(int durationIndex) { ::LoadTimeBasePresets(*this, durationIndex); }
+
+void CFormTest::ClearAllData() {
+    if (CVantiroDoc* doc = GetDocument()) ::ClearAllData(*doc, *this);
+}
+
+void CFormTest::OnClearAllData() {
+    if (CVantiroDoc* doc = GetDocument()) ::OnClearAllData(*doc, *this);
+}
+
+void CFormTest::OnSamplingAuto() { ::OnSamplingAuto(*this); }
+void CFormTest::UpdateChannelScales() { ::UpdateChannelScales(); }
+int CFormTest::ValueToSampleCode(double value, int row) { return ::ValueToSampleCode(value, row); }
+void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(row); }
+std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(channel); }
+int CFormTest::SensorIdToGroupCode(int sensorCode) { return ::SensorIdToGroupCode(sensorCode); }
+int CFormTest::SamplesPerSweep(int rate) { return ::SamplesPerSweep(rate); }
+
+void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(); }
+
+void CFormTest::ShowSamplingRadios(bool autoSelected) {
+    if (!m_pControls) return;
+    m_pControls->Radio(IDC_AUTO_RADIO)->SetValue(autoSelected);
+    m_pControls->Radio(IDC_MANUAL_RADIO)->SetValue(!autoSelected);
+}
+
+void CFormTest::WriteTimeBaseControls() { DoDataExchange(false); }
+
+void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
+
+int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
+
+// The fit overlays go: their result lines with them.
+void CFormTest::ClearFitResults() {
+    if (Program().painters.fitResult.equationShown) ClearFitResultLines();
+}
+void CFormTest::ClearPhotogateMotion() { Program().tools.photogateMotion = {}; }
+void CFormTest::ClearDropCounter() {
+    Program().bufferCycle.dropCount = 0;
+    Program().bufferCycle.dropInProgress = 0;
+}
+void CFormTest::ClearChannelReadouts() {
+    for (auto& row : Program().files.meterValues) std::fill_n(row.begin(), 3, 0.0);
+    Program().bufferCycle.channelReading.fill(0.0);
+    for (auto& sub : Program().bufferCycle.channelSubReadings) sub.fill(0.0);
+    if (GetCtrlPanel().View() == this) GetCtrlPanel().UpdateReadouts();
+}

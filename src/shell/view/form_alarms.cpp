@@ -1,0 +1,82 @@
+// The view's alarms: the check of each block, the flag files and sound lists, and the alarm settings command.
+#include <wx/window.h>
+
+#include "acquisition/alarm_dialogs.h"
+#include "acquisition/alarm_files.h"
+#include "acquisition/alarm_monitor.h"
+#include "platform/wav_player.h"
+#include "sensors/install_folder.h"
+#include "shell/view/form_test.h"
+#include "shell/app/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_alarms.h"
+#include "state/globals_painters.h"
+#include "state/globals_sensors.h"
+#include "state/globals_texts.h"
+#include "state/program_state.h"
+
+namespace {
+
+FileAlarmHost ProgramAlarmHost() {
+    return FileAlarmHost(platform::ProgramSoundPlayer(), [] { ChangeToInstallFolder(); });
+}
+
+}  // namespace
+
+void CFormTest::CheckSoundcardAlarms(double highValue, double lowValue) {
+    FileAlarmHost host = ProgramAlarmHost();
+    CheckAlarms(highValue, lowValue, host);
+}
+
+void CFormTest::CheckLoggerAlarms(std::span<const int16_t> block) {
+    FileAlarmHost host = ProgramAlarmHost();
+    ::CheckLoggerAlarms(block, host);
+}
+
+void CFormTest::SetAlarmFlagFile(const std::string& name, int value) { ::SetAlarmFlagFile(value != 0, name); }
+
+void CFormTest::StopAlarmSound() { platform::ProgramSoundPlayer().Stop(); }
+
+void CFormTest::LoadAlarmSoundList(int which) {
+    if (which)
+        Program().texts.alarmHighSounds = ::LoadAlarmSoundList("alarm1.sqs");
+    else
+        Program().texts.alarmLowSounds = ::LoadAlarmSoundList("alarm2.sqs");
+}
+
+void CFormTest::ResetAlarmsForScopeSwitch() {
+    ResetAlarmRunState(true);
+    SetAlarmFlagFile("high.alm", 0);
+    SetAlarmFlagFile("low.alm", 0);
+}
+
+void CFormTest::OnAlarmSettings() {
+    ChangeToInstallFolder();
+    CSetalarm dialog(GetFrame());
+    dialog.m_nHighEnabled = Program().alarms.alarmHighEnabled;
+    dialog.m_nLowEnabled = Program().alarms.alarmLowEnabled;
+    dialog.m_strHighDisplay = Program().painters.alarmHighDisplayText;
+    dialog.m_strLowDisplay = Program().painters.alarmLowDisplayText;
+    dialog.m_dHighThreshold = Program().alarms.alarmHighThreshold;
+    dialog.m_dLowThreshold = Program().alarms.alarmLowThreshold;
+    dialog.m_nHighRepeat = Program().painters.alarmHighRepeat;
+    dialog.m_nLowRepeat = Program().painters.alarmLowRepeat;
+    // Channel 1's unit, whichever channel is active.
+    const int sensor = Program().acquisition.channelSensor[0];
+    if (sensor >= 0 && static_cast<size_t>(sensor) < Program().sensors.sensorUnit.size())
+        dialog.m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
+    if (dialog.ShowModal() != wxID_OK) return;
+    Program().alarms.alarmHighEnabled = dialog.m_nHighEnabled;
+    Program().alarms.alarmLowEnabled = dialog.m_nLowEnabled;
+    Program().painters.alarmHighDisplayText = dialog.m_strHighDisplay;
+    Program().painters.alarmLowDisplayText = dialog.m_strLowDisplay;
+    if (Program().alarms.alarmHighEnabled) LoadAlarmSoundList(1);
+    if (Program().alarms.alarmLowEnabled) LoadAlarmSoundList(0);
+    Program().alarms.alarmHighThreshold = dialog.m_dHighThreshold;
+    Program().alarms.alarmLowThreshold = dialog.m_dLowThreshold;
+    Program().painters.alarmHighRepeat = dialog.m_nHighRepeat;
+    Program().painters.alarmLowRepeat = dialog.m_nLowRepeat;
+    ResetAlarmRunState(false);
+    CVantiroDoc* doc = GetDocument();
+    if (doc && doc->m_CaptureRunning) StopAlarmSound();
+}

@@ -1,0 +1,81 @@
+// The view's "Open Special..." command: the graph dialog, then one channel of each chosen file placed
+// as graphs 1-4 and aligned to the shortest.
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+
+#include "acquisition/logger_services.h"
+#include "platform/message_box.h"
+#include "shell/view/form_controls.h"
+#include "shell/view/form_test.h"
+#include "shell/app/open_special.h"
+#include "shell/dialogs/open_special_dialog.h"
+#include "shell/app/vantiro_doc.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_document.h"
+#include "state/globals_open_special.h"
+#include "state/globals_sensors.h"
+#include "state/globals_serial_box.h"
+#include "state/program_state.h"
+
+namespace {
+
+class ViewOpenSpecialHost : public OpenSpecialHost {
+public:
+    ViewOpenSpecialHost(CFormTest& view, CVantiroDoc& document) : m_View(view), m_Document(document) {}
+    int DisplaySampleCount() override { return m_View.GetDisplaySampleCount(); }
+    void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
+        m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);
+    }
+    void SelectSamplingRadio(bool autoSelected) override {
+        if (!m_View.SetUpDone()) return;
+        m_View.Controls().Radio(IDC_AUTO_RADIO)->SetValue(autoSelected);
+        m_View.Controls().Radio(IDC_MANUAL_RADIO)->SetValue(!autoSelected);
+    }
+    void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
+    void SetChannelCountForInput() override { m_View.SetChannelCountForInput(); }
+    void PadChannelBufferStarts() override {
+        ::PadChannelBufferStarts(m_Document, m_View.GetDisplaySampleCount(), Program().acquisition.sampleCount,
+                                 Program().document.channelCount);
+    }
+    void RefreshGeneratorControls(int pointerOption) override {
+        if (m_View.SetUpDone()) m_View.RefreshGeneratorControls(pointerOption);
+    }
+    void LoadTimeBasePresets(int durationIndex) override { m_View.LoadTimeBasePresets(durationIndex); }
+    void UpdateScaleControls(int displayMode) override {
+        if (m_View.SetUpDone()) m_View.UpdateScaleControls(displayMode);
+    }
+    void SyncChannelRadios() override {
+        if (m_View.SetUpDone()) m_View.SyncChannelRadios();
+    }
+    void DrawView() override {
+        if (m_View.SetUpDone()) m_View.Repaint();
+    }
+    void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
+    bool DetectSerialBox() override { return Program().serialBox.serialBoxFound != 0; }
+
+private:
+    CFormTest& m_View;
+    CVantiroDoc& m_Document;
+};
+
+}  // namespace
+
+void CFormTest::OnOpenSpecial() {
+    if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
+    CVantiroDoc* doc = GetDocument();
+    if (!doc) return;
+    Copensp dialog(GetFrame(), *doc);
+    if (dialog.ShowModal() != wxID_OK) return;
+    OnClearAllData();
+    for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
+    Program().openSpecial.openSpecialSampleCount = {};
+    ViewOpenSpecialHost host(*this, *doc);
+    std::array<bool, kOpenSpecialGraphs> placed{};
+    for (int k = 1; k <= kOpenSpecialGraphs; ++k) {
+        const size_t i = static_cast<size_t>(k - 1);
+        if (dialog.m_nChannel[i] == 0 || !dialog.m_Graphs[i].document) continue;
+        ReadChannelFromDataFile(dialog.m_Graphs[i], k, dialog.m_nChannel[i], *doc, host);
+        placed[i] = true;
+    }
+    FinishOpenSpecial(placed, *doc, host, Program().acquisition.loggerVariant);
+}

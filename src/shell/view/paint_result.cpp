@@ -1,0 +1,49 @@
+#include "shell/view/paint_result.h"
+
+#include "acquisition/alarm_monitor.h"
+#include "state/globals_display.h"
+#include "state/globals_mouse.h"
+#include "state/globals_painters.h"
+#include "state/globals_texts.h"
+#include "state/program_state.h"
+
+void KeepPaintResult(const ScopePaintResult& result) {
+    if (result.axisLeftTime) Program().painters.axisLeftTime = *result.axisLeftTime;
+    if (result.axisRightTime) Program().painters.axisRightTime = *result.axisRightTime;
+    for (size_t c = 0; c < result.visibleRange.size(); ++c) {
+        if (!result.visibleRange[c]) continue;
+        Program().painters.channelVisibleMin[c] = result.visibleRange[c]->first;
+        Program().painters.channelVisibleMax[c] = result.visibleRange[c]->second;
+    }
+    if (result.peakToPeak) Program().painters.statsPeakToPeak = *result.peakToPeak;
+    for (size_t c = 0; c < result.average.size(); ++c)
+        if (result.average[c]) Program().painters.statsAverage[c] = *result.average[c];
+    if (result.frequency) Program().painters.frequencyEstimate = *result.frequency;
+    if (result.meterValues) Program().painters.meterDisplayValue = *result.meterValues;
+    if (result.deviceTitle) Program().painters.deviceTitle = *result.deviceTitle;
+    if (result.channelGroupIndex) Program().painters.channelGroupIndex = *result.channelGroupIndex;
+    if (result.observationScreenColour)
+        Program().display.scopeColors[kColorObservationScreen] = *result.observationScreenColour;
+    if (result.meterPanelColour) Program().display.meterPanelColor = *result.meterPanelColour;
+    if (result.clearedXYPlot) Program().painters.clearXYPending = 0;
+    LastReadouts& readouts = Program().interaction.lastReadouts;
+    if (result.timeDifference) readouts.timeDifference = *result.timeDifference;
+    if (result.valueDifference) readouts.valueDifference = *result.valueDifference;
+    if (result.horizontalDifference) readouts.horizontalDifference = *result.horizontalDifference;
+    if (result.twoPoints) {
+        readouts.pointX1 = (*result.twoPoints)[0];
+        readouts.pointY1 = (*result.twoPoints)[1];
+        readouts.pointX2 = (*result.twoPoints)[2];
+        readouts.pointY2 = (*result.twoPoints)[3];
+    }
+    if (result.timeSpanTexts) {
+        StatisticsLine(6) = result.timeSpanTexts->first;
+        StatisticsLine(7) = result.timeSpanTexts->second;
+    }
+    if (result.activeChannel) Program().display.activeChannel = *result.activeChannel;
+    if (result.textMetrics) Program().painters.textMetrics = *result.textMetrics;
+    if (result.unitText) Program().painters.unitDisplayText = *result.unitText;
+    if (result.averagedChannel) Program().painters.averagedChannel = *result.averagedChannel;
+    if (result.triggerTrace) Program().painters.triggerTrace = *result.triggerTrace ? 1 : 0;
+    ClearShownAlarms(result.highAlarmShown, result.lowAlarmShown);
+}
