@@ -21,6 +21,7 @@ public:
     int DisplayedChannelCount() override { return 1; }
     int DisplaySampleCount() override { return 44100; }
     int ViewLoggerRate() override { return 0; }
+    void SetSweepBlockCount(int) override {}
     bool AutoRadioSelected() override { return true; }
     void SelectSamplingRadio(bool) override {}
     void SetOscCheck(bool) override {}

@@ -13,6 +13,7 @@ namespace {
 // Converts by identity; the view draws every block at once, so no handover waits.
 class ImmediateViewHost : public LoggerStreamHost {
 public:
+    explicit ImmediateViewHost(LoggerHandover& handover) : m_Handover(handover) {}
     int ConvertSensorValue(double raw, int, int) override { return static_cast<int>(raw); }
     void PostBlockReady() override { Draw(); }
     void SendBlockReady(const std::atomic<bool>&) override { Draw(); }
@@ -20,7 +21,8 @@ public:
     void Sleep(int) override { Draw(); }
 
 private:
-    static void Draw() { g_DrawnHalf = 2 - g_LoggerHalf.load(); }
+    void Draw() { m_Handover.drawnHalf = 2 - m_Handover.loggerHalf.load(); }
+    LoggerHandover& m_Handover;
 };
 
 void ResetLinkState(LoggerLinkState& state) {
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8) return 0;
     // One link for every run: its arrays are large.
     static LoggerLink link;
-    static ImmediateViewHost host;
+    static ImmediateViewHost host(link.m_Handover);
     static LoggerStream stream(link, host);
     static logger_stream_testing::StreamReplyHost parserHost(stream);
     static LoggerReplyParser parser(link.m_LinkState, link.m_ReceiveRing, parserHost);
@@ -49,11 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetLinkState(link.m_LinkState);
     link.m_ReceiveRing.sideFill = 0;
     RestoreLoggerStreamGlobals();
+    link.m_Handover.loggerHalf = 0;
+    link.m_Handover.drawnHalf = 2;
+    link.m_Handover.sweepBlockCount = 0;
     stream.RequestRunReset();
 
     // The first eight bytes choose the variant, the data mode, the channels, the block and the reads.
     const uint8_t variants[] = {5, 5, 4, 1};
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    LoggerStreamSwitches& s = link.m_Handover.switches;
     s.loggerVariant = variants[data[0] & 3];
     s.dataMode = data[0] >> 2 & 7;
     s.manualSampling = data[0] & 0x20;

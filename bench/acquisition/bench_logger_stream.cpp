@@ -42,7 +42,8 @@ public:
     int ConvertSensorValue(double raw, int sensorCode, int channel) override {
         return ::ConvertSensorValue(raw, sensorCode, channel, context);
     }
-    void PostBlockReady() override { g_DrawnHalf.store(2 - g_LoggerHalf.load()); }
+    LoggerHandover* handover = nullptr;
+    void PostBlockReady() override { handover->drawnHalf.store(2 - handover->loggerHalf.load()); }
     void SendBlockReady(const std::atomic<bool>&) override {}
     void ShowMessage(const std::string&) override {}
 };
@@ -62,7 +63,8 @@ void SetUpTemperatureSensor() {
 void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
     RestoreLoggerStreamGlobals();
     SetUpTemperatureSensor();
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    LoggerLink link;
+    LoggerStreamSwitches& s = link.m_Handover.switches;
     s.loggingRuns = true;
     s.rateIndex = 11;
     s.samplingRate = kFastestLoggerRate;
@@ -73,10 +75,10 @@ void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
         s.channelEnabled[c] = true;
     }
 
-    LoggerLink link;
     link.AllocateBlockArrays();
     link.m_ReaderRunning = true;
     BenchHost host;
+    host.handover = &link.m_Handover;
     LoggerStream stream(link, host);
     logger_stream_testing::StreamReplyHost parserHost(stream);
     LoggerReplyParser parser(link.m_LinkState, link.m_ReceiveRing, parserHost);

@@ -8,10 +8,10 @@
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/program_state.h"
+#include "state/logger_handover.h"
 
 namespace {
 
@@ -90,7 +90,8 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
     Program().bufferCycle.runFirstBuffer = 0;
     m_Host.DrawStatusText(statusText);
     m_Host.BlitBackBuffer();
-    g_DrawnHalf.store(g_LoggerHalf.load(std::memory_order_acquire) != 0 ? 1 : 2, std::memory_order_release);
+    m_Handover.drawnHalf.store(m_Handover.loggerHalf.load(std::memory_order_acquire) != 0 ? 1 : 2,
+                               std::memory_order_release);
 }
 
 void BufferCycle::Repaint() {

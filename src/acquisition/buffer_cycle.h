@@ -5,6 +5,7 @@
 #include <string>
 
 struct DocumentData;
+struct LoggerHandover;
 struct WaveBuffer;
 
 // The window messages the cycle handles.
@@ -63,7 +64,9 @@ StatusTextPlace StatusTextPosition(int areaWidth, int areaHeight, double plotLef
 
 class BufferCycle {
 public:
-    BufferCycle(DocumentData& document, BufferCycleHost& host) : m_Document(document), m_Host(host) {}
+    // handover: the logger link's, where the cycle tells the reader which half it has drawn.
+    BufferCycle(DocumentData& document, BufferCycleHost& host, LoggerHandover& handover)
+        : m_Document(document), m_Host(host), m_Handover(handover) {}
 
     // Runs the handling of one of the four messages above; false for any other message, which the
     // view passes on untouched. header is the wave header the message carries (null for the logger).
@@ -87,5 +90,6 @@ private:
 
     DocumentData& m_Document;
     BufferCycleHost& m_Host;
+    LoggerHandover& m_Handover;
     int m_OutputBuffer = 0;
 };

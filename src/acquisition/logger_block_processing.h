@@ -28,7 +28,7 @@ struct LoggerBlockInput {
     // The current capture buffer (interleaved stereo 16-bit) when the sensor box is on the soundcard;
     // empty: the buffer of g_CaptureHeader.
     std::span<const uint8_t> captureBuffer;
-    // The latest code of each channel in manual sampling (g_LoggerManualCodes).
+    // The latest code of each channel in manual sampling (the hand-over's manualCodes).
     std::array<int16_t, kLoggerBlockChannels> manualCodes{};
     // The sensor-set system file waits to be saved (timer 16 runs).
     bool systemFileSavePending = false;

@@ -57,7 +57,8 @@ std::string ZeroedChannelsText(const std::vector<int>& channels) {
 }
 
 LoggerHeartbeat::LoggerHeartbeat(LoggerLinkControl& control, LoggerHeartbeatHost& host)
-    : m_Control(control), m_Host(host), m_State(control.State()), m_ViewHost(control.Host()) {}
+    : m_Control(control), m_Host(host), m_State(control.State()), m_ViewHost(control.Host()),
+      m_Handover(control.Handover()) {}
 
 void LoggerHeartbeat::OnTimer(int id) {
     RunTimerStep(id);
@@ -67,7 +68,6 @@ void LoggerHeartbeat::OnTimer(int id) {
     ActOnReplyKind();
     if (id == kRemoteToggleTimer) RunRemoteRequests();
     if (id == kLoggerPollTimer && m_State.m_LinkConnected && m_State.m_StreamStopped) PollLogger();
-    if (g_RepaintRequest.exchange(0) != 0) m_Host.Repaint();
     ShowBannerAndControls();
     if (!m_State.m_StreamStopped) m_ViewHost.RefreshForm();
     if (id == kBannerBlinkTimer && !m_State.m_LinkConnected && InUsbInput()) BlinkDisconnectedBanner();
@@ -269,7 +269,7 @@ void LoggerHeartbeat::PollLogger() {
         return;
     }
     if (m_State.m_SensorListLoadRunning) return;
-    if (g_DropCounterCheck.exchange(0) != 0) CheckDropCounters();
+    if (m_Handover.dropCounterCheck.exchange(0, std::memory_order_acq_rel) != 0) CheckDropCounters();
     m_Control.SendStatusRequest();
 }
 
@@ -303,13 +303,13 @@ void LoggerHeartbeat::EnableLoggerControls() {
                false);
     } else if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
         enable({kFileNumberComboControl}, false);
-        if (g_OscStreamRunning) enable({kOscCheckControl}, false);
+        if (OscStreamRunning()) enable({kOscCheckControl}, false);
         enable({kImportButtonControl}, g_LoggerFlags[kImportRunningFlag] != 0);
     } else if (Program().acquisition.loggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl}, false);
-        enable({kOscCheckControl}, !g_OscStreamRunning);
+        enable({kOscCheckControl}, !OscStreamRunning());
     }
 }
 
@@ -365,14 +365,15 @@ void LoggerHeartbeat::BlinkDisconnectedBanner() {
 }
 
 void LoggerHeartbeat::ReArmOscilloscope() {
-    if (!g_OscStreamRunning) {
+    if (!OscStreamRunning()) {
         m_Control.StopLogger();
         m_ViewHost.KillTimer(kOscReArmTimer);
         return;
     }
-    if (g_FrameReceived || g_ReArmRequest) {
+    if (m_Handover.frameReceived.load(std::memory_order_acquire) != 0 ||
+        m_Handover.reArmRequest.load(std::memory_order_acquire) != 0) {
         if (m_State.m_StreamIdle) m_Control.StartLoggerAcquisition();
-        g_ReArmRequest = 0;
+        m_Handover.reArmRequest.store(0, std::memory_order_release);
         return;
     }
     Program().loggerControl.blinkPhase = Program().loggerControl.blinkPhase ? 0 : 1;

@@ -108,11 +108,13 @@ private:
     void ReArmOscilloscope();
     void StepPlaybackCursor();
     void FinishZeroing();
+    bool OscStreamRunning() const { return m_Handover.oscStreamRunning.load(std::memory_order_acquire) != 0; }
 
     LoggerLinkControl& m_Control;
     LoggerHeartbeatHost& m_Host;
     LoggerLinkState& m_State;
     LoggerLinkControlHost& m_ViewHost;
+    LoggerHandover& m_Handover;
 };
 
 // The view's timers on a clock the caller moves on by hand.

@@ -18,6 +18,7 @@
 #include "acquisition/logger_transport.h"
 #include "acquisition/serial_port.h"
 #include "platform/view_services.h"
+#include "state/logger_handover.h"
 
 // Two halves of five channels: the reader fills one half while the view draws the other.
 inline constexpr int kLoggerBlockArrays = 10;
@@ -64,6 +65,8 @@ public:
     // anything it uses is released.
     void ShutDown(LoggerLinkHost& host, int loggerVariant, int loggerOscMode);
 
+    // What the reader thread and the user-interface thread hand each other; lent by reference.
+    LoggerHandover m_Handover;
     std::atomic<bool> m_ReaderRunning{false};
     std::atomic<bool> m_ReaderFinished{true};
     std::atomic<bool> m_StreamRunning{false};

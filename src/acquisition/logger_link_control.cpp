@@ -22,11 +22,11 @@ int CurrentRateIndex() {
 
 }  // namespace
 
-LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
-                                     std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host,
-                                     int loggerVariant)
-    : m_HidLinkActive(hidLinkActive), m_State(state), m_HidLink(hidLink), m_Transport(transport), m_Host(host),
-      m_Variant(loggerVariant),
+LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, LoggerHandover& handover, CHidLink& hidLink,
+                                     std::atomic<bool>& hidLinkActive, std::unique_ptr<CFTDIUSBIF>& transport,
+                                     LoggerLinkControlHost& host, int loggerVariant)
+    : m_HidLinkActive(hidLinkActive), m_State(state), m_Handover(handover), m_HidLink(hidLink), m_Transport(transport),
+      m_Host(host), m_Variant(loggerVariant),
       m_Sender(state, loggerVariant, hidLink, m_HidLinkActive, [this] { return m_Transport.get(); }) {}
 
 void LoggerLinkControl::PurgeFtdi() {
@@ -88,7 +88,7 @@ void LoggerLinkControl::SendSetupInfo() { m_Sender.SendSetupInfo(m_Host.SetupReq
 StartStopInputs LoggerLinkControl::CurrentStartStopInputs() const {
     StartStopInputs inputs;
     inputs.oscilloscopeMode = Program().acquisition.loggerOscMode != 0;
-    inputs.oscilloscopeRunning = g_OscStreamRunning != 0;
+    inputs.oscilloscopeRunning = m_Handover.oscStreamRunning.load(std::memory_order_acquire) != 0;
     inputs.startPending = m_State.m_StreamIdle;
     inputs.streamIdle = m_State.m_StreamStopped;
     return inputs;
@@ -107,7 +107,7 @@ void LoggerLinkControl::StopLogger() {
 }
 
 void LoggerLinkControl::SendStartSequence() {
-    g_StartArmed = 0;
+    m_Handover.startArmed.store(0, std::memory_order_release);
     const LoggerTriggerSettings trigger = m_Host.TriggerSettings();
     m_Sender.SendTriggerControl(trigger.percent, trigger.slope, trigger.source);
     SendSetupInfo();
@@ -127,7 +127,7 @@ void LoggerLinkControl::BeginStream(bool manual) {
 void LoggerLinkControl::RestartReception() {
     m_State.m_StreamEnded = false;
     m_Host.ResetSampleStore();
-    g_FrameCounter = 0;
+    m_Handover.frameCounter.store(0, std::memory_order_release);
     RequestParserReset();
     PurgeFtdi();
 }
@@ -138,7 +138,8 @@ void LoggerLinkControl::ToggleLoggerStream() {
         g_LoggerFlags[kLoggingRunningFlag] = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        g_FrameCounter = Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())];
+        m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
+                                      std::memory_order_release);
     } else {
         BeginStream(false);
     }
@@ -152,11 +153,13 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
     if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
         g_LoggerFlags[kLoggingRunningFlag] = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        g_FrameCounter = Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())];
+        m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
+                                      std::memory_order_release);
     } else {
         BeginStream(true);
     }
-    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers() && g_StartArmed != 0) {
+    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers() &&
+        m_Handover.startArmed.load(std::memory_order_acquire) != 0) {
         SendStartSequence();
         if (m_Variant == 0) {
             m_Host.Sleep(50);
@@ -189,7 +192,7 @@ void LoggerLinkControl::ToggleLoggerScopeManual() {
 }
 
 void LoggerLinkControl::OnManual() {
-    if (!Program().document.manualSampling) g_StartArmed = 1;
+    if (!Program().document.manualSampling) m_Handover.startArmed.store(1, std::memory_order_release);
     Program().document.manualSampling = 1;
     m_Host.SetControlChecked(kAutoRadioControl, false);
     m_Host.SetControlChecked(kManualRadioControl, true);
@@ -235,7 +238,7 @@ void LoggerLinkControl::OnOsc() {
 void LoggerLinkControl::StartLoggerAcquisition() {
     g_LoggerFlags[kImportRunningFlag] = 0;
     g_LoggerFlags[kLoggingRunningFlag] = 1;
-    g_FrameReceived = 0;
+    m_Handover.frameReceived.store(0, std::memory_order_release);
     RestartReception();
     m_Host.ResetDecimation();
     if (!m_Host.AllocateLoggerBuffers()) return;
@@ -255,7 +258,7 @@ void LoggerLinkControl::EndLoggerStream() {
     RequestParserReset();
     if (!Program().document.manualSampling) m_Host.Sleep(100);
     m_Host.FreeLoggerBuffers();
-    g_StartArmed = 1;
+    m_Handover.startArmed.store(1, std::memory_order_release);
     m_Host.SetTimer(kLoggerPollTimer, 1000);
 }
 

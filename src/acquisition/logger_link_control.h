@@ -13,6 +13,7 @@
 #include "acquisition/logger_transport.h"
 #include "platform/registry.h"
 #include "platform/view_services.h"
+#include "state/logger_handover.h"
 
 // Controls of the form that the logger link enables, checks or reads.
 enum LoggerFormControl : int {
@@ -117,9 +118,11 @@ public:
     static constexpr int kReplyWaitSteps = 200;
 
     // The link objects are the view's; the transport slot is filled by OnInitUsbInterface.
-    // hidLinkActive is the link's own flag, which the reader loop reads too.
-    LoggerLinkControl(LoggerLinkState& state, CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
-                      std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host, int loggerVariant);
+    // hidLinkActive is the link's own flag, which the reader loop reads too; handover is the link's
+    // hand-over with the reader thread.
+    LoggerLinkControl(LoggerLinkState& state, LoggerHandover& handover, CHidLink& hidLink,
+                      std::atomic<bool>& hidLinkActive, std::unique_ptr<CFTDIUSBIF>& transport,
+                      LoggerLinkControlHost& host, int loggerVariant);
 
     // Chooses and connects the transport and arms the link timers; once, before the reader starts.
     void OnInitUsbInterface();
@@ -160,6 +163,7 @@ public:
     bool UsesFtdi() const { return m_Variant != 4 && m_Variant != 5; }
 
     LoggerLinkState& State() { return m_State; }
+    LoggerHandover& Handover() { return m_Handover; }
     CHidLink& HidLink() { return m_HidLink; }
     CFTDIUSBIF* Transport() { return m_Transport.get(); }
     LoggerLinkControlHost& Host() { return m_Host; }
@@ -183,6 +187,7 @@ private:
     void RestartReception();
 
     LoggerLinkState& m_State;
+    LoggerHandover& m_Handover;
     CHidLink& m_HidLink;
     std::unique_ptr<CFTDIUSBIF>& m_Transport;
     LoggerLinkControlHost& m_Host;

@@ -69,8 +69,8 @@ public:
     virtual void Pause(int milliseconds) = 0;
 };
 
-// The replay's pass over the uploaded words. The half being filled is loggerHalf (the live reader's
-// g_LoggerHalf): a completed block switches it before the view is told, so the view draws the other half.
+// The replay's pass over the uploaded words. The half being filled is loggerHalf (the one of the link's
+// hand-over): a completed block switches it before the view is told, so the view draws the other half.
 // The pass ends at the file's end, at the announced count, or at the next word once importRunning is
 // cleared.
 ReplayOutcome ReplayUploadedWords(std::span<const uint16_t> words, const ReplayLayout& layout,

@@ -32,19 +32,16 @@ constexpr int kSideOverflow = 10;
 constexpr std::array<int, 17> kOscilloscopeFrame = {1,    10,   50,   100,  1000, 4000, 4000, 5000, 4000,
                                                     5000, 6000, 4800, 5000, 4800, 5000, 3200, 4000};
 
-LoggerStreamSwitches& Switches() { return g_LoggerStreamSwitches; }
-
-bool Category16OnChannels1To4() {
+bool Category16OnChannels1To4(const LoggerStreamSwitches& s) {
     for (int c = 0; c < 4; ++c) {
-        if (Switches().channelCategory[static_cast<size_t>(c)].load(std::memory_order_relaxed) == 16) return true;
+        if (s.channelCategory[static_cast<size_t>(c)].load(std::memory_order_relaxed) == 16) return true;
     }
     return false;
 }
 
 // 20 for a category-16 sensor at rate index 2, 10 for the oversampled slow rates, else 1.
-int BlockMultiplier() {
-    const LoggerStreamSwitches& s = Switches();
-    if (s.rateIndex.load(std::memory_order_relaxed) == 2 && Category16OnChannels1To4()) return 20;
+int BlockMultiplier(const LoggerStreamSwitches& s) {
+    if (s.rateIndex.load(std::memory_order_relaxed) == 2 && Category16OnChannels1To4(s)) return 20;
     if (s.slowRateOversampling.load(std::memory_order_relaxed) == 10 && !s.uploadRuns.load(std::memory_order_relaxed) &&
         s.samplingRate.load(std::memory_order_relaxed) <= 100.0) {
         return 10;
@@ -377,13 +374,13 @@ void LoggerStream::DecodeError(ReceiveRing& ring, LoggerLinkState& state, bool s
 
 int LoggerStream::ChannelBlockLength() const {
     const int64_t length =
-        static_cast<int64_t>(Switches().samplesPerBlock.load(std::memory_order_relaxed)) * BlockMultiplier();
+        static_cast<int64_t>(Switches().samplesPerBlock.load(std::memory_order_relaxed)) * BlockMultiplier(Switches());
     return static_cast<int>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(kLoggerBlockSamples)));
 }
 
 int LoggerStream::BlockLength() const {
     const int64_t length = static_cast<int64_t>(Switches().channelCount.load(std::memory_order_relaxed)) *
-                           Switches().samplesPerBlock.load(std::memory_order_relaxed) * BlockMultiplier();
+                           Switches().samplesPerBlock.load(std::memory_order_relaxed) * BlockMultiplier(Switches());
     return static_cast<int>(std::clamp<int64_t>(length, 0, 5 * static_cast<int64_t>(kLoggerBlockSamples)));
 }
 
@@ -411,7 +408,7 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
 
     const int blockLength = BlockLength();
     if (s.oscMode.load(std::memory_order_relaxed) && s.oscRunning.load(std::memory_order_relaxed)) {
-        g_FrameReceived.store(1, std::memory_order_release);
+        m_Link.m_Handover.frameReceived.store(1, std::memory_order_release);
     }
 
     if (logging) {
@@ -422,7 +419,7 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
         }
         if (s.manualSampling.load(std::memory_order_acquire)) {
             if (channel != 0)
-                g_LoggerManualCodes[static_cast<size_t>(channel - 1)].store(code, std::memory_order_release);
+                m_Link.m_Handover.manualCodes[static_cast<size_t>(channel - 1)].store(code, std::memory_order_release);
             // One message per reading, i.e. after one sample of every enabled channel.
             const int perReading = std::max(1, s.channelCount.load(std::memory_order_relaxed));
             if (++m_ManualCounter >= perReading) {
@@ -445,7 +442,8 @@ void LoggerStream::CountManualSample(int channel) {
 
 void LoggerStream::StoreCode(int channel, int16_t code, int blockLength) {
     if (channel != 0) {
-        const std::span<int16_t> half = m_Link.BlockHalf(g_LoggerHalf.load(std::memory_order_relaxed), channel);
+        const std::span<int16_t> half =
+            m_Link.BlockHalf(m_Link.m_Handover.loggerHalf.load(std::memory_order_relaxed), channel);
         const int index = m_ChannelFill[static_cast<size_t>(channel)];
         if (index >= 0 && static_cast<size_t>(index) < half.size()) {
             half[static_cast<size_t>(index)] = code;
@@ -464,7 +462,7 @@ void LoggerStream::StoreCode(int channel, int16_t code, int blockLength) {
 
 void LoggerStream::PostProcessHalf(int half) {
     const LoggerStreamSwitches& s = Switches();
-    const int multiplier = BlockMultiplier();
+    const int multiplier = BlockMultiplier(s);
     const size_t channelLength = static_cast<size_t>(ChannelBlockLength());
     const size_t m = channelLength / 10;
     for (int channel = 1; channel <= 5; ++channel) {
@@ -489,7 +487,7 @@ void LoggerStream::PostProcessHalf(int half) {
 }
 
 bool LoggerStream::WaitForDrawnHalf(int wanted) {
-    while (g_DrawnHalf.load(std::memory_order_acquire) != wanted) {
+    while (m_Link.m_Handover.drawnHalf.load(std::memory_order_acquire) != wanted) {
         // The view is going away or has stopped the run: it will not draw again.
         if (!m_Link.m_ReaderRunning.load(std::memory_order_acquire) ||
             !Switches().loggingRuns.load(std::memory_order_acquire)) {
@@ -501,7 +499,7 @@ bool LoggerStream::WaitForDrawnHalf(int wanted) {
 }
 
 void LoggerStream::CompleteBlock() {
-    const int half = g_LoggerHalf.load(std::memory_order_relaxed);
+    const int half = m_Link.m_Handover.loggerHalf.load(std::memory_order_relaxed);
     PostProcessHalf(half);
     const bool handedOver = WaitForDrawnHalf(half == 0 ? 2 : 1);
     m_ChannelFill.fill(0);
@@ -509,15 +507,15 @@ void LoggerStream::CompleteBlock() {
     m_BlockSampleCompanion = 0;
     if (!handedOver) return;  // the block is dropped; both halves stay as they are
 
-    g_LoggerHalf.store(1 - half, std::memory_order_release);
-    const int sweep = g_SweepBlockCount.fetch_add(1, std::memory_order_acq_rel) + 1;
+    m_Link.m_Handover.loggerHalf.store(1 - half, std::memory_order_release);
+    const int sweep = m_Link.m_Handover.sweepBlockCount.fetch_add(1, std::memory_order_acq_rel) + 1;
     if (Switches().oscMode.load(std::memory_order_relaxed)) {
         m_Host.SendBlockReady(m_Link.m_ReaderRunning);
     } else {
         m_Host.PostBlockReady();
     }
     if (sweep >= BlocksPerScreen(Switches().rateIndex.load(std::memory_order_relaxed))) {
-        g_SweepBlockCount.store(0, std::memory_order_release);
+        m_Link.m_Handover.sweepBlockCount.store(0, std::memory_order_release);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "acquisition/logger_reply_parser.h"
 #include "platform/view_services.h"
 #include "state/globals_logger_stream.h"
+#include "state/logger_handover.h"
 
 // The window message of a complete block (WM_USER+1).
 inline constexpr int kBlockReadyMessage = 0x0401;
@@ -80,7 +81,8 @@ public:
     bool BuffersAllocated() const { return m_BuffersAllocated.load(std::memory_order_acquire); }
 
     // The run start: the block counters, fill counts and manual counter restart at the reader's next
-    // sample. The caller sets g_LoggerHalf to 0 and g_DrawnHalf to 2 itself while no stream runs.
+    // sample. The caller sets the hand-over's loggerHalf to 0 and drawnHalf to 2 itself while no stream
+    // runs.
     void RequestRunReset() { m_RunResetRequested.store(true, std::memory_order_release); }
 
     // Samples stored in the current stream (m_SampleCounter); the upload start clears it.
@@ -109,6 +111,8 @@ private:
     void FinishIfComplete(LoggerLinkState& state, int64_t completeAt);
     void DecodeError(ReceiveRing& ring, LoggerLinkState& state, bool showBox);
 
+    // The link's switches, which the user-interface thread sets for this reader.
+    LoggerStreamSwitches& Switches() const { return m_Link.m_Handover.switches; }
     void ApplyRunReset();
     void StoreCode(int channel, int16_t code, int blockLength);
     void CountManualSample(int channel);

@@ -55,7 +55,7 @@ public:
 };
 
 // FinishUpload and the replay thread of one view's logger link. The import flag is the view's
-// (g_LoggerFlags element 13), the half being filled the reader's (g_LoggerHalf).
+// (g_LoggerFlags element 13), the half being filled the hand-over's loggerHalf.
 class UploadReplay : private ReplayBlockHost {
 public:
     UploadReplay(LoggerLink& link, UploadReplayHost& host, int loggerVariant, std::atomic<int>& loggerHalf,

@@ -14,7 +14,6 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
@@ -540,7 +539,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             const float places[3] = {placeL0, placeR1, placeR2};
             int place = 0;
             for (int channel = 1; channel <= 5 && place < 3; ++channel) {
-                if (!g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(channel - 1)].load()) continue;
+                if (!m_data.loggerChannelEnabled[static_cast<size_t>(channel - 1)]) continue;
                 PrintYAxisNumbers(channel, places[place], bottom, plotHeight, m_painter.ChannelPen(channel).colour);
                 ++place;
             }

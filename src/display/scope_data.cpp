@@ -6,6 +6,7 @@
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
+#include "state/logger_handover.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 
@@ -19,5 +20,15 @@ ScopeData MakeScopeData(const DocumentData& document) {
         Program().document.samplingRateF > 0 ? Program().document.samplingRateF : document.m_SoundRate;
     data.capturedChannelCount = std::max(Program().document.channelCount, 1);
     data.captureRunning = document.m_CaptureRunning != 0;
+    return data;
+}
+
+ScopeData MakeScopeData(const DocumentData* document, const LoggerHandover& handover) {
+    ScopeData data = document ? MakeScopeData(*document) : ScopeData{};
+    data.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
+    data.sweepBlockCount = handover.sweepBlockCount.load(std::memory_order_acquire);
+    for (size_t c = 0; c < data.loggerChannelEnabled.size(); ++c) {
+        data.loggerChannelEnabled[c] = handover.switches.channelEnabled[c].load(std::memory_order_acquire);
+    }
     return data;
 }

@@ -178,7 +178,7 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
     const int columnLeft = digitalOnly ? left + b / 2 + 10 : left;
     const int right = columnLeft + b;
     const int rowHeight = height / channels, quarter = rowHeight / 4;
-    const int nameDown = four && g_LoggerType99.load(std::memory_order_acquire) ? 5 : 3;
+    const int nameDown = four && m_data.loggerType99 ? 5 : 3;
     if (!valuesOnly) {
         static const gfx::Colour kNames[4] = {kNameGreen, kNameRed, kNameCyan, kOrange};
         for (int k = 0; k < channels; ++k) {
@@ -392,7 +392,7 @@ void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
     MeasureText();
     const int lineHeight = m_text.height, a = m_text.averageWidth;
     const int plotWidth = Program().display.plotRect.width, plotHeight = Program().display.plotRect.height;
-    const bool raisedTop = channels == 4 && g_LoggerType99.load(std::memory_order_acquire) != 0;
+    const bool raisedTop = channels == 4 && m_data.loggerType99;
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     for (int c = 1; c <= channels; ++c) {

@@ -379,7 +379,7 @@ void ScopePainter::DrawLegendLine() {
     m_dc.SelectFont(m_fonts[kFontText]);
     const bool analysis = Program().acquisition.analysisMode != 0;
     auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
-    const double spacing = g_LoggerType99.load(std::memory_order_acquire) ? 0.9 : 1.0;
+    const double spacing = m_data.loggerType99 ? 0.9 : 1.0;
     m_dc.SetTextColour(colourOf(Colour(kColorChannel1)));
     m_dc.TextOut(x0, y0, lines[0]);
     m_dc.SetTextColour(colourOf(Colour(kColorChannel2)));

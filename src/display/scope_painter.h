@@ -50,6 +50,10 @@ struct ScopeData {
     int capturedChannelCount = 1;                       // channel buffers of the current input
     bool captureRunning = false;  // the document's capture runs: painters leave their pens and colours
     int triggerSource = 0;        // the logger oscilloscope's trigger source, 0 to 2 for channels 1 to 3
+    // Read from the logger link's hand-over when the data is made (MakeScopeData):
+    bool loggerType99 = false;                   // the logger is of kind 99
+    int sweepBlockCount = 0;                     // blocks of the current sweep handed over
+    std::array<bool, 5> loggerChannelEnabled{};  // logger channels 1 to 5 are on
 };
 
 // Fixed colours of the picture.

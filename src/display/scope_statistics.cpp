@@ -8,7 +8,6 @@
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/scale_state.h"
@@ -44,7 +43,7 @@ SweepHistories& Histories() {
 bool ScopePainter::SweepComplete() const {
     const int rate = static_cast<int>(Program().acquisition.acqSettings[10]);
     const int length = rate >= 0 && rate < kRateIndexCount ? kSweepBlocks[static_cast<size_t>(rate)] : 5;
-    return g_SweepBlockCount.load(std::memory_order_acquire) == length;
+    return m_data.sweepBlockCount == length;
 }
 
 SweepDisplay ScopePainter::SweepFor(int count) const {

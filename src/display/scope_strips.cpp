@@ -9,7 +9,6 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -164,7 +163,7 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
             const int xs[3] = {x0 - 6 * a, Trunc(x0 + width + 2.5 * a), Trunc(x0 + width + 12.5 * a)};
             int place = 0;
             for (int channel = 1; channel <= 5 && place < 3; ++channel) {
-                if (!g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(channel - 1)].load()) continue;
+                if (!m_data.loggerChannelEnabled[static_cast<size_t>(channel - 1)]) continue;
                 m_dc.SelectFont(m_printFont);
                 m_dc.TextOut(xs[place], y0 - lift, kTags[channel - 1]);
                 SelectUnitFont(UnitOf(channel));

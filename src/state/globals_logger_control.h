@@ -2,24 +2,13 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <string>
 
-// Flags the reader thread, the sample store or the upload's end also touch are atomic; the rest
-// belong to the user-interface thread. The stream-idle and transfer-error flags live in the link
-// state (LoggerLinkState::m_StreamIdle and m_TransferError), which the reply parser writes.
+// The flags the reader thread also touches are the logger link's hand-over (state/logger_handover.h);
+// the stream-idle and transfer-error flags live in the link state (LoggerLinkState::m_StreamIdle and
+// m_TransferError), which the reply parser writes.
 
 inline constexpr int kLoggerRateIndexCount = 17;
-
-extern std::atomic<int> g_OscStreamRunning;  // the scope runs in logger oscilloscope mode
-extern std::atomic<int> g_StartArmed;        // a manual-sampling start is allowed
-extern std::atomic<int> g_FrameCounter;      // frames the sample store has handed over
-
-
-extern std::atomic<int> g_ReArmRequest;      // re-arm the oscilloscope stream at the next timer-29 tick
-extern std::atomic<int> g_FrameReceived;     // a sample of the running oscilloscope sweep arrived (set by the reader)
-extern std::atomic<int> g_RepaintRequest;    // repaint the view at the next tick
-extern std::atomic<int> g_DropCounterCheck;  // check the drop-counter sensors at the next poll
 
 // LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_SensorListLoadEnabled, g_DuplexCaptureOpened, g_PhotogateCheck, g_PhotogateResult, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
 struct LoggerControlState {

@@ -3,9 +3,4 @@
 
 #include "state/program_state.h"
 
-std::atomic<int> g_LoggerType99{0};
-
-void RestoreLoggerServiceGlobals() {
-    Program().loggerServices = LoggerServiceState{};
-    g_LoggerType99 = 0;
-}
+void RestoreLoggerServiceGlobals() { Program().loggerServices = LoggerServiceState{}; }

@@ -2,12 +2,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
-
-// The logger is of kind 99: set at view set-up (1 outside the delivered build variant), then by the
-// information reply (1 for type 99, 0 for types 2 and 3); read by the conversion on the reader thread,
-// by the dialogs and by the legend and meter painters.
-extern std::atomic<int> g_LoggerType99;
 
 // LoggerServiceState: replaces g_ActiveSensorSetVersion, g_LastVersionReplyType, g_ChannelSensorIndex, g_ZeroArmed.
 struct LoggerServiceState {

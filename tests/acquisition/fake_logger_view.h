@@ -17,6 +17,7 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
+#include "state/logger_handover.h"
 #include "state/globals_painters.h"
 #include "support/message_box_recorder.h"
 #include "support/simulated_logger.h"
@@ -83,7 +84,7 @@ public:
     // The allocator's own refusal of a manual start that is not armed, as the stream code shows it.
     bool AllocateLoggerBuffers() override {
         Log("AllocateLoggerBuffers");
-        if (Program().document.manualSampling && !g_StartArmed) {
+        if (Program().document.manualSampling && handover.startArmed.load() == 0) {
             platform::MessageBox("Double keystroke encountered!", "Vantiro");
             return false;
         }
@@ -167,6 +168,8 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> banners;
     std::vector<std::string> statusLines;
+    // The link's hand-over, which the view's stream code reads.
+    LoggerHandover handover;
     std::map<int, bool> enabledControls;
     std::map<int, bool> checkedControls;
     std::optional<std::string> portAnswer;
@@ -189,7 +192,7 @@ public:
 struct LoggerLinkRig {
     explicit LoggerLinkRig(int variant = 5)
         : hidDriver(new SimulatedHidDriver(view.box)), hidLink(std::unique_ptr<HidDriver>(hidDriver)),
-          control(state, hidLink, hidLinkActive, transport, view, variant), heartbeat(control, view) {
+          control(state, view.handover, hidLink, hidLinkActive, transport, view, variant), heartbeat(control, view) {
         hidDriver->present = false;
     }
 
@@ -203,11 +206,12 @@ struct LoggerLinkRig {
     void ConnectOscilloscope(bool streamRunning) {
         Connect();
         Program().acquisition.loggerOscMode = 1;
-        g_OscStreamRunning = streamRunning ? 1 : 0;
+        handover.oscStreamRunning = streamRunning ? 1 : 0;
     }
     void Tick(int id) { heartbeat.OnTimer(id); }
 
     FakeLoggerView view;
+    LoggerHandover& handover = view.handover;
     LoggerLinkState state;
     SimulatedHidDriver* hidDriver;
     CHidLink hidLink;

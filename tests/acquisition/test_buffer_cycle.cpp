@@ -13,6 +13,7 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_stream.h"
+#include "state/logger_handover.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/load_time_defaults.h"
@@ -110,7 +111,8 @@ protected:
 
     DocumentData document;
     RecordingCycleHost host{document};
-    BufferCycle cycle{document, host};
+    LoggerHandover handover;
+    BufferCycle cycle{document, host, handover};
 };
 
 TEST_F(BufferCycleTest, SoundcardBufferRunsTheStepsInOrder) {
@@ -159,12 +161,12 @@ TEST_F(BufferCycleTest, LateBufferIsPaintedButNotProcessedNorRequeued) {
     for (int loggerHalf : {0, 1}) {
         host.log.clear();
         document.m_CaptureRunning = 0;
-        g_LoggerHalf = loggerHalf;
-        g_DrawnHalf = 0;
+        handover.loggerHalf = loggerHalf;
+        handover.drawnHalf = 0;
         Program().acquisition.sampleCount = 0;
         Capture(0);
         EXPECT_EQ(host.log, (std::vector<std::string>{"paint", "status", "blit"}));
-        EXPECT_EQ(g_DrawnHalf.load(), loggerHalf != 0 ? 1 : 2);
+        EXPECT_EQ(handover.drawnHalf.load(), loggerHalf != 0 ? 1 : 2);
         EXPECT_EQ(Program().acquisition.sampleCount, 0);
     }
 }
@@ -173,10 +175,10 @@ TEST_F(BufferCycleTest, UsbLoggerBlockLeavesTheSoundcardAlone) {
     g_LoggerFlags[14] = 1;
     Program().acquisition.inputType = 30;
     document.m_CaptureRunning = 0;
-    g_LoggerHalf = 1;
+    handover.loggerHalf = 1;
     cycle.HandleMessage(kMessageBlockReady, nullptr);
     EXPECT_EQ(host.log, (std::vector<std::string>{"scales", "logger block", "tuning", "paint", "status", "blit"}));
-    EXPECT_EQ(g_DrawnHalf.load(), 1);
+    EXPECT_EQ(handover.drawnHalf.load(), 1);
 }
 
 TEST_F(BufferCycleTest, PerInputExtras) {

@@ -96,13 +96,13 @@ protected:
         Program().sensors.sensorMax[static_cast<size_t>(code)] = maximum;
         Program().sensors.sensorUnit[static_cast<size_t>(code)] = unit;
     }
-    // Writes the channel's codes into the half the reader is not filling (g_LoggerHalf 0: the second).
+    // Writes the channel's codes into the half the reader is not filling (loggerHalf 0: the second).
     void SetBlock(int channel, const std::vector<int16_t>& codes) {
         std::copy(codes.begin(), codes.end(), link.BlockHalf(1, channel).begin());
     }
     void SetBlock(int channel, int16_t code) { SetBlock(channel, std::vector<int16_t>(kBlock, code)); }
     void Run() {
-        input.completedHalf = CompletedLoggerHalf(link, g_LoggerHalf.load());
+        input.completedHalf = CompletedLoggerHalf(link, link.m_Handover.loggerHalf.load());
         ProcessLoggerBlock(document, boxState, input, host);
     }
     std::vector<int16_t> NewestBlock(int channel) const {

@@ -94,7 +94,7 @@ TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesO
     rig.Connect();
     Program().acquisition.channelSensor[0] = kDropCounterSensor;
     Program().acquisition.channelSensor[2] = kDropCounterSensorAlt;
-    g_DropCounterCheck = 1;
+    rig.handover.dropCounterCheck = 1;
 
     rig.Tick(kLoggerPollTimer);
 
@@ -102,14 +102,14 @@ TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesO
     EXPECT_EQ(rig.view.boxes.Boxes()[0].text, kTwoDropCountersText);
     EXPECT_FALSE(rig.view.Called("RunDropCounterSetup 1"));
     EXPECT_EQ(rig.view.Commands(), Codes{kCommandStatusRequest});
-    EXPECT_EQ(g_DropCounterCheck, 0);
+    EXPECT_EQ(rig.handover.dropCounterCheck, 0);
 }
 
 TEST_F(HeartbeatTest, OneDropCounterRunsItsSetUpAndKeepsTheDisplayMode) {
     LoggerLinkRig rig;
     rig.Connect();
     Program().acquisition.channelSensor[1] = kDropCounterSensor;
-    g_DropCounterCheck = 1;
+    rig.handover.dropCounterCheck = 1;
     Program().display.displayMode = 7;
 
     rig.Tick(kLoggerPollTimer);
@@ -314,7 +314,7 @@ TEST_F(HeartbeatTest, LoggerControlsFollowTheRunState) {
 
     g_LoggerFlags[12] = 0;
     Program().acquisition.loggerOscMode = 1;
-    g_OscStreamRunning = 1;
+    rig.handover.oscStreamRunning = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
@@ -331,18 +331,18 @@ TEST_F(HeartbeatTest, OscilloscopeIsReArmedOnlyWhenTheStreamIsIdle) {
     rig.ConnectOscilloscope(true);
     rig.state.m_AcquisitionMode = 4;
     rig.state.m_StreamIdle = false;
-    g_ReArmRequest = 1;
+    rig.handover.reArmRequest = 1;
 
     rig.Tick(kOscReArmTimer);
     EXPECT_FALSE(rig.view.Called("AllocateLoggerBuffers"));
-    EXPECT_EQ(g_ReArmRequest, 0);
+    EXPECT_EQ(rig.handover.reArmRequest, 0);
 
-    g_FrameReceived = 1;
+    rig.handover.frameReceived = 1;
     rig.state.m_StreamIdle = true;
     Program().loggerControl.setupBeforeStart = 1;
     rig.Tick(kOscReArmTimer);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
-    EXPECT_EQ(g_FrameReceived, 0);
+    EXPECT_EQ(rig.handover.frameReceived, 0);
 }
 
 TEST_F(HeartbeatTest, OscilloscopeWaitingForATriggerBlinksItsStatus) {

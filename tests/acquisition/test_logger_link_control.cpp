@@ -110,7 +110,7 @@ TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
     EXPECT_FALSE(rig.view.clock.IsRunning(kLoggerPollTimer));
     EXPECT_LT(rig.view.IndexOf("ClearAllData"), rig.view.IndexOf("AllocateLoggerBuffers"));
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
-    EXPECT_EQ(g_StartArmed, 0);
+    EXPECT_EQ(rig.handover.startArmed, 0);
 
     // Pressed again while logging runs: a stop.
     rig.control.ToggleLoggerStream();
@@ -119,9 +119,9 @@ TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
     EXPECT_TRUE(rig.state.m_StreamEnded);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart, kCommandStop}));
     EXPECT_TRUE(rig.view.Called("FreeLoggerBuffers"));
-    EXPECT_EQ(g_StartArmed, 1);
+    EXPECT_EQ(rig.handover.startArmed, 1);
     EXPECT_EQ(rig.view.clock.Period(kLoggerPollTimer), 1000);
-    EXPECT_EQ(g_FrameCounter, 77);
+    EXPECT_EQ(rig.handover.frameCounter, 77);
 }
 
 TEST_F(LinkControlTest, StopOfAStreamThatAlreadyStoppedSkipsTheEndStep) {
@@ -160,7 +160,7 @@ TEST_F(LinkControlTest, ManualSecondStartWithoutReArmingIsRefused) {
     LoggerLinkRig rig;
     rig.Connect();
     rig.control.OnManual();
-    EXPECT_EQ(g_StartArmed, 1);
+    EXPECT_EQ(rig.handover.startArmed, 1);
     EXPECT_TRUE(rig.view.checkedControls[kManualRadioControl]);
     EXPECT_FALSE(rig.view.checkedControls[kAutoRadioControl]);
 
@@ -287,13 +287,13 @@ TEST_F(LinkControlTest, OscReArmSendsTheWholeSequenceOnceThenTheStartAlone) {
     rig.state.m_AcquisitionMode = 4;
     Program().loggerControl.setupBeforeStart = 1;
     rig.state.m_StreamIdle = true;
-    g_FrameReceived = 1;
+    rig.handover.frameReceived = 1;
 
     rig.control.StartLoggerAcquisition();
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
     EXPECT_EQ(Program().loggerControl.setupBeforeStart, 0);
     EXPECT_FALSE(rig.state.m_StreamIdle);
-    EXPECT_EQ(g_FrameReceived, 0);
+    EXPECT_EQ(rig.handover.frameReceived, 0);
     EXPECT_EQ(g_LoggerFlags[12], 1);
     EXPECT_TRUE(rig.view.Called("ResetDecimation"));
 

@@ -150,7 +150,7 @@ TEST(LoggerStreamDecoder, EachDataModeStoresItsSamplesAndEndsItsReply) {
     for (const DecoderCase& c : DecoderCases()) {
         SCOPED_TRACE(c.name);
         StreamRig rig;
-        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+        LoggerStreamSwitches& s = rig.switches;
         s.loggerVariant = c.variant;
         s.dataMode = c.mode;
         for (size_t k = 0; k < 4; ++k) s.logicChannels[k] = c.logicChannels[k];
@@ -180,10 +180,10 @@ TEST(LoggerStreamDecoder, AReplySplitAtEveryOffsetDecodesAsOneRead) {
     ChannelValues whole;
     for (size_t split = 0; split <= reply.size(); ++split) {
         StreamRig rig;
-        g_LoggerStreamSwitches.dataMode = 5;
-        g_LoggerStreamSwitches.logicChannels[0] = 1;
-        g_LoggerStreamSwitches.mixedAnalogChannel = 2;
-        g_LoggerStreamSwitches.loggingRuns = true;
+        rig.switches.dataMode = 5;
+        rig.switches.logicChannels[0] = 1;
+        rig.switches.mixedAnalogChannel = 2;
+        rig.switches.loggingRuns = true;
         rig.EnableChannels({1, 2, 3});
         rig.link.m_LinkState.m_SamplesPerFrame = 1;
         rig.parser.Feed({reply.data(), split});
@@ -197,7 +197,7 @@ TEST(LoggerStreamDecoder, AReplySplitAtEveryOffsetDecodesAsOneRead) {
 
 TEST(LoggerStreamDecoder, ANewRunRestartsTheRotationAtTheFirstEnabledChannel) {
     StreamRig rig;
-    g_LoggerStreamSwitches.loggingRuns = true;
+    rig.switches.loggingRuns = true;
     rig.EnableChannels({1, 3});
     rig.link.m_LinkState.m_SamplesPerFrame = 1;
     rig.parser.Feed(ChannelReply(2, {0x00, 0x01, 0x00, 0x02, 0x00, 0x03}));  // L + 1 = 3 samples: 1, 3, 1
@@ -208,7 +208,7 @@ TEST(LoggerStreamDecoder, ANewRunRestartsTheRotationAtTheFirstEnabledChannel) {
 
 TEST(LoggerStreamDecoder, ChannelFourIsTakenWhenTheInternalSensorIsOnOtherwiseNoChannelDropsTheSample) {
     StreamRig rig;
-    g_LoggerStreamSwitches.loggingRuns = true;
+    rig.switches.loggingRuns = true;
     rig.link.m_LinkState.m_SamplesPerFrame = 2;
     rig.link.m_LinkState.m_ActiveChannelCount = 1;
     rig.parser.Feed(StreamFrame({0x00, 0x01, 0x00, 0x02}));
@@ -222,8 +222,8 @@ TEST(LoggerStreamDecoder, ChannelFourIsTakenWhenTheInternalSensorIsOnOtherwiseNo
 
 TEST(LoggerStreamDecoder, OtherVariantsStoreNothingOnceTheStreamHasEndedButStillEndTheReply) {
     StreamRig rig;
-    g_LoggerStreamSwitches.loggerVariant = 1;
-    g_LoggerStreamSwitches.loggingRuns = true;
+    rig.switches.loggerVariant = 1;
+    rig.switches.loggingRuns = true;
     rig.EnableChannels({1});
     rig.link.m_LinkState.m_SamplesPerFrame = 2;
     rig.link.m_LinkState.m_StreamEnded = true;
@@ -240,9 +240,9 @@ TEST(LoggerStreamDecoder, OtherVariantsStoreNothingOnceTheStreamHasEndedButStill
 // Three channels at 10 Hz, ten-fold oversampled: a block of 10 displayed samples per channel.
 TEST(LoggerStreamStore, OversampledBlockCompletesAfterAllItsSamplesAndAveragesEachTenWithTruncation) {
     StreamRig rig;
-    StreamRig::Logging(3, 10, 1, 10);
-    g_LoggerStreamSwitches.slowRateOversampling = 10;
-    for (int c = 0; c < 3; ++c) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c)] = true;
+    rig.Logging(3, 10, 1, 10);
+    rig.switches.slowRateOversampling = 10;
+    for (int c = 0; c < 3; ++c) rig.switches.channelEnabled[static_cast<size_t>(c)] = true;
     ASSERT_EQ(rig.stream.BlockLength(), 300);
 
     const auto value = [](int channel, int i) { return 100 * channel + 7 * i + 5; };
@@ -255,7 +255,7 @@ TEST(LoggerStreamStore, OversampledBlockCompletesAfterAllItsSamplesAndAveragesEa
         }
     }
     EXPECT_EQ(rig.host.posts, 1);
-    EXPECT_EQ(g_LoggerHalf.load(), 1);
+    EXPECT_EQ(rig.handover.loggerHalf.load(), 1);
     for (int channel = 1; channel <= 3; ++channel) {
         std::vector<int16_t> expected;
         for (int out = 0; out < 10; ++out) {
@@ -269,9 +269,9 @@ TEST(LoggerStreamStore, OversampledBlockCompletesAfterAllItsSamplesAndAveragesEa
 
 TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedians) {
     StreamRig rig;
-    StreamRig::Logging(1, 1000);
-    g_LoggerStreamSwitches.channelCategory[0] = 6;
-    g_LoggerStreamSwitches.channelEnabled[0] = true;
+    rig.Logging(1, 1000);
+    rig.switches.channelCategory[0] = 6;
+    rig.switches.channelEnabled[0] = true;
 
     // Segment k holds 100 samples of 100 x (k + 1), with one wild sample the median ignores.
     for (int i = 0; i < 1000; ++i) rig.Store(1, i % 100 == 50 ? 4000 : 100 * (i / 100 + 1));
@@ -285,7 +285,7 @@ TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedian
     EXPECT_DOUBLE_EQ(Program().loggerStream.slowSensorPrevMedian[0], 1000.0);
 
     // The next block starts its first ramp from the last median.
-    g_DrawnHalf = 1;
+    rig.handover.drawnHalf = 1;
     for (int i = 0; i < 1000; ++i) rig.Store(1, 500);
     ASSERT_EQ(rig.host.posts, 2);
     const std::vector<int16_t> second = rig.Half(1, 1, 200);
@@ -296,9 +296,9 @@ TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedian
 
 TEST(LoggerStreamStore, CategorySixteenAtRateIndexTwoKeepsTenSegmentMediansAtTheStart) {
     StreamRig rig;
-    StreamRig::Logging(1, 10, 2, 50);  // x 20: 200 samples, segments of 20, sub-means of 4
-    g_LoggerStreamSwitches.channelCategory[1] = 16;
-    g_LoggerStreamSwitches.channelEnabled[0] = true;
+    rig.Logging(1, 10, 2, 50);  // x 20: 200 samples, segments of 20, sub-means of 4
+    rig.switches.channelCategory[1] = 16;
+    rig.switches.channelEnabled[0] = true;
     ASSERT_EQ(rig.stream.BlockLength(), 200);
     for (int i = 0; i < 200; ++i) rig.Store(1, i);
     ASSERT_EQ(rig.host.posts, 1);
@@ -310,7 +310,7 @@ TEST(LoggerStreamStore, CategorySixteenAtRateIndexTwoKeepsTenSegmentMediansAtThe
 
 TEST(LoggerStreamStore, ASampleOfChannelZeroCountsTowardTheBlockButLandsNowhere) {
     StreamRig rig;
-    StreamRig::Logging(1, 3);
+    rig.Logging(1, 3);
     rig.Store(0, 0x777);
     rig.Store(1, 0x011);
     rig.Store(1, 0x022);
@@ -321,7 +321,7 @@ TEST(LoggerStreamStore, ASampleOfChannelZeroCountsTowardTheBlockButLandsNowhere)
 
 TEST(LoggerStreamStore, ChannelsFourAndFiveComeFromTheSampleItself) {
     StreamRig rig;
-    g_LoggerStreamSwitches.loggingRuns = true;
+    rig.switches.loggingRuns = true;
     rig.Store(4, 0x123);
     rig.Store(5, 0x456);
     rig.Store(7, 0x789);  // no such channel
@@ -330,7 +330,7 @@ TEST(LoggerStreamStore, ChannelsFourAndFiveComeFromTheSampleItself) {
 
 TEST(LoggerStreamStore, ADigitalChannelConvertsTheWhole16BitWord) {
     StreamRig rig;
-    g_LoggerStreamSwitches.loggingRuns = true;
+    rig.switches.loggingRuns = true;
     rig.host.digitalChannel = 2;
     rig.Store(2, 0x345, 2);
     rig.Store(2, 0x345, 0);  // without the argument the test gives -1: the 12-bit value
@@ -339,7 +339,7 @@ TEST(LoggerStreamStore, ADigitalChannelConvertsTheWhole16BitWord) {
 
 TEST(LoggerStreamStore, AChannelBringingMoreSamplesThanItsArrayHoldsNeverWritesPastIt) {
     StreamRig rig;
-    StreamRig::Logging(2, 10000);  // 20000 per block, all of them arriving on channel 1
+    rig.Logging(2, 10000);  // 20000 per block, all of them arriving on channel 1
     for (int i = 0; i < 20000; ++i) rig.Store(1, i % 4096);
     EXPECT_EQ(rig.host.posts, 1);
     EXPECT_EQ(rig.stream.DroppedSamples(), 10000);
@@ -351,15 +351,15 @@ TEST(LoggerStreamStore, AChannelBringingMoreSamplesThanItsArrayHoldsNeverWritesP
 
 TEST(LoggerStreamStore, BlocksAlternateHalvesAndTheSweepCountWrapsAtTheBlocksPerScreen) {
     StreamRig rig;
-    StreamRig::Logging(1, 1);
+    rig.Logging(1, 1);
     std::vector<int> halvesSeen;
     std::vector<int> sweeps;
     // The view draws the other half as soon as it hears of a block.
     rig.host.onPost = [&] {
-        const int drawn = 1 - g_LoggerHalf.load();
+        const int drawn = 1 - rig.handover.loggerHalf.load();
         halvesSeen.push_back(drawn);
-        sweeps.push_back(g_SweepBlockCount.load());
-        g_DrawnHalf = drawn + 1;
+        sweeps.push_back(rig.handover.sweepBlockCount.load());
+        rig.handover.drawnHalf = drawn + 1;
     };
     for (int i = 1; i <= 6; ++i) rig.Store(1, i);
     EXPECT_EQ(halvesSeen, (std::vector<int>{0, 1, 0, 1, 0, 1}));
@@ -376,25 +376,25 @@ TEST(LoggerStreamStore, HandoverWaitsForTheViewAndLeavesTheWaitWhenTheViewStops)
         bool handedOver;
     };
     const Case cases[] = {
-        {"the view draws the half", [](StreamRig&) { g_DrawnHalf = 1; }, true},
-        {"the view stops the run", [](StreamRig&) { g_LoggerStreamSwitches.loggingRuns = false; }, false},
+        {"the view draws the half", [](StreamRig& rig) { rig.handover.drawnHalf = 1; }, true},
+        {"the view stops the run", [](StreamRig& rig) { rig.switches.loggingRuns = false; }, false},
         {"the view is destroyed", [](StreamRig& rig) { rig.link.m_ReaderRunning = false; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StreamRig rig;
-        StreamRig::Logging(1, 2);
+        rig.Logging(1, 2);
         rig.host.onSleep = [&](int ms) {
             if (ms == 20 && rig.host.handoverSleeps == 3) c.afterThreePolls(rig);
         };
         rig.Store(1, 11);
         rig.Store(1, 12);  // first block: handed over at once
-        ASSERT_EQ(g_LoggerHalf.load(), 1);
+        ASSERT_EQ(rig.handover.loggerHalf.load(), 1);
         rig.Store(1, 21);
         rig.Store(1, 22);  // second block: the view has not drawn the first one yet
         EXPECT_EQ(rig.host.handoverSleeps, 3);
         EXPECT_EQ(rig.host.posts, c.handedOver ? 2 : 1);
-        EXPECT_EQ(g_LoggerHalf.load(), c.handedOver ? 0 : 1);
+        EXPECT_EQ(rig.handover.loggerHalf.load(), c.handedOver ? 0 : 1);
         // The half the view was drawing was never touched.
         EXPECT_EQ(rig.Half(0, 1, 2), (std::vector<int16_t>{11, 12}));
         EXPECT_EQ(rig.Half(1, 1, 2), (std::vector<int16_t>{21, 22}));
@@ -403,39 +403,41 @@ TEST(LoggerStreamStore, HandoverWaitsForTheViewAndLeavesTheWaitWhenTheViewStops)
 
 TEST(LoggerStreamStore, OscilloscopeModeSendsTheBlockAndMarksThatDataArrived) {
     StreamRig rig;
-    StreamRig::Logging(1, 1, 16, 100);
-    g_LoggerStreamSwitches.oscMode = true;
-    g_LoggerStreamSwitches.oscRunning = true;
+    rig.Logging(1, 1, 16, 100);
+    rig.switches.oscMode = true;
+    rig.switches.oscRunning = true;
     rig.Store(1, 5);
-    EXPECT_EQ(g_FrameReceived.load(), 1);
+    EXPECT_EQ(rig.handover.frameReceived.load(), 1);
     EXPECT_EQ(rig.host.sends, 1);
     EXPECT_EQ(rig.host.posts, 0);
 }
 
 TEST(LoggerStreamStore, ManualSamplingSendsOneMessagePerReadingOfAllEnabledChannels) {
     StreamRig rig;
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    LoggerStreamSwitches& s = rig.switches;
     s.loggingRuns = true;
     s.manualSampling = true;
     s.channelCount = 2;
     s.samplesPerBlock = 1;
     std::vector<std::pair<int, int>> shown;
-    rig.host.onSend = [&] { shown.emplace_back(g_LoggerManualCodes[0].load(), g_LoggerManualCodes[1].load()); };
+    rig.host.onSend = [&] {
+        shown.emplace_back(rig.handover.manualCodes[0].load(), rig.handover.manualCodes[1].load());
+    };
     for (int reading = 1; reading <= 3; ++reading) {
         rig.Store(1, 10 * reading);
         rig.Store(2, 10 * reading + 1);
     }
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{10, 11}, {20, 21}, {30, 31}}));
     EXPECT_EQ(rig.host.posts, 0);
-    EXPECT_EQ(g_LoggerHalf.load(), 0);  // no block handover in manual sampling
+    EXPECT_EQ(rig.handover.loggerHalf.load(), 0);  // no block handover in manual sampling
 }
 
 TEST(LoggerStreamStore, AnUploadRecordsTheBoxsBytesUndecodedWhateverTheDataMode) {
     for (int dataMode : {0, 1, 5}) {
         SCOPED_TRACE(dataMode);
         StreamRig rig;
-        g_LoggerStreamSwitches.uploadRuns = true;
-        g_LoggerStreamSwitches.dataMode = dataMode;
+        rig.switches.uploadRuns = true;
+        rig.switches.dataMode = dataMode;
         rig.link.m_ChannelBuffers.m_RingCapacity = 16;
         ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
         // No channel is enabled: an upload keeps every word all the same.
@@ -457,7 +459,7 @@ TEST(LoggerStreamStore, AnUploadRecordsTheBoxsBytesUndecodedWhateverTheDataMode)
 
 TEST(LoggerStreamStore, ARunResetRestartsTheBlockCounters) {
     StreamRig rig;
-    StreamRig::Logging(1, 3);
+    rig.Logging(1, 3);
     rig.Store(1, 1);
     rig.Store(1, 2);
     rig.stream.RequestRunReset();
@@ -490,13 +492,13 @@ TEST(LoggerStreamBuffers, FrameSizeFollowsTheOscilloscopeTableOrTheLoggingRate) 
     for (int index = 0; index < 17; ++index) EXPECT_EQ(OscilloscopeSamplesPerFrame(index), table[index]) << index;
 
     StreamRig rig;
-    g_LoggerStreamSwitches.oscMode = true;
-    g_LoggerStreamSwitches.rateIndex = 11;
+    rig.switches.oscMode = true;
+    rig.switches.rateIndex = 11;
     EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
     EXPECT_EQ(rig.link.m_LinkState.m_SamplesPerFrame, 4800);
-    g_LoggerStreamSwitches.oscMode = false;
-    g_LoggerStreamSwitches.loggingRuns = true;
-    g_LoggerStreamSwitches.samplingRate = 500;
+    rig.switches.oscMode = false;
+    rig.switches.loggingRuns = true;
+    rig.switches.samplingRate = 500;
     EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);  // outside an import nothing is held
     EXPECT_EQ(rig.link.m_LinkState.m_SamplesPerFrame, 500);
     EXPECT_FALSE(rig.stream.BuffersAllocated());
@@ -504,9 +506,9 @@ TEST(LoggerStreamBuffers, FrameSizeFollowsTheOscilloscopeTableOrTheLoggingRate) 
 
 TEST(LoggerStreamBuffers, ImportAllocatesTheMaskedChannelsAndTheRingOnceUntilFreed) {
     StreamRig rig;
-    g_LoggerStreamSwitches.uploadRuns = true;
-    g_LoggerStreamSwitches.loggingRuns = true;
-    g_LoggerStreamSwitches.samplingRate = 100;
+    rig.switches.uploadRuns = true;
+    rig.switches.loggingRuns = true;
+    rig.switches.samplingRate = 100;
     rig.link.m_LinkState.m_ChannelSetup.channelMask = 0b10011;  // channels 1, 2 and 5
     rig.link.m_ChannelBuffers.m_RingCapacity = 1000;
     ASSERT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
@@ -543,7 +545,7 @@ TEST(LoggerStreamBuffers, AFailedAllocationShowsItsTextAndLeavesNothingHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         StreamRig rig;
-        g_LoggerStreamSwitches.uploadRuns = true;
+        rig.switches.uploadRuns = true;
         rig.link.m_LinkState.m_ChannelSetup.channelMask = 0b11111;
         rig.link.m_ChannelBuffers.m_RingCapacity = 64;
         rig.host.failingAllocations = {c.failing};
@@ -560,12 +562,12 @@ TEST(LoggerStreamBuffers, AFailedAllocationShowsItsTextAndLeavesNothingHeld) {
 
 TEST(LoggerStreamBuffers, AManualStartThatWasNotArmedIsADoubleKeystroke) {
     StreamRig rig;
-    g_LoggerStreamSwitches.manualSampling = true;
-    g_LoggerStreamSwitches.uploadRuns = true;
+    rig.switches.manualSampling = true;
+    rig.switches.uploadRuns = true;
     EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 0);
     EXPECT_EQ(rig.host.messages, std::vector<std::string>{"Double keystroke encountered!"});
     EXPECT_FALSE(rig.stream.BuffersAllocated());
-    g_LoggerStreamSwitches.startArmed = true;
+    rig.switches.startArmed = true;
     rig.link.m_ChannelBuffers.m_RingCapacity = 8;
     EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
 }

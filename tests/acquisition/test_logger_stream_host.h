@@ -13,6 +13,7 @@
 #include "acquisition/logger_stream.h"
 #include "acquisition/usb_driver_library.h"
 #include "state/globals_logger_stream.h"
+#include "state/logger_handover.h"
 #include "stream_reply_host.h"
 
 namespace logger_stream_testing {
@@ -78,6 +79,8 @@ struct StreamRig {
     }
 
     LoggerLink link;
+    LoggerHandover& handover = link.m_Handover;
+    LoggerStreamSwitches& switches = link.m_Handover.switches;
     RecordingStreamHost host;
     LoggerStream stream{link, host};
     StreamReplyHost replyHost{stream};
@@ -90,8 +93,8 @@ struct StreamRig {
 
     // A logging run of channelCount channels in blocks of samplesPerBlock per channel, by default at rate
     // index 4 (1000 samples per second).
-    static void Logging(int channelCount, int samplesPerBlock, int rateIndex = 4, double samplingRate = 1000) {
-        LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    void Logging(int channelCount, int samplesPerBlock, int rateIndex = 4, double samplingRate = 1000) {
+        LoggerStreamSwitches& s = switches;
         s.loggingRuns = true;
         s.rateIndex = rateIndex;
         s.samplingRate = samplingRate;

@@ -5,6 +5,15 @@
 #include <memory>
 #include <thread>
 
+#include "acquisition/buffer_cycle.h"
+#include "acquisition/logger_block_processing.h"
+#include "acquisition/logger_flags.h"
+#include "state/document_data.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_buffer_cycle.h"
+#include "state/globals_file_state.h"
+#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
 
@@ -63,8 +72,8 @@ struct LiveStream {
             rig.link.m_pTransport = ConnectedTransport(box, path == Path::Ftdi);
         }
         rig.host.record = false;
-        g_LoggerStreamSwitches.loggerVariant = variant;
-        StreamRig::Logging(2, kSamplesPerBlock);
+        rig.switches.loggerVariant = variant;
+        rig.Logging(2, kSamplesPerBlock);
         rig.EnableChannels({1, 2});
         rig.link.m_LinkState.m_SamplesPerFrame = kSamplesPerFrame;
         rig.link.StartReader([this] { rig.stream.RunLoggerReceiveLoop(rig.parser); });
@@ -96,7 +105,7 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
                 continue;
             }
             const int half = handled % 2;
-            if (1 - g_LoggerHalf.load() != half) ++wrongHalves;
+            if (1 - live.rig.handover.loggerHalf.load(std::memory_order_acquire) != half) ++wrongHalves;
             for (int channel = 1; channel <= 2; ++channel) {
                 const int16_t expected = static_cast<int16_t>(100 * (handled % 5) + channel);
                 const std::vector<int16_t> codes = live.rig.Half(half, channel, kSamplesPerBlock);
@@ -108,7 +117,7 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10 * (handled % 4)));
-            g_DrawnHalf = half + 1;
+            live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
             ++handled;
         }
         EXPECT_EQ(handled, kBlocks);
@@ -118,6 +127,87 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
         EXPECT_GT(host.handoverSleeps.load(), 0);  // the reader did wait for the view
         EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
     }
+}
+
+// The view's side of a logger block as the buffer cycle runs it: the block step reads the half the reader
+// completed (the other one than the hand-over's loggerHalf); the cycle then reports it drawn.
+class HalfReadingCycleHost : public BufferCycleHost {
+public:
+    explicit HalfReadingCycleHost(StreamRig& rig) : m_Rig(rig) {}
+
+    int blocks = 0;
+    int damagedBlocks = 0;
+
+    void ProcessLoggerBlock() override {
+        const auto half = CompletedLoggerHalf(m_Rig.link, m_Rig.handover.loggerHalf.load(std::memory_order_acquire));
+        for (int channel = 1; channel <= 2; ++channel) {
+            const auto bytes = half[static_cast<size_t>(channel - 1)];
+            const int16_t expected = static_cast<int16_t>(100 * (blocks % 5) + channel);
+            for (size_t i = 0; i + 1 < 2 * kSamplesPerBlock && i + 1 < bytes.size(); i += 2) {
+                if (static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8) != expected) {
+                    ++damagedBlocks;
+                    break;
+                }
+            }
+        }
+        ++blocks;
+        // A slow paint now and then, so the reader has to wait for the half.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (blocks % 3)));
+    }
+    std::string PrepareCaptureHeader(WaveBuffer&) override { return {}; }
+    std::string QueueCaptureHeader(WaveBuffer&) override { return {}; }
+    void StopCaptureAfterError() override {}
+    void UpdateChannelScales() override {}
+    void ProcessSoundcardBlock() override {}
+    void OnScopeOnOff() override {}
+    void RunEmfCalibration() override {}
+    void RemoveHumAndZeroChannel1() override {}
+    std::string RunGainTuningSteps() override { return {}; }
+    int GetDisplaySampleCount() override { return 1000; }
+    void PaintScope() override {}
+    void DrawStatusText(const std::string&) override {}
+    void BlitBackBuffer() override {}
+    bool GeneratorRunning() override { return false; }
+    void ResetAndCloseOutput() override {}
+    void FreePlaybackMemory() override {}
+    void RefillGeneratorBuffer(int) override {}
+    void RefillGeneratorBufferFaded(int) override {}
+    void OnQlinkerKslMini() override {}
+
+private:
+    StreamRig& m_Rig;
+};
+
+TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover) {
+    RestoreLoadTimeGlobals();
+    RestoreBufferCycleGlobals();
+    g_LoggerFlags[kUsbInputFlag] = 1;
+    Program().acquisition.inputType = 30;
+    Program().files.refreshHigh = 1;
+    LiveStream live(5, Path::Microchip);
+    HalfReadingCycleHost host(live.rig);
+    DocumentData document;
+    BufferCycle cycle(document, host, live.rig.handover);
+
+    // The user-interface thread: one cycle per block the reader posts.
+    int handled = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
+        if (live.rig.host.posts.load() <= handled) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        cycle.HandleMessage(kMessageBlockReady, nullptr);
+        ++handled;
+    }
+    EXPECT_EQ(host.blocks, kBlocks);
+    EXPECT_EQ(host.damagedBlocks, 0);
+    EXPECT_EQ(live.rig.host.posts.load(), kBlocks);
+    EXPECT_GT(live.rig.host.handoverSleeps.load(), 0);  // the reader did wait for the cycle
+    EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
+    live.rig.link.StopReader();
+    RestoreLoadTimeGlobals();
+    RestoreBufferCycleGlobals();
 }
 
 TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {

@@ -38,6 +38,7 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
+#include "state/logger_handover.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
@@ -212,7 +213,7 @@ struct AlarmCall {
 // cycle step doing what the view does for a soundcard input.
 class SoundcardView : public BufferCycleHost, public SoundcardBlockHost, public EmfHost {
 public:
-    explicit SoundcardView(DocumentData& doc) : m_Doc(doc), m_Cycle(doc, *this) {}
+    explicit SoundcardView(DocumentData& doc) : m_Doc(doc), m_Cycle(doc, *this, m_Handover) {}
     ~SoundcardView() override {
         StopCaptureDevice();
         StopOutputDevice();
@@ -373,6 +374,7 @@ private:
     }
 
     DocumentData& m_Doc;
+    LoggerHandover m_Handover;
     BufferCycle m_Cycle;
     platform::WaveInput m_Input;
     platform::WaveOutput m_Output;

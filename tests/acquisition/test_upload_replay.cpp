@@ -111,7 +111,7 @@ public:
     bool HandOverBlock() override {
         return m_Ui.Run([this] {
             // The view draws the half the replay is not filling.
-            const int drawn = 1 - g_LoggerHalf.load();
+            const int drawn = 1 - m_Link.m_Handover.loggerHalf.load();
             std::array<std::vector<int16_t>, 2> block;
             for (int channel = 1; channel <= 2; ++channel) {
                 const std::span<int16_t> half = m_Link.BlockHalf(drawn, channel);
@@ -172,7 +172,7 @@ struct UploadRig {
     testing_support::TempFolder folder;
     UiThreadStandIn ui;
     ReplayViewStandIn view{ui, rig.link};
-    UploadReplay replay{rig.link, view, 5, g_LoggerHalf, g_LoggerFlags[kImportRunningFlag]};
+    UploadReplay replay{rig.link, view, 5, rig.handover.loggerHalf, g_LoggerFlags[kImportRunningFlag]};
     UploadReplyHost replyHost{rig.stream, replay};
     LoggerReplyParser parser{rig.link.m_LinkState, rig.link.m_ReceiveRing, replyHost};
 
@@ -193,7 +193,7 @@ struct UploadRig {
         state.m_RecordedRateCode = 4;
         // The upload step of the timer: the import flag, the file, the ring and the recording thread.
         g_LoggerFlags[kImportRunningFlag] = 1;
-        g_LoggerStreamSwitches.uploadRuns = true;
+        rig.switches.uploadRuns = true;
         rig.link.m_ChannelBuffers.m_RingCapacity = 65536;
         EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
         EXPECT_TRUE(rig.link.m_Recording.OpenUploadFile(folder.Path()));

@@ -98,6 +98,9 @@ protected:
         m_data.acquiredSampleCount = 2000;
         m_data.storedSampleRate = 2000;
         m_data.capturedChannelCount = 2;
+        m_data.loggerType99 = false;
+        m_data.sweepBlockCount = 0;
+        m_data.loggerChannelEnabled.fill(false);
         Program().document.channelCount = 2;
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../acquisition/test_logger_stream_host.h"
+#include "display/scope_data.h"
 #include "display/scope_painter.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
@@ -43,8 +44,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     testing_support::RecordingDc dc;
 
     StreamRig rig;
-    StreamRig::Logging(1, 2, 4);
-    g_LoggerStreamSwitches.oscMode = true;
+    rig.Logging(1, 2, 4);
+    rig.switches.oscMode = true;
     rig.EnableChannels({1});
     rig.link.m_LinkState.m_SamplesPerFrame = 24;  // twelve blocks of two samples
     std::vector<int> tracedAtBlock;
@@ -52,6 +53,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
         // The view draws the block it was sent, then reports the half drawn.
         const int block = static_cast<int>(rig.host.sends.load());
         dc.Clear();
+        // As the view makes its painters' data: the sweep count is the link's at this paint.
+        data.sweepBlockCount = MakeScopeData(nullptr, rig.handover).sweepBlockCount;
         ScopePainter painter(dc, fonts, data);
         painter.PaintScope();
         const std::string tracePen = "pen 0 1 #00ff00";
@@ -62,7 +65,7 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
             if (traced && call.rfind("lineto ", 0) == 0) ++lines;
         }
         if (lines > 100) tracedAtBlock.push_back(block);
-        g_DrawnHalf = 1 - g_LoggerHalf.load() + 1;
+        rig.handover.drawnHalf = 1 - rig.handover.loggerHalf.load() + 1;
     };
     std::vector<std::pair<int, int>> samples;
     for (int i = 0; i < 24; ++i) samples.emplace_back(1, 2048 + i);

@@ -5,7 +5,6 @@
 #include "display/printed_page.h"
 #include "painter_test_fixture.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_texts.h"
 #include "state/program_state.h"
 
@@ -342,7 +341,7 @@ TEST_F(PrintedPageTest, GoldenPages) {
          [this] {
              LoggerInput();
              Program().display.displayMode = 55;
-             for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = true;
+             m_data.loggerChannelEnabled.fill(true);
          }},
         {"print_mode56",
          [this] {
@@ -380,6 +379,5 @@ TEST_F(PrintedPageTest, GoldenPages) {
         // A page at 75 dpi keeps the logs short.
         PrintPage(page.measured ? Measured() : PrintMeasurement{}, comments, 75);
         ExpectGolden(page.name);
-        for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = false;
     }
 }

@@ -8,7 +8,6 @@
 #include "state/acquisition_state.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "support/temp_folder.h"
 #include "state/program_state.h"
 
@@ -61,7 +60,7 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
              Program().acquisition.loggerOscMode = 1;
              g_LoggerFlags[12] = 1;
              Program().acquisition.acqSettings[10] = 4;
-             g_SweepBlockCount = 3;
+             m_data.sweepBlockCount = 3;
          }},
         {"mode55_sweep_complete",
          [this] {
@@ -70,7 +69,7 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
              Program().acquisition.loggerOscMode = 1;
              g_LoggerFlags[12] = 1;
              Program().acquisition.acqSettings[10] = 4;
-             g_SweepBlockCount = 5;
+             m_data.sweepBlockCount = 5;
              Program().painters.autoStatistics = 1;
          }},
         {"mode55_analysis_mode2",
@@ -199,7 +198,7 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
          [this] {
              Program().display.displayMode = 55;
              LoggerInput();
-             for (int c : {1, 2, 5}) g_LoggerStreamSwitches.channelEnabled[static_cast<size_t>(c - 1)] = true;
+             for (int c : {1, 2, 5}) m_data.loggerChannelEnabled[static_cast<size_t>(c - 1)] = true;
          },
          [&](ScopePainter& p) { p.PaintLoggerOsc(x0, y0, w, h, 1000, 0); }},
         {"printed_mode57_logger_meters",
@@ -238,7 +237,6 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
         for (const Segment& s : Segments(m_dc.Calls()))
             EXPECT_EQ(s.pen.find("#ffffff"), std::string::npos) << "a white line on paper: " << s.pen;
     }
-    for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = false;
 }
 
 // --- Mode 12 ------------------------------------------------------------------------------------------
@@ -440,7 +438,7 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
     const Case cases[] = {{4, 4, false}, {4, 5, true}, {16, 5, false}, {16, 1000, true}};
     for (const Case& c : cases) {
         Program().acquisition.acqSettings[10] = c.rateIndex;
-        g_SweepBlockCount = c.blocks;
+        m_data.sweepBlockCount = c.blocks;
         const auto calls = PaintScopeOnly();
         const bool traces = !SegmentsWithPen(calls, "0 1 #00ff00").empty();
         EXPECT_EQ(traces, c.traces) << c.rateIndex << " " << c.blocks;
@@ -449,7 +447,6 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
                                       std::to_string(Program().display.plotRect.top + 3) + " \"CH1\""),
                   c.traces);
     }
-    g_SweepBlockCount = 0;
 }
 
 TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
@@ -480,8 +477,8 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
 TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
     Program().display.displayMode = 55;
     LoggerInput();
-    g_LoggerStreamSwitches.channelEnabled[0] = true;
-    g_LoggerStreamSwitches.channelEnabled[3] = true;
+    m_data.loggerChannelEnabled[0] = true;
+    m_data.loggerChannelEnabled[3] = true;
     ScopePainter painter(m_dc, m_fonts, m_data);
     painter.SetPrinting(m_printFont, m_printSymbolFont);
     painter.PaintLoggerOsc(300, 600, 400, 320, 1000, 0);
@@ -491,7 +488,6 @@ TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
     EXPECT_TRUE(Contains(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 2.5 * a)) + "," +
                                            std::to_string(600 - lift) + " \"DCH1\""));
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(static_cast<int>(300 + 400 + 12.5 * a))), 0);
-    for (auto& enabled : g_LoggerStreamSwitches.channelEnabled) enabled = false;
 }
 
 // --- A and B views -----------------------------------------------------------------------------------
@@ -675,7 +671,7 @@ TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
     LoggerInput();
     Program().painters.ch4Internal = 1;
     for (int kind : {0, 1}) {
-        g_LoggerType99 = kind;
+        m_data.loggerType99 = kind != 0;
         m_dc.Clear();
         ScopePainter(m_dc, m_fonts, m_data).PaintMeterPanel4Ch(100, 50, 600, 320, false);
         // Row 1's name: T + H4 + H16 + 5, or + 3 on kind 0.
@@ -683,7 +679,6 @@ TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
             Contains(m_dc.Calls(), "text 400," + std::to_string(50 + 80 + 20 + (kind ? 5 : 3)) + " \"Temperature\""));
         EXPECT_TRUE(Contains(m_dc.Calls(), "text 270,305 \"Internal:   [General]\""));
     }
-    g_LoggerType99 = 0;
 }
 
 TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
@@ -758,7 +753,7 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
                 Program().painters.autoStatistics = 1;
                 Program().painters.logicScopeOn = variant;
                 Program().acquisition.loggerOscMode = variant;
-                g_SweepBlockCount = 5;
+                m_data.sweepBlockCount = 5;
                 Program().acquisition.acqSettings[10] = 4;
                 Program().display.channelTimeSpan.fill(variant ? 50 : 1000);
                 UpdateChannelScales();
@@ -775,5 +770,4 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
             }
         }
     }
-    g_SweepBlockCount = 0;
 }

@@ -312,7 +312,7 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     // Off: the next tick stops the logger and ends the re-arm timer.
     const int stops = m_box.CountOf(kCommandStop);
     m_view->OnScopeOnOff();
-    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_EQ(m_view->Link().m_Handover.oscStreamRunning, 0);
     EXPECT_FALSE(m_view->CaptureRunning());
     Tick(kOscReArmTimer);
     EXPECT_EQ(m_view->TimerPeriod(kOscReArmTimer), 0);

@@ -84,7 +84,7 @@ TEST_F(ScopeSwitchTest, ManualSamplingTogglesTheLoggerScopeAndCountsEachPress) {
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(g_LoggerFlags[12], 1);
-    EXPECT_EQ(g_StartArmed, 0);  // the start used it up
+    EXPECT_EQ(m_view->Link().m_Handover.startArmed, 0);  // the start used it up
     EXPECT_EQ(RunCount(*m_view), runs + 1);
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
@@ -151,8 +151,8 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     EXPECT_TRUE(m_view->ScopeAnimationPlaying());
     EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     EXPECT_EQ(m_view->TimerPeriod(29), 300);
-    EXPECT_EQ(g_OscStreamRunning, 1);
-    EXPECT_EQ(g_ReArmRequest, 1);
+    EXPECT_EQ(m_view->Link().m_Handover.oscStreamRunning, 1);
+    EXPECT_EQ(m_view->Link().m_Handover.reArmRequest, 1);
     EXPECT_EQ(Program().loggerControl.setupBeforeStart, 1);
     EXPECT_EQ(Program().files.autoStop, 0);
     EXPECT_TRUE(link.m_StreamIdle);
@@ -167,10 +167,10 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
 
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_OscStreamRunning, 0);
+    EXPECT_EQ(m_view->Link().m_Handover.oscStreamRunning, 0);
     EXPECT_TRUE(link.m_StreamStopped);
     EXPECT_EQ(g_LoggerFlags[12], 0);
-    EXPECT_EQ(g_FrameCounter, Program().loggerControl.frameCountLimit[7]);
+    EXPECT_EQ(m_view->Link().m_Handover.frameCounter, Program().loggerControl.frameCountLimit[7]);
     link.m_LinkConnected = false;
 }
 

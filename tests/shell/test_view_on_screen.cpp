@@ -127,7 +127,7 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
         d.m_ChannelData[0][i] = i < 25 ? 16000 : -16000;
         d.m_ChannelData[1][i] = 8000;
     }
-    g_SweepBlockCount.store(0);
+    m_view->Link().m_Handover.sweepBlockCount.store(0);
     // As start-up leaves it when no logger answers; opening the capture must not enable it.
     m_view->Controls().Check(IDC_OSC_CHECK)->Enable(false);
     Open(d, "osc.vq6");
@@ -146,10 +146,10 @@ TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
 
     // The printed page (the same for the /p PDF) shows the sweep in the middle of the next one too.
     auto pageLines = [&](int sweepCount) {
-        g_SweepBlockCount.store(sweepCount);
+        m_view->Link().m_Handover.sweepBlockCount.store(sweepCount);
         testing_support::RecordingDc page;
         m_view->OnPrint(page, 2480, 3508, 300);
-        EXPECT_EQ(g_SweepBlockCount.load(), sweepCount) << "printing leaves the sweep count";
+        EXPECT_EQ(m_view->Link().m_Handover.sweepBlockCount.load(), sweepCount) << "printing leaves the sweep count";
         int lines = 0;
         for (const std::string& call : page.Calls())
             lines += call.rfind("lineto", 0) == 0 || call.rfind("polyline", 0) == 0;

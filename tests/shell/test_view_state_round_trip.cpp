@@ -50,6 +50,7 @@ public:
     int DisplayedChannelCount() override { return 2; }
     int DisplaySampleCount() override { return displaySamples; }
     int ViewLoggerRate() override { return viewRate; }
+    void SetSweepBlockCount(int) override {}
     bool AutoRadioSelected() override { return autoRadio; }
     void SelectSamplingRadio(bool a) override { autoRadio = a; }
     void SetOscCheck(bool) override {}

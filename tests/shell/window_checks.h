@@ -120,11 +120,12 @@ protected:
         }
         return rows;
     }
-    // The texts a paint of the current state writes, in order.
+    // The texts a paint of the current state writes, in order. The data comes as the view's own paint
+    // makes it, with the link's hand-over: without it a loaded sweep would not count as complete.
     std::vector<std::string> PaintedTexts() {
         RecordingDc dc;
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(*m_view->GetDocument());
+        const ScopeData data = MakeScopeData(m_view->ScopeDocument(), m_view->Link().m_Handover);
         ScopePainter painter(dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();

@@ -86,22 +86,14 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 }
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
-    g_OscStreamRunning = 1;
-    g_FrameReceived = 1;
     Program().bufferCycle.decimationCounter = 0;
-    g_DrawnHalf = 1;
-    g_LoggerType99 = 1;
     Program().soundInput.emfFirstBlockDone = 1;
     Program().buttons.animatedButtons = 0;
     Program().scopeSwitch.loggerStopSeen = 1;
     Program().scopeSwitch.fullDuplex = 1;
     Program().scopeSwitch.fadeOutRunning = 1;
     RestoreLoadTimeGlobals();
-    EXPECT_EQ(g_OscStreamRunning, 0);
-    EXPECT_EQ(g_FrameReceived, 0);
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
-    EXPECT_EQ(g_DrawnHalf, 2);
-    EXPECT_EQ(g_LoggerType99, 0);
     EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
     EXPECT_EQ(Program().buttons.animatedButtons, 1);
     EXPECT_EQ(Program().scopeSwitch.loggerStopSeen, 0);

@@ -58,6 +58,9 @@ public:
     int DisplayedChannelCount() override { return Program().document.channelCount; }
     int DisplaySampleCount() override { return m_view.GetDisplaySampleCount(); }
     int ViewLoggerRate() override { return m_view.m_LoggerViewRate; }
+    void SetSweepBlockCount(int blocks) override {
+        m_view.Link().m_Handover.sweepBlockCount.store(blocks, std::memory_order_release);
+    }
     bool AutoRadioSelected() override {
         return m_view.SetUpDone() ? m_view.Controls().Radio(IDC_AUTO_RADIO)->GetValue()
                                   : Program().document.manualSampling == 0;

@@ -25,6 +25,8 @@ public:
     // The form.
     virtual int DisplayedChannelCount() = 0;
     virtual int ViewLoggerRate() = 0;
+    // The logger oscilloscope's sweep counter (the link's hand-over): a loaded sweep is complete.
+    virtual void SetSweepBlockCount(int blocks) = 0;
     virtual bool AutoRadioSelected() = 0;
     virtual void SetOscCheck(bool checked) = 0;
     virtual void ControlsFromVariables() = 0;

@@ -12,7 +12,6 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
@@ -279,7 +278,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         // A saved sweep is complete: the painters draw it as the last sweep of a stopped stream.
         const int rateIndex =
             std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
-        g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(rateIndex)], std::memory_order_release);
+        host.SetSweepBlockCount(kSweepBlocks[static_cast<size_t>(rateIndex)]);
     } else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning)
         n = 10 * rate;
     else if (!g_LoggerFlags[14] && Program().acquisition.inputType == 30 && d.m_Duration <= 10)

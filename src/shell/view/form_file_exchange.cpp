@@ -46,7 +46,7 @@ public:
         context.runState = &m_View.Link().m_RunState;
         context.loggerVariant = Program().acquisition.loggerVariant;
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load();
-        context.loggerType99 = g_LoggerType99.load() != 0;
+        context.loggerType99 = m_View.Link().m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
         return ::ConvertSensorValue(raw, sensorCode, channel, context);
     }
 

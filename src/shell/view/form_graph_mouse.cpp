@@ -35,10 +35,7 @@ namespace {
 
 constexpr int kCursorHoldTimer = 31;
 
-ScopeData DataOfView(const CFormTest& view) {
-    const DocumentData* document = view.ScopeDocument();
-    return document ? MakeScopeData(*document) : ScopeData{};
-}
+ScopeData DataOfView(const CFormTest& view) { return MakeScopeData(view.ScopeDocument(), view.Link().m_Handover); }
 
 }  // namespace
 

@@ -88,13 +88,13 @@ void CFormTest::OnOsc() {
 
 void CFormTest::ResetDrawnHalf() {
     // Only while no stream runs: the reader starts on the first half and the view has drawn the second.
-    g_LoggerHalf.store(0, std::memory_order_release);
-    g_DrawnHalf.store(2, std::memory_order_release);
+    m_Link.m_Handover.loggerHalf.store(0, std::memory_order_release);
+    m_Link.m_Handover.drawnHalf.store(2, std::memory_order_release);
     if (m_pLoggerWiring) m_pLoggerWiring->Stream().RequestRunReset();
 }
 
 void CFormTest::ResetStorePassCounter(bool slowRate) {
-    g_SweepBlockCount.store(0, std::memory_order_release);
+    m_Link.m_Handover.sweepBlockCount.store(0, std::memory_order_release);
     if (slowRate) Program().document.blocksPerSample = 1;
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 }

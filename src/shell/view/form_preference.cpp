@@ -84,7 +84,7 @@ void CFormTest::OnPreferenceDuration() {
         dialog.m_DurationIndex = Program().acquisition.timeBaseIndex;
         dialog.m_LoggerList = usb && Program().acquisition.inputType == kSensorBoxInput;
         dialog.m_LoggerVariant = Program().acquisition.loggerVariant;
-        dialog.m_HighRateLogger = g_LoggerType99.load() != 0;
+        dialog.m_HighRateLogger = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
         for (size_t c = 0; c < 4; ++c) {
             dialog.m_ChannelSensors[c] = Program().acquisition.channelSensor[c];
             if (Program()

@@ -28,7 +28,6 @@
 #include "shell/view/preview_frame.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/program_state.h"
 
@@ -102,14 +101,12 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     // A page drawn outside a job (no fonts yet) gets fonts of its own.
     const PrintFonts fonts = m_pPrintFonts ? *m_pPrintFonts : MakePrintFonts(logPixelsY);
     const DocumentData* document = ScopeDocument();
-    const ScopeData data = document ? MakeScopeData(*document) : ScopeData{};
-    PagePrinter page(dc, fonts, data, logPixelsY);
-    // The page shows the last sweep, however far the current one has come.
+    ScopeData data = MakeScopeData(document, m_Link.m_Handover);
+    // The page shows the last sweep, however far the current one has come; the reader's count stays.
     const int rate = std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
-    const int sweepCount =
-        g_SweepBlockCount.exchange(kSweepBlocks[static_cast<size_t>(rate)], std::memory_order_acq_rel);
+    data.sweepBlockCount = kSweepBlocks[static_cast<size_t>(rate)];
+    PagePrinter page(dc, fonts, data, logPixelsY);
     page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
-    g_SweepBlockCount.store(sweepCount, std::memory_order_release);
     KeepPaintResult(page.PainterResult());
 }
 

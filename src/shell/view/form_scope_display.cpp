@@ -36,8 +36,6 @@ ScopeFonts FontsOf(const std::array<gfx::Font, 13>& viewFonts) {
     return fonts;
 }
 
-// The painters' data: the document's buffers, or none.
-ScopeData DataOf(const DocumentData* document) { return document ? MakeScopeData(*document) : ScopeData{}; }
 
 // Keeps what a paint computed; a measurement on one trace makes its channel the form's.
 void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
@@ -54,7 +52,7 @@ const DocumentData* CFormTest::ScopeDocument() const { return GetDocument(); }
 void CFormTest::PaintScope(bool flush) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(ScopeDocument());
+    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
@@ -67,7 +65,7 @@ void CFormTest::PaintScope(bool flush) {
 void CFormTest::DrawScopeIntoBackBuffer() {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(ScopeDocument());
+    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintBackground();
     painter.PaintScope();
@@ -79,7 +77,7 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
                           std::string("  < ") + fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(ScopeDocument());
+    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
     KeepAndShow(*this, painter.Result());
@@ -90,7 +88,7 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     if (!m_pBackBuffer) return;
     // The painter keeps references to its fonts and data: they must outlive it.
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(ScopeDocument());
+    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
     KeepPaintResult(painter.Result());
@@ -174,7 +172,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
 void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = DataOf(ScopeDocument());
+    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     KeepPaintResult(painter.Result());

@@ -121,6 +121,7 @@ void CFormTest::OnScopeOnOff() {
 }
 
 void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
+    LoggerHandover& handover = m_Link.m_Handover;
     m_ScopeStatusText.clear();
     const bool connected = link.m_LinkConnected.load(std::memory_order_acquire);
     if (doc.m_CaptureRunning) {
@@ -163,19 +164,20 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
     if (connected) {
         if (!Program().acquisition.loggerOscMode) {
             ToggleLoggerStream();
-        } else if (g_OscStreamRunning.load(std::memory_order_acquire)) {
-            g_OscStreamRunning.store(0, std::memory_order_release);
+        } else if (handover.oscStreamRunning.load(std::memory_order_acquire)) {
+            handover.oscStreamRunning.store(0, std::memory_order_release);
             g_LoggerFlags[12] = 0;
             link.m_StreamStopped.store(true, std::memory_order_release);
-            g_FrameCounter.store(Program().loggerControl.frameCountLimit[RateIndex()], std::memory_order_release);
+            handover.frameCounter.store(Program().loggerControl.frameCountLimit[RateIndex()],
+                                        std::memory_order_release);
             // The last sweep stays on screen: the painters take it as complete.
-            g_SweepBlockCount.store(kSweepBlocks[static_cast<size_t>(RateIndex())], std::memory_order_release);
+            handover.sweepBlockCount.store(kSweepBlocks[static_cast<size_t>(RateIndex())], std::memory_order_release);
         } else {
             ResetStorePassCounter(Program().acquisition.acqSettings[9] <= 1);
             Program().loggerControl.setupBeforeStart = 1;
             link.m_StreamIdle.store(true, std::memory_order_release);
-            g_OscStreamRunning.store(1, std::memory_order_release);
-            g_ReArmRequest.store(1, std::memory_order_release);
+            handover.oscStreamRunning.store(1, std::memory_order_release);
+            handover.reArmRequest.store(1, std::memory_order_release);
             Program().files.autoStop = 0;
             Sleep(50);
             SetTimer(29, OscReArmPeriodMs(RateIndex()));

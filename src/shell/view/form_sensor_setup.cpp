@@ -281,7 +281,7 @@ void CFormTest::OnQlinkerKslMini() {
         dialog.m_Positions = positions;
         if (options[kTemperatureOption]) dialog.m_Positions[3] = 0;
         dialog.m_Options = options;
-        dialog.m_bTemperatureAllowed = g_LoggerType99.load(std::memory_order_acquire) == 0;
+        dialog.m_bTemperatureAllowed = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) == 0;
         if (dialog.ShowModal() != wxID_OK) {
             LoadSensorGroups();
             LoadSensorList(m_nSensorSet);
@@ -373,7 +373,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
             Program().acquisition.channelSensor[c] != 0 ? std::max(Program().sensors.channelSlotChoice[c], 1) : 0;
         rateInput.sensorTypes[c] = SensorTypeOf(Program().acquisition.channelSensor[c]);
     }
-    rateInput.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
+    rateInput.loggerType99 = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
     rateInput.loggerVariant = Program().acquisition.loggerVariant;
     rateInput.fromCalibration = fromCalibration;
     const LoggerRateChoice rate = ChooseLoggerRate(rateInput);
@@ -432,7 +432,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
         platform::MessageBox(kCo2WarmUpText, "Vantiro", platform::MB_OK | platform::MB_ICONINFORMATION);
     }
     if (fromCalibration) {
-        g_DropCounterCheck.store(1, std::memory_order_release);
+        m_Link.m_Handover.dropCounterCheck.store(1, std::memory_order_release);
         return;
     }
     int dropCounters = 0, firstDropChannel = 0;

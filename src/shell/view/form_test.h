@@ -234,6 +234,7 @@ public:
     void FreeLoggerBuffers() override;
     void SendLoggerCloseCommand() override;
     LoggerLink& Link() { return m_Link; }
+    const LoggerLink& Link() const { return m_Link; }
     int m_ActiveChannelCount = 0;
     int m_LoggerViewRate = 0;  // the logger's sampling rate while a recorded-data import runs
     std::array<int, 5> m_ChannelSensorCode{};

@@ -293,9 +293,9 @@ void CFormTest::SetUpFirstTime() {
     }
     if (Program().acquisition.loggerVariant == 5) {
         m_LoggerSetupValues.fill(0);
-        g_LoggerType99.store(0, std::memory_order_release);
+        m_Link.m_Handover.loggerType99.store(0, std::memory_order_release);
     } else {
-        g_LoggerType99.store(1, std::memory_order_release);
+        m_Link.m_Handover.loggerType99.store(1, std::memory_order_release);
     }
     LoadSystemFile(m_nSensorSet);
     if (Program().sensors.systemFileVersion != Program().sensors.sensorListVersion) {

@@ -37,6 +37,7 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
+#include "state/logger_handover.h"
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
@@ -108,7 +109,7 @@ public:
         m_Wiring.SyncStreamSwitches();
         m_Wiring.m_Stream.RequestRunReset();
         m_Wiring.m_Stream.ClearSampleCounter();
-        g_SweepBlockCount.store(0, std::memory_order_release);
+        m_Wiring.Handover().sweepBlockCount.store(0, std::memory_order_release);
     }
     void ResetDecimation() override { Program().bufferCycle.decimationCounter = 9999; }
     LoggerSetupRequest SetupRequest() override {
@@ -233,10 +234,11 @@ public:
     int ConvertSensorValue(double raw, int sensorCode, int channel) override {
         SensorConversionContext context;
         context.runState = &m_View.Link().m_RunState;
-        context.loggerVariant = g_LoggerStreamSwitches.loggerVariant.load(std::memory_order_acquire);
+        const LoggerHandover& handover = m_Wiring.Handover();
+        context.loggerVariant = handover.switches.loggerVariant.load(std::memory_order_acquire);
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
-        context.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
-        context.importRunning = g_LoggerStreamSwitches.uploadRuns.load(std::memory_order_acquire);
+        context.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
+        context.importRunning = handover.switches.uploadRuns.load(std::memory_order_acquire);
         return ::ConvertSensorValue(raw, sensorCode, channel, context);
     }
     int IsDigitalChannel(int channel) override { return m_View.Link().m_RunState.IsDigitalChannel(channel); }
@@ -269,7 +271,7 @@ public:
 
     LoggerStreamSettings StreamSettings() override {
         LoggerStreamSettings settings;
-        const LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+        const LoggerStreamSwitches& s = m_Wiring.Handover().switches;
         settings.rateIndex = s.rateIndex.load(std::memory_order_acquire);
         settings.rateHz = static_cast<int>(s.samplingRate.load(std::memory_order_acquire));
         settings.slowRateOversampling = s.slowRateOversampling.load(std::memory_order_acquire);
@@ -295,7 +297,7 @@ public:
         m_Wiring.PostToUiThread([wiring = &m_Wiring] { wiring->m_Stream.FreeLoggerBuffers(); });
     }
     void SetLoggingRunning(bool running) override {
-        g_LoggerStreamSwitches.loggingRuns.store(running, std::memory_order_release);
+        m_Wiring.Handover().switches.loggingRuns.store(running, std::memory_order_release);
         m_Wiring.PostToUiThread([running] { g_LoggerFlags[12] = running ? 1 : 0; });
     }
     void FinishUpload() override { m_Wiring.m_Replay.FinishUpload(); }
@@ -356,7 +358,9 @@ public:
     void OnQlinkerKslMini() override {
         m_Wiring.RunOnUiThread([wiring = &m_Wiring] { wiring->OnLoggerSetupRequested(); });
     }
-    void SetLoggerType99(int value) override { g_LoggerType99.store(value, std::memory_order_release); }
+    void SetLoggerType99(int value) override {
+        m_Wiring.Handover().loggerType99.store(value, std::memory_order_release);
+    }
     void FillRecordedFileList(int count) override {
         m_Wiring.RunOnUiThread([=, this] { m_View.FillRecordedFileList(count); });
     }
@@ -469,9 +473,10 @@ public:
     int16_t ConvertUploadedValue(int loggerCode, int raw, int channel) override {
         SensorConversionContext context;
         context.runState = &m_View.Link().m_RunState;
-        context.loggerVariant = g_LoggerStreamSwitches.loggerVariant.load(std::memory_order_acquire);
+        const LoggerHandover& handover = m_Wiring.Handover();
+        context.loggerVariant = handover.switches.loggerVariant.load(std::memory_order_acquire);
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
-        context.loggerType99 = g_LoggerType99.load(std::memory_order_acquire) != 0;
+        context.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
         context.importRunning = true;
         return ::ConvertUploadedValue(loggerCode, raw, channel, Program().sensors.sensorCodeBySlot, context);
     }
@@ -491,11 +496,12 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_StreamHost(std::make_unique<StreamHost>(*this, view)), m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
       m_CycleHost(std::make_unique<CycleHost>(*this, view)), m_BlockHost(std::make_unique<BlockHost>(view)),
       m_ReplayHost(std::make_unique<ReplayHost>(*this, view)),
-      m_Control(view.Link().m_LinkState, view.Link().m_HidLink, view.Link().m_HidPath, view.Link().m_pTransport,
-                *m_LinkControlHost, loggerVariant),
+      m_Control(view.Link().m_LinkState, view.Link().m_Handover, view.Link().m_HidLink, view.Link().m_HidPath,
+                view.Link().m_pTransport, *m_LinkControlHost, loggerVariant),
       m_Heartbeat(m_Control, *m_HeartbeatHost), m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
-      m_Replay(view.Link(), *m_ReplayHost, loggerVariant, g_LoggerHalf, g_LoggerFlags[kImportRunningFlag]) {}
+      m_Replay(view.Link(), *m_ReplayHost, loggerVariant, view.Link().m_Handover.loggerHalf,
+               g_LoggerFlags[kImportRunningFlag]) {}
 
 ViewLoggerWiring::~ViewLoggerWiring() {
     Abandon();
@@ -523,14 +529,15 @@ void ViewLoggerWiring::PostToUiThread(std::function<void()> task) {
 }
 
 void ViewLoggerWiring::SyncStreamSwitches() {
-    LoggerStreamSwitches& s = g_LoggerStreamSwitches;
+    LoggerHandover& handover = Handover();
+    LoggerStreamSwitches& s = handover.switches;
     s.loggerVariant.store(Program().acquisition.loggerVariant);
     s.loggingRuns.store(g_LoggerFlags[12] != 0);
     s.uploadRuns.store(g_LoggerFlags[13] == 1);
     s.manualSampling.store(Program().document.manualSampling != 0);
-    s.startArmed.store(g_StartArmed.load() != 0);
+    s.startArmed.store(handover.startArmed.load(std::memory_order_acquire) != 0);
     s.oscMode.store(Program().acquisition.loggerOscMode != 0);
-    s.oscRunning.store(g_OscStreamRunning.load() != 0);
+    s.oscRunning.store(handover.oscStreamRunning.load(std::memory_order_acquire) != 0);
     s.rateIndex.store(RateIndex());
     s.samplingRate.store(Program().acquisition.acqSettings[9]);
     s.slowRateOversampling.store(Program().acquisition.loggerVariant == 1 ? 10 : 1);
@@ -562,12 +569,14 @@ void ViewLoggerWiring::RunReaderLoop() { m_Stream.RunLoggerReceiveLoop(m_Parser)
 
 DocumentData* ViewLoggerWiring::Document() { return m_View.GetDocument(); }
 
+LoggerHandover& ViewLoggerWiring::Handover() { return m_View.Link().m_Handover; }
+
 BufferCycle* ViewLoggerWiring::Cycle() {
     DocumentData* document = Document();
     if (!document) return nullptr;
     // The cycle keeps the output-buffer choice of its document; a new document starts afresh.
     if (!m_Cycle || m_CycleDocument != document) {
-        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost);
+        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost, Handover());
         m_CycleDocument = document;
     }
     return m_Cycle.get();
@@ -593,9 +602,9 @@ void ViewLoggerWiring::ProcessLoggerBlock() {
     DocumentData* document = Document();
     if (!document) return;
     LoggerBlockInput input;
-    input.completedHalf = CompletedLoggerHalf(m_View.Link(), g_LoggerHalf.load(std::memory_order_acquire));
+    input.completedHalf = CompletedLoggerHalf(m_View.Link(), Handover().loggerHalf.load(std::memory_order_acquire));
     for (int ch = 1; ch <= kLoggerBlockChannels; ++ch)
-        input.manualCodes[ch - 1] = g_LoggerManualCodes[ch - 1].load(std::memory_order_acquire);
+        input.manualCodes[ch - 1] = Handover().manualCodes[ch - 1].load(std::memory_order_acquire);
     input.systemFileSavePending = m_View.TimerRunning(kSystemFileTimer);
     ::ProcessLoggerBlock(*document, m_BoxState, input, *m_BlockHost);
 }

@@ -71,6 +71,8 @@ private:
     class ReplayHost;
 
     DocumentData* Document();
+    // The view's link's hand-over with the reader thread.
+    LoggerHandover& Handover();
     void ProcessLoggerBlock();
     BufferCycle* Cycle();
 
