@@ -10,7 +10,9 @@
 #include "state/scale_state.h"
 #include "state/program_state.h"
 
-ScopeData MakeScopeData(const DocumentData& document) {
+namespace {
+
+ScopeData DocumentScopeData(const DocumentData& document) {
     ScopeData data;
     for (size_t c = 0; c < data.channels.size(); ++c) data.channels[c] = document.m_ChannelData[c];
     for (size_t c = 0; c < data.processed.size(); ++c) data.processed[c] = document.m_ProcessedData[c];
@@ -23,8 +25,10 @@ ScopeData MakeScopeData(const DocumentData& document) {
     return data;
 }
 
+}  // namespace
+
 ScopeData MakeScopeData(const DocumentData* document, const LoggerHandover& handover) {
-    ScopeData data = document ? MakeScopeData(*document) : ScopeData{};
+    ScopeData data = document ? DocumentScopeData(*document) : ScopeData{};
     data.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
     data.sweepBlockCount = handover.sweepBlockCount.load(std::memory_order_acquire);
     for (size_t c = 0; c < data.loggerChannelEnabled.size(); ++c) {

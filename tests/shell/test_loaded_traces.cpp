@@ -61,7 +61,7 @@ protected:
     std::vector<Point> Channel1Trace() {
         m_dc.Clear();
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(*m_view->GetDocument());
+        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
         ScopePainter painter(m_dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
@@ -85,7 +85,7 @@ protected:
     std::vector<std::string> PaintCalls() {
         m_dc.Clear();
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(*m_view->GetDocument());
+        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
         ScopePainter painter(m_dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
