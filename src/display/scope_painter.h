@@ -152,6 +152,7 @@ public:
     void PaintOriginalAndProcessed(int x0, int y0, int width, int height, float span, int channel2, float start);
     void PaintFirst3Overlap(int x0, int y0, int width, int height, float span, float start);
     void PaintAll4Overlap(int x0, int y0, int width, int height, float span, float start);
+    void DrawOverlapTrace(int channel, int x0, int y0, int width, int height, float span, float start);
     void PaintSingleChannel(int x0, int y0, int width, int height, float span, int channel, float start);
     void PaintTwoStrips(int left, int top, int width, int height, float span, float start);
     void PlotManualSamples(int channel, std::span<const int16_t> codes, double scale, int left, int top, int width,

@@ -234,20 +234,25 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     DrawMeasurementMarks();
 }
 
+// One channel of the overlapped views, with its statistics; a sensor-box channel without a sensor is skipped.
+void ScopePainter::DrawOverlapTrace(int channel, int x0, int y0, int width, int height, float span, float start) {
+    if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) return;
+    const float first = Program().painters.separateTimeBase
+                            ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+                            : start;
+    const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
+                                              height / 2, GainOf(channel, height), first, span);
+    if (Program().painters.autoStatistics)
+        DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+}
+
 void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::ThreeTraces;
     if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 3; ++channel) {
         if (!TraceAllowed(channel, n, 3)) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = Program().painters.separateTimeBase
-                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
-                                : start;
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
-                                                  height / 2, GainOf(channel, height), first, span);
-        if (Program().painters.autoStatistics)
-            DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+        DrawOverlapTrace(channel, x0, y0, width, height, span, start);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     static const char* kLabels[3] = {"CH1", "CH2", "CH3"};
@@ -268,14 +273,7 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
     for (int channel = 1; channel <= 4; ++channel) {
         const bool allowed = channel == 4 ? n == 5 : TraceAllowed(channel, n, 3);
         if (!allowed) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = Program().painters.separateTimeBase
-                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
-                                : start;
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
-                                                  height / 2, GainOf(channel, height), first, span);
-        if (Program().painters.autoStatistics)
-            DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+        DrawOverlapTrace(channel, x0, y0, width, height, span, start);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const std::string fourth = Program().painters.ch4Internal == 1 ? "Internal" : "CH4";
