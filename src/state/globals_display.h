@@ -44,7 +44,8 @@ struct PlotRect {
     bool operator==(const PlotRect&) const = default;
 };
 
-// The colours the program starts with; the copies below are taken from them.
+// The colours the program starts with; the copies below are taken from them. The further trace colours
+// never change, so the form's pens take them from here (g_FurtherTraceColors).
 inline constexpr std::array<ColorRef, 5> kFurtherTraceColorsAtLoad = {
     MakeRgb(255, 255, 0), MakeRgb(0, 51, 98), MakeRgb(0, 108, 206), MakeRgb(220, 200, 170), MakeRgb(128, 128, 255)};
 inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
@@ -61,13 +62,11 @@ inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
     kFurtherTraceColorsAtLoad[1],  // inner rectangle
     MakeRgb(255, 150, 60)};        // extra trace
 
-// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_FurtherTraceColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_MeterTraceColors, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_SliderMin, g_SliderMax, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_FontHeightBold, g_FontHeightLarge, g_FontHeightHuge, g_LabelFontHeight, g_FontHeightCaption, g_DrawingArea, g_PlotRect.
+// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_MeterTraceColors, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
 struct DisplayState {
     int displayMode = 1;    // 1 to 67: selects painter, axes, cursor, readouts and print layout
     int activeChannel = 0;  // 0 to 5
     std::array<ColorRef, kScopeColorCount> scopeColors = kScopeColorsAtLoad;
-    std::array<ColorRef, 5> furtherTraceColors =
-        kFurtherTraceColorsAtLoad;                                    // the further trace colours, in table order
     ColorRef meterPanelColor = kScopeColorsAtLoad[kColorBackground];  // copy of the background colour taken at load
     // The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black
     // (white after a printed page); the colour file always keeps this one.
@@ -83,17 +82,11 @@ struct DisplayState {
     std::array<int, 6> channelScrollPos{5000, 5000, 5000,
                                         5000, 5000, 5000};  // per channel horizontal position (0 to 10000)
     int positionBarRange = 10000;                           // horizontal-position range
-    int sliderMin = -80;                                    // vertical slider limits
-    int sliderMax = 80;
-    int paintersRestart = 1;  // the painters start their traces afresh
-    int plotWithPoints = 1;   // "Point" option of the manual scope preference
-    int plotWithLines = 1;    // "Line" option of the manual scope preference
+    int paintersRestart = 1;                                // the painters start their traces afresh
+    int plotWithPoints = 1;                                 // "Point" option of the manual scope preference
+    int plotWithLines = 1;                                  // "Line" option of the manual scope preference
     // Screen-dependent font heights (cell height in pixels) that the painters read again.
-    int fontHeightBold = 14;     // font 1
-    int fontHeightLarge = 25;    // font 2
-    int fontHeightHuge = 15;     // font 13
-    int labelFontHeight = 10;    // font 4
-    int fontHeightCaption = 10;  // font 10
+    int labelFontHeight = 10;  // font 4
     DrawingArea drawingArea{};
     PlotRect plotRect{};
     bool operator==(const DisplayState&) const = default;

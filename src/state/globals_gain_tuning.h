@@ -8,7 +8,7 @@
 // True while a voice or a tone tuning runs.
 bool GainTuningRunning();
 
-// GainTuningState: replaces g_ChannelDriftConstants, g_ChannelTuningValues, g_SerialBoxProbe, g_GainTuningMode, g_GainTuningResult, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_TuningStep, g_TuningPeak, g_TuningMicLevel, g_TuningWaveLevel, g_TuningTone, g_GainControlShown.
+// GainTuningState: replaces g_ChannelDriftConstants, g_ChannelTuningValues, g_SerialBoxProbe, g_GainTuningMode, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_TuningStep, g_TuningPeak, g_TuningMicLevel, g_TuningWaveLevel, g_TuningTone, g_GainControlShown.
 struct GainTuningState {
     // agt.ini's carried values: the drift constants and ints of channels 1 to 3 (written back unchanged)
     // and the serial-box probe switch (above 0: the serial sensor box is probed and its lines restored).
@@ -17,8 +17,7 @@ struct GainTuningState {
     int serialBoxProbe = 0;
     // The guided tuning: mode 0 the common set-up only, 3 the slider dialog ("Gain &Tuning..." sets it).
     int gainTuningMode = 0;
-    int gainTuningResult = 0;  // cleared by "Gain &Tuning..."
-    int gainSliderOpen = 0;    // the slider dialog of a tuning is open
+    int gainSliderOpen = 0;  // the slider dialog of a tuning is open
     // The automatic tuning run in the buffer cycle.
     int voiceTuningActive = 0;  // a voice tuning runs
     int toneTuningActive = 0;   // a tone tuning runs

@@ -10,17 +10,12 @@
 
 inline constexpr int kLoggerRateIndexCount = 17;
 
-// LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_SensorListLoadEnabled, g_DuplexCaptureOpened, g_PhotogateCheck, g_PhotogateResult, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
+// LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
 struct LoggerControlState {
     int setupBeforeStart = 0;                                  // the next re-arm sends the whole start sequence
     std::array<int, kLoggerRateIndexCount> frameCountLimit{};  // per rate index: where the store wraps the counter
-    int scopeRestartPending = 0;    // "Osc" went off: the scope switch reloads the parked set-up
-    int timedRunActive = 0;         // a logger run with auto-stop is under way (timer 27)
-    int sensorListLoadEnabled = 1;  // command 33243 is offered
-    // The scope switch's own flags.
-    int duplexCaptureOpened = 0;  // the generator switch opened the wave input and must close it
-    int photogateCheck = 0;       // check the logic-sensor edges of channels 1 and 2 after a logger stop
-    int photogateResult = 0;      // 1 good, 2 wrong
+    int scopeRestartPending = 0;  // "Osc" went off: the scope switch reloads the parked set-up
+    int timedRunActive = 0;       // a logger run with auto-stop is under way (timer 27)
     // The view's timers.
     std::string bannerText{};  // the status banner drawn over the plot area
     int blinkPhase = 0;        // phase of the blinking texts (timers 26 and 29)

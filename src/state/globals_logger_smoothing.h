@@ -25,15 +25,3 @@ struct SlowSensorWindows {
     int16_t runFirstCode = 0;  // the first code of the run, taken at block 1
     bool operator==(const SlowSensorWindows&) const = default;
 };
-
-
-// LoggerSmoothingState: replaces g_EcgFilter, g_EcgFirstBlock, g_SlowSensorWindows.
-struct LoggerSmoothingState {
-    std::array<EcgChannelFilter, 5> ecgFilter{};           // channels 1 to 5
-    std::array<int, 5> ecgFirstBlock{};                    // set by the run start, cleared after the first block
-    std::array<SlowSensorWindows, 4> slowSensorWindows{};  // channels 1 to 4
-    bool operator==(const LoggerSmoothingState&) const = default;
-};
-
-// Restores every global above to its load-time value.
-void RestoreLoggerSmoothingGlobals();

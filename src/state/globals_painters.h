@@ -33,7 +33,7 @@ struct TextMetrics {
     bool operator==(const TextMetrics&) const = default;
 };
 
-// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_BoxSignalPresent, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_GeneratorAmplitudeCode, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_SweepAveraging, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
+// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_BoxSignalPresent, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_SweepAveraging, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
 struct PainterState {
     // Per channel 1 to 6 (index 0 to 5).
     std::array<float, 6> channelStartSample{};  // first sample at the plot's left edge
@@ -79,9 +79,8 @@ struct PainterState {
     int emfCalibrationRunning = 0;
     FitResultState fitResult{};
     int statisticsShown = 0;
-    std::array<int, 4> measurementPoints{};                // x1, y1, x2, y2 in back-buffer pixels
-    std::string unitDisplayText{};                         // the unit text after the last unit-font choice
-    std::array<unsigned, 2> generatorAmplitudeCode{0, 0};  // generator amplitudes as 16-bit sample amplitudes
+    std::array<int, 4> measurementPoints{};  // x1, y1, x2, y2 in back-buffer pixels
+    std::string unitDisplayText{};           // the unit text after the last unit-font choice
     // The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
     // of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
     // crossings, in hertz, which "Statistics" and the sine fit share.

@@ -8,7 +8,7 @@ inline constexpr int kSensorCodeCount = 3900;  // 13 groups x 300 slots
 inline constexpr int kSensorGroupCount = 13;
 
 
-// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_MaxSensorCode, g_ChannelGroupChoice, g_ChannelSlotChoice, g_TypeCalibrationPoints, g_TypeSmoothing, g_SensorListVersion, g_SystemFileVersion.
+// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_MaxSensorCode, g_TypeCalibrationPoints, g_SensorListVersion, g_SystemFileVersion.
 struct SensorCatalogue {
     std::array<std::string, kSensorCodeCount> sensorName{};
     std::array<std::string, kSensorCodeCount> sensorUnit{};
@@ -20,12 +20,8 @@ struct SensorCatalogue {
     std::array<std::array<std::string, kSensorCodeCount>, 2> conversionSensorNames{};
     std::array<std::string, kSensorGroupCount> sensorGroupName{};
     int maxSensorCode = 0;
-    // Per channel 1 to 5 (index 0 to 4): the chosen sensor group and position in it.
-    std::array<int, 5> channelGroupChoice{};
-    std::array<int, 5> channelSlotChoice{};
-    // By sensor type (0 to 20): calibration points needed (0 = none) and smoothing on by default.
+    // By sensor type (0 to 20): calibration points needed (0 = none).
     std::array<int, 21> typeCalibrationPoints{};
-    std::array<int, 21> typeSmoothing{};
     // The first version numbers of sensors.txt and kpx.ini, compared at start.
     int sensorListVersion = 0;
     int systemFileVersion = 0;

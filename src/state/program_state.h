@@ -22,7 +22,6 @@
 #include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
-#include "state/globals_scope_switch.h"
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
 #include "state/globals_serial_box.h"
@@ -47,7 +46,6 @@ struct ProgramState {
     GainTuningState gainTuning;
     LoggerControlState loggerControl;
     LoggerServiceState loggerServices;
-    LoggerSmoothingState loggerSmoothing;
     LoggerStreamState loggerStream;
     MixerState mixer;
     GraphInteractionState interaction;
@@ -55,7 +53,6 @@ struct ProgramState {
     OwnSensorState ownSensors;
     PainterState painters;
     QuickSettingsState quickSettings;
-    ScopeSwitchState scopeSwitch;
     SensorFileState sensorFiles;
     SensorCatalogue sensors;
     SerialBoxState serialBox;

@@ -118,6 +118,6 @@ TEST_F(ViewScopeTest, GeneratorRangeFollowsTheInput) {
     m_view->RefreshGeneratorControls(1);
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
     EXPECT_EQ(Program().acquisition.generatorFrequency[0], 500);  // left over from the sensor box
-    EXPECT_EQ(Program().painters.generatorAmplitudeCode[0], 65535u);
-    EXPECT_EQ(Program().painters.generatorAmplitudeCode[1], 32767u);
+    EXPECT_EQ(m_view->m_Look.generatorAmplitudeCode[0], 65535u);
+    EXPECT_EQ(m_view->m_Look.generatorAmplitudeCode[1], 32767u);
 }

@@ -98,9 +98,9 @@ TEST_F(CalibrationDialogTest, APointShowsTheDiagramOfItsChannelAndTheHelpOfTheSe
 }
 
 TEST_F(CalibrationDialogTest, ChannelBoxesNeedAChosenSensorAndCancelKeepsTheFlags) {
-    Program().sensors.channelSlotChoice = {1, 0, 3, 0, 0};
+    const std::array<int, 5> slotChoice{1, 0, 3, 0, 0};
     Program().bufferCycle.invertChannel = {0, 1, 0, 0};
-    CInvertSensorsReadings invert(nullptr);
+    CInvertSensorsReadings invert(nullptr, slotChoice);
     invert.m_Flags = Program().bufferCycle.invertChannel;
     EXPECT_EQ(invert.GetTitle(), "Invert Sensors' Readings");
     const int cancelled = RunModal(invert, [](wxDialog& d) {
@@ -121,9 +121,9 @@ TEST_F(CalibrationDialogTest, ChannelBoxesNeedAChosenSensorAndCancelKeepsTheFlag
         choice->TransferDataFromWindow();
         return static_cast<int>(wxID_OK);
     });
-    EXPECT_EQ(RunInvertSensorsReadings(nullptr), wxID_OK);
+    EXPECT_EQ(RunInvertSensorsReadings(nullptr, slotChoice), wxID_OK);
     EXPECT_EQ(Program().bufferCycle.invertChannel, (std::array<int, 4>{0, 1, 1, 0}));
-    CZeroMultiChDlg zero(nullptr);
+    CZeroMultiChDlg zero(nullptr, slotChoice);
     EXPECT_EQ(zero.GetTitle(), "Zeroing");
 }
 
@@ -131,10 +131,10 @@ TEST_F(CalibrationDialogTest, TheRangeBoxesAreOneChoiceThatCanBeEmpty) {
     Program().sensors.sensorName[61] = "Voltage (-10 to 10 V)";
     Program().sensors.sensorName[62] = "Voltage (-1 to 1 V)";
     Program().sensors.sensorName[63] = "Voltage (-100 to 100 mV)";
-    Program().calibration.autoSensorIdCandidates = {61, 62, 63, 0, 0, 0, 0, 0};
-    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    Program().calibration.autoSensorIdTitle = "Vantiro CH 2";
-    CAutoSensorID dialog(nullptr);
+    SensorRangeChoice range;
+    range.autoSensorIdCandidates = {61, 62, 63, 0, 0, 0, 0, 0};
+    range.autoSensorIdTitle = "Vantiro CH 2";
+    CAutoSensorID dialog(nullptr, range);
     const int result = RunModal(dialog, [](wxDialog& d) {
         auto& id = static_cast<CAutoSensorID&>(d);
         EXPECT_EQ(d.GetTitle(), "Vantiro CH 2");
@@ -150,16 +150,16 @@ TEST_F(CalibrationDialogTest, TheRangeBoxesAreOneChoiceThatCanBeEmpty) {
         Click(d, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(Program().calibration.autoSensorIdFlags, (std::array<int, 8>{}));
+    EXPECT_EQ(range.autoSensorIdFlags, (std::array<int, 8>{}));
 
-    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    CAutoSensorID cancelled(nullptr);
+    range.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    CAutoSensorID cancelled(nullptr, range);
     RunModal(cancelled, [](wxDialog& d) {
         static_cast<CAutoSensorID&>(d).Toggle(1);
         Click(d, wxID_CANCEL);
     });
-    EXPECT_EQ(Program().calibration.autoSensorIdFlags[0], 1) << "Cancel keeps the first range";
-    EXPECT_EQ(Program().calibration.autoSensorIdFlags[1], 0);
+    EXPECT_EQ(range.autoSensorIdFlags[0], 1) << "Cancel keeps the first range";
+    EXPECT_EQ(range.autoSensorIdFlags[1], 0);
 }
 
 TEST_F(CalibrationDialogTest, TheBoxCalibrationDialogStartsOrCancelsAndEscapeOnlyNotes) {

@@ -144,10 +144,10 @@ std::vector<DialogCase> AllDialogs() {
         Plain<Csensorcal>("Csensorcal"),
         Plain<Csp_info>("Csp_info"),
         {"CAutoSensorID",
-         [](wxWindow* p, CFormTest&) -> wxDialog* {
+         [](wxWindow* p, CFormTest& view) -> wxDialog* {
              // Two ranges to choose from, as a sensor that has them gives.
-             Program().calibration.autoSensorIdCandidates = {61, 62, 0, 0, 0, 0, 0, 0};
-             return new CAutoSensorID(p);
+             view.m_SensorRange.autoSensorIdCandidates = {61, 62, 0, 0, 0, 0, 0, 0};
+             return new CAutoSensorID(p, view.m_SensorRange);
          }},
         Plain<CGaintuning>("CGaintuning", OnEscape::Stays),
         {"CDlgTableViewSetting", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CDlgTableViewSetting(p, ""); }},

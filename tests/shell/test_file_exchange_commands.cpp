@@ -319,7 +319,7 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
     wxTEST_DIALOG(send(ID_INPUT_SELECT_HELP), wxExpectDismissableModal<CInputSelectDlg>(wxID_OK));
 
     // 33338: the inversion dialog; what it chooses becomes the channels' inversion flags.
-    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 0, 0, 0};
     Program().bufferCycle.invertChannel = {0, 0, 0, 0};
     {
         testing_support::ModalDialogAnswerer answerer([](wxDialog* shown) {

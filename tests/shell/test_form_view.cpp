@@ -33,7 +33,6 @@ using FormViewTest = testing_support::ViewFixture;
 
 TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_TRUE(m_view->SetUpDone());
-    EXPECT_EQ(Program().acquisition.viewReady, 1);
     EXPECT_EQ(Program().display.displayMode, 2);
     EXPECT_EQ(g_LoggerFlags[14], 1);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
@@ -44,7 +43,7 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
 
     // Rate-dependent generator limits and the control column.
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
-    EXPECT_EQ(Program().acquisition.generatorEnvelope.size(), 160u);
+    EXPECT_EQ(m_view->m_Setup.generatorEnvelope.size(), 160u);
     FormControls& c = m_view->Controls();
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");
     EXPECT_EQ(c.ProgramScrollRange(IDC_FREQUENCY_SCROLL).minimum, 1);
@@ -80,8 +79,8 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_EQ(Program().sensors.sensorName[660], "Temperature (-40 to 125\260C) ");
     EXPECT_EQ(Program().channelCalibration.channelCalibration[660].offset, -52.9712);
     EXPECT_EQ(Program().sensors.typeCalibrationPoints[3], 3);
-    EXPECT_EQ(Program().sensors.typeSmoothing[20], 1);
-    EXPECT_EQ(Program().sensors.channelGroupChoice, (std::array<int, 5>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(m_view->m_ChannelChoice.typeSmoothing[20], 1);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelGroupChoice, (std::array<int, 5>{1, 1, 1, 1, 1}));
     EXPECT_EQ(Program().acquisition.dropCounterSettings, (std::array<double, 2>{50, 0.05}));
 
     // The data folder and the install folder.
@@ -102,7 +101,7 @@ TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheD
     EXPECT_EQ(m_view->Pens().size(), 36u);
     EXPECT_EQ(m_view->Pens()[0], firstPen);
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
-    EXPECT_EQ(Program().acquisition.generatorEnvelope.size(), 80u);
+    EXPECT_EQ(m_view->m_Setup.generatorEnvelope.size(), 80u);
     EXPECT_EQ(m_view->Controls().Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "10000");
     EXPECT_EQ(Program().display.displayMode, 7) << "a repeated set-up leaves the user's view alone";
 

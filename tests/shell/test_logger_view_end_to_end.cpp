@@ -167,8 +167,8 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
     EXPECT_TRUE(asked[0].second);
     EXPECT_EQ(Program().acquisition.unsavedData, 0);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 62);
-    EXPECT_EQ(Program().sensors.channelGroupChoice[0], kVoltageGroup);
-    EXPECT_EQ(Program().sensors.channelSlotChoice[0], kVoltageIndex + 1);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelGroupChoice[0], kVoltageGroup);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelSlotChoice[0], kVoltageIndex + 1);
 }
 
 TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
@@ -606,7 +606,7 @@ TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenR
         auto* choice = dynamic_cast<CAutoSensorID*>(shown);
         if (!choice) return static_cast<int>(wxID_NONE);
         EXPECT_TRUE(wxIsMainThread());
-        asked.emplace_back(Program().calibration.autoSensorIdTitle, Program().calibration.autoSensorIdCandidates);
+        asked.emplace_back(m_view->m_SensorRange.autoSensorIdTitle, m_view->m_SensorRange.autoSensorIdCandidates);
         choice->TransferDataToWindow();
         choice->Toggle(1);
         choice->TransferDataFromWindow();
@@ -620,7 +620,7 @@ TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenR
     EXPECT_EQ(asked[0].first, "Vantiro CH 1");
     EXPECT_EQ(asked[0].second, (std::array<int, 8>{61, 62, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Program().acquisition.channelSensor[0], 62);
-    EXPECT_EQ(Program().sensors.channelSlotChoice[0], 2);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelSlotChoice[0], 2);
 }
 
 TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeepsItInKpx) {

@@ -38,6 +38,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/modal_run.h"
 #include "support/view_fixture.h"
 #include "tools/heat_tools.h"
 #include "state/program_state.h"
@@ -129,7 +130,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     m_view->OnVelocityAccelerationExperiments();
     EXPECT_EQ(Program().acquisition.channelSensor[0], 83);
     EXPECT_EQ(Program().acquisition.acqSettings[10], 7);
-    EXPECT_EQ(Program().loggerControl.photogateCheck, 1);
+    EXPECT_EQ(m_view->m_Photogate.photogateCheck, 1);
     ASSERT_TRUE(m_view->CaptureRunning());
     const size_t rowsBefore = rowsSeen.back();
 
@@ -139,9 +140,9 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     m_view->OnScopeOnOff();
     ASSERT_EQ(rowsSeen.size(), 2u);
     EXPECT_EQ(rowsSeen.back(), rowsBefore + 1);
-    EXPECT_EQ(Program().loggerControl.photogateCheck, 0);
-    EXPECT_EQ(Program().tools.photogateEdges[1], 1000);
-    EXPECT_EQ(Program().tools.photogateEdges[2], 3000);
+    EXPECT_EQ(m_view->m_Photogate.photogateCheck, 0);
+    EXPECT_EQ(m_view->m_Photogate.photogateEdges[1], 1000);
+    EXPECT_EQ(m_view->m_Photogate.photogateEdges[2], 3000);
 
     // CAPTURE inside the stop's dialog keeps the run going.
     answer = wxID_OK;
@@ -150,7 +151,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     FillGate(1, {{1000, 3000}});
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(Program().loggerControl.photogateCheck, 1);
+    EXPECT_EQ(m_view->m_Photogate.photogateCheck, 1);
 
     // Two blockings: no dialog, "Wrong measurements!".
     const size_t opened = rowsSeen.size();
@@ -159,7 +160,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(rowsSeen.size(), opened);
     EXPECT_TRUE(Shown("Wrong measurements!"));
-    EXPECT_EQ(Program().loggerControl.photogateResult, 0);
+    EXPECT_EQ(m_view->m_Photogate.photogateResult, 0);
     m_view->Link().m_LinkState.m_LinkConnected = false;
 }
 
@@ -168,19 +169,19 @@ TEST_F(ScienceToolsTest, TheScopeSwitchRestartsTheFenceIntervalAndAStartTheDropC
     m_view->m_ChannelSensorCode[0] = 100;
     g_LoggerFlags[14] = 1;
     Program().bufferCycle.photogateTiming = 1;
-    Program().tools.photogateMotion.samplesSinceEdge = 1234;
+    m_view->m_Photogate.photogateMotion.samplesSinceEdge = 1234;
     Program().bufferCycle.dropCounterMode = 1;
     Program().bufferCycle.dropCount = 17;
     Program().bufferCycle.dropInProgress = 1;
     m_view->OnScopeOnOff();  // start
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(Program().tools.photogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(m_view->m_Photogate.photogateMotion.samplesSinceEdge, 0);
     EXPECT_EQ(Program().bufferCycle.dropCount, 0);
     EXPECT_EQ(Program().bufferCycle.dropInProgress, 0);
-    Program().tools.photogateMotion.samplesSinceEdge = 55;
+    m_view->m_Photogate.photogateMotion.samplesSinceEdge = 55;
     Program().bufferCycle.dropCount = 9;
     m_view->OnScopeOnOff();  // stop: the count stays for the volume shown
-    EXPECT_EQ(Program().tools.photogateMotion.samplesSinceEdge, 0);
+    EXPECT_EQ(m_view->m_Photogate.photogateMotion.samplesSinceEdge, 0);
     EXPECT_EQ(Program().bufferCycle.dropCount, 9);
     m_view->Link().m_LinkState.m_LinkConnected = false;
 }
@@ -461,7 +462,7 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
     m_view->OnCoolingCurveAlignment();
     EXPECT_EQ(Program().tools.coolingAlignmentOn, 1);
     EXPECT_EQ(Program().painters.separateTimeBase, 1);
-    EXPECT_EQ(Program().tools.alignmentChangedTimeBase, 1);
+    EXPECT_EQ(m_view->m_HeatTool.alignmentChangedTimeBase, 1);
     EXPECT_NEAR(Program().painters.channelStartSample[1], std::log(75.0 / 60.0) * n / 4.0, 2.0);
     EXPECT_EQ(Program().painters.channelStartSample[0], 0);
     m_view->OnCoolingCurveAlignment();
@@ -598,6 +599,54 @@ TEST_F(ScienceToolsTest, ThePhotogatePanelsResultRowsIgnoreTheDeleteKey) {
         EXPECT_EQ(pressDelete(result), ShownAs(result, L"12.5000")) << id;
     }
     panel->Destroy();
+}
+
+// The panel's "View Data": the velocity table it opens plots on "Plot && Exit" and leaves the view alone
+// on "Exit"; what the table was asked is its own, so a later "Exit" does not plot either.
+TEST_F(ScienceToolsTest, ThePhotogatePanelPlotsTheTableOnlyWhenItsTableAsksForIt) {
+    std::vector<VelocityRow> rows(2);
+    rows[0].cells = {"0.5", "1.0", "0.1", "1.0", "0.1", "1.0", "0.7"};
+    rows[1].cells = {"1.0", "1.0", "0.1", "1.0", "0.1", "1.0", "1.0"};
+    auto* panel = new CPhotogateParam(m_frame, *m_view);
+    struct Case {
+        int button;
+        bool plotted;
+    };
+    for (const Case& c : {Case{CDlgPhotogateVelocity::IDC_PLOT_EXIT, true}, Case{wxID_OK, false}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(platform::WriteFileAtomically(ToolTablePath("zt_id_77.tmp"), FormatVelocityTable(rows)));
+        Program().display.displayMode = 2;
+        Program().document.channelCount = 5;
+        int tables = 0;
+        ModalDialogAnswerer answerer([&](wxDialog* shown) {
+            auto* table = dynamic_cast<CDlgPhotogateVelocity*>(shown);
+            if (!table) return static_cast<int>(wxID_NONE);
+            ++tables;
+            const int button = c.button;
+            wxTheApp->CallAfter([table, button] { testing_support::Click(*table, button); });
+            return static_cast<int>(wxID_NONE);
+        });
+        panel->OnViewData();
+        EXPECT_EQ(tables, 1);
+        EXPECT_EQ(Program().display.displayMode, c.plotted ? 21 : 2);
+        EXPECT_EQ(Program().document.channelCount, c.plotted ? 3 : 5);
+    }
+    panel->Destroy();
+}
+
+// The percentage-error dialog's theoretical value follows the chosen liquid, opening on the fifth.
+TEST_F(ScienceToolsTest, ThePercentageErrorTakesTheChosenLiquidsHeatCapacity) {
+    Cpercenterror dialog(m_frame, 4000);
+    EXPECT_EQ(dialog.m_fTheoretical, 4200);
+    const std::array<double, 5> expected{2200, 2400, 140, 3900, 4200};
+    for (int liquid = 0; liquid < 5; ++liquid) {
+        dialog.Liquid()->SetSelection(liquid);
+        wxCommandEvent choice(wxEVT_CHOICE, Cpercenterror::IDC_LIQUID);
+        choice.SetInt(liquid);
+        choice.SetEventObject(dialog.Liquid());
+        dialog.Liquid()->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_EQ(dialog.m_fTheoretical, expected[static_cast<size_t>(liquid)]) << liquid;
+    }
 }
 
 TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {

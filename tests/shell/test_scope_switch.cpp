@@ -18,7 +18,6 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
-#include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/pump.h"
@@ -285,12 +284,12 @@ TEST_F(ScopeSwitchTest, GeneratorFadeOutKeepsTheOutputOpenUntilTheFadeEnds) {
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_TRUE(m_view->SoundIo().OutputOpen());
-    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 1);
+    EXPECT_EQ(m_view->m_ScopeSwitch.fadeOutRunning, 1);
     // A press during the fade-out does nothing.
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_TRUE(PumpUntil([&] { return !m_view->SoundIo().OutputOpen(); }));
-    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
+    EXPECT_EQ(m_view->m_ScopeSwitch.fadeOutRunning, 0);
     m_view->OnGeneratorOnOff();
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
 }
@@ -302,7 +301,7 @@ TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
     EXPECT_FALSE(m_view->GetDocument()->m_GeneratorRunning);
     EXPECT_FALSE(m_view->GeneratorAnimationPlaying());
     // Nothing fades when nothing plays: the next press starts again instead of waiting.
-    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
+    EXPECT_EQ(m_view->m_ScopeSwitch.fadeOutRunning, 0);
 
     g_LoggerFlags[14] = 0;
     Program().acquisition.inputType = 0;
@@ -318,7 +317,7 @@ TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
 
 TEST_F(ScopeSwitchTest, AFullDuplexCardCapturesWhileTheGeneratorSwitches) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    Program().scopeSwitch.fullDuplex = 1;
+    m_view->m_ScopeSwitch.fullDuplex = 1;
     Program().files.fadeOut = 0;
     g_LoggerFlags[14] = 0;
     m_view->OnGeneratorOnOff();
@@ -326,7 +325,7 @@ TEST_F(ScopeSwitchTest, AFullDuplexCardCapturesWhileTheGeneratorSwitches) {
     // The input the switch opened for the output's sake is closed again, and the scope is not left on.
     EXPECT_FALSE(m_view->SoundIo().CaptureOpen());
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(Program().loggerControl.duplexCaptureOpened, 0);
+    EXPECT_EQ(m_view->m_ScopeSwitch.duplexCaptureOpened, 0);
     m_view->OnGeneratorOnOff();
     EXPECT_FALSE(m_view->SoundIo().OutputOpen());
 }

@@ -49,8 +49,8 @@ protected:
     void UseSoundcardBox() {
         g_LoggerFlags[14] = 0;
         Program().acquisition.inputType = 30;
-        Program().sensors.channelGroupChoice = {2, 0, 0, 11, 11};
-        Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
+        m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 11, 11};
+        m_view->m_ChannelChoice.channelSlotChoice = {1, 0, 0, 0, 0};
     }
     std::vector<std::string> BoxTexts() const {
         std::vector<std::string> texts;
@@ -71,8 +71,8 @@ TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresA
     m_view->OnQlinker();
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(Program().display.displayMode, 31);
-    EXPECT_EQ(Program().calibration.displayModeToRestore, 2) << "channel 1 alone";
-    EXPECT_EQ(Program().calibration.savedChannelSensor[0], kVoltage);
+    EXPECT_EQ(m_view->m_CalibrationRun.displayModeToRestore, 2) << "channel 1 alone";
+    EXPECT_EQ(m_view->m_CalibrationRun.savedChannelSensor[0], kVoltage);
     for (size_t c = 0; c < 3; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], kBoxSensor) << c;
     EXPECT_EQ(Program().calibration.referenceMeasurement, 1);
     EXPECT_EQ(m_view->TimerPeriod(17), 600);
@@ -100,8 +100,8 @@ TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresA
 
 TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheScales) {
     Program().bufferCycle.calibrationMode = 0;
-    Program().calibration.displayModeToRestore = 4;
-    Program().calibration.autoDisplayDigitalMeters = 0;
+    m_view->m_CalibrationRun.displayModeToRestore = 4;
+    m_view->m_SensorSetup.autoDisplayDigitalMeters = 0;
     Program().display.channelAmpCode = {40, 40, 40, 40, 40, 40};
     Program().display.channelTimeSpan.fill(5);
     Program().painters.channelPrevTimeSpan.fill(5);
@@ -119,15 +119,15 @@ TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheS
     EXPECT_EQ(Program().painters.channelStartSample[active], 0);
     // The sensor box's input reset puts every channel back at the start of its record.
     EXPECT_EQ(Program().painters.channelStartSample[(active + 1) % 5], 0);
-    EXPECT_EQ(Program().calibration.calibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
+    EXPECT_EQ(m_view->m_CalibrationRun.calibrationChoice, (std::array<int, 6>{99, 99, 99, 99, 99, 99}));
 }
 
 TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWhenPreferred) {
     Program().bufferCycle.calibrationMode = 1;
     Program().display.displayMode = 31;
-    Program().calibration.displayModeToRestore = 30;
-    Program().calibration.autoDisplayDigitalMeters = 1;
-    Program().calibration.savedChannelSensor = {kVoltage, 62, 0, 0, 0};
+    m_view->m_CalibrationRun.displayModeToRestore = 30;
+    m_view->m_SensorSetup.autoDisplayDigitalMeters = 1;
+    m_view->m_CalibrationRun.savedChannelSensor = {kVoltage, 62, 0, 0, 0};
     Program().acquisition.channelSensor = {kBoxSensor, kBoxSensor, kBoxSensor, 0, 0, 0};
     m_boxes->SetAnswer(platform::IDNO);
     m_view->PromptCalibration();
@@ -143,7 +143,7 @@ TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWh
 TEST_F(SensorCommandTest, APromptAnsweredYesStartsTheBoxCalibrationOnTimerEleven) {
     UseSoundcardBox();
     Program().bufferCycle.calibrationMode = 1;
-    Program().calibration.savedChannelSensor = {};
+    m_view->m_CalibrationRun.savedChannelSensor = {};
     Program().acquisition.channelSensor = {kVoltage, 0, 0, 0, 0, 0};
     m_boxes->SetAnswer(platform::IDYES);
     int mode = 0;
@@ -159,7 +159,7 @@ TEST_F(SensorCommandTest, APromptAnsweredYesStartsTheBoxCalibrationOnTimerEleven
     EXPECT_EQ(m_view->m_LastCaption, "Calibration for qLinker in progress...");
     EXPECT_EQ(m_view->TimerPeriod(11), 600);
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(Program().calibration.boxCalibrationRunning, 1);
+    EXPECT_EQ(m_view->m_CalibrationRun.boxCalibrationRunning, 1);
 
     // Timer 11: the box has no points to take; its readings become the box calibration in kpx.ini.
     Program().bufferCycle.channelReading = {1.25, 0.5, 2.5, 0, 0};
@@ -191,8 +191,8 @@ ModalDialogAnswerer::Answer ChooseVoltageSensor(int procedure, bool reset) {
 }
 
 TEST_F(SensorCommandTest, ACancelledCalibrationLeavesKpxByteForByteAndTheSelectionAsItWas) {
-    Program().sensors.channelGroupChoice = {1, 2, 0, 0, 0};
-    Program().sensors.channelSlotChoice = {2, 2, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {1, 2, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {2, 2, 0, 0, 0};
     Program().acquisition.channelSensor = {578, 62, 0, 0, 0, 0};
     const std::string before = KpxIni();
     ASSERT_FALSE(before.empty());
@@ -215,8 +215,8 @@ TEST_F(SensorCommandTest, ACancelledCalibrationLeavesKpxByteForByteAndTheSelecti
     EXPECT_EQ(Program().sensorFiles.userPoints[kVoltage].At(1, 2, 1), 3.5);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 578);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 62);
-    EXPECT_EQ(Program().sensors.channelGroupChoice[0], 1);
-    EXPECT_EQ(Program().sensors.channelSlotChoice[0], 2);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelGroupChoice[0], 1);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelSlotChoice[0], 2);
     for (int timer : {12, 13, 14}) EXPECT_EQ(m_view->TimerPeriod(timer), 0) << timer;
     EXPECT_FALSE(m_view->CalibrationActive());
 }
@@ -248,7 +248,7 @@ TEST_F(SensorCommandTest, ASensorWithoutCalibrationPointsIsNotCalibrated) {
 TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope) {
     g_LoggerFlags[14] = 0;
     Program().acquisition.inputType = 0;
-    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 0, 0, 0};
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* zero = dynamic_cast<CZeroMultiChDlg*>(shown);
         if (!zero) return static_cast<int>(wxID_NONE);
@@ -258,7 +258,7 @@ TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope)
         return static_cast<int>(wxID_OK);
     });
     m_view->OnZero();
-    EXPECT_EQ(Program().calibration.channelZeroFlags, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(m_view->m_SensorSetup.channelZeroFlags, (std::array<int, 4>{0, 1, 0, 0}));
     EXPECT_EQ(Program().loggerServices.zeroArmed[1], 1);
     EXPECT_EQ(Program().loggerServices.zeroArmed[0], 0);
     EXPECT_EQ(m_view->TimerPeriod(22), 1200);
@@ -327,13 +327,13 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     ASSERT_TRUE(platform::WriteFileAtomically(path, list));
     g_LoggerFlags[14] = 1;
     Program().acquisition.inputType = 30;
-    Program().sensors.channelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
-    Program().sensors.channelSlotChoice = {1, 1, 1, 3, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 1, 3, 0};
     RunLoggerSetup(*m_view);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 83);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 61);
     EXPECT_EQ(Program().acquisition.channelSensor[2], 0) << "own sensors are for the sensor box";
-    EXPECT_EQ(Program().sensors.channelGroupChoice[2], 1);
+    EXPECT_EQ(m_view->m_ChannelChoice.channelGroupChoice[2], 1);
     EXPECT_EQ(Program().acquisition.channelSensor[3], 574);
     EXPECT_EQ(Program().files.loggerDataMode, 6) << "one logic input beside two analog channels";
     EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
@@ -347,15 +347,15 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     EXPECT_EQ(BoxTexts()[0].rfind(" You have selected CO2 Gas Sensor.", 0), 0u);
 
     // Without the CO2 sensor, the photogate beside one analog channel: mode 5 remembers that channel.
-    Program().sensors.channelGroupChoice = {7, 2, 0, 0, 0};
-    Program().sensors.channelSlotChoice = {1, 1, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {7, 2, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 0, 0, 0};
     RunLoggerSetup(*m_view);
     EXPECT_EQ(Program().files.loggerDataMode, 5);
     EXPECT_EQ(Program().files.loggerDataOtherChannel, 2);
     EXPECT_EQ(m_view->Link().m_Handover.switches.mixedAnalogChannel.load(), 2);
     EXPECT_EQ(Program().acquisition.acqSettings[10], 4);
     // A later set-up without logic inputs leaves nothing of them behind.
-    Program().sensors.channelGroupChoice = {2, 0, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 0, 0};
     RunLoggerSetup(*m_view);
     EXPECT_EQ(Program().files.loggerDataMode, 0);
     EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
@@ -365,8 +365,8 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
 TEST_F(SensorCommandTest, TwoDropCountersOnTheLoggerAreRefused) {
     g_LoggerFlags[14] = 1;
     Program().acquisition.inputType = 30;
-    Program().sensors.channelGroupChoice = {7, 7, 0, 0, 0};
-    Program().sensors.channelSlotChoice = {2, 3, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {7, 7, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {2, 3, 0, 0, 0};
     RunLoggerSetup(*m_view);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 100);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 313);

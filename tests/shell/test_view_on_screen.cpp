@@ -252,8 +252,8 @@ TEST_F(ViewOnScreenTest, TheBoxSetupsDoneRedrawsTheLegend) {
     g_LoggerFlags[14] = 0;
     Program().acquisition.inputType = 30;
     Program().quickSettings.referenceCheckDone = 1;
-    Program().sensors.channelGroupChoice = {2, 0, 0, 11, 11};
-    Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 11, 11};
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 0, 0, 0, 0};
     m_view->Repaint();
     Settle();
     m_spy.Forget();
@@ -267,8 +267,8 @@ TEST_F(ViewOnScreenTest, TheBoxSetupsDoneRedrawsTheLegend) {
 
 // A calibration that stops for lack of a reading takes its "in progress" caption with it.
 TEST_F(ViewOnScreenTest, ACalibrationStoppedForLackOfAReadingLeavesNoCaption) {
-    Program().sensors.channelGroupChoice = {2, 0, 0, 0, 0};
-    Program().sensors.channelSlotChoice = {1, 0, 0, 0, 0};
+    m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 0, 0};
+    m_view->m_ChannelChoice.channelSlotChoice = {1, 0, 0, 0, 0};
     Program().acquisition.channelSensor = {kVoltage, 0, 0, 0, 0, 0};
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {

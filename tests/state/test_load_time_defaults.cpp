@@ -10,7 +10,6 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_stream.h"
-#include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
 #include "state/globals_texts.h"
@@ -31,8 +30,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 500}));
     EXPECT_EQ(Program().acquisition.waveformMode, 1);
-    EXPECT_EQ(Program().display.sliderMin, -80);
-    EXPECT_EQ(Program().display.sliderMax, 80);
     EXPECT_EQ(Program().display.positionBarRange, 10000);
     EXPECT_EQ(Program().display.channelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
     EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
@@ -44,11 +41,7 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.plotWithLines, 1);
     EXPECT_EQ(Program().acquisition.gainTuningLimit, 70);
     EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
-    EXPECT_EQ(Program().display.fontHeightBold, 14);
-    EXPECT_EQ(Program().display.fontHeightLarge, 25);
-    EXPECT_EQ(Program().display.fontHeightHuge, 15);
     EXPECT_EQ(Program().display.labelFontHeight, 10);
-    EXPECT_EQ(Program().display.fontHeightCaption, 10);
     EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
     EXPECT_EQ(g_AmpDivSteps, (std::array<int, 6>{1600, 800, 400, 160, 80, 40}));
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
@@ -89,16 +82,10 @@ TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
     Program().soundInput.emfFirstBlockDone = 1;
     Program().buttons.animatedButtons = 0;
-    Program().scopeSwitch.loggerStopSeen = 1;
-    Program().scopeSwitch.fullDuplex = 1;
-    Program().scopeSwitch.fadeOutRunning = 1;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
     EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
     EXPECT_EQ(Program().buttons.animatedButtons, 1);
-    EXPECT_EQ(Program().scopeSwitch.loggerStopSeen, 0);
-    EXPECT_EQ(Program().scopeSwitch.fullDuplex, 0);
-    EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
 }
 
 // A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their
@@ -126,13 +113,11 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
     EXPECT_EQ(fresh->painters.channelAmpDivTable[5][2], 0.05f);
     EXPECT_EQ(fresh->painters.logicThreshold[5], 2.5);
     EXPECT_EQ(fresh->bufferCycle.decimationCounter, 9999);
-    EXPECT_EQ(fresh->calibration.autoSensorIdTitle, "Auto Sensor ID");
     EXPECT_EQ(fresh->texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
     // The sensor catalogue is empty until the sensor files are read; the user points have a slot per code.
     EXPECT_TRUE(fresh->sensors.sensorName[578].empty());
     EXPECT_EQ(fresh->sensors.maxSensorCode, 0);
     EXPECT_EQ(fresh->sensorFiles.userPoints.size(), static_cast<size_t>(kSensorCodeCount));
-    EXPECT_EQ(fresh->tools.theoreticalHeatCapacity[4], 4200);
 }
 
 TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {

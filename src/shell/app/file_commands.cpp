@@ -428,7 +428,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
 bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
     if (g_LoggerFlags[13]) return false;
     ChangeToInstallFolder();
-    return LoadSettingsFile(InstallFolderPath() + name, Program().acquisition.viewReady != 0);
+    return LoadSettingsFile(InstallFolderPath() + name, m_bSetUpDone);
 }
 
 bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSettingsFile(path, true); }

@@ -242,8 +242,9 @@ bool Csp_info::TransferDataToWindow() {
 
 // --- The channel choices ---
 
-CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& title)
-    : wxDialog(parent, wxID_ANY, title) {
+CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& title,
+                                           const std::array<int, 5>& slotChoice)
+    : wxDialog(parent, wxID_ANY, title), m_SlotChoice(slotChoice) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Select Channels");
     const std::array<int, 4> ids = {IDC_CHANNEL1, IDC_CHANNEL2, IDC_CHANNEL3, IDC_CHANNEL4};
@@ -260,7 +261,7 @@ CChannelChoiceDialog::CChannelChoiceDialog(wxWindow* parent, const wxString& tit
 bool CChannelChoiceDialog::TransferDataToWindow() {
     for (size_t c = 0; c < m_pBoxes.size(); ++c) {
         m_pBoxes[c]->SetValue(m_Flags[c] != 0);
-        m_pBoxes[c]->Enable(Program().sensors.channelSlotChoice[c] != 0);
+        m_pBoxes[c]->Enable(m_SlotChoice[c] != 0);
     }
     return true;
 }
@@ -270,8 +271,8 @@ bool CChannelChoiceDialog::TransferDataFromWindow() {
     return true;
 }
 
-int RunInvertSensorsReadings(wxWindow* parent) {
-    CInvertSensorsReadings dialog(parent);
+int RunInvertSensorsReadings(wxWindow* parent, const std::array<int, 5>& slotChoice) {
+    CInvertSensorsReadings dialog(parent, slotChoice);
     dialog.m_Flags = Program().bufferCycle.invertChannel;
     const int result = dialog.ShowModal();
     if (result == wxID_OK) Program().bufferCycle.invertChannel = dialog.m_Flags;
@@ -280,7 +281,8 @@ int RunInvertSensorsReadings(wxWindow* parent) {
 
 // --- CAutoSensorID ---
 
-CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Auto Sensor ID") {
+CAutoSensorID::CAutoSensorID(wxWindow* parent, SensorRangeChoice& choice)
+    : wxDialog(parent, wxID_ANY, "Auto Sensor ID"), m_Choice(choice) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, "Please choose the range of the sensor on this channel:"), 0, wxALL,
                10);
@@ -295,10 +297,10 @@ CAutoSensorID::CAutoSensorID(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Aut
 }
 
 bool CAutoSensorID::TransferDataToWindow() {
-    SetTitle(platform::ToWx(Program().calibration.autoSensorIdTitle));
-    m_Values = Program().calibration.autoSensorIdFlags;
+    SetTitle(platform::ToWx(m_Choice.autoSensorIdTitle));
+    m_Values = m_Choice.autoSensorIdFlags;
     for (size_t k = 0; k < m_pBoxes.size(); ++k) {
-        const int code = Program().calibration.autoSensorIdCandidates[k];
+        const int code = m_Choice.autoSensorIdCandidates[k];
         const bool shown = code > 0 && code < kSensorCodeCount;
         m_pBoxes[k]->SetLabel(shown ? platform::ToWx(Program().sensors.sensorName[static_cast<size_t>(code)])
                                     : wxString());
@@ -324,7 +326,7 @@ void CAutoSensorID::Toggle(int box) {
 }
 
 bool CAutoSensorID::TransferDataFromWindow() {
-    Program().calibration.autoSensorIdFlags = m_Values;
+    m_Choice.autoSensorIdFlags = m_Values;
     return true;
 }
 

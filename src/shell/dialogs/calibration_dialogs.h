@@ -135,27 +135,40 @@ public:
     wxCheckBox* ChannelBox(int channel) const { return m_pBoxes[static_cast<size_t>(channel - 1)]; }
 
 protected:
-    CChannelChoiceDialog(wxWindow* parent, const wxString& title);
+    // slotChoice: the view's sensor position of channels 1 to 5 (0: no sensor chosen).
+    CChannelChoiceDialog(wxWindow* parent, const wxString& title, const std::array<int, 5>& slotChoice);
 
 private:
     std::array<wxCheckBox*, 4> m_pBoxes{};
+    const std::array<int, 5>& m_SlotChoice;
 };
 
 class CZeroMultiChDlg : public CChannelChoiceDialog {
 public:
     enum { IDD = 299 };
-    explicit CZeroMultiChDlg(wxWindow* parent) : CChannelChoiceDialog(parent, "Zeroing") {}
+    CZeroMultiChDlg(wxWindow* parent, const std::array<int, 5>& slotChoice)
+        : CChannelChoiceDialog(parent, "Zeroing", slotChoice) {}
 };
 
 class CInvertSensorsReadings : public CChannelChoiceDialog {
 public:
     enum { IDD = 307 };
-    explicit CInvertSensorsReadings(wxWindow* parent) : CChannelChoiceDialog(parent, "Invert Sensors' Readings") {}
+    CInvertSensorsReadings(wxWindow* parent, const std::array<int, 5>& slotChoice)
+        : CChannelChoiceDialog(parent, "Invert Sensors' Readings", slotChoice) {}
 };
 
 // "Invert Sensors' Readings" on g_InvertChannel: the channels chosen are inverted from the next block.
 // Returns the dialog's result.
-int RunInvertSensorsReadings(wxWindow* parent);
+int RunInvertSensorsReadings(wxWindow* parent, const std::array<int, 5>& slotChoice);
+
+// The range question of an identified sensor: the dialog's title, the sensor codes of the ranges and
+// the boxes' flags (the first is 1 when the dialog opens).
+// Replaces g_AutoSensorIdFlags, g_AutoSensorIdCandidates, g_AutoSensorIdTitle.
+struct SensorRangeChoice {
+    std::array<int, 8> autoSensorIdFlags{1, 0, 0, 0, 0, 0, 0, 0};
+    std::array<int, 8> autoSensorIdCandidates{};
+    std::string autoSensorIdTitle = "Auto Sensor ID";
+};
 
 // The range of an identified sensor with several ranges: at most one of eight boxes.
 class CAutoSensorID : public wxDialog {
@@ -163,12 +176,12 @@ public:
     enum { IDD = 285 };
     static constexpr std::array<int, 8> kBoxIds = {1284, 1108, 1106, 1109, 1107, 1110, 1111, 1112};
 
-    explicit CAutoSensorID(wxWindow* parent);
+    CAutoSensorID(wxWindow* parent, SensorRangeChoice& choice);
     std::array<int, 8> m_Values{};
 
-    // Takes the title, the candidates' names and the flags from the shared state.
+    // Takes the title, the candidates' names and the flags from the question.
     bool TransferDataToWindow() override;
-    // OK: the values become the shared flags.
+    // OK: the values become the question's flags.
     bool TransferDataFromWindow() override;
     // A click on box 0 to 7: a box that becomes set clears the others.
     void Toggle(int box);
@@ -176,6 +189,7 @@ public:
 
 private:
     std::array<wxCheckBox*, 8> m_pBoxes{};
+    SensorRangeChoice& m_Choice;
 };
 
 // The set-up and progress dialog of the gain tunings (modes 1 to 7 and 14), the E.M.F. sensor calibration

@@ -11,15 +11,15 @@
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
 #include "shell/dialogs/tool_dialog_support.h"
-#include "state/globals_tools.h"
 #include "tools/heat_tools.h"
-#include "state/program_state.h"
 
 namespace {
 // Greek capital delta and theta, and the ohm sign, for the captions.
 const std::string kDelta = "\xCE\x94";
 const std::string kTheta = "\xCE\xB8";
 const std::string kKiloOhm = "k\xCE\xA9";
+// J/(kg K) of the liquids in list order (g_TheoreticalHeatCapacity: never changed at run time).
+constexpr std::array<double, 5> kTheoreticalHeatCapacity{2200, 2400, 140, 3900, 4200};
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 }  // namespace
 
@@ -125,14 +125,13 @@ Cpercenterror::Cpercenterror(wxWindow* parent, double experimental)
     sizer->Add(new wxButton(this, wxID_OK, "Close"), 0, wxALL | wxALIGN_RIGHT, 8);
     SetSizerAndFit(sizer);
     m_pLiquid->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelChangeLiquid(e.GetSelection()); });
-    Program().tools.theoreticalHeatCapacity = {2200, 2400, 140, 3900, 4200};
     m_pLiquid->SetSelection(4);
     OnSelChangeLiquid(4);
 }
 
 void Cpercenterror::OnSelChangeLiquid(int selection) {
     if (selection < 0 || selection > 4) return;
-    m_fTheoretical = Program().tools.theoreticalHeatCapacity[static_cast<size_t>(selection)];
+    m_fTheoretical = kTheoreticalHeatCapacity[static_cast<size_t>(selection)];
     m_strNote = selection == 0 ? "The answer may vary with the types of cooking oil used." : "";
     m_strError = PercentageErrorText(m_fTheoretical, m_fExperimental);
     ShowValues();

@@ -443,7 +443,7 @@ bool CDlgPhotogateVelocity::SaveTable(const std::string& path) {
 }
 
 void CDlgPhotogateVelocity::OnPlotAndExit() {
-    Program().tools.photogatePlotRequested = 1;
+    m_bPlotRequested = true;
     OnExit();
 }
 
@@ -568,20 +568,14 @@ void CPhotogateParam::OnCalculate() {
     }
     table.OnInitDialog();
     table.ShowModal();
-    if (Program().tools.photogatePlotRequested == 1) {
-        m_View.LoadPhotogateResults();
-        Program().tools.photogatePlotRequested = 0;
-    }
+    if (table.m_bPlotRequested) m_View.LoadPhotogateResults();
 }
 
 void CPhotogateParam::OnViewData() {
     CDlgPhotogateVelocity table(this);
     table.m_nNewRow = 0;
     table.OnInitDialog();
-    if (table.ShowModal() == wxID_OK && Program().tools.photogatePlotRequested == 1) {
-        m_View.LoadPhotogateResults();
-        Program().tools.photogatePlotRequested = 0;
-    }
+    if (table.ShowModal() == wxID_OK && table.m_bPlotRequested) m_View.LoadPhotogateResults();
 }
 
 void CPhotogateParam::OnShiftMode() { m_View.SetupPhotogateChannels(kPhotogateSensorCode); }

@@ -137,6 +137,7 @@ public:
     std::vector<int> m_Index;  // the Index column's numbers (a deletion leaves a gap until reopened)
     int m_nSelectedRow = 0;
     std::string m_TablePath;
+    bool m_bPlotRequested = false;  // "Plot && Exit" was chosen (g_PhotogatePlotRequested)
 
     void OnInitDialog();
     void AddCurrentRow();

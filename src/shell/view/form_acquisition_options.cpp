@@ -40,7 +40,7 @@ void CFormTest::OnInputSelectHelp() {
     dialog.ShowModal();
 }
 
-void CFormTest::OnInvertSensorReadings() { RunInvertSensorsReadings(GetFrame()); }
+void CFormTest::OnInvertSensorReadings() { RunInvertSensorsReadings(GetFrame(), m_ChannelChoice.channelSlotChoice); }
 
 void CFormTest::OnNoiseRemovalEcg() {
     Program().bufferCycle.ecgNoiseRemoval = Program().bufferCycle.ecgNoiseRemoval != 1 ? 1 : 0;

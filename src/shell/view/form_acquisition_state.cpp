@@ -61,7 +61,7 @@ int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 void CFormTest::ClearFitResults() {
     if (Program().painters.fitResult.equationShown) ClearFitResultLines();
 }
-void CFormTest::ClearPhotogateMotion() { Program().tools.photogateMotion = {}; }
+void CFormTest::ClearPhotogateMotion() { m_Photogate.photogateMotion = {}; }
 void CFormTest::ClearDropCounter() {
     Program().bufferCycle.dropCount = 0;
     Program().bufferCycle.dropInProgress = 0;

@@ -47,7 +47,7 @@ std::string SensorNameOf(int code) {
 
 void CFormTest::OnCalibrationSensors() {
     ChangeToInstallFolder();
-    Program().calibration.displayModeToRestore = Program().display.displayMode;
+    m_CalibrationRun.displayModeToRestore = Program().display.displayMode;
     Cqlinkercal dialog(GetFrame());
     if (dialog.ShowModal() != wxID_OK) return;
     const int code = std::clamp(dialog.m_nSensorCode, 0, kSensorCodeCount - 1);
@@ -88,13 +88,13 @@ void CFormTest::OnCalibrationSensors() {
     m_CalibrationActive = true;
     m_CalibrationSavePending = false;
 
-    std::copy_n(Program().acquisition.channelSensor.begin(), Program().calibration.savedChannelSensor.size(),
-                Program().calibration.savedChannelSensor.begin());
-    std::copy_n(Program().sensors.channelGroupChoice.begin(), 5, m_SavedGroupChoice.begin());
-    std::copy_n(Program().sensors.channelSlotChoice.begin(), 5, m_SavedSlotChoice.begin());
-    Program().calibration.calibrationChoice.fill(99);
-    Program().calibration.calibrationSumCounts = {};
-    Program().calibration.calibrationSums = {};
+    std::copy_n(Program().acquisition.channelSensor.begin(), m_CalibrationRun.savedChannelSensor.size(),
+                m_CalibrationRun.savedChannelSensor.begin());
+    std::copy_n(m_ChannelChoice.channelGroupChoice.begin(), 5, m_SavedGroupChoice.begin());
+    std::copy_n(m_ChannelChoice.channelSlotChoice.begin(), 5, m_SavedSlotChoice.begin());
+    m_CalibrationRun.calibrationChoice.fill(99);
+    m_CalibrationRun.calibrationSumCounts = {};
+    m_CalibrationRun.calibrationSums = {};
     LoadQuickSettingsSection(30);
     for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
     UpdateScaleControls(Program().display.displayMode);
@@ -102,23 +102,23 @@ void CFormTest::OnCalibrationSensors() {
     int sensor = 0;
     if (dialog.m_bBoxOnly) {
         Program().bufferCycle.calibrationMode = 1;
-        sensor = Program().calibration.calibrationSensor[0];
+        sensor = m_CalibrationRun.calibrationSensor[0];
     } else {
         Program().bufferCycle.calibrationMode = dialog.m_nProcedure == 1 ? 2 : 3;
-        Program().calibration.calibrationSensor.fill(code);
+        m_CalibrationRun.calibrationSensor.fill(code);
         sensor = code;
     }
     // Channel 1 takes the sensor at its own group and position.
     const int groupCode = SensorIdToGroupCode(sensor);
-    Program().sensors.channelGroupChoice[0] = groupCode != 0 ? groupCode / 256 : 1;
-    Program().sensors.channelSlotChoice[0] = groupCode != 0 ? groupCode % 256 : 0;
+    m_ChannelChoice.channelGroupChoice[0] = groupCode != 0 ? groupCode / 256 : 1;
+    m_ChannelChoice.channelSlotChoice[0] = groupCode != 0 ? groupCode % 256 : 0;
     Program().acquisition.channelSensor[0] = sensor;
-    Program().calibration.loggerSetupFromCalibration = 1;
+    m_CalibrationRun.loggerSetupFromCalibration = 1;
     OnQlinkerKslMini();
-    Program().calibration.loggerSetupFromCalibration = 0;
+    m_CalibrationRun.loggerSetupFromCalibration = 0;
 
-    Program().calibration.calibrationFirstPoint = 1;
-    Program().calibration.calibrationFirstStep = 1;
+    m_CalibrationRun.calibrationFirstPoint = 1;
+    m_CalibrationRun.calibrationFirstStep = 1;
     ShowCalibrationStep(1, 1, sensor);
 }
 
@@ -131,8 +131,8 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
         validCode ? Program().channelCalibration.channelCalibration[static_cast<size_t>(code)] : none;
     if (channel == 1)
         Program().bufferCycle.calibrationReference = calibration.referenceValues[static_cast<size_t>(reference)];
-    Program().calibration.calibrationChannel = channel;
-    Program().calibration.calibrationPoint = point;
+    m_CalibrationRun.calibrationChannel = channel;
+    m_CalibrationRun.calibrationPoint = point;
     m_CalibrationWaitTicks = 0;
     if (!validCode) {
         SetTimer(kOnePointCalibrationTimer, 200);
@@ -148,12 +148,12 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
     dialog.m_strTitle = text.title;
     dialog.m_strInstructions = text.instructions;
     dialog.m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(code)];
-    dialog.m_fValue = Program().bufferCycle.calibrationMode != 3 && Program().calibration.calibrationFirstPoint
+    dialog.m_fValue = Program().bufferCycle.calibrationMode != 3 && m_CalibrationRun.calibrationFirstPoint
                           ? calibration.referenceValues[0]
                           : Program().bufferCycle.calibrationReference;
-    Program().calibration.calibrationPaused = 1;
+    m_CalibrationRun.calibrationPaused = 1;
     const int result = dialog.ShowModal();
-    Program().calibration.calibrationPaused = 0;
+    m_CalibrationRun.calibrationPaused = 0;
 
     Program().bufferCycle.calibrationReference = dialog.m_fValue;
     for (int c = 1; c <= 3; ++c) {
@@ -161,7 +161,7 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
         m_ChannelSensorCode[static_cast<size_t>(c - 1)] =
             Program().acquisition.channelSensor[static_cast<size_t>(c - 1)];
     }
-    Program().calibration.calibrationChannelFlags = {};
+    m_CalibrationRun.calibrationChannelFlags = {};
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
     if (result != wxID_OK) {
         EndSensorCalibration(true, 0);
@@ -177,7 +177,7 @@ void CFormTest::ShowCalibrationStep(int channel, int point, int code) {
 }
 
 void CFormTest::RunCalibrationPointStep(int timerId) {
-    if (Program().calibration.calibrationPaused) return;
+    if (m_CalibrationRun.calibrationPaused) return;
     // The point is taken on the next block; until then the step waits.
     if (Program().bufferCycle.calibrationRequest == 2) {
         if (++m_CalibrationWaitTicks < kMaxPointWaitTicks) return;
@@ -191,10 +191,10 @@ void CFormTest::RunCalibrationPointStep(int timerId) {
     }
     KillTimer(timerId);
     const int point = timerId - kOnePointCalibrationTimer + 1;
-    const int sensor = Program().calibration.calibrationSensor[0];
+    const int sensor = m_CalibrationRun.calibrationSensor[0];
     const int passes = Program().bufferCycle.calibrationMode == 3 ? (CalibrationPointsOf(sensor) > 2 ? 3 : 2) : 1;
     if (sensor > 0 && point < passes) {
-        Program().calibration.calibrationFirstPoint = 0;
+        m_CalibrationRun.calibrationFirstPoint = 0;
         ShowCalibrationStep(1, point + 1, sensor);
         return;
     }
@@ -219,8 +219,8 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     }
     m_CalibrationSavePending = false;
     if (wasActive) {
-        std::copy(m_SavedGroupChoice.begin(), m_SavedGroupChoice.end(), Program().sensors.channelGroupChoice.begin());
-        std::copy(m_SavedSlotChoice.begin(), m_SavedSlotChoice.end(), Program().sensors.channelSlotChoice.begin());
+        std::copy(m_SavedGroupChoice.begin(), m_SavedGroupChoice.end(), m_ChannelChoice.channelGroupChoice.begin());
+        std::copy(m_SavedSlotChoice.begin(), m_SavedSlotChoice.end(), m_ChannelChoice.channelSlotChoice.begin());
     }
     if (!cancelled) {
         platform::MessageBox("Calibration Done!",
@@ -231,7 +231,7 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     // The run measured with the calibrated sensor alone: it ends with the calibration.
     if (wasActive && CaptureRunning()) OnScopeOnOff();
     RestoreSensorSelection();
-    Program().display.displayMode = Program().calibration.displayModeToRestore;
+    Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
     UpdateScaleControls(Program().display.displayMode);
     // The "in progress" caption goes with the calibration.
     Repaint();
@@ -252,20 +252,20 @@ void CFormTest::SaveSystemFileFromBlock() {
 }
 
 void CFormTest::RunBoxCalibrationStep() {
-    if (Program().calibration.calibrationPaused) return;
+    if (m_CalibrationRun.calibrationPaused) return;
     KillTimer(kBoxCalibrationTimer);
-    Program().calibration.boxCalibrationRunning = 0;
-    Program().calibration.calibrationStepIndex = 0;
+    m_CalibrationRun.boxCalibrationRunning = 0;
+    m_CalibrationRun.calibrationStepIndex = 0;
     if (!Program().calibration.fixedDisplaySwitch) {
-        Program().display.displayMode = Program().calibration.displayModeToRestore;
+        Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
         UpdateScaleControls(Program().display.displayMode);
     }
     LoadQuickSettingsSection(30);
-    if (Program().calibration.systemFileSaveSwitch && Program().calibration.systemFileTimerAllowed) {
-        Program().calibration.systemFileTimerAllowed = 0;
+    if (Program().calibration.systemFileSaveSwitch && m_CalibrationRun.systemFileTimerAllowed) {
+        m_CalibrationRun.systemFileTimerAllowed = 0;
         SetTimer(kSystemFileTimer, 180000);
     }
-    const int sensor = Program().calibration.calibrationSensor[0];
+    const int sensor = m_CalibrationRun.calibrationSensor[0];
     if (CalibrationPointsOf(sensor) < 2) {
         StoreBoxCalibration();
         platform::MessageBox("Calibration Done!", "qLinker Calibration",
@@ -273,7 +273,7 @@ void CFormTest::RunBoxCalibrationStep() {
         RestoreSensorSelection();
         return;
     }
-    Program().calibration.calibrationStepIndex = 1;
+    m_CalibrationRun.calibrationStepIndex = 1;
     ShowCalibrationStep(1, 1, sensor);
 }
 
@@ -306,11 +306,11 @@ void CFormTest::OnCalibrateEmfSensor() {
 // --- Zeroing and equalization ---
 
 void CFormTest::OnZero() {
-    CZeroMultiChDlg dialog(GetFrame());
-    dialog.m_Flags = Program().calibration.channelZeroFlags;
+    CZeroMultiChDlg dialog(GetFrame(), m_ChannelChoice.channelSlotChoice);
+    dialog.m_Flags = m_SensorSetup.channelZeroFlags;
     if (dialog.ShowModal() != wxID_OK) return;
-    Program().calibration.channelZeroFlags = dialog.m_Flags;
-    ZeroChannels(Program().calibration.channelZeroFlags);
+    m_SensorSetup.channelZeroFlags = dialog.m_Flags;
+    ZeroChannels(m_SensorSetup.channelZeroFlags);
 }
 
 void CFormTest::OnZeroChannel2() { ZeroChannel(2); }

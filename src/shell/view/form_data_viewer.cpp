@@ -92,7 +92,7 @@ void CFormTest::OnViewDataTable() {
 
 std::array<int, 5> CFormTest::GetChannelSensorIndexes() {
     std::array<int, 5> indexes{};
-    for (size_t n = 1; n <= 4; ++n) indexes[n] = Program().sensors.channelSlotChoice[n - 1];
+    for (size_t n = 1; n <= 4; ++n) indexes[n] = m_ChannelChoice.channelSlotChoice[n - 1];
     return indexes;
 }
 

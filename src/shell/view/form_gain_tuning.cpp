@@ -168,7 +168,7 @@ void CFormTest::OnSmoothChannel(int channel) {
 }
 
 void CFormTest::OnGainTuning() {
-    Program().gainTuning.gainTuningResult = 0;
+    m_Setup.gainTuningResult = 0;
     Program().gainTuning.gainTuningMode = 3;
     RunAdvancedGainTuning();
 }

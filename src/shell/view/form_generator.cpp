@@ -17,7 +17,6 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
-#include "state/globals_scope_switch.h"
 #include "state/program_state.h"
 
 namespace {

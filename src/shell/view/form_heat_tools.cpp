@@ -96,23 +96,22 @@ void CFormTest::OnSpecificHeatCapacityCalculator() {
     const double volts = std::abs(meanOfKind(1));
     const double amps = std::abs(meanOfKind(2));
     // Without a thermometer on channels 1 to 3 there is no temperature difference.
-    Program().tools.heatTemperatureDifference = 0;
+    m_HeatTool.heatTemperatureDifference = 0;
     for (size_t k = 0; k < 3; ++k) {
         if (SensorKindOfChannel(k) != 3) continue;
         const double perDiv = Program().painters.channelAmpDivTable[k][static_cast<size_t>(
             std::clamp(Program().painters.channelAmpStep[k], 0, 5))];
-        Program().tools.heatTemperatureDifference =
-            TemperatureDifference(y1, y2, perDiv, Program().display.plotRect.height);
+        m_HeatTool.heatTemperatureDifference = TemperatureDifference(y1, y2, perDiv, Program().display.plotRect.height);
         break;
     }
     const double displayDt = TimeDifference(static_cast<int>(x1), static_cast<int>(x2),
                                             Program().display.channelTimeSpan[0], Program().display.plotRect.width);
-    Program().tools.heatTimeDifference = displayDt * TimeUnitMs(Program().acquisition.timeBaseIndex) / 1000.0;
+    m_HeatTool.heatTimeDifference = displayDt * TimeUnitMs(Program().acquisition.timeBaseIndex) / 1000.0;
 
     const bool heater = volts > 2 && amps > 0.2;
     Cshc dialog(ToolParentWindow(), !heater);
-    dialog.m_fDt = Program().tools.heatTimeDifference;
-    dialog.m_fDtheta = Program().tools.heatTemperatureDifference;
+    dialog.m_fDt = m_HeatTool.heatTimeDifference;
+    dialog.m_fDtheta = m_HeatTool.heatTemperatureDifference;
     dialog.m_fCurrent = heater ? amps : 0;
     dialog.m_fVoltage = heater ? volts : 0;
     dialog.OnInitDialog();
@@ -129,8 +128,8 @@ void CFormTest::OnResistanceThermometerCreator() {
 
     Csensortransformthermal convert(ToolParentWindow());
     convert.m_strName = "Resistance Thermometer";
-    convert.m_nGroup = Program().sensors.channelGroupChoice[1];
-    convert.m_nPosition = Program().sensors.channelSlotChoice[1];
+    convert.m_nGroup = m_ChannelChoice.channelGroupChoice[1];
+    convert.m_nPosition = m_ChannelChoice.channelSlotChoice[1];
     convert.m_strUnit =
         "\xB0"
         "C";
@@ -149,8 +148,8 @@ void CFormTest::OnResistanceThermometerCreator() {
     // The box's one-time reference check (channel 3's reading) counts as done after this set-up.
     Program().quickSettings.referenceCheckDone = 1;
     if (created) {
-        Program().sensors.channelGroupChoice[1] = 1;
-        Program().sensors.channelSlotChoice[1] = convert.m_nNewPosition;
+        m_ChannelChoice.channelGroupChoice[1] = 1;
+        m_ChannelChoice.channelSlotChoice[1] = convert.m_nNewPosition;
         m_TemporarySensorFlag = convert.m_nDeleteAtExit;
         m_TemporarySensorCode = convert.m_nNewCode;
         LoadSensorGroups();
@@ -160,9 +159,9 @@ void CFormTest::OnResistanceThermometerCreator() {
         Program().acquisition.channelSmoothing[2] = 0;
         Program().bufferCycle.channelReading.fill(0);
         for (size_t c = 0; c < 3; ++c) {
-            const int slot = Program().sensors.channelGroupChoice[c] * 300 + Program().sensors.channelSlotChoice[c];
+            const int slot = m_ChannelChoice.channelGroupChoice[c] * 300 + m_ChannelChoice.channelSlotChoice[c];
             if (slot >= 0 && slot < static_cast<int>(Program().sensors.sensorCodeBySlot.size()) &&
-                Program().sensors.channelSlotChoice[c] > 0) {
+                m_ChannelChoice.channelSlotChoice[c] > 0) {
                 Program().acquisition.channelSensor[c] = Program().sensors.sensorCodeBySlot[static_cast<size_t>(slot)];
             }
         }
@@ -201,7 +200,7 @@ void CFormTest::OnCoolingCurveAlignment() {
     };
     if (Program().tools.coolingAlignmentOn) {
         Program().tools.coolingAlignmentOn = 0;
-        if (Program().tools.alignmentChangedTimeBase) resetTimeBase(Program().display.timeBaseSteps[0]);
+        if (m_HeatTool.alignmentChangedTimeBase) resetTimeBase(Program().display.timeBaseSteps[0]);
         Program().painters.separateTimeBase = 0;
         Repaint();
         return;
@@ -216,9 +215,9 @@ void CFormTest::OnCoolingCurveAlignment() {
         Program().tools.coolingAlignmentOn = 0;
         return;
     }
-    Program().tools.alignmentChangedTimeBase =
+    m_HeatTool.alignmentChangedTimeBase =
         Program().display.channelTimeSpan[0] == static_cast<float>(Program().display.timeBaseSteps[0]) ? 1 : 0;
-    if (Program().tools.alignmentChangedTimeBase) resetTimeBase(Program().display.timeBaseSteps[1]);
+    if (m_HeatTool.alignmentChangedTimeBase) resetTimeBase(Program().display.timeBaseSteps[1]);
 
     const auto unit = [](size_t c) {
         return Program().sensors.sensorUnit[static_cast<size_t>(Program().acquisition.channelSensor[c])];

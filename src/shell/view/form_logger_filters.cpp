@@ -11,14 +11,13 @@
 void CFormTest::RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) {
     if (channel < 1 || channel > 5) return;
     const auto c = static_cast<size_t>(channel - 1);
-    ::RemoveEcgNoise(screen, blockLength, Program().loggerSmoothing.ecgFilter[c],
-                     Program().loggerSmoothing.ecgFirstBlock[c]);
+    ::RemoveEcgNoise(screen, blockLength, m_Smoothing.ecgFilter[c], m_Smoothing.ecgFirstBlock[c]);
 }
 
 void CFormTest::SmoothSlowSensor(int channel, std::span<int16_t> screen, int blockLength) {
     if (channel < 1 || channel > 4) return;
     ::SmoothSlowSensor(screen, blockLength, Program().bufferCycle.runBlockCount,
-                       Program().loggerSmoothing.slowSensorWindows[static_cast<size_t>(channel - 1)]);
+                       m_Smoothing.slowSensorWindows[static_cast<size_t>(channel - 1)]);
 }
 
 bool CFormTest::RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,

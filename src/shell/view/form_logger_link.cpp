@@ -194,8 +194,8 @@ bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sen
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {
     if (channel < 1 || channel > 4) return;
     const int ch = channel - 1;
-    Program().sensors.channelGroupChoice[ch] = group;
-    Program().sensors.channelSlotChoice[ch] = index;
+    m_ChannelChoice.channelGroupChoice[ch] = group;
+    m_ChannelChoice.channelSlotChoice[ch] = index;
     Program().acquisition.channelSensor[ch] = sensorCode;
     m_ChannelSensorCode[ch] = sensorCode;
     m_ChannelVanished[ch].store(vanished, std::memory_order_release);

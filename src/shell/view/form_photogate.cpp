@@ -52,14 +52,14 @@ wxWindow* CFormTest::ToolParentWindow() const {
 }
 
 void CFormTest::FindPhotogateEdges(std::span<const int16_t> codes, int& count, int channel) {
-    ::FindPhotogateEdges(codes, GetDisplaySampleCount(), count, channel, Program().tools.photogateEdges);
+    ::FindPhotogateEdges(codes, GetDisplaySampleCount(), count, channel, m_Photogate.photogateEdges);
 }
 
 void CFormTest::EvaluatePhotogateCapture() {
     const CVantiroDoc* doc = GetDocument();
-    Program().loggerControl.photogateResult = ::EvaluatePhotogateCapture(
+    m_Photogate.photogateResult = ::EvaluatePhotogateCapture(
         Codes(doc, 1), Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
-        GetDisplaySampleCount(), Program().tools.photogateGateCount, Program().tools.photogateEdges);
+        GetDisplaySampleCount(), m_Photogate.photogateGateCount, m_Photogate.photogateEdges);
 }
 
 void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
@@ -118,28 +118,28 @@ void CFormTest::OnVelocityAccelerationExperiments() {
     }
 
     CDlgPhotogate dialog(ToolParentWindow());
-    dialog.m_fLength = Program().tools.photogateLength;
-    dialog.m_nGateCount = Program().tools.photogateGateCount;
-    dialog.m_nNewRun = Program().loggerControl.photogateResult;
+    dialog.m_fLength = m_Photogate.photogateLength;
+    dialog.m_nGateCount = m_Photogate.photogateGateCount;
+    dialog.m_nNewRun = m_Photogate.photogateResult;
     dialog.m_nDuration =
         kMonitorDurations[static_cast<size_t>(std::clamp(Program().acquisition.timeBaseIndex, 0, kDurationCount - 1))];
     dialog.m_nSampleCount = GetDisplaySampleCount();
-    dialog.m_Edges = Program().tools.photogateEdges;
-    Program().loggerControl.photogateResult = 0;
+    dialog.m_Edges = m_Photogate.photogateEdges;
+    m_Photogate.photogateResult = 0;
     dialog.OnInitDialog();
     if (dialog.ShowModal() != wxID_OK) {
-        Program().loggerControl.photogateCheck = 0;
+        m_Photogate.photogateCheck = 0;
         return;
     }
-    Program().loggerControl.photogateCheck = 1;
-    Program().tools.photogateLength = dialog.m_fLength;
-    if (dialog.m_nGateCount == Program().tools.photogateGateCount) {
+    m_Photogate.photogateCheck = 1;
+    m_Photogate.photogateLength = dialog.m_fLength;
+    if (dialog.m_nGateCount == m_Photogate.photogateGateCount) {
         OnClearAllData();
         OnScopeOnOff();
         return;
     }
-    Program().tools.photogateGateCount = dialog.m_nGateCount;
-    if (Program().tools.photogateGateCount == 1) {
+    m_Photogate.photogateGateCount = dialog.m_nGateCount;
+    if (m_Photogate.photogateGateCount == 1) {
         ApplyPhotogateLoggerSetup(1, kPhotogateSensorCode);
         Program().display.displayMode = 2;
     } else {
@@ -163,7 +163,7 @@ PhotogateTimes CFormTest::ComputePhotogateVelocities() {
     return ::ComputePhotogateVelocities(Codes(doc, 1), Program().acquisition.channelSensor[0] == kPhotogateSensorCode,
                                         Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
                                         GetDisplaySampleCount(), Program().acquisition.monitorDuration,
-                                        Program().tools.photogateEdges);
+                                        m_Photogate.photogateEdges);
 }
 
 void CFormTest::LoadPhotogateResults() {
@@ -234,10 +234,10 @@ void CFormTest::OnKinematicsGraphPhotogate() {
     Program().bufferCycle.photogateTiming = Program().bufferCycle.photogateTiming ? 0 : 1;
     if (!Program().bufferCycle.photogateTiming) return;
     CDlgPicketFenceSpacing spacing(ToolParentWindow());
-    if (spacing.ShowModal() == wxID_OK) Program().tools.photogateSpacing = spacing.m_fSpacing;
+    if (spacing.ShowModal() == wxID_OK) m_Photogate.photogateSpacing = spacing.m_fSpacing;
     Program().acquisition.channelSensor[1] = kDistanceSensor;
     NameSensor(kDistanceSensor, "Distance", "m", Program().sensors.sensorDecimals[kDistanceSensor], 0,
-               200 * Program().tools.photogateSpacing);
+               200 * m_Photogate.photogateSpacing);
     Program().acquisition.channelSensor[2] = kVelocitySensor;
     NameSensor(kVelocitySensor, "Velocity", "m/s", Program().sensors.sensorDecimals[kVelocitySensor], 0, 10);
     Program().display.displayMode = 12;
@@ -259,8 +259,8 @@ void CFormTest::ComputePhotogateMotion() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ::ComputePhotogateMotion(doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2],
-                             GetDisplaySampleCount(), Program().document.blockSamples, Program().tools.photogateSpacing,
-                             Program().acquisition.acqSettings[9], Program().tools.photogateMotion);
+                             GetDisplaySampleCount(), Program().document.blockSamples, m_Photogate.photogateSpacing,
+                             Program().acquisition.acqSettings[9], m_Photogate.photogateMotion);
 }
 
 void CFormTest::OnKinematicsGraphMotionSensor() {

@@ -104,7 +104,7 @@ void CFormTest::OnPreferenceDuration() {
         if (CaptureRunning()) OnScopeOnOff();
         if (usb) {
             Program().acquisition.acqSettings[10] = RateIndexOfPosition(Program().acquisition.loggerVariant, position);
-            Program().loggerControl.sensorListLoadEnabled = 0;
+            m_Setup.sensorListLoadEnabled = 0;
         }
         Program().files.autoStop = dialog.m_AutoStop ? 1 : 0;
         if (Program().acquisition.loggerOscMode != 0 && Program().files.autoStop != 0) {

@@ -149,10 +149,9 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         if (wxStaticText* percent = c.Text(IDC_AMPLITUDE_TEXT))
             percent->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
         Program().acquisition.generatorAmplitude[channel] = step;
-        Program().painters.generatorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
+        m_Look.generatorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
         SyncRunningGenerator();
-        DrawGeneratorIndicators(Program().painters.generatorAmplitudeCode[0] != 0,
-                                Program().painters.generatorAmplitudeCode[1] != 0);
+        DrawGeneratorIndicators(m_Look.generatorAmplitudeCode[0] != 0, m_Look.generatorAmplitudeCode[1] != 0);
     } else if (barId == IDC_FREQUENCY_SCROLL) {
         const int frequency = FrequencyBarPosition(code, position, thumb, Program().acquisition.generatorMaxFrequency);
         c.SetProgramScrollPos(barId, frequency);

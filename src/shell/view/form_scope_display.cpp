@@ -219,8 +219,7 @@ void CFormTest::RefreshGeneratorControls(int refreshRange) {
         m_nGeneratorAmplitude = Program().acquisition.generatorAmplitude[static_cast<size_t>(channel)] * 100 / 20;
     }
     for (size_t c = 0; c < 2; ++c)
-        Program().painters.generatorAmplitudeCode[c] =
+        m_Look.generatorAmplitudeCode[c] =
             static_cast<unsigned>(Program().acquisition.generatorAmplitude[c]) * 65535u / 20u;
-    DrawGeneratorIndicators(Program().painters.generatorAmplitudeCode[0] != 0,
-                            Program().painters.generatorAmplitudeCode[1] != 0);
+    DrawGeneratorIndicators(m_Look.generatorAmplitudeCode[0] != 0, m_Look.generatorAmplitudeCode[1] != 0);
 }

@@ -19,7 +19,6 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_painters.h"
-#include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "state/globals_tools.h"
 #include "state/program_state.h"
@@ -75,7 +74,7 @@ void CFormTest::OnScopeOnOff() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || m_bDestroyed) return;
     // The picket fence's next interval starts afresh with each switch.
-    if (Program().bufferCycle.photogateTiming) Program().tools.photogateMotion.samplesSinceEdge = 0;
+    if (Program().bufferCycle.photogateTiming) m_Photogate.photogateMotion.samplesSinceEdge = 0;
     if (Program().document.manualSampling && UsbInput()) {
         ToggleLoggerScopeManual();
         m_Link.m_RunState.ToggleRunning();
@@ -110,7 +109,7 @@ void CFormTest::OnScopeOnOff() {
         Program().acquisition.unsavedData = 1;
     }
     Program().document.stoppedByLogger = 0;
-    Program().scopeSwitch.loggerStopSeen = 0;
+    m_ScopeSwitch.loggerStopSeen = 0;
 
     if (UsbInput()) {
         OnLoggerScopeOnOff(*doc, link);
@@ -130,7 +129,7 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
         doc.m_CaptureRunning = 0;
         SetButtonAnimation(kScopeClip, false);
         EnableOscBox(true);
-        if (Program().loggerControl.photogateCheck == 1 && Program().acquisition.channelSensor[0] == kLogicSensorCode)
+        if (m_Photogate.photogateCheck == 1 && Program().acquisition.channelSensor[0] == kLogicSensorCode)
             EvaluatePhotogateCapture();
     } else {
         ResetDrawnHalf();
@@ -185,12 +184,12 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
         }
     }
 
-    if (Program().loggerControl.photogateCheck == 1) {
-        if (Program().loggerControl.photogateResult == 1)
+    if (m_Photogate.photogateCheck == 1) {
+        if (m_Photogate.photogateResult == 1)
             OnVelocityAccelerationExperiments();
-        else if (Program().loggerControl.photogateResult == 2)
+        else if (m_Photogate.photogateResult == 2)
             platform::MessageBox("Wrong measurements!", "Vantiro", platform::MB_OK);
-        Program().loggerControl.photogateResult = 0;
+        m_Photogate.photogateResult = 0;
     }
 }
 
@@ -203,8 +202,8 @@ void CFormTest::RebuildLoggerChannelTable(LoggerLinkState& link, const std::arra
         BuildLoggerChannelTable(input, [this](int code) { return SensorIdToGroupCode(code); });
     for (int ch = 0; ch < kLoggerChannels; ++ch) {
         if (table.reset[ch]) {
-            Program().sensors.channelGroupChoice[ch] = 1;
-            Program().sensors.channelSlotChoice[ch] = 0;
+            m_ChannelChoice.channelGroupChoice[ch] = 1;
+            m_ChannelChoice.channelSlotChoice[ch] = 0;
             m_ChannelSensorCode[ch] = 0;
         }
         link.m_ChannelEnabled[ch].store(table.enabled[ch], std::memory_order_release);
@@ -282,7 +281,7 @@ void CFormTest::OnGeneratorOnOff() {
     bool openedCapture = false;
     if (FullDuplexSoundcard() && !doc->m_CaptureRunning) {
         openedCapture = true;
-        Program().loggerControl.duplexCaptureOpened = 1;
+        m_ScopeSwitch.duplexCaptureOpened = 1;
         if (!UsbInput()) {
             doc->m_CaptureRunning = 1;
             StartSoundCapture(m_WaveInFormat);
@@ -299,7 +298,7 @@ void CFormTest::OnGeneratorOnOff() {
         StartGenerator(m_WaveOutFormat);
     }
     if (openedCapture) {
-        Program().loggerControl.duplexCaptureOpened = 0;
+        m_ScopeSwitch.duplexCaptureOpened = 0;
         if (!UsbInput()) {
             doc->m_CaptureRunning = 0;
             StopSoundCapture();

@@ -76,23 +76,23 @@ void CFormTest::ResetChannelMeasurementState(int firstChannel, int lastChannel) 
         const auto c = static_cast<size_t>(ch - 1);
         const int type = SensorTypeOf(Program().acquisition.channelSensor[c]);
         Program().acquisition.channelSmoothing[c] =
-            type >= 0 && type < static_cast<int>(Program().sensors.typeSmoothing.size())
-                ? Program().sensors.typeSmoothing[type]
+            type >= 0 && type < static_cast<int>(m_ChannelChoice.typeSmoothing.size())
+                ? m_ChannelChoice.typeSmoothing[type]
                 : 0;
         Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
 }
 
 void CFormTest::SaveChannelSensors() {
-    std::copy_n(Program().acquisition.channelSensor.begin(), Program().calibration.savedChannelSensor.size(),
-                Program().calibration.savedChannelSensor.begin());
+    std::copy_n(Program().acquisition.channelSensor.begin(), m_CalibrationRun.savedChannelSensor.size(),
+                m_CalibrationRun.savedChannelSensor.begin());
     LoadQuickSettingsSection(30);
 }
 
 void CFormTest::RestoreSensorSelection() {
-    std::copy(Program().calibration.savedChannelSensor.begin(), Program().calibration.savedChannelSensor.end(),
+    std::copy(m_CalibrationRun.savedChannelSensor.begin(), m_CalibrationRun.savedChannelSensor.end(),
               Program().acquisition.channelSensor.begin());
-    std::copy(Program().calibration.savedChannelSensor.begin(), Program().calibration.savedChannelSensor.end(),
+    std::copy(m_CalibrationRun.savedChannelSensor.begin(), m_CalibrationRun.savedChannelSensor.end(),
               m_ChannelSensorCode.begin());
     LoadQuickSettingsSection(30);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
@@ -115,8 +115,8 @@ void CFormTest::OnQlinker() {
 
     Cqlinker dialog(GetFrame());
     for (size_t c = 0; c < 3; ++c) {
-        dialog.m_Groups[c] = Program().sensors.channelGroupChoice[c];
-        dialog.m_Positions[c] = Program().sensors.channelSlotChoice[c];
+        dialog.m_Groups[c] = m_ChannelChoice.channelGroupChoice[c];
+        dialog.m_Positions[c] = m_ChannelChoice.channelSlotChoice[c];
     }
     dialog.m_Groups[3] = dialog.m_Groups[4] = kDigitalGroup;
     dialog.m_nDigitalEnabled = 0;
@@ -125,7 +125,7 @@ void CFormTest::OnQlinker() {
         LoadSensorList(0);
         for (size_t c = 0; c < 3; ++c)
             Program().acquisition.channelSensor[c] =
-                SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
+                SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]);
         Program().acquisition.channelSensor[3] = Program().acquisition.channelSensor[4] = SlotCode(kDigitalGroup, 0);
         return;
     }
@@ -147,15 +147,15 @@ void CFormTest::OnQlinker() {
     }
 
     for (size_t c = 0; c < 3; ++c) {
-        Program().sensors.channelGroupChoice[c] = dialog.m_Groups[c];
-        Program().sensors.channelSlotChoice[c] = dialog.m_Positions[c];
+        m_ChannelChoice.channelGroupChoice[c] = dialog.m_Groups[c];
+        m_ChannelChoice.channelSlotChoice[c] = dialog.m_Positions[c];
     }
     LoadSensorGroups();
     LoadSensorList(0);
-    Program().sensors.channelGroupChoice[3] = Program().sensors.channelGroupChoice[4] = kDigitalGroup;
+    m_ChannelChoice.channelGroupChoice[3] = m_ChannelChoice.channelGroupChoice[4] = kDigitalGroup;
     for (size_t c = 0; c < 3; ++c)
         Program().acquisition.channelSensor[c] =
-            SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
+            SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]);
     Program().acquisition.channelSensor[3] = Program().acquisition.channelSensor[4] = SlotCode(kDigitalGroup, 0);
     std::copy_n(Program().acquisition.channelSensor.begin(), m_ChannelSensorCode.size(), m_ChannelSensorCode.begin());
     ResetChannelMeasurementState(1, 3);
@@ -164,8 +164,8 @@ void CFormTest::OnQlinker() {
                                            Program().acquisition.channelSensor[1] != 0,
                                            Program().acquisition.channelSensor[2] != 0};
     int mode = BoxSetupDisplayMode(Program().display.displayMode, hasSensor);
-    Program().calibration.displayModeToRestore = mode;
-    if (Program().calibration.autoDisplayDigitalMeters) mode = kModeDigitalMeters;
+    m_CalibrationRun.displayModeToRestore = mode;
+    if (m_SensorSetup.autoDisplayDigitalMeters) mode = kModeDigitalMeters;
 
     if (Program().quickSettings.referenceCheckDone) {
         Program().display.displayMode = mode;
@@ -201,15 +201,15 @@ void CFormTest::AfterSensorChangeStep() {
 void CFormTest::PromptCalibration() {
     for (int channel = 1; channel <= 3; ++channel) {
         const auto c = static_cast<size_t>(channel - 1);
-        Program().calibration.calibrationSensor[c] = 0;
+        m_CalibrationRun.calibrationSensor[c] = 0;
         if (Program().acquisition.channelSensor[c] != 0 &&
             SensorNeedsCalibration(Program().acquisition.channelSensor[c], channel)) {
-            Program().calibration.calibrationSensor[c] = Program().acquisition.channelSensor[c];
+            m_CalibrationRun.calibrationSensor[c] = Program().acquisition.channelSensor[c];
         }
     }
     if (CaptureRunning()) OnScopeOnOff();
     Program().calibration.referenceMeasurement = 0;
-    Program().calibration.calibrationChoice.fill(99);
+    m_CalibrationRun.calibrationChoice.fill(99);
 
     bool calibrationStarted = false;
     if (Program().bufferCycle.calibrationMode == 1) {
@@ -222,16 +222,16 @@ void CFormTest::PromptCalibration() {
             CGaintuning tuning(nullptr);
             tuning.m_nMode = 9;
             const int result = tuning.ShowModal();
-            Program().calibration.calibrationSumCounts = {};
-            Program().calibration.calibrationSums = {};
+            m_CalibrationRun.calibrationSumCounts = {};
+            m_CalibrationRun.calibrationSums = {};
             if (result == wxID_OK) {
-                Program().calibration.boxCalibrationRunning = 1;
+                m_CalibrationRun.boxCalibrationRunning = 1;
                 const int x =
                     static_cast<int>(Program().display.drawingArea.width * 0.15 + Program().display.drawingArea.left +
                                      Program().display.plotRect.width / 2);
                 DrawCaptionText(x, static_cast<int>(Program().display.drawingArea.height * 0.1),
                                 "Calibration for qLinker in progress...");
-                Program().calibration.calibrationStepFlag = 1;
+                m_CalibrationRun.calibrationStepFlag = 1;
                 SetTimer(kBoxCalibrationTimer, 600);
                 if (!CaptureRunning()) OnScopeOnOff();
                 calibrationStarted = true;
@@ -243,8 +243,8 @@ void CFormTest::PromptCalibration() {
         }
     }
     if (!calibrationStarted) {
-        if (Program().calibration.autoDisplayDigitalMeters == 0)
-            Program().display.displayMode = Program().calibration.displayModeToRestore;
+        if (m_SensorSetup.autoDisplayDigitalMeters == 0)
+            Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
         LoadQuickSettingsSection(30);
     }
     for (size_t c = 0; c < 5; ++c) Program().display.channelAmpCode[c] = g_AmpDivSteps[0];
@@ -259,7 +259,7 @@ void CFormTest::PromptCalibration() {
 // --- The USB logger ---
 
 void CFormTest::OnQlinkerKslMini() {
-    const bool fromCalibration = Program().calibration.loggerSetupFromCalibration != 0;
+    const bool fromCalibration = m_CalibrationRun.loggerSetupFromCalibration != 0;
     // Run for message 0x81D2, the reader waits for this set-up: only it could end a pending poll.
     const bool readerWaits = Program().bufferCycle.loggerSetupBusy != 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
@@ -271,9 +271,9 @@ void CFormTest::OnQlinkerKslMini() {
     }
 
     std::array<int, 5> groups{}, positions{};
-    std::copy_n(Program().sensors.channelGroupChoice.begin(), 5, groups.begin());
-    std::copy_n(Program().sensors.channelSlotChoice.begin(), 5, positions.begin());
-    std::array<int, 4> options = Program().calibration.loggerOptionFlags;
+    std::copy_n(m_ChannelChoice.channelGroupChoice.begin(), 5, groups.begin());
+    std::copy_n(m_ChannelChoice.channelSlotChoice.begin(), 5, positions.begin());
+    std::array<int, 4> options = m_SensorSetup.loggerOptionFlags;
     if (!fromCalibration) {
         CqlinkerKS dialog(GetFrame());
         dialog.m_nSensorSet = m_nSensorSet;
@@ -287,7 +287,7 @@ void CFormTest::OnQlinkerKslMini() {
             LoadSensorList(m_nSensorSet);
             for (size_t c = 0; c < 5; ++c)
                 Program().acquisition.channelSensor[c] =
-                    SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]);
+                    SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]);
             DoDataExchange(false);
             m_Link.m_LinkState.m_SetupUnacknowledged.store(true, std::memory_order_release);
             SetTimer(kLoggerPollTimer, 1000);
@@ -319,29 +319,29 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
         m_pControls->Radio(IDC_CHANNEL_RADIO5)->Enable();
         if (wxWindow* digital = m_pControls->FindWindow(IDC_DIGITAL_TEXT)) digital->Enable();
     }
-    std::copy(groups.begin(), groups.end(), Program().sensors.channelGroupChoice.begin());
+    std::copy(groups.begin(), groups.end(), m_ChannelChoice.channelGroupChoice.begin());
     if (Program().acquisition.loggerVariant == 5) {
         for (size_t c = 0; c < 4; ++c) {
-            if (positions[c] != Program().sensors.channelSlotChoice[c])
-                Program().calibration.channelManualChoice[c] = positions[c] != 0 ? 1 : 0;
+            if (positions[c] != m_ChannelChoice.channelSlotChoice[c])
+                m_SensorSetup.channelManualChoice[c] = positions[c] != 0 ? 1 : 0;
         }
         if (options[kTemperatureOption]) positions[3] = 0;
     }
-    std::copy(positions.begin(), positions.end(), Program().sensors.channelSlotChoice.begin());
+    std::copy(positions.begin(), positions.end(), m_ChannelChoice.channelSlotChoice.begin());
 
     LoadSensorGroups();
     LoadSensorList(m_nSensorSet);
     for (size_t c = 0; c < 5; ++c) {
         const bool ownChannel = c < 3 || Program().acquisition.loggerVariant == 5;
         Program().acquisition.channelSensor[c] =
-            ownChannel ? SlotCode(Program().sensors.channelGroupChoice[c], Program().sensors.channelSlotChoice[c]) : 0;
+            ownChannel ? SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]) : 0;
     }
-    Program().calibration.loggerOptionFlags = options;
+    m_SensorSetup.loggerOptionFlags = options;
 
     if ((Program().acquisition.channelSensor[3] == 0 || m_ChannelVanished[3].load(std::memory_order_acquire)) &&
         options[kTemperatureOption]) {
-        Program().sensors.channelGroupChoice[3] = 1;
-        Program().sensors.channelSlotChoice[3] = kInternalTemperaturePosition;
+        m_ChannelChoice.channelGroupChoice[3] = 1;
+        m_ChannelChoice.channelSlotChoice[3] = kInternalTemperaturePosition;
         Program().acquisition.channelSensor[3] = kInternalTemperatureSensor;
         m_ChannelVanished[3].store(false, std::memory_order_release);
     }
@@ -350,8 +350,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     // The user's own sensors belong to the sensor box: the logger has no conversion for them.
     for (size_t c = 0; c < 4; ++c) {
         if (Program().acquisition.channelSensor[c] < 21) {
-            Program().sensors.channelGroupChoice[c] = 1;
-            Program().sensors.channelSlotChoice[c] = 0;
+            m_ChannelChoice.channelGroupChoice[c] = 1;
+            m_ChannelChoice.channelSlotChoice[c] = 0;
             Program().acquisition.channelSensor[c] = 0;
         }
     }
@@ -370,7 +370,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     for (size_t c = 0; c < 4; ++c) {
         rateInput.codes[c] = Program().acquisition.channelSensor[c];
         rateInput.positions[c] =
-            Program().acquisition.channelSensor[c] != 0 ? std::max(Program().sensors.channelSlotChoice[c], 1) : 0;
+            Program().acquisition.channelSensor[c] != 0 ? std::max(m_ChannelChoice.channelSlotChoice[c], 1) : 0;
         rateInput.sensorTypes[c] = SensorTypeOf(Program().acquisition.channelSensor[c]);
     }
     rateInput.loggerType99 = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
@@ -413,8 +413,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
         Program().acquisition.channelSensor[2] != 0, Program().acquisition.channelSensor[3] != 0,
         Program().acquisition.channelSensor[4] != 0};
     int mode = LoggerSetupDisplayMode(Program().display.displayMode, used5, Program().acquisition.loggerVariant);
-    Program().calibration.displayModeToRestore = mode;
-    if (Program().calibration.autoDisplayDigitalMeters)
+    m_CalibrationRun.displayModeToRestore = mode;
+    if (m_SensorSetup.autoDisplayDigitalMeters)
         mode = Program().acquisition.loggerVariant == 5 ? kModeLoggerDigitalMeters : kModeDigitalMeters;
     Program().display.displayMode = mode;
     UpdateScaleControls(mode);
@@ -455,19 +455,18 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
 
 int CFormTest::AskSensorRange(int channel, int group, int index) {
     const auto c = static_cast<size_t>(std::clamp(channel - 1, 0, 4));
-    const int current = Program().sensors.channelGroupChoice[c] == group ? Program().sensors.channelSlotChoice[c] : 0;
+    const int current = m_ChannelChoice.channelGroupChoice[c] == group ? m_ChannelChoice.channelSlotChoice[c] : 0;
     const SensorRangeQuestion question = PrepareSensorRange(group, index, current);
     if (!question.ask) return question.position;
-    Program().calibration.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
-    Program().calibration.autoSensorIdCandidates = {};
-    std::copy(question.candidates.begin(), question.candidates.end(),
-              Program().calibration.autoSensorIdCandidates.begin());
+    m_SensorRange.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
+    m_SensorRange.autoSensorIdCandidates = {};
+    std::copy(question.candidates.begin(), question.candidates.end(), m_SensorRange.autoSensorIdCandidates.begin());
     char title[32];
     std::snprintf(title, sizeof title, "Vantiro CH %d", channel);
-    Program().calibration.autoSensorIdTitle = title;
-    CAutoSensorID dialog(GetFrame());
+    m_SensorRange.autoSensorIdTitle = title;
+    CAutoSensorID dialog(GetFrame(), m_SensorRange);
     dialog.ShowModal();
-    return ChosenSensorRange(question, Program().calibration.autoSensorIdFlags);
+    return ChosenSensorRange(question, m_SensorRange.autoSensorIdFlags);
 }
 
 void CFormTest::OnSensorFileLanguage() {

@@ -15,7 +15,6 @@
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_smoothing.h"
-#include "state/globals_scope_switch.h"
 #include "state/program_state.h"
 
 namespace {
@@ -119,7 +118,7 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
     ReadHarmonicsPanel();
     const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, Program().acquisition.soundRate);
     Program().bufferCycle.generatorFadeOutPending = 0;
-    Program().scopeSwitch.fadeOutRunning = 0;
+    m_ScopeSwitch.fadeOutRunning = 0;
     if (m_pSound->StartGenerator(*doc, rate, DeviceFormat(format))) {
         Program().bufferCycle.generatorOutputOpen = 1;
         return;
@@ -137,7 +136,7 @@ void CFormTest::StopGenerator() {
     }
     if (!Program().bufferCycle.generatorFadeOutPending) {
         Program().bufferCycle.generatorFadeOutPending = 1;
-        Program().scopeSwitch.fadeOutRunning = 1;
+        m_ScopeSwitch.fadeOutRunning = 1;
     }
 }
 
@@ -145,7 +144,7 @@ void CFormTest::CloseGeneratorOutput() {
     m_pSound->ResetAndCloseOutput();
     Program().bufferCycle.generatorOutputOpen = 0;
     Program().bufferCycle.generatorFadeOutPending = 0;
-    Program().scopeSwitch.fadeOutRunning = 0;
+    m_ScopeSwitch.fadeOutRunning = 0;
 }
 
 void CFormTest::RefillGenerator(int buffer, bool faded) {
@@ -165,13 +164,13 @@ void CFormTest::ReadHarmonicsPanel() {
 void CFormTest::FreePlaybackMemory() { m_pSound->FreePlayback(); }
 
 bool CFormTest::GeneratorFading() { return Program().bufferCycle.generatorFadeOutPending != 0; }
-bool CFormTest::GeneratorFadeOutRunning() { return Program().scopeSwitch.fadeOutRunning != 0; }
+bool CFormTest::GeneratorFadeOutRunning() { return m_ScopeSwitch.fadeOutRunning != 0; }
 bool CFormTest::PlaybackSounding() { return Program().bufferCycle.soundPlaybackActive != 0; }
-bool CFormTest::FullDuplexSoundcard() { return Program().scopeSwitch.fullDuplex != 0; }
+bool CFormTest::FullDuplexSoundcard() { return m_ScopeSwitch.fullDuplex != 0; }
 
 void CFormTest::ResetFirstBlockFlags() {
     ResetEmfDemodulator();
-    Program().loggerSmoothing.ecgFirstBlock.fill(1);
+    m_Smoothing.ecgFirstBlock.fill(1);
     Program().bufferCycle.runBlockCount = 0;
 }
 
@@ -179,7 +178,7 @@ void CFormTest::ResetFirstBlockFlags() {
 void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }
 
 void CFormTest::RunFullDuplexCheck() {
-    Program().scopeSwitch.fullDuplex =
+    m_ScopeSwitch.fullDuplex =
         ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, Program().acquisition.soundRate) == kFullDuplex ? 1
                                                                                                                   : 0;
 }

@@ -19,6 +19,8 @@
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
 #include "shell/app/scope_switch_rules.h"
+#include "shell/dialogs/calibration_dialogs.h"
+#include "shell/view/form_own_state.h"
 #include "state/acquisition_state.h"
 
 class ButtonAnimation;
@@ -91,6 +93,18 @@ public:
     int m_nGeneratorAmplitude = 0;      // 1101
     int m_nAmplitudeScroll = 0;         // 1013
     int m_nOscCheck = 0;                // 1261
+
+    // --- The view's own state, by concern (form_own_state.h) ---
+    CalibrationRun m_CalibrationRun;
+    SensorSetupOptions m_SensorSetup;
+    SensorRangeChoice m_SensorRange;
+    ChannelSensorChoice m_ChannelChoice;
+    PhotogateTool m_Photogate;
+    HeatTool m_HeatTool;
+    ScopeSwitchFlags m_ScopeSwitch;
+    LoggerSmoothing m_Smoothing;
+    FormLook m_Look;
+    FormSetup m_Setup;
 
     // --- Start-up file and printing (application shell) ---
     std::string m_strStartupFile;

@@ -65,9 +65,9 @@ void CFormTest::SetUpDocumentRate() {
     // Generator limits and the decay envelope follow the rate.
     const bool fullRate = Program().acquisition.soundRate == 44100;
     Program().acquisition.generatorMaxFrequency = fullRate ? 22000 : 10000;
-    Program().acquisition.generatorEnvelope.clear();
+    m_Setup.generatorEnvelope.clear();
     for (double k : GeneratorDecayEnvelope(fullRate ? 160 : 80))
-        Program().acquisition.generatorEnvelope.push_back(static_cast<float>(k));
+        m_Setup.generatorEnvelope.push_back(static_cast<float>(k));
 }
 
 void CFormTest::SetUpGeneratorControls() {
@@ -84,11 +84,11 @@ void CFormTest::SetUpGeneratorControls() {
 
 void CFormTest::CreateDrawingObjects(int screenWidth) {
     const std::array<int, 13> heights = ScreenFontHeights(screenWidth);
-    Program().display.fontHeightBold = heights[0];
-    Program().display.fontHeightLarge = heights[1];
-    Program().display.fontHeightHuge = heights[12];
+    m_Look.fontHeightBold = heights[0];
+    m_Look.fontHeightLarge = heights[1];
+    m_Look.fontHeightHuge = heights[12];
     Program().display.labelFontHeight = heights[3];
-    Program().display.fontHeightCaption = heights[9];
+    m_Look.fontHeightCaption = heights[9];
     struct FontSpec {
         int weight;
         const char* face;
@@ -105,7 +105,7 @@ void CFormTest::CreateDrawingObjects(int screenWidth) {
     using gfx::Pen;
     using gfx::PenStyle;
     const auto& colours = Program().display.scopeColors;
-    const auto& further = Program().display.furtherTraceColors;
+    const auto& further = kFurtherTraceColorsAtLoad;
     const gfx::Colour orange = gfx::Rgb(255, 128, 64);
     m_Pens = {
         // one-pixel solid pens
@@ -194,13 +194,13 @@ void CFormTest::SetUpSensorDefaults() {
     static constexpr int kSmoothing[21] = {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::copy(std::begin(kCalibrationPoints), std::end(kCalibrationPoints),
               Program().sensors.typeCalibrationPoints.begin());
-    std::copy(std::begin(kSmoothing), std::end(kSmoothing), Program().sensors.typeSmoothing.begin());
+    std::copy(std::begin(kSmoothing), std::end(kSmoothing), m_ChannelChoice.typeSmoothing.begin());
 }
 
 void CFormTest::SetUpChannelSensors() {
     m_ActiveChannelCount = 0;
     for (int ch = 0; ch < 5; ++ch) {
-        const int slot = Program().sensors.channelGroupChoice[ch] * 300 + Program().sensors.channelSlotChoice[ch];
+        const int slot = m_ChannelChoice.channelGroupChoice[ch] * 300 + m_ChannelChoice.channelSlotChoice[ch];
         const int code = slot >= 0 && slot < kSensorCodeCount ? Program().sensors.sensorCodeBySlot[slot] : 0;
         Program().acquisition.channelSensor[ch] = code;
         m_ChannelSensorCode[ch] = code;
@@ -210,7 +210,7 @@ void CFormTest::SetUpChannelSensors() {
     for (int ch = 3; ch < 5; ++ch) {
         const int type =
             Program().channelCalibration.channelCalibration[Program().acquisition.channelSensor[ch]].sensorType;
-        Program().acquisition.channelSmoothing[ch] = type >= 0 && type < 21 ? Program().sensors.typeSmoothing[type] : 0;
+        Program().acquisition.channelSmoothing[ch] = type >= 0 && type < 21 ? m_ChannelChoice.typeSmoothing[type] : 0;
     }
 }
 
@@ -260,8 +260,8 @@ void CFormTest::SetUpFirstTime() {
 
     SetUpGeneratorControls();
     wxSlider* slider = c.Slider(IDC_POSITION_SLIDER);
-    slider->SetRange(Program().display.sliderMin, Program().display.sliderMax);
-    slider->SetTickFreq((Program().display.sliderMax - Program().display.sliderMin) / 8);
+    slider->SetRange(m_Look.sliderMin, m_Look.sliderMax);
+    slider->SetTickFreq((m_Look.sliderMax - m_Look.sliderMin) / 8);
     slider->SetPageSize(4);
     slider->SetValue(0);
 
@@ -288,8 +288,8 @@ void CFormTest::SetUpFirstTime() {
     m_nSensorSet = 50;
     LoadSensorList(m_nSensorSet);
     for (int ch = 0; ch < 5; ++ch) {
-        Program().sensors.channelGroupChoice[ch] = (ch < 3 || Program().acquisition.loggerVariant == 5) ? 1 : 11;
-        Program().sensors.channelSlotChoice[ch] = 0;
+        m_ChannelChoice.channelGroupChoice[ch] = (ch < 3 || Program().acquisition.loggerVariant == 5) ? 1 : 11;
+        m_ChannelChoice.channelSlotChoice[ch] = 0;
     }
     if (Program().acquisition.loggerVariant == 5) {
         m_LoggerSetupValues.fill(0);
@@ -373,10 +373,9 @@ void CFormTest::SetUpFirstTime() {
     ApplyAdvancedMixerControls(0);
     CreateDataViewer();
     if (Program().acquisition.loggerVariant == 4) {
-        Program().acquisition.digitalTimer = 1;
+        m_Setup.digitalTimer = 1;
         OnQlinkerKslMini();
     }
-    Program().acquisition.viewReady = 1;
     m_bSetUpDone = true;
     OnChangeFilename();
     m_pControls->Layout();

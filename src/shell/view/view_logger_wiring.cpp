@@ -170,7 +170,7 @@ public:
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
     void SaveSystemFileStep() override {
         ::SaveSystemFile();
-        Program().calibration.systemFileTimerAllowed = 1;
+        m_View.m_CalibrationRun.systemFileTimerAllowed = 1;
     }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
     bool SaveDocumentToPath(const std::string& path) override { return m_View.SaveDocumentToPath(path); }
