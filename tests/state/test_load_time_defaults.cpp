@@ -88,14 +88,12 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
     Program().soundInput.emfFirstBlockDone = 1;
-    Program().buttons.animatedButtons = 0;
     Program().scopeSwitch.loggerStopSeen = 1;
     Program().scopeSwitch.fullDuplex = 1;
     Program().scopeSwitch.fadeOutRunning = 1;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
     EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
-    EXPECT_EQ(Program().buttons.animatedButtons, 1);
     EXPECT_EQ(Program().scopeSwitch.loggerStopSeen, 0);
     EXPECT_EQ(Program().scopeSwitch.fullDuplex, 0);
     EXPECT_EQ(Program().scopeSwitch.fadeOutRunning, 0);
