@@ -35,7 +35,7 @@ public:
     void PadChannelBufferStarts() override {}
     void RefreshGeneratorControls(int) override {}
     void LoadTimeBasePresets(int) override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     void SyncChannelRadios() override {}
     void ReloadSensorCatalogue(int) override {}
     int DetectSerialBox() override { return 0; }
@@ -43,6 +43,8 @@ public:
     void SaveCalcSettings() override {}
     void DrawView() override {}
     int SensorSet() override { return 50; }
+    LoadedViewSettings& LoadedSettings() override { return settings; }
+    LoadedViewSettings settings;
 };
 
 }  // namespace

@@ -43,12 +43,14 @@ public:
     void UpdateChannelScales() override {}
     void RequestFullRepaint() override {}
     void RefreshGeneratorControls(int) override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     void SyncChannelRadios() override {}
     void ResetScopeAnimation() override {}
     void LoadQuickSettingsFile(const std::string&) override {}
     double GetLoggerSampleRate(int) override { return 0; }
     void LookUpChannelSensorSlots() override {}
+    LoadedViewSettings& LoadedSettings() override { return settings; }
+    LoadedViewSettings settings;
 };
 
 constexpr int kNumbers[] = {0, 2, 30, 40, 80, 81, 84, 90, 101, 1400, 2001, 7};

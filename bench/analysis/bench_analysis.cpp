@@ -37,7 +37,7 @@ public:
     void ReloadAnalysisBackup() override {}
     int AskChannelToAnalyse() override { return 1; }
     void Repaint() override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     void BestYScaleForDataComparison() override {}
     void SaveCalcSettings() override {}
     int SelectionLeft() override { return Program().display.plotRect.left; }

@@ -125,7 +125,7 @@ void NameProcessed(const char* operation, bool chained, const std::string& unitS
 void ShowProcessed(AnalysisHost& host, int displayMode = 40) {
     Program().display.displayMode = displayMode;
     TakeChannel1Look(kProcessed);
-    host.UpdateScaleControls(displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
 }
 
@@ -158,7 +158,7 @@ bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sou
     WriteRowCodes(ChannelBuffer(document, destination), destination, 0, *squares);
     Program().sensors.sensorDecimals[kProcessed] = decimals;
     Program().channelCalibration.channelCalibration[kProcessed].zeroable = zeroable;
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
     return true;
 }
@@ -379,7 +379,7 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     Program().sensors.sensorDecimals[kAcceleration] = 1;
     Program().channelCalibration.channelCalibration[kAcceleration].zeroable =
         Program().channelCalibration.channelCalibration[Sensor(1)].zeroable;
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
 }
 
@@ -458,7 +458,7 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
     }
     Program().display.displayMode = 40;
     TakeChannel1Look(kProcessed);
-    host.UpdateScaleControls(40);
+    host.UpdateScaleControls();
 
     const SelectionStatistics s = ComputeStatistics(V, Program().acquisition.sampleCount);
     if (RateUsable()) {

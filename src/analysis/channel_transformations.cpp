@@ -151,7 +151,7 @@ bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int s
             "Linear Transformation Equation: y = (" + aText + ") x + (" + bText + ")";
         Program().painters.fitResult.equationLine2.clear();
     }
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
     return true;
 }
@@ -226,7 +226,7 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
     Program().sensors.sensorDecimals[sr] = Program().sensors.sensorDecimals[sa];
     Program().channelCalibration.channelCalibration[sr].zeroable =
         Program().channelCalibration.channelCalibration[sa].zeroable;
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
     return true;
 }
@@ -304,7 +304,7 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     }
     kept.WriteBack(document);
     WriteRowCodes(RowBuffer(document, channel), channel, 0, values);
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
 }
 
@@ -344,7 +344,7 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
     }
     trace.crossX = ValueToSampleCode(centreX, trace.xChannel);
     trace.crossY = ValueToSampleCode(centreY, trace.yChannel);
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
     return trace;
 }

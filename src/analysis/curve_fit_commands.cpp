@@ -164,7 +164,7 @@ bool Representable(ValueRange range) {
 void Finish(AnalysisHost& host) {
     Program().painters.fitResult.equationShown = 1;
     Program().display.displayMode = 40;
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.Repaint();
 }
 

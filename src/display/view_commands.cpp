@@ -68,7 +68,7 @@ bool RunViewCommand(const ViewCommandRow& row, ViewCommandHost& host) {
             break;
     }
     if (row.scaleControls) {
-        host.UpdateScaleControls(Program().display.displayMode);
+        host.UpdateScaleControls();
         host.SyncChannelRadios();
     }
     if (row.measurementReset) ResetMeasurementState();

@@ -249,7 +249,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
     for (auto& row : Program().document.channelStatistics) row.fill(0.0);
     LoadTimeBasePresets(host, Program().acquisition.timeBaseIndex);
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     return ok;
 }
 

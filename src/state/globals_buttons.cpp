@@ -1,7 +1,5 @@
-// State of the form's two big animated buttons, SCOPE and GENERO.
+// The build option of the form's control panel.
 #include "state/globals_buttons.h"
-
-#include "state/program_state.h"
 
 
 int ShowCtrlPanelAtLoad() {
@@ -11,5 +9,3 @@ int ShowCtrlPanelAtLoad() {
     return 0;
 #endif
 }
-
-void RestoreButtonGlobals() { Program().buttons = ButtonState{}; }

@@ -7,7 +7,7 @@
 #include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
 
 
-// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_SecondChannelFromFile, g_ChannelStatistics, g_TimeBasePerDivision, g_TwoDecimals, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
+// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_SecondChannelFromFile, g_ChannelStatistics, g_TimeBasePerDivision, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
 struct DocumentState {
     float formatCode = 0.0f;     // format code of the data file last pre-read or applied
     int formatParameter = 0;     // its parameter (the code itself, or the logger's rate)
@@ -24,9 +24,8 @@ struct DocumentState {
     std::array<std::array<double, 6>, 5> channelStatistics{};  // per-channel statistics, channels 1 to 5
     std::array<float, 10> timeBasePerDivision{50.0f, 25.0f, 10.0f, 5.0f, 2.5f, 1.0f,
                                               0.5f,  0.25f, 0.1f,  0.05f};  // a twentieth of each of g_TimeBaseSteps
-    std::array<int, 5> twoDecimals{};  // channels 1 to 5 show their values with two decimals
-    int importReplacedSetup = 0;       // an import or replay of recorded logger data replaced the live set-up
-    int kyrsetSaved = 0;               // the logger set-up was parked in the kyrset file before an open
+    int importReplacedSetup = 0;  // an import or replay of recorded logger data replaced the live set-up
+    int kyrsetSaved = 0;          // the logger set-up was parked in the kyrset file before an open
     // Display flag of the instantaneous frequency (the kinematics and energy flags are the tools').
     int instantFrequencyShown = 0;
     bool operator==(const DocumentState&) const = default;

@@ -73,7 +73,7 @@ enum ViewCaption {
 // Assigns the caption texts (the first step of the view's set-up).
 void AssignViewCaptions();
 
-// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_OpenSpecialTypeMessage, g_OpenSpecialMismatchMessage, g_StatisticsTexts, g_ViewCaptions.
+// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_StatisticsTexts, g_ViewCaptions.
 struct TextState {
     std::array<std::string, 21> experimentTitles{};  // user experiments 1 to 20 (entry 0 unused)
     std::array<GraphComment, 10> graphComments{};
@@ -85,12 +85,6 @@ struct TextState {
     std::string toneCaptionText = "500 Hz Tone";
     std::string highLabel = "HIGH";
     std::string lowLabel = "LOW";
-    std::string openSpecialTypeMessage =
-        "You have either selected Manually Keyed in data or ManualScope Data for the previous channel.\n"
-        "Please select a same type of data for this channel as well to be compatible.";
-    std::string openSpecialMismatchMessage =
-        "The data selected has either an incompatible recording duration or sensor type with that of the "
-        "previously selected one.";
     // The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
     // the seven lines drawn on the plot while the statistics are shown.
     std::array<std::string, 9> statisticsTexts{};

@@ -5,7 +5,6 @@
 #include "state/globals_alarms.h"
 #include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
-#include "state/globals_buttons.h"
 #include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
@@ -18,7 +17,6 @@
 #include "state/globals_logger_stream.h"
 #include "state/globals_mixer.h"
 #include "state/globals_mouse.h"
-#include "state/globals_open_special.h"
 #include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
@@ -38,7 +36,6 @@ struct ProgramState {
     AlarmState alarms;
     AnalysisState analysis;
     BufferCycleState bufferCycle;
-    ButtonState buttons;
     CalibrationState calibration;
     ChannelCalibrationState channelCalibration;
     DocumentState document;
@@ -49,7 +46,6 @@ struct ProgramState {
     LoggerStreamState loggerStream;
     MixerState mixer;
     GraphInteractionState interaction;
-    OpenSpecialState openSpecial;
     OwnSensorState ownSensors;
     PainterState painters;
     QuickSettingsState quickSettings;

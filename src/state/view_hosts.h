@@ -12,7 +12,7 @@ public:
 class ScaleControlsHost {
 public:
     virtual ~ScaleControlsHost() = default;
-    virtual void UpdateScaleControls(int displayMode) = 0;
+    virtual void UpdateScaleControls() = 0;
 };
 
 // The scope's on/off switch and whether a capture runs.

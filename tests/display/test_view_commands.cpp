@@ -38,7 +38,7 @@ public:
         calls.push_back("exit");
         return exitAnswer;
     }
-    void UpdateScaleControls(int mode) override { calls.push_back("scales " + std::to_string(mode)); }
+    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(Program().display.displayMode)); }
     void SyncChannelRadios() override { calls.push_back("radios"); }
     void ClearPlotArea() override { calls.push_back("clear"); }
     void Repaint() override { calls.push_back("repaint"); }

@@ -51,7 +51,7 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     Program().sensors.sensorMin[0] = -1;
     Program().sensors.sensorMax[0] = 1;
     // The set-up left the logger input's steps; a change of input is always followed by this.
-    m_view->UpdateScaleControls(Program().display.displayMode);
+    m_view->UpdateScaleControls();
     m_view->Repaint();
     CMemDC* buffer = m_view->BackBuffer();
     ASSERT_NE(buffer, nullptr);
@@ -92,7 +92,7 @@ TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveCh
     g_LoggerFlags[14] = 0;
     Program().display.activeChannel = 1;
     Program().display.channelAmpCode[1] = 1600;
-    m_view->UpdateScaleControls(Program().display.displayMode);
+    m_view->UpdateScaleControls();
     c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.02");
     m_view->ApplyAmplitudeScale();
     EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
@@ -100,7 +100,7 @@ TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveCh
     c.Edit(IDC_AMP_PER_DIV_EDIT)->SetValue("0.3");  // none of the steps: the step stays
     m_view->ApplyAmplitudeScale();
     EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
-    m_view->UpdateScaleControls(Program().display.displayMode);
+    m_view->UpdateScaleControls();
     EXPECT_EQ(c.Edit(IDC_AMP_PER_DIV_EDIT)->GetValue().Left(4), "0.02");
 }
 

@@ -65,12 +65,14 @@ public:
     void UpdateChannelScales() override {}
     void RequestFullRepaint() override {}
     void RefreshGeneratorControls(int) override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     void SyncChannelRadios() override {}
     void ResetScopeAnimation() override {}
     void LoadQuickSettingsFile(const std::string& name) override { calls.push_back("LoadQuickSettingsFile " + name); }
     double GetLoggerSampleRate(int) override { return 0; }
     void LookUpChannelSensorSlots() override { calls.push_back("LookUpChannelSensorSlots"); }
+    LoadedViewSettings& LoadedSettings() override { return settings; }
+    LoadedViewSettings settings;
 
     // The calls that name a mixer line or a marker, in order.
     std::vector<std::string> Only(const std::string& prefix) const {

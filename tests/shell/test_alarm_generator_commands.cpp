@@ -160,20 +160,20 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
 
     Program().files.harmonicSettings = {200, 100, 0, 0, 0, 0, 0};
     ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
-    ASSERT_NE(g_pHarmonic, nullptr);
-    EXPECT_TRUE(g_pHarmonic->IsShown());
-    EXPECT_EQ(g_pHarmonic->HarmonicEdit(2)->GetValue(), "400");
-    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
-                  Program().files.generatorThirdMode * 4,
+    ASSERT_NE(m_view->m_Windows.harmonic, nullptr);
+    EXPECT_TRUE(m_view->m_Windows.harmonic->IsShown());
+    EXPECT_EQ(m_view->m_Windows.harmonic->HarmonicEdit(2)->GetValue(), "400");
+    EXPECT_EQ(Program().acquisition.waveformMode + m_view->m_LoadedSettings.harmonicsGenerator * 2 +
+                  m_view->m_LoadedSettings.generatorThirdMode * 4,
               2);
     ASSERT_TRUE(Send(ID_GENERATOR_THIRD_MODE));
-    EXPECT_EQ(g_pHarmonic, nullptr);
-    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
-                  Program().files.generatorThirdMode * 4,
+    EXPECT_EQ(m_view->m_Windows.harmonic, nullptr);
+    EXPECT_EQ(Program().acquisition.waveformMode + m_view->m_LoadedSettings.harmonicsGenerator * 2 +
+                  m_view->m_LoadedSettings.generatorThirdMode * 4,
               4);
     ASSERT_TRUE(Send(ID_WAVEFORM_GENERATOR));
-    EXPECT_EQ(Program().acquisition.waveformMode + Program().files.harmonicsGenerator * 2 +
-                  Program().files.generatorThirdMode * 4,
+    EXPECT_EQ(Program().acquisition.waveformMode + m_view->m_LoadedSettings.harmonicsGenerator * 2 +
+                  m_view->m_LoadedSettings.generatorThirdMode * 4,
               1);
 
     const int fade = Program().files.fadeOut;
@@ -233,28 +233,28 @@ TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
 
 TEST_F(AlarmGeneratorCommandsTest, AHelpCommandReusesTheOpenAssistant) {
     ASSERT_TRUE(Send(ID_ASSIST_NO_SOUND));
-    ASSERT_NE(g_pAssistant, nullptr);
-    CJWAssist* first = g_pAssistant;
+    ASSERT_NE(m_view->m_Windows.assistant, nullptr);
+    CJWAssist* first = m_view->m_Windows.assistant;
     first->OnNext();
     EXPECT_EQ(first->Pages().Page(), 2);
     ASSERT_TRUE(Send(ID_ASSIST_CLIPPED_WAVEFORM));
-    EXPECT_EQ(g_pAssistant, first) << "one assistant window";
+    EXPECT_EQ(m_view->m_Windows.assistant, first) << "one assistant window";
     EXPECT_EQ(first->Pages().Problem(), 6);
     EXPECT_EQ(first->Pages().Page(), 1);
     EXPECT_EQ(first->FindWindow(CJWAssist::IDC_PROBLEM)->GetLabel(), "CLIPPED SOUND WAVEFORM DISPLAYED");
     // DONE closes it; the next Help command opens a new one.
     Click(*first, wxID_CANCEL);
-    EXPECT_EQ(g_pAssistant, nullptr);
+    EXPECT_EQ(m_view->m_Windows.assistant, nullptr);
     wxTheApp->ProcessIdle();
     ASSERT_TRUE(Send(ID_ASSIST_NO_SERIAL_PORT));
-    ASSERT_NE(g_pAssistant, nullptr);
-    EXPECT_EQ(g_pAssistant->Pages().Problem(), 7);
-    // Left open, it goes with the frame, and so does the harmonics panel.
+    ASSERT_NE(m_view->m_Windows.assistant, nullptr);
+    EXPECT_EQ(m_view->m_Windows.assistant->Pages().Problem(), 7);
+    // Left open, it goes with the view, and so does the harmonics panel.
     ASSERT_TRUE(Send(ID_HARMONICS_GENERATOR));
-    ASSERT_NE(g_pHarmonic, nullptr);
-    TearDownView();
-    EXPECT_EQ(g_pAssistant, nullptr);
-    EXPECT_EQ(g_pHarmonic, nullptr);
+    ASSERT_NE(m_view->m_Windows.harmonic, nullptr);
+    m_view->OnDestroy();
+    EXPECT_EQ(m_view->m_Windows.assistant, nullptr);
+    EXPECT_EQ(m_view->m_Windows.harmonic, nullptr);
 }
 
 TEST_F(AlarmGeneratorCommandsTest, SerialBoxReleaseNeverClosesAPortTheProgramDidNotOpen) {

@@ -421,8 +421,8 @@ TEST_F(DataViewerTest, ViewDataTableShowsTheViewerOverTheGeneratorBoxAndItRefres
     m_frame->Show();
     wxTheApp->Yield();
     m_view->OnViewDataTable();
-    ASSERT_NE(g_pTableView, nullptr);
-    Ctableview& viewer = *g_pTableView;
+    ASSERT_NE(m_view->m_Windows.tableView, nullptr);
+    Ctableview& viewer = *m_view->m_Windows.tableView;
     ASSERT_TRUE(viewer.WindowCreated());
     EXPECT_TRUE(viewer.IsShown());
     EXPECT_TRUE(viewer.TimerRunning());
@@ -503,8 +503,8 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
     m_frame->Show();
     wxTheApp->Yield();
     m_view->OnViewDataTable();
-    ASSERT_NE(g_pTableView, nullptr);
-    Ctableview& viewer = *g_pTableView;
+    ASSERT_NE(m_view->m_Windows.tableView, nullptr);
+    Ctableview& viewer = *m_view->m_Windows.tableView;
     // Row `row` of the list holds sample `sample` of the record.
     auto expectRows = [&](bool newestFirst) {
         ASSERT_EQ(viewer.List()->GetItemCount(), kStored);

@@ -110,7 +110,7 @@ TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
     SaveAs(path);
     ASSERT_TRUE(fs::exists(path + ".vq6"));
     EXPECT_EQ(Program().acquisition.unsavedData, 0);
-    EXPECT_EQ(Program().files.lastSaveFolder, m_folder.Path().string() + "/");
+    EXPECT_EQ(m_view->m_FileDialogs.lastSaveFolder, m_folder.Path().string() + "/");
 
     Program().display.displayMode = 2;
     Program().acquisition.generatorFrequency[0] = 100;
@@ -119,7 +119,7 @@ TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
     EXPECT_EQ(Program().display.displayMode, 14);
     EXPECT_EQ(Program().acquisition.generatorFrequency[0], 523);
     EXPECT_EQ(Program().painters.scopeTitle, "Tuning fork");
-    EXPECT_EQ(Program().files.lastOpenFolder, m_folder.Path().string() + "/");
+    EXPECT_EQ(m_view->m_FileDialogs.lastOpenFolder, m_folder.Path().string() + "/");
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
                              {ID_ASSIST_BOX_NO_USB, 9}}) {
         wxCommandEvent event(wxEVT_MENU, MenuItemId(id));
         m_frame->ProcessWindowEvent(event);
-        EXPECT_EQ(g_AssistantTopic, topic);
+        EXPECT_EQ(m_view->m_Windows.assistantTopic, topic);
     }
     wxCommandEvent toggle(wxEVT_MENU, MenuItemId(ID_SAVE_WITH_SETTINGS));
     m_frame->ProcessWindowEvent(toggle);
@@ -598,10 +598,10 @@ TEST_F(FileCommandsTest, ExitWithTheViewsWindowsOpenReachesNoDestroyedView) {
     Open((kFixtures / "line_input_2009213.vq6").string());
     m_frame->Show();
     RunCommand(ID_VIEW_DATA_TABLE);
-    ASSERT_NE(g_pTableView, nullptr);
-    EXPECT_TRUE(g_pTableView->TimerRunning());
+    ASSERT_NE(m_view->m_Windows.tableView, nullptr);
+    EXPECT_TRUE(m_view->m_Windows.tableView->TimerRunning());
     RunCommand(ID_GAIN_CONTROL);
-    EXPECT_NE(g_pGainControl, nullptr);
+    EXPECT_NE(m_view->m_Windows.gainControl, nullptr);
     RunCommand(ID_VELOCITY_EXPERIMENT);
     RunCommand(ID_VELOCITY_EXPERIMENT);
     int panels = 0;
@@ -610,10 +610,14 @@ TEST_F(FileCommandsTest, ExitWithTheViewsWindowsOpenReachesNoDestroyedView) {
     EXPECT_EQ(panels, 1);
     RunEventsFor(300);
 
+    // The harmonics panel and the assistant, left open, go with the view and not after it.
+    m_view->OnHarmonicsGenerator();
+    m_view->OnAssistantTopic(1);
+    EXPECT_NE(m_view->m_Windows.harmonic, nullptr);
+    EXPECT_NE(m_view->m_Windows.assistant, nullptr);
+
     RunCommand(ID_APP_EXIT);
     m_frame = nullptr;
-    EXPECT_EQ(g_pTableView, nullptr);
-    EXPECT_EQ(g_pGainControl, nullptr);
     EXPECT_EQ(Program().gainTuning.gainControlShown, 0);
     RunEventsFor(600);
 }
@@ -627,7 +631,7 @@ TEST_F(FileCommandsTest, LoggerChannelSetupFollowsTheSensors) {
     EXPECT_EQ(Program().acquisition.acqSettings[4], 0);
     EXPECT_EQ(Program().acquisition.acqSettings[5], 1);
     EXPECT_EQ(Program().files.loggerEnabledCount, 3);
-    EXPECT_EQ(Program().files.loggerHighestChannel, 5);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerHighestChannel, 5);
     const int mask = m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load();
     EXPECT_EQ(mask & 0x17, 0x13);  // channels 1, 2 and 5; channel 4 keeps its bit
 }

@@ -246,7 +246,7 @@ TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
     EXPECT_EQ(Program().acquisition.monitorDuration, 30);
     EXPECT_EQ(Program().acquisition.acqSettings[10], 10);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 24000);
-    EXPECT_EQ(Program().files.autoStop, 1);
+    EXPECT_EQ(m_view->m_LoadedSettings.autoStop, 1);
     EXPECT_EQ(Program().loggerControl.timedRunActive, 1);
     EXPECT_EQ(m_view->Link().m_ChannelBuffers.m_RingCapacity, static_cast<size_t>(24000 * 30));
 }
@@ -266,7 +266,7 @@ TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRu
     wxTEST_DIALOG(m_view->OnPreferenceDuration(), Choosing<CScopeOptions>(choose, wxID_OK));
     EXPECT_TRUE(locked);
     EXPECT_EQ(m_boxes->Boxes().back().text, kAutoStopInOscModeText);
-    EXPECT_EQ(Program().files.autoStop, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.autoStop, 0);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 16000);  // oscilloscope mode keeps its rate
 
     Program().acquisition.loggerOscMode = 0;

@@ -72,30 +72,31 @@ protected:
 TEST_F(GainDialogsTest, TheGainControlPanelPlacesItsSlidersAndMovesTheLines) {
     m_Card->Element("Mic").capture.volume = 37;  // 0..100: 37 %
     ASSERT_TRUE(Send(ID_GAIN_CONTROL));
-    ASSERT_NE(g_pGainControl, nullptr);
-    EXPECT_TRUE(g_pGainControl->IsShown());
-    EXPECT_EQ(g_pGainControl->GetTitle(), "Vantiro Gain Control");
+    ASSERT_NE(m_view->m_Windows.gainControl, nullptr);
+    EXPECT_TRUE(m_view->m_Windows.gainControl->IsShown());
+    EXPECT_EQ(m_view->m_Windows.gainControl->GetTitle(), "Vantiro Gain Control");
     EXPECT_TRUE(Checked(ID_GAIN_CONTROL));
-    EXPECT_EQ(g_pGainControl->Slider(CGaincontrol::IDC_SCOPE_SLAVE)->GetValue(), 13);
-    EXPECT_EQ(g_pGainControl->Slider(CGaincontrol::IDC_SCOPE_MASTER)->GetValue(), 10);  // Capture at 50 %
+    EXPECT_EQ(m_view->m_Windows.gainControl->Slider(CGaincontrol::IDC_SCOPE_SLAVE)->GetValue(), 13);
+    EXPECT_EQ(m_view->m_Windows.gainControl->Slider(CGaincontrol::IDC_SCOPE_MASTER)->GetValue(),
+              10);  // Capture at 50 %
 
-    Move(g_pGainControl->Slider(CGaincontrol::IDC_SCOPE_SLAVE), 12);
+    Move(m_view->m_Windows.gainControl->Slider(CGaincontrol::IDC_SCOPE_SLAVE), 12);
     EXPECT_EQ(m_Card->Element("Mic").capture.volume, 40);
-    Move(g_pGainControl->Slider(CGaincontrol::IDC_GENERATOR_SLAVE), 0);
+    Move(m_view->m_Windows.gainControl->Slider(CGaincontrol::IDC_GENERATOR_SLAVE), 0);
     EXPECT_EQ(m_Card->Element("Master").playback.volume, 65535);
-    Move(g_pGainControl->Slider(CGaincontrol::IDC_GENERATOR_MASTER), 20);
+    Move(m_view->m_Windows.gainControl->Slider(CGaincontrol::IDC_GENERATOR_MASTER), 20);
     EXPECT_EQ(m_Card->Element("PCM").playback.volume, 0);
 
     // The title bar's close is the menu item: the panel goes and the item is unchecked.
-    g_pGainControl->Close();
-    EXPECT_EQ(g_pGainControl, nullptr);
+    m_view->m_Windows.gainControl->Close();
+    EXPECT_EQ(m_view->m_Windows.gainControl, nullptr);
     EXPECT_EQ(Program().gainTuning.gainControlShown, 0);
     EXPECT_FALSE(Checked(ID_GAIN_CONTROL));
     // The menu item opens it again.
     ASSERT_TRUE(Send(ID_GAIN_CONTROL));
-    EXPECT_NE(g_pGainControl, nullptr);
+    EXPECT_NE(m_view->m_Windows.gainControl, nullptr);
     ASSERT_TRUE(Send(ID_GAIN_CONTROL));
-    EXPECT_EQ(g_pGainControl, nullptr);
+    EXPECT_EQ(m_view->m_Windows.gainControl, nullptr);
 }
 
 TEST_F(GainDialogsTest, WithoutARecordingVolumeTheScopeMasterStaysAtTheTop) {

@@ -215,7 +215,7 @@ TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
     ASSERT_TRUE(BringLinkUp());
     Program().acquisition.acqSettings[9] = 100;
     Program().acquisition.acqSettings[10] = 3;
-    Program().files.autoStop = 1;
+    m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.monitorDuration = 5;
     m_view->OnScopeOnOff();
     ASSERT_TRUE(m_view->CaptureRunning());

@@ -48,7 +48,7 @@ protected:
     void TearDown() override {
         delete wxHelpProvider::Set(nullptr);
         if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
-        Program().buttons.animatedButtons = 1;
+        m_view->m_Buttons.animatedButtons = 1;
         TearDownView();
     }
     bool Send(int menuItemId) {
@@ -110,7 +110,7 @@ TEST_F(MainFrameCommandsTest, SettingsLoadDuringCaptureReleasesTheMouseOnlyWithA
     wxWindow* form = m_view->FormWindow();
     ASSERT_NE(form, nullptr);
     for (int animated : {0, 1}) {
-        Program().buttons.animatedButtons = animated;
+        m_view->m_Buttons.animatedButtons = animated;
         m_view->GetDocument()->m_CaptureRunning = 1;
         form->CaptureMouse();
         ASSERT_EQ(wxWindow::GetCapture(), form);

@@ -53,17 +53,17 @@ TEST(OpenSpecialComparison, GraphsMustMatchGraphOnesKindOfRecording) {
     };
     const struct {
         GraphFile first, other;
-        const std::string* refusal;
+        const char* refusal;
     } cases[] = {
-        {file(0, 5, false), file(0, 10, false), &Program().texts.openSpecialMismatchMessage},
-        {file(0, 5, false), file(1, 5, false), &Program().texts.openSpecialMismatchMessage},
+        {file(0, 5, false), file(0, 10, false), kOpenSpecialMismatchMessage},
+        {file(0, 5, false), file(1, 5, false), kOpenSpecialMismatchMessage},
         {file(0, 5, false), file(0, 5, false), nullptr},
-        {file(30, 60, true), file(30, 60, false), &Program().texts.openSpecialTypeMessage},
+        {file(30, 60, true), file(30, 60, false), kOpenSpecialTypeMessage},
         {file(30, 60, true), file(0, 5, true), nullptr},  // manual data compare whatever their length
         {file(30, 60, false), file(30, 60, true), nullptr},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CompareWithFirstGraph(c.first, c.other), c.refusal ? *c.refusal : std::string())
+        EXPECT_EQ(CompareWithFirstGraph(c.first, c.other), c.refusal ? std::string(c.refusal) : std::string())
             << c.first.inputType << "/" << c.other.inputType;
     }
 }

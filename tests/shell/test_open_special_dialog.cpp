@@ -26,7 +26,7 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
-#include "state/globals_open_special.h"
+#include "shell/app/view_settings.h"
 #include "state/globals_sensors.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
@@ -188,7 +188,7 @@ TEST_F(OpenSpecialTest, GraphsOfThreeAndTwoThousandSamplesEndTogether) {
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(2), Pick(Path("logger_3000")), Pick(Path("logger_2000")));
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(Program().acquisition.sampleCount, 2000);
-    EXPECT_EQ(Program().openSpecial.openSpecialData, 1);
+    EXPECT_EQ(m_view->m_OpenSpecial.openSpecialData, 1);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 60);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 61);
     EXPECT_EQ(Program().acquisition.inputType, 30);
@@ -256,7 +256,7 @@ TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
         const fs::path hostile = m_files.Write("hostile.vq6", bytes);
         wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(hostile));
         EXPECT_TRUE(m_boxes->Boxes().empty());
-        EXPECT_EQ(Program().openSpecial.openSpecialData, 1);
+        EXPECT_EQ(m_view->m_OpenSpecial.openSpecialData, 1);
         EXPECT_TRUE(c.placed()) << Program().display.displayMode << " " << Program().display.activeChannel << " "
                                 << Program().acquisition.inputType;
     }

@@ -50,8 +50,7 @@ public:
         steps.push_back(std::string(saved ? "saved " : "B ") + title);
     }
     void RunDropCounterSetup(int channel) override {
-        steps.push_back("DropCounter " + std::to_string(channel) + " keep " +
-                        std::to_string(Program().quickSettings.dropCounterKeepSetup));
+        steps.push_back("DropCounter " + std::to_string(channel) + " keep " + std::to_string(run.dropCounterKeepSetup));
     }
     bool SaveDocument(const std::string& name) override {
         steps.push_back("Save " + name + " meters " + std::to_string(Program().files.meterValues[0][0]) + " " +
@@ -60,6 +59,8 @@ public:
         return saves;
     }
     void Repaint() override { steps.push_back("Repaint mode " + std::to_string(Program().display.displayMode)); }
+    QuickSettingsRunState& QuickSettingsRun() override { return run; }
+    QuickSettingsRunState run;
 };
 
 class CatalogueTest : public ::testing::Test {
@@ -160,7 +161,7 @@ TEST_F(CatalogueTest, TheModeStepsResetTheirFlags) {
     g_LoggerFlags[13] = g_LoggerFlags[14] = 1;
     Program().acquisition.loggerOscMode = 1;
     Program().bufferCycle.equalizationOn = 1;
-    Program().quickSettings.equalizationSums = {1.5, 2.5, 3.5};
+    host.run.equalizationSums = {1.5, 2.5, 3.5};
     // A task file (F C B) leaves the modes alone.
     Run(33301);
     EXPECT_EQ(g_LoggerFlags[14], 1);
@@ -172,7 +173,7 @@ TEST_F(CatalogueTest, TheModeStepsResetTheirFlags) {
     EXPECT_EQ(g_LoggerFlags[14], 0);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
     EXPECT_EQ(Program().bufferCycle.equalizationOn, 0);
-    EXPECT_EQ(Program().quickSettings.equalizationSums, (std::array<double, 3>{}));
+    EXPECT_EQ(host.run.equalizationSums, (std::array<double, 3>{}));
     EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
 }
 
@@ -189,7 +190,7 @@ TEST_F(CatalogueTest, ASetUpThatDidNotLoadGetsNoBannerButTheRestRuns) {
 TEST_F(CatalogueTest, TheTitrationTaskSetsUpItsDropCounterAndClearsAgain) {
     EXPECT_EQ(Run(kTitrationTaskCommand), (Steps{"F QS-RXA-CHEM/Task 4.vq6", "C", "B RXA Chemistry Task 4",
                                                  "DropCounter 2 keep 1", "OnClearAllData"}));
-    EXPECT_EQ(Program().quickSettings.dropCounterKeepSetup, 0);
+    EXPECT_EQ(host.run.dropCounterKeepSetup, 0);
 }
 
 TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
@@ -215,14 +216,14 @@ TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
 
 TEST_F(CatalogueTest, UserExperimentLoadSetsUpOnlyTheFirstDropCounterAndKeepsTheDisplayMode) {
     Program().acquisition.sampleCount = 500;
-    Program().quickSettings.equalizationSums = {1, 2, 3};
+    host.run.equalizationSums = {1, 2, 3};
     Program().acquisition.channelSensor = {60, 100, 0, 313, 0, 0};
     Program().display.displayMode = 10;
     RunUserExperimentChoice(host, true, "udexp3.vq6", "Titration");
     EXPECT_EQ(host.steps,
               (Steps{"I", "F udexp3.vq6", "OnClearAllData", "B Titration", "DropCounter 2 keep 0", "Repaint mode 10"}));
     EXPECT_EQ(Program().acquisition.sampleCount, 0);
-    EXPECT_EQ(Program().quickSettings.equalizationSums, (std::array<double, 3>{}));
+    EXPECT_EQ(host.run.equalizationSums, (std::array<double, 3>{}));
 }
 
 TEST_F(CatalogueTest, UserExperimentSaveWritesZeroReadoutsAndKeepsThem) {

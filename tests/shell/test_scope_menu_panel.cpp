@@ -250,7 +250,7 @@ TEST_F(ScopeMenuPanel, TheControlPanel) {
     EXPECT_FALSE(IsCtrlPanelShown());
 
     // Wanted: placed over the form's column, the full height of the view.
-    Program().buttons.showCtrlPanel = 1;
+    m_view->m_Buttons.showCtrlPanel = 1;
     m_view->ShowCtrlPanel(true);
     CCtrlPanel& panel = GetCtrlPanel();
     ASSERT_TRUE(panel.Created());
@@ -305,7 +305,7 @@ TEST_F(ScopeMenuPanel, TheControlPanel) {
     EXPECT_EQ(readout2->GetForegroundColour(), wxColour(red & 0xFF, (red >> 8) & 0xFF, (red >> 16) & 0xFF));
 
     // The setting off again: the next placement destroys it.
-    Program().buttons.showCtrlPanel = 0;
+    m_view->m_Buttons.showCtrlPanel = 0;
     m_view->OnMove();
     EXPECT_FALSE(IsCtrlPanelShown());
 }

@@ -42,7 +42,7 @@ std::vector<std::string> BoxTexts(const testing_support::MessageBoxRecorder& box
 
 TEST_F(ScopeSwitchTest, APressDuringARecordedDataImportChangesNothing) {
     g_LoggerFlags[13] = 1;
-    Program().files.autoStop = 1;
+    m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.unsavedData = 0;
     const int runs = RunCount(*m_view);
     const size_t boxes = m_boxes->Boxes().size();
@@ -128,7 +128,7 @@ TEST_F(ScopeSwitchTest, LoggerAutoStopTimerFollowsTheMonitorDuration) {
     // Short runs take the logger's clock ratio: 5 x 24000 / 22.05 + 400, cut to whole milliseconds.
     const Case cases[] = {{5, 5842}, {60, 60400}, {10, 11284}};
     for (const Case& c : cases) {
-        Program().files.autoStop = 1;
+        m_view->m_LoadedSettings.autoStop = 1;
         Program().loggerControl.timedRunActive = 0;
         Program().acquisition.monitorDuration = c.duration;
         m_view->OnScopeOnOff();  // refused for want of a link, after the timer was set
@@ -141,7 +141,7 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     LoggerLinkState& link = m_view->Link().m_LinkState;
     link.m_LinkConnected = true;
     Program().acquisition.loggerOscMode = 1;
-    Program().files.autoStop = 1;
+    m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.acqSettings[10] = 7;
     m_view->m_ChannelSensorCode = {648, 61, 0, 0, 0};
 
@@ -153,7 +153,7 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     EXPECT_EQ(m_view->Link().m_Handover.oscStreamRunning, 1);
     EXPECT_EQ(m_view->Link().m_Handover.reArmRequest, 1);
     EXPECT_EQ(Program().loggerControl.setupBeforeStart, 1);
-    EXPECT_EQ(Program().files.autoStop, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.autoStop, 0);
     EXPECT_TRUE(link.m_StreamIdle);
     EXPECT_FALSE(link.m_StreamStopped);
     // Channel 1's calibration sensor leaves it disabled though it has a code; channel 2 is the run's.
@@ -180,7 +180,7 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     m_view->SoundIo().m_Device = NullSoundDevice();
     g_LoggerFlags[14] = 0;
     Program().acquisition.inputType = 0;
-    Program().files.autoStop = 1;
+    m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.monitorDuration = 2;
     Program().acquisition.unsavedData = 0;
     m_view->OnScopeOnOff();
@@ -195,7 +195,7 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     EXPECT_EQ(m_view->TimerPeriod(19), 0);
 
     // The camera input runs on timer 2 alone.
-    Program().files.autoStop = 0;
+    m_view->m_LoadedSettings.autoStop = 0;
     Program().acquisition.inputType = 21;
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
@@ -305,7 +305,7 @@ TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
 
     g_LoggerFlags[14] = 0;
     Program().acquisition.inputType = 0;
-    Program().files.autoStop = 1;
+    m_view->m_LoadedSettings.autoStop = 1;
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());

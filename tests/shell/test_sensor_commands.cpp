@@ -335,8 +335,8 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     EXPECT_EQ(Program().acquisition.channelSensor[2], 0) << "own sensors are for the sensor box";
     EXPECT_EQ(m_view->m_ChannelChoice.channelGroupChoice[2], 1);
     EXPECT_EQ(Program().acquisition.channelSensor[3], 574);
-    EXPECT_EQ(Program().files.loggerDataMode, 6) << "one logic input beside two analog channels";
-    EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataMode, 6) << "one logic input beside two analog channels";
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataOtherChannel, 0);
     EXPECT_EQ(m_view->Link().m_Handover.switches.dataMode.load(), 6);
     EXPECT_EQ(m_view->Link().m_Handover.switches.logicChannels[0].load(), 1);
     EXPECT_EQ(m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load(), 0b1011);
@@ -350,15 +350,15 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     m_view->m_ChannelChoice.channelGroupChoice = {7, 2, 0, 0, 0};
     m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 0, 0, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(Program().files.loggerDataMode, 5);
-    EXPECT_EQ(Program().files.loggerDataOtherChannel, 2);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataMode, 5);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataOtherChannel, 2);
     EXPECT_EQ(m_view->Link().m_Handover.switches.mixedAnalogChannel.load(), 2);
     EXPECT_EQ(Program().acquisition.acqSettings[10], 4);
     // A later set-up without logic inputs leaves nothing of them behind.
     m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 0, 0};
     RunLoggerSetup(*m_view);
-    EXPECT_EQ(Program().files.loggerDataMode, 0);
-    EXPECT_EQ(Program().files.loggerDataOtherChannel, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataMode, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.loggerDataOtherChannel, 0);
     EXPECT_EQ(m_view->Link().m_Handover.switches.logicChannels[0].load(), 0);
 }
 

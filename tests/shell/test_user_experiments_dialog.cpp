@@ -82,11 +82,12 @@ protected:
     testing_support::IsolatedHome m_home;
     testing_support::MessageBoxRecorder m_boxes{platform::IDYES};
     fs::path m_folder;
+    UserExperimentTitles m_titles{};  // the view's titles, kept between openings
 };
 
 TEST_F(UserExperimentsDialogTest, ListsTheSlotsAndLoadsTheChosenOne) {
     WriteExpTxt("0\tPendulum\n1\tCooling");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     EXPECT_EQ(dialog.GetTitle(), "Quick Settings for User Defined Experiments");
     EXPECT_EQ(Entries(dialog), (std::vector<std::string>{"1 - Pendulum", "2 - Cooling"}));
     EXPECT_EQ(dialog.List()->GetSelection(), 0);
@@ -101,14 +102,14 @@ TEST_F(UserExperimentsDialogTest, ListsTheSlotsAndLoadsTheChosenOne) {
 }
 
 TEST_F(UserExperimentsDialogTest, TheShippedListOffersTwentyEmptySlots) {
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     ASSERT_EQ(dialog.List()->GetCount(), 20u);
     EXPECT_EQ(dialog.List()->GetString(19), "20 - ");
 }
 
 TEST_F(UserExperimentsDialogTest, ChangeRewritesTheListAndExpTxt) {
     WriteExpTxt("0\tPendulum\n1\tCooling");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     dialog.List()->SetSelection(1);
     TypeTitle typed("Cooling curve");
     wxCommandEvent click;
@@ -117,12 +118,12 @@ TEST_F(UserExperimentsDialogTest, ChangeRewritesTheListAndExpTxt) {
     EXPECT_EQ(ExpTxt(), "0\tPendulum\n1\tCooling curve");
     EXPECT_EQ(Entries(dialog)[1], "2 - Cooling curve");
     EXPECT_EQ(dialog.List()->GetSelection(), 1);
-    EXPECT_EQ(Program().quickSettings.userExperimentTitles[1], "Cooling curve");
+    EXPECT_EQ(m_titles[1], "Cooling curve");
 }
 
 TEST_F(UserExperimentsDialogTest, ATypedTitleIsCleanedOrRefused) {
     WriteExpTxt("0\tPendulum");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     wxCommandEvent click;
     wxTEST_DIALOG(dialog.OnChange(click), TypeTitle("Swing\tof a\nbob"));
     EXPECT_EQ(ExpTxt(), "0\tSwing of a bob");
@@ -139,7 +140,7 @@ TEST_F(UserExperimentsDialogTest, ATypedTitleIsCleanedOrRefused) {
 
 TEST_F(UserExperimentsDialogTest, WithoutExpTxtChangeNamesTheFirstSlot) {
     fs::remove(m_folder / "exp.txt");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     EXPECT_EQ(dialog.List()->GetCount(), 0u);
     wxCommandEvent click;
     wxTEST_DIALOG(dialog.OnChange(click), TypeTitle("Pendulum"));
@@ -150,7 +151,7 @@ TEST_F(UserExperimentsDialogTest, WithoutExpTxtChangeNamesTheFirstSlot) {
 TEST_F(UserExperimentsDialogTest, AnExpTxtThatCannotBeWrittenIsReported) {
     fs::remove(m_folder / "exp.txt");
     fs::create_directory(m_folder / "exp.txt");  // a folder in its place: the rename over it fails
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     wxCommandEvent click;
     wxTEST_DIALOG(dialog.OnChange(click), TypeTitle("Pendulum"));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
@@ -160,7 +161,7 @@ TEST_F(UserExperimentsDialogTest, AnExpTxtThatCannotBeWrittenIsReported) {
 
 TEST_F(UserExperimentsDialogTest, SaveAsksFirstAndNoKeepsTheDialogOpen) {
     WriteExpTxt("0\tPendulum\n1\tCooling\n2\tSpring");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     m_boxes.SetAnswer(platform::IDNO);
     EXPECT_EQ(RunModal<Cudexp>(dialog,
                                [](Cudexp& d) {
@@ -186,7 +187,7 @@ TEST_F(UserExperimentsDialogTest, SaveAsksFirstAndNoKeepsTheDialogOpen) {
 
 TEST_F(UserExperimentsDialogTest, WithNothingListedLoadDoesNothingAndSaveAsksForASlot) {
     fs::remove(m_folder / "exp.txt");
-    Cudexp dialog(nullptr);
+    Cudexp dialog(nullptr, m_titles);
     EXPECT_EQ(RunModal<Cudexp>(dialog,
                                [](Cudexp& d) {
                                    Click(d, wxID_OK);

@@ -64,7 +64,7 @@ public:
     void PadChannelBufferStarts() override {}
     void RefreshGeneratorControls(int) override {}
     void LoadTimeBasePresets(int) override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     void SyncChannelRadios() override {}
     void ReloadSensorCatalogue(int set) override { calls.push_back("catalogue " + std::to_string(set)); }
     int DetectSerialBox() override { return 1; }
@@ -72,6 +72,8 @@ public:
     void SaveCalcSettings() override {}
     void DrawView() override {}
     int SensorSet() override { return 50; }
+    LoadedViewSettings& LoadedSettings() override { return settings; }
+    LoadedViewSettings settings;
 };
 
 class RoundTripTest : public ::testing::Test {
@@ -141,7 +143,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
         {"SMOOTH_2", [] { Program().acquisition.channelSmoothing[1] = 1; },
          [] { return Program().acquisition.channelSmoothing[1] == 1; }},
         {"FADE_OUT", [] { Program().files.fadeOut = 1; }, [] { return Program().files.fadeOut == 1; }},
-        {"auto stop", [] { Program().files.autoStop = 1; }, [] { return Program().files.autoStop == 1; }},
+        {"auto stop", [this] { host.settings.autoStop = 1; }, [this] { return host.settings.autoStop == 1; }},
         {"sensor of channel 2", [] { Program().acquisition.channelSensor[1] = 305; },
          [] { return Program().acquisition.channelSensor[1] == 305; }},
         {"vertical position 3", [] { Program().painters.channelSliderPos[2] = -40; },
@@ -173,8 +175,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
          [] { return Program().texts.graphCommentCount == 1 && Program().texts.graphComments[0].text == "peak"; }},
         {"calculator equation", [] { Program().files.calcEquations[1] = "CH1*2"; },
          [] { return Program().files.calcEquations[1] == "CH1*2"; }},
-        {"harmonics flag", [] { Program().files.harmonicsGenerator = 1; },
-         [] { return Program().files.harmonicsGenerator == 1; }},
+        {"harmonics flag", [this] { host.settings.harmonicsGenerator = 1; },
+         [this] { return host.settings.harmonicsGenerator == 1; }},
         {"measurement point",
          [] {
              Program().painters.measurementPoints = {100, 50, 300, 60};
@@ -194,6 +196,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
 
     RestoreLoadTimeGlobals();
     RestoreFileStateGlobals();
+    host.settings = LoadedViewSettings{};
     Program().display.plotRect = {0, 0, 800, 400, 800, 800};
     Program().display.positionBarRange = 10000;
     // Load again into the restored state, then apply.

@@ -19,6 +19,7 @@
 #include "display/mem_dc.h"
 #include "display/scope_data.h"
 #include "display/scope_painter.h"
+#include "shell/app/vantiro_doc.h"
 #include "shell/view/form_test.h"
 #include "shell/menus/main_menu.h"
 #include "state/globals_display.h"
@@ -125,7 +126,7 @@ protected:
     std::vector<std::string> PaintedTexts() {
         RecordingDc dc;
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(m_view->ScopeDocument(), m_view->Link().m_Handover);
+        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
         ScopePainter painter(dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();

@@ -40,7 +40,7 @@ public:
     void RestartLoggerPollTimer(int periodMs) override { calls.push_back("poll timer " + std::to_string(periodMs)); }
     void ShowSamplingRadios(bool autoSelected) override { calls.push_back(autoSelected ? "auto" : "manual"); }
     void WriteTimeBaseControls() override { calls.push_back("time-base controls"); }
-    void UpdateScaleControls(int displayMode) override { calls.push_back("scales " + std::to_string(displayMode)); }
+    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(Program().display.displayMode)); }
     int LoggerViewRate() override { return viewRate; }
 };
 

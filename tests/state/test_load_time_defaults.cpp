@@ -81,11 +81,9 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
     Program().soundInput.emfFirstBlockDone = 1;
-    Program().buttons.animatedButtons = 0;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
     EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
-    EXPECT_EQ(Program().buttons.animatedButtons, 1);
 }
 
 // A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their

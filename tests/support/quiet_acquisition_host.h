@@ -19,7 +19,7 @@ public:
     void RestartLoggerPollTimer(int) override {}
     void ShowSamplingRadios(bool) override {}
     void WriteTimeBaseControls() override {}
-    void UpdateScaleControls(int) override {}
+    void UpdateScaleControls() override {}
     int LoggerViewRate() override { return 0; }
 };
 

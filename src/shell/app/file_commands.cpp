@@ -107,8 +107,8 @@ public:
         if (m_view.SetUpDone()) m_view.RefreshGeneratorControls(pointerOption);
     }
     void LoadTimeBasePresets(int durationIndex) override { m_view.LoadTimeBasePresets(durationIndex); }
-    void UpdateScaleControls(int displayMode) override {
-        if (m_view.SetUpDone()) m_view.UpdateScaleControls(displayMode);
+    void UpdateScaleControls() override {
+        if (m_view.SetUpDone()) m_view.UpdateScaleControls();
     }
     void SyncChannelRadios() override {
         if (m_view.SetUpDone()) m_view.SyncChannelRadios();
@@ -122,6 +122,7 @@ public:
         if (m_view.SetUpDone()) m_view.Repaint();
     }
     int SensorSet() override { return m_view.m_nSensorSet; }
+    LoadedViewSettings& LoadedSettings() override { return m_view.m_LoadedSettings; }
 
 private:
     CFormTest& m_view;
@@ -184,8 +185,8 @@ void CFormTest::StopCaptureAndGenerator() {
 }
 
 std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) {
-    int& firstUse = forSaving ? Program().files.saveDialogFirstUse : Program().files.openDialogFirstUse;
-    std::string folder = forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder;
+    int& firstUse = forSaving ? m_FileDialogs.saveDialogFirstUse : m_FileDialogs.openDialogFirstUse;
+    std::string folder = forSaving ? m_FileDialogs.lastSaveFolder : m_FileDialogs.lastOpenFolder;
     if (firstUse || folder.empty()) {
         ChangeToInstallFolder();
         folder = (fs::current_path() / "Data").string();
@@ -208,7 +209,7 @@ std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) 
     if (forSaving && fs::path(path).extension().empty()) path += "." + ext;
     firstUse = 0;
     const std::string chosen = FolderOf(path);
-    if (chosen.size() < 260) (forSaving ? Program().files.lastSaveFolder : Program().files.lastOpenFolder) = chosen;
+    if (chosen.size() < 260) (forSaving ? m_FileDialogs.lastSaveFolder : m_FileDialogs.lastOpenFolder) = chosen;
     return path;
 }
 
@@ -310,8 +311,8 @@ void CFormTest::WaitForLoggerReply() {
 void CFormTest::RestoreTwoDecimals() {
     CVantiroDoc* doc = GetDocument();
     for (size_t c = 0; c < 3 && doc; ++c) {
-        Program().document.twoDecimals[c] = doc->m_TwoDecimals[c];
-        if (Program().document.twoDecimals[c]) {
+        m_LoadedSettings.twoDecimals[c] = doc->m_TwoDecimals[c];
+        if (m_LoadedSettings.twoDecimals[c]) {
             const int sensor = std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
             Program().sensors.sensorDecimals[static_cast<size_t>(sensor)] = 2;
         }
@@ -356,7 +357,7 @@ void CFormTest::RestoreLoggerChannelSetup() {
         m_ChannelSensorCode[static_cast<size_t>(k - 1)] = sensor;
         if (sensor != 0) {
             ++Program().files.loggerEnabledCount;
-            Program().files.loggerHighestChannel = k;
+            m_LoadedSettings.loggerHighestChannel = k;
         }
     }
     LoggerLinkState& link = m_Link.m_LinkState;
@@ -382,7 +383,7 @@ void CFormTest::RestoreLoggerChannelSetup() {
         }
     }
     link.m_ChannelSetup.channelMask.store(mask, std::memory_order_release);
-    Program().files.infoReplyPending = 1;
+    m_LoadedSettings.infoReplyPending = 1;
     link.m_AwaitingInfo.store(true, std::memory_order_release);
     link.m_SetupUnacknowledged.store(true, std::memory_order_release);
     SetTimer(kPollTimer, 1000);
@@ -407,7 +408,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     const LoadReport report = LoadDataFile(*doc, *this, path, [this, doc] {
         if (doc->m_CaptureRunning) {
             doc->m_CaptureRunning = 0;
-            if (Program().buttons.animatedButtons) {
+            if (m_Buttons.animatedButtons) {
                 StartButtonAnimation(171);
                 if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
             }

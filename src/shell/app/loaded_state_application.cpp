@@ -212,7 +212,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         Program().painters.autoStatistics = d.m_DisplayOptions[1];
         for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSmoothing[c] = d.m_DisplayOptions[2 + c];
         Program().files.fadeOut = d.m_DisplayOptions[7];
-        Program().files.autoStop = d.m_DisplayOptions[9];
+        host.LoadedSettings().autoStop = d.m_DisplayOptions[9];
         Program().display.plotWithPoints = d.m_DisplayOptions[10];
         Program().display.plotWithLines = d.m_DisplayOptions[11];
         host.SelectSamplingRadio(d.m_DisplayOptions[8] != 0);
@@ -290,7 +290,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         Program().painters.channelStartSample[k] = static_cast<float>(
             Program().display.channelScrollPos[k] * n / (range * t) * (t - Program().display.channelTimeSpan[k]));
     KeepWindowsOnTheData(n, t, range);
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.SyncChannelRadios();
 }
 
@@ -305,12 +305,13 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     LookUpChannelSensorSlots();
     Program().sensors.sensorName[0] = "None Selected";
     Program().sensors.sensorUnit[0] = "V";
-    if (Program().acquisition.inputType == 1) Program().files.serialBoxPresent = host.DetectSerialBox();
+    if (Program().acquisition.inputType == 1) host.LoadedSettings().serialBoxPresent = host.DetectSerialBox();
 
     Program().files.meterValues = {};
-    Program().files.readoutRefreshCounter = 9999;
-    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Program().files.scaleRedraw = 1;
+    host.LoadedSettings().readoutRefreshCounter = 9999;
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, host.LoadedSettings().savedXScope.begin());
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+        host.LoadedSettings().scaleRedraw = 1;
 
     Program().files.printTexts[0] = d.m_PrintTexts[0];
     if (!d.m_PrintTexts[1].empty()) Program().files.printTexts[1] = d.m_PrintTexts[1];
@@ -383,18 +384,18 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
             Program().sensors.sensorMax[Entry(Program().acquisition.channelSensor[5])] = d.m_ChannelMax[5];
         }
         RestoreNameAndUnit(d, 5);
-        host.UpdateScaleControls(Program().display.displayMode);
+        host.UpdateScaleControls();
         Program().files.calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
         if (Program().files.calculatorOn) host.SaveCalcSettings();
     }
-    Program().files.measurementMarks[0] = d.m_GeneratorModes[1];
-    if (Program().files.processedViewMode == 1 || Program().files.measurementMarks[0] == 0)
-        Program().files.measurementMarks[1] = 0;
-    Program().files.harmonicsGenerator = d.m_GeneratorModes[2];
-    Program().files.generatorThirdMode = d.m_GeneratorModes[3];
-    if (Program().files.generatorThirdMode == 1)
+    host.LoadedSettings().measurementMarks[0] = d.m_GeneratorModes[1];
+    if (Program().files.processedViewMode == 1 || host.LoadedSettings().measurementMarks[0] == 0)
+        host.LoadedSettings().measurementMarks[1] = 0;
+    host.LoadedSettings().harmonicsGenerator = d.m_GeneratorModes[2];
+    host.LoadedSettings().generatorThirdMode = d.m_GeneratorModes[3];
+    if (host.LoadedSettings().generatorThirdMode == 1)
         host.OnGeneratorThirdMode();
-    else if (Program().files.harmonicsGenerator == 1)
+    else if (host.LoadedSettings().harmonicsGenerator == 1)
         host.OnHarmonicsGenerator();
     else
         host.OnWaveformGenerator();
@@ -411,10 +412,10 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
                 logic[static_cast<size_t>(logicCount++)] = c + 1;
             else if (s != 0) {
                 ++others;
-                Program().files.loggerDataOtherChannel = c + 1;
+                host.LoadedSettings().loggerDataOtherChannel = c + 1;
             }
         }
-        if (logicCount > 0) Program().files.loggerDataMode = others == 0 ? logicCount : 4 + others;
+        if (logicCount > 0) host.LoadedSettings().loggerDataMode = others == 0 ? logicCount : 4 + others;
         host.ReloadSensorCatalogue(host.SensorSet());
     }
 }

@@ -62,7 +62,7 @@ void CMainFrame::OnExit(wxCommandEvent&) { Close(); }
 
 void CMainFrame::OnMoveFrame(wxMoveEvent& event) {
     event.Skip();
-    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
+    if (m_pView && m_pView->IsCtrlPanelShown()) m_pView->ShowCtrlPanel(m_pView->m_Buttons.showCtrlPanel != 0);
 }
 
 void CMainFrame::OnHelpCommand(wxCommandEvent& event) {

@@ -3,19 +3,20 @@
 
 #include <wx/window.h>
 
+#include "acquisition/generator_dialogs.h"
+#include "acquisition/sound_assistant_dialogs.h"
 #include "shell/dialogs/gain_dialogs.h"
 #include "shell/dialogs/photogate_dialogs.h"
 #include "state/globals_gain_tuning.h"
 #include "state/program_state.h"
 
-CGaincontrol* g_pGainControl = nullptr;
-CHarmonic* g_pHarmonic = nullptr;
-CJWAssist* g_pAssistant = nullptr;
-Ctableview* g_pTableView = nullptr;
-
-void ReleaseViewWindows(wxWindow* toolParent) {
-    if (g_pGainControl) g_pGainControl->Destroy();
-    g_pGainControl = nullptr;
+void ReleaseViewWindows(ModelessWindows& windows, wxWindow* toolParent) {
+    if (windows.gainControl) windows.gainControl->Destroy();
+    windows.gainControl = nullptr;
+    if (windows.harmonic) windows.harmonic->Destroy();
+    windows.harmonic = nullptr;
+    if (windows.assistant) windows.assistant->Destroy();
+    windows.assistant = nullptr;
     Program().gainTuning.gainControlShown = 0;
     CPhotogateParam::CloseAll(toolParent);
 }

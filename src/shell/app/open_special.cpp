@@ -16,7 +16,7 @@
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
-#include "state/globals_open_special.h"
+#include "shell/app/view_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/reading_preset.h"
@@ -189,9 +189,8 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
 }
 
 std::string CompareWithFirstGraph(const GraphFile& first, const GraphFile& other) {
-    if (first.manual) return other.manual ? std::string() : Program().texts.openSpecialTypeMessage;
-    if (other.duration != first.duration || other.inputType != first.inputType)
-        return Program().texts.openSpecialMismatchMessage;
+    if (first.manual) return other.manual ? std::string() : kOpenSpecialTypeMessage;
+    if (other.duration != first.duration || other.inputType != first.inputType) return kOpenSpecialMismatchMessage;
     return {};
 }
 
@@ -246,7 +245,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         Program().painters.showGrid = d.m_DisplayOptions[0];
         Program().painters.autoStatistics = d.m_DisplayOptions[1];
         Program().files.fadeOut = d.m_DisplayOptions[7];
-        Program().files.autoStop = d.m_DisplayOptions[9];
+        host.LoadedSettings().autoStop = d.m_DisplayOptions[9];
         Program().display.plotWithPoints = d.m_DisplayOptions[10];
         Program().display.plotWithLines = d.m_DisplayOptions[11];
         Program().document.manualSampling = d.m_ManualSampling[0];
@@ -278,7 +277,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     const int16_t first = stored > 0 ? source[static_cast<size_t>(from)] : 0;
     std::fill(target.begin(), target.begin() + (display - stored), first);
     std::copy(source.begin() + from, source.begin() + from + stored, target.begin() + (display - stored));
-    Program().openSpecial.openSpecialSampleCount[k] = stored;
+    host.OpenSpecialResult().openSpecialSampleCount[k] = stored;
 
     Program().painters.fitResult.equationShown = 0;
     Program().painters.statisticsShown = 0;
@@ -302,12 +301,12 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     Program().display.channelAmpCode[k] = r.yScope;
     Program().display.channelScrollPos[k] = r.scrollPos;
     Program().painters.channelSliderPos[k] = r.verticalPos;
-    Program().openSpecial.openSpecialData = 1;
+    host.OpenSpecialResult().openSpecialData = 1;
     if (newer) host.SelectSamplingRadio(d.m_DisplayOptions[8] != 0);
     if (newer && d.m_ManualSampling[0])
         Program().document.manualPointCount = std::max(Program().document.manualPointCount, d.m_ManualSampling[1]);
 
-    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, host.LoadedSettings().savedXScope.begin());
     Program().files.meterValues = {};
 }
 
@@ -318,7 +317,7 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     for (int k = 0; k < kOpenSpecialGraphs; ++k) {
         if (!placed[static_cast<size_t>(k)]) continue;
         graphs = k + 1;
-        const int count = Program().openSpecial.openSpecialSampleCount[static_cast<size_t>(k)];
+        const int count = host.OpenSpecialResult().openSpecialSampleCount[static_cast<size_t>(k)];
         shortest = shortest < 0 ? count : std::min(shortest, count);
     }
     if (graphs == 0) return;
@@ -329,7 +328,7 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
             (Program().acquisition.inputType == 30 && Program().acquisition.channelSensor[static_cast<size_t>(k)] == 0))
             continue;
         std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(k)];
-        const int count = Program().openSpecial.openSpecialSampleCount[static_cast<size_t>(k)];
+        const int count = host.OpenSpecialResult().openSpecialSampleCount[static_cast<size_t>(k)];
         // The first g_SampleCount stored samples end the display, moved from the highest down.
         const int fromStart = m - count;
         const int toStart = m - Program().acquisition.sampleCount;
@@ -356,15 +355,16 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
             Program().display.channelScrollPos[k] * n / (range * t) * (t - Program().display.channelTimeSpan[k]));
 
     if (Program().document.channelCount == 2 && Program().display.displayMode == 2) Program().display.displayMode = 1;
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.SyncChannelRadios();
     host.DrawView();
     host.LookUpChannelSensorSlots();
-    if (Program().acquisition.inputType == 1) Program().files.serialBoxPresent = host.DetectSerialBox() ? 1 : 0;
+    if (Program().acquisition.inputType == 1) host.LoadedSettings().serialBoxPresent = host.DetectSerialBox() ? 1 : 0;
 
     Program().files.meterValues = {};
-    Program().files.readoutRefreshCounter = 9999;
-    std::copy_n(Program().display.channelTimeSpan.begin(), 3, Program().files.savedXScope.begin());
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Program().files.scaleRedraw = 1;
+    host.LoadedSettings().readoutRefreshCounter = 9999;
+    std::copy_n(Program().display.channelTimeSpan.begin(), 3, host.LoadedSettings().savedXScope.begin());
+    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+        host.LoadedSettings().scaleRedraw = 1;
     Program().acquisition.unsavedData = 0;
 }

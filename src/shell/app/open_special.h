@@ -39,6 +39,15 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
 // A graph 2-4 file against graph 1's: empty when they can be shown together, else the message.
 std::string CompareWithFirstGraph(const GraphFile& first, const GraphFile& other);
 
+// Why a graph's file cannot join the first graph's: keyed-in or manual-scope data on one side only, or
+// another recording duration or sensor type.
+inline constexpr const char* kOpenSpecialTypeMessage =
+    "You have either selected Manually Keyed in data or ManualScope Data for the previous channel.\n"
+    "Please select a same type of data for this channel as well to be compatible.";
+inline constexpr const char* kOpenSpecialMismatchMessage =
+    "The data selected has either an incompatible recording duration or sensor type with that of the "
+    "previously selected one.";
+
 // What placing the graphs asks of the view.
 class OpenSpecialHost : public LoadedSettingsHost {
 public:
@@ -46,6 +55,8 @@ public:
     virtual void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
     virtual void LookUpChannelSensorSlots() = 0;
     virtual bool DetectSerialBox() = 0;
+    // Where the view keeps which channels Open Special placed and the graphs' lengths.
+    virtual OpenSpecialState& OpenSpecialResult() = 0;
 };
 
 // Places file channel fileChannel (1-5) of a read file into graph `graph` (1-4) of the document:

@@ -457,7 +457,7 @@ void RunQuickSettingsSteps(QuickSettingsCommandHost& host, uint8_t steps, int ex
     }
     if (steps & kStepQ) {
         Program().bufferCycle.equalizationOn = 0;
-        Program().quickSettings.equalizationSums = {};
+        host.QuickSettingsRun().equalizationSums = {};
     }
     if (steps & kStepI) host.MakeInstallFolderCurrent();
     if ((steps & kStepS) && !host.LoadQuickSettingsSection(experiment)) loaded = false;
@@ -474,9 +474,9 @@ bool RunQuickSettingsCommand(QuickSettingsCommandHost& host, int command, int lo
     RunQuickSettingsSteps(host, row->steps, row->experiment, fileName, row->title ? row->title : "");
     if (command == kTitrationTaskCommand) {
         // The drop counter of channel 2 keeps the file's display mode and the sensor-box section.
-        Program().quickSettings.dropCounterKeepSetup = 1;
+        host.QuickSettingsRun().dropCounterKeepSetup = 1;
         host.RunDropCounterSetup(2);
-        Program().quickSettings.dropCounterKeepSetup = 0;
+        host.QuickSettingsRun().dropCounterKeepSetup = 0;
         host.OnClearAllData();
     }
     return true;
@@ -493,8 +493,8 @@ void RunMechanicsModuleSession(QuickSettingsCommandHost& host, int command, int 
 void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const std::string& fileName,
                              const std::string& title) {
     Program().acquisition.sampleCount = 0;
-    Program().quickSettings.prevToneFrequency = {};
-    Program().quickSettings.equalizationSums = {};
+    host.QuickSettingsRun().prevToneFrequency = {};
+    host.QuickSettingsRun().equalizationSums = {};
     host.MakeInstallFolderCurrent();
     if (load) {
         const bool loaded = host.LoadQuickSettingsFile(fileName);

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "shell/app/view_settings.h"
 #include "state/view_hosts.h"
 
 // The steps a row may take; whatever the set, they run in this order.
@@ -70,6 +71,8 @@ public:
     // Stores the view in the document and writes it to the install folder's file; false (after a
     // message) when it could not be written.
     virtual bool SaveDocument(const std::string& name) = 0;
+    // The values the prepared set-ups reset.
+    virtual QuickSettingsRunState& QuickSettingsRun() = 0;
 };
 
 // Runs steps in the fixed order L Q I S F C R B. A section or file that did not load leaves out only

@@ -62,7 +62,7 @@ void OpeningStep(QuickSettingsHost& host) {
 void ModuleReset(QuickSettingsHost& host) {
     host.ResetScopeInputState();
     SetDuration(0);
-    Program().files.autoStop = 0;
+    host.LoadedSettings().autoStop = 0;
     for (int ch = 0; ch < 3; ++ch) Program().files.zeroState[ch] = 0;
 }
 
@@ -101,10 +101,10 @@ bool Prepare(Run& run) {
         case 81:
             host.ResetScopeInputState();
             SetDuration(0);
-            Program().files.autoStop = 0;
+            host.LoadedSettings().autoStop = 0;
             for (int ch = 0; ch < 3; ++ch) Program().files.zeroState[ch] = 0;
             host.SetSoundAmplitudeSteps();
-            Program().files.serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
+            host.LoadedSettings().serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
             Program().acquisition.inputType = 1;
             return true;
         case 84:
@@ -237,7 +237,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
         Program().files.humFilterLevel = v;
     else if (key == "INPUTYPE") {
         if (v == 1) {
-            Program().files.serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
+            host.LoadedSettings().serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
             Program().acquisition.inputType = 1;
             host.Repaint();
         } else {
@@ -352,14 +352,14 @@ void ClosingStep(Run& run) {
     if (run.timeBaseReset) {
         for (int ch = 0; ch < 3; ++ch) {
             Program().display.channelTimeSpan[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
-            Program().files.savedXScope[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
+            host.LoadedSettings().savedXScope[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
         }
         host.ResetChannelTimeOffsets();
     }
     host.UpdateChannelScales();
     host.RequestFullRepaint();
     host.RefreshGeneratorControls(0);
-    host.UpdateScaleControls(Program().display.displayMode);
+    host.UpdateScaleControls();
     host.SyncChannelRadios();
     host.ResetScopeAnimation();
     if (run.openFile == 1) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shell/app/view_settings.h"
 #include "state/view_hosts.h"
 
 // What the runner needs of the view, the document, the generator and the mixer.
@@ -50,6 +51,8 @@ public:
     virtual void LoadQuickSettingsFile(const std::string& name) = 0;
     virtual double GetLoggerSampleRate(int rateIndex) = 0;
     virtual void LookUpChannelSensorSlots() = 0;
+    // The view's own copy of the settings a file carries.
+    virtual LoadedViewSettings& LoadedSettings() = 0;
 };
 
 // Runs the section of an experiment number from jw.ini of the install folder. A "QUICKSET" chain

@@ -101,7 +101,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     for (size_t c = 0; c < 3; ++c) d.m_DisplayOptions[2 + c] = Program().acquisition.channelSmoothing[c];
     d.m_DisplayOptions[7] = Program().files.fadeOut;
     d.m_DisplayOptions[8] = host.AutoRadioSelected() ? 1 : 0;
-    d.m_DisplayOptions[9] = Program().files.autoStop;
+    d.m_DisplayOptions[9] = host.LoadedSettings().autoStop;
     d.m_DisplayOptions[10] = Program().display.plotWithPoints;
     d.m_DisplayOptions[11] = Program().display.plotWithLines;
     d.m_ZeroState = Program().files.zeroState;
@@ -112,7 +112,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_SampleCount = Program().acquisition.sampleCount;
     d.m_RefreshHigh = Program().files.refreshHigh;
     d.m_DisplaySampleCount = host.DisplaySampleCount();
-    for (size_t c = 0; c < 3; ++c) d.m_TwoDecimals[c] = Program().document.twoDecimals[c];
+    for (size_t c = 0; c < 3; ++c) d.m_TwoDecimals[c] = host.LoadedSettings().twoDecimals[c];
     d.m_LoggerState = {static_cast<int>(Program().acquisition.acqSettings[9]), Program().acquisition.loggerOscMode,
                        g_LoggerFlags[13], g_LoggerFlags[14]};
     for (size_t k = 0; k < 2; ++k) {
@@ -128,7 +128,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     }
 }
 
-void StoreAlwaysCaptured(DocumentSettings& d) {
+void StoreAlwaysCaptured(DocumentSettings& d, LoadedViewSettings& settings) {
     d.m_PrintTexts = Program().files.printTexts;
     AnalysisTexts& a = d.m_AnalysisTexts;
     a.equationShown = Program().painters.fitResult.equationShown;
@@ -166,8 +166,8 @@ void StoreAlwaysCaptured(DocumentSettings& d) {
                        Program().display.channelScrollPos[5]};
     d.m_VerticalPos[5] = Program().painters.channelSliderPos[5];
     StoreChannel(d, 5);
-    d.m_GeneratorModes = {Program().files.calculatorOn ? 1 : 0, Program().files.measurementMarks[0],
-                          Program().files.harmonicsGenerator, Program().files.generatorThirdMode};
+    d.m_GeneratorModes = {Program().files.calculatorOn ? 1 : 0, settings.measurementMarks[0],
+                          settings.harmonicsGenerator, settings.generatorThirdMode};
 }
 
 }  // namespace
@@ -179,5 +179,5 @@ void StoreViewInDocument(DocumentSettings& d, FileStateHost& host) {
     if (Program().acquisition.inputType == 0) inputLine = host.MixerLineVolume("Record", "Microphone");
     if (Program().acquisition.inputType == 1) inputLine = host.MixerLineVolume("Record", "Line-In");
     if (d.m_SaveWithSettings || g_LoggerFlags[14]) StoreSettingsBlock(d, host, mixer, inputLine);
-    StoreAlwaysCaptured(d);
+    StoreAlwaysCaptured(d, host.LoadedSettings());
 }

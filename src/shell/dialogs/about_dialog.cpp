@@ -13,29 +13,22 @@
 #include "shell/view/form_test.h"
 #include "shell/app/modeless_windows.h"
 
-int g_AssistantTopic = 0;
-
-void OpenAssistantWindow(wxWindow* parent) {
+void OpenAssistantWindow(wxWindow* parent, ModelessWindows& windows) {
     // A second Help command turns the open assistant to its problem.
-    if (g_pAssistant) {
-        g_pAssistant->OpenProblem(g_AssistantTopic);
-        g_pAssistant->Raise();
+    if (windows.assistant) {
+        windows.assistant->OpenProblem(windows.assistantTopic);
+        windows.assistant->Raise();
         return;
     }
-    g_pAssistant = new CJWAssist(parent, g_AssistantTopic);
-    auto close = [](auto&) {
-        if (!g_pAssistant) return;
-        g_pAssistant->Destroy();
-        g_pAssistant = nullptr;
+    windows.assistant = new CJWAssist(parent, windows.assistantTopic);
+    auto close = [&windows](auto&) {
+        if (!windows.assistant) return;
+        windows.assistant->Destroy();
+        windows.assistant = nullptr;
     };
-    g_pAssistant->Bind(wxEVT_BUTTON, close, wxID_CANCEL);
-    g_pAssistant->Bind(wxEVT_CLOSE_WINDOW, close);
-    // The frame takes its children with it at shut-down.
-    g_pAssistant->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == g_pAssistant) g_pAssistant = nullptr;
-        event.Skip();
-    });
-    g_pAssistant->Show();
+    windows.assistant->Bind(wxEVT_BUTTON, close, wxID_CANCEL);
+    windows.assistant->Bind(wxEVT_CLOSE_WINDOW, close);
+    windows.assistant->Show();
 }
 
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Vantiro") {
@@ -63,6 +56,6 @@ void CFormTest::OnAbout() {
 }
 
 void CFormTest::OnAssistantTopic(int topic) {
-    g_AssistantTopic = topic;
-    OpenAssistantWindow(GetFrame());
+    m_Windows.assistantTopic = topic;
+    OpenAssistantWindow(GetFrame(), m_Windows);
 }

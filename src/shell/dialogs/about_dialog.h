@@ -17,6 +17,8 @@ private:
     wxStaticText* m_pFolder = nullptr;
 };
 
-// The troubleshooting assistant's topic and its window; the assistant's pages come with its own feature.
-extern int g_AssistantTopic;
-void OpenAssistantWindow(wxWindow* parent);
+struct ModelessWindows;
+
+// The troubleshooting assistant's window on the windows' topic; the assistant's pages come with its own
+// feature.
+void OpenAssistantWindow(wxWindow* parent, ModelessWindows& windows);

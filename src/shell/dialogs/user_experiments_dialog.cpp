@@ -14,7 +14,8 @@
 #include "shell/app/user_experiments.h"
 #include "state/program_state.h"
 
-Cudexp::Cudexp(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Quick Settings for User Defined Experiments") {
+Cudexp::Cudexp(wxWindow* parent, UserExperimentTitles& titles)
+    : wxDialog(parent, wxID_ANY, "Quick Settings for User Defined Experiments"), m_Titles(titles) {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
     left->Add(new wxStaticText(this, wxID_ANY, "Experiment Title"), 0, wxBOTTOM, 4);
@@ -52,20 +53,17 @@ Cudexp::Cudexp(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Quick Settings fo
 
 bool Cudexp::LoadTitles() {
     ChangeToInstallFolder();
-    const int count = LoadExperimentTitles(InstallFolderPath(), Program().quickSettings.userExperimentTitles);
+    const int count = LoadExperimentTitles(InstallFolderPath(), m_Titles);
     m_pList->Clear();
     for (int slot = 0; slot < count; ++slot)
-        m_pList->Append(platform::ToWx(
-            ExperimentListEntry(slot, Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)])));
+        m_pList->Append(platform::ToWx(ExperimentListEntry(slot, m_Titles[static_cast<size_t>(slot)])));
     return count >= 0;
 }
 
 bool Cudexp::SaveTitles() {
     ChangeToInstallFolder();
     std::string error;
-    if (SaveExperimentTitles(InstallFolderPath(), Program().quickSettings.userExperimentTitles,
-                             static_cast<int>(m_pList->GetCount()), &error))
-        return true;
+    if (SaveExperimentTitles(InstallFolderPath(), m_Titles, static_cast<int>(m_pList->GetCount()), &error)) return true;
     // The new title stays for this run; the user learns that the list on disk did not change.
     platform::MessageBox("The experiment titles could not be saved to exp.txt.\n" + error, "Vantiro",
                          platform::MB_OK | platform::MB_ICONWARNING);
@@ -78,7 +76,7 @@ void Cudexp::OnLoad(wxCommandEvent&) {
     if (slot == wxNOT_FOUND) return;
     m_strFileName = ExperimentFileName(slot);
     m_nLoad = 1;
-    m_strTitle = Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)];
+    m_strTitle = m_Titles[static_cast<size_t>(slot)];
     EndModal(wxID_OK);
 }
 
@@ -94,7 +92,7 @@ void Cudexp::OnSave(wxCommandEvent&) {
     if (answer != platform::IDYES) return;
     m_strFileName = ExperimentFileName(slot);
     m_nLoad = 0;
-    m_strTitle = Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)];
+    m_strTitle = m_Titles[static_cast<size_t>(slot)];
     EndModal(wxID_OK);
 }
 
@@ -102,7 +100,7 @@ void Cudexp::OnChange(wxCommandEvent&) {
     const int selected = m_pList->GetSelection();
     const int slot = selected == wxNOT_FOUND ? 0 : selected;
     Cinputedit edit(this);
-    edit.m_strText = Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)];
+    edit.m_strText = m_Titles[static_cast<size_t>(slot)];
     if (edit.ShowModal() == wxID_OK) {
         const std::string title = CleanTypedTitle(edit.m_strText);
         if (title.size() > kMaxExperimentTitle) {
@@ -110,7 +108,7 @@ void Cudexp::OnChange(wxCommandEvent&) {
                                      " characters.",
                                  "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         } else {
-            Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)] = title;
+            m_Titles[static_cast<size_t>(slot)] = title;
             ShowSlot(slot);
             SaveTitles();
         }
@@ -122,10 +120,8 @@ void Cudexp::ShowSlot(int slot) {
     // Slots before it that the list does not show yet come first, so position and slot stay equal.
     while (static_cast<int>(m_pList->GetCount()) <= slot) {
         const int next = static_cast<int>(m_pList->GetCount());
-        m_pList->Append(platform::ToWx(
-            ExperimentListEntry(next, Program().quickSettings.userExperimentTitles[static_cast<size_t>(next)])));
+        m_pList->Append(platform::ToWx(ExperimentListEntry(next, m_Titles[static_cast<size_t>(next)])));
     }
     m_pList->SetString(static_cast<unsigned>(slot),
-                       platform::ToWx(ExperimentListEntry(
-                           slot, Program().quickSettings.userExperimentTitles[static_cast<size_t>(slot)])));
+                       platform::ToWx(ExperimentListEntry(slot, m_Titles[static_cast<size_t>(slot)])));
 }

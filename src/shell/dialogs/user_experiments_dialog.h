@@ -4,6 +4,8 @@
 #include <string>
 #include <wx/dialog.h>
 
+#include "shell/app/user_experiments.h"
+
 class wxCommandEvent;
 class wxListBox;
 
@@ -16,7 +18,8 @@ public:
         IDC_EXPERIMENT_LIST = 1130,
     };
 
-    explicit Cudexp(wxWindow* parent);
+    // The titles are the view's: they stay between openings.
+    Cudexp(wxWindow* parent, UserExperimentTitles& titles);
 
     // The choice handed back after wxID_OK: the slot's file, 1 after LOAD and 0 after SAVE, its title.
     std::string m_strFileName;
@@ -37,4 +40,5 @@ public:
 private:
     void ShowSlot(int slot);
     wxListBox* m_pList = nullptr;
+    UserExperimentTitles& m_Titles;
 };

@@ -78,7 +78,7 @@ void CFormTest::OnFunctionCalculator() {
     Program().painters.channelB = shown;
     Program().painters.channelA = dialog.m_viewSource;
     Program().display.displayMode = 64;
-    UpdateScaleControls(64);
+    UpdateScaleControls();
     Repaint();
 }
 
@@ -104,7 +104,7 @@ void CFormTest::ShowProcessedChannel(int channel) {
     Program().painters.logicScopeOn = 0;
     Program().display.displayMode = channel + 1;  // modes 5, 6, 7
     Program().display.activeChannel = channel - 1;
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     SyncChannelRadios();
     ResetMeasurement();
     Repaint();

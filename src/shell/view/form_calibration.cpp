@@ -97,7 +97,7 @@ void CFormTest::OnCalibrationSensors() {
     m_CalibrationRun.calibrationSums = {};
     LoadQuickSettingsSection(30);
     for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
 
     int sensor = 0;
     if (dialog.m_bBoxOnly) {
@@ -232,7 +232,7 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     if (wasActive && CaptureRunning()) OnScopeOnOff();
     RestoreSensorSelection();
     Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     // The "in progress" caption goes with the calibration.
     Repaint();
 }
@@ -258,7 +258,7 @@ void CFormTest::RunBoxCalibrationStep() {
     m_CalibrationRun.calibrationStepIndex = 0;
     if (!Program().calibration.fixedDisplaySwitch) {
         Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
-        UpdateScaleControls(Program().display.displayMode);
+        UpdateScaleControls();
     }
     LoadQuickSettingsSection(30);
     if (Program().calibration.systemFileSaveSwitch && m_CalibrationRun.systemFileTimerAllowed) {
@@ -328,6 +328,6 @@ void CFormTest::OnSensorsEqualization() {
     }
     Program().bufferCycle.equalizationOn = 1;
     Program().bufferCycle.equalizationStarted = 0;
-    Program().quickSettings.equalizationSums = {};
+    m_QuickSettingsRun.equalizationSums = {};
     Program().bufferCycle.equalizationOffset = {};
 }

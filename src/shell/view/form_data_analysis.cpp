@@ -42,7 +42,7 @@ public:
         return dialog.ShowModal() == wxID_OK ? dialog.m_nChoice : 0;
     }
     void Repaint() override { m_view.Repaint(); }
-    void UpdateScaleControls(int displayMode) override { m_view.UpdateScaleControls(displayMode); }
+    void UpdateScaleControls() override { m_view.UpdateScaleControls(); }
     void BestYScaleForDataComparison() override { m_view.OnBestYScaleForDataComparison(); }
     void SaveCalcSettings() override { m_view.SaveCalcSettings(); }
     int SelectionLeft() override { return m_view.SelectionEdges().first; }

@@ -82,12 +82,13 @@ void CFormTest::OnViewDataTable() {
         return;
     }
     CreateDataViewer();
-    if (!g_pTableView->WindowCreated() && !g_pTableView->CreateWindow(GetFrame())) return;
+    Ctableview* viewer = m_Windows.tableView;
+    if (!viewer->WindowCreated() && !viewer->CreateWindow(GetFrame())) return;
     // Over the generator's box (a Wayland desktop may place it elsewhere).
     const wxRect box = GetGeneratorGroupRect();
-    g_pTableView->PlaceOver(box, box.width);
-    g_pTableView->Show();
-    g_pTableView->Raise();
+    viewer->PlaceOver(box, box.width);
+    viewer->Show();
+    viewer->Raise();
 }
 
 std::array<int, 5> CFormTest::GetChannelSensorIndexes() {
@@ -103,12 +104,12 @@ wxRect CFormTest::GetGeneratorGroupRect() {
 }
 
 void CFormTest::CreateDataViewer() {
-    if (!g_pTableView) g_pTableView = new Ctableview(this);
+    if (!m_Windows.tableView) m_Windows.tableView = new Ctableview(this);
 }
 
 void CFormTest::DestroyDataViewer() {
-    Ctableview* viewer = g_pTableView;
-    g_pTableView = nullptr;
+    Ctableview* viewer = m_Windows.tableView;
+    m_Windows.tableView = nullptr;
     if (!viewer) return;
     // The window's deletion waits for the next idle time; its timer must not reach the view till then.
     viewer->DetachFromView();

@@ -47,8 +47,8 @@ public:
     bool OnSoundSensor() override { return m_View.OnInputSourceCommand(kCommandSoundSensor); }
     void ClearAllData() override { m_View.ClearAllData(); }
     void RefreshGeneratorControls() override { m_View.RefreshGeneratorControls(1); }
-    void ApplyScales(int displayMode) override {
-        m_View.UpdateScaleControls(displayMode);
+    void ApplyScales(int) override {
+        m_View.UpdateScaleControls();
         m_View.ApplyTimeBase(0);
         m_View.ApplyAmplitudeScale();
     }
@@ -147,14 +147,14 @@ void CFormTest::SaveAutoGainParameters() {
 
 void CFormTest::OnGainControl() {
     if (!Program().gainTuning.gainControlShown) {
-        g_pGainControl = new CGaincontrol(FormWindow(), [this] { OnGainControl(); });
-        g_pGainControl->TransferDataToWindow();
-        g_pGainControl->Show();
+        m_Windows.gainControl = new CGaincontrol(FormWindow(), [this] { OnGainControl(); });
+        m_Windows.gainControl->TransferDataToWindow();
+        m_Windows.gainControl->Show();
         Program().gainTuning.gainControlShown = 1;
         return;
     }
-    if (g_pGainControl) g_pGainControl->Destroy();
-    g_pGainControl = nullptr;
+    if (m_Windows.gainControl) m_Windows.gainControl->Destroy();
+    m_Windows.gainControl = nullptr;
     Program().gainTuning.gainControlShown = 0;
 }
 

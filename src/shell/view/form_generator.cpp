@@ -21,45 +21,40 @@
 
 namespace {
 
-void SetGeneratorModes(int waveform, int harmonics, int third) {
+void SetGeneratorModes(LoadedViewSettings& settings, int waveform, int harmonics, int third) {
     Program().acquisition.waveformMode = waveform;
-    Program().files.harmonicsGenerator = harmonics;
-    Program().files.generatorThirdMode = third;
+    settings.harmonicsGenerator = harmonics;
+    settings.generatorThirdMode = third;
 }
 
 // The panel's values are already the settings: it is read by leaving it, and its window goes.
-void CloseHarmonicsPanel() {
-    if (!g_pHarmonic) return;
-    g_pHarmonic->Destroy();
-    g_pHarmonic = nullptr;
+void CloseHarmonicsPanel(ModelessWindows& windows) {
+    if (!windows.harmonic) return;
+    windows.harmonic->Destroy();
+    windows.harmonic = nullptr;
 }
 
 }  // namespace
 
 void CFormTest::OnHarmonicsGenerator() {
-    SetGeneratorModes(0, 1, 0);
-    if (!g_pHarmonic) {
-        g_pHarmonic = new CHarmonic(GetFrame());
-        g_pHarmonic->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent&) { CloseHarmonicsPanel(); });
-        // The frame takes its children with it at shut-down.
-        g_pHarmonic->Bind(wxEVT_DESTROY, [](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == g_pHarmonic) g_pHarmonic = nullptr;
-            event.Skip();
-        });
+    SetGeneratorModes(m_LoadedSettings, 0, 1, 0);
+    if (!m_Windows.harmonic) {
+        m_Windows.harmonic = new CHarmonic(GetFrame());
+        m_Windows.harmonic->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseHarmonicsPanel(m_Windows); });
     }
-    g_pHarmonic->ShowSettings();
-    g_pHarmonic->Show();
+    m_Windows.harmonic->ShowSettings();
+    m_Windows.harmonic->Show();
     ReadHarmonicsPanel();
 }
 
 void CFormTest::OnWaveformGenerator() {
-    SetGeneratorModes(1, 0, 0);
-    CloseHarmonicsPanel();
+    SetGeneratorModes(m_LoadedSettings, 1, 0, 0);
+    CloseHarmonicsPanel(m_Windows);
 }
 
 void CFormTest::OnGeneratorThirdMode() {
-    SetGeneratorModes(0, 0, 1);
-    CloseHarmonicsPanel();
+    SetGeneratorModes(m_LoadedSettings, 0, 0, 1);
+    CloseHarmonicsPanel(m_Windows);
     DoDataExchange(false);
 }
 

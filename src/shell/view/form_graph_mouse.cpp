@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kCursorHoldTimer = 31;
 
-ScopeData DataOfView(const CFormTest& view) { return MakeScopeData(view.ScopeDocument(), view.Link().m_Handover); }
+ScopeData DataOfView(const CFormTest& view) { return MakeScopeData(view.GetDocument(), view.Link().m_Handover); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ public:
     void BlitToScreen() override { m_view.BlitBackBuffer(); }
     bool CaptureRunning() override { return m_view.CaptureRunning(); }
     void ShowActiveChannel() override {
-        m_view.UpdateScaleControls(Program().display.displayMode);
+        m_view.UpdateScaleControls();
         m_view.SyncChannelRadios();
     }
     double TimePerDivision() override { return m_view.m_fTimePerDiv; }

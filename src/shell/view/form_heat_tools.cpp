@@ -195,7 +195,7 @@ void CFormTest::OnCoolingCurveAlignment() {
             Program().display.channelScrollPos[c] = 0;
             Program().display.channelTimeSpan[c] = static_cast<float>(span);
         }
-        UpdateScaleControls(Program().display.displayMode);
+        UpdateScaleControls();
         SyncChannelRadios();
     };
     if (Program().tools.coolingAlignmentOn) {
@@ -359,7 +359,7 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     }
     Program().tools.energyGraphMode = 1;
     Program().display.displayMode = 11;
-    UpdateScaleControls(11);
+    UpdateScaleControls();
     SyncChannelRadios();
     Repaint();
 }
@@ -389,9 +389,9 @@ void CFormTest::RunDropCounterSetup(int channel) {
         Program().acquisition.dropCounterSettings[1] = settings.m_fVolumePerDrop;
         Program().sensors.sensorMax[static_cast<size_t>(Program().acquisition.channelSensor[c])] =
             std::atof(maxVolume.c_str());
-        if (!Program().quickSettings.dropCounterKeepSetup) {
+        if (!m_QuickSettingsRun.dropCounterKeepSetup) {
             Program().display.displayMode = channel + 1;
-            UpdateScaleControls(Program().display.displayMode);
+            UpdateScaleControls();
             LoadQuickSettingsSection(30);
         }
         if (calibrate) {
@@ -416,7 +416,7 @@ void CFormTest::RunDropCounterSetup(int channel) {
             if (!success) continue;
         }
         Program().acquisition.dropCounterSettings[0] = std::trunc(std::atof(maxVolume.c_str()));
-        if (!Program().quickSettings.dropCounterKeepSetup) LoadQuickSettingsSection(30);
+        if (!m_QuickSettingsRun.dropCounterKeepSetup) LoadQuickSettingsSection(30);
         OnClearAllData();
         return;
     }
@@ -494,7 +494,7 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     Program().painters.channelA = 2;
     Program().painters.channelB = 1;
     Program().display.displayMode = 67;
-    UpdateScaleControls(67);
+    UpdateScaleControls();
     Repaint();
     OnBestYScaleForDataComparison();
 }

@@ -145,6 +145,6 @@ void CFormTest::PlotKeyedTable() {
                 doc->m_ChannelData[k][n] =
                     static_cast<int16_t>(ValueToSampleCode(columns[k][n], static_cast<int>(k) + 1));
     }
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     Repaint();
 }

@@ -12,7 +12,7 @@
 #include "shell/app/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
-#include "state/globals_open_special.h"
+#include "shell/app/view_settings.h"
 #include "state/globals_sensors.h"
 #include "state/globals_serial_box.h"
 #include "state/program_state.h"
@@ -41,8 +41,8 @@ public:
         if (m_View.SetUpDone()) m_View.RefreshGeneratorControls(pointerOption);
     }
     void LoadTimeBasePresets(int durationIndex) override { m_View.LoadTimeBasePresets(durationIndex); }
-    void UpdateScaleControls(int displayMode) override {
-        if (m_View.SetUpDone()) m_View.UpdateScaleControls(displayMode);
+    void UpdateScaleControls() override {
+        if (m_View.SetUpDone()) m_View.UpdateScaleControls();
     }
     void SyncChannelRadios() override {
         if (m_View.SetUpDone()) m_View.SyncChannelRadios();
@@ -52,6 +52,8 @@ public:
     }
     void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
     bool DetectSerialBox() override { return Program().serialBox.serialBoxFound != 0; }
+    LoadedViewSettings& LoadedSettings() override { return m_View.m_LoadedSettings; }
+    OpenSpecialState& OpenSpecialResult() override { return m_View.m_OpenSpecial; }
 
 private:
     CFormTest& m_View;
@@ -68,7 +70,7 @@ void CFormTest::OnOpenSpecial() {
     if (dialog.ShowModal() != wxID_OK) return;
     OnClearAllData();
     for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
-    Program().openSpecial.openSpecialSampleCount = {};
+    m_OpenSpecial.openSpecialSampleCount = {};
     ViewOpenSpecialHost host(*this, *doc);
     std::array<bool, kOpenSpecialGraphs> placed{};
     for (int k = 1; k <= kOpenSpecialGraphs; ++k) {

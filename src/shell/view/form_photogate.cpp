@@ -95,7 +95,7 @@ void CFormTest::SetupPhotogateChannels(int sensorCode) {
     ApplyPhotogateLoggerSetup(2, sensorCode);
     Program().display.displayMode = 1;
     Program().document.manualSampling = 0;
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     LoadQuickSettingsSection(30);
 }
 
@@ -112,7 +112,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {
         Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
         Program().display.channelTimeSpanAlt.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
         Program().display.displayMode = 2;
-        UpdateScaleControls(2);
+        UpdateScaleControls();
         LoadQuickSettingsSection(30);
         Repaint();
     }
@@ -145,7 +145,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {
     } else {
         SetupPhotogateChannels(kPhotogateSensorCode);
     }
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     LoadQuickSettingsSection(30);
     Repaint();
     OnScopeOnOff();
@@ -216,7 +216,7 @@ void CFormTest::LoadPhotogateResults() {
         }
     }
     Program().display.displayMode = 21;
-    UpdateScaleControls(21);
+    UpdateScaleControls();
     Repaint();
     if (plot.dropped > 0) {
         platform::MessageBox("The table holds more rows than the channels can plot: the last " +

@@ -49,7 +49,7 @@ void CFormTest::OnPreferenceDuration() {
             channel.unit = Program().sensors.sensorUnit[sensor];
             channel.rangeFrom = Program().sensors.sensorMin[sensor];
             channel.rangeTo = Program().sensors.sensorMax[sensor];
-            channel.ownData = box && Program().document.twoDecimals[c] != 0;
+            channel.ownData = box && m_LoadedSettings.twoDecimals[c] != 0;
         }
         if (dialog.ShowModal() == wxID_OK) {
             Program().display.plotWithPoints = dialog.m_PlotPoints ? 1 : 0;
@@ -78,7 +78,7 @@ void CFormTest::OnPreferenceDuration() {
         CScopeOptions dialog(GetFrame());
         dialog.m_DurationLocked = Program().acquisition.loggerOscMode != 0;
         dialog.m_LastDurationIndex = lastIndex;
-        dialog.m_AutoStop = Program().files.autoStop != 0;
+        dialog.m_AutoStop = m_LoadedSettings.autoStop != 0;
         dialog.m_RatePosition = RatePositionOfIndex(Program().acquisition.loggerVariant,
                                                     static_cast<int>(Program().acquisition.acqSettings[10]));
         dialog.m_DurationIndex = Program().acquisition.timeBaseIndex;
@@ -106,10 +106,10 @@ void CFormTest::OnPreferenceDuration() {
             Program().acquisition.acqSettings[10] = RateIndexOfPosition(Program().acquisition.loggerVariant, position);
             m_Setup.sensorListLoadEnabled = 0;
         }
-        Program().files.autoStop = dialog.m_AutoStop ? 1 : 0;
-        if (Program().acquisition.loggerOscMode != 0 && Program().files.autoStop != 0) {
+        m_LoadedSettings.autoStop = dialog.m_AutoStop ? 1 : 0;
+        if (Program().acquisition.loggerOscMode != 0 && m_LoadedSettings.autoStop != 0) {
             platform::MessageBox(kAutoStopInOscModeText, "Vantiro");
-            Program().files.autoStop = 0;
+            m_LoadedSettings.autoStop = 0;
         }
         Program().acquisition.timeBaseIndex = std::clamp(duration, 0, kDurationCount - 1);
         Program().acquisition.acqSettings[9] =
@@ -125,7 +125,7 @@ void CFormTest::OnPreferenceDuration() {
             Program().display.channelTimeSpan[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
             Program().display.channelTimeSpanAlt[c] = static_cast<float>(Program().display.timeBaseSteps[0]);
         }
-        if (Program().files.autoStop == 0) {
+        if (m_LoadedSettings.autoStop == 0) {
             Program().loggerControl.timedRunActive = 0;
         } else if (usb) {
             Program().loggerControl.timedRunActive = 1;
@@ -152,7 +152,7 @@ void CFormTest::OnPreferenceDuration() {
             UploadRingCapacity(limited.rateHz, static_cast<int>(Program().acquisition.monitorDuration)));
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     Repaint();
 }
 

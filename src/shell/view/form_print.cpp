@@ -100,7 +100,7 @@ void CFormTest::OnEndPrinting() { m_pPrintFonts.reset(); }
 void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     // A page drawn outside a job (no fonts yet) gets fonts of its own.
     const PrintFonts fonts = m_pPrintFonts ? *m_pPrintFonts : MakePrintFonts(logPixelsY);
-    const DocumentData* document = ScopeDocument();
+    const DocumentData* document = GetDocument();
     ScopeData data = MakeScopeData(document, m_Link.m_Handover);
     // The page shows the last sweep, however far the current one has come; the reader's count stays.
     const int rate = std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
@@ -111,7 +111,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
 }
 
 void CFormTest::OnEndPrintPreview() {
-    ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
+    ShowCtrlPanel(m_Buttons.showCtrlPanel != 0);
     ++m_nPreviewsEnded;
 }
 

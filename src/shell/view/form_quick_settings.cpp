@@ -29,6 +29,7 @@ public:
         return m_View.SaveDocumentToPath(InstallFolderPath() + name);
     }
     void Repaint() override { m_View.Repaint(); }
+    QuickSettingsRunState& QuickSettingsRun() override { return m_View.m_QuickSettingsRun; }
 
 private:
     CFormTest& m_View;
@@ -55,7 +56,7 @@ void CFormTest::OnUserDefinedExperiments() {
     // Even a cancelled dialog leaves the import and oscilloscope modes; the USB input stays.
     g_LoggerFlags[13] = 0;
     Program().acquisition.loggerOscMode = 0;
-    Cudexp dialog(GetFrame());
+    Cudexp dialog(GetFrame(), m_UserExperimentTitles);
     if (dialog.ShowModal() != wxID_OK) return;
     ViewStepsHost host(*this);
     RunUserExperimentChoice(host, dialog.m_nLoad == 1, dialog.m_strFileName, dialog.m_strTitle);

@@ -158,7 +158,7 @@ int CFormTest::PrepareReplayView(int recordedRate) {
     Program().acquisition.timeBaseIndex = kReplayDurationIndex;
     AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType), kReplayDurationIndex);
     Program().display.displayMode = kReplayDisplayMode;
-    UpdateScaleControls(kReplayDisplayMode);
+    UpdateScaleControls();
     ClearAllData();
     // At 1 Hz every sample is a block of its own.
     if (recordedRate == 1) Program().document.boxBlockSamples = 1;

@@ -41,18 +41,16 @@ ScopeFonts FontsOf(const std::array<gfx::Font, 13>& viewFonts) {
 void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
     KeepPaintResult(result);
     if (!result.activeChannel) return;
-    view.UpdateScaleControls(Program().display.displayMode);
+    view.UpdateScaleControls();
     view.SyncChannelRadios();
 }
 
 }  // namespace
 
-const DocumentData* CFormTest::ScopeDocument() const { return GetDocument(); }
-
 void CFormTest::PaintScope(bool flush) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
+    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
@@ -65,7 +63,7 @@ void CFormTest::PaintScope(bool flush) {
 void CFormTest::DrawScopeIntoBackBuffer() {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
+    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.PaintBackground();
     painter.PaintScope();
@@ -77,7 +75,7 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
                           std::string("  < ") + fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
+    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
     KeepAndShow(*this, painter.Result());
@@ -88,14 +86,14 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     if (!m_pBackBuffer) return;
     // The painter keeps references to its fonts and data: they must outlive it.
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
+    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
     KeepPaintResult(painter.Result());
     ShowBackBuffer();
 }
 
-int CFormTest::GetDisplaySampleCount() { return ScopeDocument() ? ::GetDisplaySampleCount(*ScopeDocument()) : 0; }
+int CFormTest::GetDisplaySampleCount() { return GetDocument() ? ::GetDisplaySampleCount(*GetDocument()) : 0; }
 
 void CFormTest::ApplyTimeBase(int stepFlag) {
     DoDataExchange(true);
@@ -122,7 +120,7 @@ void CFormTest::ApplyAmplitudeScale() {
     PaintScope(true);
 }
 
-void CFormTest::UpdateScaleControls(int) {
+void CFormTest::UpdateScaleControls() {
     RebuildAmpDivTables();
     if (!m_pControls || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;
     FormControls& controls = *m_pControls;
@@ -172,7 +170,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
 void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
+    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
     ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     KeepPaintResult(painter.Result());

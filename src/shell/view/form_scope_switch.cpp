@@ -48,7 +48,7 @@ bool CFormTest::CaptureRunning() const {
 void CFormTest::SetButtonAnimation(int clip, bool playing) {
     (clip == kScopeClip ? m_ScopeAnimationPlaying : m_GeneratorAnimationPlaying) = playing;
     // Stopped animations show their first frame; still buttons are redrawn in their new state.
-    if (!Program().buttons.animatedButtons) {
+    if (!m_Buttons.animatedButtons) {
         DrawScopeButtonState();
         return;
     }
@@ -102,7 +102,7 @@ void CFormTest::OnScopeOnOff() {
             Program().document.importReplacedSetup = 0;
         }
     }
-    if (UsbInput() && Program().files.autoStop) {
+    if (UsbInput() && m_LoadedSettings.autoStop) {
         Program().loggerControl.timedRunActive = 1;
         SetTimer(27, LoggerAutoStopPeriodMs(Program().acquisition.monitorDuration));
     } else if (!UsbInput()) {
@@ -177,7 +177,7 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
             link.m_StreamIdle.store(true, std::memory_order_release);
             handover.oscStreamRunning.store(1, std::memory_order_release);
             handover.reArmRequest.store(1, std::memory_order_release);
-            Program().files.autoStop = 0;
+            m_LoadedSettings.autoStop = 0;
             Sleep(50);
             SetTimer(29, OscReArmPeriodMs(RateIndex()));
             link.m_StreamStopped.store(false, std::memory_order_release);
@@ -262,7 +262,7 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
     if ((Program().display.displayMode == 21 || Program().display.displayMode == 22) && Program().painters.showGrid)
         Repaint();
     doc.m_CaptureRunning = 1;
-    if (Program().files.autoStop) SetTimer(19, SoundAutoStopPeriodMs(Program().acquisition.monitorDuration));
+    if (m_LoadedSettings.autoStop) SetTimer(19, SoundAutoStopPeriodMs(Program().acquisition.monitorDuration));
     ApplyDefaultFullScale(doc);
     StartSoundCapture(m_WaveInFormat);
 }

@@ -169,7 +169,7 @@ void CFormTest::OnQlinker() {
 
     if (Program().quickSettings.referenceCheckDone) {
         Program().display.displayMode = mode;
-        UpdateScaleControls(mode);
+        UpdateScaleControls();
         LoadQuickSettingsSection(30);
         return;
     }
@@ -184,7 +184,7 @@ void CFormTest::OnQlinker() {
         Program().display.channelTimeSpan[static_cast<size_t>(Program().display.activeChannel)] =
             static_cast<float>(Program().display.timeBaseSteps[0]);
     }
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     if (!CaptureRunning()) OnScopeOnOff();
     SetTimer(kSensorChangeTimer, 600);
 }
@@ -218,7 +218,7 @@ void CFormTest::PromptCalibration() {
         if (answer == platform::IDYES) {
             SaveChannelSensors();
             for (size_t c = 0; c < 5; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
-            UpdateScaleControls(Program().display.displayMode);
+            UpdateScaleControls();
             CGaintuning tuning(nullptr);
             tuning.m_nMode = 9;
             const int result = tuning.ShowModal();
@@ -362,7 +362,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
         Program().acquisition.acqSettings[static_cast<size_t>(k)] = on ? 1 : 0;
         if (!on) continue;
         ++used;
-        Program().files.loggerHighestChannel = k;
+        m_LoadedSettings.loggerHighestChannel = k;
     }
     Program().files.loggerEnabledCount = used;
 
@@ -378,8 +378,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     rateInput.fromCalibration = fromCalibration;
     const LoggerRateChoice rate = ChooseLoggerRate(rateInput);
     if (rate.loggerType99Sensor) link.m_LoggerType.store(99, std::memory_order_release);
-    Program().files.loggerDataMode = rate.logicMode;
-    Program().files.loggerDataOtherChannel = rate.otherChannel;
+    m_LoadedSettings.loggerDataMode = rate.logicMode;
+    m_LoadedSettings.loggerDataOtherChannel = rate.otherChannel;
     Program().acquisition.acqSettings[10] = rate.rateIndex;
     Program().acquisition.acqSettings[9] = GetLoggerSampleRate(Program().acquisition.loggerVariant, rate.rateIndex);
     Program().acquisition.timeBaseIndex = rate.durationIndex;
@@ -417,7 +417,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     if (m_SensorSetup.autoDisplayDigitalMeters)
         mode = Program().acquisition.loggerVariant == 5 ? kModeLoggerDigitalMeters : kModeDigitalMeters;
     Program().display.displayMode = mode;
-    UpdateScaleControls(mode);
+    UpdateScaleControls();
     if (Program().acquisition.loggerVariant == 5) LoadQuickSettingsSection(30);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
 
@@ -425,7 +425,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
         DoDataExchange(false);
         link.m_SetupUnacknowledged.store(true, std::memory_order_release);
         SetTimer(kLoggerPollTimer, 100);
-        if (Program().acquisition.loggerVariant == 5) Program().files.infoReplyPending = 1;
+        if (Program().acquisition.loggerVariant == 5) m_LoadedSettings.infoReplyPending = 1;
     }
     if (std::find(Program().acquisition.channelSensor.begin(), Program().acquisition.channelSensor.begin() + 5,
                   kCo2Sensor) != Program().acquisition.channelSensor.begin() + 5) {

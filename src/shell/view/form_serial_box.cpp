@@ -46,6 +46,6 @@ void CFormTest::OnReapplyQlinkerSettings() { LoadQuickSettingsSection(30); }
 
 void CFormTest::OnReapplyQlinkerView() {
     LoadQuickSettingsSection(30);
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     Repaint();
 }

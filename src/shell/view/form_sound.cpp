@@ -111,8 +111,8 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
         settings.amplitude[ch] = GeneratorAmplitudeOfStep(Program().acquisition.generatorAmplitude[ch]);
     }
     settings.waveformMode = Program().acquisition.waveformMode;
-    settings.harmonicsMode = Program().acquisition.waveformMode ? 0 : (Program().files.generatorThirdMode ? 0 : 1);
-    settings.thirdMode = Program().acquisition.waveformMode ? 0 : Program().files.generatorThirdMode;
+    settings.harmonicsMode = Program().acquisition.waveformMode ? 0 : (m_LoadedSettings.generatorThirdMode ? 0 : 1);
+    settings.thirdMode = Program().acquisition.waveformMode ? 0 : m_LoadedSettings.generatorThirdMode;
     settings.mono = Program().files.monoFlag;
     settings.fadeInOut = Program().files.fadeOut;
     ReadHarmonicsPanel();
@@ -175,9 +175,7 @@ void CFormTest::ResetFirstBlockFlags() {
 }
 
 // The start-up duplex check opens both devices; without a sound device it shows "System Error S21".
-void CFormTest::CheckFullDuplex() { RunFullDuplexCheck(); }
-
-void CFormTest::RunFullDuplexCheck() {
+void CFormTest::CheckFullDuplex() {
     m_ScopeSwitch.fullDuplex =
         ::CheckFullDuplex(m_pSound->m_Device, m_pSound->m_Device, Program().acquisition.soundRate) == kFullDuplex ? 1
                                                                                                                   : 0;

@@ -176,13 +176,13 @@ void CFormTest::Repaint() {
 
 void CFormTest::OnSize() {
     if (!m_bSetUpDone || m_bDestroyed) return;
-    if (IsCtrlPanelShown()) ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
+    if (IsCtrlPanelShown()) ShowCtrlPanel(m_Buttons.showCtrlPanel != 0);
     SetUpGeometry();
     Repaint();
 }
 
 void CFormTest::OnMove() {
-    if (IsCtrlPanelShown()) ShowCtrlPanel(Program().buttons.showCtrlPanel != 0);
+    if (IsCtrlPanelShown()) ShowCtrlPanel(m_Buttons.showCtrlPanel != 0);
 }
 
 void CFormTest::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -191,7 +191,7 @@ void CFormTest::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
     DestroyDataViewer();
-    ReleaseViewWindows(ToolParentWindow());
+    ReleaseViewWindows(m_Windows, ToolParentWindow());
     // The panel and the animated faces go before the windows they draw on.
     if (GetCtrlPanel().View() == this) {
         GetCtrlPanel().DestroyPanel();

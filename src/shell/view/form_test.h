@@ -18,9 +18,12 @@
 #include "platform/wx_services.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
+#include "shell/app/modeless_windows.h"
 #include "shell/app/scope_switch_rules.h"
 #include "shell/dialogs/calibration_dialogs.h"
 #include "shell/view/form_own_state.h"
+#include "shell/app/user_experiments.h"
+#include "shell/app/view_settings.h"
 #include "state/acquisition_state.h"
 
 class ButtonAnimation;
@@ -119,6 +122,14 @@ public:
     bool SaveDocumentToPath(const std::string& path);
 
     // --- File commands (application shell) ---
+    // What the view keeps of loaded settings, of its file dialogs, of the prepared set-ups' runs, of its
+    // animated buttons, of Open Special's result and of the user experiments' titles.
+    LoadedViewSettings m_LoadedSettings;
+    FileDialogMemory m_FileDialogs;
+    QuickSettingsRunState m_QuickSettingsRun;
+    ButtonState m_Buttons;
+    OpenSpecialState m_OpenSpecial;
+    UserExperimentTitles m_UserExperimentTitles{};
     void OnFileOpen();
     void OnFileSaveAs();
     void OnSaveForPrinting();
@@ -146,6 +157,8 @@ public:
     void OnAbout();
     // Opens the troubleshooting assistant on a topic (1 to 9).
     void OnAssistantTopic(int topic);
+    // The modeless windows this view makes and releases.
+    ModelessWindows m_Windows;
 
     // --- Shared acquisition state and reset (application shell) ---
     int MaxDurationIndex(int inputType);
@@ -309,9 +322,8 @@ public:
     void StartCameraTimer();
 
     // --- Soundcard, mixer and gain tuning (acquisition) ---
+    // The duplex check: records and plays at once on the view's sound device.
     void CheckFullDuplex();
-    // The duplex check itself: records and plays at once on the view's sound device.
-    void RunFullDuplexCheck();
     // agt.ini of the install folder read into the settings, and written from them.
     void LoadGainTuningSettings();
     void SaveAutoGainParameters();
@@ -596,8 +608,6 @@ public:
     int GetDisplaySampleCount();
     // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.
     void ChooseColor(uint32_t* colour, char tag);
-    // The document data whose channel buffers the painters draw (none before the document exists).
-    const struct DocumentData* ScopeDocument() const;
     // Captured channel count and the rate and block values of the current input.
     void SetChannelCountForInput();
     // Checks the channel radio of g_ActiveChannel and unchecks the others.
@@ -615,9 +625,10 @@ public:
     void RefreshGeneratorControls(int pointerOption);
     void DrawScopeButtonState();
     void StartButtonAnimation(int clip);
-    void UpdateScaleControls(int displayMode) override;
+    void UpdateScaleControls() override;
     bool IsCtrlPanelShown() const;
-    // Creates and places the control panel beside the form (wanted), or destroys it; callers pass g_ShowCtrlPanel.
+    // Creates and places the control panel beside the form (wanted), or destroys it; callers pass
+    // m_Buttons.showCtrlPanel.
     void ShowCtrlPanel(bool wanted);
     // The view set-up's panel: created hidden.
     void CreateCtrlPanel();

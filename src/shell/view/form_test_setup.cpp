@@ -331,7 +331,7 @@ void CFormTest::SetUpFirstTime() {
     Program().sensors.sensorDecimals[654] = 2;
     Program().channelCalibration.channelCalibration[654].zeroable = 0;
 
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     c.Check(IDC_MANUAL_SCOPE_CHECK)->SetLabel("MANUAL SCOPE OFF");
     Program().acquisition.dropCounterSettings = {50, 0.05};
     LoadQuickSettingsSection(2);

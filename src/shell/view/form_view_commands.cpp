@@ -10,6 +10,7 @@
 #include "state/globals_document.h"
 #include "display/view_commands.h"
 #include "shell/app/file_type_registration.h"
+#include "shell/app/vantiro_doc.h"
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
 #include "display/scope_dialogs.h"
@@ -25,7 +26,7 @@ class ViewCommandSteps final : public ViewCommandHost {
 public:
     explicit ViewCommandSteps(CFormTest& view) : m_view(view) {}
     bool ExitDataAnalysis() override { return m_view.ExitDataAnalysis(); }
-    void UpdateScaleControls(int displayMode) override { m_view.UpdateScaleControls(displayMode); }
+    void UpdateScaleControls() override { m_view.UpdateScaleControls(); }
     void SyncChannelRadios() override { m_view.SyncChannelRadios(); }
     void ClearPlotArea() override { m_view.ClearPlotArea(); }
     void Repaint() override { m_view.Repaint(); }
@@ -78,7 +79,7 @@ void CFormTest::OnEditScopeTitle() {
 void CFormTest::OnSelectChannel(int channel) {
     if (channel < 1 || channel > 6) return;
     Program().display.activeChannel = channel - 1;
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     SyncChannelRadios();
     ApplyTimeBase(0);
 }
@@ -131,7 +132,7 @@ namespace {
 
 BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
     BestYScaleInputs in;
-    if (const DocumentData* doc = view.ScopeDocument())
+    if (const DocumentData* doc = view.GetDocument())
         for (size_t c = 0; c < 4; ++c) in.buffers[c] = doc->m_ChannelData[c];
     in.displayCount = view.GetDisplaySampleCount();
     in.acquired = Program().acquisition.sampleCount;
@@ -143,7 +144,7 @@ BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
 
 void CFormTest::OnBestYScale() {
     ApplyBestYScale(BestYScaleInputsOf(*this));
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     SyncChannelRadios();
     Repaint();
 }
@@ -155,7 +156,7 @@ void CFormTest::OnBestYScaleForDataComparison() {
         return;
     }
     ApplyBestYScaleForComparison(BestYScaleInputsOf(*this));
-    UpdateScaleControls(Program().display.displayMode);
+    UpdateScaleControls();
     SyncChannelRadios();
     Repaint();
 }

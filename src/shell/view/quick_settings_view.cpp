@@ -41,9 +41,9 @@ public:
     }
     void ResetChannelTimeScalesAndPositions() override {
         // Before any file or set-up saved spans there is nothing to go back to.
-        for (size_t c = 0; c < Program().files.savedXScope.size(); ++c)
-            if (Program().files.savedXScope[c] > 0)
-                Program().display.channelTimeSpan[c] = Program().files.savedXScope[c];
+        const std::array<float, 3>& saved = m_View.m_LoadedSettings.savedXScope;
+        for (size_t c = 0; c < saved.size(); ++c)
+            if (saved[c] > 0) Program().display.channelTimeSpan[c] = saved[c];
         Program().display.channelScrollPos.fill(Program().display.positionBarRange / 2);
         Program().painters.channelStartSample.fill(0.0f);
     }
@@ -71,7 +71,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
         void ResetChannelPositions() override {
             std::fill_n(Program().painters.channelSliderPos.begin(), 3, 0);
-            std::fill_n(Program().document.twoDecimals.begin(), 3, 0);
+            std::fill_n(m_View.m_LoadedSettings.twoDecimals.begin(), 3, 0);
         }
         void ResetScopeInputState() override {
             ViewInputResetHost reset(m_View);
@@ -123,17 +123,18 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
             if (wxWindow* form = m_View.FormWindow()) form->Refresh(false);
         }
         void RefreshGeneratorControls(int option) override { m_View.RefreshGeneratorControls(option); }
-        void UpdateScaleControls(int displayMode) override { m_View.UpdateScaleControls(displayMode); }
+        void UpdateScaleControls() override { m_View.UpdateScaleControls(); }
         void SyncChannelRadios() override { m_View.SyncChannelRadios(); }
         // Only the animated buttons have a first frame to go back to; the mouse is released with it.
         void ResetScopeAnimation() override {
-            if (!Program().buttons.animatedButtons) return;
+            if (!m_View.m_Buttons.animatedButtons) return;
             m_View.StartButtonAnimation(171);
             if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
         }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return Program().acquisition.acqSettings[9]; }
         void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
+        LoadedViewSettings& LoadedSettings() override { return m_View.m_LoadedSettings; }
 
     private:
         CFormTest& m_View;

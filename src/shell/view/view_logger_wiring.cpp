@@ -554,13 +554,13 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     s.samplesPerBlock.store(Program().document.boxBlockSamples);
     // The data mode the channel set-up chose from its logic inputs (sensor 83), their channels in
     // order, and the one analog channel beside them.
-    s.dataMode.store(Program().files.loggerDataMode);
+    s.dataMode.store(m_View.m_LoadedSettings.loggerDataMode);
     int logic = 0;
     for (int ch = 0; ch < 4; ++ch) s.logicChannels[ch].store(0);
     for (int ch = 0; ch < 4; ++ch) {
         if (Program().acquisition.channelSensor[ch] == kPhotogateSensor) s.logicChannels[logic++].store(ch + 1);
     }
-    s.mixedAnalogChannel.store(Program().files.loggerDataOtherChannel);
+    s.mixedAnalogChannel.store(m_View.m_LoadedSettings.loggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
 }
