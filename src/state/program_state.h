@@ -3,7 +3,6 @@
 
 #include "state/globals_acquisition.h"
 #include "state/globals_alarms.h"
-#include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_buttons.h"
 #include "state/globals_calibration.h"
@@ -15,7 +14,6 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_mixer.h"
 #include "state/globals_mouse.h"
 #include "state/globals_open_special.h"
@@ -37,7 +35,6 @@ struct ProgramState {
     DisplayState display;
     AcquisitionState acquisition;
     AlarmState alarms;
-    AnalysisState analysis;
     BufferCycleState bufferCycle;
     ButtonState buttons;
     CalibrationState calibration;
@@ -48,7 +45,6 @@ struct ProgramState {
     LoggerControlState loggerControl;
     LoggerServiceState loggerServices;
     LoggerSmoothingState loggerSmoothing;
-    LoggerStreamState loggerStream;
     MixerState mixer;
     GraphInteractionState interaction;
     OpenSpecialState openSpecial;

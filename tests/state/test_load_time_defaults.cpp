@@ -9,7 +9,6 @@
 #include "state/globals_display.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_scope_switch.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
@@ -42,7 +41,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.paintersRestart, 1);
     EXPECT_EQ(Program().display.plotWithPoints, 1);
     EXPECT_EQ(Program().display.plotWithLines, 1);
-    EXPECT_EQ(Program().acquisition.gainTuningLimit, 70);
     EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
     EXPECT_EQ(Program().display.fontHeightBold, 14);
     EXPECT_EQ(Program().display.fontHeightLarge, 25);
@@ -87,14 +85,12 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
-    Program().soundInput.emfFirstBlockDone = 1;
     Program().buttons.animatedButtons = 0;
     Program().scopeSwitch.loggerStopSeen = 1;
     Program().scopeSwitch.fullDuplex = 1;
     Program().scopeSwitch.fadeOutRunning = 1;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
-    EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
     EXPECT_EQ(Program().buttons.animatedButtons, 1);
     EXPECT_EQ(Program().scopeSwitch.loggerStopSeen, 0);
     EXPECT_EQ(Program().scopeSwitch.fullDuplex, 0);

@@ -170,7 +170,7 @@ bool CFormTest::PlaybackSounding() { return Program().bufferCycle.soundPlaybackA
 bool CFormTest::FullDuplexSoundcard() { return Program().scopeSwitch.fullDuplex != 0; }
 
 void CFormTest::ResetFirstBlockFlags() {
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(m_EmfDemodulator);
     Program().loggerSmoothing.ecgFirstBlock.fill(1);
     Program().bufferCycle.runBlockCount = 0;
 }
@@ -204,5 +204,5 @@ void CFormTest::RunEmfCalibrationStep() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::RunEmfCalibration(*doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
+    ::RunEmfCalibration(m_EmfDemodulator, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
 }
