@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.fieldsRead < 0 || read.fieldsRead > 32) __builtin_trap();
     if (read.olderFile && (read.fieldsRead != 15 || read.damagedField)) __builtin_trap();
     DocumentData document;
-    ApplyGainTuningFile(read, document);
+    GainFileCarried carried;
+    ApplyGainTuningFile(carried, read, document);
     // Accepted levels are percentages, the centre and slope stay in their bands.
     for (size_t element = 12; element <= 29; ++element) {
         if (!(Program().acquisition.acqSettings[element] >= 0 && Program().acquisition.acqSettings[element] <= 100))
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(document.m_DemodCentre > 4000 && document.m_DemodCentre < 8000)) __builtin_trap();
     if (!(document.m_DemodSlope > -3000 && document.m_DemodSlope < 3000)) __builtin_trap();
     // What the writer makes of the settings reads back whole.
-    const GainTuningFields fields = GainTuningFieldsFromSettings(document);
+    const GainTuningFields fields = GainTuningFieldsFromSettings(carried, document);
     const GainTuningFileRead again = ParseGainTuningFile(FormatGainTuningFile(fields));
     if (again.fieldsRead != 32 || again.damagedField || again.olderFile) __builtin_trap();
     return 0;

@@ -6,7 +6,6 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/stream_reply_host.h"
-#include "state/globals_logger_stream.h"
 
 namespace {
 
@@ -50,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     link.m_ChannelBuffers.m_RingCapacity = 64;
     ResetLinkState(link.m_LinkState);
     link.m_ReceiveRing.sideFill = 0;
-    RestoreLoggerStreamGlobals();
     link.m_Handover.loggerHalf = 0;
     link.m_Handover.drawnHalf = 2;
     link.m_Handover.sweepBlockCount = 0;

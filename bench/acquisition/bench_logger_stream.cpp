@@ -10,7 +10,6 @@
 #include "acquisition/stream_reply_host.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_channel_calibration.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
@@ -61,7 +60,6 @@ void SetUpTemperatureSensor() {
 }
 
 void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
-    RestoreLoggerStreamGlobals();
     SetUpTemperatureSensor();
     LoggerLink link;
     LoggerStreamSwitches& s = link.m_Handover.switches;
@@ -97,7 +95,6 @@ void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
     state.counters["ratio_to_32000_sps"] =
         benchmark::Counter(samples / kFastestLoggerRate, benchmark::Counter::kIsRate);
     link.m_ReaderRunning = false;
-    RestoreLoggerStreamGlobals();
 }
 BENCHMARK(BM_LoggerStreamDecodeAndConvert);
 

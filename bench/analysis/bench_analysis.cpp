@@ -15,7 +15,6 @@
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
-#include "state/globals_analysis.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_painters.h"
@@ -30,6 +29,8 @@ constexpr int kSamples = 1000000;
 // A view that draws nothing: the commands' computing alone is timed.
 class NullHost : public AnalysisHost {
 public:
+    AnalysisSession session;
+    AnalysisSession& Session() override { return session; }
     int DisplaySampleCount() override { return kSamples; }
     void MakeInstallFolderCurrent() override {}
     bool SaveDocumentToPath(const std::string&) override { return true; }
@@ -79,7 +80,7 @@ struct Fixture {
         Program().acquisition.channelSensor[1] = 655;
         Program().sensors.sensorMin[655] = -1;
         Program().sensors.sensorMax[655] = 1;
-        Program().analysis.diffSourceIsCopy = 0;
+        host.session.diffSourceIsCopy = 0;
         Program().document.instantFrequencyShown = 0;
         UpdateChannelScales();
         document.m_ChannelData[1] = data;

@@ -14,30 +14,30 @@
 #include "state/globals_texts.h"
 #include "state/program_state.h"
 
-AlarmSide HighAlarm() {
+AlarmSide HighAlarm(AlarmMonitor& monitor) {
     return AlarmSide{true,
                      Program().alarms.alarmHighEnabled,
                      Program().alarms.alarmHighThreshold,
                      Program().painters.alarmHighRepeat,
                      Program().painters.alarmHighActive,
-                     Program().alarms.alarmHighStage,
-                     Program().alarms.alarmHighValue,
+                     monitor.highStage,
+                     monitor.highValue,
                      Program().texts.alarmHighSounds,
-                     Program().alarms.alarmHighSoundIndex,
+                     monitor.highSoundIndex,
                      "high.alm",
                      "alarm_high.log"};
 }
 
-AlarmSide LowAlarm() {
+AlarmSide LowAlarm(AlarmMonitor& monitor) {
     return AlarmSide{false,
                      Program().alarms.alarmLowEnabled,
                      Program().alarms.alarmLowThreshold,
                      Program().painters.alarmLowRepeat,
                      Program().painters.alarmLowActive,
-                     Program().alarms.alarmLowStage,
-                     Program().alarms.alarmLowValue,
+                     monitor.lowStage,
+                     monitor.lowValue,
                      Program().texts.alarmLowSounds,
-                     Program().alarms.alarmLowSoundIndex,
+                     monitor.lowSoundIndex,
                      "low.alm",
                      "alarm_low.log"};
 }
@@ -120,11 +120,11 @@ void CheckAlarm(AlarmSide alarm, double blockValue, AlarmHost& host) {
     }
 }
 
-void CheckAlarms(double highValue, double lowValue, AlarmHost& host) {
-    Program().alarms.alarmHighValue = highValue;
-    Program().alarms.alarmLowValue = lowValue;
-    if (Program().alarms.alarmHighEnabled) CheckAlarm(HighAlarm(), highValue, host);
-    if (Program().alarms.alarmLowEnabled) CheckAlarm(LowAlarm(), lowValue, host);
+void CheckAlarms(AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host) {
+    monitor.highValue = highValue;
+    monitor.lowValue = lowValue;
+    if (Program().alarms.alarmHighEnabled) CheckAlarm(HighAlarm(monitor), highValue, host);
+    if (Program().alarms.alarmLowEnabled) CheckAlarm(LowAlarm(monitor), lowValue, host);
 }
 
 namespace {
@@ -164,12 +164,12 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
     return positive ? AlarmBlockValues{fromHigh, fromLow} : AlarmBlockValues{fromLow, fromHigh};
 }
 
-void CheckLoggerAlarms(std::span<const int16_t> block, AlarmHost& host) {
+void CheckLoggerAlarms(AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host) {
     if (Program().alarms.alarmHighEnabled != 1 && Program().alarms.alarmLowEnabled != 1) return;
     const AlarmBlockValues values =
         LoggerAlarmValues(block, Program().acquisition.channelScale[0], Program().acquisition.channelOffset[0],
-                          Program().bufferCycle.channelReading[0], HighAlarm(), LowAlarm());
-    CheckAlarms(values.high, values.low, host);
+                          Program().bufferCycle.channelReading[0], HighAlarm(monitor), LowAlarm(monitor));
+    CheckAlarms(monitor, values.high, values.low, host);
 }
 
 void ClearShownAlarms(bool high, bool low) {
@@ -177,13 +177,13 @@ void ClearShownAlarms(bool high, bool low) {
     if (low && !Program().painters.alarmLowRepeat) Program().painters.alarmLowActive = 0;
 }
 
-void ResetAlarmRunState(bool withStages) {
+void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages) {
     Program().painters.alarmHighActive = 0;
     Program().painters.alarmLowActive = 0;
-    Program().alarms.alarmHighSoundIndex = 0;
-    Program().alarms.alarmLowSoundIndex = 0;
+    monitor.highSoundIndex = 0;
+    monitor.lowSoundIndex = 0;
     if (withStages) {
-        Program().alarms.alarmHighStage = 0;
-        Program().alarms.alarmLowStage = 0;
+        monitor.highStage = 0;
+        monitor.lowStage = 0;
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// One alarm's settings and state, as the shared state holds them (see HighAlarm and LowAlarm).
+// One alarm's settings and state (see HighAlarm and LowAlarm).
 struct AlarmSide {
     bool upper;  // fires above its threshold; the lower one below
     int& enabled;
@@ -22,9 +22,24 @@ struct AlarmSide {
     const char* logFile;   // "alarm_high.log" / "alarm_low.log"
 };
 
-// The program's upper and lower alarm over the shared state.
-AlarmSide HighAlarm();
-AlarmSide LowAlarm();
+// The alarm check's state between blocks, kept by the view that runs the check.
+// AlarmMonitor: replaces g_AlarmHighStage, g_AlarmLowStage, g_AlarmHighValue, g_AlarmLowValue,
+// g_AlarmHighSoundIndex, g_AlarmLowSoundIndex.
+struct AlarmMonitor {
+    // 0 quiet, 1 the first block after firing, 2 afterwards.
+    int16_t highStage = 0;
+    int16_t lowStage = 0;
+    // The block value the log records.
+    double highValue = 0;
+    double lowValue = 0;
+    // The position in the sound list.
+    int highSoundIndex = 0;
+    int lowSoundIndex = 0;
+};
+
+// The program's upper and lower alarm: the settings of the shared state, the run state of `monitor`.
+AlarmSide HighAlarm(AlarmMonitor& monitor);
+AlarmSide LowAlarm(AlarmMonitor& monitor);
 
 // What the check asks of the program: the folder, the sound player and the files.
 class AlarmHost {
@@ -64,10 +79,10 @@ private:
 void CheckAlarm(AlarmSide alarm, double blockValue, AlarmHost& host);
 
 // The soundcard's check: the block's high and low values in channel 1's unit.
-void CheckAlarms(double highValue, double lowValue, AlarmHost& host);
+void CheckAlarms(AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host);
 
 // The logger's check on channel 1's newest block of codes (only while an alarm is enabled).
-void CheckLoggerAlarms(std::span<const int16_t> block, AlarmHost& host);
+void CheckLoggerAlarms(AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host);
 
 // The high and low values of a logger block, from its codes, channel 1's scale and offset and the
 // alarms' thresholds and stages.
@@ -83,7 +98,7 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
 void ClearShownAlarms(bool high, bool low);
 
 // Clears the state a scope switch or a confirmed setting starts the alarms from.
-void ResetAlarmRunState(bool withStages);
+void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages);
 
 // A sound name as a file of the program folder: the name with ".wav"; empty when the name may not
 // name a file there (it holds a '/').

@@ -20,13 +20,17 @@ inline constexpr std::array<double, kBoxFilterCoefficientCount> kBoxHighPassA = 
 inline constexpr int kBoxBufferSamples = 17640;
 inline constexpr int kBoxFilterByteCount = 17640;
 
-// The box buffer and the filter's history, kept from one block to the next.
+// The box buffer, the filter's history and the block averaging's memory, kept from one block to the next.
 struct BoxBlockState {
     std::vector<int16_t> boxBuffer = std::vector<int16_t>(kBoxBufferSamples);
     std::vector<double> previousInput = std::vector<double>(kBoxFilterByteCount / 2);
     std::vector<double> previousOutput = std::vector<double>(kBoxFilterByteCount / 2);
     std::vector<double> currentInput = std::vector<double>(kBoxFilterByteCount / 2);
     std::vector<double> output = std::vector<double>(kBoxFilterByteCount / 2);
+    // The block averaging of logger channels 1 to 5: the next block starts afresh (g_BlockAveragingRestart),
+    // the previous block's mean the ramp starts from (g_BlockAveragingPrevMean).
+    std::array<int, 5> blockAveragingRestart{};
+    std::array<double, 5> blockAveragingPrevMean{};
 };
 
 // Filters byteCount / 2 samples of the block in place (clamped to plus or minus 32767), continuing from

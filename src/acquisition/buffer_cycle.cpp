@@ -61,14 +61,14 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
                 Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[0];
             if (header == &m_Document.m_WaveInBuffers[1])
                 Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[1];
-            if (Program().bufferCycle.boxControlMode == 0 || Program().bufferCycle.boxControlMode == 2) {
+            if (m_Counters.boxControlMode == 0 || m_Counters.boxControlMode == 2) {
                 RequeueCaptureHeader("System Error S07", "System Error S08");
             }
         }
         m_Host.UpdateChannelScales();
         if (IsSoundcardBlockInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
         if (Program().acquisition.inputType == 30) m_Host.ProcessLoggerBlock();
-        if (Program().bufferCycle.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
+        if (m_Counters.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
             RequeueCaptureHeader("System Error S09", "System Error S10");
         }
         if (!Program().document.manualSampling) {
@@ -87,7 +87,7 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
         statusText = m_Host.RunGainTuningSteps();
     }
     Repaint();
-    Program().bufferCycle.runFirstBuffer = 0;
+    m_Counters.runFirstBuffer = 0;
     m_Host.DrawStatusText(statusText);
     m_Host.BlitBackBuffer();
     m_Handover.drawnHalf.store(m_Handover.loggerHalf.load(std::memory_order_acquire) != 0 ? 1 : 2,
@@ -99,15 +99,15 @@ void BufferCycle::Repaint() {
         m_Host.PaintScope();
         return;
     }
-    if (Program().bufferCycle.refreshCounter == 0) {
+    if (m_Counters.refreshCounter == 0) {
         Program().painters.viewChanged = 1;
         m_Host.PaintScope();
     }
     // The counter runs on across runs: one buffer in g_RefreshLowDivider + 2 is painted.
-    if (Program().bufferCycle.refreshCounter > Program().quickSettings.refreshLowDivider) {
-        Program().bufferCycle.refreshCounter = 0;
+    if (m_Counters.refreshCounter > Program().quickSettings.refreshLowDivider) {
+        m_Counters.refreshCounter = 0;
     } else {
-        ++Program().bufferCycle.refreshCounter;
+        ++m_Counters.refreshCounter;
     }
 }
 
@@ -126,8 +126,8 @@ void BufferCycle::OnOutputBufferDone(const WaveBuffer* header) {
     if (m_Host.GeneratorRunning()) {
         PickOutputBuffer(header);
         if (Program().acquisition.generatorWaveform[0] == 1 || Program().acquisition.generatorWaveform[1] == 1) {
-            if (header == &m_Document.m_WaveOutBuffers[0]) Program().bufferCycle.generatorBurstPhase = 1;
-            if (header == &m_Document.m_WaveOutBuffers[1]) Program().bufferCycle.generatorBurstPhase = 0;
+            if (header == &m_Document.m_WaveOutBuffers[0]) m_Counters.generatorBurstPhase = 1;
+            if (header == &m_Document.m_WaveOutBuffers[1]) m_Counters.generatorBurstPhase = 0;
         }
         m_Host.RefillGeneratorBuffer(m_OutputBuffer);
         return;
@@ -137,17 +137,17 @@ void BufferCycle::OnOutputBufferDone(const WaveBuffer* header) {
             PickOutputBuffer(header);
             m_Host.RefillGeneratorBufferFaded(m_OutputBuffer);
             Program().bufferCycle.generatorFadeOutPending = 0;
-            Program().bufferCycle.outputBuffersAfterFade = 0;
+            m_Counters.outputBuffersAfterFade = 0;
         }
         return;
     }
     if (Program().files.fadeOut) {
         // The device closes when the second buffer after the fade-out buffer comes back.
-        if (Program().bufferCycle.outputBuffersAfterFade == 1) {
+        if (m_Counters.outputBuffersAfterFade == 1) {
             m_Host.ResetAndCloseOutput();
             Program().bufferCycle.generatorOutputOpen = 0;
         }
-        ++Program().bufferCycle.outputBuffersAfterFade;
+        ++m_Counters.outputBuffersAfterFade;
     }
 }
 

@@ -62,11 +62,22 @@ struct StatusTextPlace {
 StatusTextPlace StatusTextPosition(int areaWidth, int areaHeight, double plotLeftMargin, int areaLeftOffset,
                                    int plotWidth);
 
+// What the cycle keeps across documents and runs; its owner outlives the cycle of one document.
+// BufferCycleCounters: replaces g_BoxControlMode, g_RefreshCounter, g_RunFirstBuffer, g_OutputBuffersAfterFade,
+// g_GeneratorBurstPhase.
+struct BufferCycleCounters {
+    int boxControlMode = 0;          // 0, 2: re-queue before processing; 1: after; other: never
+    int refreshCounter = 0;          // counter of the Low refresh rate
+    int runFirstBuffer = 0;          // set by the run start, cleared after the first buffer
+    int outputBuffersAfterFade = 0;  // output buffers returned since the fade-out buffer
+    int generatorBurstPhase = 0;     // burst phase of the generator refill
+};
+
 class BufferCycle {
 public:
     // handover: the logger link's, where the cycle tells the reader which half it has drawn.
-    BufferCycle(DocumentData& document, BufferCycleHost& host, LoggerHandover& handover)
-        : m_Document(document), m_Host(host), m_Handover(handover) {}
+    BufferCycle(DocumentData& document, BufferCycleHost& host, LoggerHandover& handover, BufferCycleCounters& counters)
+        : m_Document(document), m_Host(host), m_Handover(handover), m_Counters(counters) {}
 
     // Runs the handling of one of the four messages above; false for any other message, which the
     // view passes on untouched. header is the wave header the message carries (null for the logger).
@@ -91,5 +102,6 @@ private:
     DocumentData& m_Document;
     BufferCycleHost& m_Host;
     LoggerHandover& m_Handover;
+    BufferCycleCounters& m_Counters;
     int m_OutputBuffer = 0;
 };

@@ -41,9 +41,9 @@ const std::array<double, 20>& EmfInterpolator() {
     return h;
 }
 
-void ResetEmfDemodulator() {
-    Program().soundInput.emfFirstBlockDone = 0;
-    Program().soundInput.emfAutoCentreCountdown = 0;
+void ResetEmfDemodulator(EmfDemodulator& emf) {
+    emf.firstBlockDone = 0;
+    emf.autoCentreCountdown = 0;
 }
 
 namespace {
@@ -164,7 +164,8 @@ double EmfPeakReadout(std::span<const double> finalBlock, double& peakCarry) {
     return readout / 32767.0;
 }
 
-void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentData& doc, EmfHost& host) {
+void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int sampleRate, DocumentData& doc,
+                     EmfHost& host) {
     const size_t n = source.size();
     WorkStage& stage = doc.m_WorkArea.stages[0];
     if (n < 64 || sampleRate <= 0) return;
@@ -188,17 +189,16 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
         Program().painters.emfSensorPresent = 1;
     } else {
         Program().painters.emfSensorPresent = 0;
-        Program().soundInput.emfAutoCentreCountdown = 2;
+        emf.autoCentreCountdown = 2;
     }
 
     // The first block after a reset counts the tone and picks the band; its window applies from the next.
-    if (!Program().soundInput.emfFirstBlockDone) {
+    if (!emf.firstBlockDone) {
         int changes = 0;
         for (size_t i = historyLength + n / 2; i + 1 < historyLength + n; ++i)
             if (IsSignChange(history[i], history[i + 1])) ++changes;
-        Program().soundInput.emfBandFrequency =
-            (changes - 1) * static_cast<double>(sampleRate) / static_cast<double>(n);
-        if (Program().soundInput.emfBandFrequency <= kEmfBandLimit) {
+        emf.bandFrequency = (changes - 1) * static_cast<double>(sampleRate) / static_cast<double>(n);
+        if (emf.bandFrequency <= kEmfBandLimit) {
             if (doc.m_DemodCentre > kEmfBandLimit) {
                 doc.m_DemodCentre = kEmfLowCentre;
                 doc.m_DemodSlope = kEmfLowSlope;
@@ -224,12 +224,12 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
         double value = doc.m_DemodSlope == 0 ? 0.0 : (f - doc.m_DemodCentre) * half / doc.m_DemodSlope;
         value = std::isnan(value) ? 0.0 : std::clamp(value, -half, half);
         double smoothed = value;
-        if (std::abs(Program().soundInput.emfFrequency - f) <= 100.0) {
-            f = 0.002 * f + 0.998 * Program().soundInput.emfFrequency;
-            smoothed = 0.998 * Program().soundInput.emfValue + 0.002 * value;
+        if (std::abs(emf.frequency - f) <= 100.0) {
+            f = 0.002 * f + 0.998 * emf.frequency;
+            smoothed = 0.998 * emf.value + 0.002 * value;
         }
-        Program().soundInput.emfValue = static_cast<float>(smoothed);
-        Program().soundInput.emfFrequency = static_cast<float>(f);
+        emf.value = static_cast<float>(smoothed);
+        emf.frequency = static_cast<float>(f);
         demodulated[j] = value * 32767.0;
     }
 
@@ -248,11 +248,11 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     }
 
     std::vector<double>& finalBlock = arrays[kFinal];
-    if (!Program().soundInput.emfFirstBlockDone) {
+    if (!emf.firstBlockDone) {
         // The filters start empty on the first block; its first quarter repeats the previous result.
         const size_t quarter = n / 4;
         std::copy_n(finalBlock.begin() + static_cast<long>(n - quarter), quarter, demodulated.begin());
-        Program().soundInput.emfFirstBlockDone = 1;
+        emf.firstBlockDone = 1;
     }
 
     if (Program().quickSettings.emfSmoother == 1) {
@@ -265,7 +265,7 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     const std::span<double> finalSamples(finalBlock.data(), n);
 
     // Meters and channel 1's zeroing.
-    double meter = Program().soundInput.emfValue;
+    double meter = emf.value;
     Program().files.meterValues[0][0] = meter;
     if (Program().loggerServices.zeroArmed[0]) {
         if (Program().files.zeroState[0] == 1) {
@@ -282,13 +282,11 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
     Program().files.meterValues[0][0] = meter;
     Program().files.meterValues[1][0] = meter;
 
-    if (Program().display.displayMode == 30)
-        Program().soundInput.emfPeakReadout = EmfPeakReadout(finalSamples, Program().soundInput.emfPeakCarry);
+    if (Program().display.displayMode == 30) emf.peakReadout = EmfPeakReadout(finalSamples, emf.peakCarry);
 
     if (Program().quickSettings.emfDebugReadout > 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "  %5.3f (Volt), %8.1f(Hz)  ", meter,
-                      static_cast<double>(Program().soundInput.emfFrequency));
+        std::snprintf(text, sizeof text, "  %5.3f (Volt), %8.1f(Hz)  ", meter, static_cast<double>(emf.frequency));
         host.DrawPlotText(text, 0.0, 0.95);
     }
 
@@ -315,27 +313,25 @@ void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentDa
             host.DrawPlotText(std::string(60, ' '), 0.5, 0.35);
             host.DrawCaptionText(std::string(60, ' '), 0.5, 0.1);
             Program().painters.emfCalibrationRunning = 0;
-            doc.m_DemodCentre = Program().soundInput.emfFrequency;
-            doc.m_DemodSlope = Program().soundInput.emfBandFrequency > kEmfBandLimit
-                                   ? Program().soundInput.emfFrequency * 0.23
-                                   : kEmfLowSlope;
+            doc.m_DemodCentre = emf.frequency;
+            doc.m_DemodSlope = emf.bandFrequency > kEmfBandLimit ? emf.frequency * 0.23 : kEmfLowSlope;
             host.SaveAutoGainParameters();
             ++Program().soundInput.emfCalibrationCounter;
         } else if (Program().soundInput.emfCalibrationCounter < 1) {
             ++Program().soundInput.emfCalibrationCounter;
         }
-    } else if (Program().soundInput.emfAutoCentreCountdown == 0) {
+    } else if (emf.autoCentreCountdown == 0) {
         if (Program().soundInput.emfAutoCentre) {
-            doc.m_DemodCentre = Program().soundInput.emfFrequency;
-            if (Program().soundInput.emfBandFrequency > kEmfBandLimit)
-                doc.m_DemodSlope = Program().soundInput.emfFrequency * 0.23;
+            doc.m_DemodCentre = emf.frequency;
+            if (emf.bandFrequency > kEmfBandLimit) doc.m_DemodSlope = emf.frequency * 0.23;
         }
-        ++Program().soundInput.emfAutoCentreCountdown;
+        ++emf.autoCentreCountdown;
     }
 }
 
-void RunEmfCalibration(DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host) {
+void RunEmfCalibration(EmfDemodulator& emf, DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate,
+                       EmfHost& host) {
     std::vector<int16_t> left(stereoBlock.size() / 2);
     for (size_t i = 0; i < left.size(); ++i) left[i] = stereoBlock[2 * i];
-    ProcessEmfBlock(left, sampleRate, doc, host);
+    ProcessEmfBlock(emf, left, sampleRate, doc, host);
 }

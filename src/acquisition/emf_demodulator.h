@@ -66,19 +66,34 @@ public:
     virtual void DrawCaptionText(const std::string& text, double xShare, double yShare) = 0;
 };
 
+// The demodulator's state between blocks, kept by the view that feeds it the blocks.
+// EmfDemodulator: replaces g_EmfFrequency, g_EmfValue, g_EmfFirstBlockDone, g_EmfBandFrequency,
+// g_EmfAutoCentreCountdown, g_EmfPeakCarry, g_EmfPeakReadout.
+struct EmfDemodulator {
+    float frequency = 0.0f;       // the smoothed tone frequency (Hz)
+    float value = 0.0f;           // the smoothed demodulated value: the meter value
+    int firstBlockDone = 0;       // 0 after a reset: the next block picks the band
+    double bandFrequency = 0.0;   // tone frequency counted on the first block after a reset (Hz)
+    int autoCentreCountdown = 0;  // 0 after a reset; 2 once a block without signal was seen
+    double peakCarry = 0.0;       // the later extreme of the previous block (display mode 30)
+    double peakReadout = 0.0;     // the dial gauges' peak readout of the last block, in full scales
+};
+
 // Forgets the band and the auto-centring: the next block counts the tone again. The Scope switch, the
 // application of a loaded file's state and Open Special call it.
-void ResetEmfDemodulator();
+void ResetEmfDemodulator(EmfDemodulator& emf);
 
 // Demodulates one block of the sensor's tone (the newest channel-1 samples, `sampleRate` per second)
 // with the document's centre, slope, window fields and work arrays, and puts the result into channel 1:
 // outside manual sampling over the newest samples of the channel, in manual sampling as the reading
 // the manual step stored last (index g_ManualPointCount - 1). Feeds the meters, the zeroing and the peak
 // readout, and ends a requested calibration on its second block.
-void ProcessEmfBlock(std::span<const int16_t> source, int sampleRate, DocumentData& doc, EmfHost& host);
+void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int sampleRate, DocumentData& doc,
+                     EmfHost& host);
 
 // The buffer cycle's E.M.F. step: demodulates the left samples of the interleaved stereo capture block.
-void RunEmfCalibration(DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host);
+void RunEmfCalibration(EmfDemodulator& emf, DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate,
+                       EmfHost& host);
 
 // Peak readout of display mode 30 over the final block (entries 0, 63, 126, ...): the extreme that
 // comes first, or the carry of the previous block when that is larger in magnitude, in full scales

@@ -28,7 +28,7 @@ int LevelElement(int field) {
 
 }  // namespace
 
-GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
+GainTuningFields GainTuningFieldsFromSettings(const GainFileCarried& carried, const DocumentData& document) {
     GainTuningFields fields;
     auto& f = fields.field;
     for (int n = 1; n <= 32; ++n) {
@@ -41,8 +41,8 @@ GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
     f[14] = document.m_SoundRate;
     f[15] = 1505;
     for (size_t c = 0; c < 3; ++c) {
-        f[24 + c] = Program().gainTuning.channelDriftConstants[c];
-        f[27 + c] = Program().gainTuning.channelTuningValues[c];
+        f[24 + c] = carried.driftConstants[c];
+        f[27 + c] = carried.tuningValues[c];
     }
     f[30] = Program().calibration.systemFileSaveSwitch;
     f[31] = Program().gainTuning.serialBoxProbe;
@@ -50,7 +50,7 @@ GainTuningFields GainTuningFieldsFromSettings(const DocumentData& document) {
     return fields;
 }
 
-int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) {
+int ApplyGainTuningFile(GainFileCarried& carried, const GainTuningFileRead& read, DocumentData& document) {
     int firstRefused = 0;
     for (int n = 1; n <= read.fieldsRead; ++n) {
         const double v = read.fields.field[static_cast<size_t>(n)];
@@ -76,10 +76,10 @@ int ApplyGainTuningFile(const GainTuningFileRead& read, DocumentData& document) 
             case 11: Program().soundInput.emfAutoCentre = static_cast<int>(v); break;
             case 24:
             case 25:
-            case 26: Program().gainTuning.channelDriftConstants[static_cast<size_t>(n - 24)] = v; break;
+            case 26: carried.driftConstants[static_cast<size_t>(n - 24)] = v; break;
             case 27:
             case 28:
-            case 29: Program().gainTuning.channelTuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
+            case 29: carried.tuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
             case 30: Program().calibration.systemFileSaveSwitch = v != 0 ? 1 : 0; break;
             case 31: Program().gainTuning.serialBoxProbe = static_cast<int>(v); break;
             case 32: Program().calibration.fixedDisplaySwitch = v != 0 ? 1 : 0; break;
@@ -100,13 +100,13 @@ void StoreLimitedGainLevels(const GainTuningFields& fields) {
     }
 }
 
-int LoadGainTuningSettings(DocumentData& document) {
+int LoadGainTuningSettings(GainFileCarried& carried, DocumentData& document) {
     ChangeToInstallFolder();
     const std::filesystem::path file = SensorSetFilePath(0, "agt.ini");
     std::string text;
     if (!platform::ReadWholeFile(file, text)) return 0;
     const GainTuningFileRead read = ParseGainTuningFile(text);
-    const int refusedLevel = ApplyGainTuningFile(read, document);
+    const int refusedLevel = ApplyGainTuningFile(carried, read, document);
     if (!read.damagedField && !refusedLevel) return 1;
 
     std::string message =
@@ -127,8 +127,8 @@ int LoadGainTuningSettings(DocumentData& document) {
     return 1;
 }
 
-bool SaveAutoGainParameters(DocumentData& document) {
-    GainTuningFields fields = GainTuningFieldsFromSettings(document);
+bool SaveAutoGainParameters(const GainFileCarried& carried, DocumentData& document) {
+    GainTuningFields fields = GainTuningFieldsFromSettings(carried, document);
     const bool written = SaveAutoGainFile(fields);
     StoreLimitedGainLevels(fields);
     return written;

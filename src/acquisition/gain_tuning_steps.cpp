@@ -18,6 +18,8 @@ constexpr double kToneSilence = 0.05;
 constexpr int kVoiceQuiet = 20;    // a first block this quiet means no sensor
 constexpr int kVoiceLoud = 13106;  // 40 % of full scale
 constexpr int kVoiceSteps = 30;
+// g_GainTuningLimit: the highest wave level the tone tuning raises the wave to.
+constexpr int kToneWaveLimit = 70;
 
 const char* const kCaptureExtension = ".vq6";
 
@@ -73,64 +75,60 @@ std::string ToneCaptureName(int tone) {
     }
 }
 
-std::string VoiceStep(GainTuningHost& host, std::span<const int16_t> block) {
+std::string VoiceStep(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> block) {
     int peak = 0;
     const size_t first = block.size() > kVoiceTuningBlock ? block.size() - kVoiceTuningBlock : 0;
     for (size_t i = first; i < block.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(block[i])));
-    Program().gainTuning.tuningPeak = peak;
-    ++Program().gainTuning.tuningStep;
+    run.peak = peak;
+    ++run.step;
     // A line that vanished mid-run keeps the level last read.
     if (const int level = host.GetMixerLineVolume("Record", "Microphone"); level >= 0 && level <= 100) {
-        Program().gainTuning.tuningMicLevel = level;
+        run.micLevel = level;
     }
     char status[40];
-    std::snprintf(status, sizeof status, "(%3d,%7d)", Program().gainTuning.tuningMicLevel,
-                  Program().gainTuning.tuningPeak);
+    std::snprintf(status, sizeof status, "(%3d,%7d)", run.micLevel, run.peak);
 
-    if (Program().gainTuning.tuningStep == 1 && Program().gainTuning.tuningPeak <= kVoiceQuiet) {
+    if (run.step == 1 && run.peak <= kVoiceQuiet) {
         StopAndSave(host, "TuningSpeech");
         host.WriteTuningText("FAILED: Please ensure that", 0.30, TuningTextStyle::Failure);
         host.WriteTuningText("the Sound Sensor is properly connected.", 0.35, TuningTextStyle::Failure);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
         Program().gainTuning.voiceTuningActive = 0;
-    } else if (Program().gainTuning.tuningStep > kVoiceSteps) {
+    } else if (run.step > kVoiceSteps) {
         Program().gainTuning.voiceTuningActive = 0;
         StopAndSave(host, "TuningSpeech");
         host.WriteTuningText("Automatic Gain Tuning for Voice Completed!", 0.30, TuningTextStyle::Done);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
-        StoreMicrophoneLevel(0, Program().gainTuning.tuningMicLevel);
+        StoreMicrophoneLevel(0, run.micLevel);
         host.SaveAutoGainParameters();
-    } else if (Program().gainTuning.tuningPeak > kVoiceLoud && Program().gainTuning.tuningMicLevel >= 5) {
-        Program().gainTuning.tuningMicLevel -= 5;
-        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+    } else if (run.peak > kVoiceLoud && run.micLevel >= 5) {
+        run.micLevel -= 5;
+        SetMicrophone(host, run.micLevel);
     }
     return status;
 }
 
-std::string ToneStep(GainTuningHost& host) {
+std::string ToneStep(AutomaticTuningRun& run, GainTuningHost& host) {
     const double a = Program().painters.statsPeakToPeak;
-    ++Program().gainTuning.tuningStep;
+    ++run.step;
     char status[40];
-    std::snprintf(status, sizeof status, "(%3d,%3d)", Program().gainTuning.tuningMicLevel,
-                  Program().gainTuning.tuningWaveLevel);
+    std::snprintf(status, sizeof status, "(%3d,%3d)", run.micLevel, run.waveLevel);
 
-    if (a < kToneTarget && Program().gainTuning.tuningMicLevel <= 95) {
-        Program().gainTuning.tuningMicLevel += 5;
-        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
-    } else if (a >= kToneTarget && Program().gainTuning.tuningMicLevel <= 20 &&
-               Program().gainTuning.tuningWaveLevel >= 10) {
-        Program().gainTuning.tuningWaveLevel -= 5;
-        SetWave(host, Program().gainTuning.tuningWaveLevel);
-        LowerStoredWaveLevel(Program().gainTuning.tuningWaveLevel);
-    } else if (a < kToneTarget && Program().gainTuning.tuningMicLevel == 100 &&
-               Program().gainTuning.tuningWaveLevel < Program().acquisition.gainTuningLimit) {
-        Program().gainTuning.tuningWaveLevel += 1;
-        SetWave(host, Program().gainTuning.tuningWaveLevel);
-        LowerStoredWaveLevel(Program().gainTuning.tuningWaveLevel);
+    if (a < kToneTarget && run.micLevel <= 95) {
+        run.micLevel += 5;
+        SetMicrophone(host, run.micLevel);
+    } else if (a >= kToneTarget && run.micLevel <= 20 && run.waveLevel >= 10) {
+        run.waveLevel -= 5;
+        SetWave(host, run.waveLevel);
+        LowerStoredWaveLevel(run.waveLevel);
+    } else if (a < kToneTarget && run.micLevel == 100 && run.waveLevel < kToneWaveLimit) {
+        run.waveLevel += 1;
+        SetWave(host, run.waveLevel);
+        LowerStoredWaveLevel(run.waveLevel);
     } else if (a <= kToneSilence) {
-        StopAndSave(host, ToneCaptureName(Program().gainTuning.tuningTone));
+        StopAndSave(host, ToneCaptureName(run.tone));
         if (host.GeneratorRunning()) host.OnGeneratorOnOff();
         host.WriteTuningText("FAILED: Please ensure that the Sound Sensor", 0.30, TuningTextStyle::Failure);
         host.WriteTuningText("and the Loudspeaker are properly connected.", 0.35, TuningTextStyle::Failure);
@@ -140,17 +138,16 @@ std::string ToneStep(GainTuningHost& host) {
         Program().gainTuning.toneTuningActive = 0;
     } else {
         // Completion: a little below the level that reached the target, never below 0.
-        if (a >= kToneTarget)
-            Program().gainTuning.tuningMicLevel = std::max(0, Program().gainTuning.tuningMicLevel - 2);
-        StoreMicrophoneLevel(Program().gainTuning.tuningTone, Program().gainTuning.tuningMicLevel);
-        StopAndSave(host, ToneCaptureName(Program().gainTuning.tuningTone));
+        if (a >= kToneTarget) run.micLevel = std::max(0, run.micLevel - 2);
+        StoreMicrophoneLevel(run.tone, run.micLevel);
+        StopAndSave(host, ToneCaptureName(run.tone));
         if (host.GeneratorRunning()) {
             host.OnGeneratorOnOff();
             host.WriteTuningText("Automatic Gain Tuning for Tone Completed!", 0.30, TuningTextStyle::Done);
             host.BlankCaptionLine();
         }
-        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
-        StoreWaveLevel(Program().gainTuning.tuningWaveLevel);
+        SetMicrophone(host, run.micLevel);
+        StoreWaveLevel(run.waveLevel);
         host.SaveAutoGainParameters();
         Program().gainTuning.toneTuningActive = 0;
     }
@@ -159,29 +156,28 @@ std::string ToneStep(GainTuningHost& host) {
 
 }  // namespace
 
-bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning) {
+bool StartAutomaticGainTuning(AutomaticTuningRun& run, GainTuningHost& host, AutomaticTuning tuning) {
     if (host.GetMixerLineVolume("Record", "Microphone") == 999) {
         host.ShowMessage(
             "The sound card has no microphone level that the gain tuning could set.\n"
             "Please check the sound card's mixer, or choose its lines in the settings.");
         return false;
     }
-    Program().gainTuning.tuningStep = 0;
+    run.step = 0;
     Program().gainTuning.voiceTuningActive = 0;
     Program().gainTuning.toneTuningActive = 0;
     Program().painters.autoStatistics = 1;
     if (tuning == AutomaticTuning::Voice) {
-        Program().gainTuning.tuningTone = 0;
-        Program().gainTuning.tuningMicLevel = 95;
-        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
+        run.tone = 0;
+        run.micLevel = 95;
+        SetMicrophone(host, run.micLevel);
         Program().gainTuning.voiceTuningActive = 1;
     } else {
-        Program().gainTuning.tuningTone = static_cast<int>(tuning);
-        Program().gainTuning.tuningMicLevel = 0;
-        Program().gainTuning.tuningWaveLevel =
-            std::clamp(static_cast<int>(Program().acquisition.acqSettings[20]), 0, 100);
-        SetMicrophone(host, Program().gainTuning.tuningMicLevel);
-        SetWave(host, Program().gainTuning.tuningWaveLevel);
+        run.tone = static_cast<int>(tuning);
+        run.micLevel = 0;
+        run.waveLevel = std::clamp(static_cast<int>(Program().acquisition.acqSettings[20]), 0, 100);
+        SetMicrophone(host, run.micLevel);
+        SetWave(host, run.waveLevel);
         Program().gainTuning.toneTuningActive = 1;
     }
     if (!host.CaptureRunning()) host.OnScopeOnOff();
@@ -189,8 +185,8 @@ bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning) {
     return true;
 }
 
-std::string RunGainTuningSteps(GainTuningHost& host, std::span<const int16_t> newestBlock) {
-    if (Program().gainTuning.voiceTuningActive) return VoiceStep(host, newestBlock);
-    if (Program().gainTuning.toneTuningActive) return ToneStep(host);
+std::string RunGainTuningSteps(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> newestBlock) {
+    if (Program().gainTuning.voiceTuningActive) return VoiceStep(run, host, newestBlock);
+    if (Program().gainTuning.toneTuningActive) return ToneStep(run, host);
     return {};
 }

@@ -39,14 +39,24 @@ public:
 // Which automatic tuning: the voice, or tone 1 (500 Hz), 2 (1000 Hz), 3 (3000 Hz).
 enum class AutomaticTuning { Voice = 0, LowTone = 1, MidTone = 2, HighTone = 3 };
 
+// The levels and counters of the automatic tuning that runs, kept by the view that drives it.
+// AutomaticTuningRun: replaces g_TuningStep, g_TuningPeak, g_TuningMicLevel, g_TuningWaveLevel, g_TuningTone.
+struct AutomaticTuningRun {
+    int step = 0;       // buffers since the run started
+    int peak = 0;       // voice: the largest absolute sample of channel 1's newest block
+    int micLevel = 0;   // "Record" "Microphone" level, 0 to 100
+    int waveLevel = 0;  // "Playback" "Wave" level
+    int tone = 0;       // 1 low, 2 mid, 3 high
+};
+
 // Starts an automatic tuning after its procedure's common set-up: the start levels on the mixer (voice:
 // microphone 95; tone: microphone 0 and the stored wave level), the run flags, the capture and for a
 // tone the generator. Refused with a box when the card has no microphone level to tune.
-bool StartAutomaticGainTuning(GainTuningHost& host, AutomaticTuning tuning);
+bool StartAutomaticGainTuning(AutomaticTuningRun& run, GainTuningHost& host, AutomaticTuning tuning);
 
 // One tuning step on channel 1's newest block; returns the status text of the cycle (empty when no
 // tuning runs). The tone step reads the amplitude of g_StatsPeakToPeak.
-std::string RunGainTuningSteps(GainTuningHost& host, std::span<const int16_t> newestBlock);
+std::string RunGainTuningSteps(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> newestBlock);
 
 // Samples of channel 1 the voice step looks at: the newest block.
 inline constexpr int kVoiceTuningBlock = 8820;

@@ -217,19 +217,19 @@ void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks) {
     }
 }
 
-void AverageBlocks(const std::array<ChannelBlock, kChannels>& blocks) {
+void AverageBlocks(const std::array<ChannelBlock, kChannels>& blocks, BoxBlockState& state) {
     for (size_t c = 0; c < kChannels; ++c) {
         if (!Program().acquisition.channelSmoothing[c]) {
-            Program().bufferCycle.blockAveragingRestart[c] = 1;
+            state.blockAveragingRestart[c] = 1;
             continue;
         }
         const std::span<int16_t> block = blocks[c].block;
         const double mean = BlockMean(block);
-        if (Program().bufferCycle.blockAveragingRestart[c]) {
+        if (state.blockAveragingRestart[c]) {
             std::fill(block.begin(), block.end(), ClampCode(mean));
-            Program().bufferCycle.blockAveragingRestart[c] = 0;
+            state.blockAveragingRestart[c] = 0;
         } else {
-            const double previous = Program().bufferCycle.blockAveragingPrevMean[c];
+            const double previous = state.blockAveragingPrevMean[c];
             // Without a logger block length (slow rates) the ramp spans the block itself.
             const double steps = Program().document.boxBlockSamples > 0 ? Program().document.boxBlockSamples
                                                                         : static_cast<double>(block.size());
@@ -237,7 +237,7 @@ void AverageBlocks(const std::array<ChannelBlock, kChannels>& blocks) {
                 block[i] = ClampCode(previous + (mean - previous) * static_cast<double>(i + 1) / steps);
             }
         }
-        Program().bufferCycle.blockAveragingPrevMean[c] = mean;
+        state.blockAveragingPrevMean[c] = mean;
     }
 }
 
@@ -383,7 +383,7 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
         if (Program().bufferCycle.dropCounterMode == 1) CountDrops(blocks);
         if (Program().bufferCycle.equalizationOn == 1) Equalize(blocks);
         ZeroAndInvert(blocks);
-        AverageBlocks(blocks);
+        AverageBlocks(blocks, boxState);
     }
     if (Program().acquisition.sampleCount == 0) PadScreenStart(document, usbInput, blockLength);
     if (Program().document.manualSampling) TakeManualReading(document, input, host);

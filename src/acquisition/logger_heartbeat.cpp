@@ -322,8 +322,8 @@ void LoggerHeartbeat::ShowBannerAndControls() {
         return;
     }
     if (m_State.m_LinkConnected) {
-        Program().loggerControl.bannerText = std::string(22, ' ');
-        m_Host.DrawBanner(Program().loggerControl.bannerText);
+        m_BannerText = std::string(22, ' ');
+        m_Host.DrawBanner(m_BannerText);
         EnableLoggerControls();
     } else {
         for (int id : loggerControls) m_ViewHost.EnableControl(id, false);
@@ -335,7 +335,7 @@ void LoggerHeartbeat::ShowBannerAndControls() {
                 m_Host.DropLinkState();
                 m_Host.AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType),
                                                   Program().acquisition.timeBaseIndex);
-                Program().loggerControl.bannerText = std::string(32, ' ');
+                m_BannerText = std::string(32, ' ');
             }
         }
         m_State.m_ReplyPending = false;
@@ -347,21 +347,21 @@ void LoggerHeartbeat::ShowBannerAndControls() {
 }
 
 void LoggerHeartbeat::BlinkDisconnectedBanner() {
-    Program().loggerControl.blinkPhase = Program().loggerControl.blinkPhase ? 0 : 1;
+    m_BlinkPhase = m_BlinkPhase ? 0 : 1;
     std::string text;
     switch (m_Control.Variant()) {
         case 5: text = kKslDisconnectedText; break;
         case 4: text = kAvivoDisconnectedText; break;
         default: text = Program().loggerControl.interfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
     }
-    if (Program().loggerControl.blinkPhase) {
+    if (m_BlinkPhase) {
         if (m_Control.Variant() == 4) m_State.m_LoggerStatusText.Set(text);
-        Program().loggerControl.bannerText = text;
+        m_BannerText = text;
     } else {
         // Blanks of the same width wipe the text drawn in the other phase.
-        Program().loggerControl.bannerText = std::string(text.size(), ' ');
+        m_BannerText = std::string(text.size(), ' ');
     }
-    m_Host.DrawBanner(Program().loggerControl.bannerText);
+    m_Host.DrawBanner(m_BannerText);
 }
 
 void LoggerHeartbeat::ReArmOscilloscope() {
@@ -376,13 +376,13 @@ void LoggerHeartbeat::ReArmOscilloscope() {
         m_Handover.reArmRequest.store(0, std::memory_order_release);
         return;
     }
-    Program().loggerControl.blinkPhase = Program().loggerControl.blinkPhase ? 0 : 1;
+    m_BlinkPhase = m_BlinkPhase ? 0 : 1;
     std::string text;
-    if (Program().loggerControl.blinkPhase) {
+    if (m_BlinkPhase) {
         text = m_State.m_ActiveChannelCount == 0 ? kNoSensorSelectedText : kDataNotTriggeredText;
     } else {
         // The text stays, blanked on every fourth tick of this phase.
-        if (++Program().loggerControl.blinkCount % 4 != 0) return;
+        if (++m_BlinkCount % 4 != 0) return;
         text = std::string(std::string(kDataNotTriggeredText).size(), ' ');
     }
     m_Host.DrawStatusLine(std::string(8, ' ') + text);

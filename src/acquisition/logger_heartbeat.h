@@ -115,6 +115,9 @@ private:
     LoggerLinkState& m_State;
     LoggerLinkControlHost& m_ViewHost;
     LoggerHandover& m_Handover;
+    std::string m_BannerText;  // g_BannerText: the status banner drawn over the plot area
+    int m_BlinkPhase = 0;      // g_BlinkPhase: phase of the blinking texts (timers 26 and 29)
+    int m_BlinkCount = 0;      // g_BlinkCount: ticks of timer 29's blank phase
 };
 
 // The view's timers on a clock the caller moves on by hand.

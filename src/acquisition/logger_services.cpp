@@ -33,10 +33,11 @@ std::string UnsupportedSensorSetText(int version) {
     return text;
 }
 
-bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int version, uint8_t& reloaded) {
+bool OnStandardLoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int version,
+                             uint8_t& reloaded) {
     // Version 0 is checked first: before any set was accepted it would otherwise "confirm" set 0.
     if (version == 0) return false;
-    if (version == Program().loggerServices.activeSensorSetVersion) {
+    if (version == sensorSet.activeVersion) {
         host.SetViewSensorSet(version);
         return false;
     }
@@ -45,19 +46,20 @@ bool OnStandardLoggerVersion(SensorSetVersionHost& host, int loggerType, int ver
         platform::MessageBox(UnsupportedSensorSetText(version), "Vantiro", platform::MB_OK);
         return false;
     }
-    Program().loggerServices.activeSensorSetVersion = version;
+    sensorSet.activeVersion = version;
     Program().sensorFiles.sensorSetNumber = version;
     host.FindSensorFilePaths();
     host.LoadSensorList(version);
     host.LoadSystemFile(version);
     host.LoadAutoIdTable(version);
     host.SetViewSensorSet(version);
-    Program().loggerServices.lastVersionReplyType = loggerType;
+    sensorSet.lastReplyType = loggerType;
     reloaded = 1;
     return true;
 }
 
-bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, uint8_t& reloaded, int& done) {
+bool OnType99LoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int flag, int version,
+                           uint8_t& reloaded, int& done) {
     if (version > 44 && version != host.ViewSensorSet()) {
         host.SetViewSensorSet(kFallbackSensorSet);
         Program().sensorFiles.sensorSetNumber = kFallbackSensorSet;
@@ -67,7 +69,7 @@ bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, ui
         host.LoadAutoIdTable(kFallbackSensorSet);
         host.LoadSystemFile(kFallbackSensorSet);
         host.LoadSensorList(kFallbackSensorSet);
-        Program().loggerServices.lastVersionReplyType = 99;
+        sensorSet.lastReplyType = 99;
     };
     if (flag != 0 && reloaded == 0) {
         host.PostSensorSetMessage();
@@ -85,18 +87,18 @@ bool OnType99LoggerVersion(SensorSetVersionHost& host, int flag, int version, ui
 
 }  // namespace
 
-bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, int version, uint8_t& reloaded,
-                        int& done) {
-    if (loggerType != Program().loggerServices.lastVersionReplyType) {
+bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
+                        uint8_t& reloaded, int& done) {
+    if (loggerType != sensorSet.lastReplyType) {
         reloaded = 0;
-        Program().loggerServices.lastVersionReplyType = loggerType;
+        sensorSet.lastReplyType = loggerType;
     }
     switch (loggerType) {
         case 1:
         case 2:
         case 3:
-        case 6: return OnStandardLoggerVersion(host, loggerType, version, reloaded);
-        case 99: return OnType99LoggerVersion(host, flag, version, reloaded, done);
+        case 6: return OnStandardLoggerVersion(sensorSet, host, loggerType, version, reloaded);
+        case 99: return OnType99LoggerVersion(sensorSet, host, flag, version, reloaded, done);
         default: return false;
     }
 }

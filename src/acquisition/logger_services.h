@@ -39,10 +39,17 @@ public:
     virtual void SendAutoIdSelect() = 0;
 };
 
+// What the version reports left behind, kept by the view that takes them.
+// LoggerSensorSet: replaces g_ActiveSensorSetVersion, g_LastVersionReplyType.
+struct LoggerSensorSet {
+    int activeVersion = 0;  // the sensor-set version last accepted from the logger; 0 none
+    int lastReplyType = 0;  // the logger type code of the last version report
+};
+
 // The logger's report of its sensor-set version; true when the set was reloaded. reloaded and done are
 // the caller's flags.
-bool OnSensorSetVersion(SensorSetVersionHost& host, int loggerType, int flag, int version, uint8_t& reloaded,
-                        int& done);
+bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
+                        uint8_t& reloaded, int& done);
 
 // Fills g_ChannelGroupIndex and g_ChannelSensorIndex of channels 1 to 5 from g_ChannelSensor.
 void LookUpChannelSensorSlots();

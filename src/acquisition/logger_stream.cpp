@@ -480,8 +480,7 @@ void LoggerStream::PostProcessHalf(int half) {
         }
         const int category = s.channelCategory[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed);
         if (category == 16 || category == 6) {
-            ReplaceWithMedianRamps(codes, m,
-                                   Program().loggerStream.slowSensorPrevMedian[static_cast<size_t>(channel - 1)]);
+            ReplaceWithMedianRamps(codes, m, m_SlowSensorPrevMedian[static_cast<size_t>(channel - 1)]);
         }
     }
 }

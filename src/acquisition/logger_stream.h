@@ -12,7 +12,6 @@
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "platform/view_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/logger_handover.h"
 
 // The window message of a complete block (WM_USER+1).
@@ -94,6 +93,9 @@ public:
     int BlockLength() const;
     // Samples per channel of one block (the block length of a channel, oversampling included).
     int ChannelBlockLength() const;
+    // The last segment median of a channel (1 to 5) the slow-sensor ramps start from; reader-thread
+    // state, so read it only while no stream runs.
+    double SlowSensorPrevMedian(int channel) const { return m_SlowSensorPrevMedian[static_cast<size_t>(channel - 1)]; }
 
 private:
     void DecodeVariant5(ReceiveRing& ring, LoggerLinkState& state, uint8_t byte);
@@ -130,6 +132,9 @@ private:
     int m_ManualCounter = 0;             // g_LoggerManualCounter
     int m_RotationChannel = 0;           // g_RotationChannel
     int m_RotationRun = 0;               // g_RotationRun
+    // g_SlowSensorPrevMedian: the last segment median of channels 1 to 5 for the slow-sensor ramps,
+    // kept between runs.
+    std::array<double, 5> m_SlowSensorPrevMedian{};
 
     std::atomic<bool> m_RunResetRequested{false};
     std::atomic<int64_t> m_SampleCounter{0};

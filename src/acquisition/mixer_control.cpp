@@ -300,16 +300,16 @@ int ClearMixerSourceSelections() {
     return mixer->HasDestination(MixerDestination::Playback) ? 3 : 1;
 }
 
-void GetMixerSwitch(const std::string& line, const std::string& control) {
-    OnAdvancedSwitch(line, control, [](platform::SoundMixer& sound, SwitchFound found) {
+void GetMixerSwitch(int& keptSwitch, const std::string& line, const std::string& control) {
+    OnAdvancedSwitch(line, control, [&keptSwitch](platform::SoundMixer& sound, SwitchFound found) {
         bool on = false;
-        if (sound.GetSwitch(found.element, found.side, on)) Program().mixer.mixerSwitchState = on ? 1 : 0;
+        if (sound.GetSwitch(found.element, found.side, on)) keptSwitch = on ? 1 : 0;
     });
 }
 
-void SetMixerSwitch(const std::string& line, const std::string& control, int value) {
-    OnAdvancedSwitch(line, control, [value](platform::SoundMixer& sound, SwitchFound found) {
-        sound.SetSwitch(found.element, found.side, value != 0 ? false : Program().mixer.mixerSwitchState != 0);
+void SetMixerSwitch(int keptSwitch, const std::string& line, const std::string& control, int value) {
+    OnAdvancedSwitch(line, control, [keptSwitch, value](platform::SoundMixer& sound, SwitchFound found) {
+        sound.SetSwitch(found.element, found.side, value != 0 ? false : keptSwitch != 0);
     });
 }
 
@@ -340,14 +340,14 @@ bool ReadAdvancedMixerNames(const std::string& text, std::string& line, std::str
     return true;
 }
 
-void ApplyAdvancedMixerControls(int mode) {
+void ApplyAdvancedMixerControls(int& keptSwitch, int mode) {
     ChangeToInstallFolder();
     std::ifstream file("jw.ini", std::ios::binary);
     if (!file) return;
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string line, control;
     if (!ReadAdvancedMixerNames(text, line, control)) return;
-    if (mode == 2) GetMixerSwitch(line, control);
-    if (mode == 0) SetMixerSwitch(line, control, 1);
-    if (mode == 1) SetMixerSwitch(line, control, 0);
+    if (mode == 2) GetMixerSwitch(keptSwitch, line, control);
+    if (mode == 0) SetMixerSwitch(keptSwitch, line, control, 1);
+    if (mode == 1) SetMixerSwitch(keptSwitch, line, control, 0);
 }

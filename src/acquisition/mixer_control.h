@@ -42,13 +42,14 @@ int ClearMixerSourceSelections();
 // The [AdvCtl] switch. Names as jw.ini gives them (a leading blank is dropped); a line name beginning
 // with MIC is the microphone's line, any other the playback destination; the switch is the first
 // element with a switch whose name agrees with the control name in its first nine letters.
-// GetMixerSwitch keeps the switch's state in g_MixerSwitchState (unchanged when not found).
-void GetMixerSwitch(const std::string& line, const std::string& control);
+// keptSwitch is the switch as read at start-up, 1 on, 0 off (g_MixerSwitchState): its owner keeps it
+// from the reading to the writing back. GetMixerSwitch leaves it unchanged when the switch is not found.
+void GetMixerSwitch(int& keptSwitch, const std::string& line, const std::string& control);
 // value not 0 switches it off, 0 writes the kept state back.
-void SetMixerSwitch(const std::string& line, const std::string& control, int value);
+void SetMixerSwitch(int keptSwitch, const std::string& line, const std::string& control, int value);
 // Reads jw.ini's [AdvCtl] section in the install folder: mode 2 keeps the switch, 0 switches it off,
 // 1 writes the kept state back. No file or section: nothing.
-void ApplyAdvancedMixerControls(int mode);
+void ApplyAdvancedMixerControls(int& keptSwitch, int mode);
 
 // The first two names of an [AdvCtl] section in jw.ini's text, each a blank before every word; false
 // when the section or its second name is missing.

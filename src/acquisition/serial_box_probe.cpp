@@ -124,12 +124,13 @@ void WaitNextSecond() {
 
 namespace {
 
-bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
+bool ProbeOpenPort(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
+                   const std::function<void()>& waitNextSecond) {
     uint8_t lineStatus = 0;
     if (!lines.ReadLineStatus(lineStatus) || (lineStatus & 0x01)) return false;
     uint8_t saved = 0;
     if (!lines.ReadModemControl(saved)) return false;
-    Program().serialBox.savedModemControl = saved;
+    port.savedModemControl = saved;
     if (!lines.WriteModemControl(saved & 0xFD)) return false;
     waitNextSecond();
     uint8_t status = 0;
@@ -149,7 +150,7 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
     }
     if (!lines.ReadModemStatus(status)) return false;
     if ((status & 0x30) == 0x30) {
-        Program().serialBox.serialBoxBase = uartBase;
+        port.base = uartBase;
         Program().serialBox.serialBoxFound = 1;
         return true;
     }
@@ -159,26 +160,27 @@ bool ProbeOpenPort(int uartBase, ModemLineInterface& lines, const std::function<
 
 }  // namespace
 
-bool ProbeSerialBox(int uartBase, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
+bool ProbeSerialBox(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
+                    const std::function<void()>& waitNextSecond) {
     if (!lines.Open(uartBase)) return false;
-    const bool found = ProbeOpenPort(uartBase, lines, waitNextSecond);
+    const bool found = ProbeOpenPort(port, uartBase, lines, waitNextSecond);
     // Closing a tty drops DTR and RTS: a found box keeps its port open until it is released.
     if (!found) lines.Close();
     return found;
 }
 
-bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
+bool DetectSerialBox(SerialBoxPort& port, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
     if (Program().serialBox.serialBoxFound == 1) return true;
     for (int base : kSerialBoxBases) {
         if (SerialBoxWaitsInterrupted()) return false;
-        if (ProbeSerialBox(base, lines, waitNextSecond)) return true;
+        if (ProbeSerialBox(port, base, lines, waitNextSecond)) return true;
     }
     return false;
 }
 
-void RestoreSerialBoxLines(ModemLineInterface& lines) {
+void RestoreSerialBoxLines(const SerialBoxPort& port, ModemLineInterface& lines) {
     if (Program().serialBox.serialBoxFound) {
-        lines.WriteModemControl(Program().serialBox.savedModemControl);
+        lines.WriteModemControl(port.savedModemControl);
         lines.Close();
     }
     Program().serialBox.serialBoxFound = 0;

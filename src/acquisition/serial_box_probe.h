@@ -44,20 +44,28 @@ void InterruptSerialBoxWaits();
 void ResetSerialBoxWaits();
 bool SerialBoxWaitsInterrupted();
 
+// Where a found box sits and the modem-control byte its lines had, kept by the owner of its lines.
+// SerialBoxPort: replaces g_SerialBoxBase, g_SavedModemControl.
+struct SerialBoxPort {
+    int base = 0;                   // the UART base it was found at
+    uint8_t savedModemControl = 0;  // the modem-control byte before the probe changed it
+};
+
 // Probes one UART: with RTS off CTS and DSR must be off, with DTR and RTS on both must come on. A found
-// box sets the three globals and keeps its port open with its lines raised; a box that answered wrongly
+// box sets the found flag and `port` and keeps its port open with its lines raised; a box that answered wrongly
 // (or a probe interrupted in a wait) gets its saved modem-control byte back and its port closed. The waits
 // come from waitNextSecond, so a caller can keep its thread alive.
-bool ProbeSerialBox(int uartBase, ModemLineInterface& lines,
+bool ProbeSerialBox(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
                     const std::function<void()>& waitNextSecond = WaitNextSecond);
 
 // True when the box was found before or is found now at the first of the UART bases that answers.
 // The found box's port stays open in `lines` until the box is released.
-bool DetectSerialBox(ModemLineInterface& lines, const std::function<void()>& waitNextSecond = WaitNextSecond);
+bool DetectSerialBox(SerialBoxPort& port, ModemLineInterface& lines,
+                     const std::function<void()>& waitNextSecond = WaitNextSecond);
 
 // Releasing the box. With a found box its saved modem-control byte goes back and its port is closed;
 // the found flag is cleared in every case.
-void RestoreSerialBoxLines(ModemLineInterface& lines);
+void RestoreSerialBoxLines(const SerialBoxPort& port, ModemLineInterface& lines);
 // Leaves the port plain and closes it, but only when `handle` is the port the program opened in
 // `lines`; the found flag is cleared in every case.
 void CloseSerialBoxPort(ModemLineInterface& lines, int handle);

@@ -14,7 +14,6 @@
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
-#include "state/globals_analysis.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -220,9 +219,9 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
 void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth) {
     const int count = Count(host);
     const WorkArray v = RowValues(ChannelBuffer(document, 1), 1, 0, static_cast<size_t>(count));
-    Program().analysis.bounceSlopes.assign(static_cast<size_t>(count), 0.0);
+    host.Session().bounceSlopes.assign(static_cast<size_t>(count), 0.0);
     SlidingWindowSlope(v, count - Program().acquisition.sampleCount, step, halfWidth, SecondsPerSample(),
-                       Program().analysis.bounceSlopes);
+                       host.Session().bounceSlopes);
     Program().acquisition.channelSensor[1] = kProcessedSensor;
 }
 
@@ -236,15 +235,15 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     const bool chained = analysisState == 2;
     const int sourceRow = chained ? 2 : 1;
     const std::vector<int16_t>& source =
-        chained ? (Program().analysis.diffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2))
+        chained ? (host.Session().diffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2))
                 : ChannelBuffer(document, 1);
     const WorkArray v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
     const int first = count - Program().acquisition.sampleCount;
     WorkArray d(static_cast<size_t>(count), 0.0);
     SlidingWindowSlope(v, first, step, halfWidth, dt, d);
     const int kind = SensorKind(SensorOfRow(sourceRow));
-    if (Program().analysis.bouncingMotion && (kind == 13 || kind == 16))
-        CorrectBounces(Program().analysis.bounceSlopes, v, first, !chained, dt, d);
+    if (host.Session().bouncingMotion && (kind == 13 || kind == 16))
+        CorrectBounces(host.Session().bounceSlopes, v, first, !chained, dt, d);
     const ValueRange range = RecentRange(d, Program().acquisition.sampleCount);
     if (!Finite(range)) {
         ShowRefusal("Data Analysis - Differentiation", kTooLarge);
@@ -268,7 +267,7 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     Program().painters.channelSliderPos[1] = 0;
     ShowProcessed(host);
     host.BestYScaleForDataComparison();
-    Program().analysis.diffSourceIsCopy = 1;
+    host.Session().diffSourceIsCopy = 1;
 }
 
 namespace {
@@ -283,7 +282,7 @@ bool CanDifferentiate(AnalysisHost& host) {
 // then the window of the source channel.
 void DifferentiateAnalysedData(DocumentData& document, AnalysisHost& host, bool slowVarying) {
     if (!CanDifferentiate(host)) return;
-    Program().analysis.keepDiffSource = 1;
+    host.Session().keepDiffSource = 1;
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
     Program().acquisition.channelSensor[1] = kProcessedSensor;
@@ -297,10 +296,10 @@ void DifferentiateAnalysedData(DocumentData& document, AnalysisHost& host, bool 
     const int sourceRow = state == 2 ? 2 : 1;
     const SlopeWindow window =
         ChooseSlopeWindow(Program().acquisition.channelSmoothing[static_cast<size_t>(sourceRow - 1)] == 1,
-                          SensorKind(SensorOfRow(sourceRow)), Program().analysis.bouncingMotion != 0, slowVarying,
+                          SensorKind(SensorOfRow(sourceRow)), host.Session().bouncingMotion != 0, slowVarying,
                           Program().document.blockSamples);
     // Every bouncing-motion run takes the slopes of the data it corrects.
-    if (Program().analysis.bouncingMotion) FitSlopeWindow(document, host, Program().document.blockSamples / 10, 1);
+    if (host.Session().bouncingMotion) FitSlopeWindow(document, host, Program().document.blockSamples / 10, 1);
     DifferentiateChannel(document, host, window.step, window.halfWidth, state);
 }
 
@@ -331,9 +330,9 @@ void OnDifferentiationSlowVaryingRate(DocumentData& document, AnalysisHost& host
 }
 
 void OnDifferentiationBouncingMotion(DocumentData& document, AnalysisHost& host) {
-    Program().analysis.bouncingMotion = 1;
+    host.Session().bouncingMotion = 1;
     OnDifferentiation(document, host);
-    Program().analysis.bouncingMotion = 0;
+    host.Session().bouncingMotion = 0;
 }
 
 void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {

@@ -8,7 +8,6 @@
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
-#include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
@@ -158,10 +157,10 @@ void ShowRefusal(const std::string& caption, const std::string& message) {
 }
 
 int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
-    if (Program().analysis.keepDiffSource == 1)
-        Program().analysis.keepDiffSource = 0;
+    if (host.Session().keepDiffSource == 1)
+        host.Session().keepDiffSource = 0;
     else
-        Program().analysis.diffSourceIsCopy = 0;
+        host.Session().diffSourceIsCopy = 0;
     if (Program().acquisition.loggerOscMode != 0) {
         platform::MessageBox("Data Analysis is currently not available in Oscilloscope mode", "Vantiro",
                              platform::MB_OK);
@@ -195,7 +194,7 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
     if (channel < 1 || channel > 6) return 0;
     Program().acquisition.analysisMode = channel;
 
-    for (size_t c = 0; c < 5; ++c) Program().analysis.savedChannelSensors[c] = Program().acquisition.channelSensor[c];
+    for (size_t c = 0; c < 5; ++c) host.Session().savedChannelSensors[c] = Program().acquisition.channelSensor[c];
     Program().acquisition.channelSensor[0] = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     if (channel >= 2) {
         Program().painters.channelSliderPos[0] = Program().painters.channelSliderPos[static_cast<size_t>(channel - 1)];

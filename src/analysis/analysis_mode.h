@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_session.h"
 #include "analysis/work_memory.h"
 #include "state/command_ids.h"
 #include "state/view_hosts.h"
@@ -23,6 +24,8 @@ inline constexpr const char* kNotEnoughData = "Your data cannot be processed.\n 
 class AnalysisHost : public RepaintHost, public ScaleControlsHost {
 public:
     virtual ~AnalysisHost() = default;
+    // The session the commands run in.
+    virtual AnalysisSession& Session() = 0;
     // Samples behind the whole screen for the current input.
     virtual int DisplaySampleCount() = 0;
     virtual void MakeInstallFolderCurrent() = 0;

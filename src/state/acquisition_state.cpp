@@ -398,11 +398,11 @@ std::string GetChannelName(int channel) {
     switch (channel) {
         case 1:
             switch (Program().acquisition.inputType) {
-                case 0: name = Program().texts.viewCaptions[kCaptionSoundSensor]; break;
-                case 1: name = Program().texts.viewCaptions[kCaptionInducedEmf]; break;
-                case 4: name = Program().texts.viewCaptions[kCaptionStethoscope]; break;
-                case 10: name = Program().texts.viewCaptions[kCaptionLineInput]; break;
-                case 11: name = Program().texts.viewCaptions[kCaptionGeneratorDirect]; break;
+                case 0: name = ViewCaptionText(kCaptionSoundSensor); break;
+                case 1: name = ViewCaptionText(kCaptionInducedEmf); break;
+                case 4: name = ViewCaptionText(kCaptionStethoscope); break;
+                case 10: name = ViewCaptionText(kCaptionLineInput); break;
+                case 11: name = ViewCaptionText(kCaptionGeneratorDirect); break;
                 case 30: name = sensorName(1); break;
                 default: break;
             }
@@ -412,8 +412,8 @@ std::string GetChannelName(int channel) {
                 name = sensorName(2);
             } else {
                 switch (Program().acquisition.inputType) {
-                    case 10: name = Program().texts.viewCaptions[kCaptionLineInput]; break;
-                    case 11: name = Program().texts.viewCaptions[kCaptionGeneratorDirect]; break;
+                    case 10: name = ViewCaptionText(kCaptionLineInput); break;
+                    case 11: name = ViewCaptionText(kCaptionGeneratorDirect); break;
                     case 30: name = sensorName(2); break;
                     default: break;
                 }

@@ -30,7 +30,7 @@ private:
 };
 extern LoggerFlagBlock g_LoggerFlags;
 
-// AcquisitionState: replaces g_InputType, g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_DropCounterEnabled, g_GainTuningLimit, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
+// AcquisitionState: replaces g_InputType, g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_DropCounterEnabled, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
 struct AcquisitionState {
     int inputType = 0;      // 0 sound sensor ... 30 USB logger or sensor box
     int loggerVariant = 5;  // build variant; never changed at run time
@@ -52,7 +52,6 @@ struct AcquisitionState {
     std::array<int, 3> generatorWaveform{0, 0, 0};    // 0 sine
     int waveformMode = 1;                             // the waveform generator (not the harmonics generator) is active
     int dropCounterEnabled = 1;
-    int gainTuningLimit = 70;              // used by the gain-tuning commands
     int inputSetupRate = 24000;            // copy of the sampling rate used by the input set-up commands
     int loggerOscMode = 0;                 // the form's "Osc" check box chose the logger oscilloscope mode
     int sampleCount = 0;                   // valid samples at the end of the channel buffers

@@ -6,20 +6,15 @@
 struct WaveBuffer;
 
 
-// BufferCycleState: replaces g_CaptureHeader, g_BoxControlMode, g_RefreshCounter, g_RunFirstBuffer, g_RepaintPending, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_OutputBuffersAfterFade, g_GeneratorOutputOpen, g_GeneratorBurstPhase, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_BlockAveragingRestart, g_BlockAveragingPrevMean, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
+// BufferCycleState: replaces g_CaptureHeader, g_RepaintPending, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_GeneratorOutputOpen, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
 struct BufferCycleState {
     // Capture and output buffers of the cycle.
     WaveBuffer* captureHeader = nullptr;  // header of the capture buffer being processed; kept between messages
-    int boxControlMode = 0;               // 0, 2: re-queue before processing; 1: after; other: never
-    int refreshCounter = 0;               // counter of the Low refresh rate
-    int runFirstBuffer = 0;               // set by the run start, cleared after the first buffer
     int repaintPending = 0;               // a repaint is owed; the poll timer serves it
     int loggerSetupBusy = 0;              // re-entry guard of the logger channel set-up (0x81D2)
     int soundPlaybackActive = 0;          // a captured channel is being played through the soundcard
     int generatorFadeOutPending = 0;      // the next returned output buffer gets the fade-out ramp
-    int outputBuffersAfterFade = 0;       // output buffers returned since the fade-out buffer
     int generatorOutputOpen = 0;          // the generator's output device is open
-    int generatorBurstPhase = 0;          // burst phase read by the generator refill
     // Display step of the sensor box and logger blocks.
     int decimationCounter = 9999;  // blocks since the last 1-sample step; 9999 at load
     // Readings of channels 1 to 5 (index 0 to 4) in physical units; six sub-readings per block.
@@ -37,9 +32,7 @@ struct BufferCycleState {
     int equalizationOn = 0;       // "Sensors Equalization"
     int equalizationStarted = 0;  // the offsets of the current equalization were taken
     std::array<double, 5> equalizationOffset{};
-    std::array<int, 4> invertChannel{};  // "Invert Sensors' Readings", channels 1 to 4
-    std::array<int, 5> blockAveragingRestart{};
-    std::array<double, 5> blockAveragingPrevMean{};
+    std::array<int, 4> invertChannel{};       // "Invert Sensors' Readings", channels 1 to 4
     int photogateTiming = 0;                  // photogate kinematics timing is on
     std::array<int, 5> manualKeyedChannel{};  // channels whose manual readings are typed in
     // Calibration step state (the calibration dialog sets it; the block processing takes the point).

@@ -10,18 +10,14 @@
 
 inline constexpr int kLoggerRateIndexCount = 17;
 
-// LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_BannerText, g_BlinkPhase, g_BlinkCount, g_InterfaceKind, g_CursorStep.
+// LoggerControlState: replaces g_SetupBeforeStart, g_FrameCountLimit, g_ScopeRestartPending, g_TimedRunActive, g_InterfaceKind, g_CursorStep.
 struct LoggerControlState {
     int setupBeforeStart = 0;                                  // the next re-arm sends the whole start sequence
     std::array<int, kLoggerRateIndexCount> frameCountLimit{};  // per rate index: where the store wraps the counter
     int scopeRestartPending = 0;  // "Osc" went off: the scope switch reloads the parked set-up
     int timedRunActive = 0;       // a logger run with auto-stop is under way (timer 27)
-    // The view's timers.
-    std::string bannerText{};  // the status banner drawn over the plot area
-    int blinkPhase = 0;        // phase of the blinking texts (timers 26 and 29)
-    int blinkCount = 0;        // ticks of timer 29's blank phase
-    int interfaceKind = 0;     // interface box of the older variants (1 = the LQ box)
-    int cursorStep = 0;        // steps of the playback cursor
+    int interfaceKind = 0;  // interface box of the older variants (1 = the LQ box)
+    int cursorStep = 0;     // steps of the playback cursor
     bool operator==(const LoggerControlState&) const = default;
 };
 

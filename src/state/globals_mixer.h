@@ -1,4 +1,4 @@
-// The soundcard mixer's saved states: the start-up copy, the settings copy a data file carries, the switch.
+// The soundcard mixer's saved states: the start-up copy and the settings copy a data file carries.
 #pragma once
 
 #include <array>
@@ -21,11 +21,10 @@ using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyR
 using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
 
 
-// MixerState: replaces g_MixerSettingsCopy, g_MixerStartupCopy, g_MixerSwitchState.
+// MixerState: replaces g_MixerSettingsCopy, g_MixerStartupCopy.
 struct MixerState {
     MixerSnapshot mixerSettingsCopy{};
     MixerStartupCopy mixerStartupCopy{};
-    int mixerSwitchState = 0;  // the [AdvCtl] switch as read at start-up: 1 on, 0 off
     bool operator==(const MixerState&) const = default;
 };
 

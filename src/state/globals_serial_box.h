@@ -4,13 +4,11 @@
 #include <cstdint>
 
 
-// SerialBoxState: replaces g_serialBoxFound, g_SerialBoxBase, g_SavedModemControl.
+// SerialBoxState: replaces g_serialBoxFound.
 struct SerialBoxState {
-    int serialBoxFound = 0;         // 1 once a probe found the box
-    int serialBoxBase = 0;          // the UART base it was found at
-    uint8_t savedModemControl = 0;  // the modem-control byte before the probe changed it
+    int serialBoxFound = 0;  // 1 once a probe found the box
     bool operator==(const SerialBoxState&) const = default;
 };
 
-// Restores the three values above to their load-time values.
+// Restores the value above to its load-time value.
 void RestoreSerialBoxGlobals();

@@ -2,20 +2,13 @@
 #pragma once
 
 
-// SoundInputState: replaces g_EmfFrequency, g_EmfValue, g_EmfFirstBlockDone, g_EmfBandFrequency, g_EmfAutoCentreCountdown, g_EmfAutoCentre, g_EmfCalibrationCounter, g_EmfPeakCarry, g_EmfPeakReadout, g_CameraInput, g_SwitchedToUsb.
+// SoundInputState: replaces g_EmfAutoCentre, g_EmfCalibrationCounter, g_CameraInput, g_SwitchedToUsb.
 struct SoundInputState {
     // E.M.F. demodulator (the induced E.M.F. sensor, input type 1). The signal flag is g_EmfSensorPresent
     // and the calibration request g_EmfCalibrationRunning (display/globals_painters.h); channel 1's zeroing
     // uses g_ZeroArmed, g_ZeroState, g_ZeroMeanCode and g_ZeroReading like the other inputs.
-    float emfFrequency = 0.0f;       // the smoothed tone frequency (Hz)
-    float emfValue = 0.0f;           // the smoothed demodulated value: the meter value
-    int emfFirstBlockDone = 0;       // 0 after a reset: the next block picks the band
-    double emfBandFrequency = 0.0;   // tone frequency counted on the first block after a reset (Hz)
-    int emfAutoCentreCountdown = 0;  // 0 after a reset; 2 once a block without signal was seen
-    int emfAutoCentre = 1;           // agt.ini's switch: re-centre on the first block with signal
-    int emfCalibrationCounter = 0;   // blocks since the calibration request; the request ends at 1
-    double emfPeakCarry = 0.0;       // the later extreme of the previous block (display mode 30)
-    double emfPeakReadout = 0.0;     // the dial gauges' peak readout of the last block, in full scales
+    int emfAutoCentre = 1;          // agt.ini's switch: re-centre on the first block with signal
+    int emfCalibrationCounter = 0;  // blocks since the calibration request; the request ends at 1
     // Input sources.
     int cameraInput = 0;    // the camera-input flag of the input resets
     int switchedToUsb = 0;  // a USB-input command turned USB input on from a soundcard input

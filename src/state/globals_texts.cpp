@@ -21,8 +21,9 @@ const std::array<const char*, 19> g_DurationLabels = {
     "1 sec",   "2 secs", "5 secs",  "10 secs", "30 secs",  "1 min", "2 mins", "5 mins", "10 mins", "20 mins",
     "30 mins", "1 hour", "2 hours", "5 hours", "10 hours", "1 day", "2 days", "5 days", "10 days"};
 
-void AssignViewCaptions() {
-    Program().texts.viewCaptions = {
+const char* ViewCaptionText(ViewCaption caption) {
+    // g_ViewCaptions: fixed texts, so a table of constants.
+    static constexpr std::array<const char*, kViewCaptionCount> kViewCaptions = {
         "Scope",
         "Channel",
         "Dual Channel Overlap",
@@ -63,6 +64,7 @@ void AssignViewCaptions() {
         "Exit Data Analysis Mode",
         "Data Analysis",
         "(Original Only)"};
+    return caption >= 0 && caption < kViewCaptionCount ? kViewCaptions[static_cast<size_t>(caption)] : "";
 }
 
 void RestoreTextGlobals() { Program().texts = TextState{}; }

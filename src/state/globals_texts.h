@@ -29,7 +29,7 @@ std::string& StatisticsLine(int line);
 extern const std::array<const char*, 19> g_TimeUnitLabels;  // "ms", "s", "min"
 extern const std::array<const char*, 19> g_DurationLabels;  // "1 sec" ... "10 days"
 
-// Caption texts that the view's set-up assigns (the painters, menus and analysis commands read them).
+// Caption texts of the views and inputs.
 enum ViewCaption {
     kCaptionScope,
     kCaptionChannel,
@@ -70,10 +70,10 @@ enum ViewCaption {
     kCaptionOriginalOnly,
     kViewCaptionCount
 };
-// Assigns the caption texts (the first step of the view's set-up).
-void AssignViewCaptions();
+// The text of a caption; empty for an index out of the table.
+const char* ViewCaptionText(ViewCaption caption);
 
-// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_StatisticsTexts, g_ViewCaptions.
+// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_StatisticsTexts.
 struct TextState {
     std::array<std::string, 21> experimentTitles{};  // user experiments 1 to 20 (entry 0 unused)
     std::array<GraphComment, 10> graphComments{};
@@ -88,7 +88,6 @@ struct TextState {
     // The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
     // the seven lines drawn on the plot while the statistics are shown.
     std::array<std::string, 9> statisticsTexts{};
-    std::array<std::string, kViewCaptionCount> viewCaptions{};
     bool operator==(const TextState&) const = default;
 };
 

@@ -4,14 +4,12 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/program_state.h"
 
 void RestoreLoadTimeGlobals() {
     Program() = ProgramState{};
-    // The thread-shared flags stand outside the program state; these four restores also reset them.
+    // The thread-shared flags stand outside the program state; these restores also reset them.
     RestoreAcquisitionGlobals();
     RestoreLoggerControlGlobals();
     RestoreLoggerServiceGlobals();
-    RestoreLoggerStreamGlobals();
 }

@@ -3,7 +3,6 @@
 
 #include "state/globals_acquisition.h"
 #include "state/globals_alarms.h"
-#include "state/globals_analysis.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
@@ -14,7 +13,6 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_mixer.h"
 #include "state/globals_mouse.h"
 #include "state/globals_own_sensors.h"
@@ -34,7 +32,6 @@ struct ProgramState {
     DisplayState display;
     AcquisitionState acquisition;
     AlarmState alarms;
-    AnalysisState analysis;
     BufferCycleState bufferCycle;
     CalibrationState calibration;
     ChannelCalibrationState channelCalibration;
@@ -43,7 +40,6 @@ struct ProgramState {
     GainTuningState gainTuning;
     LoggerControlState loggerControl;
     LoggerServiceState loggerServices;
-    LoggerStreamState loggerStream;
     MixerState mixer;
     GraphInteractionState interaction;
     OwnSensorState ownSensors;

@@ -59,7 +59,7 @@ protected:
 
     // One soundcard block with its high and low value, then the repaint that follows it.
     void Block(double high, double low) {
-        CheckAlarms(high, low, m_host);
+        CheckAlarms(m_monitor, high, low, m_host);
         Paint();
     }
     void Paint() {
@@ -70,6 +70,7 @@ protected:
         ClearShownAlarms(painter.Result().highAlarmShown, painter.Result().lowAlarmShown);
     }
 
+    AlarmMonitor m_monitor;
     FakeAlarmHost m_host;
     testing_support::RecordingDc m_dc;
     ScopeFonts m_fonts = MakeScopeFonts(1024);
@@ -89,11 +90,11 @@ TEST_F(AlarmMonitorTest, AValueAtTheThresholdFiresNeither) {
 TEST_F(AlarmMonitorTest, WithoutRepeatTheAlarmEndsOnceTheValueIsBack) {
     Program().alarms.alarmLowEnabled = 0;
     Block(900, 500);
-    EXPECT_EQ(Program().alarms.alarmHighStage, 1);
+    EXPECT_EQ(m_monitor.highStage, 1);
     EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm"}));
     EXPECT_EQ(Program().painters.alarmHighActive, 0) << "the painter showed it and ended it";
     Block(500, 500);
-    EXPECT_EQ(Program().alarms.alarmHighStage, 0);
+    EXPECT_EQ(m_monitor.highStage, 0);
     EXPECT_EQ(m_host.flags.back(), "-high.alm");
     EXPECT_EQ(m_host.played.size(), 1u);
 }
@@ -104,12 +105,12 @@ TEST_F(AlarmMonitorTest, WithRepeatTheAlarmSoundsOnUntilTheScopeSwitches) {
     Block(900, 500);
     for (int i = 0; i < 3; ++i) Block(500, 500);
     EXPECT_EQ(Program().painters.alarmHighActive, 1);
-    EXPECT_EQ(Program().alarms.alarmHighStage, 2);
+    EXPECT_EQ(m_monitor.highStage, 2);
     EXPECT_EQ(m_host.played.size(), 4u);
     EXPECT_EQ(m_host.flags, (std::vector<std::string>(4, "+high.alm")));
     // A one-sound list with repeat marks every pass, which is every block.
     EXPECT_EQ(m_host.logs.size(), 4u);
-    ResetAlarmRunState(true);
+    ResetAlarmRunState(m_monitor, true);
     Block(500, 500);
     EXPECT_EQ(Program().painters.alarmHighActive, 0);
     EXPECT_EQ(m_host.played.size(), 4u);
@@ -119,7 +120,7 @@ TEST_F(AlarmMonitorTest, ThreeSoundsLogOncePerSoundOrOncePerPass) {
     Program().alarms.alarmLowEnabled = 0;
     Program().texts.alarmHighSounds = {"bell", "siren", "gong"};
     for (int repeat : {0, 1}) {
-        ResetAlarmRunState(true);
+        ResetAlarmRunState(m_monitor, true);
         Program().painters.alarmHighRepeat = repeat;
         m_host = FakeAlarmHost();
         for (int i = 0; i < 6; ++i) Block(900, 500);
@@ -136,10 +137,10 @@ TEST_F(AlarmMonitorTest, AFailedStartLeavesIndexFlagAndLog) {
     Program().texts.alarmHighSounds = {"bell", "siren"};
     m_host.soundsStart = false;
     Block(900, 500);
-    EXPECT_EQ(Program().alarms.alarmHighSoundIndex, 0);
+    EXPECT_EQ(m_monitor.highSoundIndex, 0);
     EXPECT_TRUE(m_host.flags.empty());
     EXPECT_TRUE(m_host.logs.empty());
-    EXPECT_EQ(Program().alarms.alarmHighStage, 1) << "the alarm still counts as active";
+    EXPECT_EQ(m_monitor.highStage, 1) << "the alarm still counts as active";
     // A name that would leave the program folder plays nothing.
     m_host.soundsStart = true;
     Program().texts.alarmHighSounds = {"../bell"};
@@ -155,7 +156,7 @@ TEST_F(AlarmMonitorTest, AnEmptyListOrNameIsASilentSoundThatStarts) {
     EXPECT_EQ(m_host.played, (std::vector<std::string>{""})) << "the empty name silences the sound";
     EXPECT_EQ(m_host.flags, (std::vector<std::string>{"+high.alm", "+low.alm"}));
     EXPECT_EQ(m_host.logs.size(), 2u);
-    EXPECT_EQ(Program().alarms.alarmHighSoundIndex, 0);
+    EXPECT_EQ(m_monitor.highSoundIndex, 0);
 }
 
 TEST_F(AlarmMonitorTest, LoggerBlocksTestTheirExtremeCodes) {
@@ -174,21 +175,22 @@ TEST_F(AlarmMonitorTest, LoggerBlocksTestTheirExtremeCodes) {
     };
     for (const auto& c : cases) {
         Program().acquisition.channelScale[0] = c.scale;
-        const AlarmBlockValues values = LoggerAlarmValues(block, c.scale, 1000, 42, HighAlarm(), LowAlarm());
+        const AlarmBlockValues values =
+            LoggerAlarmValues(block, c.scale, 1000, 42, HighAlarm(m_monitor), LowAlarm(m_monitor));
         EXPECT_DOUBLE_EQ(values.high, c.high) << c.name;
         EXPECT_DOUBLE_EQ(values.low, c.low) << c.name;
     }
     // Only while an alarm is enabled.
     Program().acquisition.channelScale[0] = 10;
     Program().alarms.alarmHighEnabled = Program().alarms.alarmLowEnabled = 0;
-    CheckLoggerAlarms(block, m_host);
-    EXPECT_EQ(Program().alarms.alarmHighValue, 0);
+    CheckLoggerAlarms(m_monitor, block, m_host);
+    EXPECT_EQ(m_monitor.highValue, 0);
     Program().alarms.alarmHighEnabled = 1;
-    CheckLoggerAlarms(block, m_host);
-    EXPECT_EQ(Program().alarms.alarmHighValue, 800);
+    CheckLoggerAlarms(m_monitor, block, m_host);
+    EXPECT_EQ(m_monitor.highValue, 800);
     EXPECT_TRUE(m_host.logs.empty()) << "800 is not above 800";
     Program().alarms.alarmHighThreshold = 799;
-    CheckLoggerAlarms(block, m_host);
+    CheckLoggerAlarms(m_monitor, block, m_host);
     EXPECT_EQ(m_host.logs, (std::vector<std::string>{"alarm_high.log 800 799"}));
 }
 
@@ -196,15 +198,15 @@ TEST_F(AlarmMonitorTest, TheFirstBlockAfterFiringTracksTheNewestCodes) {
     // Threshold code 10 x 800 + 0 = 8000: while the running value is above it, it follows the codes.
     Program().alarms.alarmHighThreshold = 800;
     const std::vector<int16_t> block = {9000, 9500, 7000, 6000, 7500};
-    const AlarmBlockValues quiet = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
+    const AlarmBlockValues quiet = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_monitor), LowAlarm(m_monitor));
     EXPECT_DOUBLE_EQ(quiet.high, 950);
-    Program().alarms.alarmHighStage = 1;
-    const AlarmBlockValues tracking = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(), LowAlarm());
+    m_monitor.highStage = 1;
+    const AlarmBlockValues tracking = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_monitor), LowAlarm(m_monitor));
     EXPECT_DOUBLE_EQ(tracking.high, 750) << "the peak before the fall is forgotten";
     // The low side mirrors it: below the threshold code 10 x 100 = 1000 it follows the codes.
-    Program().alarms.alarmLowStage = 1;
+    m_monitor.lowStage = 1;
     const std::vector<int16_t> low = {500, 200, 1500, 3000, 2500};
-    EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(), LowAlarm()).low, 150);
+    EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(m_monitor), LowAlarm(m_monitor)).low, 150);
 }
 
 }  // namespace

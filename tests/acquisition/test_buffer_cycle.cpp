@@ -12,7 +12,6 @@
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
-#include "state/globals_logger_stream.h"
 #include "state/logger_handover.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
@@ -95,7 +94,6 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
-        RestoreLoggerStreamGlobals();
         Program().files.refreshHigh = 1;
         Program().acquisition.inputType = 0;
         Program().document.blockSamples = 100;
@@ -104,7 +102,6 @@ protected:
     void TearDown() override {
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
-        RestoreLoggerStreamGlobals();
     }
     const WaveBuffer* Header(int i) const { return &document.m_WaveInBuffers[static_cast<size_t>(i)]; }
     void Capture(int header) { cycle.HandleMessage(kMessageInputData, Header(header)); }
@@ -112,7 +109,8 @@ protected:
     DocumentData document;
     RecordingCycleHost host{document};
     LoggerHandover handover;
-    BufferCycle cycle{document, host, handover};
+    BufferCycleCounters counters;
+    BufferCycle cycle{document, host, handover, counters};
 };
 
 TEST_F(BufferCycleTest, SoundcardBufferRunsTheStepsInOrder) {
@@ -137,7 +135,7 @@ TEST_F(BufferCycleTest, RequeueComesBeforeOrAfterProcessingOrNeverByBoxControlMo
     };
     for (const Case& c : cases) {
         host.log.clear();
-        Program().bufferCycle.boxControlMode = c.mode;
+        counters.boxControlMode = c.mode;
         Capture(0);
         std::vector<std::string> seen;
         for (const std::string& entry : host.log) {
@@ -195,7 +193,7 @@ TEST_F(BufferCycleTest, PerInputExtras) {
         {30, {"logger block"}},
         {20, {}},
     };
-    Program().bufferCycle.boxControlMode = 3;
+    counters.boxControlMode = 3;
     for (const Case& c : cases) {
         host.log.clear();
         Program().acquisition.inputType = c.inputType;
@@ -226,7 +224,7 @@ TEST_F(BufferCycleTest, DeviceFailureStopsTheCaptureBeforeTheBoxIsShown) {
         host.boxes = &boxes;
         host.log.clear();
         document.m_CaptureRunning = 1;
-        Program().bufferCycle.boxControlMode = c.mode;
+        counters.boxControlMode = c.mode;
         host.prepareError = c.prepareFails ? "Device busy" : "";
         host.queueError = c.prepareFails ? "" : "Device busy";
         Capture(0);
@@ -292,7 +290,7 @@ TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
     Program().quickSettings.refreshLowDivider = 5;
     for (int i = 0; i < 3; ++i) Capture(0);
     // A new run sets the first-buffer flag but leaves the counter.
-    Program().bufferCycle.runFirstBuffer = 1;
+    counters.runFirstBuffer = 1;
     std::vector<int> painted;
     for (int i = 0; i < 7; ++i) {
         host.log.clear();
@@ -300,7 +298,25 @@ TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
         if (host.Count("paint") == 1) painted.push_back(i);
     }
     EXPECT_EQ(painted, (std::vector<int>{4}));
-    EXPECT_EQ(Program().bufferCycle.runFirstBuffer, 0);
+    EXPECT_EQ(counters.runFirstBuffer, 0);
+}
+
+TEST_F(BufferCycleTest, LowRefreshCounterRunsOnIntoTheCycleOfANewDocument) {
+    Program().files.refreshHigh = 0;
+    Program().quickSettings.refreshLowDivider = 5;
+    for (int i = 0; i < 3; ++i) Capture(0);
+    // The view makes a new cycle for a new document over the counters it keeps.
+    DocumentData next;
+    next.m_CaptureRunning = 1;
+    RecordingCycleHost nextHost{next};
+    BufferCycle nextCycle{next, nextHost, handover, counters};
+    std::vector<int> painted;
+    for (int i = 0; i < 7; ++i) {
+        nextHost.log.clear();
+        nextCycle.HandleMessage(kMessageInputData, &next.m_WaveInBuffers[0]);
+        if (nextHost.Count("paint") == 1) painted.push_back(i);
+    }
+    EXPECT_EQ(painted, (std::vector<int>{4}));
 }
 
 TEST_F(BufferCycleTest, SecondLoggerSetupRequestWhileTheFirstIsOpenIsIgnored) {
@@ -336,13 +352,13 @@ TEST_F(OutputBufferTest, RunningGeneratorRefillsTheReturnedBufferAndSetsTheBurst
     host.generatorRunning = true;
     Program().acquisition.generatorWaveform[1] = 1;
     Played(1);
-    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 0);
+    EXPECT_EQ(counters.generatorBurstPhase, 0);
     Played(0);
-    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 1);
+    EXPECT_EQ(counters.generatorBurstPhase, 1);
     WaveBuffer stranger;
     cycle.HandleMessage(kMessageOutputDone, &stranger);
     EXPECT_EQ(host.log, (std::vector<std::string>{"refill 1", "refill 0", "refill 0"}));
-    EXPECT_EQ(Program().bufferCycle.generatorBurstPhase, 1);
+    EXPECT_EQ(counters.generatorBurstPhase, 1);
 }
 
 TEST_F(OutputBufferTest, FadeOutRampThenTheDeviceClosesOnTheSecondBufferAfterIt) {

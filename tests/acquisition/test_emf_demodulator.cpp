@@ -78,12 +78,12 @@ protected:
         doc.m_DemodCentre = 6258.0;
         doc.m_DemodSlope = -2438.0;
         doc.m_ChannelData[0].assign(2 * kBlock, 0);
-        ResetEmfDemodulator();
+        ResetEmfDemodulator(emf);
     }
 
     // Runs blocks of one tone; returns the channel's newest block after the last.
     std::vector<int16_t> Run(double frequency, int blocks, int length = kBlock) {
-        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(tone.Next(frequency, length), kRate, doc, host);
+        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(emf, tone.Next(frequency, length), kRate, doc, host);
         const auto& channel = doc.m_ChannelData[0];
         const long count = std::min(static_cast<long>(length), static_cast<long>(channel.size()));
         return std::vector<int16_t>(channel.end() - count, channel.end());
@@ -94,6 +94,7 @@ protected:
                static_cast<double>(samples.size() - from);
     }
 
+    EmfDemodulator emf;
     DocumentData doc;
     RecordingEmfHost host;
     ToneSource tone;
@@ -104,8 +105,8 @@ protected:
 TEST_F(EmfDemodulatorTest, ToneAtTheCentreGivesZero) {
     const std::vector<int16_t> samples = Run(6258.0, 3);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 0, 40) << "sample " << i;
-    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 1e-3);
+    EXPECT_NEAR(emf.frequency, 6258.0, 3.0);
+    EXPECT_NEAR(emf.value, 0.0, 1e-3);
     EXPECT_EQ(Program().painters.emfSensorPresent, 1);
 }
 
@@ -114,9 +115,9 @@ TEST_F(EmfDemodulatorTest, ToneOneSlopeBelowTheCentreGivesHalfScale) {
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 3);
     EXPECT_NEAR(Mean(samples, 0), 16383.0, 40.0);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 16383, 120) << "sample " << i;
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.5, 0.005);
-    EXPECT_NEAR(Program().files.meterValues[0][0], Program().soundInput.emfValue, 1e-6);
-    EXPECT_NEAR(Program().files.meterValues[1][0], Program().soundInput.emfValue, 1e-6);
+    EXPECT_NEAR(emf.value, 0.5, 0.005);
+    EXPECT_NEAR(Program().files.meterValues[0][0], emf.value, 1e-6);
+    EXPECT_NEAR(Program().files.meterValues[1][0], emf.value, 1e-6);
 }
 
 TEST_F(EmfDemodulatorTest, ValuesBeyondOneSlopeAreLimitedToHalfScale) {
@@ -135,27 +136,27 @@ TEST_F(EmfDemodulatorTest, JumpsAboveOneHundredHertzAreTakenAtOnceSmallChangesAr
     // Short blocks (10 ms), so the 0.2 % per sample smoothing cannot settle within one block.
     const int length = 441;
     Run(6258.0, 20, length);
-    ASSERT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
+    ASSERT_NEAR(emf.frequency, 6258.0, 3.0);
 
     // 50 Hz and 0.3 away from the steady tone: both close in by 0.2 % per sample.
-    Program().soundInput.emfFrequency = 6308.0f;
-    Program().soundInput.emfValue = 0.3f;
+    emf.frequency = 6308.0f;
+    emf.value = 0.3f;
     Run(6258.0, 1, length);
     const double remaining = std::pow(0.998, length);
-    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0 + 50.0 * remaining, 3.0);
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.3 * remaining, 0.003);
+    EXPECT_NEAR(emf.frequency, 6258.0 + 50.0 * remaining, 3.0);
+    EXPECT_NEAR(emf.value, 0.3 * remaining, 0.003);
 
     // 500 Hz away: the first sample takes the measured tone and value as they are.
-    Program().soundInput.emfFrequency = 6758.0f;
-    Program().soundInput.emfValue = 0.3f;
+    emf.frequency = 6758.0f;
+    emf.value = 0.3f;
     Run(6258.0, 1, length);
-    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 3.0);
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 0.002);
+    EXPECT_NEAR(emf.frequency, 6258.0, 3.0);
+    EXPECT_NEAR(emf.value, 0.0, 0.002);
 }
 
 TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
     Run(12000.0, 1);
-    EXPECT_GT(Program().soundInput.emfBandFrequency, 9000.0);
+    EXPECT_GT(emf.bandFrequency, 9000.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 12437.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, 2860.51);
     EXPECT_EQ(doc.m_WorkArea.stages[0].length, 45);
@@ -163,11 +164,11 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
 
     // The high band's window measures its tones from the next block on.
     const std::vector<int16_t> samples = Run(12437.0, 3);
-    EXPECT_NEAR(Program().soundInput.emfFrequency, 12437.0, 10.0);
+    EXPECT_NEAR(emf.frequency, 12437.0, 10.0);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 0, 150) << "sample " << i;
 
     // After a reset a low tone brings the low band back.
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(emf);
     Run(5000.0, 1);
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 6258.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, -2438.0);
@@ -175,11 +176,11 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
 
     // Short blocks switching from the high band's short history to the low band's longer one.
     Run(12000.0, 1);
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(emf);
     Run(5000.0, 1, 100);
     EXPECT_EQ(doc.m_WorkArea.stages[0].length, 126);
     Run(6258.0, 40, 200);
-    EXPECT_NEAR(Program().soundInput.emfFrequency, 6258.0, 5.0);
+    EXPECT_NEAR(emf.frequency, 6258.0, 5.0);
 }
 
 TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
@@ -189,9 +190,9 @@ TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, -2438.0);
 
     // A run that starts without signal is not re-centred, neither then nor when the tone arrives.
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(emf);
     doc.m_DemodCentre = 6258.0;
-    ProcessEmfBlock(std::vector<int16_t>(kBlock, 0), kRate, doc, host);
+    ProcessEmfBlock(emf, std::vector<int16_t>(kBlock, 0), kRate, doc, host);
     EXPECT_EQ(Program().painters.emfSensorPresent, 0);
     Run(7000.0, 2);
     EXPECT_EQ(Program().painters.emfSensorPresent, 1);
@@ -270,9 +271,9 @@ TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
             stereo[2 * i] = left[i];
             stereo[2 * i + 1] = other[i];
         }
-        RunEmfCalibration(doc, stereo, kRate, host);
+        RunEmfCalibration(emf, doc, stereo, kRate, host);
     }
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.5, 0.005);
+    EXPECT_NEAR(emf.value, 0.5, 0.005);
     EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0), 16383.0,
                 40.0);
 }

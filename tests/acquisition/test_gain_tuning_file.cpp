@@ -34,6 +34,7 @@ protected:
         return text;
     }
 
+    GainFileCarried m_Carried;
     DocumentData m_Document;
 };
 
@@ -58,7 +59,7 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
         m_Document.m_DemodCentre = 6258;
         m_Document.m_DemodSlope = -2438;
         Write("agt.ini", FileWith(c.field, c.value));
-        ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+        ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
         const double actual = c.field == 1    ? Program().acquisition.acqSettings[12]
                               : c.field == 9  ? centre
                               : c.field == 10 ? slope
@@ -73,10 +74,10 @@ TEST_F(GainTuningFileTest, SwitchesAndCarriedValues) {
           "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
           "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
     Program().calibration.fixedDisplaySwitch = 0;
-    ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+    ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
     EXPECT_EQ(Program().soundInput.emfAutoCentre, 3);
-    EXPECT_EQ(Program().gainTuning.channelDriftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
-    EXPECT_EQ(Program().gainTuning.channelTuningValues, (std::array<int, 3>{7, -8, 9}));
+    EXPECT_EQ(m_Carried.driftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
+    EXPECT_EQ(m_Carried.tuningValues, (std::array<int, 3>{7, -8, 9}));
     EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
     EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
     EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
@@ -88,14 +89,14 @@ TEST_F(GainTuningFileTest, AnOlderFileWithoutTheMarkerEndsThere) {
     Program().calibration.systemFileSaveSwitch = 1;
     Write("agt.ini", "70\t71\t72\t70\t73\t70\t80\t80\t5000\t2000\t0\t80\t44\t44100\t1234\t1\t2\t3\t");
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+    ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Program().acquisition.acqSettings[13], 71);
     EXPECT_EQ(Program().acquisition.acqSettings[27], 44);
     for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], 44) << e;
     EXPECT_EQ(Program().acquisition.acqSettings[28], 11);
     EXPECT_EQ(Program().acquisition.acqSettings[29], 12);
-    EXPECT_EQ(Program().gainTuning.channelDriftConstants[0], 0.063644);
+    EXPECT_EQ(m_Carried.driftConstants[0], 0.063644);
     EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
 }
 
@@ -117,7 +118,7 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
         for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
         Write("agt.ini", c.text);
         testing_support::MessageBoxRecorder boxes;
-        ASSERT_EQ(LoadGainTuningSettings(m_Document), 1);
+        ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.text;
         EXPECT_NE(boxes.Boxes()[0].text.find("agt.ini"), std::string::npos);
         EXPECT_NE(boxes.Boxes()[0].text.find("field " + std::to_string(c.field) + "."), std::string::npos)
@@ -130,8 +131,8 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
     // The start-up rewrite leaves a clean file behind.
     Write("agt.ini", "61\t62\tabc\t");
     testing_support::MessageBoxRecorder boxes;
-    LoadGainTuningSettings(m_Document);
-    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    LoadGainTuningSettings(m_Carried, m_Document);
+    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
     const GainTuningFileRead again = ParseGainTuningFile(Read("agt.ini"));
     EXPECT_EQ(again.damagedField, 0);
     EXPECT_EQ(again.fieldsRead, 32);
@@ -140,7 +141,7 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
 
 TEST_F(GainTuningFileTest, AMissingFileChangesNothing) {
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(LoadGainTuningSettings(m_Document), 0);
+    EXPECT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 0);
     EXPECT_EQ(Program().acquisition.acqSettings[12], 50);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -153,7 +154,7 @@ TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
     Program().acquisition.acqSettings[12] = 120;
     Program().acquisition.acqSettings[13] = 80;
     Program().acquisition.acqSettings[14] = 90;
-    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
     EXPECT_EQ(Program().acquisition.acqSettings[24], 30);
     EXPECT_EQ(Program().acquisition.acqSettings[26], 20);
     EXPECT_EQ(Program().acquisition.acqSettings[27], 20);
@@ -171,28 +172,29 @@ TEST_F(GainTuningFileTest, ARoundTripKeepsEveryField) {
     m_Document.m_DemodCentre = 6000.5;
     m_Document.m_DemodSlope = -2100.25;
     Program().soundInput.emfAutoCentre = 1;
-    Program().gainTuning.channelDriftConstants = {0.5, -0.125, 0.0625};
-    Program().gainTuning.channelTuningValues = {3, 4, 5};
+    m_Carried.driftConstants = {0.5, -0.125, 0.0625};
+    m_Carried.tuningValues = {3, 4, 5};
     Program().calibration.systemFileSaveSwitch = 1;
     Program().gainTuning.serialBoxProbe = 2;
     Program().calibration.fixedDisplaySwitch = 1;
-    ASSERT_TRUE(SaveAutoGainParameters(m_Document));
+    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
     const auto levels = Program().acquisition.acqSettings;
     const std::string written = Read("agt.ini");
 
     RestoreLoadTimeGlobals();
     DocumentData loaded;
-    ASSERT_EQ(LoadGainTuningSettings(loaded), 1);
+    GainFileCarried loadedCarried;
+    ASSERT_EQ(LoadGainTuningSettings(loadedCarried, loaded), 1);
     for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], levels[e]) << e;
     EXPECT_EQ(loaded.m_DemodCentre, 6000.5);
     EXPECT_EQ(loaded.m_DemodSlope, -2100.25);
     EXPECT_EQ(Program().soundInput.emfAutoCentre, 1);
-    EXPECT_EQ(Program().gainTuning.channelDriftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
-    EXPECT_EQ(Program().gainTuning.channelTuningValues, (std::array<int, 3>{3, 4, 5}));
+    EXPECT_EQ(loadedCarried.driftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
+    EXPECT_EQ(loadedCarried.tuningValues, (std::array<int, 3>{3, 4, 5}));
     EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
     EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
     EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
-    ASSERT_TRUE(SaveAutoGainParameters(loaded));
+    ASSERT_TRUE(SaveAutoGainParameters(loadedCarried, loaded));
     EXPECT_EQ(Read("agt.ini"), written);
 }
 

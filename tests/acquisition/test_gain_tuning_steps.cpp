@@ -66,8 +66,9 @@ protected:
         std::vector<int16_t> block(kVoiceTuningBlock + 100, 0);
         block[block.size() - 1] = static_cast<int16_t>(-amplitude);
         block[0] = 32000;  // older than the newest block: not looked at
-        return RunGainTuningSteps(m_Host, block);
+        return RunGainTuningSteps(m_Run, m_Host, block);
     }
+    AutomaticTuningRun m_Run;
     FakeTuningHost m_Host;
 };
 
@@ -77,7 +78,7 @@ TEST_F(GainTuningStepsTest, NoTuningNoStepNoText) {
 }
 
 TEST_F(GainTuningStepsTest, AVoiceTuningWithASilentSensorFailsOnTheFirstBuffer) {
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::Voice));
     EXPECT_TRUE(m_Host.capture);
     EXPECT_FALSE(m_Host.generator);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 95);
@@ -93,7 +94,7 @@ TEST_F(GainTuningStepsTest, AVoiceTuningWithASilentSensorFailsOnTheFirstBuffer) 
 }
 
 TEST_F(GainTuningStepsTest, ALoudVoiceLowersTheLevelToZeroAndCompletesOnThe31stBuffer) {
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::Voice));
     for (int buffer = 1; buffer <= 30; ++buffer) {
         Step(20000);
         ASSERT_EQ(Program().gainTuning.voiceTuningActive, 1) << buffer;
@@ -110,7 +111,7 @@ TEST_F(GainTuningStepsTest, ALoudVoiceLowersTheLevelToZeroAndCompletesOnThe31stB
 }
 
 TEST_F(GainTuningStepsTest, AModerateVoiceKeepsItsLevel) {
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::Voice));
     for (int buffer = 1; buffer <= 31; ++buffer) Step(13106);
     EXPECT_EQ(Program().gainTuning.voiceTuningActive, 0);
     EXPECT_EQ(Program().acquisition.acqSettings[16], 95);
@@ -119,7 +120,7 @@ TEST_F(GainTuningStepsTest, AModerateVoiceKeepsItsLevel) {
 TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophoneThenTheWave) {
     Program().acquisition.acqSettings[20] = 60;
     Program().acquisition.acqSettings[18] = 65;
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::MidTone));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::MidTone));
     EXPECT_TRUE(m_Host.capture);
     EXPECT_TRUE(m_Host.generator);
     EXPECT_EQ(m_Host.levels["Record/Microphone"], 0);
@@ -151,7 +152,7 @@ TEST_F(GainTuningStepsTest, AToneThatNeverReachesItsAmplitudeRaisesTheMicrophone
 
 TEST_F(GainTuningStepsTest, AToneThatStaysSilentFailsOnceNothingCanBeRaised) {
     Program().acquisition.acqSettings[20] = 68;
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::LowTone));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::LowTone));
     Program().painters.statsPeakToPeak = 0.02f;
     int buffers = 0;
     while (Program().gainTuning.toneTuningActive && buffers < 100) {
@@ -173,7 +174,7 @@ TEST_F(GainTuningStepsTest, AToneThatStaysSilentFailsOnceNothingCanBeRaised) {
 TEST_F(GainTuningStepsTest, ALoudToneLowersTheWaveThenCompletesWithTheMicrophoneNeverBelowZero) {
     Program().acquisition.acqSettings[20] = 14;
     Program().acquisition.acqSettings[18] = 30;
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::HighTone));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::HighTone));
     Program().painters.statsPeakToPeak = 2.0f;
     Step(0);
     EXPECT_EQ(m_Host.levels["Playback/Wave"], 9);
@@ -187,7 +188,7 @@ TEST_F(GainTuningStepsTest, ALoudToneLowersTheWaveThenCompletesWithTheMicrophone
 }
 
 TEST_F(GainTuningStepsTest, ToneAboveTheTargetAfterRaisingTheMicrophoneEndsTwoBelow) {
-    ASSERT_TRUE(StartAutomaticGainTuning(m_Host, AutomaticTuning::LowTone));
+    ASSERT_TRUE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::LowTone));
     Program().painters.statsPeakToPeak = 0.5f;
     for (int buffer = 0; buffer < 8; ++buffer) Step(0);  // 40
     Program().painters.statsPeakToPeak = 1.6f;
@@ -200,8 +201,8 @@ TEST_F(GainTuningStepsTest, ToneAboveTheTargetAfterRaisingTheMicrophoneEndsTwoBe
 
 TEST_F(GainTuningStepsTest, NoMicrophoneLevelRefusesToStart) {
     m_Host.levels.erase("Record/Microphone");
-    EXPECT_FALSE(StartAutomaticGainTuning(m_Host, AutomaticTuning::Voice));
-    EXPECT_FALSE(StartAutomaticGainTuning(m_Host, AutomaticTuning::HighTone));
+    EXPECT_FALSE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::Voice));
+    EXPECT_FALSE(StartAutomaticGainTuning(m_Run, m_Host, AutomaticTuning::HighTone));
     EXPECT_EQ(m_Host.messages.size(), 2u);
     EXPECT_EQ(Program().gainTuning.voiceTuningActive + Program().gainTuning.toneTuningActive, 0);
     EXPECT_FALSE(m_Host.capture);

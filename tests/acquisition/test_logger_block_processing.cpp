@@ -20,7 +20,6 @@
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"
@@ -85,7 +84,6 @@ protected:
     static void RestoreAll() {
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
-        RestoreLoggerStreamGlobals();
         RestoreLoggerServiceGlobals();
     }
 
@@ -255,7 +253,7 @@ TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
     Program().document.blocksPerSample = 1;
     SetSensor(1, 10, -100, 100);
     Program().acquisition.channelSmoothing[0] = 1;
-    Program().bufferCycle.blockAveragingPrevMean[0] = 100;
+    boxState.blockAveragingPrevMean[0] = 100;
     SetBlock(1, 300);
     Run();
     EXPECT_EQ(document.m_ChannelData[0].back(), 300);

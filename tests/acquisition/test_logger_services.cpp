@@ -32,6 +32,7 @@ protected:
         RestoreFileStateGlobals();
         RestorePainterGlobals();
     }
+    LoggerSensorSet m_SensorSet;
 };
 
 TEST_F(LoggerServices, RawToPhysical) {
@@ -78,16 +79,16 @@ TEST_F(LoggerServices, SameVersionTwiceReloadsOnce) {
     RecordingVersionHost host;
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_TRUE(OnSensorSetVersion(host, 2, 1, 55, reloaded, done));
+    EXPECT_TRUE(OnSensorSetVersion(m_SensorSet, host, 2, 1, 55, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"paths 55", "list 55", "system 55", "autoid 55", "view 55"}));
     EXPECT_EQ(reloaded, 1);
-    EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 55);
+    EXPECT_EQ(m_SensorSet.activeVersion, 55);
     EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 55);
-    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 2);
+    EXPECT_EQ(m_SensorSet.lastReplyType, 2);
 
     host.calls.clear();
     host.viewSet = 0;
-    EXPECT_FALSE(OnSensorSetVersion(host, 2, 1, 55, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 2, 1, 55, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"view 55"}));
     EXPECT_EQ(reloaded, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -98,14 +99,14 @@ TEST_F(LoggerServices, UnknownVersionIsRefusedAndKeepsTheSet) {
         SCOPED_TRACE(version);
         testing_support::MessageBoxRecorder boxes;
         RecordingVersionHost host;
-        Program().loggerServices.activeSensorSetVersion = 52;
+        m_SensorSet.activeVersion = 52;
         Program().sensorFiles.sensorSetNumber = 52;
         uint8_t reloaded = 0;
         int done = 0;
-        EXPECT_FALSE(OnSensorSetVersion(host, 6, 1, version, reloaded, done));
+        EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 6, 1, version, reloaded, done));
         EXPECT_TRUE(host.calls.empty());
         EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 52);
-        EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 52);
+        EXPECT_EQ(m_SensorSet.activeVersion, 52);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "This KPX version (" + std::to_string(version) +
                                              ") is not supported, please contact your administrator");
@@ -118,13 +119,13 @@ TEST_F(LoggerServices, VersionZeroAndOtherTypesAreIgnored) {
     RecordingVersionHost host;
     uint8_t reloaded = 1;
     int done = 0;
-    EXPECT_FALSE(OnSensorSetVersion(host, 1, 1, 0, reloaded, done));
-    EXPECT_FALSE(OnSensorSetVersion(host, 4, 1, 55, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 1, 1, 0, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 4, 1, 55, reloaded, done));
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(boxes.Boxes().empty());
     // Each change of the reporting type clears the reloaded flag.
     EXPECT_EQ(reloaded, 0);
-    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 4);
+    EXPECT_EQ(m_SensorSet.lastReplyType, 4);
 }
 
 TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
@@ -132,16 +133,16 @@ TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
     host.viewSet = 55;
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_TRUE(OnSensorSetVersion(host, 99, 1, 57, reloaded, done));
+    EXPECT_TRUE(OnSensorSetVersion(m_SensorSet, host, 99, 1, 57, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"view 50", "paths 50", "post 0x468", "autoid 50", "system 50", "list 50"}));
     EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 50);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(Program().loggerServices.lastVersionReplyType, 99);
+    EXPECT_EQ(m_SensorSet.lastReplyType, 99);
 
     host.calls.clear();
-    EXPECT_FALSE(OnSensorSetVersion(host, 99, 1, 50, reloaded, done));  // reloaded already
-    EXPECT_FALSE(OnSensorSetVersion(host, 99, 0, 50, reloaded, done));  // done already
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 1, 50, reloaded, done));  // reloaded already
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 0, 50, reloaded, done));  // done already
     EXPECT_TRUE(host.calls.empty());
 }
 
@@ -150,7 +151,7 @@ TEST_F(LoggerServices, Type99WithoutTheFlagSelectsTheLoadList) {
     host.viewSet = 50;
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_FALSE(OnSensorSetVersion(host, 99, 0, 40, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 0, 40, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"select", "autoid 50", "system 50", "list 50"}));
     EXPECT_EQ(reloaded, 0);
     EXPECT_EQ(done, 0);

@@ -282,7 +282,7 @@ TEST(LoggerStreamStore, SlowSensorAtAFastRateBecomesTenRampsBetweenSegmentMedian
     EXPECT_EQ(half[99], 100);
     EXPECT_EQ(half[100], 101);  // 100 + (200 - 100) x 1 / 100
     EXPECT_EQ(half[999], 1000);
-    EXPECT_DOUBLE_EQ(Program().loggerStream.slowSensorPrevMedian[0], 1000.0);
+    EXPECT_DOUBLE_EQ(rig.stream.SlowSensorPrevMedian(1), 1000.0);
 
     // The next block starts its first ramp from the last median.
     rig.handover.drawnHalf = 1;

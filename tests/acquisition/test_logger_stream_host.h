@@ -12,7 +12,6 @@
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
 #include "acquisition/usb_driver_library.h"
-#include "state/globals_logger_stream.h"
 #include "state/logger_handover.h"
 #include "stream_reply_host.h"
 
@@ -73,7 +72,6 @@ struct StreamRig {
     // With a HID library of the test's choice; none: the real one, loaded by name.
     explicit StreamRig(std::unique_ptr<HidDriver> hidDriver)
         : link(hidDriver ? std::move(hidDriver) : MakeHidApiDriver(kHidLibrary)) {
-        RestoreLoggerStreamGlobals();
         link.AllocateBlockArrays();
         link.m_ReaderRunning = true;
     }
@@ -86,10 +84,7 @@ struct StreamRig {
     StreamReplyHost replyHost{stream};
     LoggerReplyParser parser{link.m_LinkState, link.m_ReceiveRing, replyHost};
 
-    ~StreamRig() {
-        link.m_ReaderRunning = false;
-        RestoreLoggerStreamGlobals();
-    }
+    ~StreamRig() { link.m_ReaderRunning = false; }
 
     // A logging run of channelCount channels in blocks of samplesPerBlock per channel, by default at rate
     // index 4 (1000 samples per second).

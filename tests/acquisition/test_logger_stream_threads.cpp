@@ -187,7 +187,8 @@ TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover
     LiveStream live(5, Path::Microchip);
     HalfReadingCycleHost host(live.rig);
     DocumentData document;
-    BufferCycle cycle(document, host, live.rig.handover);
+    BufferCycleCounters counters;
+    BufferCycle cycle(document, host, live.rig.handover, counters);
 
     // The user-interface thread: one cycle per block the reader posts.
     int handled = 0;

@@ -45,6 +45,7 @@ protected:
         static int count = 0;
         return "vantiro_card" + std::to_string(++count);
     }
+    int keptSwitch = 0;  // the [AdvCtl] switch as read
 };
 
 TEST_F(MixerAlsaTest, LevelsMutesAndTheRecordingSourceReachTheCard) {
@@ -110,11 +111,11 @@ TEST_F(MixerAlsaTest, TheAdvancedSwitchIsTurnedOffAtStartAndBackAtExit) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "jw.ini", std::ios::binary)
         << "[ON_RUN]\r\nHUMREMOV 0\r\n[AdvCtl]\r\nMicrophone %\r\nMic Boost %\r\n";
-    ApplyAdvancedMixerControls(2);
-    ApplyAdvancedMixerControls(0);
-    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
+    ApplyAdvancedMixerControls(keptSwitch, 2);
+    ApplyAdvancedMixerControls(keptSwitch, 0);
+    EXPECT_EQ(keptSwitch, 1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t0");
-    ApplyAdvancedMixerControls(1);
+    ApplyAdvancedMixerControls(keptSwitch, 1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t1");
 }
 

@@ -28,6 +28,7 @@ protected:
     }
 
     FakeMixerDevices m_Devices;
+    int keptSwitch = 0;  // the [AdvCtl] switch as read
 };
 
 TEST(MixerLevels, PercentToRawAndBackOnRangesThatStartAnywhere) {
@@ -170,9 +171,9 @@ TEST_F(MixerControlTest, NoCardOrNoFittingElementIsAPlainFailure) {
     EXPECT_EQ(MuteAllMixerSources(), 0);
     EXPECT_EQ(ClearMixerSourceSelections(), 0);
     EXPECT_EQ(SaveMixerVolumes(0), 0);
-    Program().mixer.mixerSwitchState = 1;
-    GetMixerSwitch(" Microphone", " Mic Boost");
-    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
+    keptSwitch = 1;
+    GetMixerSwitch(keptSwitch, " Microphone", " Mic Boost");
+    EXPECT_EQ(keptSwitch, 1);
     // A card without elements opens, and nothing fits.
     m_Devices.Add("default", {});
     EXPECT_EQ(GetMixerLineVolume("Record", "Volume"), 999);
@@ -334,26 +335,26 @@ TEST_F(MixerControlTest, TheAdvancedSwitchIsFoundByItsFirstNineLetters) {
                                                     {"AGC", {}, SwitchSide(true)},
                                                     {"Mute", {}, SwitchSide(false)}});
     // Read at start-up with the names as jw.ini gives them, a blank before each.
-    GetMixerSwitch(" Microphone", " Mic Boost");
-    EXPECT_EQ(Program().mixer.mixerSwitchState, 1);
-    SetMixerSwitch(" Microphone", " Mic Boost", 1);
+    GetMixerSwitch(keptSwitch, " Microphone", " Mic Boost");
+    EXPECT_EQ(keptSwitch, 1);
+    SetMixerSwitch(keptSwitch, " Microphone", " Mic Boost", 1);
     EXPECT_FALSE(card.Element("Mic Boost (+20dB)").playback.on);
-    SetMixerSwitch(" Microphone", " Mic Boost", 0);
+    SetMixerSwitch(keptSwitch, " Microphone", " Mic Boost", 0);
     EXPECT_TRUE(card.Element("Mic Boost (+20dB)").playback.on);
 
     // A name shorter than nine letters matches whole.
-    SetMixerSwitch(" Microphone", " AG", 1);
+    SetMixerSwitch(keptSwitch, " Microphone", " AG", 1);
     EXPECT_TRUE(card.Element("AGC").playback.on);
-    SetMixerSwitch(" Volume Control", " Mute", 1);
+    SetMixerSwitch(keptSwitch, " Volume Control", " Mute", 1);
     EXPECT_FALSE(card.Element("Mute").playback.on);
-    SetMixerSwitch(" Volume Control", " Mute", 0);  // the kept state (1) goes back
+    SetMixerSwitch(keptSwitch, " Volume Control", " Mute", 0);  // the kept state (1) goes back
     EXPECT_TRUE(card.Element("Mute").playback.on);
 
     // The microphone's line must be there.
     m_Devices.Add("default", {{"Master", {}, VolumeSide(0, 31, 31)}, {"AGC", {}, SwitchSide(true)}});
-    Program().mixer.mixerSwitchState = 0;
-    GetMixerSwitch(" Microphone", " AGC");
-    EXPECT_EQ(Program().mixer.mixerSwitchState, 0);
+    keptSwitch = 0;
+    GetMixerSwitch(keptSwitch, " Microphone", " AGC");
+    EXPECT_EQ(keptSwitch, 0);
 }
 
 }  // namespace

@@ -106,18 +106,19 @@ TEST(ProbeSerialBox, HandshakeOrder) {
     for (const ProbeCase& c : cases) {
         RestoreSerialBoxGlobals();
         FakeModemLines lines;
+        SerialBoxPort port;
         lines.modemControl = 0x0A;
         lines.dataWaiting = c.dataWaiting;
         lines.statusWithRtsOff = c.statusRtsOff;
         lines.statusWithRtsOn = c.statusRtsOn;
         lines.failReadOfStatus = c.failStatusRead;
-        const bool found = ProbeSerialBox(0x2F8, lines, [&] { lines.log.push_back("wait"); });
+        const bool found = ProbeSerialBox(port, 0x2F8, lines, [&] { lines.log.push_back("wait"); });
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(Program().serialBox.serialBoxFound, c.found ? 1 : 0) << c.name;
-        EXPECT_EQ(Program().serialBox.serialBoxBase, c.found ? 0x2F8 : 0) << c.name;
+        EXPECT_EQ(port.base, c.found ? 0x2F8 : 0) << c.name;
         EXPECT_EQ(lines.log, c.log) << c.name;
         if (!c.dataWaiting) {
-            EXPECT_EQ(Program().serialBox.savedModemControl, 0x0A) << c.name;
+            EXPECT_EQ(port.savedModemControl, 0x0A) << c.name;
         }
     }
     RestoreSerialBoxGlobals();
@@ -126,8 +127,9 @@ TEST(ProbeSerialBox, HandshakeOrder) {
 TEST(ProbeSerialBox, NoPortMeansNoBox) {
     RestoreSerialBoxGlobals();
     FakeModemLines lines;
+    SerialBoxPort port;
     lines.opens = false;
-    EXPECT_FALSE(ProbeSerialBox(0x3F8, lines, [] {}));
+    EXPECT_FALSE(ProbeSerialBox(port, 0x3F8, lines, [] {}));
     EXPECT_EQ(lines.log, (std::vector<std::string>{"open 1016"}));
 }
 
@@ -151,27 +153,28 @@ std::vector<std::string> Opens(const std::vector<std::string>& log) {
 TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
     RestoreSerialBoxGlobals();
     FakeModemLines lines;
+    SerialBoxPort port;
     lines.answersAt = true;
     lines.answeringBase = 0x2E0;
-    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log),
               (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
-    EXPECT_EQ(Program().serialBox.serialBoxBase, 0x2E0);
+    EXPECT_EQ(port.base, 0x2E0);
     EXPECT_NE(lines.Handle(), -1) << "the found box's port stays open";
 
     // A repeat answers at once without touching the ports.
     const size_t calls = lines.log.size();
-    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
     EXPECT_EQ(lines.log.size(), calls);
 
     // A release gives the lines back and cancels the find: the next search probes again.
     lines.modemControl = 0x0B;
-    Program().serialBox.savedModemControl = 0x0A;
-    RestoreSerialBoxLines(lines);
+    port.savedModemControl = 0x0A;
+    RestoreSerialBoxLines(port, lines);
     EXPECT_EQ(Program().serialBox.serialBoxFound, 0);
     EXPECT_EQ(std::vector<std::string>(lines.log.begin() + static_cast<long>(calls), lines.log.end()),
               (std::vector<std::string>{"mcr 10", "close"}));
-    EXPECT_TRUE(DetectSerialBox(lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log).size(), 10u);
     RestoreSerialBoxGlobals();
 }
@@ -179,13 +182,14 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
 TEST(DetectSerialBox, NoBoxMeansEveryBaseProbedAndNothingKeptOpen) {
     RestoreSerialBoxGlobals();
     FakeModemLines lines;
+    SerialBoxPort port;
     lines.statusWithRtsOn = 0x10;
-    EXPECT_FALSE(DetectSerialBox(lines, [] {}));
+    EXPECT_FALSE(DetectSerialBox(port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log).size(), 5u);
     EXPECT_EQ(lines.Handle(), -1);
     // Releasing without a found box touches no line.
     const size_t calls = lines.log.size();
-    RestoreSerialBoxLines(lines);
+    RestoreSerialBoxLines(port, lines);
     EXPECT_EQ(lines.log.size(), calls);
 }
 
@@ -198,7 +202,8 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
     for (const auto& c : cases) {
         RestoreSerialBoxGlobals();
         FakeModemLines lines;
-        ASSERT_TRUE(DetectSerialBox(lines, [] {}));
+        SerialBoxPort port;
+        ASSERT_TRUE(DetectSerialBox(port, lines, [] {}));
         CloseSerialBoxPort(lines, c.handle);
         EXPECT_EQ(Program().serialBox.serialBoxFound, 0) << c.name;
         EXPECT_EQ(lines.log.back() == "release", c.released) << c.name;
@@ -209,8 +214,9 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
 TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
     RestoreSerialBoxGlobals();
     FakeModemLines lines;
+    SerialBoxPort port;
     lines.modemControl = 0x0A;
-    EXPECT_FALSE(DetectSerialBox(lines, [&] {
+    EXPECT_FALSE(DetectSerialBox(port, lines, [&] {
         lines.log.push_back("wait");
         InterruptSerialBoxWaits();
     }));
@@ -224,10 +230,11 @@ TEST(DetectSerialBox, ShutDownInterruptsTheWaitsFromAnotherThread) {
     RestoreSerialBoxGlobals();
     ResetSerialBoxWaits();
     FakeModemLines lines;
+    SerialBoxPort port;
     lines.statusWithRtsOn = 0x10;  // no base answers: ten waits without the interrupt
     bool found = true;
     const auto start = std::chrono::steady_clock::now();
-    std::thread search([&] { found = DetectSerialBox(lines); });
+    std::thread search([&] { found = DetectSerialBox(port, lines); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     InterruptSerialBoxWaits();
     search.join();

@@ -213,7 +213,7 @@ struct AlarmCall {
 // cycle step doing what the view does for a soundcard input.
 class SoundcardView : public BufferCycleHost, public SoundcardBlockHost, public EmfHost {
 public:
-    explicit SoundcardView(DocumentData& doc) : m_Doc(doc), m_Cycle(doc, *this, m_Handover) {}
+    explicit SoundcardView(DocumentData& doc) : m_Doc(doc), m_Cycle(doc, *this, m_Handover, m_Counters) {}
     ~SoundcardView() override {
         StopCaptureDevice();
         StopOutputDevice();
@@ -297,7 +297,7 @@ public:
         m_Doc.m_CaptureRunning = 0;
         StopCaptureDevice();
     }
-    void RunEmfCalibration() override { ::RunEmfCalibration(m_Doc, CurrentBlock(), kRate, *this); }
+    void RunEmfCalibration() override { ::RunEmfCalibration(emf, m_Doc, CurrentBlock(), kRate, *this); }
     void RemoveHumAndZeroChannel1() override {
         ApplyHumRemovalAndZeroing(m_Doc, humState, static_cast<int>(CurrentBlock().size() / 2), kRate);
     }
@@ -322,7 +322,7 @@ public:
     // The sensor inputs' alarm check and the demodulator's requests.
     void CheckAlarms(double high, double low) override {
         alarms.push_back({high, low});
-        if (alarmHost) ::CheckAlarms(high, low, *alarmHost);
+        if (alarmHost) ::CheckAlarms(alarmMonitor, high, low, *alarmHost);
     }
     bool CaptureRunning() override { return m_Doc.m_CaptureRunning != 0; }
     void SaveAutoGainParameters() override {}
@@ -334,6 +334,8 @@ public:
     bool generatorRunning = false;
     std::vector<AlarmCall> alarms;
     AlarmHost* alarmHost = nullptr;  // the program's alarm check runs too when set
+    AlarmMonitor alarmMonitor;
+    EmfDemodulator emf;
     HumFilterState humState;
     GeneratorSettings generator;
 
@@ -375,6 +377,7 @@ private:
 
     DocumentData& m_Doc;
     LoggerHandover m_Handover;
+    BufferCycleCounters m_Counters;
     BufferCycle m_Cycle;
     platform::WaveInput m_Input;
     platform::WaveOutput m_Output;
@@ -573,14 +576,14 @@ TEST_F(SoundcardEndToEndTest, EmfInputOnAToneAtTheCentreReadsZero) {
     Program().acquisition.inputType = 1;
     Program().files.humFilterLevel = 2;
     Program().painters.emfSensorPresent = 0;
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(view.emf);
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(3);
     ASSERT_EQ(view.blockSteps, 3);
 
     EXPECT_EQ(Program().painters.emfSensorPresent, 1);
-    EXPECT_NEAR(Program().soundInput.emfFrequency, kEmfLowCentre, 3.0);
-    EXPECT_NEAR(Program().soundInput.emfValue, 0.0, 1e-3);
+    EXPECT_NEAR(view.emf.frequency, kEmfLowCentre, 3.0);
+    EXPECT_NEAR(view.emf.value, 0.0, 1e-3);
     // Channel 1 holds the demodulated value, not the tone.
     const std::vector<int16_t> newest = Newest(0, kBlockFrames);
     for (size_t i = 0; i < newest.size(); i += 7) ASSERT_NEAR(newest[i], 0, 40) << "sample " << i;

@@ -24,7 +24,6 @@
 #include "shell/app/vantiro_doc.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
-#include "state/globals_analysis.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"

@@ -91,7 +91,7 @@ TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabled
     Program().display.activeChannel = 2;
     Program().texts.alarmHighSounds = {"kept"};
     Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
-    Program().alarms.alarmHighSoundIndex = Program().alarms.alarmLowSoundIndex = 2;
+    m_view->m_AlarmMonitor.highSoundIndex = m_view->m_AlarmMonitor.lowSoundIndex = 2;
     {
         WhenOpen<CSetalarm> confirm([](CSetalarm& d) {
             EXPECT_EQ(d.FindWindow(CSetalarm::IDC_HIGH_UNIT)->GetLabel(), "Lux") << "channel 1's unit";
@@ -101,7 +101,7 @@ TEST_F(AlarmGeneratorCommandsTest, ConfirmingTheSettingsReloadsTheListsOfEnabled
     }
     EXPECT_EQ(Program().texts.alarmHighSounds, Names{"kept"}) << "no list is read for a disabled alarm";
     EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive +
-                  Program().alarms.alarmHighSoundIndex + Program().alarms.alarmLowSoundIndex,
+                  m_view->m_AlarmMonitor.highSoundIndex + m_view->m_AlarmMonitor.lowSoundIndex,
               0);
 
     {

@@ -234,7 +234,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     const std::vector<int16_t>& ch4 = Doc().m_ProcessedData[0];
     EXPECT_LE(testing_support::ResidentBytes(ch4), 8192u);
     Command(33043);
-    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 1);
+    EXPECT_EQ(m_view->m_AnalysisSession.diffSourceIsCopy, 1);
     EXPECT_GE(testing_support::ResidentBytes(ch4), static_cast<size_t>(selection.end - selection.start) * 2);
     for (int i = 0; i < count; i += 53) {
         const size_t k = static_cast<size_t>(i);
@@ -257,20 +257,20 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
 
     // Any other analysis command in between makes the next one read channel 2 again.
     Command(kCommandStatistics);
-    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 0);
+    EXPECT_EQ(m_view->m_AnalysisSession.diffSourceIsCopy, 0);
     const WorkArray second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
     SlidingWindowSlope(second, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
     for (int i = 0; i < count; i += 53)
         ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
-    EXPECT_EQ(Program().analysis.diffSourceIsCopy, 1);
+    EXPECT_EQ(m_view->m_AnalysisSession.diffSourceIsCopy, 1);
 }
 
 TEST_F(AnalysisViewTest, BouncingMotionComputesItsOwnSlopes) {
     SensorBoxRecording(13, [](int i) { return static_cast<int16_t>(20000 * std::abs(std::sin(i * 0.0005))); });
     Command(33372);
-    EXPECT_EQ(Program().analysis.bouncingMotion, 0);
-    EXPECT_EQ(Program().analysis.bounceSlopes.size(), static_cast<size_t>(Count()));
+    EXPECT_EQ(m_view->m_AnalysisSession.bouncingMotion, 0);
+    EXPECT_EQ(m_view->m_AnalysisSession.bounceSlopes.size(), static_cast<size_t>(Count()));
     EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Differentiation(Original Data)");
     EXPECT_TRUE(Boxes().empty());

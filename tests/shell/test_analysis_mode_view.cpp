@@ -57,8 +57,8 @@ TEST_F(AnalysisViewTest, TheDisplayModeChoosesTheAnalysedChannel) {
         Program().display.displayMode = c.displayMode;
         EXPECT_EQ(m_view->EnterDataAnalysis(), 1);
         EXPECT_EQ(Program().acquisition.analysisMode, c.channel);
-        EXPECT_EQ(Program().analysis.savedChannelSensors[0], kSensor);
-        EXPECT_EQ(Program().analysis.savedChannelSensors[1], kSecondSensor);
+        EXPECT_EQ(m_view->m_AnalysisSession.savedChannelSensors[0], kSensor);
+        EXPECT_EQ(m_view->m_AnalysisSession.savedChannelSensors[1], kSecondSensor);
         EXPECT_EQ(Program().acquisition.channelSensor[0], c.channel == 1 ? kSensor : kSecondSensor);
         const size_t n = static_cast<size_t>(Count());
         EXPECT_TRUE(std::equal(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(n), Channel(1).begin()));

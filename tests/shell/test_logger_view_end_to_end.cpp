@@ -138,7 +138,7 @@ TEST_F(LoggerViewEndToEnd, LinkComesUpAndLogsIntoTheDocument) {
     EXPECT_EQ(m_view->m_ChannelSensorCode[0], 61);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 61);
     // The logger's sensor set became the program's before its channels were taken.
-    EXPECT_EQ(Program().loggerServices.activeSensorSetVersion, 50);
+    EXPECT_EQ(m_view->m_LoggerSensorSet.activeVersion, 50);
     EXPECT_EQ(m_view->m_nSensorSet, 50);
 
     Tick(kBannerBlinkTimer);

@@ -22,7 +22,6 @@
 #include "state/globals_display.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensor_files.h"
 #include "state/globals_sensors.h"

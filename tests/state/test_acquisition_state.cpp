@@ -300,7 +300,6 @@ TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
 }
 
 TEST_F(AcquisitionStateTest, ChannelNames) {
-    AssignViewCaptions();
     Program().sensors.sensorName[7] = "Light";
     Program().acquisition.channelSensor = {7, 7, 7, 0, 7, 0};
     struct Case {

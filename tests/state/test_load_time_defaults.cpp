@@ -9,7 +9,6 @@
 #include "state/globals_display.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
 #include "state/globals_sound_input.h"
 #include "state/globals_texts.h"
@@ -39,7 +38,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.paintersRestart, 1);
     EXPECT_EQ(Program().display.plotWithPoints, 1);
     EXPECT_EQ(Program().display.plotWithLines, 1);
-    EXPECT_EQ(Program().acquisition.gainTuningLimit, 70);
     EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
     EXPECT_EQ(Program().display.labelFontHeight, 10);
     EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
@@ -80,10 +78,8 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
-    Program().soundInput.emfFirstBlockDone = 1;
     RestoreLoadTimeGlobals();
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
-    EXPECT_EQ(Program().soundInput.emfFirstBlockDone, 0);
 }
 
 // A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their

@@ -32,6 +32,8 @@ class FormAnalysisHost : public AnalysisHost {
 public:
     explicit FormAnalysisHost(CFormTest& view) : m_view(view) {}
 
+    AnalysisSession& Session() override { return m_view.m_AnalysisSession; }
+
     int DisplaySampleCount() override { return m_view.GetDisplaySampleCount(); }
     void MakeInstallFolderCurrent() override { ChangeToInstallFolder(); }
     bool SaveDocumentToPath(const std::string& path) override { return m_view.SaveDocumentToPath(path); }

@@ -138,11 +138,11 @@ private:
 }  // namespace
 
 void CFormTest::LoadGainTuningSettings() {
-    if (CVantiroDoc* doc = GetDocument()) ::LoadGainTuningSettings(*doc);
+    if (CVantiroDoc* doc = GetDocument()) ::LoadGainTuningSettings(m_GainFileCarried, *doc);
 }
 
 void CFormTest::SaveAutoGainParameters() {
-    if (CVantiroDoc* doc = GetDocument()) ::SaveAutoGainParameters(*doc);
+    if (CVantiroDoc* doc = GetDocument()) ::SaveAutoGainParameters(m_GainFileCarried, *doc);
 }
 
 void CFormTest::OnGainControl() {
@@ -215,7 +215,7 @@ bool CFormTest::StartAutomaticGainTuning(int tuning) {
     ViewProcedureHost procedures(*this);
     if (!RunTuningProcedure(procedures, kProcedures[tuning], 0)) return false;
     ViewTuningHost host(*this);
-    return ::StartAutomaticGainTuning(host, static_cast<AutomaticTuning>(tuning));
+    return ::StartAutomaticGainTuning(m_TuningRun, host, static_cast<AutomaticTuning>(tuning));
 }
 
 std::string CFormTest::RunGainTuningSteps() {
@@ -226,7 +226,7 @@ std::string CFormTest::RunGainTuningSteps() {
     // The newest block sits at the end of the displayed samples.
     const size_t end = std::min(channel1.size(), static_cast<size_t>(std::max(0, GetDisplaySampleCount())));
     ViewTuningHost host(*this);
-    return ::RunGainTuningSteps(host, std::span<const int16_t>(channel1.data(), end));
+    return ::RunGainTuningSteps(m_TuningRun, host, std::span<const int16_t>(channel1.data(), end));
 }
 
 void CFormTest::OnVolumeControl() {

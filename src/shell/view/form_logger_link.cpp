@@ -21,7 +21,6 @@
 #include "state/globals_document.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
@@ -188,7 +187,8 @@ int g_SensorSetDone = 0;
 
 bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
     ViewSensorSetHost host(*this);
-    return ::OnSensorSetVersion(host, loggerType, atConnection, sensorSet, g_SensorSetReloaded, g_SensorSetDone);
+    return ::OnSensorSetVersion(m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, g_SensorSetReloaded,
+                                g_SensorSetDone);
 }
 
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {

@@ -26,14 +26,14 @@ bool CFormTest::DetectSerialBox() {
         // The search blocks for up to ten seconds: a request to end the program ends it at once.
         platform::DeferredTermination held(&InterruptSerialBoxWaits);
         ResetSerialBoxWaits();
-        found = ::DetectSerialBox(lines);
+        found = ::DetectSerialBox(m_SerialBoxPort, lines);
     }
     m_SerialBoxPortHandle = found ? lines.Handle() : -1;
     return found;
 }
 
 void CFormTest::RestoreSerialBoxLines() {
-    ::RestoreSerialBoxLines(BoxLines(m_pSerialBoxLines));
+    ::RestoreSerialBoxLines(m_SerialBoxPort, BoxLines(m_pSerialBoxLines));
     m_SerialBoxPortHandle = -1;
 }
 

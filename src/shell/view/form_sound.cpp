@@ -169,7 +169,7 @@ bool CFormTest::PlaybackSounding() { return Program().bufferCycle.soundPlaybackA
 bool CFormTest::FullDuplexSoundcard() { return m_ScopeSwitch.fullDuplex != 0; }
 
 void CFormTest::ResetFirstBlockFlags() {
-    ResetEmfDemodulator();
+    ResetEmfDemodulator(m_EmfDemodulator);
     m_Smoothing.ecgFirstBlock.fill(1);
     Program().bufferCycle.runBlockCount = 0;
 }
@@ -201,5 +201,5 @@ void CFormTest::RunEmfCalibrationStep() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::RunEmfCalibration(*doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
+    ::RunEmfCalibration(m_EmfDemodulator, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
 }

@@ -230,5 +230,5 @@ void CFormTest::RestoreMixerAtExit() {
     RestoreMixerSourceSelection(0);
     RestoreMixerMutes(0);
     RestoreMixerVolumes(0, true);
-    ApplyAdvancedMixerControls(1);
+    ApplyAdvancedMixerControls(m_MixerSwitchState, 1);
 }

@@ -12,8 +12,14 @@
 #include <wx/docview.h>
 #include <wx/panel.h>
 
+#include "acquisition/alarm_monitor.h"
+#include "acquisition/emf_demodulator.h"
+#include "acquisition/gain_tuning_file.h"
+#include "acquisition/gain_tuning_steps.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
+#include "acquisition/serial_box_probe.h"
+#include "analysis/analysis_session.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
 #include "state/globals_channel_calibration.h"
@@ -74,6 +80,8 @@ public:
     void OnDestroy();
     // The mixer's start-up state and the [AdvCtl] switch written back.
     void RestoreMixerAtExit();
+    // g_MixerSwitchState: the [AdvCtl] mixer switch as read at start-up (1 on, 0 off), written back at exit.
+    int m_MixerSwitchState = 0;
     void OnMove();
     bool OnMouseWheel() { return false; }  // the view does not scroll by the wheel
     CVantiroDoc* GetDocument() const;
@@ -205,6 +213,8 @@ public:
     std::vector<int> ZeroingChosenChannels() const;
     // The link's requests that run on the user-interface thread.
     bool ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet);
+    // The sensor set the logger's version reports made the program's.
+    LoggerSensorSet m_LoggerSensorSet;
     void SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished);
     void FillRecordedFileList(int count);
     void SendAutoIdSelect();
@@ -271,6 +281,8 @@ public:
     void ProcessSoundcardBlock();
     void RemoveHumAndZeroChannel1();
     void RunEmfCalibrationStep();
+    // The E.M.F. demodulator between capture blocks.
+    EmfDemodulator m_EmfDemodulator;
     // Re-queue of a filled capture buffer of the document: the device's text, empty on success.
     std::string PrepareCaptureBuffer(WaveBuffer& buffer);
     std::string QueueCaptureBuffer(WaveBuffer& buffer);
@@ -327,6 +339,8 @@ public:
     // agt.ini of the install folder read into the settings, and written from them.
     void LoadGainTuningSettings();
     void SaveAutoGainParameters();
+    // agt.ini's values that no setting holds, written back as they were read.
+    GainFileCarried m_GainFileCarried;
     // "Gain Control" (32916): shows the panel, or closes it when shown.
     void OnGainControl();
     // 32905, 32913 to 32915: the voice tuning's set-up without its dialog.
@@ -348,6 +362,8 @@ public:
     bool StartAutomaticGainTuning(int tuning);
     // The buffer cycle's tuning step on channel 1's newest block: the status text, empty when none runs.
     std::string RunGainTuningSteps();
+    // The automatic tuning that runs.
+    AutomaticTuningRun m_TuningRun;
     // "Volume Control" (32857): the desktop's mixer program.
     void OnVolumeControl();
     // 32776: the auxiliary (else line-in) recording level; 32779, 32780: channel 1's or 2's full scale.
@@ -371,6 +387,8 @@ public:
     void OnAlarmSettings();
     // A scope switch starts the alarms afresh: no alarm active, first sounds, no flag files.
     void ResetAlarmsForScopeSwitch();
+    // The alarm check between blocks.
+    AlarmMonitor m_AlarmMonitor;
 
     // --- Generator, playback and their dialogs (acquisition) ---
     void OnHarmonicsGenerator();  // 32813
@@ -459,6 +477,8 @@ public:
     // --- Data analysis: analysis mode and the processed channel (analysis) ---
     // 0 refused or cancelled, 1 analysis mode just entered, 2 it was on already.
     int EnterDataAnalysis();
+    // What the analysis commands keep from one command to the next.
+    AnalysisSession m_AnalysisSession;
     // Asks to leave analysis mode and reloads the backup (or only removes a fit overlay); false when declined.
     bool ExitDataAnalysis() override;
     void GetRecentRange(const double* values, int count, double& minimum, double& maximum);
@@ -526,6 +546,8 @@ public:
     // The serial-box probe switch of the gain-tuning file (field 31); off as shipped.
     bool SerialBoxProbeOn();
     void RestoreSerialBoxLines();
+    // Where the serial sensor box was found and its lines' saved state.
+    SerialBoxPort m_SerialBoxPort;
     void CloseSerialBoxPort(int portHandle);
     // Commands 32829 and 32854: the [qLinker] set-up again, the second also rebuilding the scale controls.
     void OnReapplyQlinkerSettings();

@@ -224,7 +224,6 @@ void CFormTest::SetUpDataFolder() {
 
 void CFormTest::SetUpFirstTime() {
     FormControls& c = *m_pControls;
-    AssignViewCaptions();
     // Steps 2-4: font faces are fixed in CreateDrawingObjects; the file dialogs start unused.
     DoDataExchange(false);
     LoadColorsAtStart();
@@ -369,8 +368,8 @@ void CFormTest::SetUpFirstTime() {
     SaveMixerSourceSelection(0);
     SaveMixerMutes(0);
     SaveMixerVolumes(0);
-    ApplyAdvancedMixerControls(2);
-    ApplyAdvancedMixerControls(0);
+    ApplyAdvancedMixerControls(m_MixerSwitchState, 2);
+    ApplyAdvancedMixerControls(m_MixerSwitchState, 0);
     CreateDataViewer();
     if (Program().acquisition.loggerVariant == 4) {
         m_Setup.digitalTimer = 1;

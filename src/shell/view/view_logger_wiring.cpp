@@ -36,7 +36,6 @@
 #include "state/globals_file_state.h"
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
-#include "state/globals_logger_stream.h"
 #include "state/logger_handover.h"
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
@@ -574,9 +573,10 @@ LoggerHandover& ViewLoggerWiring::Handover() { return m_View.Link().m_Handover; 
 BufferCycle* ViewLoggerWiring::Cycle() {
     DocumentData* document = Document();
     if (!document) return nullptr;
-    // The cycle keeps the output-buffer choice of its document; a new document starts afresh.
+    // The cycle keeps the output-buffer choice of its document; a new document starts afresh, the
+    // counters run on.
     if (!m_Cycle || m_CycleDocument != document) {
-        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost, Handover());
+        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost, Handover(), m_CycleCounters);
         m_CycleDocument = document;
     }
     return m_Cycle.get();

@@ -91,6 +91,7 @@ private:
     LoggerStream m_Stream;
     LoggerReplyParser m_Parser;
     BoxBlockState m_BoxState;
+    BufferCycleCounters m_CycleCounters;
     std::unique_ptr<BufferCycle> m_Cycle;
     DocumentData* m_CycleDocument = nullptr;
     // Last: its thread is joined before anything it uses goes.

@@ -1,16 +1,17 @@
-// Shared state of analysis mode: the sensors saved on entry and the differentiation's hand-over flags.
+// What analysis mode and the differentiation commands keep from one command to the next.
 #pragma once
 
 #include <array>
 #include <vector>
 
-
-// AnalysisState: replaces g_SavedChannelSensors, g_KeepDiffSource, g_DiffSourceIsCopy, g_BouncingMotion, g_BounceSlopes.
-struct AnalysisState {
+// What analysis mode and the differentiation commands keep from one command to the next; the view owns it.
+// AnalysisSession: replaces g_SavedChannelSensors, g_KeepDiffSource, g_DiffSourceIsCopy, g_BouncingMotion,
+// g_BounceSlopes.
+struct AnalysisSession {
     // Sensor codes of channels 1 to 5 as they were before analysis mode was entered.
     std::array<int, 5> savedChannelSensors{};
     // One-shot mark the differentiation commands set before entering analysis mode; while it is clear,
-    // entering clears g_DiffSourceIsCopy.
+    // entering clears diffSourceIsCopy.
     int keepDiffSource = 0;
     // The last differentiation left its result in the CH4 buffer, where the next one takes its source.
     int diffSourceIsCopy = 0;
@@ -18,8 +19,4 @@ struct AnalysisState {
     int bouncingMotion = 0;
     // The sliding-window slope of channel 1 the bounce correction reads; made by each bouncing-motion run.
     std::vector<double> bounceSlopes{};
-    bool operator==(const AnalysisState&) const = default;
 };
-
-// Restores every global above to its load-time value.
-void RestoreAnalysisGlobals();
