@@ -52,8 +52,8 @@ const DocumentData* CFormTest::ScopeDocument() const { return GetDocument(); }
 void CFormTest::PaintScope(bool flush) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), ScopeDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
     if (flush && m_pForm) {
@@ -65,8 +65,8 @@ void CFormTest::PaintScope(bool flush) {
 void CFormTest::DrawScopeIntoBackBuffer() {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), ScopeDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.PaintBackground();
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
@@ -77,8 +77,8 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
                           std::string("  < ") + fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), ScopeDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
     KeepAndShow(*this, painter.Result());
 }
@@ -88,8 +88,8 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     if (!m_pBackBuffer) return;
     // The painter keeps references to its fonts and data: they must outlive it.
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), ScopeDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
     KeepPaintResult(painter.Result());
     ShowBackBuffer();
@@ -166,14 +166,14 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);
-    SaveColorSettings(InstallFolderPath());
+    SaveColorSettings(Program(), InstallFolderPath());
 }
 
 void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(ScopeDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), ScopeDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     KeepPaintResult(painter.Result());
     if (!Program().acquisition.loggerOscMode) PaintScope(true);

@@ -40,7 +40,7 @@ bool CFormTest::OnViewCommand(int command) {
     const ViewCommandRow* row = FindViewCommand(command);
     if (!row) return false;
     ViewCommandSteps steps(*this);
-    RunViewCommand(*row, steps);
+    RunViewCommand(Program(), *row, steps);
     return true;
 }
 
@@ -142,7 +142,7 @@ BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
 }  // namespace
 
 void CFormTest::OnBestYScale() {
-    ApplyBestYScale(BestYScaleInputsOf(*this));
+    ApplyBestYScale(Program(), BestYScaleInputsOf(*this));
     UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     Repaint();
@@ -154,7 +154,7 @@ void CFormTest::OnBestYScaleForDataComparison() {
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    ApplyBestYScaleForComparison(BestYScaleInputsOf(*this));
+    ApplyBestYScaleForComparison(Program(), BestYScaleInputsOf(*this));
     UpdateScaleControls(Program().display.displayMode);
     SyncChannelRadios();
     Repaint();
