@@ -8,6 +8,9 @@ never a folder beside it on the same floor. fuzz/, bench/ and tests/ may include
 Three ways up are caught: an include by quotes or angle brackets ("shell/x.h", <shell/x.h>), an include by
 a relative path ("../shell/x.h"), and an `extern` declaration of a variable or function that a file of a
 floor above (or beside) defines, which reaches it without any include.
+
+Some folders may not reach the program's state through `Program()` at all: their code is handed the state
+it reads or changes by its caller.
 """
 import pathlib
 import re
@@ -27,6 +30,9 @@ FLOORS = {
     "tools": 5,
     "src/shell": 6,
 }
+# Folders whose code takes the program's state by reference instead of calling Program().
+STATE_BY_REFERENCE = ("src/display",)
+PROGRAM_CALL = re.compile(r"\bProgram\s*\(\s*\)")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 EXTERN = re.compile(r'^\s*extern\s+(?!"C")(.*)$')
@@ -131,6 +137,10 @@ def main():
             continue
         text = path.read_text(encoding="latin-1")
         sources.append((relative, own, without_comments(text).splitlines()))
+        if own in STATE_BY_REFERENCE:
+            for number, line in enumerate(without_comments(text).splitlines(), 1):
+                if PROGRAM_CALL.search(line):
+                    problems.append(f"{relative}:{number}: calls Program(); {own} takes the state from its caller")
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:

@@ -52,7 +52,7 @@ void BM_CairoRepaint(benchmark::State& state) {
         const double t0 = CpuSeconds();
         benchmark::DoNotOptimize(bench::SumChannels(f, view.channels));
         const double t1 = CpuSeconds();
-        ScopePainter painter(buffer.Dc(), fonts, f.data);
+        ScopePainter painter(Program(), buffer.Dc(), fonts, f.data);
         bench::Repaint(painter, view.channels);
         const double t2 = CpuSeconds();
         sumSeconds += t1 - t0;

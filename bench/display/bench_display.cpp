@@ -54,7 +54,7 @@ void BM_FullRepaint(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SumChannels(f, channels));
         auto t1 = std::chrono::steady_clock::now();
-        ScopePainter painter(dc, fonts, f.data);
+        ScopePainter painter(Program(), dc, fonts, f.data);
         Repaint(painter, channels);
         auto t2 = std::chrono::steady_clock::now();
         sumSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -104,7 +104,7 @@ void BM_ModeRepaint(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SumChannels(f, c.channels));
         auto t1 = std::chrono::steady_clock::now();
-        ScopePainter painter(dc, fonts, f.data);
+        ScopePainter painter(Program(), dc, fonts, f.data);
         painter.PaintBackground();
         painter.PaintScope();
         auto t2 = std::chrono::steady_clock::now();
@@ -130,7 +130,7 @@ public:
     ScopeData Data() override { return m_data; }
     void KeepPaintResult(const ScopePaintResult&) override {}
     void PaintScope(bool) override {
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
     }
@@ -156,12 +156,11 @@ void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Program().display.displayMode = 11;
     UpdateChannelScales();
     RestoreMouseGlobals();
-    Program().interaction.firstMoveCheckPending = 0;
     Program().interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     BenchMouseHost host(dc, fonts, f.data);
-    GraphMouse mouse(host);
+    GraphMouse mouse(host, Program());
     const PlotRect& p = Program().display.plotRect;
     double moveSeconds = 0, paintSeconds = 0;
     int x = 0;

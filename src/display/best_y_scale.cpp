@@ -19,29 +19,28 @@ int VisibleSampleCount(int displayCount, double channel1Span, double wholeRecord
 
 namespace {
 
-int VisibleOfCurrentView(const BestYScaleInputs& in) {
-    return VisibleSampleCount(in.displayCount, Program().display.channelTimeSpan[0],
-                              Program().display.timeBaseSteps[0]);
+int VisibleOfCurrentView(ProgramState& state, const BestYScaleInputs& in) {
+    return VisibleSampleCount(in.displayCount, state.display.channelTimeSpan[0], state.display.timeBaseSteps[0]);
 }
 
-bool ChannelExtremes(const BestYScaleInputs& in, int channel, int visible, double& minimum, double& maximum) {
+bool ChannelExtremes(ProgramState& state, const BestYScaleInputs& in, int channel, int visible, double& minimum,
+                     double& maximum) {
     const auto buffer = in.buffers[static_cast<size_t>(channel - 1)];
-    return FindVisibleMinMax(channel, buffer, Program().painters.channelStartSample[static_cast<size_t>(channel - 1)],
+    return FindVisibleMinMax(channel, buffer, state.painters.channelStartSample[static_cast<size_t>(channel - 1)],
                              visible, in.displayCount, in.acquired, minimum, maximum);
 }
 
 }  // namespace
 
-void ApplyBestYScale(const BestYScaleInputs& in) {
-    const int visible = VisibleOfCurrentView(in);
-    const int last = Program().acquisition.loggerVariant == 5 ? 4 : 3;
+void ApplyBestYScale(ProgramState& state, const BestYScaleInputs& in) {
+    const int visible = VisibleOfCurrentView(state, in);
+    const int last = state.acquisition.loggerVariant == 5 ? 4 : 3;
     for (int k = 1; k <= last; ++k) {
         if (k > in.channelCount) continue;
-        if (Program().acquisition.inputType == 30 &&
-            Program().acquisition.channelSensor[static_cast<size_t>(k - 1)] == 0)
+        if (state.acquisition.inputType == 30 && state.acquisition.channelSensor[static_cast<size_t>(k - 1)] == 0)
             continue;
         double minimum = 0, maximum = 0;
-        if (ChannelExtremes(in, k, visible, minimum, maximum)) ChooseBestYScale(k, minimum, maximum);
+        if (ChannelExtremes(state, in, k, visible, minimum, maximum)) ChooseBestYScale(state, k, minimum, maximum);
     }
 }
 
@@ -54,30 +53,30 @@ std::vector<int> DataComparisonGroup(const std::array<std::string, 3>& units, in
     return {};
 }
 
-bool ApplyBestYScaleForComparison(const BestYScaleInputs& in) {
+bool ApplyBestYScaleForComparison(ProgramState& state, const BestYScaleInputs& in) {
     std::array<std::string, 3> units;
     for (size_t c = 0; c < 3; ++c)
-        units[c] = Program().sensors.sensorUnit[static_cast<size_t>(
-            std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1))];
+        units[c] = state.sensors.sensorUnit[static_cast<size_t>(
+            std::clamp(state.acquisition.channelSensor[c], 0, kSensorCodeCount - 1))];
     const std::vector<int> group = DataComparisonGroup(units, in.channelCount);
     if (group.empty()) return false;
-    const int visible = VisibleOfCurrentView(in);
+    const int visible = VisibleOfCurrentView(state, in);
     bool found = false;
     double low = 0, high = 0;
     for (int k : group) {
         double minimum = 0, maximum = 0;
-        if (!ChannelExtremes(in, k, visible, minimum, maximum)) continue;
+        if (!ChannelExtremes(state, in, k, visible, minimum, maximum)) continue;
         low = found ? std::min(low, minimum) : minimum;
         high = found ? std::max(high, maximum) : maximum;
         found = true;
     }
-    if (found) ChooseBestYScale(group.front(), low, high);
+    if (found) ChooseBestYScale(state, group.front(), low, high);
     const size_t first = static_cast<size_t>(group.front() - 1);
     for (int k : group) {
         const size_t c = static_cast<size_t>(k - 1);
-        Program().painters.channelAmpStep[c] = Program().painters.channelAmpStep[first];
-        Program().display.channelAmpCode[c] = Program().display.channelAmpCode[first];
-        Program().painters.channelSliderPos[c] = Program().painters.channelSliderPos[first];
+        state.painters.channelAmpStep[c] = state.painters.channelAmpStep[first];
+        state.display.channelAmpCode[c] = state.display.channelAmpCode[first];
+        state.painters.channelSliderPos[c] = state.painters.channelSliderPos[first];
     }
     return true;
 }

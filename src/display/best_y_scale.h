@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct ProgramState;
+
 // The channels' sample buffers and the counts the commands read.
 struct BestYScaleInputs {
     std::array<std::span<const int16_t>, 4> buffers;  // channels 1 to 4
@@ -22,14 +24,14 @@ int VisibleSampleCount(int displayCount, double channel1Span, double wholeRecord
 
 // Best Y-Scale of every shown channel (1 to 3, or 4 in the USB-logger variant; a USB input's channel
 // without a sensor keeps its scale).
-void ApplyBestYScale(const BestYScaleInputs& in);
+void ApplyBestYScale(ProgramState& state, const BestYScaleInputs& in);
 
 // The channels that share one scale, channels 1 to 3 by their units (case-sensitive); the first one is
 // the one scaled. Empty when no two units match.
 std::vector<int> DataComparisonGroup(const std::array<std::string, 3>& units, int channelCount);
 
 // One common scale for the group of DataComparisonGroup; false (nothing scaled) when there is none.
-bool ApplyBestYScaleForComparison(const BestYScaleInputs& in);
+bool ApplyBestYScaleForComparison(ProgramState& state, const BestYScaleInputs& in);
 
 inline constexpr const char* kOnlyOneChannelMessage =
     "Only 1 Channel is present, cannot do automatic y-scaling for data comparison.\n\nTo set to the best "

@@ -10,10 +10,10 @@
 #include "state/globals_display.h"
 #include "state/program_state.h"
 
-std::string ColorSettingsText() {
+std::string ColorSettingsText(const ProgramState& state) {
     std::string text;
-    std::array<ColorRef, kScopeColorCount> colours = Program().display.scopeColors;
-    colours[kColorObservationScreen] = Program().display.chosenObservationScreenColor;
+    std::array<ColorRef, kScopeColorCount> colours = state.display.scopeColors;
+    colours[kColorObservationScreen] = state.display.chosenObservationScreenColor;
     for (ColorRef colour : colours) {
         char line[48];
         std::snprintf(line, sizeof line, "%d\t%d\t%d\n", static_cast<int>(colour & 0xFF),
@@ -23,8 +23,8 @@ std::string ColorSettingsText() {
     return text;
 }
 
-bool SaveColorSettings(const std::filesystem::path& folder) {
-    return platform::WriteFileAtomically(folder / "colorsettings", ColorSettingsText());
+bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder) {
+    return platform::WriteFileAtomically(folder / "colorsettings", ColorSettingsText(state));
 }
 
 namespace {
@@ -71,12 +71,12 @@ ColorFileResult ParseColorFile(std::string_view text, std::array<ColorRef, kScop
     return result;
 }
 
-ColorFileResult LoadColors(bool defaults, const std::filesystem::path& folder) {
+ColorFileResult LoadColors(ProgramState& state, bool defaults, const std::filesystem::path& folder) {
     std::string bytes;
     if (!platform::ReadWholeFile(folder / (defaults ? "colordefault" : "colorsettings"), bytes)) return {};
-    ColorFileResult result = ParseColorFile(bytes, Program().display.scopeColors);
+    ColorFileResult result = ParseColorFile(bytes, state.display.scopeColors);
     // The colour the user chose for the observation screen is the file's, whatever a meter panel paints.
-    Program().display.chosenObservationScreenColor = Program().display.scopeColors[kColorObservationScreen];
+    state.display.chosenObservationScreenColor = state.display.scopeColors[kColorObservationScreen];
     return result;
 }
 

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <string>
 
+struct ProgramState;
+
 // The text of the colour file for the current g_ScopeColors, with the observation screen the user chose
 // (not the black or white that a meter panel paints it).
-std::string ColorSettingsText();
+std::string ColorSettingsText(const ProgramState& state);
 // Writes "colorsettings" in the folder; false (and nothing written) when it cannot be.
-bool SaveColorSettings(const std::filesystem::path& folder);
+bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder);
 
 #include <array>
 #include <string_view>
@@ -27,6 +29,6 @@ struct ColorFileResult {
 // keeps its low byte. Blank lines are skipped; a shorter file changes only the colours it holds.
 ColorFileResult ParseColorFile(std::string_view text, std::array<ColorRef, kScopeColorCount>& colours);
 // "colordefault" (defaults) or "colorsettings" of the folder into g_ScopeColors; a missing file changes nothing.
-ColorFileResult LoadColors(bool defaults, const std::filesystem::path& folder);
+ColorFileResult LoadColors(ProgramState& state, bool defaults, const std::filesystem::path& folder);
 // The message that lists a colour file's bad lines; empty when there are none.
 std::string BadColorLinesMessage(const std::filesystem::path& file, const std::vector<int>& badLines);

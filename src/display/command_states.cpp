@@ -15,41 +15,41 @@ bool UsbInputMode() { return g_LoggerFlags[14] != 0; }
 
 }  // namespace
 
-bool Never(D) { return false; }
-bool ShowsThreeStrips(D) { return Program().display.displayMode == 12 && Program().painters.logicScopeOn == 0; }
-bool ShowsLogicScope(D) { return Program().painters.logicScopeOn != 0; }
-bool ShowsDigitalMeters(D) { return Program().display.displayMode == 31 || Program().display.displayMode == 33; }
-bool ShowsMultiScope(D) { return Program().display.displayMode == 30 || Program().display.displayMode == 32; }
-bool UsbLoggerInput(D) { return Program().acquisition.inputType == 30 && UsbInputMode(); }
-bool QlinkerOnSoundcard(D) { return Program().acquisition.inputType == 30 && !UsbInputMode(); }
-bool WaveformGenerator(D) { return Program().acquisition.waveformMode != 0; }
-bool HeatLines(D) { return Program().interaction.mouseState.heatLinesOn != 0; }
-bool ZoomInTool(D) { return Program().interaction.mouseState.zoomInTool != 0; }
-bool ZoomOutTool(D) { return Program().interaction.mouseState.zoomOutTool != 0; }
-bool GraphCoordinates(D) { return Program().interaction.mouseState.showCoordinates != 0; }
-bool Equalization(D) { return Program().bufferCycle.equalizationOn != 0; }
-bool CoolingAlignment(D) { return Program().tools.coolingAlignmentOn != 0; }
-bool EnergyGraphs(D) { return Program().tools.energyGraphMode != 0; }
-bool KinematicsGraph(D) { return Program().tools.kinematicsGraphMode > 0; }
-bool PhotogateTiming(D) { return Program().bufferCycle.photogateTiming != 0; }
-bool AutoStatistics(D) { return Program().painters.autoStatistics != 0; }
-bool Grid(D) { return Program().painters.showGrid != 0; }
-bool SeparateTimeBase(D) { return Program().painters.separateTimeBase != 0; }
-bool GainControlShown(D) { return Program().gainTuning.gainControlShown != 0; }
-bool AutoDisplayMultiScope(D) { return Program().interaction.autoDisplaySelect == 0; }
-bool AutoDisplayDigitalMeters(D) { return Program().interaction.autoDisplaySelect != 0; }
-bool OpenWithSettings(D document) { return document.openWithSettings; }
-bool SaveWithSettings(D document) { return document.saveWithSettings; }
-bool SaveAllSoundcard(D) { return Program().files.saveAllSoundcard != 0; }
-bool NonLinearInterpolation(D) { return Program().painters.nonLinearInterpolation != 0; }
-bool LinearInterpolation(D) { return Program().painters.nonLinearInterpolation == 0; }
-bool Mono(D) { return Program().files.monoFlag != 0; }
-bool Stereo(D) { return Program().files.monoFlag == 0; }
-bool EcgNoiseRemoval(D) { return Program().bufferCycle.ecgNoiseRemoval != 0; }
-bool StandardPen(D) { return Program().painters.thickTraces == 0; }
-bool ThickPen(D) { return Program().painters.thickTraces != 0; }
-bool RefreshHigh(D) { return Program().files.refreshHigh != 0; }
-bool RefreshLow(D) { return Program().files.refreshHigh == 0; }
-bool FadeInOut(D) { return Program().files.fadeOut != 0; }
+bool Never(S, D) { return false; }
+bool ShowsThreeStrips(S state, D) { return state.display.displayMode == 12 && state.painters.logicScopeOn == 0; }
+bool ShowsLogicScope(S state, D) { return state.painters.logicScopeOn != 0; }
+bool ShowsDigitalMeters(S state, D) { return state.display.displayMode == 31 || state.display.displayMode == 33; }
+bool ShowsMultiScope(S state, D) { return state.display.displayMode == 30 || state.display.displayMode == 32; }
+bool UsbLoggerInput(S state, D) { return state.acquisition.inputType == 30 && UsbInputMode(); }
+bool QlinkerOnSoundcard(S state, D) { return state.acquisition.inputType == 30 && !UsbInputMode(); }
+bool WaveformGenerator(S state, D) { return state.acquisition.waveformMode != 0; }
+bool HeatLines(S state, D) { return state.interaction.mouseState.heatLinesOn != 0; }
+bool ZoomInTool(S state, D) { return state.interaction.mouseState.zoomInTool != 0; }
+bool ZoomOutTool(S state, D) { return state.interaction.mouseState.zoomOutTool != 0; }
+bool GraphCoordinates(S state, D) { return state.interaction.mouseState.showCoordinates != 0; }
+bool Equalization(S state, D) { return state.bufferCycle.equalizationOn != 0; }
+bool CoolingAlignment(S state, D) { return state.tools.coolingAlignmentOn != 0; }
+bool EnergyGraphs(S state, D) { return state.tools.energyGraphMode != 0; }
+bool KinematicsGraph(S state, D) { return state.tools.kinematicsGraphMode > 0; }
+bool PhotogateTiming(S state, D) { return state.bufferCycle.photogateTiming != 0; }
+bool AutoStatistics(S state, D) { return state.painters.autoStatistics != 0; }
+bool Grid(S state, D) { return state.painters.showGrid != 0; }
+bool SeparateTimeBase(S state, D) { return state.painters.separateTimeBase != 0; }
+bool GainControlShown(S state, D) { return state.gainTuning.gainControlShown != 0; }
+bool AutoDisplayMultiScope(S state, D) { return state.interaction.autoDisplaySelect == 0; }
+bool AutoDisplayDigitalMeters(S state, D) { return state.interaction.autoDisplaySelect != 0; }
+bool OpenWithSettings(S, D document) { return document.openWithSettings; }
+bool SaveWithSettings(S, D document) { return document.saveWithSettings; }
+bool SaveAllSoundcard(S state, D) { return state.files.saveAllSoundcard != 0; }
+bool NonLinearInterpolation(S state, D) { return state.painters.nonLinearInterpolation != 0; }
+bool LinearInterpolation(S state, D) { return state.painters.nonLinearInterpolation == 0; }
+bool Mono(S state, D) { return state.files.monoFlag != 0; }
+bool Stereo(S state, D) { return state.files.monoFlag == 0; }
+bool EcgNoiseRemoval(S state, D) { return state.bufferCycle.ecgNoiseRemoval != 0; }
+bool StandardPen(S state, D) { return state.painters.thickTraces == 0; }
+bool ThickPen(S state, D) { return state.painters.thickTraces != 0; }
+bool RefreshHigh(S state, D) { return state.files.refreshHigh != 0; }
+bool RefreshLow(S state, D) { return state.files.refreshHigh == 0; }
+bool FadeInOut(S state, D) { return state.files.fadeOut != 0; }
 
 }  // namespace command_rules

@@ -14,70 +14,71 @@ struct DocumentCommandFlags {
     bool saveWithSettings = false;
 };
 
-using CommandRule = bool (*)(const DocumentCommandFlags& document);
+using CommandRule = bool (*)(const ProgramState& state, const DocumentCommandFlags& document);
 
 namespace command_rules {
 
+using S = const ProgramState&;
 using D = const DocumentCommandFlags&;
 
 template <int Mode>
-bool ShowsMode(D) {
-    return Program().display.displayMode == Mode;
+bool ShowsMode(S state, D) {
+    return state.display.displayMode == Mode;
 }
 template <int InputType>
-bool InputIs(D) {
-    return Program().acquisition.inputType == InputType;
+bool InputIs(S state, D) {
+    return state.acquisition.inputType == InputType;
 }
 template <int Level>
-bool HumRemovalIs(D) {
-    return Program().files.humFilterLevel == Level;
+bool HumRemovalIs(S state, D) {
+    return state.files.humFilterLevel == Level;
 }
 // Channel 1 to 3.
 template <int Channel>
-bool Smoothing(D) {
-    return Program().acquisition.channelSmoothing[Channel - 1] != 0;
+bool Smoothing(S state, D) {
+    return state.acquisition.channelSmoothing[Channel - 1] != 0;
 }
 template <int Channel>
-bool ZeroArmed(D) {
-    return Program().loggerServices.zeroArmed[Channel - 1] != 0;
+bool ZeroArmed(S state, D) {
+    return state.loggerServices.zeroArmed[Channel - 1] != 0;
 }
 
-bool Never(D);
+bool Never(S, D);
 // Mode 12 is also the logic scope, which has an item of its own.
-bool ShowsThreeStrips(D);
-bool ShowsLogicScope(D);
-bool ShowsDigitalMeters(D);  // both variants' meter modes
-bool ShowsMultiScope(D);
-bool UsbLoggerInput(D);      // "qLinker KSL/mini..."
-bool QlinkerOnSoundcard(D);  // "qLinker ...", the sensor box on the soundcard
-bool WaveformGenerator(D);
-bool HeatLines(D);
-bool ZoomInTool(D);
-bool ZoomOutTool(D);
-bool GraphCoordinates(D);
-bool Equalization(D);
-bool CoolingAlignment(D);
-bool EnergyGraphs(D);
-bool KinematicsGraph(D);
-bool PhotogateTiming(D);
-bool AutoStatistics(D);
-bool Grid(D);
-bool SeparateTimeBase(D);
-bool GainControlShown(D);
-bool AutoDisplayMultiScope(D);
-bool AutoDisplayDigitalMeters(D);
-bool OpenWithSettings(D document);
-bool SaveWithSettings(D document);
-bool SaveAllSoundcard(D);
-bool NonLinearInterpolation(D);
-bool LinearInterpolation(D);
-bool Mono(D);
-bool Stereo(D);
-bool EcgNoiseRemoval(D);
-bool StandardPen(D);
-bool ThickPen(D);
-bool RefreshHigh(D);
-bool RefreshLow(D);
-bool FadeInOut(D);
+bool ShowsThreeStrips(S, D);
+bool ShowsLogicScope(S, D);
+bool ShowsDigitalMeters(S, D);  // both variants' meter modes
+bool ShowsMultiScope(S, D);
+bool UsbLoggerInput(S, D);      // "qLinker KSL/mini..."
+bool QlinkerOnSoundcard(S, D);  // "qLinker ...", the sensor box on the soundcard
+bool WaveformGenerator(S, D);
+bool HeatLines(S, D);
+bool ZoomInTool(S, D);
+bool ZoomOutTool(S, D);
+bool GraphCoordinates(S, D);
+bool Equalization(S, D);
+bool CoolingAlignment(S, D);
+bool EnergyGraphs(S, D);
+bool KinematicsGraph(S, D);
+bool PhotogateTiming(S, D);
+bool AutoStatistics(S, D);
+bool Grid(S, D);
+bool SeparateTimeBase(S, D);
+bool GainControlShown(S, D);
+bool AutoDisplayMultiScope(S, D);
+bool AutoDisplayDigitalMeters(S, D);
+bool OpenWithSettings(S, D document);
+bool SaveWithSettings(S, D document);
+bool SaveAllSoundcard(S, D);
+bool NonLinearInterpolation(S, D);
+bool LinearInterpolation(S, D);
+bool Mono(S, D);
+bool Stereo(S, D);
+bool EcgNoiseRemoval(S, D);
+bool StandardPen(S, D);
+bool ThickPen(S, D);
+bool RefreshHigh(S, D);
+bool RefreshLow(S, D);
+bool FadeInOut(S, D);
 
 }  // namespace command_rules

@@ -21,11 +21,12 @@ int ReadMarkerFile(const std::filesystem::path& file) {
     return static_cast<int>(value);
 }
 
-void RunFirstMoveCheck(const std::filesystem::path& installFolder, const FirstRunActions& actions) {
+void RunFirstMoveCheck(ProgramState& state, const std::filesystem::path& installFolder,
+                       const FirstRunActions& actions) {
     const int backup = ReadMarkerFile(installFolder / "recordback");
     std::error_code ec;
     if ((backup == 0 || backup == 2) && std::filesystem::is_directory(installFolder / "Backup", ec))
-        Program().interaction.reloadSystemFilePending = 1;
+        state.interaction.reloadSystemFilePending = 1;
     if (ReadMarkerFile(installFolder / "recordread") != 0) return;
     if (actions.askToViewReadme && actions.askToViewReadme() && actions.openReadme)
         actions.openReadme(installFolder / "readme.txt");

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+struct ProgramState;
+
 // The integer of a marker file ("%d"); 0 when it is missing or does not start with a number.
 int ReadMarkerFile(const std::filesystem::path& file);
 
@@ -15,4 +17,4 @@ struct FirstRunActions {
 
 // With "recordback" 0 or 2 and a "Backup" folder, the next repaint reads the system file again. With
 // "recordread" 0 the readme is offered, and "recordread" becomes 1 whatever the answer.
-void RunFirstMoveCheck(const std::filesystem::path& installFolder, const FirstRunActions& actions);
+void RunFirstMoveCheck(ProgramState& state, const std::filesystem::path& installFolder, const FirstRunActions& actions);

@@ -11,8 +11,8 @@
 
 namespace {
 
-int Count() {
-    return std::clamp(Program().texts.graphCommentCount, 0, static_cast<int>(Program().texts.graphComments.size()));
+int Count(const ProgramState& state) {
+    return std::clamp(state.texts.graphCommentCount, 0, static_cast<int>(state.texts.graphComments.size()));
 }
 
 bool NearAnchor(const GraphComment& c, gfx::Point p) {
@@ -21,18 +21,18 @@ bool NearAnchor(const GraphComment& c, gfx::Point p) {
 
 }  // namespace
 
-int FindCommentToEdit(gfx::Point p) {
-    for (int i = 0; i < Count(); ++i) {
-        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+int FindCommentToEdit(const ProgramState& state, gfx::Point p) {
+    for (int i = 0; i < Count(state); ++i) {
+        const GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
         const bool inBox = p.x >= c.box[0] && p.x < c.box[2] && p.y >= c.box[1] && p.y < c.box[3];
         if (NearAnchor(c, p) || inBox) return i;
     }
     return -1;
 }
 
-int FindCommentToToggle(gfx::Point p) {
-    for (int i = 0; i < Count(); ++i) {
-        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+int FindCommentToToggle(const ProgramState& state, gfx::Point p) {
+    for (int i = 0; i < Count(state); ++i) {
+        const GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
         const bool inBox = p.x >= c.box[0] && p.x <= c.box[2] && p.y >= c.box[1] && p.y <= c.box[3];
         if (inBox || NearAnchor(c, p)) return i;
     }
@@ -56,41 +56,40 @@ std::array<int32_t, 4> CommentBox(int left, int bottom, const std::string& text,
     return {left, bottom - (breaks + 1) * (lineHeight + 1), left + width * charWidth, bottom};
 }
 
-int AddComment(gfx::Point p, const std::string& text, int lineHeight, int charWidth) {
-    const int index = Count();
-    if (index >= static_cast<int>(Program().texts.graphComments.size())) return -1;
-    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
+int AddComment(ProgramState& state, gfx::Point p, const std::string& text, int lineHeight, int charWidth) {
+    const int index = Count(state);
+    if (index >= static_cast<int>(state.texts.graphComments.size())) return -1;
+    GraphComment& c = state.texts.graphComments[static_cast<size_t>(index)];
     c = GraphComment{};
     c.anchorX = p.x;
     c.anchorY = p.y;
     c.box = {p.x + 25, 0, 0, p.y - 25};
     c.visible = 1;
-    c.displayMode = Program().display.displayMode;
-    Program().texts.graphCommentCount = index + 1;
-    EditComment(index, text, lineHeight, charWidth);
+    c.displayMode = state.display.displayMode;
+    state.texts.graphCommentCount = index + 1;
+    EditComment(state, index, text, lineHeight, charWidth);
     return index;
 }
 
-void EditComment(int index, const std::string& text, int lineHeight, int charWidth) {
-    if (index < 0 || index >= Count()) return;
-    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
+void EditComment(ProgramState& state, int index, const std::string& text, int lineHeight, int charWidth) {
+    if (index < 0 || index >= Count(state)) return;
+    GraphComment& c = state.texts.graphComments[static_cast<size_t>(index)];
     c.text = text;
     c.box = CommentBox(c.box[0], c.box[3], text, lineHeight, charWidth);
 }
 
-void DeleteComment(int index) {
-    const int count = Count();
+void DeleteComment(ProgramState& state, int index) {
+    const int count = Count(state);
     if (index < 0 || index >= count) return;
     for (int i = index; i + 1 < count; ++i)
-        Program().texts.graphComments[static_cast<size_t>(i)] =
-            Program().texts.graphComments[static_cast<size_t>(i + 1)];
-    Program().texts.graphComments[static_cast<size_t>(count - 1)] = GraphComment{};
-    Program().texts.graphCommentCount = count - 1;
+        state.texts.graphComments[static_cast<size_t>(i)] = state.texts.graphComments[static_cast<size_t>(i + 1)];
+    state.texts.graphComments[static_cast<size_t>(count - 1)] = GraphComment{};
+    state.texts.graphCommentCount = count - 1;
 }
 
-void ToggleComment(int index) {
-    if (index < 0 || index >= Count()) return;
-    GraphComment& c = Program().texts.graphComments[static_cast<size_t>(index)];
+void ToggleComment(ProgramState& state, int index) {
+    if (index < 0 || index >= Count(state)) return;
+    GraphComment& c = state.texts.graphComments[static_cast<size_t>(index)];
     c.visible = c.visible ? 0 : 1;
 }
 
@@ -109,9 +108,9 @@ double MapPlotY(double y, const PlotRect& from, const PlotRect& to) {
     return (y - from.top) * to.height / from.height + to.top;
 }
 
-void MapGraphComments(const PlotRect& from, const PlotRect& to) {
-    for (int i = 0; i < Count(); ++i) {
-        GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+void MapGraphComments(ProgramState& state, const PlotRect& from, const PlotRect& to) {
+    for (int i = 0; i < Count(state); ++i) {
+        GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
         const double x = MapPlotX(c.anchorX, from, to, UsesRoundedWidth(c.displayMode));
         const double y = MapPlotY(c.anchorY, from, to);
         // Whole pixels of movement, so that a box drawn at whole pixels keeps its place beside the anchor.

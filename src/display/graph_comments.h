@@ -9,22 +9,24 @@
 #include "platform/gfx_dc.h"
 #include "state/globals_display.h"
 
+struct ProgramState;
+
 // The first comment whose anchor lies within 4 pixels of p or whose box holds p (right and bottom edges
 // outside), whatever its display mode; -1 when none.
-int FindCommentToEdit(gfx::Point p);
+int FindCommentToEdit(const ProgramState& state, gfx::Point p);
 // The same with every box edge inside, for Show/Hide.
-int FindCommentToToggle(gfx::Point p);
+int FindCommentToToggle(const ProgramState& state, gfx::Point p);
 // The box of a text whose box keeps its left and bottom edges: as wide as its longest line counted
 // between line feeds, one line height plus 1 per line high.
 std::array<int32_t, 4> CommentBox(int left, int bottom, const std::string& text, int lineHeight, int charWidth);
 // A new comment at p in the current display mode, its box's lower-left corner 25 pixels right of and
 // above p; -1 when the ten places are taken.
-int AddComment(gfx::Point p, const std::string& text, int lineHeight, int charWidth);
-void EditComment(int index, const std::string& text, int lineHeight, int charWidth);
+int AddComment(ProgramState& state, gfx::Point p, const std::string& text, int lineHeight, int charWidth);
+void EditComment(ProgramState& state, int index, const std::string& text, int lineHeight, int charWidth);
 // Removes a comment; the later ones move down.
-void DeleteComment(int index);
+void DeleteComment(ProgramState& state, int index);
 // Shows a hidden comment or hides a shown one.
-void ToggleComment(int index);
+void ToggleComment(ProgramState& state, int index);
 
 // Whether a display mode's horizontal pixels run over the width rounded to 16 (the X-Y views).
 bool UsesRoundedWidth(int displayMode);
@@ -35,4 +37,4 @@ double MapPlotX(double x, const PlotRect& from, const PlotRect& to, bool rounded
 double MapPlotY(double y, const PlotRect& from, const PlotRect& to);
 // Moves every graph comment's anchor from the plot `from` to the plot `to`, each by the width of its own
 // display mode; its box keeps its size and its distance from the anchor.
-void MapGraphComments(const PlotRect& from, const PlotRect& to);
+void MapGraphComments(ProgramState& state, const PlotRect& from, const PlotRect& to);

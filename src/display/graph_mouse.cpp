@@ -20,17 +20,17 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-bool InPlot(gfx::Point p) {
-    const PlotRect& r = Program().display.plotRect;
+bool InPlot(const ProgramState& state, gfx::Point p) {
+    const PlotRect& r = state.display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height;
 }
 
-bool InUpperStrip(gfx::Point p) {
-    const PlotRect& r = Program().display.plotRect;
+bool InUpperStrip(const ProgramState& state, gfx::Point p) {
+    const PlotRect& r = state.display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top && p.y <= r.top + r.height / 2;
 }
-bool InLowerStrip(gfx::Point p) {
-    const PlotRect& r = Program().display.plotRect;
+bool InLowerStrip(const ProgramState& state, gfx::Point p) {
+    const PlotRect& r = state.display.plotRect;
     return p.x >= r.left && p.x <= r.left + r.width && p.y >= r.top + r.height / 2 + 1 && p.y <= r.top + r.height;
 }
 
@@ -40,8 +40,8 @@ bool InBox(const GraphComment& c, gfx::Point p) {
 bool NearAnchor(const GraphComment& c, gfx::Point p) {
     return std::fabs(c.anchorX - p.x) <= 4 && std::fabs(c.anchorY - p.y) <= 4;
 }
-int CommentCount() {
-    return std::clamp(Program().texts.graphCommentCount, 0, static_cast<int>(Program().texts.graphComments.size()));
+int CommentCount(const ProgramState& state) {
+    return std::clamp(state.texts.graphCommentCount, 0, static_cast<int>(state.texts.graphComments.size()));
 }
 
 bool IsXYView(int mode) { return mode == 21 || mode == 22 || mode == 66; }
@@ -98,39 +98,39 @@ int SingleViewChannel(int mode) {
 }
 
 double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
-float Span(int channel) {
-    return channel >= 1 && channel <= 6 ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+float Span(const ProgramState& state, int channel) {
+    return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
-std::string Unit(int channel) {
+std::string Unit(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return "";
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
-    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return state.sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 }  // namespace
 
-PlotCursor ChooseCursor(gfx::Point p) {
-    const PlotRect& r = Program().display.plotRect;
+PlotCursor ChooseCursor(const ProgramState& state, gfx::Point p) {
+    const PlotRect& r = state.display.plotRect;
     auto inside = [&](int top, int bottom) {
         return p.x >= r.left && p.x < r.left + r.width + 1 && p.y >= top && p.y < bottom;
     };
     const bool whole = inside(r.top, r.top + r.height + 1);
     const bool upper = inside(r.top, r.top + r.height / 2 + 1);
     const bool lower = inside(r.top + r.height / 2 + 1, r.top + r.height + 1);
-    if (Program().interaction.mouseState.zoomInTool) return whole ? PlotCursor::ZoomIn : PlotCursor::Default;
-    if (Program().interaction.mouseState.zoomOutTool) return whole ? PlotCursor::ZoomOut : PlotCursor::Default;
-    for (int i = 0; i < CommentCount(); ++i) {
-        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+    if (state.interaction.mouseState.zoomInTool) return whole ? PlotCursor::ZoomIn : PlotCursor::Default;
+    if (state.interaction.mouseState.zoomOutTool) return whole ? PlotCursor::ZoomOut : PlotCursor::Default;
+    for (int i = 0; i < CommentCount(state); ++i) {
+        const GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
         if (InBox(c, p) || NearAnchor(c, p)) return PlotCursor::Default;
     }
-    const MouseState& m = Program().interaction.mouseState;
-    switch (Program().display.displayMode) {
+    const MouseState& m = state.interaction.mouseState;
+    switch (state.display.displayMode) {
         case 1:
         case 11:
             if (!whole) return PlotCursor::Default;
-            return Program().display.activeChannel == 0   ? PlotCursor::CrossCh1
-                   : Program().display.activeChannel == 1 ? PlotCursor::CrossCh2
-                                                          : PlotCursor::CrossCh3;
+            return state.display.activeChannel == 0   ? PlotCursor::CrossCh1
+                   : state.display.activeChannel == 1 ? PlotCursor::CrossCh2
+                                                      : PlotCursor::CrossCh3;
         case 54:
         case 55:
         case 2:
@@ -156,15 +156,15 @@ PlotCursor ChooseCursor(gfx::Point p) {
 
 void GraphMouse::DrawCross(gfx::Point point) {
     if (gfx::Dc* dc = m_host.BackBuffer())
-        DrawCrossMarker(*dc, {gfx::PenStyle::Solid, 1, Program().display.scopeColors[kColorText]}, point.x, point.y);
+        DrawCrossMarker(*dc, {gfx::PenStyle::Solid, 1, m_state.display.scopeColors[kColorText]}, point.x, point.y);
 }
 
 void GraphMouse::DrawHint(const std::string& text) {
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
-    const DrawingArea& a = Program().display.drawingArea;
+    const DrawingArea& a = m_state.display.drawingArea;
     dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
-    dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
+    dc->SetBackgroundColour(m_state.display.scopeColors[kColorObservationScreen]);
     dc->SelectFont(m_host.Fonts()[kFontText]);
     dc->SetTextColour(gfx::Rgb(188, 188, 188));
     dc->SetTextAlign(gfx::TA_CENTER | gfx::TA_TOP);
@@ -172,14 +172,14 @@ void GraphMouse::DrawHint(const std::string& text) {
 }
 
 void GraphMouse::OnLButtonDown(gfx::Point point) {
-    MouseState& m = Program().interaction.mouseState;
+    MouseState& m = m_state.interaction.mouseState;
     m.buttonDown = 1;
     m_drag.boxDrag = m_drag.anchorDrag = false;
-    if (!InPlot(point)) return;
+    if (!InPlot(m_state, point)) return;
     m.downPoint = m.pressPoint = point;
     // The last comment that matches wins, with only its own kind of drag.
-    for (int i = 0; i < CommentCount(); ++i) {
-        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+    for (int i = 0; i < CommentCount(m_state); ++i) {
+        const GraphComment& c = m_state.texts.graphComments[static_cast<size_t>(i)];
         if (InBox(c, point)) {
             m_drag = {true, false, i, m_drag.anchorStart, c.box};
         } else if (NearAnchor(c, point)) {
@@ -189,9 +189,9 @@ void GraphMouse::OnLButtonDown(gfx::Point point) {
 }
 
 void GraphMouse::OnLButtonUp(gfx::Point point) {
-    MouseState& m = Program().interaction.mouseState;
-    const int mode = Program().display.displayMode;
-    const PlotRect& p = Program().display.plotRect;
+    MouseState& m = m_state.interaction.mouseState;
+    const int mode = m_state.display.displayMode;
+    const PlotRect& p = m_state.display.plotRect;
     m.buttonDown = 0;
     if (m_drag.boxDrag || m_drag.anchorDrag) return;
 
@@ -200,12 +200,12 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
         if (!m_host.CaptureRunning()) {
             m_host.PaintScope(false);
             if (!m.nextIsFirst && RedrawsFirstPointAfterBand(mode))
-                DrawCross({Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]});
+                DrawCross({m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]});
         }
-        if (!IsXYView(mode) && InPlot(point)) {
+        if (!IsXYView(mode) && InPlot(m_state, point)) {
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
-                dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
+                dc->SetBackgroundColour(m_state.display.scopeColors[kColorObservationScreen]);
                 dc->MoveTo(m.downPoint.x, p.top);
                 dc->LineTo(point.x, p.top);
                 dc->LineTo(point.x, p.top + p.height);
@@ -232,16 +232,16 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
             const int h = mode == 21 ? 2 : 1;
             const double a = ChannelAmpStepValue(h);
             const int code =
-                std::clamp(Program().acquisition.channelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
-            const double mid = (Program().sensors.sensorMin[static_cast<size_t>(code)] +
-                                Program().sensors.sensorMax[static_cast<size_t>(code)]) *
+                std::clamp(m_state.acquisition.channelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
+            const double mid = (m_state.sensors.sensorMin[static_cast<size_t>(code)] +
+                                m_state.sensors.sensorMax[static_cast<size_t>(code)]) *
                                0.5;
             if (p.width16 > 0)
                 m.splitValue = mid + (-1 - 2 * GetChannelOffsetFactor(h)) * 8 * a +
                                (static_cast<double>(point.x - p.left) / p.width16) * 16 * a;
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 const ScopeData data = m_host.Data();
-                ScopePainter painter(*dc, m_host.Fonts(), data);
+                ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
                 painter.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, m.splitValue);
                 m_host.KeepPaintResult(painter.Result());
             }
@@ -259,29 +259,29 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
 }
 
 void GraphMouse::Measure(gfx::Point point) {
-    MouseState& m = Program().interaction.mouseState;
-    const int mode = Program().display.displayMode;
+    MouseState& m = m_state.interaction.mouseState;
+    const int mode = m_state.display.displayMode;
     const Family family = FamilyOf(mode);
     if (family == Family::None) return;
     if (family == Family::Single) {
-        Program().display.activeChannel = SingleViewChannel(mode) - 1;
+        m_state.display.activeChannel = SingleViewChannel(mode) - 1;
         m_host.ShowActiveChannel();
     }
     if (!m.armed) return;
-    const bool upper = InUpperStrip(point), lower = InLowerStrip(point);
-    const bool hit = family == Family::TwoStrip ? (upper || lower) : InPlot(point);
+    const bool upper = InUpperStrip(m_state, point), lower = InLowerStrip(m_state, point);
+    const bool hit = family == Family::TwoStrip ? (upper || lower) : InPlot(m_state, point);
     if (!hit) return;
-    const DrawingArea& a = Program().display.drawingArea;
+    const DrawingArea& a = m_state.display.drawingArea;
     if (m.nextIsFirst) {
         DrawCross(point);
         m.nextIsFirst = 0;
-        Program().painters.measurementPoints[0] = point.x;
-        Program().painters.measurementPoints[1] = point.y;
+        m_state.painters.measurementPoints[0] = point.x;
+        m_state.painters.measurementPoints[1] = point.y;
         if (family == Family::TwoStrip) m.firstPointStrip = upper ? 1 : 2;
         if (mode == 21 || mode == 22) {
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 const ScopeData data = m_host.Data();
-                ScopePainter painter(*dc, m_host.Fonts(), data);
+                ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
                 painter.DrawTwoPointReadout(point, point, a.menuHeight + 20 + a.height / 5, 1);
                 m_host.KeepPaintResult(painter.Result());
             }
@@ -289,21 +289,21 @@ void GraphMouse::Measure(gfx::Point point) {
         return;
     }
     if (family == Family::TwoStrip && (m.firstPointStrip == 1) != upper) return;
-    const gfx::Point first{Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]};
-    const int statisticsBefore = Program().painters.statisticsShown;
+    const gfx::Point first{m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]};
+    const int statisticsBefore = m_state.painters.statisticsShown;
     const bool statisticsRepaint = family == Family::Overlap || family == Family::Logger || family == Family::XY;
-    if (statisticsRepaint && Program().painters.statisticsShown) {
-        Program().painters.statisticsShown = 0;
+    if (statisticsRepaint && m_state.painters.statisticsShown) {
+        m_state.painters.statisticsShown = 0;
         m_host.PaintScope(false);
         DrawCross(first);
     }
     DrawCross(point);
-    Program().painters.measurementPoints[2] = point.x;
-    Program().painters.measurementPoints[3] = point.y;
+    m_state.painters.measurementPoints[2] = point.x;
+    m_state.painters.measurementPoints[3] = point.y;
     m.nextIsFirst = 1;
     DrawSecondPointReadouts(mode, point, first, upper);
     if (family == Family::TwoStrip) m.lastStrip = upper ? 1 : 0;
-    Program().painters.statisticsShown = statisticsBefore;
+    m_state.painters.statisticsShown = statisticsBefore;
     m.measurementDone = 1;
     m.armed = 0;
 }
@@ -312,46 +312,46 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
     const ScopeData data = m_host.Data();
-    ScopePainter painter(*dc, m_host.Fonts(), data);
-    const DrawingArea& a = Program().display.drawingArea;
+    ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
+    const DrawingArea& a = m_state.display.drawingArea;
     const int at = a.menuHeight, y5 = at + a.height / 5, y6 = at + a.height / 6;
     auto value = [&](int channel, int y, int factor, bool unit) {
         if (channel < 1 || channel > 6) return;
-        painter.DrawValueDifferenceReadout2(HalfSpan(channel), unit ? Unit(channel) : "", second, first, y, factor,
-                                            painter.ChannelColour(channel - 1), channel - 1);
+        painter.DrawValueDifferenceReadout2(HalfSpan(channel), unit ? Unit(m_state, channel) : "", second, first, y,
+                                            factor, painter.ChannelColour(channel - 1), channel - 1);
     };
     switch (FamilyOf(mode)) {
         case Family::Overlap:
-            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, Program().display.activeChannel);
-            value(Program().display.activeChannel + 1, y5 + 50, 1, true);
+            painter.DrawPeriodReadout(Span(m_state, 1), second, first, y5 + 20, m_state.display.activeChannel);
+            value(m_state.display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::Single: {
             const int k = SingleViewChannel(mode);
-            painter.DrawPeriodReadout(Span(k), second, first, y5, k - 1);
+            painter.DrawPeriodReadout(Span(m_state, k), second, first, y5, k - 1);
             value(k, y5 + 30, 1, true);
             break;
         }
         case Family::TwoStrip: {
-            const int row = upper ? y6 : y6 + Program().display.plotRect.height / 2;
+            const int row = upper ? y6 : y6 + m_state.display.plotRect.height / 2;
             const int lowerChannel = mode == 53 ? 5 : 2;
-            painter.DrawPeriodReadout(Span(upper ? 1 : lowerChannel), second, first, row, 0);
+            painter.DrawPeriodReadout(Span(m_state, upper ? 1 : lowerChannel), second, first, row, 0);
             if (mode == 65)
-                value(upper ? Program().painters.channelA : Program().painters.channelB, row + 30, 2, false);
+                value(upper ? m_state.painters.channelA : m_state.painters.channelB, row + 30, 2, false);
             else
                 value(upper ? 1 : lowerChannel, row + 30, 2, false);
             break;
         }
         case Family::Logger:
-            painter.DrawPeriodReadout(Span(1), second, first, y5 + 20, 0);
-            if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 4)
-                value(Program().display.activeChannel + 1, y5 + 50, 1, true);
+            painter.DrawPeriodReadout(Span(m_state, 1), second, first, y5 + 20, 0);
+            if (m_state.display.activeChannel >= 0 && m_state.display.activeChannel <= 4)
+                value(m_state.display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::XY: {
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : Program().painters.channelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : Program().painters.channelA;
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
             value(v, y5 + 50, 1, true);
             if (h >= 1 && h <= 6)
-                painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), second, first, y5 + 20, 1,
+                painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), second, first, y5 + 20, 1,
                                                     painter.ChannelColour(h - 1), h - 1);
             if (mode != 66) painter.DrawTwoPointReadout(second, first, y5 + 20, 2);
             break;
@@ -362,59 +362,58 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
 }
 
 void GraphMouse::Zoom(gfx::Point point) {
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     if (point.x < p.left || point.x > p.left + p.width || p.width <= 0) return;
-    const bool in = Program().interaction.mouseState.zoomInTool != 0;
+    const bool in = m_state.interaction.mouseState.zoomInTool != 0;
     // A time per division that is none of the presets (a stale edit) has no place to zoom from.
-    const int k = FindScaleStep(m_host.TimePerDivision(), Program().document.timeBasePerDivision.data(), 10);
+    const int k = FindScaleStep(m_host.TimePerDivision(), m_state.document.timeBasePerDivision.data(), 10);
     if (k < 0) return;
-    if (in && (k > 8 || TimeBaseStepRefused(k + 1))) return;
+    if (in && (k > 8 || TimeBaseStepRefused(m_state, k + 1))) return;
     if (!in && k < 1) return;
     const ScopeData data = m_host.Data();
     const double rate = data.storedSampleRate;
-    const double unit = DurationUnitMs(Program().acquisition.timeBaseIndex);
-    const double duration = Program().acquisition.monitorDuration;
+    const double unit = DurationUnitMs(m_state.acquisition.timeBaseIndex);
+    const double duration = m_state.acquisition.monitorDuration;
     if (!(rate > 0) || !(duration > 0)) return;
     auto scrollOf = [&](int channel) {
         const size_t c = static_cast<size_t>(channel - 1);
-        const double t = Program().painters.channelStartSample[c] / rate * 1000 / unit +
-                         static_cast<double>(point.x - p.left) / p.width * Program().display.channelTimeSpan[0];
+        const double t = m_state.painters.channelStartSample[c] / rate * 1000 / unit +
+                         static_cast<double>(point.x - p.left) / p.width * m_state.display.channelTimeSpan[0];
         return std::clamp(Trunc(t * 10000 * unit / (duration * 1000)), 0, 10000);
     };
-    if (Program().painters.separateTimeBase) {
+    if (m_state.painters.separateTimeBase) {
         for (int channel = 1; channel <= 6; ++channel)
-            Program().display.channelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
+            m_state.display.channelScrollPos[static_cast<size_t>(channel - 1)] = scrollOf(channel);
         m_host.ShowPositionBar(
-            Program().display.channelScrollPos[static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5))]);
+            m_state.display.channelScrollPos[static_cast<size_t>(std::clamp(m_state.display.activeChannel, 0, 5))]);
     } else {
         const int position = scrollOf(1);
-        Program().display.channelScrollPos.fill(position);
+        m_state.display.channelScrollPos.fill(position);
         m_host.ShowPositionBar(position);
     }
     const int next = in ? k + 1 : k - 1;
     m_host.ShowTimeBaseStep(next);
-    Program().display.channelTimeSpan[0] =
-        static_cast<float>(Program().display.timeBaseSteps[static_cast<size_t>(next)]);
+    m_state.display.channelTimeSpan[0] = static_cast<float>(m_state.display.timeBaseSteps[static_cast<size_t>(next)]);
     m_host.ApplyTimeBase(true);
 }
 
 void GraphMouse::OnLButtonDblClk() {
-    if (Program().interaction.mouseState.heatLinesOn) return;
-    Program().interaction.mouseState.crossHairOn = !Program().interaction.mouseState.crossHairOn;
+    if (m_state.interaction.mouseState.heatLinesOn) return;
+    m_state.interaction.mouseState.crossHairOn = !m_state.interaction.mouseState.crossHairOn;
 }
 
 void GraphMouse::OnRButtonDown(gfx::Point point) {
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     if (point.x > p.left && point.x < p.left + p.width && point.y > p.top && point.y < p.top + p.height)
-        Program().interaction.rightClickPoint = point;
+        m_state.interaction.rightClickPoint = point;
 }
 
 void GraphMouse::OnClearMeasurements() {
-    MouseState& m = Program().interaction.mouseState;
+    MouseState& m = m_state.interaction.mouseState;
     ClearSelection();
     m.splitLinePlaced = 0;
     m.crossHairOn = 0;
-    Program().painters.viewChanged = 1;
+    m_state.painters.viewChanged = 1;
     if (m.zoomInTool) {
         m.zoomInTool = 0;
         return;
@@ -424,10 +423,10 @@ void GraphMouse::OnClearMeasurements() {
         return;
     }
     ResetMeasurementState();
-    m_host.DrawMeasurementMark(Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]);
-    m_host.DrawMeasurementMark(Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]);
-    if (Program().interaction.enlargement.enlarged) {
+    m_host.DrawMeasurementMark(m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]);
+    m_host.DrawMeasurementMark(m_state.painters.measurementPoints[2], m_state.painters.measurementPoints[3]);
+    if (m_state.interaction.enlargement.enlarged) {
         m_host.ReloadEnlargementBackup();
-        Program().interaction.enlargement.enlarged = 0;
+        m_state.interaction.enlargement.enlarged = 0;
     }
 }

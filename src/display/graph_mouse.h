@@ -51,7 +51,7 @@ struct CommentDragState {
 
 // The cursor the plot shows under the mouse.
 enum class PlotCursor { Default, ZoomIn, ZoomOut, CrossCh1, CrossCh2, CrossCh3, Cross };
-PlotCursor ChooseCursor(gfx::Point point);
+PlotCursor ChooseCursor(const ProgramState& state, gfx::Point point);
 
 // The readout lines of the mouse move (51 blanks when not rebuilt) and the time of line 1's channel.
 struct CoordinateLines {
@@ -59,11 +59,12 @@ struct CoordinateLines {
     int lineOneChannel = 0;  // 0 when no line was built
     double lineOneTime = 0;
 };
-CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data);
+CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point, const ScopeData& data);
 
 class GraphMouse {
 public:
-    explicit GraphMouse(GraphMouseHost& host) : m_host(host) {}
+    // The mouse tools change the program's state they work on: the caller's.
+    GraphMouse(GraphMouseHost& host, ProgramState& state) : m_host(host), m_state(state) {}
 
     // The handlers take the position the event carries, in back-buffer pixels.
     void OnLButtonDown(gfx::Point point);
@@ -90,5 +91,7 @@ private:
     void DrawBand(gfx::Point point);
 
     GraphMouseHost& m_host;
+    ProgramState& m_state;
+    bool m_firstMoveCheckPending = true;  // the first move of a run checks the installation (g_FirstMoveCheckPending)
     CommentDragState m_drag;
 };

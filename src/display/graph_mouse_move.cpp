@@ -25,12 +25,14 @@ const std::string kBlankLine(51, ' ');
 
 bool IsXY(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(const ProgramState& state, int channel) {
+    return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
+}
 
 std::string ToResolution(double resolution, double value) {
     std::string text;
@@ -58,22 +60,22 @@ int DecimalsFor(double ratio) {
 struct ChannelScale {
     double start = 0, span = 0, halfSpan = 0, centre = 0;
 };
-ChannelScale ScaleOf(int channel) {
+ChannelScale ScaleOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    return {Program().painters.channelStartSample[c], Program().display.channelTimeSpan[c],
-            8 * ChannelAmpStepValue(channel), ChannelCentreValue(channel)};
+    return {state.painters.channelStartSample[c], state.display.channelTimeSpan[c], 8 * ChannelAmpStepValue(channel),
+            ChannelCentreValue(channel)};
 }
 
-bool UsbLogger() { return Program().acquisition.inputType == 30; }
-bool InUse(int channel) { return SensorOf(channel) > 0; }
+bool UsbLogger(const ProgramState& state) { return state.acquisition.inputType == 30; }
+bool InUse(const ProgramState& state, int channel) { return SensorOf(state, channel) > 0; }
 
-gfx::Colour TraceColour(int channel) {
+gfx::Colour TraceColour(const ProgramState& state, int channel) {
     switch (channel) {
-        case 1: return Program().display.scopeColors[kColorChannel1];
-        case 2: return Program().display.scopeColors[kColorChannel2];
-        case 3: return Program().display.scopeColors[kColorChannel3];
-        case 4: return Program().display.scopeColors[kColorExtraTrace];
+        case 1: return state.display.scopeColors[kColorChannel1];
+        case 2: return state.display.scopeColors[kColorChannel2];
+        case 3: return state.display.scopeColors[kColorChannel3];
+        case 4: return state.display.scopeColors[kColorExtraTrace];
         case 5: return gfx::Rgb(220, 200, 170);
         default: return gfx::Rgb(128, 128, 255);
     }
@@ -81,17 +83,17 @@ gfx::Colour TraceColour(int channel) {
 
 }  // namespace
 
-CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
+CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point, const ScopeData& data) {
     CoordinateLines out;
     out.lines.fill(kBlankLine);
-    const PlotRect& p = Program().display.plotRect;
-    const int mode = Program().display.displayMode;
+    const PlotRect& p = state.display.plotRect;
+    const int mode = state.display.displayMode;
     const int x = point.x, y = point.y;
     if (p.width <= 0 || p.height <= 0) return out;
-    const std::string timeUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
-    const double unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
+    const std::string timeUnit = DurationUnitName(state.acquisition.timeBaseIndex);
+    const double unitMs = DurationUnitMs(state.acquisition.timeBaseIndex);
     const double rate = data.storedSampleRate > 0 ? data.storedSampleRate : 0;
-    const bool manual = Program().document.manualSampling != 0;
+    const bool manual = state.document.manualSampling != 0;
     const double r = (p.height / 2 - y + p.top) / (p.height * 0.5);
     auto timeOf = [&](const ChannelScale& s) {
         const double first = rate > 0 ? s.start / rate * 1000 / unitMs : 0;
@@ -104,38 +106,38 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
 
     if (IsXY(mode)) {
         if (x < p.left || x > p.left + p.width16 || y < p.top || y > p.top + p.height || p.width16 <= 0) return out;
-        const int h = mode == 22 ? 1 : mode == 21 ? 2 : Program().painters.channelA;
-        const int v = mode == 22 ? 2 : mode == 21 ? 1 : Program().painters.channelB;
-        const ChannelScale sh = ScaleOf(h), sv = ScaleOf(v);
+        const int h = mode == 22 ? 1 : mode == 21 ? 2 : state.painters.channelA;
+        const int v = mode == 22 ? 2 : mode == 21 ? 1 : state.painters.channelB;
+        const ChannelScale sh = ScaleOf(state, h), sv = ScaleOf(state, v);
         const double across = ((x - p.width16 / 2 - p.left) / (p.width16 * 0.5)) * sh.halfSpan + sh.centre;
         const double up = r * sv.halfSpan + sv.centre;
-        out.lines[0] = Printf("         (%.3f %s , ", across, h >= 1 && h <= 6 ? UnitOf(h) : "") +
-                       Printf("%.3f %s)          ", up, v >= 1 && v <= 6 ? UnitOf(v) : "");
+        out.lines[0] = Printf("         (%.3f %s , ", across, h >= 1 && h <= 6 ? UnitOf(state, h) : "") +
+                       Printf("%.3f %s)          ", up, v >= 1 && v <= 6 ? UnitOf(state, v) : "");
         return out;
     }
     if (x < p.left || x > p.left + p.width || y < p.top || y > p.top + p.height) return out;
 
     // The standard line of channel k, its time written at the resolution of channel `resolutionOf`.
     auto standard = [&](int k, int resolutionOf) {
-        const ChannelScale s = ScaleOf(k), rs = ScaleOf(resolutionOf);
+        const ChannelScale s = ScaleOf(state, k), rs = ScaleOf(state, resolutionOf);
         const double t = timeOf(s);
         const double v = r * s.halfSpan + s.centre;
         const std::string time = manual ? " (" : "         (" + ToResolution(rs.span / p.width, t) + timeUnit + " , ";
-        return std::make_pair(time + ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(k) + ")          ", t);
+        return std::make_pair(time + ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(state, k) + ")          ", t);
     };
     auto threeDecimals = [&](int k) {
-        const ChannelScale s = ScaleOf(k);
+        const ChannelScale s = ScaleOf(state, k);
         const double t = timeOf(s);
         const double v = r * s.halfSpan + s.centre;
         const std::string time = manual ? " (" : Printf("         (%.3f %s , ", t, timeUnit);
-        return std::make_pair(time + Printf("%.3f %s)          ", v, UnitOf(k)), t);
+        return std::make_pair(time + Printf("%.3f %s)          ", v, UnitOf(state, k)), t);
     };
     // A line of a strip view: the value of the strip's channel with its own decimals.
     auto strip = [&](int k, double v, bool resolutionValue, const std::string& timePart) {
-        const ChannelScale s = ScaleOf(k);
-        const std::string value = resolutionValue
-                                      ? ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(k) + ")          "
-                                      : Fixed(DecimalsFor(p.height / (2 * s.halfSpan)), v, UnitOf(k), ")          ");
+        const ChannelScale s = ScaleOf(state, k);
+        const std::string value =
+            resolutionValue ? ToResolution(2 * s.halfSpan / p.height, v) + UnitOf(state, k) + ")          "
+                            : Fixed(DecimalsFor(p.height / (2 * s.halfSpan)), v, UnitOf(state, k), ")          ");
         return (manual ? std::string(" (") : timePart) + value;
     };
 
@@ -170,11 +172,11 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
         case 52:
         case 54:
         case 55: {
-            const int k = mode == 51                                           ? 4
-                          : mode == 52                                         ? 5
-                          : Program().display.activeChannel == 3 && mode == 55 ? 4
-                          : Program().display.activeChannel == 4               ? 5
-                                                                               : 0;
+            const int k = mode == 51                                       ? 4
+                          : mode == 52                                     ? 5
+                          : state.display.activeChannel == 3 && mode == 55 ? 4
+                          : state.display.activeChannel == 4               ? 5
+                                                                           : 0;
             if (k == 0) break;
             const auto [line, t] = threeDecimals(k);
             out.lines[0] = line;
@@ -183,21 +185,21 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
         }
         case 10:
         case 44: {
-            const ChannelScale s1 = ScaleOf(1);
+            const ChannelScale s1 = ScaleOf(state, 1);
             const double t = timeOf(s1);
             const std::string time = Fixed(DecimalsFor(p.width / s1.span), t, timeUnit, " , ");
             const bool upper = r >= 0;
             const int k = upper ? 1 : 2;
-            const ChannelScale s = ScaleOf(k);
+            const ChannelScale s = ScaleOf(state, k);
             const double v = (upper ? r - 0.5 : r + 0.5) * 2 * s.halfSpan + s.centre;
             out.lines[0] = strip(k, v, false, "         (" + time);
             remember(1, t);
             break;
         }
         case 12: {
-            const double t = timeOf(ScaleOf(1));
+            const double t = timeOf(ScaleOf(state, 1));
             const int k = r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3;
-            const ChannelScale s = ScaleOf(k);
+            const ChannelScale s = ScaleOf(state, k);
             const double shifted = k == 1 ? r - 2.0 / 3 : k == 2 ? r : r + 2.0 / 3;
             out.lines[0] =
                 strip(k, shifted * 3 * s.halfSpan + s.centre, false, Printf("         (%.3f %s , ", t, timeUnit));
@@ -207,24 +209,25 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
         case 64:
         case 65: {
             auto pairLine = [&](int k, double v) {
-                const ChannelScale s = ScaleOf(k);
+                const ChannelScale s = ScaleOf(state, k);
                 const double t = timeOf(s);
                 const std::string time = "         (" + ToResolution(s.span / p.width, t) + " " + timeUnit + " , ";
                 return std::make_pair(strip(k, v, true, time), t);
             };
-            if (Program().painters.channelA < 1 || Program().painters.channelA > 6 || Program().painters.channelB < 1 ||
-                Program().painters.channelB > 6)
+            if (state.painters.channelA < 1 || state.painters.channelA > 6 || state.painters.channelB < 1 ||
+                state.painters.channelB > 6)
                 break;
             if (mode == 64) {
-                const ChannelScale a = ScaleOf(Program().painters.channelA), b = ScaleOf(Program().painters.channelB);
-                const auto [line, t] = pairLine(Program().painters.channelA, r * a.halfSpan + a.centre);
+                const ChannelScale a = ScaleOf(state, state.painters.channelA),
+                                   b = ScaleOf(state, state.painters.channelB);
+                const auto [line, t] = pairLine(state.painters.channelA, r * a.halfSpan + a.centre);
                 out.lines[0] = line;
-                remember(Program().painters.channelA, t);
-                out.lines[1] = pairLine(Program().painters.channelB, r * b.halfSpan + b.centre).first;
+                remember(state.painters.channelA, t);
+                out.lines[1] = pairLine(state.painters.channelB, r * b.halfSpan + b.centre).first;
             } else {
                 const bool upper = r >= 0;
-                const int k = upper ? Program().painters.channelA : Program().painters.channelB;
-                const ChannelScale s = ScaleOf(k);
+                const int k = upper ? state.painters.channelA : state.painters.channelB;
+                const ChannelScale s = ScaleOf(state, k);
                 const auto [line, t] = pairLine(k, (upper ? r - 0.5 : r + 0.5) * 2 * s.halfSpan + s.centre);
                 out.lines[0] = line;
                 remember(k, t);
@@ -238,11 +241,11 @@ CoordinateLines BuildCoordinateLines(gfx::Point point, const ScopeData& data) {
 
 bool GraphMouse::DragComment(gfx::Point point) {
     if (!m_drag.boxDrag && !m_drag.anchorDrag) return false;
-    const PlotRect& p = Program().display.plotRect;
-    const MouseState& m = Program().interaction.mouseState;
+    const PlotRect& p = m_state.display.plotRect;
+    const MouseState& m = m_state.interaction.mouseState;
     const int dx = point.x - m.downPoint.x, dy = point.y - m.downPoint.y;
-    if (m_drag.index >= 0 && m_drag.index < static_cast<int>(Program().texts.graphComments.size())) {
-        GraphComment& c = Program().texts.graphComments[static_cast<size_t>(m_drag.index)];
+    if (m_drag.index >= 0 && m_drag.index < static_cast<int>(m_state.texts.graphComments.size())) {
+        GraphComment& c = m_state.texts.graphComments[static_cast<size_t>(m_drag.index)];
         if (m_drag.boxDrag) {
             const std::array<int32_t, 4> box = {m_drag.boxStart[0] + dx, m_drag.boxStart[1] + dy,
                                                 m_drag.boxStart[2] + dx, m_drag.boxStart[3] + dy};
@@ -261,18 +264,18 @@ bool GraphMouse::DragComment(gfx::Point point) {
 }
 
 void GraphMouse::DrawBand(gfx::Point point) {
-    MouseState& m = Program().interaction.mouseState;
-    const int mode = Program().display.displayMode;
+    MouseState& m = m_state.interaction.mouseState;
+    const int mode = m_state.display.displayMode;
     if (!m.rubberBand) {
         m.selectionSet = 0;
         m_host.PaintScope(false);
         const bool redraw = (mode >= 1 && mode <= 4) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
                             (mode >= 51 && mode <= 56);
         if (!m.nextIsFirst && redraw)
-            DrawCross({Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]});
+            DrawCross({m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]});
     }
     if (mode == 21 || mode == 22 || mode == 31 || mode == 57) return;
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     const bool inPlot =
         point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
     if (!inPlot || (std::abs(point.x - m.downPoint.x) <= 2 && std::abs(point.y - m.downPoint.y) <= 2)) return;
@@ -286,7 +289,7 @@ void GraphMouse::DrawBand(gfx::Point point) {
             dc->LineTo(m.downPoint.x, p.top + p.height);
             dc->LineTo(m.downPoint.x, p.top);
         };
-        dc->SetBackgroundColour(Program().display.scopeColors[kColorObservationScreen]);
+        dc->SetBackgroundColour(m_state.display.scopeColors[kColorObservationScreen]);
         dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
         outline(m.pressPoint.x);
         dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
@@ -296,8 +299,8 @@ void GraphMouse::DrawBand(gfx::Point point) {
 }
 
 void GraphMouse::TrackXYLines(gfx::Point point) {
-    MouseState& m = Program().interaction.mouseState;
-    const PlotRect& p = Program().display.plotRect;
+    MouseState& m = m_state.interaction.mouseState;
+    const PlotRect& p = m_state.display.plotRect;
     const bool crossHair = m.crossHairOn != 0;
     const bool splitLine = !crossHair && m.heatLinesOn && !m.splitLinePlaced;
     if (!crossHair && !splitLine) return;
@@ -312,15 +315,15 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
     }
     if (!m_host.CaptureRunning()) {
         const ScopeData data = m_host.Data();
-        ScopePainter painter(*dc, m_host.Fonts(), data);
-        const int mode = Program().display.displayMode;
+        ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
+        const int mode = m_state.display.displayMode;
         if (mode == 22)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
         else if (mode == 21)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
         else
-            painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, Program().painters.channelA,
-                                     Program().painters.channelB);
+            painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, m_state.painters.channelA,
+                                     m_state.painters.channelB);
         m_host.KeepPaintResult(painter.Result());
     }
     dc->SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
@@ -334,16 +337,16 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
 }
 
 void GraphMouse::OnMouseMove(gfx::Point point) {
-    if (Program().interaction.firstMoveCheckPending) {
-        Program().interaction.firstMoveCheckPending = 0;
+    if (m_firstMoveCheckPending) {
+        m_firstMoveCheckPending = false;
         m_host.RunFirstMoveCheck();
     }
-    const int mode = Program().display.displayMode;
-    if (Program().interaction.mouseState.buttonDown) {
+    const int mode = m_state.display.displayMode;
+    if (m_state.interaction.mouseState.buttonDown) {
         if (DragComment(point)) return;
         if (mode == 30) {
-            if (!Program().interaction.mouseState.rubberBand) {
-                Program().interaction.mouseState.selectionSet = 0;
+            if (!m_state.interaction.mouseState.rubberBand) {
+                m_state.interaction.mouseState.selectionSet = 0;
                 m_host.PaintScope(false);
             }
             return;
@@ -351,7 +354,7 @@ void GraphMouse::OnMouseMove(gfx::Point point) {
         DrawBand(point);
     }
     if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 53 || mode == 57) return;
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     if (IsXY(mode) && point.x >= p.left && point.x <= p.left + p.width16 && point.y >= p.top &&
         point.y <= p.top + p.height)
         TrackXYLines(point);
@@ -363,19 +366,19 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
     const ScopeData data = m_host.Data();
-    const CoordinateLines readout = BuildCoordinateLines(point, data);
+    const CoordinateLines readout = BuildCoordinateLines(m_state, point, data);
     const auto& lines = readout.lines;
-    const DrawingArea& a = Program().display.drawingArea;
-    const PlotRect& p = Program().display.plotRect;
-    const int mode = Program().display.displayMode;
+    const DrawingArea& a = m_state.display.drawingArea;
+    const PlotRect& p = m_state.display.plotRect;
+    const int mode = m_state.display.displayMode;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
     // At 0.85 of the area's height, but never on the time axis's labels (as the legend block below them).
     const int labelsBottom = Trunc(0.15f * static_cast<float>(a.height) + p.height) + 7 + fonts[kFontText].height;
     const int x = Trunc(a.left + 0.75 * a.width), y = std::max(Trunc(a.menuHeight + 0.85 * a.height), labelsBottom + 1);
-    const bool leftAligned = Program().document.manualSampling && !IsXY(mode);
-    const gfx::Colour background = Program().display.scopeColors[kColorBackground],
-                      text = Program().display.scopeColors[kColorText];
+    const bool leftAligned = m_state.document.manualSampling && !IsXY(mode);
+    const gfx::Colour background = m_state.display.scopeColors[kColorBackground],
+                      text = m_state.display.scopeColors[kColorText];
     auto write = [&](int row, const std::string& line, gfx::Colour colour, bool alignLeft) {
         dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
         dc->SetBackgroundColour(background);
@@ -384,42 +387,42 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         dc->SetTextAlign((alignLeft ? gfx::TA_LEFT : gfx::TA_CENTER) | gfx::TA_TOP);
         dc->TextOut(x, y + row * S, line);
     };
-    const int active = Program().display.activeChannel + 1;
+    const int active = m_state.display.activeChannel + 1;
     gfx::Colour first = text;
     if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3)
-        first = TraceColour(active);
-    if (mode == 51 || (mode == 55 && active == 4)) first = TraceColour(4);
-    if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(5);
+        first = TraceColour(m_state, active);
+    if (mode == 51 || (mode == 55 && active == 4)) first = TraceColour(m_state, 4);
+    if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(m_state, 5);
     write(0, lines[0], first, leftAligned);
 
-    if (!Program().interaction.mouseState.showCoordinates) {
+    if (!m_state.interaction.mouseState.showCoordinates) {
         const std::string blank(57, ' ');
         for (int row = 0; row < 3; ++row) write(row, blank, text, false);
         const bool upper = (p.height / 2 - point.y + p.top) >= 0;
         const double r = p.height > 0 ? (p.height / 2 - point.y + p.top) / (p.height * 0.5) : 0;
-        gfx::Colour one = TraceColour(1);
+        gfx::Colour one = TraceColour(m_state, 1);
         switch (mode) {
-            case 3: one = TraceColour(2); break;
-            case 4: one = TraceColour(3); break;
+            case 3: one = TraceColour(m_state, 2); break;
+            case 4: one = TraceColour(m_state, 3); break;
             case 5:
             case 6:
-            case 7: one = TraceColour(mode - 1); break;
-            case 10: one = TraceColour(upper ? 1 : 2); break;
-            case 12: one = TraceColour(r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
+            case 7: one = TraceColour(m_state, mode - 1); break;
+            case 10: one = TraceColour(m_state, upper ? 1 : 2); break;
+            case 12: one = TraceColour(m_state, r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
             case 42: one = kHighlightYellow; break;
-            case 44: one = upper ? TraceColour(1) : kHighlightYellow; break;
-            case 64: one = TraceColour(Program().painters.channelA); break;
-            case 65: one = TraceColour(upper ? Program().painters.channelA : Program().painters.channelB); break;
+            case 44: one = upper ? TraceColour(m_state, 1) : kHighlightYellow; break;
+            case 64: one = TraceColour(m_state, m_state.painters.channelA); break;
+            case 65: one = TraceColour(m_state, upper ? m_state.painters.channelA : m_state.painters.channelB); break;
             default: break;
         }
         write(0, lines[0], one, leftAligned);
-        const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(2)
+        const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(m_state, 2)
                                 : mode == 40                          ? kHighlightYellow
-                                : mode == 64                          ? TraceColour(Program().painters.channelB)
+                                : mode == 64                          ? TraceColour(m_state, m_state.painters.channelB)
                                                                       : one;
         write(1, lines[1], two, leftAligned);
-        if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(3), leftAligned);
-        if (mode == 56) write(3, lines[3], TraceColour(4), leftAligned);
+        if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(m_state, 3), leftAligned);
+        if (mode == 56) write(3, lines[3], TraceColour(m_state, 4), leftAligned);
         return;
     }
 
@@ -437,7 +440,7 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
             const bool traceColour =
                 (mode == 1 || mode == 11 || mode == 56 || (mode == 40 && active != 3)) && active <= 3;
             dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
-            dc->SetTextColour(traceColour ? TraceColour(active) : text);
+            dc->SetTextColour(traceColour ? TraceColour(m_state, active) : text);
             dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
             dc->TextOut(lx, ly, lines[static_cast<size_t>(active - 1)]);
             dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
@@ -450,48 +453,50 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
     if (readout.lineOneChannel == 0) return;
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
-    const int mode = Program().display.displayMode;
-    const PlotRect& p = Program().display.plotRect;
-    const DrawingArea& a = Program().display.drawingArea;
+    const int mode = m_state.display.displayMode;
+    const PlotRect& p = m_state.display.plotRect;
+    const DrawingArea& a = m_state.display.drawingArea;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
-    const double unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
+    const double unitMs = DurationUnitMs(m_state.acquisition.timeBaseIndex);
     const double rate = data.storedSampleRate;
-    const std::string timeUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
-    const ChannelScale lineOne = ScaleOf(readout.lineOneChannel);
+    const std::string timeUnit = DurationUnitName(m_state.acquisition.timeBaseIndex);
+    const ChannelScale lineOne = ScaleOf(m_state, readout.lineOneChannel);
     const double t0 = rate > 0 ? lineOne.start / rate * 1000 / unitMs : 0;
     const int received = std::clamp(data.acquiredSampleCount, 0, std::max(0, data.displaySampleCount));
     auto row = [&](int n, int rowIndex, bool plain) {
         const size_t c = static_cast<size_t>(n - 1);
         const std::span<const int16_t> buffer = data.channels[c];
         if (p.width <= 0) return;
-        const double index =
-            Program().painters.channelStartSample[c] + (readout.lineOneTime - t0) * unitMs * rate / 1000;
+        const double index = m_state.painters.channelStartSample[c] + (readout.lineOneTime - t0) * unitMs * rate / 1000;
         if (!std::isfinite(index) || index < 0 || index >= received) return;
         long long place = static_cast<long long>(index);
         if (received < data.displaySampleCount) place += data.displaySampleCount - received;
         if (place < 0 || place >= static_cast<long long>(buffer.size())) return;
         const double value = RawToPhysical(buffer[static_cast<size_t>(place)], n);
-        const double span = Program().display.channelTimeSpan[c];
+        const double span = m_state.display.channelTimeSpan[c];
         const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
         const std::string text =
             prefix + Fixed(DecimalsFor(p.width / span), readout.lineOneTime, timeUnit, " , ").insert(0, " (") +
-            Fixed(Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(n))], value, UnitOf(n), ")          ");
+            Fixed(m_state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(m_state, n))], value, UnitOf(m_state, n),
+                  ")          ");
         dc->SetBackgroundMode(gfx::BackgroundMode::Opaque);
-        dc->SetBackgroundColour(Program().display.scopeColors[kColorBackground]);
+        dc->SetBackgroundColour(m_state.display.scopeColors[kColorBackground]);
         dc->SelectFont(fonts[kFontText]);
-        dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : Program().display.scopeColors[kColorText]);
+        dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : m_state.display.scopeColors[kColorText]);
         dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
         dc->TextOut(Trunc(a.left + 0.6 * a.width), Trunc(a.menuHeight + 0.85 * a.height) + rowIndex * S, text);
     };
     const bool plain1 = mode == 40 || mode == 41 || mode == 44;
     const bool shows1 = mode == 1 || mode == 2 || mode == 10 || mode == 11 || mode == 12 || mode == 56;
-    if (plain1 || (shows1 && !(UsbLogger() && !InUse(1)))) row(1, 0, plain1);
+    if (plain1 || (shows1 && !(UsbLogger(m_state) && !InUse(m_state, 1)))) row(1, 0, plain1);
     const bool plain2 = mode == 40 || mode == 42 || mode == 44;
     const bool views2 = mode == 1 || mode == 3 || mode == 10 || mode == 11 || mode == 12 || plain2 || mode == 56;
-    const bool input2 = Program().acquisition.inputType == 10 || Program().acquisition.inputType == 11 ||
-                        (UsbLogger() && InUse(2)) || (mode == 40 && UsbLogger()) || mode == 42 || mode == 44;
+    const bool input2 = m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11 ||
+                        (UsbLogger(m_state) && InUse(m_state, 2)) || (mode == 40 && UsbLogger(m_state)) || mode == 42 ||
+                        mode == 44;
     if (views2 && input2) row(2, 1, plain2);
-    if (UsbLogger() && InUse(3) && (mode == 4 || mode == 11 || mode == 12 || mode == 56)) row(3, 2, false);
-    if (UsbLogger() && InUse(4) && (mode == 5 || mode == 56)) row(4, 3, false);
+    if (UsbLogger(m_state) && InUse(m_state, 3) && (mode == 4 || mode == 11 || mode == 12 || mode == 56))
+        row(3, 2, false);
+    if (UsbLogger(m_state) && InUse(m_state, 4) && (mode == 5 || mode == 56)) row(4, 3, false);
 }

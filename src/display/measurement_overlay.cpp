@@ -18,14 +18,14 @@ bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 // The physical range of eight divisions (half the plot height) of channel 1..6.
 double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
 
-float TimeSpan(int channel) {
-    return ValidChannel(channel) ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+float TimeSpan(const ProgramState& state, int channel) {
+    return ValidChannel(channel) ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
 
-std::string Unit(int channel) {
+std::string Unit(const ProgramState& state, int channel) {
     if (!ValidChannel(channel)) return "";
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
-    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return state.sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 // The channel shown by a single-channel view (0 for other modes).
@@ -49,23 +49,23 @@ int SingleViewChannel(int mode) {
 
 gfx::Colour ScopePainter::ChannelColour(int index) const {
     switch (index) {
-        case 0: return Program().display.scopeColors[kColorChannel1];
-        case 1: return Program().display.scopeColors[kColorChannel2];
-        case 2: return Program().display.scopeColors[kColorChannel3];
-        case 3: return Program().display.scopeColors[kColorExtraTrace];
+        case 0: return m_state.display.scopeColors[kColorChannel1];
+        case 1: return m_state.display.scopeColors[kColorChannel2];
+        case 2: return m_state.display.scopeColors[kColorChannel3];
+        case 3: return m_state.display.scopeColors[kColorExtraTrace];
         case 4: return gfx::Rgb(220, 200, 170);
         default: return gfx::Rgb(128, 128, 255);
     }
 }
 
-MeasurementStrip MeasurementStripOf(gfx::Point point) {
-    const DrawingArea& a = Program().display.drawingArea;
+MeasurementStrip MeasurementStripOf(const ProgramState& state, gfx::Point point) {
+    const DrawingArea& a = state.display.drawingArea;
     const int T = Trunc(0.15 * a.height), L = Trunc(0.15 * a.width + a.left);
-    const int R = Trunc(Program().display.plotRect.width + 0.15 * a.width + a.left);
-    const int h2 = Program().display.plotRect.height / 2;
+    const int R = Trunc(state.display.plotRect.width + 0.15 * a.width + a.left);
+    const int h2 = state.display.plotRect.height / 2;
     const int upperBottom = Trunc(h2 + 0.15 * a.height - 2);
     const int lowerTop = Trunc(h2 + 0.15 * a.height + 2),
-              lowerBottom = Trunc(Program().display.plotRect.height + 0.15 * a.height);
+              lowerBottom = Trunc(state.display.plotRect.height + 0.15 * a.height);
     if (point.x < L || point.x >= R) return MeasurementStrip::None;
     if (point.y >= T && point.y < upperBottom) return MeasurementStrip::Upper;
     if (point.y >= lowerTop && point.y < lowerBottom) return MeasurementStrip::Lower;
@@ -73,19 +73,19 @@ MeasurementStrip MeasurementStripOf(gfx::Point point) {
 }
 
 void ScopePainter::DrawMeasurementOverlay() {
-    const int mode = Program().display.displayMode;
-    const gfx::Point p1{Program().painters.measurementPoints[0], Program().painters.measurementPoints[1]};
-    const gfx::Point p2{Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]};
-    const int Y5 = Program().display.drawingArea.menuHeight + Program().display.drawingArea.height / 5;
-    const int Y6 = Program().display.drawingArea.menuHeight + Program().display.drawingArea.height / 6;
+    const int mode = m_state.display.displayMode;
+    const gfx::Point p1{m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]};
+    const gfx::Point p2{m_state.painters.measurementPoints[2], m_state.painters.measurementPoints[3]};
+    const int Y5 = m_state.display.drawingArea.menuHeight + m_state.display.drawingArea.height / 5;
+    const int Y6 = m_state.display.drawingArea.menuHeight + m_state.display.drawingArea.height / 6;
     auto crosses = [&] {
-        const gfx::Pen pen{gfx::PenStyle::Solid, 1, Program().display.scopeColors[kColorText]};
+        const gfx::Pen pen{gfx::PenStyle::Solid, 1, m_state.display.scopeColors[kColorText]};
         DrawCrossMarker(m_dc, pen, p1.x, p1.y);
         DrawCrossMarker(m_dc, pen, p2.x, p2.y);
     };
     auto vertical = [&](int channel, int y, int factor, bool withUnit) {
         if (!ValidChannel(channel)) return;
-        DrawValueDifferenceReadout2(HalfSpan(channel), withUnit ? Unit(channel) : "", p2, p1, y, factor,
+        DrawValueDifferenceReadout2(HalfSpan(channel), withUnit ? Unit(m_state, channel) : "", p2, p1, y, factor,
                                     ChannelColour(channel - 1), channel - 1);
     };
 
@@ -98,37 +98,38 @@ void ScopePainter::DrawMeasurementOverlay() {
         case 56:
         case 64:
             crosses();
-            DrawPeriodReadout(TimeSpan(1), p2, p1, Y5 + 20, Program().display.activeChannel);
-            if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 5)
-                vertical(Program().display.activeChannel + 1, Y5 + 50, 1, true);
+            DrawPeriodReadout(TimeSpan(m_state, 1), p2, p1, Y5 + 20, m_state.display.activeChannel);
+            if (m_state.display.activeChannel >= 0 && m_state.display.activeChannel <= 5)
+                vertical(m_state.display.activeChannel + 1, Y5 + 50, 1, true);
             return;
         case 21:
         case 22:
         case 66:
         case 67: {
             crosses();
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : Program().painters.channelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : Program().painters.channelA;
+            const int v = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
+            const int h = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
             vertical(v, Y5 + 50, 1, true);
             if (ValidChannel(h))
-                DrawValueDifferenceReadout3(HalfSpan(h), Unit(h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1), h - 1);
+                DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1),
+                                            h - 1);
             return;
         }
         case 10:
         case 53:
         case 65: {
             crosses();
-            const MeasurementStrip s1 = MeasurementStripOf(p1), s2 = MeasurementStripOf(p2);
+            const MeasurementStrip s1 = MeasurementStripOf(m_state, p1), s2 = MeasurementStripOf(m_state, p2);
             if (s1 != s2 || s1 == MeasurementStrip::None) return;
             const bool upper = s1 == MeasurementStrip::Upper;
-            const int row = upper ? Y6 : Y6 + Program().display.plotRect.height / 2;
+            const int row = upper ? Y6 : Y6 + m_state.display.plotRect.height / 2;
             const int spanChannel = upper ? 1 : mode == 53 ? 5 : 2;
-            DrawPeriodReadout(TimeSpan(spanChannel), p2, p1, row, 0);
+            DrawPeriodReadout(TimeSpan(m_state, spanChannel), p2, p1, row, 0);
             if (mode == 53) {
                 const int channel = upper ? 1 : 5;
                 DrawValueDifferenceReadout(HalfSpan(channel), "", p2, p1, row + 30, 2, ChannelColour(channel - 1));
             } else if (mode == 65) {
-                vertical(upper ? Program().painters.channelA : Program().painters.channelB, row + 30, 2, false);
+                vertical(upper ? m_state.painters.channelA : m_state.painters.channelB, row + 30, 2, false);
             } else {
                 vertical(upper ? 1 : 2, row + 30, 2, false);
             }
@@ -141,6 +142,6 @@ void ScopePainter::DrawMeasurementOverlay() {
     // The view makes the measured channel the active one, so a later command acts on it.
     m_result.activeChannel = k - 1;
     crosses();
-    DrawPeriodReadout(TimeSpan(k), p2, p1, Y5, k - 1);
+    DrawPeriodReadout(TimeSpan(m_state, k), p2, p1, Y5, k - 1);
     vertical(k, Y5 + 30, 1, true);
 }

@@ -20,16 +20,15 @@ namespace {
 constexpr int kRateSensors[] = {51, 52, 53, 55, 56, 61, 62, 65, 66, 67, 68,  69,  70, 71,
                                 82, 83, 89, 90, 91, 92, 93, 94, 97, 98, 572, 573, 575};
 
-int SensorOfIndex(int channelIndex) {
+int SensorOfIndex(const ProgramState& state, int channelIndex) {
     if (channelIndex < 0 || channelIndex > 5) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channelIndex)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channelIndex)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
-bool SoundcardInput() {
-    return Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
-           Program().acquisition.inputType == 4 || Program().acquisition.inputType == 10 ||
-           Program().acquisition.inputType == 11;
+bool SoundcardInput(const ProgramState& state) {
+    return state.acquisition.inputType == 0 || state.acquisition.inputType == 1 || state.acquisition.inputType == 4 ||
+           state.acquisition.inputType == 10 || state.acquisition.inputType == 11;
 }
 
 std::string ToResolution(double resolution, double value) {
@@ -44,16 +43,16 @@ std::string SignificantDecimals(int digits, double value) {
     return text;
 }
 
-std::string UnitOfChannel(int channel) {
+std::string UnitOfChannel(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return "";
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
-    return Program().sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    return state.sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
 // The reciprocal line of a time difference in time units: a heart rate or a frequency; empty for 0.
-std::string RateLine(float dt, bool heartRate) {
+std::string RateLine(const ProgramState& state, float dt, bool heartRate) {
     if (dt == 0) return "";
-    const double f = 1000.0 / (DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(dt));
+    const double f = 1000.0 / (DurationUnitMs(state.acquisition.timeBaseIndex) * static_cast<double>(dt));
     if (heartRate) return "Heart Rate = " + SignificantDecimals(0, f * 60) + " per minute";
     return "Time Reciprocal (1/t) = " + SignificantDecimals(3, f) + "Hz";
 }
@@ -64,12 +63,10 @@ float TimeDifference(int columns, float span, int width) {
     return static_cast<float>(std::abs(columns) * (static_cast<double>(span) / width));
 }
 
-std::string TimeLine(float dt) {
-    const double resolution = Program().display.plotRect.width > 0
-                                  ? Program().display.channelTimeSpan[0] / Program().display.plotRect.width
-                                  : 0;
-    return "Time Difference (t) = " + ToResolution(resolution, dt) +
-           DurationUnitName(Program().acquisition.timeBaseIndex);
+std::string TimeLine(const ProgramState& state, float dt) {
+    const double resolution =
+        state.display.plotRect.width > 0 ? state.display.channelTimeSpan[0] / state.display.plotRect.width : 0;
+    return "Time Difference (t) = " + ToResolution(resolution, dt) + DurationUnitName(state.acquisition.timeBaseIndex);
 }
 
 }  // namespace
@@ -79,62 +76,62 @@ void ScopePainter::WriteReadout(int x, int y, const std::string& text, gfx::Colo
 }
 
 void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point first, int y, int channel) {
-    const int W = Program().display.plotRect.width;
+    const int W = m_state.display.plotRect.width;
     if (W <= 0) return;
     const float dt = TimeDifference(second.x - first.x, span, W);
     m_result.timeDifference = dt;
-    const int sensor = SensorOfIndex(channel);
-    const bool heart = Program().acquisition.inputType == 4 || sensor == 53 || sensor == 98;
-    const int x = Program().display.drawingArea.left + Program().display.drawingArea.width / 2;
-    WriteReadout(x, y, TimeLine(dt), kHighlightYellow);
-    const bool rateShown = SoundcardInput() || std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) !=
-                                                   std::end(kRateSensors);
-    const std::string rate = RateLine(dt, heart);
+    const int sensor = SensorOfIndex(m_state, channel);
+    const bool heart = m_state.acquisition.inputType == 4 || sensor == 53 || sensor == 98;
+    const int x = m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2;
+    WriteReadout(x, y, TimeLine(m_state, dt), kHighlightYellow);
+    const bool rateShown = SoundcardInput(m_state) || std::find(std::begin(kRateSensors), std::end(kRateSensors),
+                                                                sensor) != std::end(kRateSensors);
+    const std::string rate = RateLine(m_state, dt, heart);
     if (rateShown && !rate.empty()) WriteReadout(x, y + 15, rate, kHighlightYellow);
 }
 
 void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::string& unit, gfx::Point second,
                                                gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
-    const int H = Program().display.plotRect.height;
+    const int H = m_state.display.plotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
     m_result.valueDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
-    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y, text,
-                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
+    WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y, text,
+                 m_state.acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::string& unit, gfx::Point second,
                                                gfx::Point first, int y, int factor, gfx::Colour colour, int channel) {
-    const int W16 = Program().display.plotRect.width16;
+    const int W16 = m_state.display.plotRect.width16;
     if (W16 <= 0) return;
     const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
     m_result.horizontalDifference = static_cast<float>(v);
     const std::string text =
         GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
-    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y, text,
-                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
+    WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y, text,
+                 m_state.acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string& unit, gfx::Point second,
                                               gfx::Point first, int y, int factor, gfx::Colour colour) {
-    const int H = Program().display.plotRect.height;
+    const int H = m_state.display.plotRect.height;
     if (H <= 0) return;
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
     m_result.valueDifference = static_cast<float>(v);
     char number[64];
     std::snprintf(number, sizeof number, "%.3f", v);
-    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y,
+    WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y,
                  "Amplitude Difference =  " + std::string(number) + unit,
-                 Program().acquisition.analysisMode != 0 ? kHighlightYellow : colour);
+                 m_state.acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
 
 void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form) {
-    if (Program().display.displayMode != 21 && Program().display.displayMode != 22) return;
-    const PlotRect& p = Program().display.plotRect;
+    if (m_state.display.displayMode != 21 && m_state.display.displayMode != 22) return;
+    const PlotRect& p = m_state.display.plotRect;
     if (p.width16 <= 0 || p.height <= 0) return;
-    const int h = Program().display.displayMode == 22 ? 1 : 2, v = Program().display.displayMode == 22 ? 2 : 1;
+    const int h = m_state.display.displayMode == 22 ? 1 : 2, v = m_state.display.displayMode == 22 ? 2 : 1;
     const double sh = 8 * ChannelAmpStepValue(h), sv = 8 * ChannelAmpStepValue(v);
     const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };
@@ -142,29 +139,29 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
     const std::array<float, 4> points = {static_cast<float>(across(first.x)), static_cast<float>(up(first.y)),
                                          static_cast<float>(across(second.x)), static_cast<float>(up(second.y))};
     m_result.twoPoints = points;
-    const std::string uh = UnitOfChannel(h), uv = UnitOfChannel(v);
+    const std::string uh = UnitOfChannel(m_state, h), uv = UnitOfChannel(m_state, v);
     char text[256];
     if (form == 1)
         std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s", points[0], uh.c_str(), points[1], uv.c_str());
     else
         std::snprintf(text, sizeof text, "x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", points[0], uh.c_str(),
                       points[1], uv.c_str(), points[2], uh.c_str(), points[3], uv.c_str());
-    WriteReadout(Program().display.drawingArea.left + Program().display.drawingArea.width / 2, y - 20, text,
+    WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y - 20, text,
                  kHighlightYellow);
 }
 
-bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& result) {
-    const int W = Program().display.plotRect.width;
+bool WriteTimeSpanTexts(const ProgramState& state, float span, int left, int right, ScopePaintResult& result) {
+    const int W = state.display.plotRect.width;
     if (W <= 0) return false;
     const float dt = TimeDifference(left - right, span, W);
     result.timeDifference = dt;
-    result.timeSpanTexts = std::pair{TimeLine(dt), RateLine(dt, false)};
+    result.timeSpanTexts = std::pair{TimeLine(state, dt), RateLine(state, dt, false)};
     return true;
 }
 
 void ScopePainter::DrawTimeSpanReadout(float span, int left, int right, int y) {
-    if (!WriteTimeSpanTexts(span, left, right, m_result)) return;
-    const int x = Program().display.plotRect.left + Program().display.plotRect.width / 2;
+    if (!WriteTimeSpanTexts(m_state, span, left, right, m_result)) return;
+    const int x = m_state.display.plotRect.left + m_state.display.plotRect.width / 2;
     WriteReadout(x, y, m_result.timeSpanTexts->first, kHighlightYellow);
     WriteReadout(x, y + 15, m_result.timeSpanTexts->second, kHighlightYellow);
 }

@@ -28,9 +28,9 @@ namespace {
 
 constexpr const char* kOutOfRange = "The key-in value is not in the range!";
 
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -88,8 +88,9 @@ std::string XYRangeText(double minimum, double maximum, int decimals) {
 
 // --- X-Y views ---------------------------------------------------------------------------------------
 
-CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
-    : wxDialog(parent, wxID_ANY, "Move To and/or Mark a Specified Point"), m_rangeOf(std::move(rangeOf)) {
+CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, ProgramState& state, WindowRangeOf rangeOf)
+    : wxDialog(parent, wxID_ANY, "Move To and/or Mark a Specified Point"), m_state(state),
+      m_rangeOf(std::move(rangeOf)) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pCh1 = new wxRadioButton(this, IDC_CH1_RADIO, "Reading (CH1)", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_pCh2 = new wxRadioButton(this, IDC_CH2_RADIO, "Reading (CH2)");
@@ -109,16 +110,16 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
     SetSizerAndFit(sizer);
 
     ShowChannel(1);
-    m_pCh2->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "  Reading (CH2)")));
+    m_pCh2->SetLabel(platform::ToWx(Format("%s %s ", m_quantityText, "  Reading (CH2)")));
     ShowChannel(0);
-    m_pCh1->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "  Reading (CH1)")));
+    m_pCh1->SetLabel(platform::ToWx(Format("%s %s ", m_quantityText, "  Reading (CH1)")));
     m_pCh1->SetValue(true);
-    Program().interaction.xYMoveChannel = 0;
+    m_state.interaction.xYMoveChannel = 0;
     Bind(
         wxEVT_RADIOBUTTON,
         [this](wxCommandEvent&) {
             ShowChannel(0);
-            Program().interaction.xYMoveChannel = 0;
+            m_state.interaction.xYMoveChannel = 0;
             TransferDataToWindow();
         },
         IDC_CH1_RADIO);
@@ -126,7 +127,7 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
         wxEVT_RADIOBUTTON,
         [this](wxCommandEvent&) {
             ShowChannel(1);
-            Program().interaction.xYMoveChannel = 1;
+            m_state.interaction.xYMoveChannel = 1;
             TransferDataToWindow();
         },
         IDC_CH2_RADIO);
@@ -136,15 +137,15 @@ CPosCh1VSCh2::CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf)
 
 void CPosCh1VSCh2::ShowChannel(int m) {
     const int channel = std::clamp(m, 0, 1) + 1;
-    const int sensor = SensorOf(channel);
-    m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
+    const int sensor = SensorOf(m_state, channel);
+    m_strUnit = m_state.sensors.sensorUnit[static_cast<size_t>(sensor)];
     m_pUnit->SetLabel(platform::ToWx(m_strUnit));
-    Program().interaction.quantityText = GetChannelQuantityName(channel);
-    m_pPrompt->SetLabel(platform::ToWx(Format("Please input %s Reading", Program().interaction.quantityText)));
+    m_quantityText = GetChannelQuantityName(channel);
+    m_pPrompt->SetLabel(platform::ToWx(Format("Please input %s Reading", m_quantityText)));
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
-    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
+    m_visibleValueRange = {range.minimum, range.maximum};
     m_pRange->SetLabel(
-        XYRangeText(range.minimum, range.maximum, Program().sensors.sensorDecimals[static_cast<size_t>(sensor)]));
+        XYRangeText(range.minimum, range.maximum, m_state.sensors.sensorDecimals[static_cast<size_t>(sensor)]));
 }
 
 bool CPosCh1VSCh2::TransferDataToWindow() {
@@ -156,8 +157,8 @@ void CPosCh1VSCh2::OnOk(wxCommandEvent&) {
     float value = 0;
     if (!TakeValue(m_pValue, value)) return;
     m_fValue = value;
-    Program().interaction.xYMoveValue = value;
-    if (value < Program().interaction.visibleValueRange[0] || value > Program().interaction.visibleValueRange[1]) {
+    m_state.interaction.xYMoveValue = value;
+    if (value < m_visibleValueRange[0] || value > m_visibleValueRange[1]) {
         platform::MessageBox(kOutOfRange, "Vantiro", platform::MB_OK);
         return;
     }
@@ -166,11 +167,12 @@ void CPosCh1VSCh2::OnOk(wxCommandEvent&) {
 
 // --- Time views --------------------------------------------------------------------------------------
 
-CPosDblClk::CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf)
-    : wxDialog(parent, wxID_ANY, "Move To and/or Mark a Specified Point"), m_rangeOf(std::move(rangeOf)) {
-    m_fValue = Program().interaction.moveValue;
-    m_nMode = Program().interaction.moveMode;
-    m_nChannel = std::clamp(Program().interaction.moveChannel, 0, 3);
+CPosDblClk::CPosDblClk(wxWindow* parent, ProgramState& state, WindowRangeOf rangeOf)
+    : wxDialog(parent, wxID_ANY, "Move To and/or Mark a Specified Point"), m_state(state),
+      m_rangeOf(std::move(rangeOf)) {
+    m_fValue = m_state.interaction.moveValue;
+    m_nMode = m_state.interaction.moveMode;
+    m_nChannel = std::clamp(m_state.interaction.moveChannel, 0, 3);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* channels = new wxBoxSizer(wxHORIZONTAL);
     for (int k = 0; k < 4; ++k) {
@@ -222,7 +224,7 @@ CPosDblClk::CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf)
 void CPosDblClk::EnableChannels() {
     bool any = false;
     for (int k = 0; k < 4; ++k) {
-        const bool sensor = SensorOf(k + 1) != 0;
+        const bool sensor = SensorOf(m_state, k + 1) != 0;
         m_pChannels[k]->Enable(sensor);
         any = any || sensor;
     }
@@ -236,9 +238,9 @@ void CPosDblClk::EnableChannels() {
 
 void CPosDblClk::SelectChannel(int k) {
     const int channel = std::clamp(k, 0, 3) + 1;
-    Program().interaction.quantityText = GetChannelQuantityName(channel);
+    m_quantityText = GetChannelQuantityName(channel);
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
-    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
+    m_visibleValueRange = {range.minimum, range.maximum};
     RefreshMode();
 }
 
@@ -254,29 +256,29 @@ void CPosDblClk::RefreshMode() {
 void CPosDblClk::OnTimeMode() {
     m_nMode = 0;
     m_strQuantity = "Time";
-    m_strUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
-    m_fRangeMin = Program().painters.axisLeftTime;
-    m_fRangeMax = Program().painters.axisRightTime;
+    m_strUnit = DurationUnitName(m_state.acquisition.timeBaseIndex);
+    m_fRangeMin = m_state.painters.axisLeftTime;
+    m_fRangeMax = m_state.painters.axisRightTime;
     ShowPrompt();
     ShowMembers();
 }
 
 void CPosDblClk::OnReadingMode() {
     m_nMode = 1;
-    m_strQuantity = Program().interaction.quantityText;
-    m_strUnit = Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(m_nChannel + 1))];
-    m_fRangeMin = Program().interaction.visibleValueRange[0];
-    m_fRangeMax = Program().interaction.visibleValueRange[1];
+    m_strQuantity = m_quantityText;
+    m_strUnit = m_state.sensors.sensorUnit[static_cast<size_t>(SensorOf(m_state, m_nChannel + 1))];
+    m_fRangeMin = m_visibleValueRange[0];
+    m_fRangeMax = m_visibleValueRange[1];
     ShowPrompt();
     ShowMembers();
 }
 
 void CPosDblClk::OnDefault() {
     m_nMode = 0;
-    m_strQuantity = Program().interaction.quantityText;
-    m_strUnit = DurationUnitName(Program().acquisition.timeBaseIndex);
-    m_fRangeMin = Program().painters.axisLeftTime;
-    m_fRangeMax = Program().painters.axisRightTime;
+    m_strQuantity = m_quantityText;
+    m_strUnit = DurationUnitName(m_state.acquisition.timeBaseIndex);
+    m_fRangeMin = m_state.painters.axisLeftTime;
+    m_fRangeMax = m_state.painters.axisRightTime;
     m_nChannel = 0;
     ShowPrompt();
     ShowMembers();
@@ -285,7 +287,7 @@ void CPosDblClk::OnDefault() {
 void CPosDblClk::OnChannel(int k) {
     SelectChannel(k);
     m_nChannel = k;
-    Program().interaction.moveChannel = k;
+    m_state.interaction.moveChannel = k;
     OnReadingMode();
 }
 
@@ -298,7 +300,7 @@ void CPosDblClk::ShowPrompt() {
     std::snprintf(range, sizeof range, "%s: [ %g %s to %g %s ]", "Range", m_fRangeMin, m_strUnit.c_str(), m_fRangeMax,
                   m_strUnit.c_str());
     m_pRange->SetLabel(platform::ToWx(range));
-    m_pReading->SetLabel(platform::ToWx(Format("%s %s ", Program().interaction.quantityText, "READING")));
+    m_pReading->SetLabel(platform::ToWx(Format("%s %s ", m_quantityText, "READING")));
 }
 
 void CPosDblClk::ShowMembers() {
@@ -312,8 +314,8 @@ void CPosDblClk::OnOk(wxCommandEvent&) {
     float value = 0;
     if (!TakeValue(m_pValue, value)) return;
     m_fValue = value;
-    Program().interaction.moveChannel = m_nChannel;
-    Program().interaction.moveValue = value;
+    m_state.interaction.moveChannel = m_nChannel;
+    m_state.interaction.moveValue = value;
     if (value < m_fRangeMin || value > m_fRangeMax) {
         platform::MessageBox(kOutOfRange, "Vantiro", platform::MB_OK);
         return;

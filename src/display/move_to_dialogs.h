@@ -2,6 +2,7 @@
 // channel 1 to 4 in the time views; each checks the value against the range on screen.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <wx/dialog.h>
@@ -27,7 +28,8 @@ public:
         IDC_PROMPT_LABEL = 1299,
         IDC_RANGE_LABEL = 1300,
     };
-    CPosCh1VSCh2(wxWindow* parent, WindowRangeOf rangeOf);
+    // The dialog reads the sensors and views of `state` and leaves the value and channel chosen in it.
+    CPosCh1VSCh2(wxWindow* parent, ProgramState& state, WindowRangeOf rangeOf);
 
     float m_fValue = 0;
     std::string m_strUnit;
@@ -39,7 +41,12 @@ public:
 
 private:
     void OnOk(wxCommandEvent& event);
+    ProgramState& m_state;
     WindowRangeOf m_rangeOf;
+    // The shown channel's quantity name (g_QuantityText) and its readings' range on screen
+    // (g_VisibleValueRange), minimum and maximum.
+    std::string m_quantityText;
+    std::array<float, 2> m_visibleValueRange{0, 0};
     wxTextCtrl* m_pValue = nullptr;
     wxRadioButton* m_pCh1 = nullptr;
     wxRadioButton* m_pCh2 = nullptr;
@@ -64,7 +71,7 @@ public:
         IDC_PROMPT_LABEL = 1201,
         IDC_VALUE_EDIT = 1345,
     };
-    CPosDblClk(wxWindow* parent, WindowRangeOf rangeOf);
+    CPosDblClk(wxWindow* parent, ProgramState& state, WindowRangeOf rangeOf);
 
     float m_fValue = 0;
     int m_nMode = 0;     // 0 by time, 1 by reading
@@ -86,7 +93,12 @@ public:
 private:
     void OnOk(wxCommandEvent& event);
     void ShowMembers();
+    ProgramState& m_state;
     WindowRangeOf m_rangeOf;
+    // The chosen channel's quantity name (g_QuantityText) and its readings' range on screen
+    // (g_VisibleValueRange), minimum and maximum.
+    std::string m_quantityText;
+    std::array<float, 2> m_visibleValueRange{0, 0};
     wxTextCtrl* m_pValue = nullptr;
     wxRadioButton* m_pTime = nullptr;
     wxRadioButton* m_pReading = nullptr;

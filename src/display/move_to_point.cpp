@@ -41,35 +41,33 @@ std::optional<int> PixelAlong(double value, double low, double high, int origin,
 
 }  // namespace
 
-VisibleRange VisibleWindowRange(int channel, const ScopeData& data) {
+VisibleRange VisibleWindowRange(const ProgramState& state, int channel, const ScopeData& data) {
     TraceSource source;
     source.buffer = BufferOf(channel, data);
     source.size = std::min<int>(data.displaySampleCount, static_cast<int>(source.buffer.size()));
     source.acquired = std::clamp(data.acquiredSampleCount, 0, source.size);
     if (channel < 1 || channel > 4) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    const WindowStats stats =
-        ComputeWindowStats(channel, source, Program().painters.channelStartSample[c],
-                           Program().display.channelTimeSpan[c], Program().display.timeBaseSteps[0]);
+    const WindowStats stats = ComputeWindowStats(channel, source, state.painters.channelStartSample[c],
+                                                 state.display.channelTimeSpan[c], state.display.timeBaseSteps[0]);
     return {stats.minimum, stats.maximum};
 }
 
-void ComputeXYVisibleRanges() {
+void ComputeXYVisibleRanges(ProgramState& state) {
     for (int channel = 1; channel <= 2; ++channel) {
         const double centre = ChannelCentreValue(channel), half = 8 * ChannelAmpStepValue(channel);
-        Program().painters.channelVisibleMin[static_cast<size_t>(channel - 1)] = static_cast<float>(centre - half);
-        Program().painters.channelVisibleMax[static_cast<size_t>(channel - 1)] = static_cast<float>(centre + half);
+        state.painters.channelVisibleMin[static_cast<size_t>(channel - 1)] = static_cast<float>(centre - half);
+        state.painters.channelVisibleMax[static_cast<size_t>(channel - 1)] = static_cast<float>(centre + half);
     }
 }
 
-std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double value, const ScopeData& data) {
+std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, bool byReading, double value,
+                                        const ScopeData& data) {
     if (channel < 1 || channel > 4) return std::nullopt;
-    const VisibleRange range = VisibleWindowRange(channel, data);
-    Program().interaction.visibleValueRange = {range.minimum, range.maximum};
     const std::span<const int16_t> buffer = BufferOf(channel, data);
     const long long n = std::min<long long>(data.displaySampleCount, static_cast<long long>(buffer.size()));
     const long long received = std::clamp<long long>(data.acquiredSampleCount, 0, n);
-    const int index = std::clamp(Program().acquisition.timeBaseIndex, 0, kDurationCount - 1);
+    const int index = std::clamp(state.acquisition.timeBaseIndex, 0, kDurationCount - 1);
     const double duration = kMonitorDurations[static_cast<size_t>(index)];
     const double unitMs = DurationUnitMs(index);
     if (n <= 0 || received <= 0) return std::nullopt;
@@ -82,12 +80,11 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
         if (!std::isfinite(exact) || exact < 0 || exact >= received) return std::nullopt;
         i = static_cast<long long>(exact);
     } else {
-        const double whole = Program().display.timeBaseSteps[0];
+        const double whole = state.display.timeBaseSteps[0];
         if (!(whole > 0)) return std::nullopt;
-        const double start =
-            std::max<double>(Program().painters.channelStartSample[c], static_cast<double>(n - received));
-        const double end = std::min<double>(
-            Program().painters.channelStartSample[c] + Program().display.channelTimeSpan[c] / whole * n, n);
+        const double start = std::max<double>(state.painters.channelStartSample[c], static_cast<double>(n - received));
+        const double end =
+            std::min<double>(state.painters.channelStartSample[c] + state.display.channelTimeSpan[c] / whole * n, n);
         bool found = false;
         double previous = 0;
         for (long long place = static_cast<long long>(start); place < end; ++place) {
@@ -104,11 +101,11 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
     }
     auto readingAt = [&](long long k) { return RawToPhysical(buffer[static_cast<size_t>(k - received + n)], channel); };
     double reading = byReading ? value : readingAt(i);
-    const double lower = Program().painters.channelVisibleMin[c], upper = Program().painters.channelVisibleMax[c];
+    const double lower = state.painters.channelVisibleMin[c], upper = state.painters.channelVisibleMax[c];
     if (reading < lower || reading > upper) return std::nullopt;
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = state.display.plotRect;
     const std::optional<int> x =
-        PixelAlong(time, Program().painters.axisLeftTime, Program().painters.axisRightTime, p.left, p.width, false);
+        PixelAlong(time, state.painters.axisLeftTime, state.painters.axisRightTime, p.left, p.width, false);
     if (!x) return std::nullopt;
     if (*x == p.left + p.width && i > 0) reading = readingAt(i - 1);
     const std::optional<int> y = PixelAlong(reading, lower, upper, p.top, p.height, true);
@@ -116,13 +113,13 @@ std::optional<gfx::Point> TimeViewPoint(int channel, bool byReading, double valu
     return gfx::Point{*x, *y};
 }
 
-std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData& data) {
-    const int mode = Program().display.displayMode;
+std::optional<gfx::Point> XYViewPoint(ProgramState& state, int choice, double value, const ScopeData& data) {
+    const int mode = state.display.displayMode;
     if (mode != 21 && mode != 22) return std::nullopt;
     const int chosen = choice == 0 ? 1 : 2, other = 3 - chosen;
     const std::span<const int16_t> a = BufferOf(chosen, data), b = BufferOf(other, data);
-    const XYSampling sampling = XYSamplingFor(data.displaySampleCount, Program().document.manualSampling != 0,
-                                              Program().document.manualPointCount);
+    const XYSampling sampling =
+        XYSamplingFor(data.displaySampleCount, state.document.manualSampling != 0, state.document.manualPointCount);
     const long long count =
         std::min<long long>({sampling.count, static_cast<long long>(a.size()), static_cast<long long>(b.size())});
     const int stride = std::max(1, sampling.stride);
@@ -138,16 +135,16 @@ std::optional<gfx::Point> XYViewPoint(int choice, double value, const ScopeData&
         previous = reading;
     }
     if (!found) return std::nullopt;
-    ComputeXYVisibleRanges();
+    ComputeXYVisibleRanges(state);
     const int horizontal = mode == 21 ? 2 : 1;
     const double u = horizontal == chosen ? value : otherReading;
     const double v = horizontal == chosen ? otherReading : value;
     const size_t h = static_cast<size_t>(horizontal - 1), w = static_cast<size_t>(2 - horizontal);
-    const PlotRect& p = Program().display.plotRect;
-    const std::optional<int> x = PixelAlong(u, Program().painters.channelVisibleMin[h],
-                                            Program().painters.channelVisibleMax[h], p.left, p.width16, false);
-    const std::optional<int> y = PixelAlong(v, Program().painters.channelVisibleMin[w],
-                                            Program().painters.channelVisibleMax[w], p.top, p.height, true);
+    const PlotRect& p = state.display.plotRect;
+    const std::optional<int> x = PixelAlong(u, state.painters.channelVisibleMin[h], state.painters.channelVisibleMax[h],
+                                            p.left, p.width16, false);
+    const std::optional<int> y =
+        PixelAlong(v, state.painters.channelVisibleMin[w], state.painters.channelVisibleMax[w], p.top, p.height, true);
     if (!x || !y) return std::nullopt;
     return gfx::Point{*x, *y};
 }

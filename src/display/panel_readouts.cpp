@@ -14,14 +14,13 @@ std::string FormatReadout(double value, int decimals) {
     return text;
 }
 
-std::array<PanelReadout, 3> PanelReadouts() {
+std::array<PanelReadout, 3> PanelReadouts(const ProgramState& state) {
     std::array<PanelReadout, 3> readouts;
     for (size_t c = 0; c < 3; ++c) {
         const size_t code =
-            static_cast<size_t>(std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1));
-        readouts[c].text =
-            FormatReadout(Program().bufferCycle.channelReading[c], Program().sensors.sensorDecimals[code]);
-        readouts[c].colour = Program().display.scopeColors[kColorChannel1 + c];
+            static_cast<size_t>(std::clamp(state.acquisition.channelSensor[c], 0, kSensorCodeCount - 1));
+        readouts[c].text = FormatReadout(state.bufferCycle.channelReading[c], state.sensors.sensorDecimals[code]);
+        readouts[c].colour = state.display.scopeColors[kColorChannel1 + c];
     }
     return readouts;
 }

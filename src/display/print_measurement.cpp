@@ -8,32 +8,32 @@
 #include "state/globals_texts.h"
 #include "state/program_state.h"
 
-PrintMeasurement CurrentPrintMeasurement() {
+PrintMeasurement CurrentPrintMeasurement(const ProgramState& state) {
     PrintMeasurement m;
     m.readoutShown = MeasurementComplete();
-    m.nextIsFirst = Program().interaction.mouseState.nextIsFirst != 0;
-    m.armed = Program().interaction.mouseState.armed != 0;
-    m.lastStrip = Program().interaction.mouseState.lastStrip;
-    m.points = Program().painters.measurementPoints;
-    m.timeDifference = Program().interaction.lastReadouts.timeDifference;
-    m.valueDifference = Program().interaction.lastReadouts.valueDifference;
-    m.horizontalDifference = Program().interaction.lastReadouts.horizontalDifference;
-    m.pointX1 = Program().interaction.lastReadouts.pointX1;
-    m.pointY1 = Program().interaction.lastReadouts.pointY1;
-    m.pointX2 = Program().interaction.lastReadouts.pointX2;
-    m.pointY2 = Program().interaction.lastReadouts.pointY2;
-    m.selectionShown = Program().interaction.mouseState.selectionSet != 0;
-    m.selectionLeft = Program().interaction.mouseState.selectionLeft;
-    m.selectionRight = Program().interaction.mouseState.selectionRight;
+    m.nextIsFirst = state.interaction.mouseState.nextIsFirst != 0;
+    m.armed = state.interaction.mouseState.armed != 0;
+    m.lastStrip = state.interaction.mouseState.lastStrip;
+    m.points = state.painters.measurementPoints;
+    m.timeDifference = state.interaction.lastReadouts.timeDifference;
+    m.valueDifference = state.interaction.lastReadouts.valueDifference;
+    m.horizontalDifference = state.interaction.lastReadouts.horizontalDifference;
+    m.pointX1 = state.interaction.lastReadouts.pointX1;
+    m.pointY1 = state.interaction.lastReadouts.pointY1;
+    m.pointX2 = state.interaction.lastReadouts.pointX2;
+    m.pointY2 = state.interaction.lastReadouts.pointY2;
+    m.selectionShown = state.interaction.mouseState.selectionSet != 0;
+    m.selectionLeft = state.interaction.mouseState.selectionLeft;
+    m.selectionRight = state.interaction.mouseState.selectionRight;
     return m;
 }
 
-std::vector<PrintComment> CurrentPrintComments() {
+std::vector<PrintComment> CurrentPrintComments(const ProgramState& state) {
     std::vector<PrintComment> comments;
-    const int count = std::min<int>(std::max(Program().texts.graphCommentCount, 0),
-                                    static_cast<int>(Program().texts.graphComments.size()));
+    const int count =
+        std::min<int>(std::max(state.texts.graphCommentCount, 0), static_cast<int>(state.texts.graphComments.size()));
     for (int i = 0; i < count; ++i) {
-        const GraphComment& c = Program().texts.graphComments[static_cast<size_t>(i)];
+        const GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
         comments.push_back({c.anchorX, c.anchorY, c.box[0], c.box[3], c.text, c.visible != 0, c.displayMode});
     }
     return comments;

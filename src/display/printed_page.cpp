@@ -36,26 +36,27 @@ std::string Format(const char* format, ...) {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
-float Span(int channel) {
-    return channel >= 1 && channel <= 6 ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+const std::string& UnitOf(const ProgramState& state, int channel) {
+    return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
 }
-float Start(int channel) {
-    return channel >= 1 && channel <= 6 ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
+float Span(const ProgramState& state, int channel) {
+    return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+}
+float Start(const ProgramState& state, int channel) {
+    return channel >= 1 && channel <= 6 ? state.painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
 }
 double Step(int channel) { return ChannelAmpStepValue(channel); }
 double Bottom(int channel) { return ChannelCentreValue(channel) - 8 * Step(channel); }
 double Top(int channel) { return ChannelCentreValue(channel) + 8 * Step(channel); }
 
-bool SoundcardInput() {
-    return Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
-           Program().acquisition.inputType == 4 || Program().acquisition.inputType == 10 ||
-           Program().acquisition.inputType == 11;
+bool SoundcardInput(const ProgramState& state) {
+    return state.acquisition.inputType == 0 || state.acquisition.inputType == 1 || state.acquisition.inputType == 4 ||
+           state.acquisition.inputType == 10 || state.acquisition.inputType == 11;
 }
 bool TwoStripView(int mode) { return mode == 10 || mode == 44; }
 
@@ -100,12 +101,11 @@ PageGeometry ComputePageGeometry(int width, int height) {
     return g;
 }
 
-ScreenPlot CurrentScreenPlot() {
-    const int mode = Program().display.displayMode;
+ScreenPlot CurrentScreenPlot(const ProgramState& state) {
+    const int mode = state.display.displayMode;
     const bool xy = mode == 21 || mode == 22 || mode == 66 || mode == 67;
-    return {Program().display.plotRect.left, Program().display.plotRect.top,
-            xy ? Program().display.plotRect.width16 : Program().display.plotRect.width,
-            Program().display.plotRect.height};
+    return {state.display.plotRect.left, state.display.plotRect.top,
+            xy ? state.display.plotRect.width16 : state.display.plotRect.width, state.display.plotRect.height};
 }
 
 gfx::Point MapScreenToPaper(const ScreenPlot& screen, const PageGeometry& page, double x, double y) {
@@ -115,8 +115,10 @@ gfx::Point MapScreenToPaper(const ScreenPlot& screen, const PageGeometry& page, 
     return {static_cast<int>(px), py};
 }
 
-PagePrinter::PagePrinter(gfx::Dc& dc, const PrintFonts& fonts, const ScopeData& data, int logPixelsY)
-    : m_dc(dc), m_fonts(fonts), m_data(data), m_screenFonts(MakeScopeFonts(1024)), m_painter(dc, m_screenFonts, data) {
+PagePrinter::PagePrinter(const ProgramState& state, gfx::Dc& dc, const PrintFonts& fonts, const ScopeData& data,
+                         int logPixelsY)
+    : m_state(state), m_dc(dc), m_fonts(fonts), m_data(data), m_screenFonts(MakeScopeFonts(1024)),
+      m_painter(state, dc, m_screenFonts, data) {
     m_painter.SetPrinting(fonts.text, fonts.symbol, logPixelsY);
 }
 
@@ -179,7 +181,7 @@ void PagePrinter::PrintChannelLabels(int channel, float x, float y, const std::s
     const int w = m_dc.GetTextMetrics().averageWidth;
     m_dc.SelectFont(m_fonts.rotated);
     WriteLine(Trunc(x - 11 * w), Trunc(y), gfx::TA_RIGHT, caption + " ");
-    SelectUnitFont(UnitOf(channel), true);
+    SelectUnitFont(UnitOf(m_state, channel), true);
     WriteLine(Trunc(x - 11 * w), Trunc(y - 2 * w), gfx::TA_LEFT, "(" + m_unitText + ")");
     m_dc.SelectFont(m_fonts.rotated);
     m_dc.SetTextAlign(gfx::TA_CENTER);
@@ -188,10 +190,10 @@ void PagePrinter::PrintChannelLabels(int channel, float x, float y, const std::s
 void PagePrinter::PrintGraphComments(const std::vector<PrintComment>& comments, int screenLeft, int screenTop,
                                      int pageLeft, int pageTop, int pageWidth, int pageHeight) {
     SelectTextFont();
-    const int screenWidth = std::max(1, Program().display.plotRect.width),
-              screenHeight = std::max(1, Program().display.plotRect.height);
+    const int screenWidth = std::max(1, m_state.display.plotRect.width),
+              screenHeight = std::max(1, m_state.display.plotRect.height);
     for (const PrintComment& comment : comments) {
-        if (comment.displayMode != Program().display.displayMode) continue;
+        if (comment.displayMode != m_state.display.displayMode) continue;
         const int ax = Trunc((comment.anchorX - screenLeft) * pageWidth / screenWidth + pageLeft);
         const int ay = Trunc((comment.anchorY - screenTop) * pageHeight * 0.5 / screenHeight + pageTop);
         const int bl =
@@ -220,13 +222,13 @@ void PagePrinter::PrintTimeAxisNumbers(float firstSample, float x0, float y, flo
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const int row = Trunc(y) + 32;
     const double dx = width * 0.1;
-    if (Program().document.manualSampling) {
-        const int s = 1 + Program().document.manualPointCount / 10;
+    if (m_state.document.manualSampling) {
+        const int s = 1 + m_state.document.manualPointCount / 10;
         for (int k = 0; k * dx <= width + 10; ++k) m_dc.TextOut(Trunc(x0 + k * dx), row, Format("   %d   ", k * s));
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
-    const double v0 = firstSample / rate * 1000 / DurationUnitMs(Program().acquisition.timeBaseIndex);
+    const double v0 = firstSample / rate * 1000 / DurationUnitMs(m_state.acquisition.timeBaseIndex);
     const double dv = span * 0.1;
     const bool crowded = dv < 0.9 && v0 > 1000;
     for (int k = 0; k * dx <= width + 10; ++k) {
@@ -254,7 +256,7 @@ void PagePrinter::PrintYAxisNumbers(int channel, float x, float y, float height,
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    const bool coloured = Program().display.displayMode == 55;
+    const bool coloured = m_state.display.displayMode == 55;
     if (coloured) m_dc.SetTextColour(colour);
     const double bottom = Bottom(channel), step = Step(channel);
     for (int k = 0; k <= 8; ++k) {
@@ -272,8 +274,8 @@ void PagePrinter::PrintStripYAxisNumbers(int channel, float x, float y, float he
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const double bottom = Bottom(channel), step = Step(channel);
     const bool extreme = AxisNeedsSmallFont(Top(channel), bottom, 2 * step);
-    const std::string fixed =
-        Format("%%.%df", std::clamp(Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(channel))], 0, 9));
+    const std::string fixed = Format(
+        "%%.%df", std::clamp(m_state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(m_state, channel))], 0, 9));
     for (int k = 1; k < 8; ++k) {
         const double value = bottom + 2 * k * step;
         std::string text = Format(extreme ? "%.3g" : fixed.c_str(), value);
@@ -294,22 +296,22 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
         PrintPointMark(x1, y1);
         return;
     }
-    const bool strips = TwoStripView(Program().display.displayMode);
-    const int channel = strips ? (m.lastStrip == 1 ? 1 : 2) : std::clamp(Program().display.activeChannel, 0, 5) + 1;
+    const bool strips = TwoStripView(m_state.display.displayMode);
+    const int channel = strips ? (m.lastStrip == 1 ? 1 : 2) : std::clamp(m_state.display.activeChannel, 0, 5) + 1;
     const int lower = strips && m.lastStrip != 1 ? plotHeight / 4 : 0;
-    const int unitMs = DurationUnitMs(Program().acquisition.timeBaseIndex);
+    const int unitMs = DurationUnitMs(m_state.acquisition.timeBaseIndex);
     std::string value;
-    FormatToResolution(Span(1) / std::max(1, Program().display.plotRect.width), m.timeDifference, value);
+    FormatToResolution(Span(m_state, 1) / std::max(1, m_state.display.plotRect.width), m.timeDifference, value);
     const int timeY = strips ? h3 + 3 * w + lower : h3 + 9 * w;
     const int rateY = strips ? h3 + 6 * w + lower : h3 + 12 * w;
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
     WriteLine(x, timeY, gfx::TA_CENTER,
-              "Time Difference (t) = " + value + DurationUnitName(Program().acquisition.timeBaseIndex));
-    const int code = SensorOf(channel);
-    if (m.timeDifference != 0 && (SoundcardInput() || HasRateLine(code))) {
+              "Time Difference (t) = " + value + DurationUnitName(m_state.acquisition.timeBaseIndex));
+    const int code = SensorOf(m_state, channel);
+    if (m.timeDifference != 0 && (SoundcardInput(m_state) || HasRateLine(code))) {
         const double r = 1000.0 / (unitMs * m.timeDifference);
-        const std::string line = Program().acquisition.inputType == 4 || code == 53 || code == 98
+        const std::string line = m_state.acquisition.inputType == 4 || code == 53 || code == 98
                                      ? "Heart Rate = " + Format("%.0f", 60 * r) + " per minute"
                                      : "Time Reciprocal (1/t) = " + Format("%.3f", r) + "Hz";
         WriteLine(x, rateY, gfx::TA_CENTER, line);
@@ -317,21 +319,23 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
     PrintPointMark(x1, y1);
     PrintPointMark(x2, y2);
     std::string difference;
-    FormatToResolution(16 * Step(channel) / std::max(1, Program().display.plotRect.height), m.valueDifference,
+    FormatToResolution(16 * Step(channel) / std::max(1, m_state.display.plotRect.height), m.valueDifference,
                        difference);
     const int valueY = strips ? h3 + 9 * w + lower : baseY + 15 * w;
     SelectTextFont();
     WriteLine(x, valueY, gfx::TA_CENTER,
-              ::GetChannelQuantityName(channel) + " Difference = " + difference + UnitOf(channel));
+              ::GetChannelQuantityName(channel) + " Difference = " + difference + UnitOf(m_state, channel));
 }
 
 // --- The page ---------------------------------------------------------------------------------------
 
 std::string PagePrinter::YCaption(int channel) const {
     if (channel >= 1 && channel <= 4)
-        return Program().document.manualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
+        return m_state.document.manualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
     if (channel == 5)
-        return !SoundcardInput() && Program().acquisition.channelSensor[4] != 0 ? "Amplitude (" + UnitOf(5) + ")" : "";
+        return !SoundcardInput(m_state) && m_state.acquisition.channelSensor[4] != 0
+                   ? "Amplitude (" + UnitOf(m_state, 5) + ")"
+                   : "";
     return {};
 }
 
@@ -344,41 +348,41 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
     m_dc.SetBackgroundColour(gfx::Rgb(255, 255, 255));
     // The particulars.
     m_dc.SelectFont(m_fonts.heading);
-    WriteLine(W / 2, Trunc(0.22 * H), gfx::TA_CENTER, Program().files.printTexts[0]);
+    WriteLine(W / 2, Trunc(0.22 * H), gfx::TA_CENTER, m_state.files.printTexts[0]);
     SelectTextFont();
-    WriteLine(Trunc(0.1 * W), Trunc(0.1 * H), gfx::TA_LEFT, "Name: " + Program().files.printTexts[1]);
-    WriteLine(Trunc(0.1 * W), Trunc(0.12 * H), gfx::TA_LEFT, "Class: " + Program().files.printTexts[2]);
+    WriteLine(Trunc(0.1 * W), Trunc(0.1 * H), gfx::TA_LEFT, "Name: " + m_state.files.printTexts[1]);
+    WriteLine(Trunc(0.1 * W), Trunc(0.12 * H), gfx::TA_LEFT, "Class: " + m_state.files.printTexts[2]);
     m_dc.DrawWrappedText({Trunc(0.1 * W), Trunc(0.8 * H), Trunc(0.95 * W), H},
-                         "Comments: " + Program().files.printTexts[3]);
+                         "Comments: " + m_state.files.printTexts[3]);
     // The connected channels.
-    const int listed = Program().acquisition.loggerVariant == 5 ? 4 : 3;
+    const int listed = m_state.acquisition.loggerVariant == 5 ? 4 : 3;
     int line = 0;
     for (int n = 1; n <= listed; ++n) {
         const std::string name = GetChannelName(n);
         if (name == "None Selected") continue;
         const std::string text =
-            n == 4 && Program().painters.ch4Internal ? "Internal: " + name : Format("CH%d: %s", n, name.c_str());
+            n == 4 && m_state.painters.ch4Internal ? "Internal: " + name : Format("CH%d: %s", n, name.c_str());
         WriteLine(Trunc(0.55 * W), Trunc((0.1 + 0.02 * line) * H), gfx::TA_LEFT, text);
         ++line;
     }
     const PageGeometry g = ComputePageGeometry(W, H);
-    const ScreenPlot screen = CurrentScreenPlot();
+    const ScreenPlot screen = CurrentScreenPlot(m_state);
     const gfx::Point p1 = MapScreenToPaper(screen, g, m.points[0], m.points[1]);
     const gfx::Point p2 = MapScreenToPaper(screen, g, m.points[2], m.points[3]);
     const std::array<int, 4> paper{p1.x, p1.y, p2.x, p2.y};
     // Fit results.
-    if (Program().painters.fitResult.equationShown) {
+    if (m_state.painters.fitResult.equationShown) {
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         const int x = g.PL + g.PW - m_text.averageWidth;
         const int y = Trunc(0.3 * H) + g.PH / 2;
-        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, Program().painters.fitResult.equationLine1);
-        if (!Program().document.manualSampling)
-            WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, Program().painters.fitResult.equationLine2);
+        WriteLine(x, y - 3 * m_text.height, gfx::TA_RIGHT, m_state.painters.fitResult.equationLine1);
+        if (!m_state.document.manualSampling)
+            WriteLine(x, y - 2 * m_text.height, gfx::TA_RIGHT, m_state.painters.fitResult.equationLine2);
     }
     PrintDisplayMode(g, m, paper);
     // Statistics.
-    if (Program().painters.statisticsShown) {
+    if (m_state.painters.statisticsShown) {
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         for (int k = 4; k <= 10; ++k)
@@ -401,18 +405,20 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
 }
 
 void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement& m, const std::array<int, 4>& paper) {
-    const int mode = Program().display.displayMode;
+    const int mode = m_state.display.displayMode;
     const float left = static_cast<float>(g.PL), top = static_cast<float>(g.PT);
     const int plotHeight = g.PH / 2;
     const float bottom = top + static_cast<float>(plotHeight);
     const float middle = top + static_cast<float>(plotHeight) / 2;
-    const std::string xCaption = Program().document.manualSampling
+    const std::string xCaption = m_state.document.manualSampling
                                      ? "     Index      "
-                                     : "Time(" + DurationUnitName(Program().acquisition.timeBaseIndex) + ")";
+                                     : "Time(" + DurationUnitName(m_state.acquisition.timeBaseIndex) + ")";
     const float placeL0 = left, placeR1 = Trunc(g.PL + g.PW + 0.09 * g.PW), placeR2 = Trunc(g.PL + g.PW + 0.18 * g.PW);
     const float placeL1 = Trunc(g.PL - 0.09 * g.PW);
     auto frame = [&] { PrintFrameBox(left, top, static_cast<float>(g.PW), static_cast<float>(plotHeight)); };
-    auto timeNumbers = [&](int channel) { PrintTimeAxisNumbers(Start(channel), left, bottom, g.PW, Span(channel)); };
+    auto timeNumbers = [&](int channel) {
+        PrintTimeAxisNumbers(Start(m_state, channel), left, bottom, g.PW, Span(m_state, channel));
+    };
     auto yNumbers = [&](int channel, float x) { PrintYAxisNumbers(channel, x, bottom, plotHeight, kBlack); };
     auto xCaptionLine = [&] { PrintHeaderLine(left + g.PW / 2.0f, bottom, xCaption); };
     auto period = [&] {
@@ -437,7 +443,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             yNumbers(1, placeL0);
             yNumbers(second, placeR1);
             xCaptionLine();
-            m_painter.PaintOriginalAndProcessed(g.PL, g.PT, w, plotHeight, Span(1), second, Start(1));
+            m_painter.PaintOriginalAndProcessed(g.PL, g.PT, w, plotHeight, Span(m_state, 1), second, Start(m_state, 1));
             if (mode == 54)
                 PrintDifferenceReadout(g, m, paper, 1, false);
             else
@@ -454,7 +460,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
         case 42: {
             const int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : 2;
             std::string label = YCaption(channel);
-            if (mode == 5 && Program().acquisition.loggerVariant != 5) label = "CH4";
+            if (mode == 5 && m_state.acquisition.loggerVariant != 5) label = "CH4";
             if (mode == 6) label = "CH5";
             if (mode == 7) label = "CH6";
             PrintChannelLabels(channel, left, middle, label);
@@ -462,7 +468,8 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             timeNumbers(channel);
             yNumbers(channel, placeL0);
             xCaptionLine();
-            m_painter.PaintSingleChannel(g.PL, g.PT, w, plotHeight, Span(channel), channel, Start(channel));
+            m_painter.PaintSingleChannel(g.PL, g.PT, w, plotHeight, Span(m_state, channel), channel,
+                                         Start(m_state, channel));
             period();
             break;
         }
@@ -476,7 +483,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             timeNumbers(1);
             strips2(1, second);
             xCaptionLine();
-            m_painter.PaintTwoStrips(g.PL, g.PT, w, plotHeight, Span(1), Start(1));
+            m_painter.PaintTwoStrips(g.PL, g.PT, w, plotHeight, Span(m_state, 1), Start(m_state, 1));
             PrintDifferenceReadout(g, m, paper, m.lastStrip == 1 ? 1 : second, true);
             break;
         }
@@ -487,7 +494,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             yNumbers(2, placeR1);
             yNumbers(3, placeR2);
             xCaptionLine();
-            m_painter.PaintFirst3Overlap(g.PL, g.PT, w, plotHeight, Span(2), Start(1));
+            m_painter.PaintFirst3Overlap(g.PL, g.PT, w, plotHeight, Span(m_state, 2), Start(m_state, 1));
             period();
             break;
         }
@@ -499,7 +506,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             for (int n = 1; n <= 3; ++n)
                 PrintStripYAxisNumbers(n, left, top + n * plotHeight / 3.0f, plotHeight / 3.0f);
             xCaptionLine();
-            m_painter.PaintFirst3Separate(g.PL, g.PT, w, plotHeight, Span(2), Start(1));
+            m_painter.PaintFirst3Separate(g.PL, g.PT, w, plotHeight, Span(m_state, 2), Start(m_state, 1));
             break;
         }
         case 21:
@@ -521,7 +528,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             const int channel = mode == 51 ? 4 : 5;
             std::string label = YCaption(5);
             if (mode == 51) {
-                SelectUnitFont(UnitOf(4), false);
+                SelectUnitFont(UnitOf(m_state, 4), false);
                 label = "( " + m_unitText + " )";
             }
             PrintChannelLabels(channel, left, middle, label);
@@ -529,7 +536,8 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             timeNumbers(channel);
             yNumbers(channel, placeL0);
             xCaptionLine();
-            m_painter.PaintSingleChannel(g.PL, g.PT, w, plotHeight, Span(channel), channel, Start(mode == 51 ? 4 : 5));
+            m_painter.PaintSingleChannel(g.PL, g.PT, w, plotHeight, Span(m_state, channel), channel,
+                                         Start(m_state, mode == 51 ? 4 : 5));
             PrintDifferenceReadout(g, m, paper, channel, true);
             break;
         }
@@ -544,7 +552,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
                 ++place;
             }
             xCaptionLine();
-            m_painter.PaintLoggerOsc(g.PL, g.PT, w, plotHeight, Span(1), Start(1));
+            m_painter.PaintLoggerOsc(g.PL, g.PT, w, plotHeight, Span(m_state, 1), Start(m_state, 1));
             break;
         }
         case 56: {
@@ -555,45 +563,44 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             yNumbers(3, placeR1);
             yNumbers(4, placeR2);
             xCaptionLine();
-            m_painter.PaintAll4Overlap(g.PL, g.PT, w, plotHeight, Span(2), Start(1));
+            m_painter.PaintAll4Overlap(g.PL, g.PT, w, plotHeight, Span(m_state, 2), Start(m_state, 1));
             period();
             break;
         }
         case 57: m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false); break;
         case 64: {
             frame();
-            timeNumbers(Program().painters.channelA);
-            yNumbers(Program().painters.channelA, placeL0);
-            yNumbers(Program().painters.channelB, placeR1);
+            timeNumbers(m_state.painters.channelA);
+            yNumbers(m_state.painters.channelA, placeL0);
+            yNumbers(m_state.painters.channelB, placeR1);
             xCaptionLine();
-            m_painter.PaintChannelsAAndBOverlap(g.PL, g.PT, w, plotHeight, Span(Program().painters.channelA),
-                                                Start(Program().painters.channelA));
+            m_painter.PaintChannelsAAndBOverlap(g.PL, g.PT, w, plotHeight, Span(m_state, m_state.painters.channelA),
+                                                Start(m_state, m_state.painters.channelA));
             period();
             break;
         }
         case 65: {
-            PrintChannelLabels(Program().painters.channelA, left, top + plotHeight / 4.0f,
-                               pairCaption(Program().painters.channelA));
-            PrintChannelLabels(Program().painters.channelB, left, top + 3 * plotHeight / 4.0f,
-                               pairCaption(Program().painters.channelB));
+            PrintChannelLabels(m_state.painters.channelA, left, top + plotHeight / 4.0f,
+                               pairCaption(m_state.painters.channelA));
+            PrintChannelLabels(m_state.painters.channelB, left, top + 3 * plotHeight / 4.0f,
+                               pairCaption(m_state.painters.channelB));
             frame();
-            timeNumbers(Program().painters.channelA);
-            strips2(Program().painters.channelA, Program().painters.channelB);
+            timeNumbers(m_state.painters.channelA);
+            strips2(m_state.painters.channelA, m_state.painters.channelB);
             xCaptionLine();
-            m_painter.PaintChannelsAAndBSeparate(g.PL, g.PT, w, plotHeight, Span(Program().painters.channelA),
-                                                 Start(Program().painters.channelA));
+            m_painter.PaintChannelsAAndBSeparate(g.PL, g.PT, w, plotHeight, Span(m_state, m_state.painters.channelA),
+                                                 Start(m_state, m_state.painters.channelA));
             period();
             break;
         }
         case 66: {
-            PrintChannelLabels(Program().painters.channelA, left, middle, pairCaption(Program().painters.channelA));
+            PrintChannelLabels(m_state.painters.channelA, left, middle, pairCaption(m_state.painters.channelA));
             frame();
-            PrintXYAxisNumbers(Program().painters.channelA, left, bottom, w);
-            yNumbers(Program().painters.channelB, placeL0);
-            PrintXYXCaption(g, Program().painters.channelA);
-            m_painter.PaintChannelAVsB(g.PL, g.PT, w, plotHeight, Program().painters.channelA,
-                                       Program().painters.channelB);
-            PrintDifferenceReadout(g, m, paper, Program().painters.channelB, false);
+            PrintXYAxisNumbers(m_state.painters.channelA, left, bottom, w);
+            yNumbers(m_state.painters.channelB, placeL0);
+            PrintXYXCaption(g, m_state.painters.channelA);
+            m_painter.PaintChannelAVsB(g.PL, g.PT, w, plotHeight, m_state.painters.channelA, m_state.painters.channelB);
+            PrintDifferenceReadout(g, m, paper, m_state.painters.channelB, false);
             break;
         }
         default:
@@ -614,26 +621,25 @@ void PagePrinter::PrintDifferenceReadout(const PageGeometry& g, const PrintMeasu
     const int x = g.PL + g.PW / 2;
     const int base = Trunc(0.3 * g.H);
     const int a = m_text.averageWidth;
-    const std::string unit = DurationUnitName(Program().acquisition.timeBaseIndex);
+    const std::string unit = DurationUnitName(m_state.acquisition.timeBaseIndex);
     m_dc.TextOut(x, base + 3 * a, Format("%s (T) = %.3f %s", "Time Difference", m.timeDifference, unit.c_str()));
     const std::string reciprocal =
-        m.timeDifference == 0
-            ? std::string()
-            : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
-                     1000.0 / (DurationUnitMs(Program().acquisition.timeBaseIndex) * m.timeDifference));
+        m.timeDifference == 0 ? std::string()
+                              : Format("%s (1/T) = %.2f Hz", "Time Reciprocal",
+                                       1000.0 / (DurationUnitMs(m_state.acquisition.timeBaseIndex) * m.timeDifference));
     m_dc.TextOut(x, base + 6 * a, reciprocal);
     if (withValueLine)
-        m_dc.TextOut(
-            x, base + 9 * a,
-            Format("%s%.3f%s", "Amplitude Difference is  ", m.valueDifference, UnitOf(measuredChannel).c_str()));
+        m_dc.TextOut(x, base + 9 * a,
+                     Format("%s%.3f%s", "Amplitude Difference is  ", m.valueDifference,
+                            UnitOf(m_state, measuredChannel).c_str()));
 }
 
 void PagePrinter::PrintXYReadout(const PageGeometry& g, const PrintMeasurement& m, const std::array<int, 4>& paper,
                                  int horizontal, int vertical) {
     const int x = g.PL + g.PW / 2;
     const int base = Trunc(0.3 * g.H);
-    const std::string& hu = UnitOf(horizontal);
-    const std::string& vu = UnitOf(vertical);
+    const std::string& hu = UnitOf(m_state, horizontal);
+    const std::string& vu = UnitOf(m_state, vertical);
     if (m.readoutShown && m.nextIsFirst) {
         SelectTextFont();
         m_dc.SetTextAlign(gfx::TA_CENTER);
@@ -642,9 +648,9 @@ void PagePrinter::PrintXYReadout(const PageGeometry& g, const PrintMeasurement& 
                      Format("x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", m.pointX1, hu.c_str(), m.pointY1,
                             vu.c_str(), m.pointX2, hu.c_str(), m.pointY2, vu.c_str()));
         std::string dx, dy;
-        FormatToResolution(16 * Step(horizontal) / std::max(1, Program().display.plotRect.width16),
+        FormatToResolution(16 * Step(horizontal) / std::max(1, m_state.display.plotRect.width16),
                            m.horizontalDifference, dx);
-        FormatToResolution(16 * Step(vertical) / std::max(1, Program().display.plotRect.height), m.valueDifference, dy);
+        FormatToResolution(16 * Step(vertical) / std::max(1, m_state.display.plotRect.height), m.valueDifference, dy);
         m_dc.TextOut(x, base + 6 * a, ::GetChannelQuantityName(horizontal) + "Difference = " + dx + hu);
         m_dc.TextOut(x, base + 9 * a, ::GetChannelQuantityName(vertical) + "Difference = " + dy + vu);
         PrintPointMark(paper[0], paper[1]);
@@ -665,6 +671,6 @@ void PagePrinter::PrintXYXCaption(const PageGeometry& g, int horizontal) {
     const int y = Trunc(0.3 * g.H) + g.PH / 2 + 2 * m_text.height;
     const std::string caption = horizontal <= 4 ? YCaption(horizontal) : "CH" + std::to_string(horizontal) + " ";
     WriteLine(x, y, gfx::TA_RIGHT, caption);
-    SelectUnitFont(UnitOf(horizontal), false);
+    SelectUnitFont(UnitOf(m_state, horizontal), false);
     WriteLine(x, y, gfx::TA_LEFT, "( " + m_unitText + " )");
 }

@@ -32,7 +32,7 @@ struct ScreenPlot {
     int left = 0, top = 0, width = 0, height = 0;
 };
 // The screen plot of the current display mode (the X-Y views' width is rounded to 16).
-ScreenPlot CurrentScreenPlot();
+ScreenPlot CurrentScreenPlot(const ProgramState& state);
 // A point measured on the screen, where it prints on the page.
 gfx::Point MapScreenToPaper(const ScreenPlot& screen, const PageGeometry& page, double x, double y);
 
@@ -61,14 +61,14 @@ struct PrintComment {
     int displayMode = 0;
 };
 // The page's reading of the shared measurement, comment and statistics state.
-PrintMeasurement CurrentPrintMeasurement();
-std::vector<PrintComment> CurrentPrintComments();
+PrintMeasurement CurrentPrintMeasurement(const ProgramState& state);
+std::vector<PrintComment> CurrentPrintComments(const ProgramState& state);
 // Statistics line k (1 to 7) as the screen shows it.
 std::string PrintedStatisticsLine(int k);
 
 class PagePrinter {
 public:
-    PagePrinter(gfx::Dc& dc, const PrintFonts& fonts, const ScopeData& data, int logPixelsY);
+    PagePrinter(const ProgramState& state, gfx::Dc& dc, const PrintFonts& fonts, const ScopeData& data, int logPixelsY);
 
     // What the scope painters computed for the page, for the view to keep.
     const ScopePaintResult& PainterResult() const { return m_painter.Result(); }
@@ -105,6 +105,7 @@ private:
     void PrintXYXCaption(const PageGeometry& g, int horizontal);
     std::string YCaption(int channel) const;
 
+    const ProgramState& m_state;
     gfx::Dc& m_dc;
     const PrintFonts& m_fonts;
     const ScopeData& m_data;

@@ -52,13 +52,13 @@ float PositionBarStart(double fullSpan, double span, int position, double sample
     return static_cast<float>((fullSpan - span) * position * sampleCount / (range * fullSpan));
 }
 
-bool TimeBaseStepRefused(int k) {
+bool TimeBaseStepRefused(const ProgramState& state, int k) {
     if (k < 0 || k > 9) return true;
-    if (Program().acquisition.inputType != 30) return false;
+    if (state.acquisition.inputType != 30) return false;
     // Written without a division: a rate of 0 refuses every step rather than dividing by it.
-    const double seconds = DurationUnitMs(Program().acquisition.timeBaseIndex) *
-                           Program().display.timeBaseSteps[static_cast<size_t>(k)] / 1000.0;
-    return seconds * Program().acquisition.acqSettings[9] <= 2;
+    const double seconds =
+        DurationUnitMs(state.acquisition.timeBaseIndex) * state.display.timeBaseSteps[static_cast<size_t>(k)] / 1000.0;
+    return seconds * state.acquisition.acqSettings[9] <= 2;
 }
 
 bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double start, int count, int displayCount,
@@ -86,15 +86,14 @@ bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double star
 namespace {
 
 // The slider positions (80 down to -79) whose window holds lo..hi at step index `step`: their mean.
-bool FitPosition(int channel, int step, double lo, double hi, int& position) {
+bool FitPosition(const ProgramState& state, int channel, int step, double lo, double hi, int& position) {
     const size_t c = static_cast<size_t>(channel - 1);
-    const double s = Program().painters.channelAmpDivTable[c][static_cast<size_t>(step)];
-    const double b = Program().painters.channelAmpDivTable[c][0];
+    const double s = state.painters.channelAmpDivTable[c][static_cast<size_t>(step)];
+    const double b = state.painters.channelAmpDivTable[c][0];
     if (!(s > 0)) return false;
-    const int code = std::clamp(Program().acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
-    const double mid = (Program().sensors.sensorMin[static_cast<size_t>(code)] +
-                        Program().sensors.sensorMax[static_cast<size_t>(code)]) /
-                       2;
+    const int code = std::clamp(state.acquisition.channelSensor[c], 0, kSensorCodeCount - 1);
+    const double mid =
+        (state.sensors.sensorMin[static_cast<size_t>(code)] + state.sensors.sensorMax[static_cast<size_t>(code)]) / 2;
     long long sum = 0;
     int fitting = 0;
     for (int p = 80; p >= -79; --p) {
@@ -111,27 +110,27 @@ bool FitPosition(int channel, int step, double lo, double hi, int& position) {
 
 }  // namespace
 
-void ChooseBestYScale(int channel, double lo, double hi) {
+void ChooseBestYScale(ProgramState& state, int channel, double lo, double hi) {
     if (channel < 1 || channel > 6 || !(hi > lo) || !std::isfinite(hi - lo)) return;
     const size_t c = static_cast<size_t>(channel - 1);
     const double perDivision = (hi - lo) / 16;
     int chosen = 5;
     for (int i = 0; i < 6; ++i) {
-        if (Program().painters.channelAmpDivTable[c][static_cast<size_t>(i)] < perDivision) {
+        if (state.painters.channelAmpDivTable[c][static_cast<size_t>(i)] < perDivision) {
             chosen = std::max(0, i - 1);
             break;
         }
     }
-    Program().painters.channelAmpStep[c] = chosen;
-    Program().display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
+    state.painters.channelAmpStep[c] = chosen;
+    state.display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
     int position = 0;
-    if (FitPosition(channel, chosen, lo, hi, position)) {
-        Program().painters.channelSliderPos[c] = position;
+    if (FitPosition(state, channel, chosen, lo, hi, position)) {
+        state.painters.channelSliderPos[c] = position;
         return;
     }
     if (chosen == 0) return;
     --chosen;
-    Program().painters.channelAmpStep[c] = chosen;
-    Program().display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
-    if (FitPosition(channel, chosen, lo, hi, position)) Program().painters.channelSliderPos[c] = position;
+    state.painters.channelAmpStep[c] = chosen;
+    state.display.channelAmpCode[c] = g_AmpDivSteps[static_cast<size_t>(chosen)];
+    if (FitPosition(state, channel, chosen, lo, hi, position)) state.painters.channelSliderPos[c] = position;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+struct ProgramState;
+
 // Scroll codes of the form's bars; any other code keeps the position.
 enum ScrollCode {
     kScrollLineLeft = 0,
@@ -30,7 +32,7 @@ float PositionBarStart(double fullSpan, double span, int position, double sample
 
 // True when time-base step k (0 to 9) may not be shown: outside 0..9, or with the logger input when the
 // span of preset k is no longer than two sampling periods.
-bool TimeBaseStepRefused(int k);
+bool TimeBaseStepRefused(const ProgramState& state, int k);
 
 // The extremes, in physical units of channel 1..6, of the samples from `start` over `count` places that
 // hold data (the last `acquired` of `displayCount`); false (and the results untouched) when none does.
@@ -39,4 +41,4 @@ bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double star
 
 // Chooses channel 1..6's amp/div step and vertical position so that lo..hi fills its 16 divisions;
 // nothing changes unless hi > lo.
-void ChooseBestYScale(int channel, double lo, double hi);
+void ChooseBestYScale(ProgramState& state, int channel, double lo, double hi);

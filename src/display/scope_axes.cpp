@@ -35,7 +35,7 @@ void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height
     MeasureText();
     const int a = m_text.averageWidth, t = m_text.height;
     const gfx::Colour background = Colour(kColorBackground);
-    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * Program().display.drawingArea.height), x, y + t / 2},
+    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * m_state.display.drawingArea.height), x, y + t / 2},
                        background);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
@@ -44,15 +44,15 @@ void ScopePainter::DrawTimeAxis(float start, int x, int y, int width, int height
     m_dc.TextOut(x, y + 7, std::string(19, ' '));
     m_dc.TextOut(x + width, y + 7, std::string(25, ' '));
     const double labelStep = width / 10.0;
-    if (Program().document.manualSampling) {
-        const int advance = Program().document.manualPointCount / 10 + 1;
+    if (m_state.document.manualSampling) {
+        const int advance = m_state.document.manualPointCount / 10 + 1;
         for (int i = 0; i * labelStep <= width + 10; ++i)
             m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
         m_result.axisLeftTime = 0.0f;
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
-    const double first = start * (1000.0 / DurationUnitMs(Program().acquisition.timeBaseIndex)) / rate;
+    const double first = start * (1000.0 / DurationUnitMs(m_state.acquisition.timeBaseIndex)) / rate;
     const double valueStep = span / 10.0;
     const bool crowded = valueStep < 0.9 && first > 1000;
     for (int i = 0; i * labelStep <= width + 10; ++i) {
@@ -75,13 +75,13 @@ void ScopePainter::DrawHalfTimeAxis(float start, int x, int y, int width, int, f
     m_dc.TextOut(x, y + 7, std::string(19, ' '));
     m_dc.TextOut(x + width, y + 7, std::string(25, ' '));
     const double labelStep = width / 5.0;
-    if (Program().document.manualSampling) {
-        const int advance = Program().document.manualPointCount / 10 + 1;
+    if (m_state.document.manualSampling) {
+        const int advance = m_state.document.manualPointCount / 10 + 1;
         for (int i = 0; i <= 5; ++i) m_dc.TextOut(Trunc(x + i * labelStep), y + 7, FormatInt("   %d   ", i * advance));
         return;
     }
     const double rate = m_data.storedSampleRate > 0 ? m_data.storedSampleRate : 1.0;
-    const double first = start * (1000.0 / DurationUnitMs(Program().acquisition.timeBaseIndex)) / rate;
+    const double first = start * (1000.0 / DurationUnitMs(m_state.acquisition.timeBaseIndex)) / rate;
     const double valueStep = span / 5.0;
     const bool crowded = valueStep < 0.9 && first > 1000;
     for (int i = 0; i <= 5; ++i) {
@@ -99,9 +99,9 @@ void ScopePainter::DrawXYAxis(int channel, int x, int y) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int a = m_text.averageWidth, t = m_text.height;
-    const int width = Program().display.plotRect.width16, height = Program().display.plotRect.height;
+    const int width = m_state.display.plotRect.width16, height = m_state.display.plotRect.height;
     const gfx::Colour background = Colour(kColorBackground);
-    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * Program().display.drawingArea.height), x, y + t / 2},
+    m_dc.FillSolidRect({x - 10 * a, Trunc(y - height - 0.05 * m_state.display.drawingArea.height), x, y + t / 2},
                        background);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
@@ -125,25 +125,25 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     if (channel < 1 || channel > 6) return;
     const size_t c = static_cast<size_t>(channel - 1);
     gfx::Colour colour = Colour(kColorText);
-    if (Program().display.displayMode == 55) {
+    if (m_state.display.displayMode == 55) {
         static constexpr ScopeColorIndex kChannelColours[4] = {kColorChannel1, kColorChannel2, kColorChannel3,
                                                                kColorExtraTrace};
-        colour = Program().display.activeChannel >= 0 && Program().display.activeChannel < 4
-                     ? Colour(kChannelColours[Program().display.activeChannel])
+        colour = m_state.display.activeChannel >= 0 && m_state.display.activeChannel < 4
+                     ? Colour(kChannelColours[m_state.display.activeChannel])
                      : gfx::Rgb(220, 200, 170);
     }
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int a = m_text.averageWidth, t = m_text.height;
-    const int height = Program().display.plotRect.height;
-    const int plotLeft = Program().display.plotRect.left,
-              plotRight = Program().display.plotRect.left + Program().display.plotRect.width;
+    const int height = m_state.display.plotRect.height;
+    const int plotLeft = m_state.display.plotRect.left,
+              plotRight = m_state.display.plotRect.left + m_state.display.plotRect.width;
     int columnLeft = x - 6 * a, columnRight = x + 6 * a;
     if (x <= plotLeft) columnRight = std::min(columnRight, plotLeft);
     if (x >= plotRight) columnLeft = std::max(columnLeft, plotRight);
     const gfx::Colour background = Colour(kColorBackground);
     m_dc.FillSolidRect(
-        {columnLeft, Trunc(bottom - height - 0.05 * Program().display.drawingArea.height), columnRight, bottom + t / 2},
+        {columnLeft, Trunc(bottom - height - 0.05 * m_state.display.drawingArea.height), columnRight, bottom + t / 2},
         background);
     const double s = ChannelAmpStepValue(channel);
     const double z = ChannelCentreValue(channel);
@@ -161,9 +161,9 @@ void ScopePainter::PrepareStripAxisColumn() {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int a = m_text.averageWidth;
-    const int height = Program().display.plotRect.height, top = Program().display.plotRect.top;
+    const int height = m_state.display.plotRect.height, top = m_state.display.plotRect.top;
     const gfx::Colour background = Colour(kColorBackground);
-    m_dc.FillSolidRect({Program().display.plotRect.left - 10 * a, top, Program().display.plotRect.left, top + height},
+    m_dc.FillSolidRect({m_state.display.plotRect.left - 10 * a, top, m_state.display.plotRect.left, top + height},
                        background);
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(background);
@@ -172,14 +172,14 @@ void ScopePainter::PrepareStripAxisColumn() {
 
 void ScopePainter::DrawStripYAxis(int x, int border) {
     int upper = 1, lower = 2;
-    if (Program().display.displayMode == 65) {
-        upper = Program().painters.channelA;
-        lower = Program().painters.channelB;
-    } else if (Program().display.displayMode == 53) {
+    if (m_state.display.displayMode == 65) {
+        upper = m_state.painters.channelA;
+        lower = m_state.painters.channelB;
+    } else if (m_state.display.displayMode == 53) {
         lower = 5;
     }
     PrepareStripAxisColumn();
-    const int height = Program().display.plotRect.height, top = Program().display.plotRect.top;
+    const int height = m_state.display.plotRect.height, top = m_state.display.plotRect.top;
     const int strips[2][2] = {{upper, border}, {lower, top + height}};
     for (const auto& [channel, stripBottom] : strips) {
         m_dc.SelectFont(m_fonts[kFontText]);
@@ -192,7 +192,7 @@ void ScopePainter::DrawStripYAxis(int x, int border) {
 
 void ScopePainter::DrawStripYAxis3(int x, int border) {
     PrepareStripAxisColumn();
-    const int height = Program().display.plotRect.height;
+    const int height = m_state.display.plotRect.height;
     const double third = height / 3.0;
     for (int channel = 1; channel <= 3; ++channel) {
         m_dc.SelectFont(m_fonts[kFontText]);

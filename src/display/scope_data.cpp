@@ -12,23 +12,22 @@
 
 namespace {
 
-ScopeData DocumentScopeData(const DocumentData& document) {
+ScopeData DocumentScopeData(const ProgramState& state, const DocumentData& document) {
     ScopeData data;
     for (size_t c = 0; c < data.channels.size(); ++c) data.channels[c] = document.m_ChannelData[c];
     for (size_t c = 0; c < data.processed.size(); ++c) data.processed[c] = document.m_ProcessedData[c];
     data.displaySampleCount = GetDisplaySampleCount(document);
-    data.acquiredSampleCount = Program().acquisition.sampleCount;
-    data.storedSampleRate =
-        Program().document.samplingRateF > 0 ? Program().document.samplingRateF : document.m_SoundRate;
-    data.capturedChannelCount = std::max(Program().document.channelCount, 1);
+    data.acquiredSampleCount = state.acquisition.sampleCount;
+    data.storedSampleRate = state.document.samplingRateF > 0 ? state.document.samplingRateF : document.m_SoundRate;
+    data.capturedChannelCount = std::max(state.document.channelCount, 1);
     data.captureRunning = document.m_CaptureRunning != 0;
     return data;
 }
 
 }  // namespace
 
-ScopeData MakeScopeData(const DocumentData* document, const LoggerHandover& handover) {
-    ScopeData data = document ? DocumentScopeData(*document) : ScopeData{};
+ScopeData MakeScopeData(const ProgramState& state, const DocumentData* document, const LoggerHandover& handover) {
+    ScopeData data = document ? DocumentScopeData(state, *document) : ScopeData{};
     data.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
     data.sweepBlockCount = handover.sweepBlockCount.load(std::memory_order_acquire);
     for (size_t c = 0; c < data.loggerChannelEnabled.size(); ++c) {

@@ -26,25 +26,25 @@ std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
 bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
 // A channel's span and first position; a channel outside 1 to 6 (a damaged A/B choice) has neither.
-float Span(int channel) {
-    return channel >= 1 && channel <= 6 ? Program().display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
+float Span(const ProgramState& state, int channel) {
+    return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
-float Start(int channel) {
-    return channel >= 1 && channel <= 6 ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
+float Start(const ProgramState& state, int channel) {
+    return channel >= 1 && channel <= 6 ? state.painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
 }
 
 }  // namespace
 
 void ScopePainter::PaintBackground() {
-    const DrawingArea& area = Program().display.drawingArea;
-    const PlotRect& p = Program().display.plotRect;
+    const DrawingArea& area = m_state.display.drawingArea;
+    const PlotRect& p = m_state.display.plotRect;
     m_dc.FillSolidRect({area.left, 0, area.left + area.width, area.height}, Colour(kColorBackground));
-    const int mode = Program().display.displayMode;
-    if (Program().acquisition.inputType == 20 || Program().acquisition.inputType == 21) {
+    const int mode = m_state.display.displayMode;
+    if (m_state.acquisition.inputType == 20 || m_state.acquisition.inputType == 21) {
         ClearPlotArea(p.left, p.top, p.width16, p.height);
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
         WriteText(Trunc(area.left + 0.15 * area.width), Trunc(area.menuHeight + 0.88 * area.height),
-                  Program().acquisition.inputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ",
+                  m_state.acquisition.inputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ",
                   Colour(kColorText), gfx::TA_LEFT, kFontText, Colour(kColorBackground));
     }
     if (IsXYMode(mode))
@@ -67,8 +67,8 @@ std::string ScopePainter::PairChannelName(int channel) const {
 }
 
 void ScopePainter::DrawModeTitle(const std::string& text, bool highlight) {
-    if (!Program().painters.scopeTitle.empty()) return;
-    const int x = m_x0 + Program().display.plotRect.width / 2, y = Trunc(0.1 * Program().display.drawingArea.height);
+    if (!m_state.painters.scopeTitle.empty()) return;
+    const int x = m_x0 + m_state.display.plotRect.width / 2, y = Trunc(0.1 * m_state.display.drawingArea.height);
     if (highlight)
         DrawHighlightText(x, y, text);
     else
@@ -76,8 +76,8 @@ void ScopePainter::DrawModeTitle(const std::string& text, bool highlight) {
 }
 
 void ScopePainter::PaintScope() {
-    const DrawingArea& area = Program().display.drawingArea;
-    const PlotRect& p = Program().display.plotRect;
+    const DrawingArea& area = m_state.display.drawingArea;
+    const PlotRect& p = m_state.display.plotRect;
     const int W = area.width, H = area.height, L = area.left;
     m_x0 = Trunc(L + 0.15 * W);
     m_yBottom = Trunc(static_cast<float>(0.15f * H) + p.height);
@@ -85,7 +85,7 @@ void ScopePainter::PaintScope() {
     MeasureText();
 
     // 1. The strip under the plot with the legend.
-    if (!Program().acquisition.loggerOscMode || SweepComplete()) {
+    if (!m_state.acquisition.loggerOscMode || SweepComplete()) {
         m_dc.FillSolidRect(
             {p.left - 20, p.top + p.height + 5, p.left + p.width + 20, p.top + p.height + 5 * m_text.height},
             Colour(kColorBackground));
@@ -95,19 +95,19 @@ void ScopePainter::PaintScope() {
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] =
-            Program().document.manualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
-    const bool soundcard = Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
-                           Program().acquisition.inputType == 4 || Program().acquisition.inputType == 10 ||
-                           Program().acquisition.inputType == 11;
-    m_labels[4] = !soundcard && Program().acquisition.channelSensor[4] != 0 ? "Amplitude " : "";
+            m_state.document.manualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
+    const bool soundcard = m_state.acquisition.inputType == 0 || m_state.acquisition.inputType == 1 ||
+                           m_state.acquisition.inputType == 4 || m_state.acquisition.inputType == 10 ||
+                           m_state.acquisition.inputType == 11;
+    m_labels[4] = !soundcard && m_state.acquisition.channelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
     std::string title;
-    if (UsbInput() && Program().acquisition.inputType == 30) {
-        title = Program().acquisition.loggerVariant == 5   ? "qLinker KSL/mini"
-                : Program().acquisition.loggerVariant == 4 ? "Dirurod Avivo"
-                                                           : "qLinker LQ";
-        if (Program().acquisition.loggerOscMode && Program().display.displayMode == 55) title = "Oscilloscope Mode";
-    } else if (!UsbInput() && Program().acquisition.inputType == 30) {
+    if (UsbInput() && m_state.acquisition.inputType == 30) {
+        title = m_state.acquisition.loggerVariant == 5   ? "qLinker KSL/mini"
+                : m_state.acquisition.loggerVariant == 4 ? "Dirurod Avivo"
+                                                         : "qLinker LQ";
+        if (m_state.acquisition.loggerOscMode && m_state.display.displayMode == 55) title = "Oscilloscope Mode";
+    } else if (!UsbInput() && m_state.acquisition.inputType == 30) {
         title = "qLinker";
     }
     if (!title.empty()) DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + title + Spaces(18));
@@ -115,8 +115,8 @@ void ScopePainter::PaintScope() {
     // 5. The display mode's axes, captions and painter.
     DispatchDisplayMode();
     // 6. Channel tags of the separate time base.
-    if (Program().painters.separateTimeBase) {
-        const int mode = Program().display.displayMode;
+    if (m_state.painters.separateTimeBase) {
+        const int mode = m_state.display.displayMode;
         const int x = Trunc(L + 0.05 * W), y0 = m_yBottom + 7;
         const int tags = mode == 11 || mode == 12 ? 3 : mode == 1 || mode == 10 || mode == 40 || mode == 44 ? 2 : 0;
         m_dc.SelectFont(m_fonts[kFontText]);
@@ -128,23 +128,23 @@ void ScopePainter::PaintScope() {
 }
 
 void ScopePainter::DispatchDisplayMode() {
-    const PlotRect& p = Program().display.plotRect;
-    const int mode = Program().display.displayMode;
-    const int H = Program().display.drawingArea.height, M = Program().display.drawingArea.menuHeight;
+    const PlotRect& p = m_state.display.plotRect;
+    const int mode = m_state.display.displayMode;
+    const int H = m_state.display.drawingArea.height, M = m_state.display.drawingArea.menuHeight;
     const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
     const int a = m_text.averageWidth;
     const int x0 = m_x0, ybot = m_yBottom, w = p.width, h = p.height;
-    const std::string xCaption = Program().document.manualSampling ? "     Index      "
-                                 : Program().acquisition.loggerOscMode
+    const std::string xCaption = m_state.document.manualSampling ? "     Index      "
+                                 : m_state.acquisition.loggerOscMode
                                      ? ""
-                                     : "Time (" + DurationUnitName(Program().acquisition.timeBaseIndex) + ")";
+                                     : "Time (" + DurationUnitName(m_state.acquisition.timeBaseIndex) + ")";
     const std::string prefix = Spaces(16) + "Scope - ";
     auto timeAxes = [&](std::initializer_list<int> channels, int spanChannel = 0) {
         int i = 0;
         for (int channel : channels) {
-            if (i > 0 && !Program().painters.separateTimeBase) break;
+            if (i > 0 && !m_state.painters.separateTimeBase) break;
             const int span = spanChannel ? spanChannel : channel;
-            DrawTimeAxis(Start(channel), x0, ybot + 20 * i, w, h, Span(span));
+            DrawTimeAxis(Start(m_state, channel), x0, ybot + 20 * i, w, h, Span(m_state, span));
             ++i;
         }
     };
@@ -177,7 +177,7 @@ void ScopePainter::DispatchDisplayMode() {
             rightAxis(second, Trunc(x0 + w + 2.5 * a));
             xCaptionAt(mode == 40 ? 1.5 : 1.8);
             clear();
-            PaintOriginalAndProcessed(p.left, p.top, w, h, Span(1), second, Start(1));
+            PaintOriginalAndProcessed(p.left, p.top, w, h, Span(m_state, 1), second, Start(m_state, 1));
             break;
         }
         case 2:
@@ -191,7 +191,7 @@ void ScopePainter::DispatchDisplayMode() {
         case 51:
         case 52: {
             int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
-            const bool tuning = GainTuningRunning() || Program().painters.emfCalibrationRunning;
+            const bool tuning = GainTuningRunning() || m_state.painters.emfCalibrationRunning;
             if (mode == 41) {
                 DrawModeTitle("Data Analysis(Original Only)", true);
             } else if (mode == 42) {
@@ -202,7 +202,7 @@ void ScopePainter::DispatchDisplayMode() {
                                   false);
             } else if (mode == 4) {
                 DrawModeTitle(prefix + "Channel 3" + Spaces(18), false);
-            } else if (mode == 5 && Program().painters.ch4Internal == 1) {
+            } else if (mode == 5 && m_state.painters.ch4Internal == 1) {
                 DrawModeTitle(prefix + "Internal" + Spaces(18), false);
             } else if (!(mode == 2 && tuning)) {
                 DrawModeTitle(prefix + "Channel " + std::to_string(channel) + Spaces(16), false);
@@ -211,12 +211,12 @@ void ScopePainter::DispatchDisplayMode() {
             leftAxis(channel, x0 - a);
             xCaptionAt(1.5);
             std::string label = ChannelLabel(channel);
-            if (mode == 5 && Program().acquisition.loggerVariant != 5) label = "CH4 ";
+            if (mode == 5 && m_state.acquisition.loggerVariant != 5) label = "CH4 ";
             const int x = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(x0 - 4.25 * K) : yCaptionX;
             const int y = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(M + 0.15 * H + h / 2) : yOne;
             DrawYCaption(mode == 42 ? 1 : channel, x, y, label);
             clear();
-            PaintSingleChannel(p.left, p.top, w, h, Span(channel), channel, Start(channel));
+            PaintSingleChannel(p.left, p.top, w, h, Span(m_state, channel), channel, Start(m_state, channel));
             break;
         }
         case 10:
@@ -236,7 +236,7 @@ void ScopePainter::DispatchDisplayMode() {
             DrawYCaption(1, x, p.top + h / 4, ChannelLabel(1));
             DrawYCaption(second, x, p.top + h / 4 + h / 2, ChannelLabel(second));
             clear();
-            PaintTwoStrips(p.left, p.top, w, h, Span(1), Start(1));
+            PaintTwoStrips(p.left, p.top, w, h, Span(m_state, 1), Start(m_state, 1));
             break;
         }
         case 11:
@@ -253,28 +253,28 @@ void ScopePainter::DispatchDisplayMode() {
                 rightAxis(2, Trunc(x0 + w + 5.5 * a), gfx::TA_CENTER);
                 rightAxis(3, x0 + w + 15 * a, gfx::TA_CENTER);
             }
-            xCaptionAt(Program().painters.separateTimeBase ? 3.2 : 1.5);
+            xCaptionAt(m_state.painters.separateTimeBase ? 3.2 : 1.5);
             clear();
             if (mode == 11)
-                PaintFirst3Overlap(p.left, p.top, w, h, Span(2), Start(1));
+                PaintFirst3Overlap(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             else
-                PaintAll4Overlap(p.left, p.top, w, h, Span(2), Start(1));
+                PaintAll4Overlap(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             break;
         }
         case 12: {
-            if (Program().tools.kinematicsGraphMode > 0) {
+            if (m_state.tools.kinematicsGraphMode > 0) {
                 m_labels[0] = "Displacement";
                 m_labels[1] = "Velocity";
                 m_labels[2] = "Acceleration";
                 DrawModeTitle("Kinematics Graphs", false);
             } else {
-                DrawModeTitle(Spaces(16) + (Program().painters.logicScopeOn ? "Logic Scope" : "Scope") + " - " +
+                DrawModeTitle(Spaces(16) + (m_state.painters.logicScopeOn ? "Logic Scope" : "Scope") + " - " +
                                   "Three Channels Separate" + Spaces(16),
                               false);
             }
             timeAxes({1, 2, 3}, 2);
             const int x = Trunc(x0 - 4.25 * K);
-            if (Program().painters.logicScopeOn) {
+            if (m_state.painters.logicScopeOn) {
                 m_dc.SelectFont(m_fonts[kFontText2]);
                 m_dc.SetTextColour(Colour(kColorText));
                 m_dc.SetTextAlign(gfx::TA_RIGHT);
@@ -288,17 +288,17 @@ void ScopePainter::DispatchDisplayMode() {
                 DrawStripYAxis3(x0 - a, p.top + h / 3);
                 for (int i = 1; i <= 3; ++i) DrawYCaption(i, x, p.top + h / 10 + (i - 1) * h / 3, ChannelLabel(i));
             }
-            xCaptionAt(Program().painters.separateTimeBase ? 3.2 : 1.5);
+            xCaptionAt(m_state.painters.separateTimeBase ? 3.2 : 1.5);
             clear();
-            PaintFirst3Separate(p.left, p.top, w, h, Span(2), Start(1));
+            PaintFirst3Separate(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             break;
         }
         case 21:
         case 22:
         case 66:
         case 67: {
-            const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : Program().painters.channelA;
-            const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : Program().painters.channelB;
+            const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
+            const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
             auto nameOf = [&](int c) { return PairChannelName(c); };
             if (mode == 21 || mode == 22)
                 DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +
@@ -327,8 +327,8 @@ void ScopePainter::DispatchDisplayMode() {
         case 30:
         case 32: {
             DrawModeTitle("MultiScope", false);
-            if (!Program().painters.separateTimeBase) {
-                DrawHalfTimeAxis(Start(1), x0 + w / 2, ybot, w / 2, h, Span(1));
+            if (!m_state.painters.separateTimeBase) {
+                DrawHalfTimeAxis(Start(m_state, 1), x0 + w / 2, ybot, w / 2, h, Span(m_state, 1));
                 DrawXCaption(Trunc(x0 + 0.75 * w), Trunc(ybot + 1.5 * S), xCaption);
             }
             // The meter scale labels the panel's trace window, so it is written after the window is filled.
@@ -351,17 +351,17 @@ void ScopePainter::DispatchDisplayMode() {
             break;
         case 55: {
             // With the "Osc" sweep on the frame is drawn only on the sweep's refresh block.
-            if (!Program().acquisition.loggerOscMode || SweepComplete()) {
+            if (!m_state.acquisition.loggerOscMode || SweepComplete()) {
                 DrawModeTitle(prefix + "5 Channels Overlap" + Spaces(23) + Spaces(16), false);
                 timeAxes({1, 5});
-                const int active = std::clamp(Program().display.activeChannel, 0, 4) + 1;
+                const int active = std::clamp(m_state.display.activeChannel, 0, 4) + 1;
                 leftAxis(active, x0 - 8 * a);
-                const std::string timeCaption = "Time (" + DurationUnitName(Program().acquisition.timeBaseIndex) + ")";
+                const std::string timeCaption = "Time (" + DurationUnitName(m_state.acquisition.timeBaseIndex) + ")";
                 DrawXCaption(x0 + w / 2, Trunc(M + ybot + 1.8 * S),
-                             Program().document.manualSampling ? xCaption : timeCaption);
+                             m_state.document.manualSampling ? xCaption : timeCaption);
                 clear();
             }
-            PaintLoggerOsc(p.left, p.top, w, h, Span(1), Start(1));
+            PaintLoggerOsc(p.left, p.top, w, h, Span(m_state, 1), Start(m_state, 1));
             break;
         }
         case 57:
@@ -371,25 +371,25 @@ void ScopePainter::DispatchDisplayMode() {
         case 64:
         case 65: {
             DrawModeTitle(prefix + (mode == 64 ? "Dual Channel Overlap" : "Dual Channel Separate") + Spaces(16), false);
-            timeAxes({Program().painters.channelA});
+            timeAxes({m_state.painters.channelA});
             if (mode == 64) {
-                leftAxis(Program().painters.channelA, x0 - a);
-                rightAxis(Program().painters.channelB, Trunc(x0 + w + 2.5 * a));
+                leftAxis(m_state.painters.channelA, x0 - a);
+                rightAxis(m_state.painters.channelB, Trunc(x0 + w + 2.5 * a));
                 xCaptionAt(1.8);
                 clear();
-                PaintChannelsAAndBOverlap(p.left, p.top, w, h, Span(Program().painters.channelA),
-                                          Start(Program().painters.channelA));
+                PaintChannelsAAndBOverlap(p.left, p.top, w, h, Span(m_state, m_state.painters.channelA),
+                                          Start(m_state, m_state.painters.channelA));
             } else {
                 m_dc.SetTextAlign(gfx::TA_RIGHT);
                 DrawStripYAxis(x0 - a, p.top + h / 2);
                 xCaptionAt(1.5);
-                DrawYCaption(Program().painters.channelA, yCaptionX, p.top + h / 4,
-                             PairChannelName(Program().painters.channelA));
-                DrawYCaption(Program().painters.channelB, yCaptionX, p.top + h / 4 + h / 2,
-                             PairChannelName(Program().painters.channelB));
+                DrawYCaption(m_state.painters.channelA, yCaptionX, p.top + h / 4,
+                             PairChannelName(m_state.painters.channelA));
+                DrawYCaption(m_state.painters.channelB, yCaptionX, p.top + h / 4 + h / 2,
+                             PairChannelName(m_state.painters.channelB));
                 clear();
-                PaintChannelsAAndBSeparate(p.left, p.top, w, h, Span(Program().painters.channelA),
-                                           Start(Program().painters.channelA));
+                PaintChannelsAAndBSeparate(p.left, p.top, w, h, Span(m_state, m_state.painters.channelA),
+                                           Start(m_state, m_state.painters.channelA));
             }
             break;
         }
@@ -398,32 +398,32 @@ void ScopePainter::DispatchDisplayMode() {
 }
 
 void ScopePainter::DrawAlarmsAndWarnings() {
-    const PlotRect& p = Program().display.plotRect;
-    const int W = Program().display.drawingArea.width, H = Program().display.drawingArea.height,
-              L = Program().display.drawingArea.left;
-    const int mode = Program().display.displayMode;
+    const PlotRect& p = m_state.display.plotRect;
+    const int W = m_state.display.drawingArea.width, H = m_state.display.drawingArea.height,
+              L = m_state.display.drawingArea.left;
+    const int mode = m_state.display.displayMode;
     const int cx = Trunc(L + 0.15 * W + p.width / 2), cy = Trunc(0.2 * H);
     const gfx::Colour screen = Colour(kColorObservationScreen);
     auto alarmText = [&](const std::string& text, ScopeFontIndex font, int x, int y) {
         WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, font, screen);
     };
-    if (Program().painters.alarmHighActive && Program().painters.alarmLowActive) {
+    if (m_state.painters.alarmHighActive && m_state.painters.alarmLowActive) {
         alarmText(Spaces(18) + "BOTH ALARMS ACTIVATED!" + Spaces(17), kFontText, cx, cy);
         m_result.highAlarmShown = m_result.lowAlarmShown = true;
-    } else if (Program().painters.alarmHighActive) {
+    } else if (m_state.painters.alarmHighActive) {
         alarmText(Spaces(57), kFontText, cx, cy);
-        alarmText(Program().painters.alarmHighDisplayText, kFontText, cx, cy);
+        alarmText(m_state.painters.alarmHighDisplayText, kFontText, cx, cy);
         m_result.highAlarmShown = true;
-    } else if (Program().painters.alarmLowActive) {
+    } else if (m_state.painters.alarmLowActive) {
         alarmText(Spaces(72), kFontText, cx, cy);
-        alarmText(Program().painters.alarmLowDisplayText, kFontText, cx, cy);
+        alarmText(m_state.painters.alarmLowDisplayText, kFontText, cx, cy);
         m_result.lowAlarmShown = true;
-    } else if (Program().painters.boxSignalPresent == 0) {
+    } else if (!m_data.boxSignalPresent) {
         alarmText("p.a. Plugvane and/or sensor may not have been connected.", kFontText, cx, cy);
     }
     const int centre = p.left + p.width / 2;
     const int meterX = Trunc(p.left + 0.75 * p.width), meterY = p.top + 17 + p.height / 2;
-    if (Program().acquisition.inputType == 30 && Program().painters.boxSignalPresent == 0 && !UsbInput()) {
+    if (m_state.acquisition.inputType == 30 && !m_data.boxSignalPresent && !UsbInput()) {
         const std::string text = "WARNING: qLinker may not be connected.";
         if (mode == 30)
             alarmText(text, kFontText, meterX, meterY);
@@ -432,7 +432,7 @@ void ScopePainter::DrawAlarmsAndWarnings() {
         else
             alarmText(text, kFontWarning, centre, cy);
     }
-    if (Program().acquisition.inputType == 1 && Program().painters.emfSensorPresent == 0) {
+    if (m_state.acquisition.inputType == 1 && m_state.painters.emfSensorPresent == 0) {
         if (mode == 30) {
             alarmText("WARNING: Induced EMF Sensor", kFontText, meterX, meterY);
             alarmText("may not be connected.", kFontText, meterX, meterY + 17);
@@ -444,32 +444,32 @@ void ScopePainter::DrawAlarmsAndWarnings() {
 }
 
 void ScopePainter::DrawOverlayTexts() {
-    const PlotRect& p = Program().display.plotRect;
-    const int mode = Program().display.displayMode;
+    const PlotRect& p = m_state.display.plotRect;
+    const int mode = m_state.display.displayMode;
     const gfx::Colour screen = Colour(kColorObservationScreen);
     const int width = mode == 21 || mode == 22 || mode == 66 ? p.width16 : p.width;
     // A line too long for the plot (a file may hold 254 characters) keeps its beginning within the plot,
     // so the axes beside it stay readable.
-    if (Program().painters.fitResult.equationShown) {
+    if (m_state.painters.fitResult.equationShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = m_text.height;
         WriteText(p.left + width - 30, p.top + p.height - 3 * t,
-                  TextWithin(Program().painters.fitResult.equationLine1, width - 30), kHighlightYellow, gfx::TA_RIGHT,
-                  kFontText, screen);
-        if (!Program().document.manualSampling)
+                  TextWithin(m_result.fitEquationLine1.value_or(m_state.painters.fitResult.equationLine1), width - 30),
+                  kHighlightYellow, gfx::TA_RIGHT, kFontText, screen);
+        if (!m_state.document.manualSampling)
             WriteText(p.left + width - 30, p.top + p.height - 2 * t,
-                      TextWithin(Program().painters.fitResult.equationLine2, width - 30), kHighlightYellow,
-                      gfx::TA_RIGHT, kFontText, screen);
+                      TextWithin(m_state.painters.fitResult.equationLine2, width - 30), kHighlightYellow, gfx::TA_RIGHT,
+                      kFontText, screen);
     }
-    if (Program().painters.statisticsShown) {
+    if (m_state.painters.statisticsShown) {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = m_text.height;
         if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) {
             // The meter panels fill the plot, where the lines would cover a panel's name and reading: they
             // go to the legend's block under it, which these views leave empty, clear of the time labels.
-            const DrawingArea& area = Program().display.drawingArea;
+            const DrawingArea& area = m_state.display.drawingArea;
             const int x = Trunc(area.left + 0.01 * area.width), y = Trunc(area.menuHeight + 0.85 * area.height);
             const int room = (mode == 30 || mode == 32 ? m_x0 + p.width / 2 : area.left + area.width) - x - 10;
             for (int k = 0; k < 7; ++k)
@@ -481,28 +481,28 @@ void ScopePainter::DrawOverlayTexts() {
                           kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
         }
     }
-    if (Program().interaction.mouseState.selectionSet) {
+    if (m_state.interaction.mouseState.selectionSet) {
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, kHighlightYellow});
         const int bottom = p.top + p.height;
-        m_dc.MoveTo(Program().interaction.mouseState.selectionLeft, p.top);
-        m_dc.LineTo(Program().interaction.mouseState.selectionRight, p.top);
-        m_dc.LineTo(Program().interaction.mouseState.selectionRight, bottom);
-        m_dc.LineTo(Program().interaction.mouseState.selectionLeft, bottom);
-        m_dc.LineTo(Program().interaction.mouseState.selectionLeft, p.top);
+        m_dc.MoveTo(m_state.interaction.mouseState.selectionLeft, p.top);
+        m_dc.LineTo(m_state.interaction.mouseState.selectionRight, p.top);
+        m_dc.LineTo(m_state.interaction.mouseState.selectionRight, bottom);
+        m_dc.LineTo(m_state.interaction.mouseState.selectionLeft, bottom);
+        m_dc.LineTo(m_state.interaction.mouseState.selectionLeft, p.top);
     }
-    if (!Program().painters.scopeTitle.empty())
-        DrawCaptionText(m_x0 + p.width / 2, Trunc(0.1 * Program().display.drawingArea.height),
-                        Program().painters.scopeTitle);
-    if (Program().texts.graphCommentCount != 0) DrawGraphComments();
+    if (!m_state.painters.scopeTitle.empty())
+        DrawCaptionText(m_x0 + p.width / 2, Trunc(0.1 * m_state.display.drawingArea.height),
+                        m_state.painters.scopeTitle);
+    if (m_state.texts.graphCommentCount != 0) DrawGraphComments();
 }
 
 void ScopePainter::DrawGraphComments() {
     const int count =
-        std::clamp(Program().texts.graphCommentCount, 0, static_cast<int>(Program().texts.graphComments.size()));
+        std::clamp(m_state.texts.graphCommentCount, 0, static_cast<int>(m_state.texts.graphComments.size()));
     const gfx::Pen markPen{gfx::PenStyle::Solid, 1, Colour(kColorText)};
     for (int i = 0; i < count; ++i) {
-        const GraphComment& comment = Program().texts.graphComments[static_cast<size_t>(i)];
-        if (comment.displayMode != Program().display.displayMode) continue;
+        const GraphComment& comment = m_state.texts.graphComments[static_cast<size_t>(i)];
+        if (comment.displayMode != m_state.display.displayMode) continue;
         const int x = Trunc(comment.anchorX), y = Trunc(comment.anchorY);
         m_dc.SelectPen(markPen);
         m_dc.Ellipse({x - 4, y - 4, x + 4, y + 4}, 0, true);

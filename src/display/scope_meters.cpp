@@ -24,12 +24,14 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(const ProgramState& state, int channel) {
+    return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
+}
 // The fixed colours of the names and digits.
 constexpr gfx::Colour kNameGreen = gfx::Rgb(0, 255, 0), kNameRed = gfx::Rgb(255, 0, 0),
                       kNameCyan = gfx::Rgb(0, 255, 255);
@@ -42,7 +44,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 std::string ScopePainter::RowLabel(const std::string& tag, int channel) const {
     char text[160];
     std::snprintf(text, sizeof text, "%s:   [%s]", tag.c_str(),
-                  Program().sensors.sensorGroupName[static_cast<size_t>(GroupIndex(channel))].c_str());
+                  m_state.sensors.sensorGroupName[static_cast<size_t>(GroupIndex(channel))].c_str());
     return text;
 }
 
@@ -73,9 +75,9 @@ gfx::Font ScopePainter::MeterFont(int which) const {
 }
 
 bool ScopePainter::ChannelPresent(int channel) const {
-    const bool sensor = SensorOf(channel) > 0;
-    if (channel == 1) return sensor || Program().acquisition.inputType != 30;
-    if (channel == 2) return sensor || Program().acquisition.inputType == 10 || Program().acquisition.inputType == 11;
+    const bool sensor = SensorOf(m_state, channel) > 0;
+    if (channel == 1) return sensor || m_state.acquisition.inputType != 30;
+    if (channel == 2) return sensor || m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11;
     return channel >= 3 && channel <= 5 && sensor;
 }
 
@@ -84,8 +86,8 @@ std::array<float, 5> ScopePainter::MeterValues() const {
     std::array<float, 5> values{};
     for (size_t c = 0; c < 5; ++c)
         values[c] =
-            static_cast<float>(Program().acquisition.inputType == 30 ? Program().bufferCycle.channelReading[c]
-                                                                     : Program().bufferCycle.channelSubReadings[c][5]);
+            static_cast<float>(m_state.acquisition.inputType == 30 ? m_state.bufferCycle.channelReading[c]
+                                                                   : m_state.bufferCycle.channelSubReadings[c][5]);
     return values;
 }
 
@@ -95,8 +97,7 @@ void ScopePainter::MeterFrame(int left, int top, int right, int bottom, gfx::Col
         return;
     }
     m_dc.FillSolidRect({left, top, right, bottom}, fill);
-    DrawBevelFrame(m_dc, Program().painters.threeDEffect != 0, Colour(kColorInnerRect), left, top, right, bottom,
-                   sunken);
+    DrawBevelFrame(m_dc, m_state.painters.threeDEffect != 0, Colour(kColorInnerRect), left, top, right, bottom, sunken);
 }
 
 void ScopePainter::BeginMeterPanel(int left, int top, int width, bool digitalOnlyBand) {
@@ -121,19 +122,19 @@ void ScopePainter::BeginMeterPanel(int left, int top, int width, bool digitalOnl
 void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height, int channels) {
     const int b = width / 2;
     MeterFrame(left + b, top + height / 2, left + 2 * b, top + height, Colour(kColorObservationScreen), true);
-    const float span = Program().display.channelTimeSpan[0];
+    const float span = m_state.display.channelTimeSpan[0];
     const int n = m_data.capturedChannelCount;
     const int x0 = left + b - 1, y0 = top + Trunc(height * 0.5), half = Trunc(Trunc(height * 0.5) * 0.5);
     for (int i = 1; i <= channels; ++i) {
         const bool allowed = i == 1 ? n >= 1 : i == 2 ? n >= 2 : i == 3 ? (n == 3 || n == 5) : n == 5;
         if (!allowed) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(i) == 0) continue;
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, i) == 0) continue;
         const float position =
-            Program().painters.channelStartSample[static_cast<size_t>(Program().painters.separateTimeBase ? i - 1 : 0)];
-        const size_t s = static_cast<size_t>(SensorOf(i));
+            m_state.painters.channelStartSample[static_cast<size_t>(m_state.painters.separateTimeBase ? i - 1 : 0)];
+        const size_t s = static_cast<size_t>(SensorOf(m_state, i));
         const double step = ChannelAmpStepValue(i);
-        const double scale = step != 0 ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) *
-                                             (height - 2) * 0.5 / (step * 1048544.0)
+        const double scale = step != 0 ? (m_state.sensors.sensorMax[s] - m_state.sensors.sensorMin[s]) * (height - 2) *
+                                             0.5 / (step * 1048544.0)
                                        : 0;
         DrawChannelTrace(i, ChannelBuffer(i), ChannelPen(i), x0, y0, b, half, scale, position, span);
     }
@@ -168,8 +169,8 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
     const bool four = channels == 4;
     // Modes 30 and 32 show the trace window and the dial, 31 and 33 the digits alone.
     const int traceMode = four ? 32 : 30;
-    const bool withTrace = Program().display.displayMode == traceMode,
-               digitalOnly = Program().display.displayMode == traceMode + 1;
+    const bool withTrace = m_state.display.displayMode == traceMode,
+               digitalOnly = m_state.display.displayMode == traceMode + 1;
     BeginMeterPanel(left, top, width, digitalOnly);
     if (withTrace) DrawMeterTraceWindow(left, top, width, height, channels);
     const std::array<float, 5> values = MeterValues();
@@ -193,7 +194,7 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
             row.nameY = top + k * rowHeight + quarter + nameDown;
             row.labelY = top + k * rowHeight + 15;
             const std::string tag =
-                k == 3 && Program().painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
+                k == 3 && m_state.painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
             DrawMeterRow(row, GetChannelName(k + 1), kNames[k], RowLabel(tag, k + 1), DialColour(k + 1));
         }
     }
@@ -216,10 +217,10 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
         m_dc.TextOut(left + width / 4, top - height / 12, " Analog ");
         m_dc.TextOut(left + width / 4 + b, top - height / 12, " Digital ");
     } else {
-        const DrawingArea& area = Program().display.drawingArea;
+        const DrawingArea& area = m_state.display.drawingArea;
         const int plotLeft = Trunc(0.15 * area.width + area.left);
-        DrawBlueText(plotLeft + Program().display.plotRect.width / 4, Trunc(0.12 * area.height), " Analog ");
-        DrawBlueText(plotLeft + 3 * Program().display.plotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
+        DrawBlueText(plotLeft + m_state.display.plotRect.width / 4, Trunc(0.12 * area.height), " Analog ");
+        DrawBlueText(plotLeft + 3 * m_state.display.plotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
     }
     const std::array<float, 5> values = MeterValues();
     m_result.meterValues = values;
@@ -260,16 +261,16 @@ void ScopePainter::DrawMeterReadingsAt(const std::array<float, 5>& values, int c
         const size_t i = static_cast<size_t>(c - 1);
         m_dc.SetTextAlign(gfx::TA_CENTER);
         m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
-        const bool symbol = SelectUnitFont(UnitOf(c));
+        const bool symbol = SelectUnitFont(UnitOf(m_state, c));
         m_dc.SelectFont(MeterFont(symbol ? 2 : 1));
         m_dc.SetTextColour(colours[i]);
-        const int decimals = Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(c))];
+        const int decimals = m_state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(m_state, c))];
         m_dc.TextOut(columnX[i], rowY[i] + 8, MeterReadingText(values[i], decimals, m_unitText, c == 1));
     }
 }
 
 void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (Program().display.displayMode == 31) x += 10 + width / 2;
+    if (m_state.display.displayMode == 31) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[3] = {cx, cx, cx};
     const int ys[3] = {y + height / 6, y + height / 6 + height / 3, y + 5 * height / 6};
@@ -278,7 +279,7 @@ void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int 
 }
 
 void ScopePainter::DrawMeterReadings4Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (Program().display.displayMode == 33) x += 10 + width / 2;
+    if (m_state.display.displayMode == 33) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[4] = {cx, cx, cx, cx};
     int ys[4];
@@ -315,7 +316,7 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
     } else {
         const int frameTop = Trunc(y - h / 12.4);
         m_dc.FillSolidRect({x, frameTop, x + w, frameBottom}, Colour(kColorObservationScreen));
-        DrawBevelFrame(m_dc, Program().painters.threeDEffect != 0, Colour(kColorInnerRect), x, frameTop, x + w,
+        DrawBevelFrame(m_dc, m_state.painters.threeDEffect != 0, Colour(kColorInnerRect), x, frameTop, x + w,
                        frameBottom, true);
     }
     auto at = [&](double angle, double r) {
@@ -371,12 +372,12 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
         m_dc.LineTo(tip.x, tip.y);
         const int legendY = Trunc(frameBottom - h / (channels == 4 ? kLegend4[c - 1] : kLegend3[c - 1]));
         std::string tag = "CH" + std::to_string(c);
-        if (channels == 4 && c == 4 && Program().painters.ch4Internal) tag = "Internal";
+        if (channels == 4 && c == 4 && m_state.painters.ch4Internal) tag = "Internal";
         m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
         m_dc.SetTextColour(DialColour(c));
         m_dc.SetTextAlign(gfx::TA_LEFT);
         m_dc.TextOut(x + w / 58, legendY, tag);
-        SelectUnitFont(UnitOf(c));
+        SelectUnitFont(UnitOf(m_state, c));
         m_dc.SetTextAlign(gfx::TA_RIGHT);
         m_dc.TextOut(x + w - w / 58, legendY, m_unitText);
     }
@@ -391,12 +392,12 @@ void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
     m_dc.SelectFont(m_fonts[kFontText]);
     MeasureText();
     const int lineHeight = m_text.height, a = m_text.averageWidth;
-    const int plotWidth = Program().display.plotRect.width, plotHeight = Program().display.plotRect.height;
+    const int plotWidth = m_state.display.plotRect.width, plotHeight = m_state.display.plotRect.height;
     const bool raisedTop = channels == 4 && m_data.loggerType99;
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     for (int c = 1; c <= channels; ++c) {
-        if (Program().acquisition.inputType == 30 && SensorOf(c) == 0) continue;
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, c) == 0) continue;
         if (c == 2 && m_data.capturedChannelCount <= 1) continue;
         int px;
         unsigned align;

@@ -34,13 +34,13 @@ std::string Spaces(int n) { return std::string(static_cast<size_t>(std::max(n, 0
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-const std::string& SensorUnit(int channel) {
-    return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))];
+const std::string& SensorUnit(const ProgramState& state, int channel) {
+    return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
 }
 
 bool UsbInput() { return g_LoggerFlags[14] != 0; }
@@ -64,17 +64,16 @@ ScopeFonts MakeScopeFonts(int screenWidth) {
     return fonts;
 }
 
-ScopePainter::ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
-    : m_dc(dc), m_fonts(fonts), m_data(data), m_text(Program().painters.textMetrics),
-      m_unitText(Program().painters.unitDisplayText), m_averagedChannel(Program().painters.averagedChannel),
-      m_triggerTrace(Program().painters.triggerTrace != 0),
-      m_screenColour(Program().display.scopeColors[kColorObservationScreen]),
-      m_meterPanelColour(Program().display.meterPanelColor), m_groupIndex(Program().painters.channelGroupIndex),
-      m_clearXYPending(Program().painters.clearXYPending != 0) {}
+ScopePainter::ScopePainter(const ProgramState& state, gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
+    : m_state(state), m_dc(dc), m_fonts(fonts), m_data(data), m_text(m_state.painters.textMetrics),
+      m_unitText(m_state.painters.unitDisplayText), m_averagedChannel(m_state.painters.averagedChannel),
+      m_triggerTrace(m_state.painters.triggerTrace != 0),
+      m_screenColour(m_state.display.scopeColors[kColorObservationScreen]),
+      m_meterPanelColour(m_state.display.meterPanelColor), m_groupIndex(m_state.painters.channelGroupIndex),
+      m_clearXYPending(m_state.painters.clearXYPending != 0) {}
 
 gfx::Colour ScopePainter::Colour(ScopeColorIndex index) const {
-    return index == kColorObservationScreen ? m_screenColour
-                                            : Program().display.scopeColors[static_cast<size_t>(index)];
+    return index == kColorObservationScreen ? m_screenColour : m_state.display.scopeColors[static_cast<size_t>(index)];
 }
 
 int ScopePainter::GroupIndex(int channel) const {
@@ -100,7 +99,7 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
         case 5: colour = gfx::Rgb(220, 200, 170); break;
         default: colour = gfx::Rgb(128, 128, 255); break;
     }
-    if (!m_printing) return {gfx::PenStyle::Solid, Program().painters.thickTraces ? 2 : 1, colour};
+    if (!m_printing) return {gfx::PenStyle::Solid, m_state.painters.thickTraces ? 2 : 1, colour};
     switch (m_family) {
         case TraceFamily::ThreeTraces:
         case TraceFamily::FourTraces: {
@@ -111,9 +110,11 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
             return {gfx::PenStyle::Solid, 5, colour};
         }
         case TraceFamily::Meter: {
-            const gfx::Colour kPrinted[5] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
-                                             Program().display.meterTraceColors[0],
-                                             Program().display.meterTraceColors[1]};
+            // Channels 4 and 5 print in the extra and the fourth further trace colour of a fresh start
+            // (g_MeterTraceColors).
+            static constexpr gfx::Colour kPrinted[5] = {gfx::Rgb(0, 255, 0), gfx::Rgb(252, 44, 44), gfx::Rgb(0, 0, 255),
+                                                        kScopeColorsAtLoad[kColorExtraTrace],
+                                                        kFurtherTraceColorsAtLoad[3]};
             if (channel >= 1 && channel <= 5) colour = kPrinted[channel - 1];
             return {gfx::PenStyle::Solid, 5, colour};
         }
@@ -126,7 +127,7 @@ gfx::Pen ScopePainter::ChannelPen(int channel) const {
 }
 
 gfx::Pen ScopePainter::ProcessedPen() const {
-    if (!m_printing) return {gfx::PenStyle::Solid, Program().painters.thickTraces ? 2 : 1, kHighlightYellow};
+    if (!m_printing) return {gfx::PenStyle::Solid, m_state.painters.thickTraces ? 2 : 1, kHighlightYellow};
     switch (m_family) {
         case TraceFamily::TwoTraces:
         case TraceFamily::LoggerOsc:
@@ -154,16 +155,16 @@ gfx::Pen ScopePainter::GridPen() const {
 
 std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
     // The A and B views take channels 4 to 6 from the processed channels CH4 to CH6.
-    const bool pairView = Program().display.displayMode >= 64 && Program().display.displayMode <= 67;
+    const bool pairView = m_state.display.displayMode >= 64 && m_state.display.displayMode <= 67;
     if (pairView && channel >= 4 && channel <= 6) return m_data.processed[static_cast<size_t>(channel - 4)];
     switch (channel) {
         case 1:
         case 2:
         case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
         case 4:
-            return Program().display.displayMode == 5 && Program().acquisition.loggerVariant != 5 ? m_data.processed[0]
-                                                                                                  : m_data.channels[3];
-        case 5: return Program().display.displayMode == 6 ? m_data.processed[1] : m_data.channels[4];
+            return m_state.display.displayMode == 5 && m_state.acquisition.loggerVariant != 5 ? m_data.processed[0]
+                                                                                              : m_data.channels[3];
+        case 5: return m_state.display.displayMode == 6 ? m_data.processed[1] : m_data.channels[4];
         case 6: return m_data.processed[2];
         default: return {};
     }
@@ -252,11 +253,11 @@ void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
     const gfx::Colour background = Colour(kColorBackground);
     // The X-Y views' abscissa is a channel: its unit follows the caption.
-    const int mode = Program().display.displayMode;
-    const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : mode == 66 || mode == 67 ? Program().painters.channelA : 0;
+    const int mode = m_state.display.displayMode;
+    const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : mode == 66 || mode == 67 ? m_state.painters.channelA : 0;
     if (abscissa != 0) {
         WriteText(x, y, caption, Colour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
-        SelectUnitFont(SensorUnit(abscissa));
+        SelectUnitFont(SensorUnit(m_state, abscissa));
         m_dc.SetTextAlign(gfx::TA_LEFT);
         m_dc.TextOut(x, y, "( " + m_unitText + " )");
         return;
@@ -267,24 +268,24 @@ void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
 void ScopePainter::DrawYCaption(int channel, int x, int y, const std::string& label) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
     WriteText(x, y, label, Colour(kColorText), gfx::TA_RIGHT, kFontCaptionVertical, Colour(kColorBackground));
-    SelectUnitFont(SensorUnit(channel), true);
+    SelectUnitFont(SensorUnit(m_state, channel), true);
     m_dc.SetTextAlign(gfx::TA_LEFT);
     m_dc.TextOut(x, y, "(" + m_unitText + ")");
 }
 
 void ScopePainter::ClearPlotArea(int left, int top, int width, int height) {
     m_dc.FillSolidRect({left, top, left + width + 1, top + height + 1}, Colour(kColorObservationScreen));
-    if (!Program().acquisition.loggerOscMode)
-        DrawBevelFrame(m_dc, Program().painters.threeDEffect != 0, Colour(kColorInnerRect), left - 2, top - 2,
+    if (!m_state.acquisition.loggerOscMode)
+        DrawBevelFrame(m_dc, m_state.painters.threeDEffect != 0, Colour(kColorInnerRect), left - 2, top - 2,
                        left + width + 2, top + height + 2, true);
 }
 
 void ScopePainter::DrawMeasurementMark(int x, int y) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
-    const int W = Program().display.drawingArea.width, H = Program().display.drawingArea.height,
-              L = Program().display.drawingArea.left;
-    const int left = Trunc(L + 0.15 * W), right = Trunc(L + 0.15 * W + Program().display.plotRect.width);
-    const int top = Trunc(0.15 * H), bottom = Trunc(0.15 * H + Program().display.plotRect.height);
+    const int W = m_state.display.drawingArea.width, H = m_state.display.drawingArea.height,
+              L = m_state.display.drawingArea.left;
+    const int left = Trunc(L + 0.15 * W), right = Trunc(L + 0.15 * W + m_state.display.plotRect.width);
+    const int top = Trunc(0.15 * H), bottom = Trunc(0.15 * H + m_state.display.plotRect.height);
     const bool inside = x >= left && x <= right && y >= top && y <= bottom;
     int x1 = x - 5, x2 = x + 5, y1 = y - 5, y2 = y + 5;
     if (inside) {
@@ -304,9 +305,9 @@ void ScopePainter::DrawMeasurementMark(int x, int y) {
 void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool saved) {
     PaintBackground();
     PaintScope();
-    const int H = Program().display.drawingArea.height, W = Program().display.drawingArea.width,
-              L = Program().display.drawingArea.left;
-    const PlotRect& p = Program().display.plotRect;
+    const int H = m_state.display.drawingArea.height, W = m_state.display.drawingArea.width,
+              L = m_state.display.drawingArea.left;
+    const PlotRect& p = m_state.display.plotRect;
     const std::string name = "< " + fileName + " >";
     const std::string first = saved ? "All current settings saved in" : "Quick settings loaded from";
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
@@ -314,7 +315,7 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
     m_dc.SetTextColour(kBannerBlue);
     m_dc.SetTextAlign(gfx::TA_CENTER);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
-    const int mode = Program().display.displayMode;
+    const int mode = m_state.display.displayMode;
     if (mode == 30) {
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.TextOut(Trunc(p.left + 0.75 * p.width), Trunc(p.top + 0.55 * p.height), first);
@@ -332,32 +333,32 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
 }
 
 void ScopePainter::DrawLegendLine() {
-    const int W = Program().display.drawingArea.width, H = Program().display.drawingArea.height,
-              L = Program().display.drawingArea.left, M = Program().display.drawingArea.menuHeight;
-    if (Program().acquisition.inputType != 30) {
+    const int W = m_state.display.drawingArea.width, H = m_state.display.drawingArea.height,
+              L = m_state.display.drawingArea.left, M = m_state.display.drawingArea.menuHeight;
+    if (m_state.acquisition.inputType != 30) {
         for (size_t c = 0; c < 3; ++c) m_groupIndex[c] = 1;
-        m_groupIndex[3] = m_groupIndex[4] = Program().acquisition.loggerVariant == 5 ? 1 : 11;
+        m_groupIndex[3] = m_groupIndex[4] = m_state.acquisition.loggerVariant == 5 ? 1 : 11;
         m_result.channelGroupIndex = m_groupIndex;
     }
     auto line = [this](const char* tag, int channel) {
         const int group = GroupIndex(channel);
-        return Format("%s: [%s] - %s", tag, Program().sensors.sensorGroupName[static_cast<size_t>(group)].c_str(),
+        return Format("%s: [%s] - %s", tag, m_state.sensors.sensorGroupName[static_cast<size_t>(group)].c_str(),
                       GetChannelName(channel).c_str()) +
                Spaces(17);
     };
     std::array<std::string, 5> lines;
-    if (Program().acquisition.analysisMode != 0) {
+    if (m_state.acquisition.analysisMode != 0) {
         lines = {"Data Analysis Mode              ", Spaces(32), Spaces(32), Spaces(32), Spaces(32)};
     } else {
         lines[0] = line("CH1", 1);
-        if (Program().acquisition.inputType == 10 || Program().acquisition.inputType == 11 ||
-            Program().acquisition.inputType == 30)
+        if (m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11 ||
+            m_state.acquisition.inputType == 30)
             lines[1] = line("CH2", 2);
-        if (Program().acquisition.inputType == 30) {
-            if (Program().acquisition.loggerVariant == 5) {
+        if (m_state.acquisition.inputType == 30) {
+            if (m_state.acquisition.loggerVariant == 5) {
                 lines[2] = line("CH3", 3);
-                lines[3] = line(Program().painters.ch4Internal == 1 ? "Internal" : "CH4", 4);
-            } else if (Program().acquisition.loggerVariant != 4) {
+                lines[3] = line(m_state.painters.ch4Internal == 1 ? "Internal" : "CH4", 4);
+            } else if (m_state.acquisition.loggerVariant != 4) {
                 lines[2] = line("CH3", 3);
             }
         }
@@ -365,19 +366,19 @@ void ScopePainter::DrawLegendLine() {
     const int x0 = Trunc(L + 0.01 * W), y0 = LegendBlockTop(lines);
     m_dc.FillSolidRect({x0, y0, x0 + 340, y0 + 85}, Colour(kColorBackground));
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
-    m_dc.SetTextColour(Program().acquisition.analysisMode != 0 ? kHighlightYellow : Colour(kColorText));
+    m_dc.SetTextColour(m_state.acquisition.analysisMode != 0 ? kHighlightYellow : Colour(kColorText));
     m_dc.SetTextAlign(gfx::TA_LEFT);
-    const int mode = Program().display.displayMode;
+    const int mode = m_state.display.displayMode;
     if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) return;
     const int K = m_fonts[kFontCaption].height;
     m_dc.SetBackgroundColour(Colour(kColorBackground));
-    if (Program().painters.separateTimeBase) {
+    if (m_state.painters.separateTimeBase) {
         m_dc.SelectFont(m_fonts[kFontAxisSmall]);
         m_dc.TextOut(Trunc(L + 0.001 * W) + 2 * K, Trunc(M + 0.94 * H), lines[0] + " " + lines[1] + " " + lines[2]);
         return;
     }
     m_dc.SelectFont(m_fonts[kFontText]);
-    const bool analysis = Program().acquisition.analysisMode != 0;
+    const bool analysis = m_state.acquisition.analysisMode != 0;
     auto colourOf = [&](gfx::Colour c) { return analysis ? kHighlightYellow : c; };
     const double spacing = m_data.loggerType99 ? 0.9 : 1.0;
     m_dc.SetTextColour(colourOf(Colour(kColorChannel1)));
@@ -389,7 +390,7 @@ void ScopePainter::DrawLegendLine() {
     if (UsbInput()) {
         m_dc.SetTextColour(colourOf(Colour(kColorExtraTrace)));
         m_dc.TextOut(x0, Trunc(y0 + 3 * spacing * K), lines[3]);
-        if (Program().acquisition.loggerVariant != 5) {
+        if (m_state.acquisition.loggerVariant != 5) {
             m_dc.SetTextColour(colourOf(gfx::Rgb(220, 200, 170)));
             m_dc.TextOut(x0, y0 + 4 * K, lines[4]);
         }
@@ -397,8 +398,8 @@ void ScopePainter::DrawLegendLine() {
 }
 
 int ScopePainter::LegendBlockTop(const std::array<std::string, 5>& lines) {
-    const int W = Program().display.drawingArea.width, H = Program().display.drawingArea.height,
-              L = Program().display.drawingArea.left, M = Program().display.drawingArea.menuHeight;
+    const int W = m_state.display.drawingArea.width, H = m_state.display.drawingArea.height,
+              L = m_state.display.drawingArea.left, M = m_state.display.drawingArea.menuHeight;
     const int S = m_fonts[kFontText].height, K = m_fonts[kFontCaption].height;
     // At 0.85 H below the menu height, but never on the time axis's labels: with a small menu height
     // (0 where the system gives none) 0.85 H lies on them.
@@ -412,7 +413,7 @@ int ScopePainter::LegendBlockTop(const std::array<std::string, 5>& lines) {
     const int rowsBottom = top + 4 * K + S;
     m_dc.SelectFont(m_fonts[kFontCaption]);
     const int captionLeft =
-        Trunc(L + 0.15 * W) + Program().display.plotRect.width / 2 - m_dc.GetTextExtent("Time (min)").cx / 2;
+        Trunc(L + 0.15 * W) + m_state.display.plotRect.width / 2 - m_dc.GetTextExtent("Time (min)").cx / 2;
     const int captionTop = M + TimeAxisY() + Trunc(1.5 * S), captionBottom = M + TimeAxisY() + Trunc(1.8 * S) + K;
     const bool meets = Trunc(L + 0.01 * W) + widest > captionLeft && top < captionBottom && rowsBottom > captionTop;
     if (meets && captionBottom + 1 + 4 * K + S <= M + H) top = captionBottom + 1;
@@ -420,14 +421,14 @@ int ScopePainter::LegendBlockTop(const std::array<std::string, 5>& lines) {
 }
 
 int ScopePainter::TimeAxisY() const {
-    return Trunc(static_cast<float>(0.15f * Program().display.drawingArea.height) + Program().display.plotRect.height);
+    return Trunc(static_cast<float>(0.15f * m_state.display.drawingArea.height) + m_state.display.plotRect.height);
 }
 
 void ScopePainter::DrawLinkBanner(const std::string& text) {
     // Between the device title (0.03 H) and the mode title (0.1 H), over the plot's middle. The band is
     // cleared first: a shorter text of blanks, centred, would leave the ends of a longer one.
-    const PlotRect& p = Program().display.plotRect;
-    const int y = Trunc(0.065 * Program().display.drawingArea.height);
+    const PlotRect& p = m_state.display.plotRect;
+    const int y = Trunc(0.065 * m_state.display.drawingArea.height);
     m_dc.FillSolidRect({p.left, y, p.left + p.width, y + m_fonts[kFontText].height + 1}, Colour(kColorBackground));
     DrawRedText(p.left + p.width / 2, y, text);
 }
@@ -435,11 +436,11 @@ void ScopePainter::DrawLinkBanner(const std::string& text) {
 void ScopePainter::DrawLinkStatusLine(const std::string& text) {
     // Under the plot, below the lowest place of the X caption (3.2 S, with stacked time axes), ending at
     // the plot's right edge: clear of the time labels, the caption and the legend block on the left.
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     const int S = m_fonts[kFontText].height;
-    const int y = std::min(Program().display.drawingArea.menuHeight + TimeAxisY() + Trunc(3.2 * S) +
+    const int y = std::min(m_state.display.drawingArea.menuHeight + TimeAxisY() + Trunc(3.2 * S) +
                                m_fonts[kFontCaption].height + 2,
-                           Program().display.drawingArea.menuHeight + Program().display.drawingArea.height - S - 1);
+                           m_state.display.drawingArea.menuHeight + m_state.display.drawingArea.height - S - 1);
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
     WriteText(p.left + p.width, y, text, kHighlightYellow, gfx::TA_RIGHT, kFontText, Colour(kColorBackground));
 }

@@ -15,6 +15,8 @@
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
 
+struct ProgramState;
+
 // The view's screen fonts, in the order the view creates them.
 enum ScopeFontIndex {
     kFontWarning,
@@ -40,6 +42,12 @@ ScopeFonts MakeScopeFonts(int screenWidth);
 // within 0.001 of zero, or a step below 0.0099.
 bool AxisNeedsSmallFont(double top, double bottom, double step);
 
+// Five sweeps of every column per averaged logger channel 1 to 5, kept from paint to paint by their owner
+// (the sweep-averaging history of the logger oscilloscope).
+struct SweepHistories {
+    std::array<std::vector<float>, 5> maxima, minima;
+};
+
 // What the painters read of the document: the channel buffers and how many samples they hold.
 struct ScopeData {
     std::array<std::span<const int16_t>, 5> channels;   // channels 1 to 5 (4 and 5: the logger's)
@@ -54,6 +62,10 @@ struct ScopeData {
     bool loggerType99 = false;                   // the logger is of kind 99
     int sweepBlockCount = 0;                     // blocks of the current sweep handed over
     std::array<bool, 5> loggerChannelEnabled{};  // logger channels 1 to 5 are on
+    bool boxSignalPresent = true;                // the sensor box answers (g_BoxSignalPresent)
+    // The histories when the logger oscilloscope's traces are averaged over five sweeps (g_SweepAveraging);
+    // null: not averaged.
+    SweepHistories* sweepHistories = nullptr;
 };
 
 // Fixed colours of the picture.
@@ -91,6 +103,9 @@ struct ScopePaintResult {
     std::optional<std::string> unitText;
     std::optional<int> averagedChannel;
     std::optional<bool> triggerTrace;
+    // The two-segment fit drawn: where it split the points and its equation line (empty without a line).
+    std::optional<double> fitSplitX;
+    std::optional<std::string> fitEquationLine1;
     // The alarm texts drawn: an alarm without its repeat option is shown once.
     bool highAlarmShown = false, lowAlarmShown = false;
 
@@ -100,15 +115,16 @@ struct ScopePaintResult {
 // Where a point lies in the two-strip views: the upper or lower strip, or neither (the band of four
 // pixels around the middle, or outside).
 enum class MeasurementStrip { None, Upper, Lower };
-MeasurementStrip MeasurementStripOf(gfx::Point point);
+MeasurementStrip MeasurementStripOf(const ProgramState& state, gfx::Point point);
 
 // The texts of a selection's time span (columns left..right of a screen `span` wide): statistics lines 6
 // and 7 with the time difference, into `result`; false without a plot width.
-bool WriteTimeSpanTexts(float span, int left, int right, ScopePaintResult& result);
+bool WriteTimeSpanTexts(const ProgramState& state, float span, int left, int right, ScopePaintResult& result);
 
 class ScopePainter {
 public:
-    ScopePainter(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
+    // The painter reads the program's state it draws and never changes it.
+    ScopePainter(const ProgramState& state, gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data);
     // What the calls so far computed.
     const ScopePaintResult& Result() const { return m_result; }
     // Draws the trace painters for a printed page: printer pens, black text on white, the given fonts;
@@ -308,6 +324,7 @@ private:
     void LegendRow(int x0, int y0, int row, const gfx::Pen& pen, const std::string& label, bool twice = false);
     void CaptionWithUnit(int x, int y0, unsigned align, const std::string& caption, int channel);
 
+    const ProgramState& m_state;
     gfx::Dc& m_dc;
     const ScopeFonts& m_fonts;
     const ScopeData& m_data;

@@ -17,9 +17,9 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -29,19 +29,10 @@ std::string ValueText(double value, int decimals, const std::string& unit) {
     return text;
 }
 
-// Five sweeps of every column per averaged channel 1 to 5, kept from paint to paint like the view's arrays.
-struct SweepHistories {
-    std::array<std::vector<float>, 5> maxima, minima;
-};
-SweepHistories& Histories() {
-    static SweepHistories histories;
-    return histories;
-}
-
 }  // namespace
 
 bool ScopePainter::SweepComplete() const {
-    const int rate = static_cast<int>(Program().acquisition.acqSettings[10]);
+    const int rate = static_cast<int>(m_state.acquisition.acqSettings[10]);
     const int length = rate >= 0 && rate < kRateIndexCount ? kSweepBlocks[static_cast<size_t>(rate)] : 5;
     return m_data.sweepBlockCount == length;
 }
@@ -50,11 +41,11 @@ SweepDisplay ScopePainter::SweepFor(int count) const {
     SweepDisplay sweep;
     sweep.complete = SweepComplete();
     sweep.triggerTrace = m_triggerTrace;
-    sweep.averaging = Program().painters.sweepAveraging != 0;
+    sweep.averaging = m_data.sweepHistories != nullptr;
     if (sweep.averaging && m_averagedChannel >= 1 && m_averagedChannel <= 5 && count >= 0) {
         const size_t size = 5 * (static_cast<size_t>(count) + 1);
         const size_t c = static_cast<size_t>(m_averagedChannel - 1);
-        SweepHistories& h = Histories();
+        SweepHistories& h = *m_data.sweepHistories;
         if (h.maxima[c].size() != size) h.maxima[c].assign(size, 0.0f);
         if (h.minima[c].size() != size) h.minima[c].assign(size, 0.0f);
         sweep.history = h.maxima[c].data();
@@ -65,8 +56,8 @@ SweepDisplay ScopePainter::SweepFor(int count) const {
 
 void ScopePainter::DrawTraceStatistics(const DrawnTrace& trace, int channel, int x, int y, int width, float span) {
     if (width <= 0 || trace.lastColumn < 0) return;
-    const size_t sensor = static_cast<size_t>(SensorOf(channel));
-    const double minimum = Program().sensors.sensorMin[sensor], maximum = Program().sensors.sensorMax[sensor];
+    const size_t sensor = static_cast<size_t>(SensorOf(m_state, channel));
+    const double minimum = m_state.sensors.sensorMin[sensor], maximum = m_state.sensors.sensorMax[sensor];
     // Only the columns that hold data take part; the positions per screen stay the strip's width.
     const size_t columns = static_cast<size_t>(std::min(width, trace.lastColumn + 1));
     if (trace.path == TracePath::Interpolated && m_values.size() > columns) {
@@ -88,13 +79,13 @@ struct StatsTexts {
 };
 StatsTexts Places(int x, int y, int n) { return {Trunc(x + 5.0 * n / 6), x + n / 2, y + 3}; }
 
-double ScreenSeconds(float span) {
-    return DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(span) / 1000;
+double ScreenSeconds(const ProgramState& state, float span) {
+    return DurationUnitMs(state.acquisition.timeBaseIndex) * static_cast<double>(span) / 1000;
 }
 
-int ValueDecimals(int channel) {
-    return Program().acquisition.inputType == 30
-               ? Program().sensors.sensorDecimals[static_cast<size_t>(SensorOf(channel))]
+int ValueDecimals(const ProgramState& state, int channel) {
+    return state.acquisition.inputType == 30
+               ? state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(state, channel))]
                : 2;
 }
 
@@ -117,13 +108,13 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     m_dc.SetTextAlign(gfx::TA_RIGHT);
     m_dc.TextOut(at.x1, at.yt, "Max-Min= ");
     m_dc.TextOut(at.x2, at.yt, "Ave Amp= ");
-    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(m_state.sensors.sensorUnit[static_cast<size_t>(SensorOf(m_state, channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
-    const int d = ValueDecimals(channel);
+    const int d = ValueDecimals(m_state, channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));
     m_dc.TextOut(at.x2, at.yt, ValueText(average, d, m_unitText));
     const MeanCrossings crossings = FindMeanCrossings(values, e.mean);
-    const double frequency = CrossingFrequency(crossings, n, ScreenSeconds(span));
+    const double frequency = CrossingFrequency(crossings, n, ScreenSeconds(m_state, span));
     if (frequency <= 0) return;
     m_result.frequency = static_cast<float>(frequency);
     char text[64];
@@ -171,14 +162,14 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     }
     m_dc.TextOut(at.x2, at.yt, "  Ave Amp=");
     m_dc.TextOut(at.x2, at.yt, "Ave Amp= ");
-    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(m_state.sensors.sensorUnit[static_cast<size_t>(SensorOf(m_state, channel))]);
     m_dc.SetTextAlign(gfx::TA_LEFT);
-    const int d = ValueDecimals(channel);
+    const int d = ValueDecimals(m_state, channel);
     m_dc.TextOut(at.x1, at.yt, ValueText(peakToPeak, d, m_unitText));
     m_dc.TextOut(at.x2, at.yt, ValueText(average, d, m_unitText));
     const std::vector<float> window = RawCrossingWindow(raw, firstSample, samplesBehindStrip);
     const MeanCrossings crossings = FindMeanCrossings(window, e.mean);
-    const double frequency = CrossingFrequency(crossings, samplesBehindStrip, ScreenSeconds(span));
+    const double frequency = CrossingFrequency(crossings, samplesBehindStrip, ScreenSeconds(m_state, span));
     if (frequency <= 0) return;
     m_result.frequency = static_cast<float>(frequency);
     std::snprintf(text, sizeof text, "%.0f %s", frequency, "Hz");

@@ -19,28 +19,30 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (!ValidChannel(channel)) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-double SensorRange(int channel) {
-    const size_t s = static_cast<size_t>(SensorOf(channel));
-    return Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s];
+double SensorRange(const ProgramState& state, int channel) {
+    const size_t s = static_cast<size_t>(SensorOf(state, channel));
+    return state.sensors.sensorMax[s] - state.sensors.sensorMin[s];
 }
 // Pixels per code of a channel whose 16 divisions fill `pixels` (the strip's height less 2).
-double StripGain(int channel, double pixels) {
+double StripGain(const ProgramState& state, int channel, double pixels) {
     const double step = ChannelAmpStepValue(channel);
-    return step != 0 ? SensorRange(channel) * pixels / (step * 1048544.0) : 0.0;
+    return step != 0 ? SensorRange(state, channel) * pixels / (step * 1048544.0) : 0.0;
 }
-float OwnStart(int channel, float start) {
-    return Program().painters.separateTimeBase && ValidChannel(channel)
-               ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+float OwnStart(const ProgramState& state, int channel, float start) {
+    return state.painters.separateTimeBase && ValidChannel(channel)
+               ? state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                : start;
 }
 std::string Labelled(const char* what, const std::string& name) { return std::string(what) + " - " + name; }
 std::string ChannelTag(int channel) { return "CH" + std::to_string(channel); }
-const std::string& UnitOf(int channel) { return Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]; }
+const std::string& UnitOf(const ProgramState& state, int channel) {
+    return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
+}
 
 }  // namespace
 
@@ -60,7 +62,7 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
     }
     // Legends before the traces; the printed page places them by its own plot height.
     const double fractions[3] = {0, 0.334, 0.67};
-    const int screenHeight = Program().display.plotRect.height;
+    const int screenHeight = m_state.display.plotRect.height;
     for (int k = 1; k <= 3; ++k) {
         const double f = fractions[k - 1];
         m_dc.SetTextAlign(gfx::TA_LEFT);
@@ -89,26 +91,26 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
     for (int k = 1; k <= 3; ++k) {
         const bool allowed = n == 5 || (k == 1 && n >= 1) || (k == 2 && n >= 2) || (k == 3 && n == 3);
         if (!allowed) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(k) == 0) continue;
-        const float first = OwnStart(k, start);
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, k) == 0) continue;
+        const float first = OwnStart(m_state, k, start);
         const int top = y0 + (k - 1) * hs, half = hs / 2;
-        const double gain = StripGain(k, (height - 2) / 3.0);
+        const double gain = StripGain(m_state, k, (height - 2) / 3.0);
         const std::span<const int16_t> buffer = ChannelBuffer(k);
-        if (Program().document.manualSampling) {
+        if (m_state.document.manualSampling) {
             m_dc.SelectPen(ChannelPen(k));
             PlotManualSamples(k, buffer, gain, x0, top, width, half);
             continue;
         }
-        if (Program().painters.logicScopeOn) {
-            const double inView = DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(span) /
-                                  1000 * m_data.storedSampleRate;
+        if (m_state.painters.logicScopeOn) {
+            const double inView = DurationUnitMs(m_state.acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 *
+                                  m_data.storedSampleRate;
             m_dc.SelectPen(ChannelPen(k));
             PlotLogicTrace(m_dc, k, x0, top, width, half, Source(buffer), Trunc(first), inView / (width + 1),
-                           Program().painters.logicThreshold[static_cast<size_t>(k - 1)]);
+                           m_state.painters.logicThreshold[static_cast<size_t>(k - 1)]);
             continue;
         }
         const DrawnTrace drawn = DrawChannelTrace(k, buffer, ChannelPen(k), x0, top, width, half, gain, first, span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, k, x0, top, width, span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, k, x0, top, width, span);
     }
     if (MeasurementComplete()) DrawMeasurementOverlay();
 }
@@ -117,17 +119,17 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
 
 void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::LoggerOsc;
-    const bool analysis = Program().acquisition.analysisMode != 0;
-    const bool ready = !Program().acquisition.loggerOscMode || SweepComplete();
-    if (Program().painters.showGrid && ready)
+    const bool analysis = m_state.acquisition.analysisMode != 0;
+    const bool ready = !m_state.acquisition.loggerOscMode || SweepComplete();
+    if (m_state.painters.showGrid && ready)
         DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     static const char* kTags[5] = {"CH1", "CH2", "CH3", "DCH1", "DCH2"};
     auto tracePen = [&](int k) {
-        if (k == 1) return analysis ? ChannelPen(std::clamp(Program().acquisition.analysisMode, 1, 5)) : ChannelPen(1);
+        if (k == 1) return analysis ? ChannelPen(std::clamp(m_state.acquisition.analysisMode, 1, 5)) : ChannelPen(1);
         return analysis ? ProcessedPen() : ChannelPen(k);
     };
     // Between sweeps a paint during a running stream draws neither legend nor captions.
-    const bool betweenSweeps = Program().acquisition.loggerOscMode && !SweepComplete() && g_LoggerFlags[12] != 0;
+    const bool betweenSweeps = m_state.acquisition.loggerOscMode && !SweepComplete() && g_LoggerFlags[12] != 0;
     if (!betweenSweeps) {
         for (int r = 0; r < 5; ++r) {
             const int k = r + 1;
@@ -166,12 +168,12 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
                 if (!m_data.loggerChannelEnabled[static_cast<size_t>(channel - 1)]) continue;
                 m_dc.SelectFont(m_printFont);
                 m_dc.TextOut(xs[place], y0 - lift, kTags[channel - 1]);
-                SelectUnitFont(UnitOf(channel));
+                SelectUnitFont(UnitOf(m_state, channel));
                 m_dc.TextOut(xs[place], y0 - Trunc(lift / 1.5), "(" + m_unitText + ")");
                 ++place;
             }
         } else {
-            const int active = std::clamp(Program().display.activeChannel, 0, 4) + 1;
+            const int active = std::clamp(m_state.display.activeChannel, 0, 4) + 1;
             std::string caption = kTags[active - 1];
             if (analysis) caption = active == 1 ? "Original" : active == 2 ? "Processed" : "";
             const int x = x0 - 12 * m_text.averageWidth;
@@ -181,7 +183,7 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
             m_dc.SetTextColour(tracePen(active).colour);
             m_dc.SetTextAlign(gfx::TA_LEFT);
             m_dc.TextOut(x, y0 - 60, caption);
-            SelectUnitFont(UnitOf(active));
+            SelectUnitFont(UnitOf(m_state, active));
             m_dc.TextOut(x, y0 - 40, "(" + m_unitText + ")");
         }
     }
@@ -191,14 +193,13 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
         m_result.triggerTrace = m_triggerTrace;
         const bool allowed = (n >= 1 && k == 1) || (n >= 2 && k == 2) || n == 5;
         if (!allowed) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(k) == 0) continue;
-        const float first = OwnStart(k == 1 ? 1 : 2, start);
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, k) == 0) continue;
+        const float first = OwnStart(m_state, k == 1 ? 1 : 2, start);
         m_averagedChannel = k;
         m_result.averagedChannel = k;
         const DrawnTrace drawn = DrawChannelTrace(k, ChannelBuffer(k), tracePen(k), x0, y0, width, height / 2,
-                                                  StripGain(k, height - 2), first, span);
-        if (Program().painters.autoStatistics && ready)
-            DrawTraceStatistics(drawn, k, x0, y0 + 20 * (k - 1), width, span);
+                                                  StripGain(m_state, k, height - 2), first, span);
+        if (m_state.painters.autoStatistics && ready) DrawTraceStatistics(drawn, k, x0, y0 + 20 * (k - 1), width, span);
     }
 }
 
@@ -207,12 +208,12 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
 namespace {
 
 // The pen a channel's trace takes in the A and B views; `selected` stands for the pen left selected.
-gfx::Pen PairTracePen(const ScopePainter& painter, int channel, const gfx::Pen& selected) {
-    const bool analysis = Program().acquisition.analysisMode != 0;
+gfx::Pen PairTracePen(const ProgramState& state, const ScopePainter& painter, int channel, const gfx::Pen& selected) {
+    const bool analysis = state.acquisition.analysisMode != 0;
     if (channel == 1) {
         if (!analysis) return painter.ChannelPen(1);
-        return Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 3
-                   ? painter.ChannelPen(Program().acquisition.analysisMode)
+        return state.acquisition.analysisMode >= 1 && state.acquisition.analysisMode <= 3
+                   ? painter.ChannelPen(state.acquisition.analysisMode)
                    : selected;
     }
     if (channel == 2 || channel == 3) return analysis ? painter.ProcessedPen() : painter.ChannelPen(channel);
@@ -223,20 +224,20 @@ gfx::Pen PairTracePen(const ScopePainter& painter, int channel, const gfx::Pen& 
 
 void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::AAndBOverlap;
-    const int A = Program().painters.channelA, B = Program().painters.channelB;
-    const bool analysis = Program().acquisition.analysisMode != 0;
+    const int A = m_state.painters.channelA, B = m_state.painters.channelB;
+    const bool analysis = m_state.acquisition.analysisMode != 0;
     gfx::Pen selected = GridPen();
-    if (Program().painters.showGrid) DrawDottedGrid(m_dc, selected, x0, y0, width, height, width / 20, height / 16);
+    if (m_state.painters.showGrid) DrawDottedGrid(m_dc, selected, x0, y0, width, height, width / 20, height / 16);
     // Legends, both at the top.
-    const int h = Program().display.labelFontHeight / 2;
+    const int h = m_state.display.labelFontHeight / 2;
     auto legend = [&](int channel, bool first) {
         std::string text;
         if (analysis) {
             text = Labelled(first ? "Original Data" : "Processed Data", GetChannelName(channel));
             if (!first)
                 selected = ProcessedPen();
-            else if (Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 3)
-                selected = ChannelPen(Program().acquisition.analysisMode);
+            else if (m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 3)
+                selected = ChannelPen(m_state.acquisition.analysisMode);
         } else if (ValidChannel(channel)) {
             text = ChannelTag(channel);
             selected = ChannelPen(channel);
@@ -281,12 +282,12 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
     m_dc.SetTextAlign(gfx::TA_LEFT);
     m_dc.TextOut(rightX, y0 - s, analysis ? "Processed" : ValidChannel(B) ? ChannelTag(B) : "");
     if (ValidChannel(A)) {
-        SelectUnitFont(UnitOf(A));
+        SelectUnitFont(UnitOf(m_state, A));
         m_dc.SetTextAlign(gfx::TA_RIGHT);
         m_dc.TextOut(leftX, y0 - Trunc(s / 1.5), "(" + m_unitText + ")");
     }
     if (ValidChannel(B)) {
-        SelectUnitFont(UnitOf(B));
+        SelectUnitFont(UnitOf(m_state, B));
         m_dc.SetTextAlign(gfx::TA_LEFT);
         m_dc.TextOut(rightX, y0 - Trunc(s / 1.5), "(" + m_unitText + ")");
     }
@@ -295,19 +296,20 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
     for (int i = 0; i < 2; ++i) {
         const int channel = channels[i];
         if (!ValidChannel(channel)) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
-        selected = PairTracePen(*this, channel, selected);
-        const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), selected, x0, y0, width, height / 2,
-                                                  StripGain(channel, height - 2), OwnStart(channel, start), span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * i, width, span);
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        selected = PairTracePen(m_state, *this, channel, selected);
+        const DrawnTrace drawn =
+            DrawChannelTrace(channel, ChannelBuffer(channel), selected, x0, y0, width, height / 2,
+                             StripGain(m_state, channel, height - 2), OwnStart(m_state, channel, start), span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * i, width, span);
     }
     DrawMeasurementMarks();
 }
 
 void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::TwoStrips;
-    const int A = Program().painters.channelA, B = Program().painters.channelB;
-    const bool analysis = Program().acquisition.analysisMode != 0;
+    const int A = m_state.painters.channelA, B = m_state.painters.channelB;
+    const bool analysis = m_state.acquisition.analysisMode != 0;
     m_dc.SelectPen(m_printing ? gfx::Pen{gfx::PenStyle::Solid, 5, Colour(kColorObservationScreen)}
                               : gfx::Pen{gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
@@ -328,15 +330,15 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
             text = Labelled(s == 1 ? "Original Data" : "Processed Data", GetChannelName(channel));
             if (s == 2)
                 selected = ProcessedPen();
-            else if (Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 3)
-                selected = ChannelPen(Program().acquisition.analysisMode);
+            else if (m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 3)
+                selected = ChannelPen(m_state.acquisition.analysisMode);
         } else if (ValidChannel(channel)) {
             text = ChannelTag(channel);
             selected = ChannelPen(channel);
         }
         m_dc.SelectPen(selected);
         const double stripTop = s == 1 ? y0 : y0 + height * 0.5;
-        const int lineY = Trunc(stripTop + k * (Program().display.labelFontHeight / 2 + 3));
+        const int lineY = Trunc(stripTop + k * (m_state.display.labelFontHeight / 2 + 3));
         m_dc.MoveTo(lineLeft, lineY);
         m_dc.LineTo(lineRight, lineY);
         if (m_printing) {
@@ -351,20 +353,20 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
     for (int s = 1; s <= 2; ++s) {
         const int channel = s == 1 ? A : B;
         if (!ValidChannel(channel)) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
         const int top = s == 1 ? y0 : Trunc(y0 + 2 * q + 2);
-        selected = PairTracePen(*this, channel, selected);
-        const double scale = StripGain(channel, (height - 2) * 0.5);
+        selected = PairTracePen(m_state, *this, channel, selected);
+        const double scale = StripGain(m_state, channel, (height - 2) * 0.5);
         const std::span<const int16_t> buffer = ChannelBuffer(channel);
-        if (Program().document.manualSampling) {
+        if (m_state.document.manualSampling) {
             // Manually sampled points of channel A or B itself, not of the strip's number.
             m_dc.SelectPen(selected);
             PlotManualSamples(channel, buffer, scale, x0, top, width, Trunc(q));
             continue;
         }
         const DrawnTrace drawn = DrawChannelTrace(channel, buffer, selected, x0, top, width, Trunc(q), scale,
-                                                  OwnStart(channel, start), span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, top, width, span);
+                                                  OwnStart(m_state, channel, start), span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, top, width, span);
     }
     if (MeasurementComplete()) DrawMeasurementOverlay();
 }

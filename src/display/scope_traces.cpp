@@ -18,14 +18,14 @@
 namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
-int SensorOf(int channel) {
+int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
-double SensorRange(int channel) {
-    const size_t s = static_cast<size_t>(SensorOf(channel));
-    return Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s];
+double SensorRange(const ProgramState& state, int channel) {
+    const size_t s = static_cast<size_t>(SensorOf(state, channel));
+    return state.sensors.sensorMax[s] - state.sensors.sensorMin[s];
 }
 std::string Labelled(const char* what, const std::string& name) { return std::string(what) + " - " + name; }
 
@@ -85,7 +85,7 @@ void ScopePainter::CaptionWithUnit(int x, int y0, unsigned align, const std::str
     }
     m_dc.SetTextAlign(align);
     m_dc.TextOut(x, y0 - offset, caption);
-    SelectUnitFont(Program().sensors.sensorUnit[static_cast<size_t>(SensorOf(channel))]);
+    SelectUnitFont(m_state.sensors.sensorUnit[static_cast<size_t>(SensorOf(m_state, channel))]);
     m_dc.TextOut(x, y0 - Trunc(offset / 1.5), "(" + m_unitText + ")");
 }
 
@@ -94,7 +94,7 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
                                                         double gain, float start, float span) {
     DrawnTrace drawn;
     m_dc.SelectPen(pen);
-    if (Program().document.manualSampling) {
+    if (m_state.document.manualSampling) {
         PlotManualSamples(channel, buffer, gain, x0, y0, width, halfHeight);
         drawn.path = TracePath::Manual;
         return drawn;
@@ -102,27 +102,27 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
     const TraceSource source = Source(buffer);
     if (source.size <= 0 || width <= 0) return drawn;
     TraceStrip strip{x0, y0, halfHeight, gain, GetChannelOffsetFactor(channel)};
-    const double inView = DurationUnitMs(Program().acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 *
-                          m_data.storedSampleRate;
+    const double inView =
+        DurationUnitMs(m_state.acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
     const double step = inView / (width + 1);
     const int first = Trunc(start);
     const size_t columns = static_cast<size_t>(width) + 1;
     // In the logger oscilloscope's sweep display a trace is drawn whole, and only once its sweep is complete.
     const SweepDisplay sweep = SweepFor(width);
-    const SweepDisplay* sweepDisplay = Program().acquisition.loggerOscMode ? &sweep : nullptr;
+    const SweepDisplay* sweepDisplay = m_state.acquisition.loggerOscMode ? &sweep : nullptr;
     drawn.source = source;
     drawn.samplesInView = inView;
     drawn.first = first;
     drawn.lastColumn = sweepDisplay ? width : VisibleColumnLimit(source, width, first, step);
     if (step < 1) {
         m_values.resize(columns);
-        const double whole = Program().display.timeBaseSteps[0];
+        const double whole = m_state.display.timeBaseSteps[0];
         VisibleWindow window;
         window.samplesInView = inView;
         window.position = first;
         window.bufferSamples = source.size;
         window.dataSamples = source.acquired;
-        window.bandLimited = Program().painters.nonLinearInterpolation == 1 && span < whole;
+        window.bandLimited = m_state.painters.nonLinearInterpolation == 1 && span < whole;
         window.wholeWindowLimit = whole > 0 ? Trunc((whole - span) * source.size / whole) : 0;
         CopyVisibleWindow(m_values.data(), buffer, width, window);
         PlotChannelTrace(m_dc, strip, width, m_values.data(), source, first, step, sweepDisplay);
@@ -143,7 +143,7 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
     const int off = Trunc(2.0 * half * GetChannelOffsetFactor(channel));
     const int yc = top + half;
     const double hi = half - 1, lo = -half;
-    const int k = Program().document.manualPointCount;
+    const int k = m_state.document.manualPointCount;
     const int n = std::min({width, k, static_cast<int>(codes.size())});
     if (n <= 0) return;
     const int step = std::min(width, k) < 10 ? width / 10 : width / (10 * (k / 10 + 1));
@@ -153,7 +153,7 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
         const int x = left + i * step;
         const double v = codes[static_cast<size_t>(i)] * scale + off;
         const double y = std::clamp(v, lo, hi);
-        if (i > 0 && (Program().display.plotWithLines || (Program().acquisition.analysisMode != 0 && channel == 2))) {
+        if (i > 0 && (m_state.display.plotWithLines || (m_state.acquisition.analysisMode != 0 && channel == 2))) {
             const bool a = onEdge(previousY), b = onEdge(y);
             if (!a && !b) {
                 m_dc.MoveTo(x - step, Trunc(yc - previousY));
@@ -169,7 +169,7 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
                 m_dc.LineTo(xb, yb);
             }
         }
-        if (Program().display.plotWithPoints && !(Program().acquisition.analysisMode != 0 && channel == 2) && lo < y &&
+        if (m_state.display.plotWithPoints && !(m_state.acquisition.analysisMode != 0 && channel == 2) && lo < y &&
             y < hi) {
             const double Y = yc - y;
             m_dc.MoveTo(x - 2, Trunc(Y - 4));
@@ -186,23 +186,23 @@ void ScopePainter::DrawMeasurementMarks() {
     if (MeasurementComplete())
         DrawMeasurementOverlay();
     else if (!MeasurementCleared())
-        DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, Program().painters.measurementPoints[0],
-                        Program().painters.measurementPoints[1]);
+        DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, m_state.painters.measurementPoints[0],
+                        m_state.painters.measurementPoints[1]);
 }
 
 namespace {
-double GainOf(int channel, int height) {
+double GainOf(const ProgramState& state, int channel, int height) {
     const double step = ChannelAmpStepValue(channel);
-    return step != 0 ? SensorRange(channel) * (height - 2) / (step * 1048544.0) : 0.0;
+    return step != 0 ? SensorRange(state, channel) * (height - 2) / (step * 1048544.0) : 0.0;
 }
 }  // namespace
 
 void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int height, float span, int channel2,
                                              float start) {
     m_family = TraceFamily::TwoTraces;
-    const bool analysis = Program().acquisition.analysisMode != 0;
-    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
-    const gfx::Pen pen1 = analysis ? ChannelPen(Program().acquisition.analysisMode) : ChannelPen(1);
+    const bool analysis = m_state.acquisition.analysisMode != 0;
+    if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    const gfx::Pen pen1 = analysis ? ChannelPen(m_state.acquisition.analysisMode) : ChannelPen(1);
     const gfx::Pen pen2 = analysis ? ProcessedPen() : ChannelPen(channel2);
     LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
     LegendRow(x0, y0, 1, pen2,
@@ -223,32 +223,31 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     for (int k = 1; k <= 2; ++k) {
         const int channel = channels[k - 1];
         if (!TraceAllowed(k, n, 2)) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
-        const float first = Program().painters.separateTimeBase
-                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        const float first = m_state.painters.separateTimeBase
+                                ? m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                                 : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pens[k - 1], x0, y0, width,
-                                                  height / 2, GainOf(channel, height), first, span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (k - 1), width, span);
+                                                  height / 2, GainOf(m_state, channel, height), first, span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (k - 1), width, span);
     }
     DrawMeasurementMarks();
 }
 
 // One channel of the overlapped views, with its statistics; a sensor-box channel without a sensor is skipped.
 void ScopePainter::DrawOverlapTrace(int channel, int x0, int y0, int width, int height, float span, float start) {
-    if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) return;
-    const float first = Program().painters.separateTimeBase
-                            ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+    if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) return;
+    const float first = m_state.painters.separateTimeBase
+                            ? m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                             : start;
     const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), ChannelPen(channel), x0, y0, width,
-                                              height / 2, GainOf(channel, height), first, span);
-    if (Program().painters.autoStatistics)
-        DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
+                                              height / 2, GainOf(m_state, channel, height), first, span);
+    if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0 + 27 * (channel - 1), width, span);
 }
 
 void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::ThreeTraces;
-    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 3; ++channel) {
         if (!TraceAllowed(channel, n, 3)) continue;
@@ -268,7 +267,7 @@ void ScopePainter::PaintFirst3Overlap(int x0, int y0, int width, int height, flo
 
 void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float span, float start) {
     m_family = TraceFamily::FourTraces;
-    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const int n = m_data.capturedChannelCount;
     for (int channel = 1; channel <= 4; ++channel) {
         const bool allowed = channel == 4 ? n == 5 : TraceAllowed(channel, n, 3);
@@ -276,7 +275,7 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
         DrawOverlapTrace(channel, x0, y0, width, height, span, start);
     }
     if (!m_printing) m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
-    const std::string fourth = Program().painters.ch4Internal == 1 ? "Internal" : "CH4";
+    const std::string fourth = m_state.painters.ch4Internal == 1 ? "Internal" : "CH4";
     const std::string labels[4] = {"CH1", "CH2", "CH3", fourth};
     for (int channel = 1; channel <= 4; ++channel)
         LegendRow(x0, y0, channel - 1, ChannelPen(channel), labels[channel - 1]);
@@ -291,20 +290,19 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
 
 void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, float span, int channel, float start) {
     if (channel < 1 || channel > 6) return;
-    if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) return;
+    if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) return;
     m_family = TraceFamily::OneTrace;
-    const bool analysis = Program().acquisition.analysisMode != 0;
-    if (Program().painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
+    const bool analysis = m_state.acquisition.analysisMode != 0;
+    if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     gfx::Pen pen = ChannelPen(channel);
-    std::string label =
-        channel == 4 && Program().painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(channel);
+    std::string label = channel == 4 && m_state.painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(channel);
     if (analysis) {
         if (channel == 1) {
-            pen = ChannelPen(Program().acquisition.analysisMode);
+            pen = ChannelPen(m_state.acquisition.analysisMode);
             label = Labelled("Original Data", GetChannelName(1));
         } else if (channel == 2) {
             pen = ProcessedPen();
-            label = Labelled("Processed Data", Program().sensors.sensorName[static_cast<size_t>(SensorOf(2))]);
+            label = Labelled("Processed Data", m_state.sensors.sensorName[static_cast<size_t>(SensorOf(m_state, 2))]);
         } else {
             label.clear();
         }
@@ -313,20 +311,20 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
     const int n = m_data.capturedChannelCount;
     const bool allowed = n == 5 || (channel == 1 && n >= 1) || (channel == 2 && n >= 2) || (channel == 3 && n == 3);
     if (allowed) {
-        const float first = Program().painters.separateTimeBase
-                                ? Program().painters.channelStartSample[static_cast<size_t>(channel - 1)]
+        const float first = m_state.painters.separateTimeBase
+                                ? m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                                 : start;
         const DrawnTrace drawn = DrawChannelTrace(channel, ChannelBuffer(channel), pen, x0, y0, width, height / 2,
-                                                  GainOf(channel, height), first, span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0, width, span);
+                                                  GainOf(m_state, channel, height), first, span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, y0, width, span);
     }
     DrawMeasurementMarks();
 }
 
 void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, float span, float start) {
     m_family = TraceFamily::TwoStrips;
-    const bool analysis = Program().acquisition.analysisMode != 0;
-    const bool mode53 = Program().display.displayMode == 53;
+    const bool analysis = m_state.acquisition.analysisMode != 0;
+    const bool mode53 = m_state.display.displayMode == 53;
     m_dc.SelectPen(m_printing ? gfx::Pen{gfx::PenStyle::Solid, 5, Colour(kColorObservationScreen)}
                               : gfx::Pen{gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
@@ -346,11 +344,11 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         m_dc.SelectFont(m_printFont);
         m_dc.SetTextColour(gfx::Rgb(0, 0, 0));
     };
-    const int labelHeight = Program().display.labelFontHeight;
+    const int labelHeight = m_state.display.labelFontHeight;
     // Strip 1's legend.
     gfx::Pen legend1 = ChannelPen(1);
-    if (analysis && Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 6)
-        legend1 = ChannelPen(Program().acquisition.analysisMode);
+    if (analysis && m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 6)
+        legend1 = ChannelPen(m_state.acquisition.analysisMode);
     m_dc.SelectPen(legend1);
     m_dc.MoveTo(lineLeft, top + k * (labelHeight / 2 + 3));
     m_dc.LineTo(lineRight, top + k * (labelHeight / 2 + 3));
@@ -371,26 +369,26 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     for (int s = 1; s <= 2; ++s) {
         const int channel = s == 2 && mode53 ? 5 : s;
         float position = start;
-        if (Program().painters.separateTimeBase)
-            position = Program().painters.channelStartSample[static_cast<size_t>(channel - 1)];
+        if (m_state.painters.separateTimeBase)
+            position = m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)];
         if (m_data.capturedChannelCount < s) continue;
-        if (Program().acquisition.inputType == 30 && SensorOf(channel) == 0) continue;
+        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
         const double q = height * 0.25 - 1;
         const int y0 = s == 1 ? top : Trunc(top + 2 * q + 2);
         gfx::Pen pen = selected;
         if (s == 1) {
             if (!analysis)
                 pen = ChannelPen(1);
-            else if (mode53 || (Program().acquisition.analysisMode >= 1 && Program().acquisition.analysisMode <= 3))
-                pen = ChannelPen(Program().acquisition.analysisMode);
+            else if (mode53 || (m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 3))
+                pen = ChannelPen(m_state.acquisition.analysisMode);
         } else {
             pen = analysis ? ProcessedPen() : ChannelPen(mode53 ? 5 : 2);
         }
         selected = pen;
         const double step = ChannelAmpStepValue(channel);
-        const double scale = step != 0 ? SensorRange(channel) * (height - 2) * 0.5 / (step * 1048544.0) : 0.0;
+        const double scale = step != 0 ? SensorRange(m_state, channel) * (height - 2) * 0.5 / (step * 1048544.0) : 0.0;
         const std::span<const int16_t> buffer = ChannelBuffer(channel);
-        if (Program().document.manualSampling) {
+        if (m_state.document.manualSampling) {
             // Manually sampled strips take the strip number as their channel.
             m_dc.SelectPen(pen);
             PlotManualSamples(s, buffer, scale, left, y0, width, Trunc(q));
@@ -398,7 +396,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         }
         const DrawnTrace drawn =
             DrawChannelTrace(channel, buffer, pen, left, y0, width, Trunc(q), scale, position, span);
-        if (Program().painters.autoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
+        if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, left, y0, width, span);
     }
     DrawMeasurementMarks();
 }

@@ -18,13 +18,12 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
-double Gain(int channel, int pixels) {
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+double Gain(const ProgramState& state, int channel, int pixels) {
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
     const double step = ChannelAmpStepValue(channel);
-    return step != 0
-               ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
-               : 0.0;
+    return step != 0 ? (state.sensors.sensorMax[s] - state.sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
+                     : 0.0;
 }
 
 }  // namespace
@@ -56,24 +55,23 @@ void ScopePainter::PaintTitrationXY(int x0, int y0, int width, int height, int c
 void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int height, int channelA, int channelB,
                            std::span<const int16_t> bufferA, std::span<const int16_t> bufferB, bool measuredPass) {
     if (!ValidChannel(channelA) || !ValidChannel(channelB)) return;
-    const PlotRect& plot = Program().display.plotRect;
+    const PlotRect& plot = m_state.display.plotRect;
     if (m_clearXYPending && !m_printing) {
         ClearPlotArea(plot.left, plot.top, plot.width16, plot.height);
         m_clearXYPending = false;
         m_result.clearedXYPlot = true;
     }
     m_family = variant == XYVariant::OneVsTwo ? TraceFamily::XY1Vs2 : TraceFamily::XYAVsB;
-    const int thick = Program().painters.thickTraces ? 2 : 1;
+    const int thick = m_state.painters.thickTraces ? 2 : 1;
     // Modes 21 and 22 have X-Y colours of their own (2 pixels in manual sampling); every other X-Y
     // trace takes the third X-Y colour.
     gfx::Pen tracePen{gfx::PenStyle::Solid, thick, Colour(kColorXYExtra)};
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
+    if (m_state.display.displayMode == 21 || m_state.display.displayMode == 22) {
         const int width21 =
-            variant == XYVariant::OneVsTwo ? (Program().document.manualSampling ? 2 : 1) : (m_printing ? 1 : thick);
-        tracePen = {gfx::PenStyle::Solid, width21,
-                    Colour(Program().display.displayMode == 21 ? kColorXY12 : kColorXY21)};
+            variant == XYVariant::OneVsTwo ? (m_state.document.manualSampling ? 2 : 1) : (m_printing ? 1 : thick);
+        tracePen = {gfx::PenStyle::Solid, width21, Colour(m_state.display.displayMode == 21 ? kColorXY12 : kColorXY21)};
     } else if (variant == XYVariant::OneVsTwo) {
-        tracePen.width = Program().document.manualSampling ? 2 : 1;
+        tracePen.width = m_state.document.manualSampling ? 2 : 1;
     } else if (m_printing) {
         tracePen.width = 1;
     }
@@ -82,8 +80,8 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     XYScale scale;
     scale.halfWidth = width / 2;
     scale.halfHeight = height / 2;
-    scale.gainA = Gain(channelA, width);
-    scale.gainB = Gain(channelB, height);
+    scale.gainA = Gain(m_state, channelA, width);
+    scale.gainB = Gain(m_state, channelB, height);
     const int offsetWidth = m_printing ? width : plot.width16, offsetHeight = m_printing ? height : plot.height;
     scale.offsetA = (offsetWidth - 2) * GetChannelOffsetFactor(channelA);
     scale.offsetB = (offsetHeight - 2) * GetChannelOffsetFactor(channelB);
@@ -91,12 +89,12 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     m_dc.SelectPen(GridPen());
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const bool gridPass = variant != XYVariant::Titration || measuredPass;
-    if (Program().painters.showGrid && gridPass)
+    if (m_state.painters.showGrid && gridPass)
         DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 16, height / 16);
 
     // The whole buffer from its first place, about 600 points at most; never past what a buffer holds.
-    const XYSampling sampling = XYSamplingFor(m_data.displaySampleCount, Program().document.manualSampling != 0,
-                                              Program().document.manualPointCount);
+    const XYSampling sampling = XYSamplingFor(m_data.displaySampleCount, m_state.document.manualSampling != 0,
+                                              m_state.document.manualPointCount);
     // Only channel 1 against 2 reads a missing channel 2 as 0; the other views need both buffers.
     int count = sampling.count;
     for (std::span<const int16_t> buffer : {bufferA, bufferB})
@@ -111,13 +109,13 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         const int codeA = bufferA.empty() ? 0 : bufferA[static_cast<size_t>(j)];
         const int codeB = bufferB.empty() ? 0 : bufferB[static_cast<size_t>(j)];
         const XYPoint point = MapXYPoint(codeA, codeB, scale, x0, y0);
-        if (!Program().document.manualSampling) {
+        if (!m_state.document.manualSampling) {
             if (i == 0 || MovesAlongEdge(previous, point))
                 m_dc.MoveTo(point.x, point.y);
             else
                 m_dc.LineTo(point.x, point.y);
         } else {
-            if (Program().display.plotWithLines && i > 0) {
+            if (m_state.display.plotWithLines && i > 0) {
                 if (TouchesEdge(previous, point)) {
                     double ax = previous.a, ay = previous.b, bx = point.a, by = point.b;
                     if (ClipSegmentToPlot(ax, ay, bx, by, -scale.halfWidth, -scale.halfHeight, scale.halfWidth,
@@ -130,7 +128,7 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
                     m_dc.LineTo(point.x, point.y);
                 }
             }
-            if (Program().display.plotWithPoints) {
+            if (m_state.display.plotWithPoints) {
                 const int x = point.x, y = point.y, s = markHalf;
                 const bool inside = x - s > x0 && y - s > y0 && y + s < y0 + height - 1 && x + s < x0 + width;
                 if (m_printing || inside) {
@@ -168,16 +166,15 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     if (MeasurementComplete()) {
         DrawMeasurementOverlay();
     } else if (variant == XYVariant::OneVsTwo && !MeasurementCleared()) {
-        const int x1 = Program().painters.measurementPoints[0], y1 = Program().painters.measurementPoints[1];
+        const int x1 = m_state.painters.measurementPoints[0], y1 = m_state.painters.measurementPoints[1];
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, x1, y1);
-        DrawTwoPointReadout(
-            {Program().painters.measurementPoints[2], Program().painters.measurementPoints[3]}, {x1, y1},
-            Program().display.drawingArea.menuHeight + 20 + Program().display.drawingArea.height / 5, 1);
+        DrawTwoPointReadout({m_state.painters.measurementPoints[2], m_state.painters.measurementPoints[3]}, {x1, y1},
+                            m_state.display.drawingArea.menuHeight + 20 + m_state.display.drawingArea.height / 5, 1);
     }
     // Every overlay that is on, in this order.
-    if (Program().document.processedDataFlags[0]) DrawRegressionLine(x0, y0, width, height);
-    if (Program().document.processedDataFlags[1]) DrawNonlinearFit(x0, y0, width, height);
-    if (Program().document.processedDataFlags[2]) DrawLeastSquaresFit(x0, y0, width, height);
-    if (m_printing && Program().interaction.mouseState.heatLinesOn)
-        DrawTwoSegmentFit(x0, y0, width, height, Program().interaction.mouseState.splitValue);
+    if (m_state.document.processedDataFlags[0]) DrawRegressionLine(x0, y0, width, height);
+    if (m_state.document.processedDataFlags[1]) DrawNonlinearFit(x0, y0, width, height);
+    if (m_state.document.processedDataFlags[2]) DrawLeastSquaresFit(x0, y0, width, height);
+    if (m_printing && m_state.interaction.mouseState.heatLinesOn)
+        DrawTwoSegmentFit(x0, y0, width, height, m_state.interaction.mouseState.splitValue);
 }

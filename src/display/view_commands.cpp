@@ -45,26 +45,26 @@ const ViewCommandRow* FindViewCommand(int command) {
     return found == rows.end() ? nullptr : &*found;
 }
 
-void ClearFitOverlays() {
-    if (!(Program().document.processedDataFlags[0] || Program().document.processedDataFlags[1] ||
-          Program().document.processedDataFlags[2]))
+void ClearFitOverlays(ProgramState& state) {
+    if (!(state.document.processedDataFlags[0] || state.document.processedDataFlags[1] ||
+          state.document.processedDataFlags[2]))
         return;
-    if (Program().painters.fitResult.equationShown) ClearFitResultLines();
-    Program().document.processedDataFlags = {0, 0, 0};
+    if (state.painters.fitResult.equationShown) ClearFitResultLines();
+    state.document.processedDataFlags = {0, 0, 0};
 }
 
-bool RunViewCommand(const ViewCommandRow& row, ViewCommandHost& host) {
-    if (row.clearsFitResults) ClearFitOverlays();
-    if (Program().acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return false;
-    Program().painters.logicScopeOn = 0;
-    Program().display.displayMode = Program().acquisition.loggerVariant == 5 ? row.loggerMode : row.mode;
+bool RunViewCommand(ProgramState& state, const ViewCommandRow& row, ViewCommandHost& host) {
+    if (row.clearsFitResults) ClearFitOverlays(state);
+    if (state.acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return false;
+    state.painters.logicScopeOn = 0;
+    state.display.displayMode = state.acquisition.loggerVariant == 5 ? row.loggerMode : row.mode;
     switch (row.channel) {
         case ActiveChannelRule::Keep: break;
-        case ActiveChannelRule::Channel1: Program().display.activeChannel = 0; break;
-        case ActiveChannelRule::Channel2: Program().display.activeChannel = 1; break;
-        case ActiveChannelRule::Channel3: Program().display.activeChannel = 2; break;
+        case ActiveChannelRule::Channel1: state.display.activeChannel = 0; break;
+        case ActiveChannelRule::Channel2: state.display.activeChannel = 1; break;
+        case ActiveChannelRule::Channel3: state.display.activeChannel = 2; break;
         case ActiveChannelRule::Channel1WhenChannel3:
-            if (Program().display.activeChannel == 2) Program().display.activeChannel = 0;
+            if (state.display.activeChannel == 2) state.display.activeChannel = 0;
             break;
     }
     if (row.scaleControls) {
@@ -72,7 +72,7 @@ bool RunViewCommand(const ViewCommandRow& row, ViewCommandHost& host) {
         host.SyncChannelRadios();
     }
     if (row.measurementReset) ResetMeasurementState();
-    if (row.dropsSelection) Program().interaction.mouseState.selectionSet = 0;
+    if (row.dropsSelection) state.interaction.mouseState.selectionSet = 0;
     if (row.clearsPlot) host.ClearPlotArea();
     host.Repaint();
     return true;

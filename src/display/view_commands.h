@@ -7,6 +7,8 @@
 
 #include "state/view_hosts.h"
 
+struct ProgramState;
+
 enum class ActiveChannelRule {
     Keep,
     Channel1,
@@ -44,7 +46,7 @@ public:
 
 // Clears the fit overlays and their result lines (before the analysis gate, so they go even when the
 // user then keeps analysis mode).
-void ClearFitOverlays();
+void ClearFitOverlays(ProgramState& state);
 
 // Runs a row's steps; false when the analysis gate stopped it.
-bool RunViewCommand(const ViewCommandRow& row, ViewCommandHost& host);
+bool RunViewCommand(ProgramState& state, const ViewCommandRow& row, ViewCommandHost& host);

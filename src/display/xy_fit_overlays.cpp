@@ -27,12 +27,12 @@ struct AxisRange {
     double Span() const { return high - low; }
 };
 
-AxisRange VisibleRange(int channel) {
+AxisRange VisibleRange(const ProgramState& state, int channel) {
     const int code =
-        channel >= 1 && channel <= 6 ? Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
+        channel >= 1 && channel <= 6 ? state.acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
     const double v = ChannelAmpStepValue(channel), f = GetChannelOffsetFactor(channel);
-    const double mid = (Program().sensors.sensorMin[s] + Program().sensors.sensorMax[s]) / 2;
+    const double mid = (state.sensors.sensorMin[s] + state.sensors.sensorMax[s]) / 2;
     return {mid + (-1 - 2 * f) * 8 * v, mid + (1 - 2 * f) * 8 * v};
 }
 
@@ -44,10 +44,10 @@ struct XYMap {
     int Py(double value) const { return static_cast<int>(top + height / 2 - (value - y.Centre()) / y.Span() * height); }
 };
 
-std::optional<XYMap> MapOfView(int left, int top, int width, int height) {
-    const auto channels = XYChannelsOfMode(Program().display.displayMode);
+std::optional<XYMap> MapOfView(const ProgramState& state, int left, int top, int width, int height) {
+    const auto channels = XYChannelsOfMode(state.display.displayMode);
     if (!channels) return std::nullopt;
-    XYMap map{VisibleRange(channels->first), VisibleRange(channels->second), left, top, width, height};
+    XYMap map{VisibleRange(state, channels->first), VisibleRange(state, channels->second), left, top, width, height};
     if (!map.Usable()) return std::nullopt;
     return map;
 }
@@ -77,30 +77,30 @@ gfx::Pen ScopePainter::FitPen() const {
 }
 
 void ScopePainter::DrawRegressionLine(int x0, int y0, int width, int height) {
-    const auto map = MapOfView(x0, y0, width, height);
+    const auto map = MapOfView(m_state, x0, y0, width, height);
     if (!map) return;
     m_dc.SelectPen(FitPen());
-    DrawClippedLine(m_dc, *map, Program().painters.fitResult.regressionIntercept,
-                    Program().painters.fitResult.regressionSlope);
+    DrawClippedLine(m_dc, *map, m_state.painters.fitResult.regressionIntercept,
+                    m_state.painters.fitResult.regressionSlope);
 }
 
 void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
-    const auto map = MapOfView(x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(Program().display.displayMode);
+    const auto map = MapOfView(m_state, x0, y0, width, height);
+    const auto channels = XYChannelsOfMode(m_state.display.displayMode);
     if (!map || !channels) return;
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(std::clamp(channels->first, 1, 6) - 1)];
+    const int code = m_state.acquisition.channelSensor[static_cast<size_t>(std::clamp(channels->first, 1, 6) - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
-    const double low = Program().sensors.sensorMin[s], high = Program().sensors.sensorMax[s];
+    const double low = m_state.sensors.sensorMin[s], high = m_state.sensors.sensorMax[s];
     if (!(high > low)) return;
-    const int model = Program().painters.fitResult.overlayModel;
-    const std::span<const double> a(Program().painters.fitResult.overlayParameters);
+    const int model = m_state.painters.fitResult.overlayModel;
+    const std::span<const double> a(m_state.painters.fitResult.overlayParameters);
     if (ModelParameterCount(model) == 0 || a.size() != static_cast<size_t>(ModelParameterCount(model))) return;
     const double step = (high - low) / 500;
     m_dc.SelectPen(FitPen());
     bool drawing = false;
     for (int i = 0; i <= 500; ++i) {
         const double x = low + i * step;
-        const double y = ModelValue(model, a, x) + Program().painters.fitResult.overlayKnownC;
+        const double y = ModelValue(model, a, x) + m_state.painters.fitResult.overlayKnownC;
         // The curve is drawn where it lies in the plot, as the least-squares curve is.
         if (!std::isfinite(y) || x < map->x.low || x > map->x.high || y < map->y.low || y > map->y.high) {
             drawing = false;
@@ -116,10 +116,10 @@ void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
 }
 
 void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
-    const auto map = MapOfView(x0, y0, width, height);
-    if (!map || Program().painters.fitResult.coefficients.empty()) return;
-    const int type = Program().painters.fitResult.linearType;
-    const std::span<const double> a(Program().painters.fitResult.coefficients);
+    const auto map = MapOfView(m_state, x0, y0, width, height);
+    if (!map || m_state.painters.fitResult.coefficients.empty()) return;
+    const int type = m_state.painters.fitResult.linearType;
+    const std::span<const double> a(m_state.painters.fitResult.coefficients);
     const double low = map->x.low, high = map->x.high, step = (high - low) / 500;
     m_dc.SelectPen(FitPen());
     for (int i = 0; i < 500; ++i) {
@@ -135,13 +135,13 @@ void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
 }
 
 void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa) {
-    const auto map = MapOfView(x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(Program().display.displayMode);
-    if (!map || !channels || (Program().display.displayMode != 21 && Program().display.displayMode != 22)) return;
-    Program().painters.fitResult.splitX = splitAbscissa;
+    const auto map = MapOfView(m_state, x0, y0, width, height);
+    const auto channels = XYChannelsOfMode(m_state.display.displayMode);
+    if (!map || !channels || (m_state.display.displayMode != 21 && m_state.display.displayMode != 22)) return;
+    m_result.fitSplitX = splitAbscissa;
     const int count = m_data.displaySampleCount;
     const int skip =
-        Program().document.manualSampling ? 0 : std::clamp(count - Program().acquisition.sampleCount, 0, count);
+        m_state.document.manualSampling ? 0 : std::clamp(count - m_state.acquisition.sampleCount, 0, count);
     const std::span<const int16_t> bx = ChannelBuffer(channels->first), by = ChannelBuffer(channels->second);
     std::vector<double> lx, ly, rx, ry;
     for (int i = skip; i < count && i < static_cast<int>(std::min(bx.size(), by.size())); ++i) {
@@ -159,7 +159,7 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
         text = FormatText("y1 = (%g) x1 + (%g)", left->slope, left->intercept);
     else if (right)
         text = FormatText("y2 = (%g) x2 + (%g)", right->slope, right->intercept);
-    Program().painters.fitResult.equationLine1 = text;
+    m_result.fitEquationLine1 = text;
     m_dc.SelectPen(FitPen());
     if (left) DrawClippedLine(m_dc, *map, left->intercept, left->slope);
     if (right) DrawClippedLine(m_dc, *map, right->intercept, right->slope);
@@ -178,17 +178,16 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
     m_dc.TextOut(x0 + width / 2, y0 + height - 3 * h, text);
 }
 
-void DrawEnlargedXYTrace(gfx::Dc& dc, const EnlargedTrace& t, const gfx::Pen& pen) {
-    const PlotRect& p = Program().display.plotRect;
+void DrawEnlargedXYTrace(const ProgramState& state, gfx::Dc& dc, const EnlargedTrace& t, const gfx::Pen& pen) {
+    const PlotRect& p = state.display.plotRect;
     const int hx = p.width16 / 2, hy = p.height / 2;
     const int cx = p.left + hx, cy = p.top + hy;
-    auto scale = [](int channel, int pixels) {
+    auto scale = [&state](int channel, int pixels) {
         const int code =
-            channel >= 1 && channel <= 6 ? Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
+            channel >= 1 && channel <= 6 ? state.acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
         const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
         const double step = ChannelAmpStepValue(channel);
-        return step != 0 ? (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]) * (pixels - 2) /
-                               (step * 1048544.0)
+        return step != 0 ? (state.sensors.sensorMax[s] - state.sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
                          : 0.0;
     };
     const double sx = scale(t.xChannel, p.width16), sy = scale(t.yChannel, p.height);

@@ -62,7 +62,7 @@ inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
     kFurtherTraceColorsAtLoad[1],  // inner rectangle
     MakeRgb(255, 150, 60)};        // extra trace
 
-// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_MeterTraceColors, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
+// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
 struct DisplayState {
     int displayMode = 1;    // 1 to 67: selects painter, axes, cursor, readouts and print layout
     int activeChannel = 0;  // 0 to 5
@@ -71,9 +71,6 @@ struct DisplayState {
     // The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black
     // (white after a printed page); the colour file always keeps this one.
     ColorRef chosenObservationScreenColor = kScopeColorsAtLoad[kColorObservationScreen];
-    std::array<ColorRef, 2> meterTraceColors{
-        kScopeColorsAtLoad[kColorExtraTrace],
-        kFurtherTraceColorsAtLoad[3]};  // copies of the extra and fourth further colours
     std::array<double, 10> timeBaseSteps{1000, 500, 200, 100, 50, 20,
                                          10,   5,   2,   1};  // ms spans; a twentieth of each is the per-division value
     std::array<float, 6> channelTimeSpan{1000, 1000, 1000, 1000, 1000, 1000};  // per channel span (ms or s), first set

@@ -59,14 +59,13 @@ struct EnlargementRecord {
     bool operator==(const EnlargementRecord&) const = default;
 };
 
-// GraphInteractionState: replaces g_MouseState, g_LastReadouts, g_RightClickPoint, g_FirstMoveCheckPending, g_ReloadSystemFilePending, g_AutoDisplaySelect, g_XYMoveChannel, g_XYMoveValue, g_MoveMode, g_MoveChannel, g_MoveValue, g_VisibleValueRange, g_QuantityText, g_Enlargement.
+// GraphInteractionState: replaces g_MouseState, g_LastReadouts, g_RightClickPoint, g_ReloadSystemFilePending, g_AutoDisplaySelect, g_XYMoveChannel, g_XYMoveValue, g_MoveMode, g_MoveChannel, g_MoveValue, g_Enlargement.
 struct GraphInteractionState {
     MouseState mouseState{};
     LastReadouts lastReadouts{};
     // The last right click strictly inside the plot; the comment commands use it.
     gfx::Point rightClickPoint{};
     // The first mouse move of a run checks the installation once.
-    int firstMoveCheckPending = 1;
     // The next repaint reads the sensor-set system file again.
     int reloadSystemFilePending = 0;
     // "Auto Display Select": 0 MultiScope, 1 Digital Meters.
@@ -77,8 +76,6 @@ struct GraphInteractionState {
     int moveMode = 0;     // time dialog: 0 by time, 1 by reading
     int moveChannel = 0;  // time dialog: channel 0 to 3
     float moveValue = 0;
-    std::array<float, 2> visibleValueRange{0, 0};  // minimum and maximum of a channel in the visible window
-    std::string quantityText{};                    // the quantity name last produced for a dialog
     EnlargementRecord enlargement{};
     bool operator==(const GraphInteractionState&) const = default;
 };

@@ -33,7 +33,7 @@ struct TextMetrics {
     bool operator==(const TextMetrics&) const = default;
 };
 
-// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_BoxSignalPresent, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_SweepAveraging, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
+// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
 struct PainterState {
     // Per channel 1 to 6 (index 0 to 5).
     std::array<float, 6> channelStartSample{};  // first sample at the plot's left edge
@@ -74,7 +74,6 @@ struct PainterState {
     int alarmLowRepeat = 0;
     std::string alarmHighDisplayText{};
     std::string alarmLowDisplayText{};
-    int boxSignalPresent = 1;  // the sensor box answers
     int emfSensorPresent = 1;
     int emfCalibrationRunning = 0;
     FitResultState fitResult{};
@@ -90,7 +89,6 @@ struct PainterState {
     // The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
     int triggerTrace = 0;     // the trace being drawn is the trigger source channel
     int averagedChannel = 0;  // the trace being drawn, 1 to 5
-    int sweepAveraging = 0;   // traces averaged over five sweeps (no menu item switches it on)
     std::array<double, 6> logicThreshold{2.5, 2.5, 2.5, 2.5,
                                          2.5, 2.5};  // per channel (n at n - 1): a logic trace is high from here on
     int clearXYPending = 0;                          // the next X-Y paint clears the plot first

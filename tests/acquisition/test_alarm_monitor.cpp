@@ -64,7 +64,7 @@ protected:
     }
     void Paint() {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintScope();
         // The view clears the alarms whose texts the paint showed.
         ClearShownAlarms(painter.Result().highAlarmShown, painter.Result().lowAlarmShown);

@@ -123,7 +123,7 @@ protected:
     // A repaint as the view does it: the whole area, then the scope, and the view keeps what it computed.
     std::vector<std::string> Paint() {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         KeepPaintResult(painter.Result());
@@ -132,7 +132,7 @@ protected:
     // The scope alone, as the buffer cycle repaints.
     std::vector<std::string> PaintScopeOnly() {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintScope();
         KeepPaintResult(painter.Result());
         return m_dc.Calls();

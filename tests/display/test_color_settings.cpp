@@ -16,7 +16,7 @@ TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {
     Program().display.scopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
     Program().display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
     testing_support::TempFolder folder;
-    ASSERT_TRUE(SaveColorSettings(folder.Path()));
+    ASSERT_TRUE(SaveColorSettings(Program(), folder.Path()));
     std::ifstream file(folder.Path() / "colorsettings");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
@@ -30,7 +30,7 @@ TEST(ColorSettings, AnUnwritableFolderWritesNothing) {
     testing_support::TempFolder folder;
     const auto notAFolder = folder.Path() / "file";
     std::ofstream(notAFolder) << "x";
-    EXPECT_FALSE(SaveColorSettings(notAFolder));  // a path through a regular file
+    EXPECT_FALSE(SaveColorSettings(Program(), notAFolder));  // a path through a regular file
     std::ifstream kept(notAFolder);
     std::string text;
     kept >> text;
@@ -80,21 +80,21 @@ TEST(ColorSettings, LoadColorsReadsTheChosenFileAndAMissingOneChangesNothing) {
     RestoreLoadTimeGlobals();
     testing_support::TempFolder folder;
     const ColorRef background = Program().display.scopeColors[kColorBackground];
-    EXPECT_FALSE(LoadColors(false, folder.Path()).opened);
+    EXPECT_FALSE(LoadColors(Program(), false, folder.Path()).opened);
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], background);
     std::ofstream(folder.Path() / "colordefault") << "1\t2\t3\n4\t5\t6\n";
     std::ofstream(folder.Path() / "colorsettings") << "7\t8\t9\n";
-    ASSERT_TRUE(LoadColors(true, folder.Path()).opened);
+    ASSERT_TRUE(LoadColors(Program(), true, folder.Path()).opened);
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(1, 2, 3));
     EXPECT_EQ(Program().display.chosenObservationScreenColor, MakeRgb(4, 5, 6));
-    ASSERT_TRUE(LoadColors(false, folder.Path()).opened);
+    ASSERT_TRUE(LoadColors(Program(), false, folder.Path()).opened);
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(7, 8, 9));
     // The shipped defaults are the colours the program starts with.
     const auto started = Program().display.scopeColors;
     RestoreLoadTimeGlobals();
     const auto initial = Program().display.scopeColors;
     Program().display.scopeColors = started;
-    ASSERT_TRUE(LoadColors(true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
+    ASSERT_TRUE(LoadColors(Program(), true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
     EXPECT_EQ(Program().display.scopeColors, initial);
     RestoreLoadTimeGlobals();
 }

@@ -89,7 +89,7 @@ protected:
     }
 
     FakeHost m_host{m_dc, m_fonts, m_data};
-    GraphMouse m_mouse{m_host};
+    GraphMouse m_mouse{m_host, Program()};
 };
 
 TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
@@ -238,7 +238,7 @@ TEST_F(GraphMouseTest, ABandReleasedOffThePlotSelectsNothing) {
 
 TEST_F(GraphMouseTest, ACommentsBoxDragsWithinThePlotAndNeverPastIt) {
     Program().display.displayMode = 2;
-    ASSERT_EQ(AddComment(At(0.3, 0.6), "note", 10, 6), 0);
+    ASSERT_EQ(AddComment(Program(), At(0.3, 0.6), "note", 10, 6), 0);
     const auto start = Program().texts.graphComments[0].box;
     const gfx::Point inBox{start[0] + 2, start[1] + 2};
     m_mouse.OnLButtonDown(inBox);
@@ -303,15 +303,15 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
         Program().display.activeChannel = c.active;
         Program().interaction.mouseState.zoomInTool = c.zoomIn;
         Program().interaction.mouseState.zoomOutTool = c.zoomOut;
-        EXPECT_EQ(ChooseCursor(c.at), c.expected);
+        EXPECT_EQ(ChooseCursor(Program(), c.at), c.expected);
     }
     // A two-strip view after its first point: only the first point's strip takes the second.
     Program().interaction.mouseState.zoomInTool = Program().interaction.mouseState.zoomOutTool = 0;
     Program().display.displayMode = 10;
     Program().interaction.mouseState.nextIsFirst = 0;
     Program().interaction.mouseState.firstPointStrip = 1;
-    EXPECT_EQ(ChooseCursor(At(0.5, 0.2)), PlotCursor::Cross);
-    EXPECT_EQ(ChooseCursor(At(0.5, 0.8)), PlotCursor::Default);
+    EXPECT_EQ(ChooseCursor(Program(), At(0.5, 0.2)), PlotCursor::Cross);
+    EXPECT_EQ(ChooseCursor(Program(), At(0.5, 0.8)), PlotCursor::Default);
 }
 
 TEST_F(GraphMouseTest, CoordinateLinesPerView) {
@@ -322,27 +322,26 @@ TEST_F(GraphMouseTest, CoordinateLinesPerView) {
     const gfx::Point centre{p.left + p.width / 2, p.top + p.height / 2};
 
     Program().display.displayMode = 2;
-    CoordinateLines lines = BuildCoordinateLines(centre, m_data);
+    CoordinateLines lines = BuildCoordinateLines(Program(), centre, m_data);
     EXPECT_EQ(lines.lineOneChannel, 1);
     EXPECT_NEAR(lines.lineOneTime, 500, 1000.0 / p.width);
     EXPECT_NE(lines.lines[0].find("ms , "), std::string::npos) << lines.lines[0];
     EXPECT_NE(lines.lines[0].find("V)"), std::string::npos) << lines.lines[0];
 
     // Off the plot: blank lines, nothing to read.
-    lines = BuildCoordinateLines({p.left - 4, centre.y}, m_data);
+    lines = BuildCoordinateLines(Program(), {p.left - 4, centre.y}, m_data);
     EXPECT_EQ(lines.lineOneChannel, 0);
     EXPECT_EQ(lines.lines[0], std::string(51, ' '));
 
     // X-Y: the two readings in their units, no time.
     Program().display.displayMode = 21;
-    lines = BuildCoordinateLines({p.left + p.width16 / 2, centre.y}, m_data);
+    lines = BuildCoordinateLines(Program(), {p.left + p.width16 / 2, centre.y}, m_data);
     EXPECT_NE(lines.lines[0].find("(0.000 V , "), std::string::npos) << lines.lines[0];
     EXPECT_EQ(lines.lines[0].find("ms"), std::string::npos) << lines.lines[0];
 }
 
 TEST_F(GraphMouseTest, TheFirstMoveChecksTheInstallationOnce) {
     Program().display.displayMode = 2;
-    Program().interaction.firstMoveCheckPending = 1;
     m_mouse.OnMouseMove(At(0.5, 0.5));
     m_mouse.OnMouseMove(At(0.6, 0.5));
     EXPECT_EQ(m_host.firstMoveChecks, 1);
@@ -384,7 +383,7 @@ protected:
             return answer;
         };
         actions.openReadme = [&](const std::filesystem::path& p) { opened = p; };
-        RunFirstMoveCheck(m_folder, actions);
+        RunFirstMoveCheck(Program(), m_folder, actions);
         return asked;
     }
     std::filesystem::path m_folder;
@@ -438,7 +437,7 @@ protected:
 
 TEST_F(GraphCommentsTest, ANewBoxStands25PixelsRightOfAndAboveTheClick) {
     Program().display.displayMode = 3;
-    ASSERT_EQ(AddComment({100, 200}, "hello", 12, 7), 0);
+    ASSERT_EQ(AddComment(Program(), {100, 200}, "hello", 12, 7), 0);
     const GraphComment& c = Program().texts.graphComments[0];
     EXPECT_EQ(c.anchorX, 100);
     EXPECT_EQ(c.anchorY, 200);
@@ -455,33 +454,33 @@ TEST_F(GraphCommentsTest, ABoxIsAsWideAsItsLongestLineBetweenLineFeeds) {
 }
 
 TEST_F(GraphCommentsTest, EditNearTheAnchorShowHideTwiceAndDelete) {
-    AddComment({100, 200}, "first", 12, 7);
-    AddComment({300, 250}, "second", 12, 7);
-    EXPECT_EQ(FindCommentToEdit({103, 197}), 0) << "within 4 pixels of the anchor";
-    EXPECT_EQ(FindCommentToEdit({105, 200}), -1);
+    AddComment(Program(), {100, 200}, "first", 12, 7);
+    AddComment(Program(), {300, 250}, "second", 12, 7);
+    EXPECT_EQ(FindCommentToEdit(Program(), {103, 197}), 0) << "within 4 pixels of the anchor";
+    EXPECT_EQ(FindCommentToEdit(Program(), {105, 200}), -1);
     const auto& box = Program().texts.graphComments[1].box;
-    EXPECT_EQ(FindCommentToEdit({box[0], box[1]}), 1);
-    EXPECT_EQ(FindCommentToEdit({box[2], box[1]}), -1) << "the right edge is outside for editing";
-    EXPECT_EQ(FindCommentToToggle({box[2], box[1]}), 1) << "and inside for Show/Hide";
+    EXPECT_EQ(FindCommentToEdit(Program(), {box[0], box[1]}), 1);
+    EXPECT_EQ(FindCommentToEdit(Program(), {box[2], box[1]}), -1) << "the right edge is outside for editing";
+    EXPECT_EQ(FindCommentToToggle(Program(), {box[2], box[1]}), 1) << "and inside for Show/Hide";
 
-    EditComment(0, "a longer first", 12, 7);
+    EditComment(Program(), 0, "a longer first", 12, 7);
     EXPECT_EQ(Program().texts.graphComments[0].box[2] - Program().texts.graphComments[0].box[0], 14 * 7);
     EXPECT_EQ(Program().texts.graphComments[0].box[3], 175) << "the bottom stays";
 
-    ToggleComment(1);
+    ToggleComment(Program(), 1);
     EXPECT_EQ(Program().texts.graphComments[1].visible, 0);
-    ToggleComment(1);
+    ToggleComment(Program(), 1);
     EXPECT_EQ(Program().texts.graphComments[1].visible, 1);
 
-    DeleteComment(0);
+    DeleteComment(Program(), 0);
     EXPECT_EQ(Program().texts.graphCommentCount, 1);
     EXPECT_EQ(Program().texts.graphComments[0].text, "second") << "the later comments move down";
-    EXPECT_EQ(FindCommentToEdit({103, 197}), -1);
+    EXPECT_EQ(FindCommentToEdit(Program(), {103, 197}), -1);
 }
 
 TEST_F(GraphCommentsTest, AnEleventhCommentIsRefused) {
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(AddComment({10 * i + 50, 300}, "c", 12, 7), i);
-    EXPECT_EQ(AddComment({500, 300}, "eleventh", 12, 7), -1);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(AddComment(Program(), {10 * i + 50, 300}, "c", 12, 7), i);
+    EXPECT_EQ(AddComment(Program(), {500, 300}, "eleventh", 12, 7), -1);
     EXPECT_EQ(Program().texts.graphCommentCount, 10);
     EXPECT_EQ(Program().texts.graphComments[9].text, "c");
 }
@@ -511,7 +510,7 @@ protected:
 TEST_F(MoveToTest, ByTimePlacesThePointAtThatTime) {
     ASSERT_GT(Program().painters.axisRightTime, Program().painters.axisLeftTime);
     const double t = TimeOf(500);
-    const auto point = TimeViewPoint(1, false, t, m_data);
+    const auto point = TimeViewPoint(Program(), 1, false, t, m_data);
     ASSERT_TRUE(point.has_value());
     const PlotRect& p = Program().display.plotRect;
     EXPECT_NEAR(point->x,
@@ -524,43 +523,43 @@ TEST_F(MoveToTest, ByTimePlacesThePointAtThatTime) {
 
 TEST_F(MoveToTest, ATimeAtOrPastTheLastReceivedSampleMarksNothing) {
     // i = R would read one past the buffer.
-    EXPECT_FALSE(TimeViewPoint(1, false, TimeOf(m_data.acquiredSampleCount), m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(1, false, TimeOf(m_data.acquiredSampleCount + 10), m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(1, false, -1, m_data).has_value());
-    EXPECT_TRUE(TimeViewPoint(1, false, TimeOf(m_data.acquiredSampleCount - 1), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount + 10), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, -1, m_data).has_value());
+    EXPECT_TRUE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount - 1), m_data).has_value());
 }
 
 TEST_F(MoveToTest, ByReadingTakesTheFirstSampleInViewThatReachesIt) {
-    const VisibleRange range = VisibleWindowRange(1, m_data);
+    const VisibleRange range = VisibleWindowRange(Program(), 1, m_data);
     ASSERT_LT(range.minimum, range.maximum);
     const double value = range.minimum + 0.75 * (range.maximum - range.minimum);
-    const auto point = TimeViewPoint(1, true, value, m_data);
+    const auto point = TimeViewPoint(Program(), 1, true, value, m_data);
     ASSERT_TRUE(point.has_value());
     // The sine rises from 0 at sample 0: the first crossing lies in the first quarter period.
     EXPECT_LT(point->x, Program().display.plotRect.left + Program().display.plotRect.width / 8);
     // A reading no sample reaches: nothing happens.
-    EXPECT_FALSE(TimeViewPoint(1, true, range.maximum + 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 1, true, range.maximum + 1, m_data).has_value());
 }
 
 TEST_F(MoveToTest, NoReceivedSamplesOrChannelsOutOfRangeMarkNothing) {
-    EXPECT_FALSE(TimeViewPoint(0, false, 1, m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(5, false, 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 0, false, 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 5, false, 1, m_data).has_value());
     m_data.acquiredSampleCount = 0;
-    EXPECT_FALSE(TimeViewPoint(1, false, 0, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, 0, m_data).has_value());
 }
 
 TEST_F(MoveToTest, XYPointsComeFromThePlottedBufferAndStayOnThePlot) {
     Program().display.displayMode = 22;
     Paint();
-    ComputeXYVisibleRanges();
-    const auto point = XYViewPoint(0, 0.0, m_data);
+    ComputeXYVisibleRanges(Program());
+    const auto point = XYViewPoint(Program(), 0, 0.0, m_data);
     ASSERT_TRUE(point.has_value()) << "channel 1 reads 0 at its first sample";
     const PlotRect& p = Program().display.plotRect;
     EXPECT_GE(point->x, p.left);
     EXPECT_LE(point->x, p.left + p.width16);
-    EXPECT_FALSE(XYViewPoint(0, 1e6, m_data).has_value()) << "no sample reaches it";
+    EXPECT_FALSE(XYViewPoint(Program(), 0, 1e6, m_data).has_value()) << "no sample reaches it";
     Program().display.displayMode = 2;
-    EXPECT_FALSE(XYViewPoint(0, 0.0, m_data).has_value()) << "only the X-Y views";
+    EXPECT_FALSE(XYViewPoint(Program(), 0, 0.0, m_data).has_value()) << "only the X-Y views";
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
         const int block = static_cast<int>(rig.host.sends.load());
         dc.Clear();
         // As the view makes its painters' data: the sweep count is the link's at this paint.
-        data.sweepBlockCount = MakeScopeData(nullptr, rig.handover).sweepBlockCount;
-        ScopePainter painter(dc, fonts, data);
+        data.sweepBlockCount = MakeScopeData(Program(), nullptr, rig.handover).sweepBlockCount;
+        ScopePainter painter(Program(), dc, fonts, data);
         painter.PaintScope();
         const std::string tracePen = "pen 0 1 #00ff00";
         int lines = 0;

@@ -74,7 +74,7 @@ protected:
     // Draws as the view does, which keeps what the painter reports.
     std::vector<std::string> Draw(const std::function<void(ScopePainter&)>& draw) {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         draw(painter);
         m_result = painter.Result();
         KeepPaintResult(m_result);
@@ -377,7 +377,7 @@ TEST_F(OverlayTest, EveryModeByFamily) {
             if (r.kind != Time) {
                 const std::string written = text.substr(text.find(' ') + 1);
                 EXPECT_EQ(ColourOf(calls, written),
-                          Hex(ScopePainter(m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
+                          Hex(ScopePainter(Program(), m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
                     << text;
             }
             at += lines;
@@ -421,11 +421,11 @@ TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     EXPECT_EQ(Crosses(calls), 2);
     // The band of four pixels around the middle belongs to neither strip.
     for (int y : {75 + 158, 75 + 159, 75 + 160, 75 + 161}) {
-        EXPECT_EQ(MeasurementStripOf({300, y}), MeasurementStrip::None) << y;
+        EXPECT_EQ(MeasurementStripOf(Program(), {300, y}), MeasurementStrip::None) << y;
         EXPECT_TRUE(Texts(Overlay({300, y}, {300, y})).empty()) << y;
     }
-    EXPECT_EQ(MeasurementStripOf({300, 75 + 157}), MeasurementStrip::Upper);
-    EXPECT_EQ(MeasurementStripOf({300, 75 + 162}), MeasurementStrip::Lower);
+    EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 157}), MeasurementStrip::Upper);
+    EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 162}), MeasurementStrip::Lower);
     // Mode 53's upper strip: the labelled readout of channel 1.
     Program().display.displayMode = 53;
     calls = Overlay({300, 100}, {300, 140});

@@ -87,7 +87,7 @@ TEST_F(MoveToDialogsTest, TimeDialogKeepsOutOfRangeAndNonNumbersOpenAndAcceptsTh
         SCOPED_TRACE(c.typed);
         m_boxes.reset();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
-        CPosDblClk dialog(nullptr, Ranges());
+        CPosDblClk dialog(nullptr, Program(), Ranges());
         bool stillOpen = false;
         const int result = RunModal(dialog, [&] {
             dialog.ValueEdit()->SetValue(c.typed);
@@ -107,7 +107,7 @@ TEST_F(MoveToDialogsTest, TimeDialogKeepsOutOfRangeAndNonNumbersOpenAndAcceptsTh
 }
 
 TEST_F(MoveToDialogsTest, AChannelButtonSwitchesToThatChannelsReadings) {
-    CPosDblClk dialog(nullptr, Ranges());
+    CPosDblClk dialog(nullptr, Program(), Ranges());
     const int result = RunModal(dialog, [&] {
         Press(dialog, CPosDblClk::IDC_CH3_RADIO);
         EXPECT_EQ(dialog.m_nMode, 1);
@@ -124,7 +124,7 @@ TEST_F(MoveToDialogsTest, AChannelButtonSwitchesToThatChannelsReadings) {
 
 TEST_F(MoveToDialogsTest, WithoutSensorsThereIsNothingToMark) {
     Program().acquisition.channelSensor.fill(0);
-    CPosDblClk dialog(nullptr, Ranges());
+    CPosDblClk dialog(nullptr, Program(), Ranges());
     EXPECT_EQ(dialog.GetTitle(), "Nothing to mark, please close!");
     EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
     EXPECT_FALSE(dialog.ValueEdit()->IsEnabled());
@@ -133,7 +133,7 @@ TEST_F(MoveToDialogsTest, WithoutSensorsThereIsNothingToMark) {
 }
 
 TEST_F(MoveToDialogsTest, XYDialogChecksTheChosenChannelsRange) {
-    CPosCh1VSCh2 dialog(nullptr, Ranges());
+    CPosCh1VSCh2 dialog(nullptr, Program(), Ranges());
     const int result = RunModal(dialog, [&] {
         dialog.ValueEdit()->SetValue("1.5");  // beyond channel 1's -1..1
         Press(dialog, wxID_OK);

@@ -60,7 +60,7 @@ protected:
     };
     Paint PaintOnce() {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         return {painter.Result(), m_dc.Calls()};

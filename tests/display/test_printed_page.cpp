@@ -45,14 +45,14 @@ protected:
                                        int dpi = kDpi) {
         m_dc.Clear();
         m_printFonts = MakePrintFonts(dpi);
-        PagePrinter page(m_dc, m_printFonts, m_data, dpi);
+        PagePrinter page(Program(), m_dc, m_printFonts, m_data, dpi);
         page.PrintPage(kW * dpi / kDpi, kH * dpi / kDpi, m, comments);
         return m_dc.Calls();
     }
     // Runs one print routine on a fresh log.
     std::vector<std::string> Routine(const std::function<void(PagePrinter&)>& run) {
         m_dc.Clear();
-        PagePrinter page(m_dc, m_printFonts, m_data, kDpi);
+        PagePrinter page(Program(), m_dc, m_printFonts, m_data, kDpi);
         run(page);
         return m_dc.Calls();
     }
@@ -111,12 +111,12 @@ TEST(PageGeometryTest, PaperSizesAndResolutionsGiveThePlotAndFonts) {
 TEST_F(PrintedPageTest, TheScreenPlotsCornersMapToThePagePlotsCorners) {
     Program().display.displayMode = 2;
     const PageGeometry g = ComputePageGeometry(kW, kH);
-    const ScreenPlot s = CurrentScreenPlot();
+    const ScreenPlot s = CurrentScreenPlot(Program());
     EXPECT_EQ(MapScreenToPaper(s, g, s.left, s.top), (gfx::Point{g.PL, g.PT}));
     EXPECT_EQ(MapScreenToPaper(s, g, s.left + s.width, s.top + s.height), (gfx::Point{g.PL + g.PW, g.PT + g.PH / 2}));
     // The X-Y views measure on the plot rounded to 16.
     Program().display.displayMode = 21;
-    EXPECT_EQ(CurrentScreenPlot().width, Program().display.plotRect.width16);
+    EXPECT_EQ(CurrentScreenPlot(Program()).width, Program().display.plotRect.width16);
 }
 
 TEST_F(PrintedPageTest, TimeAxisNumbers) {

@@ -82,16 +82,16 @@ TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
     Program().acquisition.acqSettings[9] = 10;  // 10 samples per second
     Program().acquisition.timeBaseIndex = 3;    // a 10 s record in seconds
     Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
-    for (int k = 0; k <= 4; ++k) EXPECT_FALSE(TimeBaseStepRefused(k)) << k;
-    for (int k = 5; k <= 9; ++k) EXPECT_TRUE(TimeBaseStepRefused(k)) << k;
-    EXPECT_TRUE(TimeBaseStepRefused(-1));
-    EXPECT_TRUE(TimeBaseStepRefused(10));
+    for (int k = 0; k <= 4; ++k) EXPECT_FALSE(TimeBaseStepRefused(Program(), k)) << k;
+    for (int k = 5; k <= 9; ++k) EXPECT_TRUE(TimeBaseStepRefused(Program(), k)) << k;
+    EXPECT_TRUE(TimeBaseStepRefused(Program(), -1));
+    EXPECT_TRUE(TimeBaseStepRefused(Program(), 10));
     // A rate of 0 refuses rather than divides.
     Program().acquisition.acqSettings[9] = 0;
-    EXPECT_TRUE(TimeBaseStepRefused(0));
+    EXPECT_TRUE(TimeBaseStepRefused(Program(), 0));
     // The soundcard has no such limit.
     Program().acquisition.inputType = 0;
-    EXPECT_FALSE(TimeBaseStepRefused(9));
+    EXPECT_FALSE(TimeBaseStepRefused(Program(), 9));
 }
 
 TEST_F(ScaleControlsTest, VisibleExtremesCountOnlyPlacesThatHoldData) {
@@ -127,7 +127,7 @@ TEST_F(ScaleControlsTest, BestYScale) {
     for (const Case& c : cases) {
         Program().painters.channelSliderPos[0] = 33;
         Program().painters.channelAmpStep[0] = 3;
-        ChooseBestYScale(1, c.lo, c.hi);
+        ChooseBestYScale(Program(), 1, c.lo, c.hi);
         EXPECT_EQ(Program().painters.channelAmpStep[0], c.step) << c.lo << ".." << c.hi;
         EXPECT_EQ(Program().display.channelAmpCode[0], g_AmpDivSteps[static_cast<size_t>(c.step)])
             << c.lo << ".." << c.hi;
@@ -135,7 +135,7 @@ TEST_F(ScaleControlsTest, BestYScale) {
     }
     // Equal ends change nothing.
     Program().painters.channelAmpStep[0] = 3;
-    ChooseBestYScale(1, 2, 2);
+    ChooseBestYScale(Program(), 1, 2, 2);
     EXPECT_EQ(Program().painters.channelAmpStep[0], 3);
 }
 

@@ -78,7 +78,7 @@ protected:
     // A repaint as the view does it, which keeps what the painter reports.
     std::vector<std::string> Paint() {
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         KeepPaintResult(painter.Result());
@@ -192,7 +192,7 @@ TEST_F(ScopePainterTest, GoldenViews) {
 
 TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
     Program().display.displayMode = 2;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.ShowSettingsFileBanner("lab1.vq6", true);
     ExpectGolden("banner_saved_mode02");
     m_dc.Clear();
@@ -282,7 +282,7 @@ TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
 
 TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
     m_data.storedSampleRate = 1000;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawTimeAxis(1500, 100, 300, 200, 160, 5);  // starts at 1500 ms, steps of 0.5
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "text 100,307 \"   1500   \""));
@@ -296,7 +296,7 @@ TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
     Program().acquisition.channelSensor[0] = 0;
     Program().sensors.sensorMin[0] = -1.6 - 1e-9;
     Program().sensors.sensorMax[0] = 1.6 - 1e-9;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawYAxis(100, 300, 1);
     EXPECT_TRUE(Contains(m_dc.Calls(),
                          "text 100," + std::to_string(300 - Program().display.plotRect.height / 2 - 8) + " \"0\""));
@@ -306,7 +306,7 @@ TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
 }
 
 TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     EXPECT_TRUE(painter.PickAxisFont(20000, 0, 1));
     EXPECT_FALSE(painter.PickAxisFont(5000, 0, 1));
     EXPECT_TRUE(painter.PickAxisFont(1, 2, 0.005));
@@ -322,7 +322,7 @@ TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
 }
 
 TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int left = Program().display.plotRect.left, y = Program().display.plotRect.top + 50;
     painter.DrawMeasurementMark(left, y);
     const std::vector<std::string> expected = {"pen 0 1 #000000",
@@ -334,7 +334,7 @@ TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
 }
 
 TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     Program().display.displayMode = 31;
     painter.ShowSettingsFileBanner("a.vq6", false);
     EXPECT_TRUE(Contains(
@@ -352,7 +352,7 @@ TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
 TEST_F(ScopePainterTest, LegendWithSeparateTimeBaseIsOneSmallLine) {
     Program().painters.separateTimeBase = 1;
     Program().acquisition.inputType = 10;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 194,396 \"CH1: [General] - "), 1);
@@ -385,7 +385,7 @@ TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
 }
 
 TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     Program().display.displayMode = 21;  // the X axis is channel 2
     Program().acquisition.channelSensor[1] = 40;
     painter.DrawXCaption(300, 350, "Temperature");
@@ -470,7 +470,7 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
         Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         painter.DrawLinkBanner("   qLinker KSL/mini Disconnected   ");
@@ -506,7 +506,7 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     Program().acquisition.inputType = 10;
     {
         Program().display.displayMode = 1;
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintOriginalAndProcessed(300, 600, 400, 320, 1000, 2, 0);
         ExpectGolden("printed_mode01_dual_overlap");
@@ -517,7 +517,7 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     m_dc.Clear();
     {
         Program().display.displayMode = 10;
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintTwoStrips(300, 600, 400, 320, 1000, 0);
         ExpectGolden("printed_mode10_two_strips");
@@ -582,7 +582,7 @@ TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
     Program().texts.graphComments[1].anchorX = 10;
     Program().texts.graphComments[1].anchorY = 10;
     Program().painters.textMetrics.height = 15;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawGraphComments();
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "ellipse 296,146,304,154 hollow"));

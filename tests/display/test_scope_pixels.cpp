@@ -51,7 +51,7 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
         wxMemoryDC memory(bitmap);
         gfx::WxDc dc(memory);
         const ScopeFonts fonts = MakeScopeFonts(1024);
-        ScopePainter painter(dc, fonts, data);
+        ScopePainter painter(Program(), dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
     }
@@ -113,7 +113,7 @@ TEST(ScopePixels, DialNeedleOnAMemoryDc) {
         memory.Clear();
         gfx::WxDc dc(memory);
         const ScopeFonts fonts = MakeScopeFonts(1024);
-        ScopePainter painter(dc, fonts, data);
+        ScopePainter painter(Program(), dc, fonts, data);
         painter.DrawMeterDials3Ch({0.8f, 0, 0, 0, 0}, x, y, w, h);  // the top of the window: 40 degrees
     }
     const wxImage image = bitmap.ConvertToImage();

@@ -101,7 +101,7 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         host.exitAnswer = c.exitAnswer;
         const ViewCommandRow* row = FindViewCommand(c.command);
         ASSERT_NE(row, nullptr) << c.command;
-        const bool ran = RunViewCommand(*row, host);
+        const bool ran = RunViewCommand(Program(), *row, host);
         const std::string label = std::to_string(c.command) + " variant " + std::to_string(c.variant);
         EXPECT_EQ(ran, c.expectedMode >= 0) << label;
         EXPECT_EQ(Program().display.displayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
@@ -184,18 +184,18 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
         c.set();
-        EXPECT_EQ(c.rule({}), c.checked) << c.what;
+        EXPECT_EQ(c.rule(Program(), {}), c.checked) << c.what;
     }
     // The document's flags come from the caller.
-    EXPECT_TRUE(SaveWithSettings(DocumentCommandFlags{false, true}));
-    EXPECT_FALSE(OpenWithSettings(DocumentCommandFlags{false, true}));
+    EXPECT_TRUE(SaveWithSettings(Program(), DocumentCommandFlags{false, true}));
+    EXPECT_FALSE(OpenWithSettings(Program(), DocumentCommandFlags{false, true}));
     // "qLinker ..." is checked for the box on the soundcard.
     RestoreLoadTimeGlobals();
     Program().acquisition.inputType = 30;
     g_LoggerFlags[14] = 0;
-    EXPECT_TRUE(QlinkerOnSoundcard({}));
+    EXPECT_TRUE(QlinkerOnSoundcard(Program(), {}));
     g_LoggerFlags[14] = 1;
-    EXPECT_FALSE(QlinkerOnSoundcard({}));
+    EXPECT_FALSE(QlinkerOnSoundcard(Program(), {}));
 }
 
 // --- Best Y-Scale ---
@@ -272,7 +272,7 @@ protected:
         const auto step = Program().painters.channelAmpStep;
         const auto code = Program().display.channelAmpCode;
         const auto slider = Program().painters.channelSliderPos;
-        ChooseBestYScale(1, lo, hi);
+        ChooseBestYScale(Program(), 1, lo, hi);
         const std::pair<int, int> result{Program().painters.channelAmpStep[0], Program().painters.channelSliderPos[0]};
         Program().painters.channelAmpStep = step;
         Program().display.channelAmpCode = code;
@@ -287,7 +287,7 @@ TEST_F(BestYScaleTest, ComparisonTakesTheGroupsWidestRangeWhicheverChannelHoldsI
     m_buffers[1][20] = 6553;   // channel 2: 0 .. 0.2
     m_buffers[2][30] = -9830;  // channel 3: -0.3 .. 0, the group's minimum
     const auto expected = Expected(-9830 / 32767.0, 6553 / 32767.0);
-    ASSERT_TRUE(ApplyBestYScaleForComparison(Inputs()));
+    ASSERT_TRUE(ApplyBestYScaleForComparison(Program(), Inputs()));
     for (size_t c = 0; c < 3; ++c) {
         EXPECT_EQ(Program().painters.channelAmpStep[c], expected.first) << c;
         EXPECT_EQ(Program().painters.channelSliderPos[c], expected.second) << c;
@@ -300,7 +300,7 @@ TEST_F(BestYScaleTest, ComparisonWithoutAGroupScalesNothing) {
     Program().sensors.sensorUnit[102] = "A";
     m_buffers[0][10] = 3277;
     Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
-    EXPECT_FALSE(ApplyBestYScaleForComparison(Inputs()));
+    EXPECT_FALSE(ApplyBestYScaleForComparison(Program(), Inputs()));
     EXPECT_EQ(Program().painters.channelSliderPos[0], 7);
 }
 
@@ -314,7 +314,7 @@ TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
     // The USB-logger variant takes channel 4 too, when four are shown.
     Program().acquisition.loggerVariant = 5;
     Program().document.channelCount = 4;
-    ApplyBestYScale(Inputs());
+    ApplyBestYScale(Program(), Inputs());
     EXPECT_EQ(Program().painters.channelAmpStep[0], first.first);
     EXPECT_EQ(Program().painters.channelSliderPos[0], first.second);
     for (size_t c = 1; c < 4; ++c) EXPECT_NE(Program().painters.channelSliderPos[c], 7) << c;
@@ -323,7 +323,7 @@ TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
     Program().acquisition.inputType = 30;
     Program().acquisition.channelSensor[1] = 0;
     Program().document.channelCount = 3;
-    ApplyBestYScale(Inputs());
+    ApplyBestYScale(Program(), Inputs());
     EXPECT_EQ(Program().painters.channelSliderPos[1], 7);
     EXPECT_EQ(Program().painters.channelSliderPos[3], 7);
     EXPECT_NE(Program().painters.channelSliderPos[2], 7);
@@ -337,7 +337,7 @@ TEST_F(BestYScaleTest, OnlyTheVisiblePartCounts) {
     m_buffers[0][50] = 32767;
     const auto expected = Expected(0, 3277 / 32767.0);
     Program().document.channelCount = 1;
-    ApplyBestYScale(Inputs());
+    ApplyBestYScale(Program(), Inputs());
     EXPECT_EQ(Program().painters.channelAmpStep[0], expected.first);
     EXPECT_EQ(Program().painters.channelSliderPos[0], expected.second);
 }

@@ -15,7 +15,17 @@ namespace {
 
 using namespace painter_testing;
 
-class ViewPaintersTest : public PainterTest {};
+class ViewPaintersTest : public PainterTest {
+protected:
+    // The logger's oscilloscope (mode 55, "Osc" on) at rate index 4, whose sweep is five blocks.
+    void LoggerOscilloscope() {
+        LoggerInput();
+        Program().display.displayMode = 55;
+        Program().acquisition.loggerOscMode = 1;
+        g_LoggerFlags[12] = 1;
+        Program().acquisition.acqSettings[10] = 4;
+    }
+};
 
 }  // namespace
 
@@ -230,7 +240,7 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
         view.setUp();
         Attach();
         m_dc.Clear();
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.SetPrinting(m_printFont, m_printSymbolFont, 600);
         view.paint(painter);
         ExpectGolden(view.name);
@@ -244,7 +254,7 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
 TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
     Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320;
     painter.PaintFirst3Separate(x0, y0, w, h, 1000, 0);
     const auto& calls = m_dc.Calls();
@@ -266,7 +276,7 @@ TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
     // Captured channel count 2: the third strip stays empty but keeps its legend.
     m_dc.Clear();
     m_data.capturedChannelCount = 2;
-    ScopePainter(m_dc, m_fonts, m_data).PaintFirst3Separate(x0, y0, w, h, 1000, 0);
+    ScopePainter(Program(), m_dc, m_fonts, m_data).PaintFirst3Separate(x0, y0, w, h, 1000, 0);
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), pens[2]).size(), 1u);
     EXPECT_TRUE(
         Contains(m_dc.Calls(), "text 220," +
@@ -279,7 +289,7 @@ TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
     m_data.capturedChannelCount = 3;
     Program().painters.logicScopeOn = 1;
     UpdateChannelScales();
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320, half = 107 / 2;
     painter.PaintFirst3Separate(x0, y0, w, h, 1000, 0);
     const std::string pens[3] = {"0 1 #00ff00", "0 1 #ff0000", "0 1 #00ffff"};
@@ -310,7 +320,7 @@ TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
     Attach();
     Program().painters.channelAmpStep[1] = 5;  // the finest step: 32000 lies far right of the plot
     Program().painters.showGrid = 0;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 100, y0 = 50, w = 320, h = 320;
     painter.PaintChannel1Vs2(x0, y0, w, h, 2, 1);
     const auto& calls = m_dc.Calls();
@@ -339,7 +349,7 @@ TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) 
     m_buffers[1].clear();  // channel 2 holds nothing and is not read
     Attach();
     Program().painters.showGrid = 0;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintChannel1Vs2(100, 50, 320, 320, 1, 2);
     const auto trace = SegmentsWithPen(m_dc.Calls(), "0 1 #ff8040");
     ASSERT_GT(trace.size(), 100u);
@@ -361,7 +371,7 @@ TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
     m_buffers[1] = {0, 32000, 0};
     Attach();
     Program().painters.channelAmpStep[1] = 5;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 100, y0 = 50, w = 320, h = 320;
     painter.PaintChannelAVsB(x0, y0, w, h, 1, 2);
     const auto trace = SegmentsWithPen(m_dc.Calls(), "0 1 #ff8040");
@@ -384,7 +394,7 @@ TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
     const PlotRect& p = Program().display.plotRect;
     const std::string fill = "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
                              std::to_string(p.left + p.width16 + 1) + "," + std::to_string(p.top + p.height + 1);
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, 1, 2);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 1);
     EXPECT_TRUE(painter.Result().clearedXYPlot);
@@ -393,11 +403,37 @@ TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
     EXPECT_EQ(CountPrefix(m_dc.Calls(), fill), 0);
 }
 
+TEST_F(ViewPaintersTest, TheTwoSegmentFitComesBackInTheResultForTheViewToKeep) {
+    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
+    Program().acquisition.inputType = 10;
+    Program().acquisition.sampleCount = 2000;  // every sample holds data
+    UpdateChannelScales();
+    const PlotRect& p = Program().display.plotRect;
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    painter.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, 0.25);
+    const ScopePaintResult& result = painter.Result();
+    EXPECT_EQ(result.fitSplitX, 0.25);
+    ASSERT_TRUE(result.fitEquationLine1.has_value());
+    EXPECT_EQ(result.fitEquationLine1->rfind("y1 = (", 0), 0u) << *result.fitEquationLine1;
+    EXPECT_NE(result.fitEquationLine1->find("y2 = ("), std::string::npos) << *result.fitEquationLine1;
+    EXPECT_TRUE(Program().painters.fitResult.equationLine1.empty()) << "the painter leaves the state alone";
+    KeepPaintResult(result);
+    EXPECT_EQ(Program().painters.fitResult.equationLine1, *result.fitEquationLine1);
+    EXPECT_EQ(Program().painters.fitResult.splitX, 0.25);
+
+    // With every point on one side of the split, one line and its equation alone.
+    ScopePainter beyond(Program(), m_dc, m_fonts, m_data);
+    beyond.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, 5);
+    ASSERT_TRUE(beyond.Result().fitEquationLine1.has_value());
+    EXPECT_EQ(beyond.Result().fitEquationLine1->rfind("y1 = (", 0), 0u);
+    EXPECT_EQ(beyond.Result().fitEquationLine1->find("y2"), std::string::npos);
+}
+
 TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid) {
     Program().display.displayMode = 67;
     Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintTitrationXY(100, 50, 320, 320, 2, 1, true);
     const size_t gridLines = SegmentsWithPen(m_dc.Calls(), "2 1 #6c6c6c").size();
     EXPECT_EQ(gridLines, 30u);  // 15 and 15 inside a 16 x 16 grid
@@ -427,10 +463,7 @@ TEST_F(ViewPaintersTest, ChannelsOutsideOneToSixAreNotDrawn) {
 // --- Mode 55 ------------------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
-    LoggerInput();
-    Program().display.displayMode = 55;
-    Program().acquisition.loggerOscMode = 1;
-    g_LoggerFlags[12] = 1;
+    LoggerOscilloscope();
     struct Case {
         int rateIndex, blocks;
         bool traces;
@@ -449,11 +482,36 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeDrawsOnlyCompleteSweeps) {
     }
 }
 
+TEST_F(ViewPaintersTest, SweepAveragingBuildsOnHistoriesItsOwnerKeepsFromPaintToPaint) {
+    LoggerOscilloscope();
+    m_data.sweepBlockCount = 5;
+    const auto trace = [](const std::vector<std::string>& calls) { return SegmentsWithPen(calls, "0 1 #00ff00"); };
+    const auto plain = trace(PaintScopeOnly());
+    ASSERT_GT(plain.size(), 100u);
+
+    SweepHistories histories;
+    m_data.sweepHistories = &histories;
+    const auto once = trace(PaintScopeOnly());
+    const auto twice = trace(PaintScopeOnly());
+    bool kept = false;
+    for (const auto& rows : histories.maxima)
+        for (float v : rows) kept |= v != 0;
+    EXPECT_TRUE(kept) << "the painters wrote the sweeps into the owner's histories";
+    auto sameLines = [](const std::vector<Segment>& a, const std::vector<Segment>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x2 != b[i].x2 || a[i].y2 != b[i].y2) return false;
+        return true;
+    };
+    EXPECT_FALSE(sameLines(once, plain)) << "one sweep of five is averaged with four empty ones";
+    EXPECT_FALSE(sameLines(twice, once)) << "the second painter averages over the first one's sweep too";
+}
+
 TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
     Program().display.displayMode = 55;
     Program().acquisition.inputType = 10;
     m_data.capturedChannelCount = 3;  // only CH1 and CH2 are drawn
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
     EXPECT_FALSE(SegmentsWithPen(m_dc.Calls(), "0 1 #ff0000").size() < 100);
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), "0 1 #00ffff").size(), 1u);  // the legend line only
@@ -479,7 +537,7 @@ TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
     LoggerInput();
     m_data.loggerChannelEnabled[0] = true;
     m_data.loggerChannelEnabled[3] = true;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.SetPrinting(m_printFont, m_printSymbolFont);
     painter.PaintLoggerOsc(300, 600, 400, 320, 1000, 0);
     const int a = m_dc.charWidth, lift = 4 * 42;
@@ -497,7 +555,7 @@ TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
     Program().acquisition.inputType = 10;
     Program().painters.channelA = Program().painters.channelB = 2;
     Program().painters.autoStatistics = 1;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintChannelsAAndBOverlap(200, 50, 400, 320, 1000, 0);
     const auto& calls = m_dc.Calls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
@@ -514,7 +572,7 @@ TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
     m_data.capturedChannelCount = 1;
     Program().painters.channelA = 4;
     Program().painters.channelB = 6;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintChannelsAAndBSeparate(200, 50, 400, 320, 1000, 0);
     const auto a = SegmentsWithPen(m_dc.Calls(), "0 1 #ff963c");
     const auto b = SegmentsWithPen(m_dc.Calls(), "0 1 #8080ff");
@@ -541,7 +599,7 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
         SCOPED_TRACE(c.name);
         m_dc.Clear();
         Program().display.displayMode = 1;
-        ScopePainter painter(m_dc, m_fonts, m_data);
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintOriginalAndProcessed(x0, y0, w, h, c.span, 2, 0);
         const auto& calls = m_dc.Calls();
         const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
@@ -559,21 +617,21 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     }
     // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
     Program().display.displayMode = 2;
-    ScopePainter single(m_dc, m_fonts, m_data);
+    ScopePainter single(Program(), m_dc, m_fonts, m_data);
     single.PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
     ASSERT_TRUE(single.Result().frequency);
     EXPECT_NEAR(*single.Result().frequency, 0.02 / (2 * 3.14159265) * 2000, 0.1);
     // A trace alone in its strip keeps its extremes on the two lines below its readout.
     m_dc.Clear();
     Program().display.displayMode = 10;
-    ScopePainter(m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
+    ScopePainter(Program(), m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
     const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20) + " \"  Max="), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 40) + " \"  Min="), 1);
     // Mode 55 writes its rows 20 pixels apart.
     m_dc.Clear();
     Program().display.displayMode = 55;
-    ScopePainter(m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
+    ScopePainter(Program(), m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
     EXPECT_TRUE(
         Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
 }
@@ -590,7 +648,7 @@ TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int16_t>(i % 200 < 100 ? 32767 : -32767);
     const TraceSource raw{ring, 2000, 2000};
     const std::vector<float> minima(400, -32767), maxima(400, 32767);
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawMaxMinStats(2000, 100, 50, 400, 0, 5, 1, minima, maxima, raw, 1000, 0);
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "text 433,70 \"  Max=5.00\""));
@@ -657,7 +715,7 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
 TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
     Program().display.displayMode = 31;
     Program().acquisition.inputType = 10;
-    ScopePainter painter(m_dc, m_fonts, m_data);
+    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintMeterPanel3Ch(100, 50, 600, 300, false);
     // The column starts 160 pixels right of the left edge and is 280 pixels wide to its margin.
     EXPECT_TRUE(Contains(m_dc.Calls(), "fill 260,60,540,150 #005096"));
@@ -673,7 +731,7 @@ TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
     for (int kind : {0, 1}) {
         m_data.loggerType99 = kind != 0;
         m_dc.Clear();
-        ScopePainter(m_dc, m_fonts, m_data).PaintMeterPanel4Ch(100, 50, 600, 320, false);
+        ScopePainter(Program(), m_dc, m_fonts, m_data).PaintMeterPanel4Ch(100, 50, 600, 320, false);
         // Row 1's name: T + H4 + H16 + 5, or + 3 on kind 0.
         EXPECT_TRUE(
             Contains(m_dc.Calls(), "text 400," + std::to_string(50 + 80 + 20 + (kind ? 5 : 3)) + " \"Temperature\""));
@@ -694,7 +752,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     // A printed meter page leaves the screen colour white until a meter view paints the screen again.
     {
         m_dc.Clear();
-        ScopePainter printer(m_dc, m_fonts, m_data);
+        ScopePainter printer(Program(), m_dc, m_fonts, m_data);
         printer.SetPrinting(m_printFont, m_printSymbolFont);
         printer.PaintMeterPanel3Ch(300, 600, 400, 320, false);
         EXPECT_TRUE(Contains(m_dc.Calls(), "pen 0 5 #00ff00"));
@@ -712,7 +770,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
                                       std::to_string(p.top + p.height + 1) + " #ffffff"));
     // A later colour change writes the user's colour, never the meter's white.
     Program().display.scopeColors[kColorChannel1] = MakeRgb(1, 2, 3);
-    ASSERT_TRUE(SaveColorSettings(folder.Path()));
+    ASSERT_TRUE(SaveColorSettings(Program(), folder.Path()));
     std::ifstream file(folder.Path() / "colorsettings");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);

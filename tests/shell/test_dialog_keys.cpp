@@ -96,9 +96,13 @@ std::vector<DialogCase> AllDialogs() {
         Plain<CTitle>("CTitle"),
         Plain<Cth>("Cth"),
         {"CPosCh1VSCh2",
-         [](wxWindow* p, CFormTest&) -> wxDialog* { return new CPosCh1VSCh2(p, [](int) { return VisibleRange{}; }); }},
+         [](wxWindow* p, CFormTest&) -> wxDialog* {
+             return new CPosCh1VSCh2(p, Program(), [](int) { return VisibleRange{}; });
+         }},
         {"CPosDblClk",
-         [](wxWindow* p, CFormTest&) -> wxDialog* { return new CPosDblClk(p, [](int) { return VisibleRange{}; }); }},
+         [](wxWindow* p, CFormTest&) -> wxDialog* {
+             return new CPosDblClk(p, Program(), [](int) { return VisibleRange{}; });
+         }},
         Plain<CTitleDlg>("CTitleDlg"),
         Plain<Cexample>("Cexample"),
         Plain<CDipCountCalibrate>("CDipCountCalibrate"),

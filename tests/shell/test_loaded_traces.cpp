@@ -61,8 +61,8 @@ protected:
     std::vector<Point> Channel1Trace() {
         m_dc.Clear();
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
-        ScopePainter painter(m_dc, fonts, data);
+        const ScopeData data = MakeScopeData(Program(), m_view->GetDocument(), m_view->Link().m_Handover);
+        ScopePainter painter(Program(), m_dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
         const PlotRect& p = Program().display.plotRect;
@@ -85,8 +85,8 @@ protected:
     std::vector<std::string> PaintCalls() {
         m_dc.Clear();
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
-        ScopePainter painter(m_dc, fonts, data);
+        const ScopeData data = MakeScopeData(Program(), m_view->GetDocument(), m_view->Link().m_Handover);
+        ScopePainter painter(Program(), m_dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
         return m_dc.Calls();

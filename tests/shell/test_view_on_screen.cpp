@@ -379,7 +379,6 @@ protected:
 };
 
 TEST_F(AlarmBannerTest, AnAlarmWithoutRepeatIsShownOnceAndReturnsWhenRaisedAgain) {
-    Program().painters.boxSignalPresent = 1;  // no "not connected" warning in the same red
     Repaint();
     ASSERT_EQ(BannerPixels(), 0);
     Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;

@@ -126,8 +126,8 @@ protected:
     std::vector<std::string> PaintedTexts() {
         RecordingDc dc;
         const ScopeFonts fonts = MakeScopeFonts(1280);
-        const ScopeData data = MakeScopeData(m_view->GetDocument(), m_view->Link().m_Handover);
-        ScopePainter painter(dc, fonts, data);
+        const ScopeData data = MakeScopeData(Program(), m_view->GetDocument(), m_view->Link().m_Handover);
+        ScopePainter painter(Program(), dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
         std::vector<std::string> texts;

@@ -50,8 +50,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
     EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
     EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(0, 80, 150));
-    EXPECT_EQ(Program().display.meterTraceColors,
-              (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
     EXPECT_EQ(Program().texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
     EXPECT_EQ(Program().texts.highLabel, "HIGH");
     EXPECT_EQ(Program().texts.toneCaptionText, "500 Hz Tone");
@@ -100,8 +98,6 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
     EXPECT_EQ(fresh->display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
     EXPECT_EQ(fresh->display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
     EXPECT_EQ(fresh->display.meterPanelColor, MakeRgb(0, 80, 150));
-    EXPECT_EQ(fresh->display.meterTraceColors,
-              (std::array<ColorRef, 2>{MakeRgb(255, 150, 60), MakeRgb(220, 200, 170)}));
     EXPECT_EQ(fresh->acquisition.acqSettings[9], 24000);
     EXPECT_EQ(fresh->acquisition.loggerVariant, 5);
     EXPECT_EQ(fresh->painters.channelAmpDivTable[5][2], 0.05f);

@@ -364,7 +364,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         Program().texts.graphComments = d.m_Comments;
         for (GraphComment& c : Program().texts.graphComments) c.visible = c.visible != 0 ? 1 : 0;
         // The file keeps window pixels: they are placed through its plot rectangle onto the current one.
-        MapGraphComments(SavedPlotRect(d.m_ViewGeometry.plotRect), Program().display.plotRect);
+        MapGraphComments(Program(), SavedPlotRect(d.m_ViewGeometry.plotRect), Program().display.plotRect);
     }
     if (Program().display.displayMode == 21 || Program().display.displayMode == 22 ||
         Program().display.displayMode == 66)

@@ -52,7 +52,7 @@ void AppendItem(wxMenu* menu, int command, const char* text) {
     // wx changes no check mark by itself: an item with a check rule is a check item, the rule sets it.
     wxMenuItem* item = row && row->checked ? menu->AppendCheckItem(MenuItemId(command), text)
                                            : menu->Append(MenuItemId(command), text);
-    if (row && row->enabled) item->Enable(row->enabled(DocumentCommandFlags{}));
+    if (row && row->enabled) item->Enable(row->enabled(Program(), DocumentCommandFlags{}));
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ std::optional<CommandState> CommandStateOf(int command, const DocumentCommandFla
     const MenuRow* row = FindCommandRow(command);
     if (!row || !(row->checked || row->enabled)) return std::nullopt;
     CommandState state;
-    if (row->checked) state.checked = row->checked(document);
-    if (row->enabled) state.enabled = row->enabled(document);
+    if (row->checked) state.checked = row->checked(Program(), document);
+    if (row->enabled) state.enabled = row->enabled(Program(), document);
     return state;
 }
 

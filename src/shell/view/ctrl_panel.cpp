@@ -216,7 +216,7 @@ void CCtrlPanel::PlaceBesideView(const wxRect& viewRect, const wxRect& placehold
 
 void CCtrlPanel::UpdateReadouts() {
     for (size_t c = 0; c < 3; ++c) m_Values[c] = Program().bufferCycle.channelReading[c];
-    if (m_pWindow) m_pWindow->ShowReadouts(PanelReadouts());
+    if (m_pWindow) m_pWindow->ShowReadouts(PanelReadouts(Program()));
 }
 
 void CCtrlPanel::OnTimerTick() {

@@ -21,7 +21,7 @@ void ReportBadColorLines(bool defaults, const ColorFileResult& result) {
 
 }  // namespace
 
-void CFormTest::LoadColorsAtStart() { ReportBadColorLines(false, LoadColors(false, InstallFolderPath())); }
+void CFormTest::LoadColorsAtStart() { ReportBadColorLines(false, LoadColors(Program(), false, InstallFolderPath())); }
 
 void CFormTest::OnColorSettings() {
     CColorSettings dialog(GetFrame(), this);
@@ -38,8 +38,8 @@ void CFormTest::OnRestoreDefaultColors() { RestoreDefaultColors(); }
 void CFormTest::RestoreDefaultColors() {
     if (GetDocument() && GetDocument()->m_CaptureRunning) OnScopeOnOff();
     if (platform::MessageBox(kRestoreDefaultColorsQuestion, "", platform::MB_YESNO) == platform::IDNO) return;
-    ReportBadColorLines(true, LoadColors(true, InstallFolderPath()));
+    ReportBadColorLines(true, LoadColors(Program(), true, InstallFolderPath()));
     // Pens are made from g_ScopeColors at every paint.
     Repaint();
-    SaveColorSettings(InstallFolderPath());
+    SaveColorSettings(Program(), InstallFolderPath());
 }

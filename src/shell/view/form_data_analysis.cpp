@@ -226,7 +226,7 @@ public:
     void DrawEnlargedXYTrace(const EnlargedTrace& trace) override {
         CMemDC* buffer = m_view.BackBuffer();
         if (!buffer) return;
-        ::DrawEnlargedXYTrace(buffer->Dc(), trace,
+        ::DrawEnlargedXYTrace(Program(), buffer->Dc(), trace,
                               {gfx::PenStyle::Solid, Program().painters.thickTraces ? 2 : 1, kHighlightYellow});
         m_view.BlitBackBuffer();
     }

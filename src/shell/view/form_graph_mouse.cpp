@@ -35,7 +35,9 @@ namespace {
 
 constexpr int kCursorHoldTimer = 31;
 
-ScopeData DataOfView(const CFormTest& view) { return MakeScopeData(view.GetDocument(), view.Link().m_Handover); }
+ScopeData DataOfView(const CFormTest& view) {
+    return MakeScopeData(Program(), view.GetDocument(), view.Link().m_Handover);
+}
 
 }  // namespace
 
@@ -86,7 +88,7 @@ public:
         actions.openReadme = [](const std::filesystem::path& readme) {
             platform::OpenWithDefaultProgram(readme.string());
         };
-        ::RunFirstMoveCheck(InstallFolderPath(), actions);
+        ::RunFirstMoveCheck(Program(), InstallFolderPath(), actions);
     }
 
 private:
@@ -97,7 +99,7 @@ private:
 GraphMouse& CFormTest::Mouse() {
     if (!m_pGraphMouse) {
         m_pGraphMouseHost = std::make_unique<ViewGraphMouseHost>(*this);
-        m_pGraphMouse = std::make_unique<GraphMouse>(*m_pGraphMouseHost);
+        m_pGraphMouse = std::make_unique<GraphMouse>(*m_pGraphMouseHost, Program());
     }
     return *m_pGraphMouse;
 }
@@ -137,7 +139,8 @@ void CFormTest::BindGraphMouse() {
         OnContextMenu(screen == wxDefaultPosition ? wxGetMousePosition() : screen);
     });
     m_pForm->Bind(wxEVT_SET_CURSOR, [this](wxSetCursorEvent& event) {
-        const PlotCursor cursor = m_bSetUpDone ? ChooseCursor({event.GetX(), event.GetY()}) : PlotCursor::Default;
+        const PlotCursor cursor =
+            m_bSetUpDone ? ChooseCursor(Program(), {event.GetX(), event.GetY()}) : PlotCursor::Default;
         if (cursor == PlotCursor::Default) {
             event.Skip();
             return;
@@ -160,14 +163,14 @@ std::pair<int, int> CFormTest::SelectionEdges() {
 void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
     if (!m_pBackBuffer) {
         ScopePaintResult result;
-        WriteTimeSpanTexts(span, left, right, result);
+        WriteTimeSpanTexts(Program(), span, left, right, result);
         KeepPaintResult(result);
         return;
     }
     const ScopeData data = DataOfView(*this);
     ScopeFonts fonts{};
     std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawTimeSpanReadout(span, left, right, y);
     KeepPaintResult(painter.Result());
 }
@@ -237,7 +240,7 @@ void CFormTest::OnCommentAddEdit() {
     dc.SelectFont(m_Fonts[kFontDialog]);
     const int h = dc.GetTextExtent("Ag").cy, w = dc.GetTextExtent("x").cx;
     const gfx::Point p = Program().interaction.rightClickPoint;
-    const int index = FindCommentToEdit(p);
+    const int index = FindCommentToEdit(Program(), p);
     if (index < 0 && Program().texts.graphCommentCount >= kMaxGraphComments) {
         platform::MessageBox("The graph holds ten comments already: edit or delete one of them first.", "Vantiro",
                              platform::MB_OK | platform::MB_ICONINFORMATION);
@@ -250,21 +253,21 @@ void CFormTest::OnCommentAddEdit() {
     }
     if (dialog.ShowModal() != wxID_OK) return;
     if (dialog.m_nDeleteRequested && index >= 0) {
-        DeleteComment(index);
+        DeleteComment(Program(), index);
         Repaint();
         return;
     }
     if (index < 0)
-        AddComment(p, dialog.m_strComment, h, w);
+        AddComment(Program(), p, dialog.m_strComment, h, w);
     else
-        EditComment(index, dialog.m_strComment, h, w);
+        EditComment(Program(), index, dialog.m_strComment, h, w);
     PaintScope(true);
 }
 
 void CFormTest::OnCommentShowHide() {
-    const int index = FindCommentToToggle(Program().interaction.rightClickPoint);
+    const int index = FindCommentToToggle(Program(), Program().interaction.rightClickPoint);
     if (index < 0) return;
-    ToggleComment(index);
+    ToggleComment(Program(), index);
     Repaint();
 }
 
@@ -272,19 +275,19 @@ void CFormTest::OnCommentShowHide() {
 
 void CFormTest::OnMoveToMarkPoint() {
     const ScopeData data = DataOfView(*this);
-    const WindowRangeOf rangeOf = [data](int channel) { return VisibleWindowRange(channel, data); };
+    const WindowRangeOf rangeOf = [data](int channel) { return VisibleWindowRange(Program(), channel, data); };
     auto markWanted = [] {
         return platform::MessageBox("To mark the point on the graph?", "Decide the mark!", platform::MB_YESNO) ==
                platform::IDYES;
     };
     if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
-        ComputeXYVisibleRanges();
-        CPosCh1VSCh2 dialog(GetFrame(), rangeOf);
+        ComputeXYVisibleRanges(Program());
+        CPosCh1VSCh2 dialog(GetFrame(), Program(), rangeOf);
         if (dialog.ShowModal() != wxID_OK || !markWanted()) return;
         MoveCursorToXYPoint(Program().interaction.xYMoveChannel, Program().interaction.xYMoveValue);
     } else {
         Program().interaction.moveMode = 0;
-        CPosDblClk dialog(GetFrame(), rangeOf);
+        CPosDblClk dialog(GetFrame(), Program(), rangeOf);
         if (dialog.ShowModal() != wxID_OK) return;
         Program().interaction.moveMode = dialog.m_nMode;
         if (!markWanted()) return;
@@ -296,7 +299,7 @@ void CFormTest::OnMoveToMarkPoint() {
 
 void CFormTest::MoveCursorToTimePoint(int channel, int mode, float value) {
     const ScopeData data = DataOfView(*this);
-    const std::optional<gfx::Point> point = TimeViewPoint(channel, mode == 1, value, data);
+    const std::optional<gfx::Point> point = TimeViewPoint(Program(), channel, mode == 1, value, data);
     if (!point) return;
     ClickAt(*point);
     SetTimer(kCursorHoldTimer, 2000);
@@ -304,7 +307,7 @@ void CFormTest::MoveCursorToTimePoint(int channel, int mode, float value) {
 
 void CFormTest::MoveCursorToXYPoint(int choice, float value) {
     const ScopeData data = DataOfView(*this);
-    const std::optional<gfx::Point> point = XYViewPoint(choice, value, data);
+    const std::optional<gfx::Point> point = XYViewPoint(Program(), choice, value, data);
     if (!point) return;
     Program().interaction.mouseState.armed = 1;
     Program().interaction.mouseState.nextIsFirst = 1;

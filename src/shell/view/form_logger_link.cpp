@@ -259,7 +259,7 @@ void CFormTest::DrawLinkText(const std::string& text, bool banner) {
     ScopeFonts fonts;
     std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
     const ScopeData noData;
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, noData);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, noData);
     if (banner)
         painter.DrawLinkBanner(text);
     else

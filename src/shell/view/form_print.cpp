@@ -101,12 +101,12 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     // A page drawn outside a job (no fonts yet) gets fonts of its own.
     const PrintFonts fonts = m_pPrintFonts ? *m_pPrintFonts : MakePrintFonts(logPixelsY);
     const DocumentData* document = GetDocument();
-    ScopeData data = MakeScopeData(document, m_Link.m_Handover);
+    ScopeData data = MakeScopeData(Program(), document, m_Link.m_Handover);
     // The page shows the last sweep, however far the current one has come; the reader's count stays.
     const int rate = std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
     data.sweepBlockCount = kSweepBlocks[static_cast<size_t>(rate)];
-    PagePrinter page(dc, fonts, data, logPixelsY);
-    page.PrintPage(width, height, CurrentPrintMeasurement(), CurrentPrintComments());
+    PagePrinter page(Program(), dc, fonts, data, logPixelsY);
+    page.PrintPage(width, height, CurrentPrintMeasurement(Program()), CurrentPrintComments(Program()));
     KeepPaintResult(page.PainterResult());
 }
 

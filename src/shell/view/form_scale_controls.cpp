@@ -101,7 +101,7 @@ void CFormTest::BindScaleControls() {
 }
 
 bool CFormTest::OnTimeBaseSpin(int k) {
-    if (TimeBaseStepRefused(k)) return false;
+    if (TimeBaseStepRefused(Program(), k)) return false;
     m_fTimePerDiv = Program().document.timeBasePerDivision[static_cast<size_t>(k)];
     Program().painters.viewChanged = 1;
     m_nFrequencyScroll = m_pControls->LastProgramScrollPos(IDC_FREQUENCY_SCROLL);

@@ -50,8 +50,8 @@ void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
 void CFormTest::PaintScope(bool flush) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
     if (flush && m_pForm) {
@@ -63,8 +63,8 @@ void CFormTest::PaintScope(bool flush) {
 void CFormTest::DrawScopeIntoBackBuffer() {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.PaintBackground();
     painter.PaintScope();
     KeepAndShow(*this, painter.Result());
@@ -75,8 +75,8 @@ void CFormTest::ShowSettingsFileBanner(const std::string& fileName, bool saved) 
                           std::string("  < ") + fileName + " >";
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.ShowSettingsFileBanner(fileName, saved);
     KeepAndShow(*this, painter.Result());
 }
@@ -86,8 +86,8 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     if (!m_pBackBuffer) return;
     // The painter keeps references to its fonts and data: they must outlive it.
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
     KeepPaintResult(painter.Result());
     ShowBackBuffer();
@@ -164,14 +164,14 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);
-    SaveColorSettings(InstallFolderPath());
+    SaveColorSettings(Program(), InstallFolderPath());
 }
 
 void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!m_pBackBuffer) return;
     const ScopeFonts fonts = FontsOf(m_Fonts);
-    const ScopeData data = MakeScopeData(GetDocument(), m_Link.m_Handover);
-    ScopePainter painter(m_pBackBuffer->Dc(), fonts, data);
+    const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
+    ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
     KeepPaintResult(painter.Result());
     if (!Program().acquisition.loggerOscMode) PaintScope(true);

@@ -162,7 +162,7 @@ void CFormTest::SetUpGeometry() {
     const PlotRect before = Program().display.plotRect;
     Program().display.plotRect = geometry.plot;
     if (before.width > 0 && before.height > 0) {
-        MapGraphComments(before, Program().display.plotRect);
+        MapGraphComments(Program(), before, Program().display.plotRect);
         const bool rounded = UsesRoundedWidth(Program().display.displayMode);
         for (size_t i = 0; i < 4; i += 2) {
             Program().painters.measurementPoints[i] = static_cast<int>(

@@ -41,7 +41,7 @@ bool CFormTest::OnViewCommand(int command) {
     const ViewCommandRow* row = FindViewCommand(command);
     if (!row) return false;
     ViewCommandSteps steps(*this);
-    RunViewCommand(*row, steps);
+    RunViewCommand(Program(), *row, steps);
     return true;
 }
 
@@ -143,7 +143,7 @@ BestYScaleInputs BestYScaleInputsOf(CFormTest& view) {
 }  // namespace
 
 void CFormTest::OnBestYScale() {
-    ApplyBestYScale(BestYScaleInputsOf(*this));
+    ApplyBestYScale(Program(), BestYScaleInputsOf(*this));
     UpdateScaleControls();
     SyncChannelRadios();
     Repaint();
@@ -155,7 +155,7 @@ void CFormTest::OnBestYScaleForDataComparison() {
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    ApplyBestYScaleForComparison(BestYScaleInputsOf(*this));
+    ApplyBestYScaleForComparison(Program(), BestYScaleInputsOf(*this));
     UpdateScaleControls();
     SyncChannelRadios();
     Repaint();

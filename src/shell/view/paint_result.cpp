@@ -45,5 +45,7 @@ void KeepPaintResult(const ScopePaintResult& result) {
     if (result.unitText) Program().painters.unitDisplayText = *result.unitText;
     if (result.averagedChannel) Program().painters.averagedChannel = *result.averagedChannel;
     if (result.triggerTrace) Program().painters.triggerTrace = *result.triggerTrace ? 1 : 0;
+    if (result.fitSplitX) Program().painters.fitResult.splitX = *result.fitSplitX;
+    if (result.fitEquationLine1) Program().painters.fitResult.equationLine1 = *result.fitEquationLine1;
     ClearShownAlarms(result.highAlarmShown, result.lowAlarmShown);
 }
