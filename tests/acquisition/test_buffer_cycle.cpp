@@ -96,9 +96,8 @@ protected:
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
         RestoreLoggerStreamGlobals();
-        Program().files.refreshHigh = 1;
-        Program().acquisition.inputType = 0;
-        Program().document.blockSamples = 100;
+        Program() = ProgramState{
+            .acquisition = {.inputType = 0}, .document = {.blockSamples = 100}, .files = {.refreshHigh = 1}};
         document.m_CaptureRunning = 1;
     }
     void TearDown() override {
