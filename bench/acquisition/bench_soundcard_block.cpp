@@ -53,11 +53,11 @@ void BM_SoundcardBlock(benchmark::State& state) {
     RestoreLoadTimeGlobals();
     const int input = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
-    Program().acquisition.inputType = input;
+    Program() = ProgramState{
+        .acquisition = {.inputType = input, .channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0}},
+        .files = {.humFilterLevel = 3}};
     Program().sensors.sensorMin[0] = -1.0;
     Program().sensors.sensorMax[0] = 1.0;
-    Program().acquisition.channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0};
-    Program().files.humFilterLevel = 3;
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 0;
 

@@ -62,16 +62,15 @@ struct Fixture {
                 static_cast<int16_t>(20000 * std::sin(i * 0.0007) + 3000 * std::sin(i * 0.31));
         for (auto& buffer : document.m_ChannelData) buffer.assign(kSamples, 0);
         document.m_ProcessedData[0].assign(kSamples, 0);
-        Program().acquisition.inputType = 30;
-        Program().document.samplingRateF = 1000;
-        Program().document.blockSamples = 200;
-        Program().acquisition.sampleCount = kSamples;
-        Program().acquisition.timeBaseIndex = 14;  // seconds
+        Program() = ProgramState{.display = {.plotRect = {200, 40, 700, 480, 704, 900}},
+                                 .acquisition = {.inputType = 30,
+                                                 .timeBaseIndex = 14,  // seconds
+                                                 .sampleCount = kSamples,
+                                                 .channelSensor = {40, 655, 40, 0, 0, 0},
+                                                 .dataFolder = "/nonexistent"},
+                                 .document = {.blockSamples = 200, .samplingRateF = 1000}};
         Program().display.channelTimeSpan[0] = 1000;
         Program().painters.channelStartSample[0] = 0;
-        Program().display.plotRect = {200, 40, 700, 480, 704, 900};
-        Program().acquisition.dataFolder = "/nonexistent";
-        Program().acquisition.channelSensor = {40, 655, 40, 0, 0, 0};
         Program().sensors.sensorMin[40] = -1;
         Program().sensors.sensorMax[40] = 1;
     }

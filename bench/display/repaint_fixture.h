@@ -36,13 +36,12 @@ struct Fixture {
         // A client area that gives a plot 700 pixels wide.
         const ViewGeometry geometry =
             ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
-        Program().display.drawingArea = geometry.area;
-        Program().display.plotRect = geometry.plot;
-        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                             .drawingArea = geometry.area,
+                                             .plotRect = geometry.plot},
+                                 .acquisition = {.inputType = 30, .channelSensor = {40, 40, 40, 40, 40, 40}}};
         Program().display.channelTimeSpan.fill(1000);
-        Program().acquisition.inputType = 30;
         g_LoggerFlags[14] = 1;
-        Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 40};
         Program().sensors.sensorMin[40] = -1;
         Program().sensors.sensorMax[40] = 1;
         buffers.assign(6, std::vector<int16_t>(kSamples));

@@ -26,8 +26,8 @@ std::vector<int16_t> Fence(int period) {
 
 void SetScales() {
     RestoreLoadTimeGlobals();
-    Program().acquisition.channelScale = {1000, 3000, 3000, 1, 1, 1};
-    Program().acquisition.channelOffset = {0, 0, 0, 0, 0, 0};
+    Program() =
+        ProgramState{.acquisition = {.channelScale = {1000, 3000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
 }
 
 double PlainPass(const std::vector<int16_t>& codes) {

@@ -221,22 +221,16 @@ struct LoggerLinkRig {
     LoggerHeartbeat heartbeat;
 };
 
-// The globals the link touches at their load-time values, in USB input at 100 Hz.
+// The program's state at its load-time values, in USB input at 100 Hz.
 inline void RestoreLoggerTestGlobals() {
-    RestoreLoggerControlGlobals();
-    RestoreAcquisitionGlobals();
-    RestoreDocumentGlobals();
-    RestoreFileStateGlobals();
-    Program().acquisition.loggerVariant = 5;
+    Program() =
+        ProgramState{.display = {.displayMode = 2},
+                     .acquisition = {.loggerVariant = 5, .timeBaseIndex = 2, .loggerOscMode = 0, .channelSensor = {}},
+                     .painters = {.showGrid = 1}};
     g_LoggerFlags.fill(0);
     g_LoggerFlags[14] = 1;
     Program().acquisition.acqSettings[9] = 100;
     Program().acquisition.acqSettings[10] = 3;
-    Program().acquisition.loggerOscMode = 0;
-    Program().acquisition.timeBaseIndex = 2;
-    Program().display.displayMode = 2;
-    Program().painters.showGrid = 1;
-    Program().acquisition.channelSensor.fill(0);
 }
 
 }  // namespace testing_support

@@ -45,15 +45,12 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program().display.drawingArea = geometry.area;
-        Program().display.plotRect = geometry.plot;
-        Program().display.displayMode = 2;
-        Program().alarms.alarmHighEnabled = 1;
-        Program().alarms.alarmHighThreshold = 800;
-        Program().alarms.alarmLowEnabled = 1;
-        Program().alarms.alarmLowThreshold = 100;
-        Program().texts.alarmHighSounds = {"bell"};
-        Program().texts.alarmLowSounds = {"gong"};
+        Program() = ProgramState{.display = {.displayMode = 2, .drawingArea = geometry.area, .plotRect = geometry.plot},
+                                 .alarms = {.alarmHighEnabled = 1,
+                                            .alarmLowEnabled = 1,
+                                            .alarmHighThreshold = 800,
+                                            .alarmLowThreshold = 100},
+                                 .texts = {.alarmHighSounds = {"bell"}, .alarmLowSounds = {"gong"}}};
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 

@@ -74,9 +74,8 @@ TEST_F(BoxBlockFilterTest, OutputsBeyondSixteenBitsAreClampedNotWrapped) {
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepOfSlowRatesComesEveryBlocksPerSampleBlocks) {
-    Program().document.boxBlockSamples = 0;
-    Program().document.blocksPerSample = 3;
-    Program().bufferCycle.decimationCounter = 9999;  // as after a re-arm
+    Program() = ProgramState{.bufferCycle = {.decimationCounter = 9999},  // as after a re-arm
+                             .document = {.boxBlockSamples = 0, .blocksPerSample = 3}};
     std::vector<int> steps;
     for (int i = 0; i < 7; ++i) {
         AdvanceDisplayStep();
@@ -86,8 +85,7 @@ TEST_F(BoxBlockFilterTest, DisplayStepOfSlowRatesComesEveryBlocksPerSampleBlocks
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepIsTheBoxBlockLengthWhenABlockAddsSamples) {
-    Program().document.boxBlockSamples = 40;
-    Program().bufferCycle.decimationCounter = 5;
+    Program() = ProgramState{.bufferCycle = {.decimationCounter = 5}, .document = {.boxBlockSamples = 40}};
     BoxBlockState state;
     std::vector<int16_t> block(kBoxBufferSamples, 0);
     FilterCaptureBlock(block, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, state);

@@ -94,9 +94,8 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
-        Program().files.refreshHigh = 1;
-        Program().acquisition.inputType = 0;
-        Program().document.blockSamples = 100;
+        Program() = ProgramState{
+            .acquisition = {.inputType = 0}, .document = {.blockSamples = 100}, .files = {.refreshHigh = 1}};
         document.m_CaptureRunning = 1;
     }
     void TearDown() override {

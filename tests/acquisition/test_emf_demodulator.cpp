@@ -65,15 +65,12 @@ protected:
         RestoreBufferCycleGlobals();
         RestoreLoggerServiceGlobals();
         RestorePainterGlobals();
-        Program().files.zeroState = {};
-        Program().files.meterValues = {};
-        Program().document.manualSampling = 0;
-        Program().document.manualPointCount = 0;
-        Program().display.displayMode = 2;
-        Program().quickSettings.emfSmoother = 0;
-        Program().quickSettings.emfDebugReadout = 0;
-        Program().painters.emfCalibrationRunning = 0;
-        Program().soundInput.emfAutoCentre = 0;
+        Program() = ProgramState{.display = {.displayMode = 2},
+                                 .document = {.manualSampling = 0, .manualPointCount = 0},
+                                 .files = {.meterValues = {}, .zeroState = {}},
+                                 .painters = {.emfCalibrationRunning = 0},
+                                 .quickSettings = {.emfDebugReadout = 0, .emfSmoother = 0},
+                                 .soundInput = {.emfAutoCentre = 0}};
         ASSERT_TRUE(doc.m_WorkArea.Allocate(kRate));
         doc.m_DemodCentre = 6258.0;
         doc.m_DemodSlope = -2438.0;

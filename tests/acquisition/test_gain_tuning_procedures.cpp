@@ -79,9 +79,8 @@ class GainTuningProceduresTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
+        Program() = ProgramState{.acquisition = {.waveformMode = 0}, .files = {.humFilterLevel = 2}};
         for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = static_cast<double>(e);
-        Program().acquisition.waveformMode = 0;
-        Program().files.humFilterLevel = 2;
     }
     RecordingProcedureHost m_Host;
 };

@@ -31,8 +31,8 @@ public:
 
 TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     RestoreAcquisitionGlobals();
-    Program().acquisition.generatorFrequency = {500, 120};
-    Program().acquisition.channelSensor = {60, 61, 62, 63, 64, 65};
+    Program() =
+        ProgramState{.acquisition = {.generatorFrequency = {500, 120}, .channelSensor = {60, 61, 62, 63, 64, 65}}};
     RecordingResetHost host;
     ReleaseFrameGrabber(host);
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{150, 120}));
@@ -58,8 +58,7 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
 TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
     RestoreAcquisitionGlobals();
     g_LoggerFlags[14] = 1;
-    Program().acquisition.generatorMaxFrequency = 22000;
-    Program().acquisition.generatorFrequency = {500, 3000};
+    Program() = ProgramState{.acquisition = {.generatorMaxFrequency = 22000, .generatorFrequency = {500, 3000}}};
     RecordingResetHost host;
     ReleaseFrameGrabber(host);
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
@@ -110,12 +109,11 @@ protected:
     void SetUp() override {
         RestoreAcquisitionGlobals();
         RestoreSoundInputGlobals();
-        Program().document.channelCount = 3;
-        Program().acquisition.inputType = 30;
+        Program() = ProgramState{
+            .acquisition = {.inputType = 30}, .document = {.channelCount = 3}, .soundInput = {.switchedToUsb = 1}};
         g_LoggerFlags[12] = 1;
         g_LoggerFlags[13] = 1;
         g_LoggerFlags[14] = 1;
-        Program().soundInput.switchedToUsb = 1;
     }
     void TearDown() override {
         RestoreAcquisitionGlobals();

@@ -70,13 +70,12 @@ class LoggerBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreAll();
-        Program().acquisition.inputType = 30;
+        Program() = ProgramState{.acquisition = {.inputType = 30, .sampleCount = kScreen},
+                                 .document = {.boxBlockSamples = kBlock}};
         g_LoggerFlags[14] = 1;
         Program().acquisition.acqSettings[9] = 100;
         Program().acquisition.acqSettings[10] = 3;
         document.m_Duration = 1;
-        Program().document.boxBlockSamples = kBlock;
-        Program().acquisition.sampleCount = kScreen;
         link.AllocateBlockArrays();
         for (auto& buffer : document.m_ChannelData) buffer.assign(kScreen, 0);
     }

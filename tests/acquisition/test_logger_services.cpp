@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(LoggerServices, RawToPhysical) {
-    Program().acquisition.channelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5};
-    Program().acquisition.channelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0};
+    Program() = ProgramState{.acquisition = {.channelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5},
+                                             .channelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0}}};
     struct Case {
         int16_t code;
         int channel;
@@ -320,8 +320,7 @@ TEST_F(LoggerServices, ZeroDuringCaptureOnlyArms) {
 
 TEST_F(LoggerServices, ZeroChannelsArmsTheChosenOnes) {
     RecordingZeroingHost host;
-    Program().loggerServices.zeroArmed = {1, 1, 0, 0, 1};
-    Program().files.zeroState = {2, 2, 2, 2, 2};
+    Program() = ProgramState{.files = {.zeroState = {2, 2, 2, 2, 2}}, .loggerServices = {.zeroArmed = {1, 1, 0, 0, 1}}};
     ZeroChannels(host, {0, 1, 0, 1});
     EXPECT_EQ(host.calls, (Calls{"scope", "timer 22 1200"}));
     EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{0, 1, 0, 1, 1}));

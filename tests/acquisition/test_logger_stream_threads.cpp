@@ -182,8 +182,7 @@ TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover
     RestoreLoadTimeGlobals();
     RestoreBufferCycleGlobals();
     g_LoggerFlags[kUsbInputFlag] = 1;
-    Program().acquisition.inputType = 30;
-    Program().files.refreshHigh = 1;
+    Program() = ProgramState{.acquisition = {.inputType = 30}, .files = {.refreshHigh = 1}};
     LiveStream live(5, Path::Microchip);
     HalfReadingCycleHost host(live.rig);
     DocumentData document;

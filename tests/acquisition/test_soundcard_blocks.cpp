@@ -55,17 +55,15 @@ protected:
     void SetUp() override {
         RestoreBufferCycleGlobals();
         RestoreLoggerServiceGlobals();
-        Program().files.zeroState = {};
-        Program().document.manualSampling = 0;
-        Program().document.manualPointCount = 0;
-        Program().files.humFilterLevel = 0;
+        Program() =
+            ProgramState{.acquisition = {.channelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0}, .channelOffset = {}},
+                         .document = {.manualSampling = 0, .manualPointCount = 0},
+                         .files = {.humFilterLevel = 0, .zeroState = {}}};
         g_LoggerFlags = {};
         // The soundcard's channel scales (code / 32767), and sensor code 0 spanning -1 .. 1, which the
         // sensor inputs give channel 1: the same scale.
         Program().sensors.sensorMin[0] = -1.0;
         Program().sensors.sensorMax[0] = 1.0;
-        Program().acquisition.channelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0};
-        Program().acquisition.channelOffset = {};
         for (size_t c = 0; c < 2; ++c) {
             doc.m_ChannelData[c].resize(2 * kFrames + 5);
             for (size_t i = 0; i < doc.m_ChannelData[c].size(); ++i)

@@ -392,8 +392,7 @@ class SoundcardEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        Program().files.refreshHigh = 1;
-        Program().document.blockSamples = kBlockFrames;
+        Program() = ProgramState{.document = {.blockSamples = kBlockFrames}, .files = {.refreshHigh = 1}};
         // Sensor code 0 spans -1 .. 1: a sensor input's channel 1 reads code / 32767, as the line input does.
         Program().sensors.sensorMin[0] = -1.0;
         Program().sensors.sensorMax[0] = 1.0;

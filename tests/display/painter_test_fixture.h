@@ -74,8 +74,10 @@ protected:
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program().display.drawingArea = geometry.area;
-        Program().display.plotRect = geometry.plot;
+        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                             .drawingArea = geometry.area,
+                                             .plotRect = geometry.plot},
+                                 .document = {.channelCount = 2}};
         Program().sensors.sensorName[0] = "None Selected";
         Program().sensors.sensorUnit[0] = "V";
         Program().sensors.sensorMin[0] = -1;
@@ -86,7 +88,6 @@ protected:
         Program().sensors.sensorMax[40] = 120;
         Program().sensors.sensorDecimals[40] = 1;
         Program().sensors.sensorGroupName[1] = "General";
-        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
         Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);
@@ -101,7 +102,6 @@ protected:
         m_data.loggerType99 = false;
         m_data.sweepBlockCount = 0;
         m_data.loggerChannelEnabled.fill(false);
-        Program().document.channelCount = 2;
     }
     void TearDown() override {
         RestoreLoadTimeGlobals();

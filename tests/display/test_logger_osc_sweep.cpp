@@ -24,11 +24,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-    Program().display.drawingArea = geometry.area;
-    Program().display.plotRect = geometry.plot;
-    Program().display.displayMode = 55;
-    Program().acquisition.inputType = 10;
-    Program().acquisition.loggerOscMode = 1;
+    Program() = ProgramState{.display = {.displayMode = 55, .drawingArea = geometry.area, .plotRect = geometry.plot},
+                             .acquisition = {.inputType = 10, .loggerOscMode = 1}};
     g_LoggerFlags[12] = 1;
     Program().acquisition.acqSettings[10] = 4;
     std::vector<int16_t> shown(400);

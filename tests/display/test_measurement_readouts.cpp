@@ -53,8 +53,9 @@ class ReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        Program().display.drawingArea = {600, 500, 160, 20};
-        Program().display.plotRect = {250, 75, 400, 320, 400, 650};
+        Program() =
+            ProgramState{.display = {.drawingArea = {600, 500, 160, 20}, .plotRect = {250, 75, 400, 320, 400, 650}},
+                         .acquisition = {.inputType = 30, .timeBaseIndex = 0}};
         Program().sensors.sensorUnit[0] = "V";
         Program().sensors.sensorMin[0] = -1;
         Program().sensors.sensorMax[0] = 1;
@@ -66,8 +67,6 @@ protected:
         Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         Program().painters.channelAmpStep.fill(0);
         Program().display.channelTimeSpan.fill(1000);
-        Program().acquisition.timeBaseIndex = 0;
-        Program().acquisition.inputType = 30;
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 

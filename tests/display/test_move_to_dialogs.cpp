@@ -53,9 +53,8 @@ protected:
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
         Program().sensors.sensorUnit[0] = "V";
         Program().sensors.sensorUnit[40] = "<C";
-        Program().acquisition.channelSensor = {40, 40, 40, 0, 0, 0};
-        Program().painters.axisLeftTime = 0;
-        Program().painters.axisRightTime = 1000;
+        Program() = ProgramState{.acquisition = {.channelSensor = {40, 40, 40, 0, 0, 0}},
+                                 .painters = {.axisLeftTime = 0, .axisRightTime = 1000}};
     }
     void TearDown() override {
         m_boxes.reset();

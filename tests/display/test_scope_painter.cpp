@@ -45,8 +45,9 @@ protected:
         RestoreLoadTimeGlobals();
         RestorePainterGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program().display.drawingArea = geometry.area;
-        Program().display.plotRect = geometry.plot;
+        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                             .drawingArea = geometry.area,
+                                             .plotRect = geometry.plot}};
         Program().sensors.sensorName[0] = "None Selected";
         Program().sensors.sensorUnit[0] = "V";
         Program().sensors.sensorMin[0] = -1;
@@ -56,7 +57,6 @@ protected:
         Program().sensors.sensorMin[40] = -20;
         Program().sensors.sensorMax[40] = 120;
         Program().sensors.sensorGroupName[1] = "General";
-        Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
         Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);

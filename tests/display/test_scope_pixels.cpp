@@ -22,18 +22,18 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
-    Program().display.drawingArea = geometry.area;
-    Program().display.plotRect = geometry.plot;
+    Program() = ProgramState{.display = {.displayMode = 2,
+                                         .timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                         .drawingArea = geometry.area,
+                                         .plotRect = geometry.plot},
+                             .acquisition = {.inputType = 10},
+                             .painters = {.showGrid = 0}};
     Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
     Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
     Program().display.scopeColors[kColorBackground] = MakeRgb(0, 0, 80);
-    Program().painters.showGrid = 0;
-    Program().display.displayMode = 2;
-    Program().acquisition.inputType = 10;
     Program().sensors.sensorMin[0] = -1;
     Program().sensors.sensorMax[0] = 1;
     Program().display.channelTimeSpan.fill(1000);
-    Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
 
     constexpr int kSamples = 4000;
     std::vector<int16_t> codes(kSamples);

@@ -84,12 +84,10 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        Program().acquisition.loggerVariant = c.variant;
-        Program().display.activeChannel = c.activeBefore;
-        Program().acquisition.analysisMode = c.analysisMode;
-        Program().display.displayMode = 99;
-        Program().painters.logicScopeOn = 1;
-        Program().document.processedDataFlags = {0, 1, 0};
+        Program() = ProgramState{.display = {.displayMode = 99, .activeChannel = c.activeBefore},
+                                 .acquisition = {.loggerVariant = c.variant, .analysisMode = c.analysisMode},
+                                 .document = {.processedDataFlags = {0, 1, 0}},
+                                 .painters = {.logicScopeOn = 1}};
         Program().painters.fitResult.equationShown = 1;
         Program().painters.fitResult.equationLine1 = "y = 2x";
         Program().painters.fitResult.equationLine2 = "r = 1";
@@ -245,8 +243,8 @@ class BestYScaleTest : public ViewCommandsTest {
 protected:
     void SetUp() override {
         ViewCommandsTest::SetUp();
-        Program().acquisition.inputType = 0;  // soundcard: a code is code / 32767 units
-        Program().document.channelCount = 3;
+        Program() = ProgramState{.acquisition = {.inputType = 0},  // soundcard: a code is code / 32767 units
+                                 .document = {.channelCount = 3}};
         Program().display.timeBaseSteps[0] = 1000;
         Program().display.channelTimeSpan[0] = 1000;
         Program().painters.channelStartSample.fill(0);

@@ -19,11 +19,8 @@
 class SensorFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program().acquisition.loggerVariant = 5;
-        Program().acquisition.installFolder.clear();
-        RestoreSensorGlobals();
-        RestoreSensorFileGlobals();
-        Program().channelCalibration.channelCalibration = {};
+        Program() = ProgramState{.acquisition = {.loggerVariant = 5, .installFolder = {}},
+                                 .channelCalibration = {.channelCalibration = {}}};
         m_Folder = platform::ProgramFolderPath(5);
         std::filesystem::create_directories(m_Folder);
     }

@@ -28,15 +28,15 @@ protected:
         for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
         for (size_t c = 0; c < 3; ++c)
             for (size_t i = 0; i < 100; ++i) document.m_ProcessedData[c][i] = static_cast<int16_t>(1000 * (c + 1) + i);
+        Program() = ProgramState{.acquisition = {.sampleCount = 30,
+                                                 .channelScale = {1, 2, 3, 4, 5, 6},
+                                                 .channelOffset = {-1, -2, -3, -4, -5, -6}}};
         Program().files.calcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
         Program().acquisition.channelSensor[3] = 661;
         Program().acquisition.channelSensor[4] = 662;
         Program().acquisition.channelSensor[5] = 663;
         Program().sensors.sensorMin[661] = -5;
         Program().sensors.sensorMax[661] = 5;
-        Program().acquisition.channelScale = {1, 2, 3, 4, 5, 6};
-        Program().acquisition.channelOffset = {-1, -2, -3, -4, -5, -6};
-        Program().acquisition.sampleCount = 30;
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 

@@ -159,8 +159,7 @@ TEST_F(CatalogueTest, RowsRunTheirStepsInTheFixedOrder) {
 
 TEST_F(CatalogueTest, TheModeStepsResetTheirFlags) {
     g_LoggerFlags[13] = g_LoggerFlags[14] = 1;
-    Program().acquisition.loggerOscMode = 1;
-    Program().bufferCycle.equalizationOn = 1;
+    Program() = ProgramState{.acquisition = {.loggerOscMode = 1}, .bufferCycle = {.equalizationOn = 1}};
     host.run.equalizationSums = {1.5, 2.5, 3.5};
     // A task file (F C B) leaves the modes alone.
     Run(33301);
@@ -215,10 +214,9 @@ TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
 }
 
 TEST_F(CatalogueTest, UserExperimentLoadSetsUpOnlyTheFirstDropCounterAndKeepsTheDisplayMode) {
-    Program().acquisition.sampleCount = 500;
+    Program() = ProgramState{.display = {.displayMode = 10},
+                             .acquisition = {.sampleCount = 500, .channelSensor = {60, 100, 0, 313, 0, 0}}};
     host.run.equalizationSums = {1, 2, 3};
-    Program().acquisition.channelSensor = {60, 100, 0, 313, 0, 0};
-    Program().display.displayMode = 10;
     RunUserExperimentChoice(host, true, "udexp3.vq6", "Titration");
     EXPECT_EQ(host.steps,
               (Steps{"I", "F udexp3.vq6", "OnClearAllData", "B Titration", "DropCounter 2 keep 0", "Repaint mode 10"}));

@@ -81,8 +81,7 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         RestoreFileStateGlobals();
-        Program().display.plotRect = {0, 0, 800, 400, 800, 800};
-        Program().display.positionBarRange = 10000;
+        Program() = ProgramState{.display = {.positionBarRange = 10000, .plotRect = {0, 0, 800, 400, 800, 800}}};
     }
     void TearDown() override {
         RestoreLoadTimeGlobals();
@@ -197,8 +196,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     RestoreLoadTimeGlobals();
     RestoreFileStateGlobals();
     host.settings = LoadedViewSettings{};
-    Program().display.plotRect = {0, 0, 800, 400, 800, 800};
-    Program().display.positionBarRange = 10000;
+    Program() = ProgramState{.display = {.positionBarRange = 10000, .plotRect = {0, 0, 800, 400, 800, 800}}};
     // Load again into the restored state, then apply.
     DocumentData again;
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);

@@ -272,8 +272,7 @@ TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
 }
 
 TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
-    Program().acquisition.inputType = 30;
-    Program().acquisition.channelSensor = {5, 6, 0, 0, 0, 0};
+    Program() = ProgramState{.acquisition = {.inputType = 30, .channelSensor = {5, 6, 0, 0, 0, 0}}};
     Program().sensors.sensorMin[5] = -10;
     Program().sensors.sensorMax[5] = 10;
     Program().sensors.sensorMin[6] = 0;
@@ -322,9 +321,8 @@ TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallF
     RecordingHost host;
     DocumentData document;
     g_LoggerFlags[14] = 1;
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 3;
-    Program().acquisition.unsavedData = 1;
+    Program() =
+        ProgramState{.acquisition = {.unsavedData = 1}, .document = {.manualSampling = 1, .manualPointCount = 3}};
     ClearAllData(document, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"install folder"});
     EXPECT_EQ(Program().document.manualPointCount, 3);
@@ -335,9 +333,8 @@ TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) 
     RecordingHost host;
     DocumentData document;
     g_LoggerFlags[14] = 1;
-    Program().acquisition.inputType = 30;
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 2;
+    Program() =
+        ProgramState{.acquisition = {.inputType = 30}, .document = {.manualSampling = 1, .manualPointCount = 2}};
     for (auto& channel : document.m_ChannelData) channel = {5, 6, 7, 8};
     OnClearAllData(document, host);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel, (std::vector<int16_t>{0, 0, 0, 8}));
@@ -348,14 +345,10 @@ TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) 
 TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
     RecordingHost host;
     DocumentData document;
-    Program().acquisition.inputType = 10;
-    Program().acquisition.timeBaseIndex = 18;
-    Program().document.stoppedByLogger = 1;
-    Program().document.processedDataFlags = {0, 1, 0};
-    Program().acquisition.analysisMode = 1;
+    Program() = ProgramState{
+        .acquisition = {.inputType = 10, .analysisMode = 1, .timeBaseIndex = 18, .sampleCount = 99, .unsavedData = 1},
+        .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
     Program().acquisition.channelSensor[0] = 83;
-    Program().acquisition.unsavedData = 1;
-    Program().acquisition.sampleCount = 99;
     Program().display.paintersRestart = 0;
     ClearAllData(document, host);
     const std::vector<std::string> expected = {"install folder",     "scope",     "scope",        "fit results",
@@ -375,8 +368,7 @@ TEST_F(AcquisitionStateTest, RefusingToLeaveAnalysisClearsNothing) {
     RecordingHost host;
     host.leaveAnalysis = false;
     DocumentData document;
-    Program().acquisition.analysisMode = 1;
-    Program().acquisition.unsavedData = 1;
+    Program() = ProgramState{.acquisition = {.analysisMode = 1, .unsavedData = 1}};
     ClearAllData(document, host);
     EXPECT_EQ(host.calls.back(), "exit analysis");
     EXPECT_EQ(Program().acquisition.unsavedData, 1);

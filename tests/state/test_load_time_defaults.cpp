@@ -61,14 +61,13 @@ void CheckLoadTimeValues() {
 TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeValues(); }
 
 TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
-    Program().display.displayMode = 2;
+    Program() =
+        ProgramState{.display = {.displayMode = 2}, .acquisition = {.dataFolder = "/x"}, .texts = {.highLabel = "x"}};
     g_LoggerFlags[14] = 1;
     Program().display.scopeColors[kColorBackground] = 0;
     Program().display.channelScrollPos[3] = 1;
     Program().sensors.sensorName[578] = "Temperature";
     Program().texts.graphComments[9].text = "note";
-    Program().acquisition.dataFolder = "/x";
-    Program().texts.highLabel = "x";
     RestoreLoadTimeGlobals();
     CheckLoadTimeValues();
     EXPECT_EQ(g_LoggerFlags[14], 0);

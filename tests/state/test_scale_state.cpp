@@ -155,10 +155,9 @@ TEST_F(ScaleStateTest, AnalysisOfImportedDataLeavesTheBufferSizeAlone) {
     DocumentSettings document;
     document.m_LoggerBufferBytes = 1000;  // 500 samples allocated
     document.m_Duration = 10;
-    Program().acquisition.inputType = 30;
+    Program() = ProgramState{.acquisition = {.inputType = 30, .analysisMode = 1}};
     g_LoggerFlags[14] = 1;
     g_LoggerFlags[13] = 1;
-    Program().acquisition.analysisMode = 1;
     Program().acquisition.acqSettings[9] = 2000;
     EXPECT_EQ(GetDisplaySampleCount(document), 500);  // never more than the buffer holds
     EXPECT_EQ(document.m_LoggerBufferBytes, 1000);
@@ -193,10 +192,9 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        Program().document.boxBlockSamples = -1;
-        Program().acquisition.inputType = c.input;
+        Program() = ProgramState{.acquisition = {.inputType = c.input, .monitorDuration = c.duration},
+                                 .document = {.boxBlockSamples = -1}};
         g_LoggerFlags[14] = c.usb ? 1 : 0;
-        Program().acquisition.monitorDuration = c.duration;
         Program().acquisition.acqSettings[9] = c.rate;
         SetChannelCountForInput();
         EXPECT_EQ(Program().document.channelCount, c.channels) << c.input << " " << c.duration;

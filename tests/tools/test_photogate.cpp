@@ -16,8 +16,8 @@ class PhotogateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        Program().acquisition.channelScale = {1000, 1000, 3000, 1, 1, 1};
-        Program().acquisition.channelOffset = {0, 0, 0, 0, 0, 0};
+        Program() = ProgramState{
+            .acquisition = {.channelScale = {1000, 1000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
     }
 };
 
