@@ -16,8 +16,8 @@ struct LoggerControlState {
     std::array<int, kLoggerRateIndexCount> frameCountLimit{};  // per rate index: where the store wraps the counter
     int scopeRestartPending = 0;  // "Osc" went off: the scope switch reloads the parked set-up
     int timedRunActive = 0;       // a logger run with auto-stop is under way (timer 27)
-    int interfaceKind = 0;  // interface box of the older variants (1 = the LQ box)
-    int cursorStep = 0;     // steps of the playback cursor
+    int interfaceKind = 0;        // interface box of the older variants (1 = the LQ box)
+    int cursorStep = 0;           // steps of the playback cursor
     bool operator==(const LoggerControlState&) const = default;
 };
 
