@@ -37,7 +37,7 @@ public:
     int ClearMixerSourceSelections() override { return 0; }
     void MuteAllMixerSources() override {}
     void RestoreMixerVolumes(int) override {}
-    int MaxDurationIndex(int) override { return 18; }
+    int MaxDurationIndex(InputType) override { return 18; }
     void AllocateAcquisitionBuffers(int, int) override {}
     void ResetChannelTimeOffsets() override {}
     void UpdateChannelScales() override {}

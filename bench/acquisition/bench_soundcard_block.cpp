@@ -53,9 +53,9 @@ void BM_SoundcardBlock(benchmark::State& state) {
     RestoreLoadTimeGlobals();
     const int input = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
-    Program() = ProgramState{
-        .acquisition = {.inputType = input, .channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0}},
-        .files = {.humFilterLevel = 3}};
+    Program() = ProgramState{.acquisition = {.inputType = ToInputType(input),
+                                             .channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0}},
+                             .files = {.humFilterLevel = 3}};
     Program().sensors.sensorMin[0] = -1.0;
     Program().sensors.sensorMax[0] = 1.0;
     Program().loggerServices.zeroArmed[0] = 1;
@@ -71,7 +71,7 @@ void BM_SoundcardBlock(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const std::vector<int16_t> block = CaptureBlockSamples(capture);
-        ProcessSoundcardBlock(doc, input, block, host);
+        ProcessSoundcardBlock(doc, ToInputType(input), block, host);
         if (sensorInput) ApplyHumRemovalAndZeroing(doc, humState, static_cast<int>(block.size() / 2), kRate);
         benchmark::DoNotOptimize(doc.m_ChannelData[0].data());
         benchmark::ClobberMemory();

@@ -63,7 +63,7 @@ struct Fixture {
         for (auto& buffer : document.m_ChannelData) buffer.assign(kSamples, 0);
         document.m_ProcessedData[0].assign(kSamples, 0);
         Program() = ProgramState{.display = {.plotRect = {200, 40, 700, 480, 704, 900}},
-                                 .acquisition = {.inputType = 30,
+                                 .acquisition = {.inputType = InputType::UsbLogger,
                                                  .timeBaseIndex = 14,  // seconds
                                                  .sampleCount = kSamples,
                                                  .channelSensor = {40, 655, 40, 0, 0, 0},

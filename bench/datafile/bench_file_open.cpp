@@ -96,7 +96,7 @@ std::vector<std::vector<int16_t>> AcquisitionBuffers(const AcquisitionBufferPlan
 
 AcquisitionBufferPlan PlanFor(Kind kind) {
     AcquisitionInputs in;
-    in.inputType = kind == Kind::Capture ? 10 : 30;
+    in.inputType = kind == Kind::Capture ? InputType::LineInput : InputType::UsbLogger;
     in.maxIndex = MaxDurationIndex(in.inputType);
     in.index = kind == Kind::Capture ? 4 : 8;  // 30 s, 600 s
     in.rate = kind == Kind::Capture ? 22050 : 8000;

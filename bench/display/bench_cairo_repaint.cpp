@@ -41,7 +41,7 @@ void BM_CairoRepaint(benchmark::State& state) {
     bench::Fixture& f = bench::TheFixture();
     const ViewCase& view = kViews[state.range(0)];
     state.SetLabel(view.name);
-    Program().display.displayMode = view.mode;
+    Program().display.displayMode = ToDisplayMode(view.mode);
     UpdateChannelScales();
     const ScopeFonts fonts = MakeScopeFonts(1280);
     const DrawingArea& area = Program().display.drawingArea;

@@ -46,7 +46,8 @@ public:
 void BM_FullRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const int channels = static_cast<int>(state.range(0));
-    Program().display.displayMode = channels == 1 ? 2 : 11;  // one trace, or three overlapped (and three more below)
+    Program().display.displayMode =
+        ToDisplayMode(channels == 1 ? 2 : 11);  // one trace, or three overlapped (and three more below)
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     double paintSeconds = 0, sumSeconds = 0;
@@ -91,7 +92,7 @@ void BM_ModeRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const ModeCase& c = kModeCases[state.range(0)];
     state.SetLabel(c.name);
-    Program().display.displayMode = c.mode;
+    Program().display.displayMode = ToDisplayMode(c.mode);
     Program().painters.logicScopeOn = c.logic ? 1 : 0;
     Program().painters.autoStatistics = c.statistics ? 1 : 0;
     Program().painters.channelA = 1;
@@ -153,7 +154,7 @@ private:
 
 void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
-    Program().display.displayMode = 11;
+    Program().display.displayMode = DisplayMode::ThreeOverlap;
     UpdateChannelScales();
     RestoreMouseGlobals();
     Program().interaction.mouseState.showCoordinates = 1;

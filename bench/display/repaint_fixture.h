@@ -36,12 +36,13 @@ struct Fixture {
         // A client area that gives a plot 700 pixels wide.
         const ViewGeometry geometry =
             ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
-        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
-                                             .drawingArea = geometry.area,
-                                             .plotRect = geometry.plot},
-                                 .acquisition = {.inputType = 30, .channelSensor = {40, 40, 40, 40, 40, 40}}};
+        Program() =
+            ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                     .drawingArea = geometry.area,
+                                     .plotRect = geometry.plot},
+                         .acquisition = {.inputType = InputType::UsbLogger, .channelSensor = {40, 40, 40, 40, 40, 40}}};
         Program().display.channelTimeSpan.fill(1000);
-        g_LoggerFlags[14] = 1;
+        Program().acquisition.usbInput = 1;
         Program().sensors.sensorMin[40] = -1;
         Program().sensors.sensorMax[40] = 1;
         buffers.assign(6, std::vector<int16_t>(kSamples));

@@ -1,7 +1,6 @@
 // The view's buffer cycle: filled capture buffers and logger blocks, returned output buffers, the set-up guard.
 #include "acquisition/buffer_cycle.h"
 
-#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -15,8 +14,10 @@
 
 namespace {
 
-bool IsSoundcardBlockInput(int inputType) {
-    return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;
+bool IsSoundcardBlockInput(InputType inputType) {
+    return inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
+           inputType == InputType::Stethoscope || inputType == InputType::LineInput ||
+           inputType == InputType::GeneratorDirect;
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ void BufferCycle::RequeueCaptureHeader(const char* prepareCaption, const char* q
 }
 
 void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
-    const bool usbInput = g_LoggerFlags[kUsbInputFlag] != 0;
+    const bool usbInput = Program().acquisition.usbInput != 0;
     std::string statusText;
     if (usbInput || m_Document.m_CaptureRunning) {
         if (!usbInput) {
@@ -67,7 +68,7 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
         }
         m_Host.UpdateChannelScales();
         if (IsSoundcardBlockInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
-        if (Program().acquisition.inputType == 30) m_Host.ProcessLoggerBlock();
+        if (Program().acquisition.inputType == InputType::UsbLogger) m_Host.ProcessLoggerBlock();
         if (m_Counters.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
             RequeueCaptureHeader("System Error S09", "System Error S10");
         }
@@ -78,11 +79,12 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
             Program().acquisition.sampleCount = Program().document.manualPointCount;
         }
         if (Program().document.manualSampling && m_Document.m_CaptureRunning) m_Host.OnScopeOnOff();
-        if (Program().acquisition.inputType == 1) {
+        if (Program().acquisition.inputType == InputType::InducedEmfSensor) {
             m_Host.RunEmfCalibration();
             Program().files.humFilterLevel = 0;
         }
-        if (Program().acquisition.inputType == 0 || Program().acquisition.inputType == 4)
+        if (Program().acquisition.inputType == InputType::SoundSensor ||
+            Program().acquisition.inputType == InputType::Stethoscope)
             m_Host.RemoveHumAndZeroChannel1();
         statusText = m_Host.RunGainTuningSteps();
     }

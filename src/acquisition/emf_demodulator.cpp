@@ -282,7 +282,8 @@ void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int s
     Program().files.meterValues[0][0] = meter;
     Program().files.meterValues[1][0] = meter;
 
-    if (Program().display.displayMode == 30) emf.peakReadout = EmfPeakReadout(finalSamples, emf.peakCarry);
+    if (Program().display.displayMode == DisplayMode::MultiScope)
+        emf.peakReadout = EmfPeakReadout(finalSamples, emf.peakCarry);
 
     if (Program().quickSettings.emfDebugReadout > 0) {
         char text[96];

@@ -63,7 +63,7 @@ bool CommonSetUp(GainTuningProcedureHost& host, TuningProcedure procedure) {
     Program().display.channelAmpCode[0] = 1600;
     Program().painters.channelAmpStep[0] = 0;
     Program().display.activeChannel = 0;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     host.ApplyScales(2);
     return true;
 }
@@ -76,7 +76,7 @@ bool BoxSetUp(GainTuningProcedureHost& host, int mode) {
     host.ClearAllData();
     Program().painters.autoStatistics = 1;
     Program().display.activeChannel = 0;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     host.SaveChannelSensors();
     Program().acquisition.channelSensor[0] = kBoxSensor;
     host.LoadQuickSettingsSection(30);
@@ -137,13 +137,13 @@ bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind
         }
         Program().acquisition.acqSettings[first] = result.scope;
         Program().acquisition.acqSettings[second] = result.scope;
-        if (kind == 5 && Program().acquisition.inputType == 30) host.RestoreSensorSelection();
+        if (kind == 5 && Program().acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
         host.SaveAutoGainParameters();
     }
     StopScopeAndGenerator(host);
     Program().gainTuning.gainSliderOpen = 0;
     host.LoadGainTuningSettings();
-    if (Program().acquisition.inputType == 30) host.RestoreSensorSelection();
+    if (Program().acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
     return ok;
 }
 

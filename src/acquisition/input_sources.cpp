@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
@@ -26,7 +25,7 @@ void SetGeneratorRange(InputResetHost& host, int maximum) {
 void ReleaseFrameGrabber(InputResetHost& host) {
     host.ReleaseCamera();
     Program().soundInput.cameraInput = 0;
-    if (!g_LoggerFlags[kUsbInputFlag]) {
+    if (!Program().acquisition.usbInput) {
         for (int& frequency : Program().acquisition.generatorFrequency)
             frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
         SetGeneratorRange(host, kBoxGeneratorMaxFrequency);
@@ -67,10 +66,10 @@ std::array<double, 6> SoundTimePerDivisionSteps() {
 namespace {
 
 void LeaveUsbInput(bool allFlags) {
-    g_LoggerFlags[kUsbInputFlag] = 0;
+    Program().acquisition.usbInput = 0;
     if (!allFlags) return;
-    g_LoggerFlags[kLoggingRunningFlag] = 0;
-    g_LoggerFlags[kImportRunningFlag] = 0;
+    Program().acquisition.loggingRuns = 0;
+    Program().acquisition.importRuns = 0;
     Program().soundInput.switchedToUsb = 0;
 }
 
@@ -78,7 +77,7 @@ void LeaveUsbInput(bool allFlags) {
 
 bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
     if (host.AskSaveBufferedData() == platform::IDCANCEL) return false;
-    if (g_LoggerFlags[kLoggingRunningFlag] && host.CaptureRunning()) host.OnScopeOnOff();
+    if (Program().acquisition.loggingRuns && host.CaptureRunning()) host.OnScopeOnOff();
     if (host.RemoteImportPending()) host.CancelRemoteImport();
 
     switch (source) {
@@ -97,7 +96,7 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
             LeaveUsbInput(false);
             break;
         case InputSource::UsbInput:
-            if (g_LoggerFlags[kUsbInputFlag]) {
+            if (Program().acquisition.usbInput) {
                 Program().soundInput.switchedToUsb = 0;
             } else {
                 // Only a rate the box set-up kept is restored; none kept leaves the current one.
@@ -115,7 +114,7 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
         case InputSource::InducedEmfSensor:
         case InputSource::Stethoscope:
             host.OnViewChannel1Only();
-            if (source == InputSource::SoundSensor) Program().acquisition.inputType = 0;
+            if (source == InputSource::SoundSensor) Program().acquisition.inputType = InputType::SoundSensor;
             host.SetTimePerDivisionSteps(SoundTimePerDivisionSteps());
             host.Repaint();
             break;
@@ -125,8 +124,8 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
             host.Repaint();
             break;
         case InputSource::UsbInput:
-            g_LoggerFlags[kUsbInputFlag] = 1;
-            Program().acquisition.inputType = 30;
+            Program().acquisition.usbInput = 1;
+            Program().acquisition.inputType = InputType::UsbLogger;
             break;
     }
     return true;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "acquisition/logger_flags.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/format_codes.h"
@@ -11,15 +10,11 @@
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
-namespace {
-
-constexpr int kSensorBoxInput = 30;
-
-}  // namespace
+namespace {}  // namespace
 
 void ResetDocumentToLoggerDefaults(DocumentData& d) {
-    d.m_DisplayMode = 2;
-    d.SetInputType(kSensorBoxInput);
+    d.m_DisplayMode = DisplayMode::Channel1;
+    d.SetInputType(InputCode(InputType::UsbLogger));
     d.m_FormatCode = kFormat200922;
     d.m_LoggerState.usbInput = 1;
     d.m_LoggerState.importRunning = 0;
@@ -58,8 +53,8 @@ void ResetDocumentToLoggerDefaults(DocumentData& d) {
 
 bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& host) {
     ResetDocumentToLoggerDefaults(d);
-    Program().acquisition.inputType = kSensorBoxInput;
-    g_LoggerFlags[kUsbInputFlag] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.loggerOscMode = 0;
     for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
 
@@ -95,7 +90,7 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     d.m_DisplaySampleCount = static_cast<int>(total);
     d.m_LoggerBufferBytes = static_cast<int>(2 * total);
 
-    g_LoggerFlags[kImportRunningFlag] = 0;
+    Program().acquisition.importRuns = 0;
     UpdateChannelScales();
     d.m_SampleCount = r.storedSamples;
 

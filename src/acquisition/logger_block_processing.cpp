@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "acquisition/box_block_filter.h"
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
 #include "state/acquisition_state.h"
@@ -319,7 +318,7 @@ std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(L
 
 int LoggerScreenLength(const DocumentSettings& document) {
     if (Program().acquisition.loggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex())];
-    if (g_LoggerFlags[kImportRunningFlag] != 0 && Program().acquisition.monitorDuration >= 11 &&
+    if (Program().acquisition.importRuns != 0 && Program().acquisition.monitorDuration >= 11 &&
         Program().acquisition.monitorDuration < 86400) {
         return SamplingRate();
     }
@@ -328,7 +327,7 @@ int LoggerScreenLength(const DocumentSettings& document) {
 
 void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const LoggerBlockInput& input,
                         LoggerBlockHost& host) {
-    const bool usbInput = g_LoggerFlags[kUsbInputFlag] != 0;
+    const bool usbInput = Program().acquisition.usbInput != 0;
     if (!usbInput) {
         std::span<const uint8_t> capture = input.captureBuffer;
         if (capture.empty() && Program().bufferCycle.captureHeader != nullptr)

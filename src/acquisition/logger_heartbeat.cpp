@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "acquisition/logger_flags.h"
 #include "platform/message_box.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
@@ -21,7 +20,7 @@ constexpr const char* kApplicationTitle = "Vantiro";
 // The playback cursor's factor by time-base index 0 to 5; 1 beyond.
 constexpr std::array<double, 6> kCursorFactors = {1.67, 1.54, 1.25, 1.099, 1.035, 1.017};
 
-bool InUsbInput() { return g_LoggerFlags[kUsbInputFlag] != 0; }
+bool InUsbInput() { return Program().acquisition.usbInput != 0; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ void LoggerHeartbeat::RunTimerStep(int id) {
         case kPlaybackCursorTimer: StepPlaybackCursor(); break;
         case kZeroingTimer: FinishZeroing(); break;
         case kLoggerAutoStopTimer:
-            if (g_LoggerFlags[kLoggingRunningFlag] != 0 && Program().loggerControl.timedRunActive) {
+            if (Program().acquisition.loggingRuns != 0 && Program().loggerControl.timedRunActive) {
                 m_Host.OnScopeOnOff();
                 m_ViewHost.KillTimer(kLoggerAutoStopTimer);
                 platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
@@ -112,7 +111,8 @@ void LoggerHeartbeat::RunTimerStep(int id) {
 }
 
 void LoggerHeartbeat::StepPlaybackCursor() {
-    const bool drawn = Program().display.displayMode >= 2 && Program().display.displayMode <= 4;
+    const bool drawn = Program().display.displayMode >= DisplayMode::Channel1 &&
+                       Program().display.displayMode <= DisplayMode::Channel3;
     const int width = m_Host.PlotWidth();
     if (Program().loggerControl.cursorStep > 0 && drawn)
         m_Host.ErasePlaybackCursor(
@@ -151,7 +151,7 @@ void LoggerHeartbeat::FinishZeroing() {
 void LoggerHeartbeat::CheckLinkPresence() {
     if (m_State.m_LinkConnected) {
         std::string text;
-        if (g_LoggerFlags[kImportRunningFlag] != 0) {
+        if (Program().acquisition.importRuns != 0) {
             text = kImportingText;
         } else if (m_Control.Variant() == 5) {
             text = m_State.m_TransferError ? kDataLossText : kKslConnectedText;
@@ -229,7 +229,7 @@ void LoggerHeartbeat::StartUpload() {
     // Without an open file the recording thread would write the upload nowhere: the upload does
     // not start, and the link goes back to its polls.
     if (!m_Host.OpenUploadFile(m_Control.m_UploadPath) || m_Control.m_UploadPath.empty()) {
-        g_LoggerFlags[kImportRunningFlag] = 0;
+        Program().acquisition.importRuns = 0;
         m_ViewHost.SetTimer(kLoggerPollTimer, 1000);
         return;
     }
@@ -288,7 +288,7 @@ void LoggerHeartbeat::CheckDropCounters() {
     } else if (count == 1) {
         const int displayMode = Program().display.displayMode;
         m_Host.RunDropCounterSetup(first);
-        Program().display.displayMode = displayMode;
+        Program().display.displayMode = ToDisplayMode(displayMode);
         m_Host.Repaint();
     }
 }
@@ -301,10 +301,10 @@ void LoggerHeartbeat::EnableLoggerControls() {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl,
                 kOscCheckControl},
                false);
-    } else if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
+    } else if (Program().acquisition.loggingRuns != 0) {
         enable({kFileNumberComboControl}, false);
         if (OscStreamRunning()) enable({kOscCheckControl}, false);
-        enable({kImportButtonControl}, g_LoggerFlags[kImportRunningFlag] != 0);
+        enable({kImportButtonControl}, Program().acquisition.importRuns != 0);
     } else if (Program().acquisition.loggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {

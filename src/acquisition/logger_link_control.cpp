@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_port_choice.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
@@ -118,7 +117,7 @@ void LoggerLinkControl::SendStartSequence() {
 void LoggerLinkControl::BeginStream(bool manual) {
     m_Host.ClearAllData();
     m_Host.KillTimer(kLoggerPollTimer);
-    g_LoggerFlags[kLoggingRunningFlag] = 1;
+    Program().acquisition.loggingRuns = 1;
     m_State.m_StreamStopped = false;
     RestartReception();
     if (!manual) m_Host.Sleep(100);
@@ -133,9 +132,9 @@ void LoggerLinkControl::RestartReception() {
 }
 
 void LoggerLinkControl::ToggleLoggerStream() {
-    g_LoggerFlags[kImportRunningFlag] = 0;
-    if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
-        g_LoggerFlags[kLoggingRunningFlag] = 0;
+    Program().acquisition.importRuns = 0;
+    if (Program().acquisition.loggingRuns != 0) {
+        Program().acquisition.loggingRuns = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
         m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
@@ -143,22 +142,22 @@ void LoggerLinkControl::ToggleLoggerStream() {
     } else {
         BeginStream(false);
     }
-    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
+    if (Program().acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
     if (m_SelectedFileNumber != 0) m_Host.EnableControl(kImportButtonControl, true);
     m_Host.RefreshForm();
 }
 
 void LoggerLinkControl::ToggleLoggerStreamManual() {
-    g_LoggerFlags[kImportRunningFlag] = 0;
-    if (g_LoggerFlags[kLoggingRunningFlag] != 0) {
-        g_LoggerFlags[kLoggingRunningFlag] = 0;
+    Program().acquisition.importRuns = 0;
+    if (Program().acquisition.loggingRuns != 0) {
+        Program().acquisition.loggingRuns = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
         m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
                                       std::memory_order_release);
     } else {
         BeginStream(true);
     }
-    if (g_LoggerFlags[kLoggingRunningFlag] != 0 && m_Host.AllocateLoggerBuffers() &&
+    if (Program().acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers() &&
         m_Handover.startArmed.load(std::memory_order_acquire) != 0) {
         SendStartSequence();
         if (m_Variant == 0) {
@@ -171,7 +170,7 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
 }
 
 void LoggerLinkControl::ToggleLoggerScopeManual() {
-    if (g_LoggerFlags[kUsbInputFlag] != 0 &&
+    if (Program().acquisition.usbInput != 0 &&
         (Program().document.kyrsetSaved || Program().document.importReplacedSetup || Program().files.dataTransformed)) {
         Program().document.kyrsetSaved = 0;
         Program().document.importReplacedSetup = 0;
@@ -220,7 +219,7 @@ void LoggerLinkControl::OnOsc() {
         m_OscChecked = 1;
         Program().acquisition.loggerOscMode = 1;
         Program().painters.showGrid = 0;
-        Program().display.displayMode = 55;
+        Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
         m_Host.EnableControl(kSetTriggerButtonControl, true);
         m_Host.EnableControl(kManualRadioControl, false);
         Program().acquisition.timeBaseIndex = 0;
@@ -236,8 +235,8 @@ void LoggerLinkControl::OnOsc() {
 }
 
 void LoggerLinkControl::StartLoggerAcquisition() {
-    g_LoggerFlags[kImportRunningFlag] = 0;
-    g_LoggerFlags[kLoggingRunningFlag] = 1;
+    Program().acquisition.importRuns = 0;
+    Program().acquisition.loggingRuns = 1;
     m_Handover.frameReceived.store(0, std::memory_order_release);
     RestartReception();
     m_Host.ResetDecimation();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/message_box.h"
+#include "state/input_type.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ int ShownDurationMs(int timeBaseIndex) {
     return 60000;
 }
 
-int PlaybackRate(int inputType, double loggerSamplingRate, int viewRate) {
-    if (inputType == 30) return static_cast<int>(loggerSamplingRate);
+int PlaybackRate(InputType inputType, double loggerSamplingRate, int viewRate) {
+    if (inputType == InputType::UsbLogger) return static_cast<int>(loggerSamplingRate);
     return viewRate <= 22050 ? 22050 : 44100;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sound_pcm.h"
+#include "state/input_type.h"
 
 // Results of CheckFullDuplex.
 inline constexpr int kFullDuplex = 0;
@@ -29,7 +30,7 @@ int ShownDurationMs(int timeBaseIndex);
 
 // The playback rate: the logger's sampling rate in box input (30), else 22050 when the view's rate is
 // at most 22050, else 44100.
-int PlaybackRate(int inputType, double loggerSamplingRate, int viewRate);
+int PlaybackRate(InputType inputType, double loggerSamplingRate, int viewRate);
 
 // The samples a playback plays: shown duration x time-base factor x view rate / 1000.
 int64_t PlaybackLength(int timeBaseIndex, double timeBaseFactor, int viewRate);
@@ -61,7 +62,7 @@ bool PlayBufferThroughSoundcard(platform::WaveOutput& output, const platform::So
 struct PlaybackRequest {
     CapturedChannel channel;
     bool normalise = false;
-    int inputType = 0;
+    InputType inputType = InputType::SoundSensor;
     double loggerSamplingRate = 0;
     int viewRate = 44100;
     int timeBaseIndex = 0;

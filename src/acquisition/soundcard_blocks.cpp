@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "acquisition/hum_filter.h"
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_services.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -20,8 +19,10 @@
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
-bool IsSoundcardInput(int inputType) {
-    return inputType == 0 || inputType == 1 || inputType == 4 || inputType == 10 || inputType == 11;
+bool IsSoundcardInput(InputType inputType) {
+    return inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
+           inputType == InputType::Stethoscope || inputType == InputType::LineInput ||
+           inputType == InputType::GeneratorDirect;
 }
 
 std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer) {
@@ -136,10 +137,11 @@ void LineManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
 
 }  // namespace
 
-void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int16_t> stereoBlock,
+void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
                            SoundcardBlockHost& host) {
     if (!IsSoundcardInput(inputType) || stereoBlock.size() < 2) return;
-    const bool sensorInput = inputType == 0 || inputType == 1 || inputType == 4;
+    const bool sensorInput = inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
+                             inputType == InputType::Stethoscope;
     if (sensorInput) {
         if (Program().document.manualSampling)
             SensorManual(doc, stereoBlock);
@@ -160,7 +162,7 @@ void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int 
     if (count == 0) return;
     const std::span<int16_t> newest(channel.data() + channel.size() - count, count);
 
-    if (!g_LoggerFlags[kUsbInputFlag] && Program().files.humFilterLevel >= 1 && Program().files.humFilterLevel <= 3)
+    if (!Program().acquisition.usbInput && Program().files.humFilterLevel >= 1 && Program().files.humFilterLevel <= 3)
         ApplyHumFilter(Program().files.humFilterLevel, captureRate, humState, newest);
 
     if (!Program().loggerServices.zeroArmed[0]) return;

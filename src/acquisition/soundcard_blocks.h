@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "state/input_type.h"
+
 struct DocumentData;
 struct HumFilterState;
 struct WaveBuffer;
@@ -19,7 +21,7 @@ public:
 
 // True for the inputs whose blocks come from the soundcard: sound sensor (0), induced E.M.F. sensor
 // (1), stethoscope (4), line input (10) and generator direct (11).
-bool IsSoundcardInput(int inputType);
+bool IsSoundcardInput(InputType inputType);
 
 // The 16-bit samples of a capture buffer: its recorded bytes, or all of them when none are counted,
 // in whole stereo frames.
@@ -29,7 +31,7 @@ std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer);
 // into the document's channel buffers and the readings, in the streaming form or, with manual sampling,
 // as one peak-to-peak reading at g_ManualPointCount. The sensor inputs (0, 1, 4) use the left channel
 // only, the line and generator-direct inputs (10, 11) both. Other input types are left alone.
-void ProcessSoundcardBlock(DocumentData& doc, int inputType, std::span<const int16_t> stereoBlock,
+void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
                            SoundcardBlockHost& host);
 
 // The buffer cycle's step for the sound sensor and the stethoscope (inputs 0 and 4): hum removal at

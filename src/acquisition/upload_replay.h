@@ -54,8 +54,8 @@ public:
     virtual void Sleep(int milliseconds);
 };
 
-// FinishUpload and the replay thread of one view's logger link. The import flag is the view's
-// (g_LoggerFlags element 13), the half being filled the hand-over's loggerHalf.
+// FinishUpload and the replay thread of one view's logger link. The import flag is the program's
+// (AcquisitionState::importRuns, g_LoggerFlags element 13), the half being filled the hand-over's loggerHalf.
 class UploadReplay : private ReplayBlockHost {
 public:
     UploadReplay(LoggerLink& link, UploadReplayHost& host, int loggerVariant, std::atomic<int>& loggerHalf,

@@ -122,7 +122,7 @@ void NameProcessed(const char* operation, bool chained, const std::string& unitS
 
 // Shows the processed channel in the display mode, with channel 1's look, and repaints.
 void ShowProcessed(AnalysisHost& host, int displayMode = 40) {
-    Program().display.displayMode = displayMode;
+    Program().display.displayMode = ToDisplayMode(displayMode);
     TakeChannel1Look(kProcessed);
     host.UpdateScaleControls();
     host.Repaint();
@@ -167,8 +167,8 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     if (state == 0) return;
     if (kind == TransformKind::Square) {
         const int shown = Program().display.displayMode;
-        Program().display.displayMode = 40;
-        if (!SquareChannel(document, host, state, state, 2)) Program().display.displayMode = shown;
+        Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
+        if (!SquareChannel(document, host, state, state, 2)) Program().display.displayMode = ToDisplayMode(shown);
         return;
     }
     const TransformSpec& transform = TransformOf(kind);
@@ -286,7 +286,7 @@ void DifferentiateAnalysedData(DocumentData& document, AnalysisHost& host, bool 
     const int state = EnterDataAnalysis(document, host);
     if (state == 0) return;
     Program().acquisition.channelSensor[1] = kProcessedSensor;
-    Program().display.displayMode = 40;
+    Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     const int kind1 = SensorKind(SensorOfRow(1));
     if (kind1 == 13 || kind1 == 16) {
         Program().channelCalibration.channelCalibration[kProcessed].sensorType = kind1;
@@ -361,7 +361,7 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
         return;
     }
     Program().acquisition.channelSensor[2] = kAccelerationSensor;
-    Program().display.displayMode = 12;
+    Program().display.displayMode = DisplayMode::ThreeSeparate;
     if (kind2 == 13 || kind2 == 16) Program().channelCalibration.channelCalibration[kAcceleration].sensorType = kind2;
     SetRange(kAcceleration, range);
     Program().sensors.sensorName[kAcceleration] = "Acceleration";
@@ -455,7 +455,7 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         FillCodes(channel2, 0, selection.start + 1, CodeAt(channel1, selection.start));
         if (selection.end < count) FillCodes(channel2, selection.end, count, CodeAt(channel1, selection.end));
     }
-    Program().display.displayMode = 40;
+    Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     TakeChannel1Look(kProcessed);
     host.UpdateScaleControls();
 
@@ -495,7 +495,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     auto refuse = [](const char* text) {
         platform::MessageBox(text, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     };
-    if (Program().acquisition.inputType != 0)
+    if (Program().acquisition.inputType != InputType::SoundSensor)
         return refuse("This feature is temporary available for Sound sensor only!");
     if (Program().acquisition.monitorDuration > 5) return refuse("This feature temporary supports up to 5sec only!");
     const double F = host.GeneratorFrequencyField();

@@ -32,10 +32,12 @@ std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
         case 2:
         case 3: return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
         case 4:
-            return Program().display.displayMode == 5 && Program().acquisition.loggerVariant != 5
+            return Program().display.displayMode == DisplayMode::Channel4 && Program().acquisition.loggerVariant != 5
                        ? &document.m_ProcessedData[0]
                        : &document.m_ChannelData[3];
-        case 5: return Program().display.displayMode == 6 ? &document.m_ProcessedData[1] : &document.m_ChannelData[4];
+        case 5:
+            return Program().display.displayMode == DisplayMode::Channel5 ? &document.m_ProcessedData[1]
+                                                                          : &document.m_ChannelData[4];
         case 6: return &document.m_ProcessedData[2];
         default: return nullptr;
     }
@@ -52,14 +54,14 @@ std::string AnalysisBackupPath() {
 
 int ChannelOfDisplayMode(int displayMode) {
     switch (displayMode) {
-        case 2: return 1;
-        case 3: return 2;
-        case 4: return 3;
-        case 5:
-        case 51: return 4;
-        case 6:
-        case 52: return 5;
-        case 7: return 6;
+        case DisplayMode::Channel1: return 1;
+        case DisplayMode::Channel2: return 2;
+        case DisplayMode::Channel3: return 3;
+        case DisplayMode::Channel4:
+        case DisplayMode::DigitalChannel1: return 4;
+        case DisplayMode::Channel5:
+        case DisplayMode::DigitalChannel2: return 5;
+        case DisplayMode::Channel6: return 6;
         default: return 0;
     }
 }
@@ -166,7 +168,7 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
                              platform::MB_OK);
         return 0;
     }
-    if (g_LoggerFlags[13] != 0 || g_LoggerFlags[15] != 0) {
+    if (Program().acquisition.importRuns != 0 || Program().document.importReplacedSetup != 0) {
         platform::MessageBox("Please save data before using Data Analysis", "Vantiro", platform::MB_OK);
         return 0;
     }
@@ -203,15 +205,15 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
     UpdateChannelScales();
 
     switch (Program().acquisition.inputType) {
-        case 0:
-        case 1:
-        case 4:
+        case InputType::SoundSensor:
+        case InputType::InducedEmfSensor:
+        case InputType::Stethoscope:
             AllocateSampleBuffer(document.m_ChannelData[1], document.m_ChannelBufferBytes);
             Program().document.channelCount = 2;
             break;
-        case 10:
-        case 11:
-        case 30:
+        case InputType::LineInput:
+        case InputType::GeneratorDirect:
+        case InputType::UsbLogger:
             if (channel >= 2) {
                 const std::vector<int16_t>* source = ShownBuffer(document, channel);
                 std::vector<int16_t>& target = document.m_ChannelData[0];
@@ -307,7 +309,7 @@ void OnAnalysisViewOption(AnalysisHost& host, int commandId) {
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    Program().display.displayMode = option->displayMode;
+    Program().display.displayMode = ToDisplayMode(option->displayMode);
     ResetMeasurementState();
     host.Repaint();
 }

@@ -6,6 +6,7 @@
 
 #include "analysis/digital_filter.h"
 #include "analysis/filter_tables.h"
+#include "state/input_type.h"
 
 void SlidingWindowSlope(std::span<const double> v, int first, int step, int halfWidth, double dt, std::span<double> d) {
     const int count = static_cast<int>(std::min(v.size(), d.size()));
@@ -113,14 +114,14 @@ WorkArray ForwardDifferences(std::span<const double> X, double dt) {
     return r;
 }
 
-AccelerationMethod ChooseAccelerationMethod(bool manualSampling, int inputType, int sensorKind, double rate) {
+AccelerationMethod ChooseAccelerationMethod(bool manualSampling, InputType inputType, int sensorKind, double rate) {
     if (manualSampling) return AccelerationMethod::PointDifferences;
     switch (inputType) {
-        case 0:
-        case 4:
-        case 10:
-        case 11: return AccelerationMethod::SoundFilter;
-        case 1: return AccelerationMethod::EmfFilter;
+        case InputType::SoundSensor:
+        case InputType::Stethoscope:
+        case InputType::LineInput:
+        case InputType::GeneratorDirect: return AccelerationMethod::SoundFilter;
+        case InputType::InducedEmfSensor: return AccelerationMethod::EmfFilter;
         default: break;
     }
     if (sensorKind == 13 || sensorKind == 16) return AccelerationMethod::Decimated;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/work_memory.h"
+#include "state/input_type.h"
 
 // The sliding-window slope of v into d (both count long). Window centres lie every `step` samples from
 // `first` on (step 0 is taken as 1); a window holds the samples lo, lo + step, ... below hi, with
@@ -41,7 +42,7 @@ enum class AccelerationMethod {
     ForwardDifferences,  // a rate below the kind's threshold: forward differences over dt
     RateFilter,          // the low-pass table of the rate, then the three-point derivative
 };
-AccelerationMethod ChooseAccelerationMethod(bool manualSampling, int inputType, int sensorKind, double rate);
+AccelerationMethod ChooseAccelerationMethod(bool manualSampling, InputType inputType, int sensorKind, double rate);
 
 // The decimation step of motion data (samples between decimation points) for a rate and sensor kind.
 double DecimationStep(double rate, int sensorKind);

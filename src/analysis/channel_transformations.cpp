@@ -163,9 +163,9 @@ void OnLinearTransformation(DocumentData& document, AnalysisHost& host, Transfor
     if (state == 0) return;
     Program().acquisition.channelSensor[1] = kProcessedSensor;
     const int shown = Program().display.displayMode;
-    Program().display.displayMode = 40;
+    Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     if (!ApplyLinearTransformation(document, host, state, 2, answer->a, answer->b, answer->aText, answer->bText)) {
-        Program().display.displayMode = shown;
+        Program().display.displayMode = ToDisplayMode(shown);
         if (state == 1) host.ReloadAnalysisBackup();
     }
 }
@@ -252,7 +252,7 @@ void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQ
         Program().acquisition.channelSensor[static_cast<size_t>(c->result)] = previous;
         return;
     }
-    g_LoggerFlags[16] = 1;
+    Program().files.dataTransformed = 1;
 }
 
 void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
@@ -261,25 +261,25 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     if (!answer) return;
     int channel = 1;
     switch (Program().display.displayMode) {
-        case 1:
-        case 10:
-        case 11:
-        case 12:
-        case 21:
-        case 22:
-        case 30:
-        case 31:
-        case 32:
-        case 33:
-        case 56:
+        case DisplayMode::DualOverlap:
+        case DisplayMode::DualSeparate:
+        case DisplayMode::ThreeOverlap:
+        case DisplayMode::ThreeSeparate:
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1:
+        case DisplayMode::MultiScope:
+        case DisplayMode::DigitalMeters:
+        case DisplayMode::LoggerMultiScope:
+        case DisplayMode::LoggerDigitalMeters:
+        case DisplayMode::FourChannelsOverlap:
             if (Program().document.channelCount > 1) {
                 channel = questions.AskReorientationChannel();
                 if (channel == 0) return;
             }
             break;
-        case 3: channel = 2; break;
-        case 4: channel = 3; break;
-        case 5: channel = 4; break;
+        case DisplayMode::Channel2: channel = 2; break;
+        case DisplayMode::Channel3: channel = 3; break;
+        case DisplayMode::Channel4: channel = 4; break;
         default: channel = 1; break;
     }
     const int n = Count(host);
@@ -311,8 +311,8 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
 EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double factor, double centreX, double centreY) {
     Program().interaction.mouseState.heatLinesOn = 0;
     EnlargedTrace trace;
-    trace.xChannel = Program().display.displayMode == 21 ? 2 : 1;
-    trace.yChannel = Program().display.displayMode == 21 ? 1 : 2;
+    trace.xChannel = Program().display.displayMode == DisplayMode::Channel1VsChannel2 ? 2 : 1;
+    trace.yChannel = Program().display.displayMode == DisplayMode::Channel1VsChannel2 ? 1 : 2;
     const int n = Count(host);
     const int f = Program().document.manualSampling ? 0 : std::clamp(n - Program().acquisition.sampleCount, 0, n);
     trace.first = f;
@@ -351,14 +351,16 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
 
 void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestions& questions) {
     const char* caption = "Enlargement...";
-    if (Program().acquisition.inputType == 0 || Program().acquisition.inputType == 1 ||
-        Program().acquisition.inputType == 4) {
+    if (Program().acquisition.inputType == InputType::SoundSensor ||
+        Program().acquisition.inputType == InputType::InducedEmfSensor ||
+        Program().acquisition.inputType == InputType::Stethoscope) {
         platform::MessageBox(
             "This function is not meant for use with Sound Sensor, Induced EMF Sensor and Stethoscope!", caption,
             platform::MB_OK);
         return;
     }
-    if (Program().display.displayMode != 21 && Program().display.displayMode != 22) {
+    if (Program().display.displayMode != DisplayMode::Channel1VsChannel2 &&
+        Program().display.displayMode != DisplayMode::Channel2VsChannel1) {
         platform::MessageBox(
             "Please switch to Scope <View Channel 1 vs Channel 2> or <View Channel 2 vs Channel 1> "
             "before performing this function!",

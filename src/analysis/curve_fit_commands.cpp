@@ -163,7 +163,7 @@ bool Representable(ValueRange range) {
 
 void Finish(AnalysisHost& host) {
     Program().painters.fitResult.equationShown = 1;
-    Program().display.displayMode = 40;
+    Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     host.UpdateScaleControls();
     host.Repaint();
 }
@@ -195,9 +195,9 @@ XYData XYValues(const DocumentData& document, int from, int count) {
 
 std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
     switch (displayMode) {
-        case 22: return std::pair{1, 2};
-        case 21: return std::pair{2, 1};
-        case 66: return std::pair{Program().painters.channelA, Program().painters.channelB};
+        case DisplayMode::Channel2VsChannel1: return std::pair{1, 2};
+        case DisplayMode::Channel1VsChannel2: return std::pair{2, 1};
+        case DisplayMode::ChannelAVsB: return std::pair{Program().painters.channelA, Program().painters.channelB};
         default: return std::nullopt;
     }
 }

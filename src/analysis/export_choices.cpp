@@ -1,5 +1,6 @@
 // What the "Export As Text File" dialog offers: channel boxes by data mode and the point counts by total.
 #include "analysis/export_choices.h"
+#include "state/input_type.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -30,12 +31,12 @@ ExportChannelBoxes ExportChannelBoxesOfMode(int dataMode) {
     return boxes;
 }
 
-int ExportDataMode(int inputType, bool analysisMode) {
+int ExportDataMode(InputType inputType, bool analysisMode) {
     if (analysisMode) return 2;
     switch (inputType) {
-        case 10:
-        case 11: return 2;
-        case 30: return 3;
+        case InputType::LineInput:
+        case InputType::GeneratorDirect: return 2;
+        case InputType::UsbLogger: return 3;
         default: return 1;
     }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "state/input_type.h"
+
 // The offered point counts: with a total below 20000 only the total (the combo box is disabled);
 // else every count of the fixed list not above the total, then the total when it is not one of them.
 struct ExportPointChoices {
@@ -27,7 +29,7 @@ ExportChannelBoxes ExportChannelBoxesOfMode(int dataMode);
 // The data mode handed to the dialog: 1 for the one-channel inputs (0, 1, 4), 2 for the two-channel
 // inputs (10, 11) and in analysis mode, 3 for the sensor box or logger (30); the video inputs (20, 21)
 // and anything else, 1.
-int ExportDataMode(int inputType, bool analysisMode);
+int ExportDataMode(InputType inputType, bool analysisMode);
 
 // The default file of the dialog: untitled.csv in the given folder.
 std::string DefaultExportFile(const std::string& folder);

@@ -37,7 +37,8 @@ void ApplyBestYScale(ProgramState& state, const BestYScaleInputs& in) {
     const int last = state.acquisition.loggerVariant == 5 ? 4 : 3;
     for (int k = 1; k <= last; ++k) {
         if (k > in.channelCount) continue;
-        if (state.acquisition.inputType == 30 && state.acquisition.channelSensor[static_cast<size_t>(k - 1)] == 0)
+        if (state.acquisition.inputType == InputType::UsbLogger &&
+            state.acquisition.channelSensor[static_cast<size_t>(k - 1)] == 0)
             continue;
         double minimum = 0, maximum = 0;
         if (ChannelExtremes(state, in, k, visible, minimum, maximum)) ChooseBestYScale(state, k, minimum, maximum);

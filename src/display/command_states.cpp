@@ -9,19 +9,27 @@
 
 namespace command_rules {
 
-namespace {
-
-bool UsbInputMode() { return g_LoggerFlags[14] != 0; }
-
-}  // namespace
+namespace {}  // namespace
 
 bool Never(S, D) { return false; }
-bool ShowsThreeStrips(S state, D) { return state.display.displayMode == 12 && state.painters.logicScopeOn == 0; }
+bool ShowsThreeStrips(S state, D) {
+    return state.display.displayMode == DisplayMode::ThreeSeparate && state.painters.logicScopeOn == 0;
+}
 bool ShowsLogicScope(S state, D) { return state.painters.logicScopeOn != 0; }
-bool ShowsDigitalMeters(S state, D) { return state.display.displayMode == 31 || state.display.displayMode == 33; }
-bool ShowsMultiScope(S state, D) { return state.display.displayMode == 30 || state.display.displayMode == 32; }
-bool UsbLoggerInput(S state, D) { return state.acquisition.inputType == 30 && UsbInputMode(); }
-bool QlinkerOnSoundcard(S state, D) { return state.acquisition.inputType == 30 && !UsbInputMode(); }
+bool ShowsDigitalMeters(S state, D) {
+    return state.display.displayMode == DisplayMode::DigitalMeters ||
+           state.display.displayMode == DisplayMode::LoggerDigitalMeters;
+}
+bool ShowsMultiScope(S state, D) {
+    return state.display.displayMode == DisplayMode::MultiScope ||
+           state.display.displayMode == DisplayMode::LoggerMultiScope;
+}
+bool UsbLoggerInput(S state, D) {
+    return state.acquisition.inputType == InputType::UsbLogger && state.acquisition.usbInput != 0;
+}
+bool QlinkerOnSoundcard(S state, D) {
+    return state.acquisition.inputType == InputType::UsbLogger && state.acquisition.usbInput == 0;
+}
 bool WaveformGenerator(S state, D) { return state.acquisition.waveformMode != 0; }
 bool HeatLines(S state, D) { return state.interaction.mouseState.heatLinesOn != 0; }
 bool ZoomInTool(S state, D) { return state.interaction.mouseState.zoomInTool != 0; }

@@ -25,9 +25,9 @@ template <int Mode>
 bool ShowsMode(S state, D) {
     return state.display.displayMode == Mode;
 }
-template <int InputType>
+template <InputType Type>
 bool InputIs(S state, D) {
-    return state.acquisition.inputType == InputType;
+    return state.acquisition.inputType == Type;
 }
 template <int Level>
 bool HumRemovalIs(S state, D) {

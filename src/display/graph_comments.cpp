@@ -94,7 +94,8 @@ void ToggleComment(ProgramState& state, int index) {
 }
 
 bool UsesRoundedWidth(int displayMode) {
-    return displayMode == 21 || displayMode == 22 || displayMode == 66 || displayMode == 67;
+    return displayMode == DisplayMode::Channel1VsChannel2 || displayMode == DisplayMode::Channel2VsChannel1 ||
+           displayMode == DisplayMode::ChannelAVsB || displayMode == DisplayMode::TitrationXY;
 }
 
 double MapPlotX(double x, const PlotRect& from, const PlotRect& to, bool roundedWidth) {

@@ -44,55 +44,61 @@ int CommentCount(const ProgramState& state) {
     return std::clamp(state.texts.graphCommentCount, 0, static_cast<int>(state.texts.graphComments.size()));
 }
 
-bool IsXYView(int mode) { return mode == 21 || mode == 22 || mode == 66; }
+bool IsXYView(int mode) {
+    return mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+           mode == DisplayMode::ChannelAVsB;
+}
 
 // Views whose pending first point is drawn again after a band's repaint.
 bool RedrawsFirstPointAfterBand(int mode) {
-    return (mode >= 1 && mode <= 7) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
-           (mode >= 51 && mode <= 56) || mode == 64 || mode == 65;
+    return (mode >= DisplayMode::DualOverlap && mode <= DisplayMode::Channel6) || mode == DisplayMode::DualSeparate ||
+           mode == DisplayMode::ThreeOverlap ||
+           (mode >= DisplayMode::OriginalAndProcessedOverlap && mode <= DisplayMode::AnalysisProcessed) ||
+           (mode >= DisplayMode::DigitalChannel1 && mode <= DisplayMode::FourChannelsOverlap) ||
+           mode == DisplayMode::ChannelsAAndBOverlap || mode == DisplayMode::ChannelsAAndBSeparate;
 }
 
 enum class Family { None, Overlap, Single, TwoStrip, Logger, XY };
 Family FamilyOf(int mode) {
     switch (mode) {
-        case 1:
-        case 11:
-        case 40:
-        case 56:
-        case 64: return Family::Overlap;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 41:
-        case 42:
-        case 51:
-        case 52: return Family::Single;
-        case 10:
-        case 53:
-        case 65: return Family::TwoStrip;
-        case 54:
-        case 55: return Family::Logger;
-        case 21:
-        case 22:
-        case 66: return Family::XY;
+        case DisplayMode::DualOverlap:
+        case DisplayMode::ThreeOverlap:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::FourChannelsOverlap:
+        case DisplayMode::ChannelsAAndBOverlap: return Family::Overlap;
+        case DisplayMode::Channel1:
+        case DisplayMode::Channel2:
+        case DisplayMode::Channel3:
+        case DisplayMode::Channel4:
+        case DisplayMode::Channel5:
+        case DisplayMode::Channel6:
+        case DisplayMode::AnalysisOriginalOnly:
+        case DisplayMode::AnalysisProcessed:
+        case DisplayMode::DigitalChannel1:
+        case DisplayMode::DigitalChannel2: return Family::Single;
+        case DisplayMode::DualSeparate:
+        case DisplayMode::AnalogDigitalSeparate:
+        case DisplayMode::ChannelsAAndBSeparate: return Family::TwoStrip;
+        case DisplayMode::AnalogDigitalOverlap:
+        case DisplayMode::FiveChannelsOverlap: return Family::Logger;
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1:
+        case DisplayMode::ChannelAVsB: return Family::XY;
         default: return Family::None;
     }
 }
 
 int SingleViewChannel(int mode) {
     switch (mode) {
-        case 2:
-        case 41: return 1;
-        case 3:
-        case 42: return 2;
-        case 4: return 3;
-        case 5:
-        case 51: return 4;
-        case 6:
-        case 52: return 5;
+        case DisplayMode::Channel1:
+        case DisplayMode::AnalysisOriginalOnly: return 1;
+        case DisplayMode::Channel2:
+        case DisplayMode::AnalysisProcessed: return 2;
+        case DisplayMode::Channel3: return 3;
+        case DisplayMode::Channel4:
+        case DisplayMode::DigitalChannel1: return 4;
+        case DisplayMode::Channel5:
+        case DisplayMode::DigitalChannel2: return 5;
         default: return 6;
     }
 }
@@ -125,26 +131,26 @@ PlotCursor ChooseCursor(const ProgramState& state, gfx::Point p) {
     }
     const MouseState& m = state.interaction.mouseState;
     switch (state.display.displayMode) {
-        case 1:
-        case 11:
+        case DisplayMode::DualOverlap:
+        case DisplayMode::ThreeOverlap:
             if (!whole) return PlotCursor::Default;
             return state.display.activeChannel == 0   ? PlotCursor::CrossCh1
                    : state.display.activeChannel == 1 ? PlotCursor::CrossCh2
                                                       : PlotCursor::CrossCh3;
-        case 54:
-        case 55:
-        case 2:
-        case 3:
-        case 4:
-        case 21:
-        case 22:
-        case 40:
-        case 41:
-        case 42:
-        case 51:
-        case 52: return whole ? PlotCursor::Cross : PlotCursor::Default;
-        case 10:
-        case 53: {
+        case DisplayMode::AnalogDigitalOverlap:
+        case DisplayMode::FiveChannelsOverlap:
+        case DisplayMode::Channel1:
+        case DisplayMode::Channel2:
+        case DisplayMode::Channel3:
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::AnalysisOriginalOnly:
+        case DisplayMode::AnalysisProcessed:
+        case DisplayMode::DigitalChannel1:
+        case DisplayMode::DigitalChannel2: return whole ? PlotCursor::Cross : PlotCursor::Default;
+        case DisplayMode::DualSeparate:
+        case DisplayMode::AnalogDigitalSeparate: {
             const bool first = m.nextIsFirst && m.firstPointStrip == 0 && whole;
             const bool secondUpper = !m.nextIsFirst && m.firstPointStrip == 1 && upper;
             const bool secondLower = !m.nextIsFirst && m.firstPointStrip == 2 && lower;
@@ -222,14 +228,14 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
     if (m.heatLinesOn) {
         if (m.splitLinePlaced) {
             DrawHint("Please RIGHT-CLICK to clear the lines...");
-        } else if (mode == 21 || mode == 22) {
+        } else if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1) {
             m.splitLinePlaced = 1;
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 dc->SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(0, 0, 0)});
                 dc->MoveTo(m.pressPoint.x, p.top);
                 dc->LineTo(m.pressPoint.x, p.top + p.height);
             }
-            const int h = mode == 21 ? 2 : 1;
+            const int h = mode == DisplayMode::Channel1VsChannel2 ? 2 : 1;
             const double a = ChannelAmpStepValue(h);
             const int code =
                 std::clamp(m_state.acquisition.channelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
@@ -278,7 +284,7 @@ void GraphMouse::Measure(gfx::Point point) {
         m_state.painters.measurementPoints[0] = point.x;
         m_state.painters.measurementPoints[1] = point.y;
         if (family == Family::TwoStrip) m.firstPointStrip = upper ? 1 : 2;
-        if (mode == 21 || mode == 22) {
+        if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1) {
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 const ScopeData data = m_host.Data();
                 ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
@@ -333,9 +339,9 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
         }
         case Family::TwoStrip: {
             const int row = upper ? y6 : y6 + m_state.display.plotRect.height / 2;
-            const int lowerChannel = mode == 53 ? 5 : 2;
+            const int lowerChannel = mode == DisplayMode::AnalogDigitalSeparate ? 5 : 2;
             painter.DrawPeriodReadout(Span(m_state, upper ? 1 : lowerChannel), second, first, row, 0);
-            if (mode == 65)
+            if (mode == DisplayMode::ChannelsAAndBSeparate)
                 value(upper ? m_state.painters.channelA : m_state.painters.channelB, row + 30, 2, false);
             else
                 value(upper ? 1 : lowerChannel, row + 30, 2, false);
@@ -347,13 +353,17 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
                 value(m_state.display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::XY: {
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
+            const int v = mode == DisplayMode::Channel1VsChannel2   ? 1
+                          : mode == DisplayMode::Channel2VsChannel1 ? 2
+                                                                    : m_state.painters.channelB;
+            const int h = mode == DisplayMode::Channel1VsChannel2   ? 2
+                          : mode == DisplayMode::Channel2VsChannel1 ? 1
+                                                                    : m_state.painters.channelA;
             value(v, y5 + 50, 1, true);
             if (h >= 1 && h <= 6)
                 painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), second, first, y5 + 20, 1,
                                                     painter.ChannelColour(h - 1), h - 1);
-            if (mode != 66) painter.DrawTwoPointReadout(second, first, y5 + 20, 2);
+            if (mode != DisplayMode::ChannelAVsB) painter.DrawTwoPointReadout(second, first, y5 + 20, 2);
             break;
         }
         case Family::None: break;

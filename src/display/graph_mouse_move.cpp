@@ -23,7 +23,10 @@ int Trunc(double v) { return static_cast<int>(v); }
 
 const std::string kBlankLine(51, ' ');
 
-bool IsXY(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
+bool IsXY(int mode) {
+    return mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+           mode == DisplayMode::ChannelAVsB || mode == DisplayMode::TitrationXY;
+}
 
 int SensorOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
@@ -67,7 +70,7 @@ ChannelScale ScaleOf(const ProgramState& state, int channel) {
             ChannelCentreValue(channel)};
 }
 
-bool UsbLogger(const ProgramState& state) { return state.acquisition.inputType == 30; }
+bool UsbLogger(const ProgramState& state) { return state.acquisition.inputType == InputType::UsbLogger; }
 bool InUse(const ProgramState& state, int channel) { return SensorOf(state, channel) > 0; }
 
 gfx::Colour TraceColour(const ProgramState& state, int channel) {
@@ -106,8 +109,12 @@ CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point
 
     if (IsXY(mode)) {
         if (x < p.left || x > p.left + p.width16 || y < p.top || y > p.top + p.height || p.width16 <= 0) return out;
-        const int h = mode == 22 ? 1 : mode == 21 ? 2 : state.painters.channelA;
-        const int v = mode == 22 ? 2 : mode == 21 ? 1 : state.painters.channelB;
+        const int h = mode == DisplayMode::Channel2VsChannel1   ? 1
+                      : mode == DisplayMode::Channel1VsChannel2 ? 2
+                                                                : state.painters.channelA;
+        const int v = mode == DisplayMode::Channel2VsChannel1   ? 2
+                      : mode == DisplayMode::Channel1VsChannel2 ? 1
+                                                                : state.painters.channelB;
         const ChannelScale sh = ScaleOf(state, h), sv = ScaleOf(state, v);
         const double across = ((x - p.width16 / 2 - p.left) / (p.width16 * 0.5)) * sh.halfSpan + sh.centre;
         const double up = r * sv.halfSpan + sv.centre;
@@ -142,49 +149,52 @@ CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point
     };
 
     switch (mode) {
-        case 2:
-        case 41:
-        case 3:
-        case 42:
-        case 4:
-        case 5:
-        case 6:
-        case 7: {
-            const int k = mode == 2 || mode == 41 ? 1 : mode == 3 || mode == 42 ? 2 : mode - 1;
+        case DisplayMode::Channel1:
+        case DisplayMode::AnalysisOriginalOnly:
+        case DisplayMode::Channel2:
+        case DisplayMode::AnalysisProcessed:
+        case DisplayMode::Channel3:
+        case DisplayMode::Channel4:
+        case DisplayMode::Channel5:
+        case DisplayMode::Channel6: {
+            const int k = mode == DisplayMode::Channel1 || mode == DisplayMode::AnalysisOriginalOnly ? 1
+                          : mode == DisplayMode::Channel2 || mode == DisplayMode::AnalysisProcessed  ? 2
+                                                                                                     : mode - 1;
             const auto [line, t] = standard(k, k);
             out.lines[0] = line;
             remember(k, t);
             break;
         }
-        case 1:
-        case 11:
-        case 40:
-        case 56: {
+        case DisplayMode::DualOverlap:
+        case DisplayMode::ThreeOverlap:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::FourChannelsOverlap: {
             const auto [line1, t1] = standard(1, 1);
             out.lines[0] = line1;
             remember(1, t1);
             out.lines[1] = standard(2, 1).first;
-            if (mode == 11 || mode == 56) out.lines[2] = standard(3, 1).first;
-            if (mode == 56) out.lines[3] = standard(4, 1).first;
+            if (mode == DisplayMode::ThreeOverlap || mode == DisplayMode::FourChannelsOverlap)
+                out.lines[2] = standard(3, 1).first;
+            if (mode == DisplayMode::FourChannelsOverlap) out.lines[3] = standard(4, 1).first;
             break;
         }
-        case 51:
-        case 52:
-        case 54:
-        case 55: {
-            const int k = mode == 51                                       ? 4
-                          : mode == 52                                     ? 5
-                          : state.display.activeChannel == 3 && mode == 55 ? 4
-                          : state.display.activeChannel == 4               ? 5
-                                                                           : 0;
+        case DisplayMode::DigitalChannel1:
+        case DisplayMode::DigitalChannel2:
+        case DisplayMode::AnalogDigitalOverlap:
+        case DisplayMode::FiveChannelsOverlap: {
+            const int k = mode == DisplayMode::DigitalChannel1                                           ? 4
+                          : mode == DisplayMode::DigitalChannel2                                         ? 5
+                          : state.display.activeChannel == 3 && mode == DisplayMode::FiveChannelsOverlap ? 4
+                          : state.display.activeChannel == 4                                             ? 5
+                                                                                                         : 0;
             if (k == 0) break;
             const auto [line, t] = threeDecimals(k);
             out.lines[0] = line;
             remember(k, t);
             break;
         }
-        case 10:
-        case 44: {
+        case DisplayMode::DualSeparate:
+        case DisplayMode::OriginalAndProcessedSeparate: {
             const ChannelScale s1 = ScaleOf(state, 1);
             const double t = timeOf(s1);
             const std::string time = Fixed(DecimalsFor(p.width / s1.span), t, timeUnit, " , ");
@@ -196,7 +206,7 @@ CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point
             remember(1, t);
             break;
         }
-        case 12: {
+        case DisplayMode::ThreeSeparate: {
             const double t = timeOf(ScaleOf(state, 1));
             const int k = r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3;
             const ChannelScale s = ScaleOf(state, k);
@@ -206,8 +216,8 @@ CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point
             remember(1, t);
             break;
         }
-        case 64:
-        case 65: {
+        case DisplayMode::ChannelsAAndBOverlap:
+        case DisplayMode::ChannelsAAndBSeparate: {
             auto pairLine = [&](int k, double v) {
                 const ChannelScale s = ScaleOf(state, k);
                 const double t = timeOf(s);
@@ -217,7 +227,7 @@ CoordinateLines BuildCoordinateLines(const ProgramState& state, gfx::Point point
             if (state.painters.channelA < 1 || state.painters.channelA > 6 || state.painters.channelB < 1 ||
                 state.painters.channelB > 6)
                 break;
-            if (mode == 64) {
+            if (mode == DisplayMode::ChannelsAAndBOverlap) {
                 const ChannelScale a = ScaleOf(state, state.painters.channelA),
                                    b = ScaleOf(state, state.painters.channelB);
                 const auto [line, t] = pairLine(state.painters.channelA, r * a.halfSpan + a.centre);
@@ -269,12 +279,17 @@ void GraphMouse::DrawBand(gfx::Point point) {
     if (!m.rubberBand) {
         m.selectionSet = 0;
         m_host.PaintScope(false);
-        const bool redraw = (mode >= 1 && mode <= 4) || mode == 10 || mode == 11 || (mode >= 40 && mode <= 42) ||
-                            (mode >= 51 && mode <= 56);
+        const bool redraw =
+            (mode >= DisplayMode::DualOverlap && mode <= DisplayMode::Channel3) || mode == DisplayMode::DualSeparate ||
+            mode == DisplayMode::ThreeOverlap ||
+            (mode >= DisplayMode::OriginalAndProcessedOverlap && mode <= DisplayMode::AnalysisProcessed) ||
+            (mode >= DisplayMode::DigitalChannel1 && mode <= DisplayMode::FourChannelsOverlap);
         if (!m.nextIsFirst && redraw)
             DrawCross({m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]});
     }
-    if (mode == 21 || mode == 22 || mode == 31 || mode == 57) return;
+    if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+        mode == DisplayMode::DigitalMeters || mode == DisplayMode::LoggerMeterPanel)
+        return;
     const PlotRect& p = m_state.display.plotRect;
     const bool inPlot =
         point.x >= p.left && point.x <= p.left + p.width && point.y >= p.top && point.y <= p.top + p.height;
@@ -317,9 +332,9 @@ void GraphMouse::TrackXYLines(gfx::Point point) {
         const ScopeData data = m_host.Data();
         ScopePainter painter(m_state, *dc, m_host.Fonts(), data);
         const int mode = m_state.display.displayMode;
-        if (mode == 22)
+        if (mode == DisplayMode::Channel2VsChannel1)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 1, 2);
-        else if (mode == 21)
+        else if (mode == DisplayMode::Channel1VsChannel2)
             painter.PaintChannel1Vs2(p.left, p.top, p.width16, p.height, 2, 1);
         else
             painter.PaintChannelAVsB(p.left, p.top, p.width16, p.height, m_state.painters.channelA,
@@ -344,7 +359,7 @@ void GraphMouse::OnMouseMove(gfx::Point point) {
     const int mode = m_state.display.displayMode;
     if (m_state.interaction.mouseState.buttonDown) {
         if (DragComment(point)) return;
-        if (mode == 30) {
+        if (mode == DisplayMode::MultiScope) {
             if (!m_state.interaction.mouseState.rubberBand) {
                 m_state.interaction.mouseState.selectionSet = 0;
                 m_host.PaintScope(false);
@@ -353,7 +368,10 @@ void GraphMouse::OnMouseMove(gfx::Point point) {
         }
         DrawBand(point);
     }
-    if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 53 || mode == 57) return;
+    if (mode == DisplayMode::MultiScope || mode == DisplayMode::DigitalMeters ||
+        mode == DisplayMode::LoggerMultiScope || mode == DisplayMode::LoggerDigitalMeters ||
+        mode == DisplayMode::AnalogDigitalSeparate || mode == DisplayMode::LoggerMeterPanel)
+        return;
     const PlotRect& p = m_state.display.plotRect;
     if (IsXY(mode) && point.x >= p.left && point.x <= p.left + p.width16 && point.y >= p.top &&
         point.y <= p.top + p.height)
@@ -389,10 +407,15 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     };
     const int active = m_state.display.activeChannel + 1;
     gfx::Colour first = text;
-    if ((mode == 1 || mode == 11 || mode == 55 || mode == 56) && active >= 1 && active <= 3)
+    if ((mode == DisplayMode::DualOverlap || mode == DisplayMode::ThreeOverlap ||
+         mode == DisplayMode::FiveChannelsOverlap || mode == DisplayMode::FourChannelsOverlap) &&
+        active >= 1 && active <= 3)
         first = TraceColour(m_state, active);
-    if (mode == 51 || (mode == 55 && active == 4)) first = TraceColour(m_state, 4);
-    if (mode == 52 || ((mode == 54 || mode == 55) && active == 5)) first = TraceColour(m_state, 5);
+    if (mode == DisplayMode::DigitalChannel1 || (mode == DisplayMode::FiveChannelsOverlap && active == 4))
+        first = TraceColour(m_state, 4);
+    if (mode == DisplayMode::DigitalChannel2 ||
+        ((mode == DisplayMode::AnalogDigitalOverlap || mode == DisplayMode::FiveChannelsOverlap) && active == 5))
+        first = TraceColour(m_state, 5);
     write(0, lines[0], first, leftAligned);
 
     if (!m_state.interaction.mouseState.showCoordinates) {
@@ -402,27 +425,37 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
         const double r = p.height > 0 ? (p.height / 2 - point.y + p.top) / (p.height * 0.5) : 0;
         gfx::Colour one = TraceColour(m_state, 1);
         switch (mode) {
-            case 3: one = TraceColour(m_state, 2); break;
-            case 4: one = TraceColour(m_state, 3); break;
-            case 5:
-            case 6:
-            case 7: one = TraceColour(m_state, mode - 1); break;
-            case 10: one = TraceColour(m_state, upper ? 1 : 2); break;
-            case 12: one = TraceColour(m_state, r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3); break;
-            case 42: one = kHighlightYellow; break;
-            case 44: one = upper ? TraceColour(m_state, 1) : kHighlightYellow; break;
-            case 64: one = TraceColour(m_state, m_state.painters.channelA); break;
-            case 65: one = TraceColour(m_state, upper ? m_state.painters.channelA : m_state.painters.channelB); break;
+            case DisplayMode::Channel2: one = TraceColour(m_state, 2); break;
+            case DisplayMode::Channel3: one = TraceColour(m_state, 3); break;
+            case DisplayMode::Channel4:
+            case DisplayMode::Channel5:
+            case DisplayMode::Channel6: one = TraceColour(m_state, mode - 1); break;
+            case DisplayMode::DualSeparate: one = TraceColour(m_state, upper ? 1 : 2); break;
+            case DisplayMode::ThreeSeparate:
+                one = TraceColour(m_state, r >= 1.0 / 3 ? 1 : r >= -1.0 / 3 ? 2 : 3);
+                break;
+            case DisplayMode::AnalysisProcessed: one = kHighlightYellow; break;
+            case DisplayMode::OriginalAndProcessedSeparate:
+                one = upper ? TraceColour(m_state, 1) : kHighlightYellow;
+                break;
+            case DisplayMode::ChannelsAAndBOverlap: one = TraceColour(m_state, m_state.painters.channelA); break;
+            case DisplayMode::ChannelsAAndBSeparate:
+                one = TraceColour(m_state, upper ? m_state.painters.channelA : m_state.painters.channelB);
+                break;
             default: break;
         }
         write(0, lines[0], one, leftAligned);
-        const gfx::Colour two = mode == 1 || mode == 11 || mode == 56 ? TraceColour(m_state, 2)
-                                : mode == 40                          ? kHighlightYellow
-                                : mode == 64                          ? TraceColour(m_state, m_state.painters.channelB)
-                                                                      : one;
+        const gfx::Colour two = mode == DisplayMode::DualOverlap || mode == DisplayMode::ThreeOverlap ||
+                                        mode == DisplayMode::FourChannelsOverlap
+                                    ? TraceColour(m_state, 2)
+                                : mode == DisplayMode::OriginalAndProcessedOverlap ? kHighlightYellow
+                                : mode == DisplayMode::ChannelsAAndBOverlap
+                                    ? TraceColour(m_state, m_state.painters.channelB)
+                                    : one;
         write(1, lines[1], two, leftAligned);
-        if (mode == 11 || mode == 56) write(2, lines[2], TraceColour(m_state, 3), leftAligned);
-        if (mode == 56) write(3, lines[3], TraceColour(m_state, 4), leftAligned);
+        if (mode == DisplayMode::ThreeOverlap || mode == DisplayMode::FourChannelsOverlap)
+            write(2, lines[2], TraceColour(m_state, 3), leftAligned);
+        if (mode == DisplayMode::FourChannelsOverlap) write(3, lines[3], TraceColour(m_state, 4), leftAligned);
         return;
     }
 
@@ -437,8 +470,10 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
                 point.x < left + p.width / 2 ? Trunc(point.x + 0.05 * size.cx) : Trunc(point.x - 1.2 * size.cx);
             const int ly = point.y < Trunc(a.menuHeight + 0.15 * a.height) + (p.height + 6) / 2 ? point.y - 2 * size.cy
                                                                                                 : point.y - 5 * size.cy;
-            const bool traceColour =
-                (mode == 1 || mode == 11 || mode == 56 || (mode == 40 && active != 3)) && active <= 3;
+            const bool traceColour = (mode == DisplayMode::DualOverlap || mode == DisplayMode::ThreeOverlap ||
+                                      mode == DisplayMode::FourChannelsOverlap ||
+                                      (mode == DisplayMode::OriginalAndProcessedOverlap && active != 3)) &&
+                                     active <= 3;
             dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
             dc->SetTextColour(traceColour ? TraceColour(m_state, active) : text);
             dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
@@ -487,16 +522,28 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
         dc->TextOut(Trunc(a.left + 0.6 * a.width), Trunc(a.menuHeight + 0.85 * a.height) + rowIndex * S, text);
     };
-    const bool plain1 = mode == 40 || mode == 41 || mode == 44;
-    const bool shows1 = mode == 1 || mode == 2 || mode == 10 || mode == 11 || mode == 12 || mode == 56;
+    const bool plain1 = mode == DisplayMode::OriginalAndProcessedOverlap || mode == DisplayMode::AnalysisOriginalOnly ||
+                        mode == DisplayMode::OriginalAndProcessedSeparate;
+    const bool shows1 = mode == DisplayMode::DualOverlap || mode == DisplayMode::Channel1 ||
+                        mode == DisplayMode::DualSeparate || mode == DisplayMode::ThreeOverlap ||
+                        mode == DisplayMode::ThreeSeparate || mode == DisplayMode::FourChannelsOverlap;
     if (plain1 || (shows1 && !(UsbLogger(m_state) && !InUse(m_state, 1)))) row(1, 0, plain1);
-    const bool plain2 = mode == 40 || mode == 42 || mode == 44;
-    const bool views2 = mode == 1 || mode == 3 || mode == 10 || mode == 11 || mode == 12 || plain2 || mode == 56;
-    const bool input2 = m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11 ||
-                        (UsbLogger(m_state) && InUse(m_state, 2)) || (mode == 40 && UsbLogger(m_state)) || mode == 42 ||
-                        mode == 44;
+    const bool plain2 = mode == DisplayMode::OriginalAndProcessedOverlap || mode == DisplayMode::AnalysisProcessed ||
+                        mode == DisplayMode::OriginalAndProcessedSeparate;
+    const bool views2 = mode == DisplayMode::DualOverlap || mode == DisplayMode::Channel2 ||
+                        mode == DisplayMode::DualSeparate || mode == DisplayMode::ThreeOverlap ||
+                        mode == DisplayMode::ThreeSeparate || plain2 || mode == DisplayMode::FourChannelsOverlap;
+    const bool input2 = m_state.acquisition.inputType == InputType::LineInput ||
+                        m_state.acquisition.inputType == InputType::GeneratorDirect ||
+                        (UsbLogger(m_state) && InUse(m_state, 2)) ||
+                        (mode == DisplayMode::OriginalAndProcessedOverlap && UsbLogger(m_state)) ||
+                        mode == DisplayMode::AnalysisProcessed || mode == DisplayMode::OriginalAndProcessedSeparate;
     if (views2 && input2) row(2, 1, plain2);
-    if (UsbLogger(m_state) && InUse(m_state, 3) && (mode == 4 || mode == 11 || mode == 12 || mode == 56))
+    if (UsbLogger(m_state) && InUse(m_state, 3) &&
+        (mode == DisplayMode::Channel3 || mode == DisplayMode::ThreeOverlap || mode == DisplayMode::ThreeSeparate ||
+         mode == DisplayMode::FourChannelsOverlap))
         row(3, 2, false);
-    if (UsbLogger(m_state) && InUse(m_state, 4) && (mode == 5 || mode == 56)) row(4, 3, false);
+    if (UsbLogger(m_state) && InUse(m_state, 4) &&
+        (mode == DisplayMode::Channel4 || mode == DisplayMode::FourChannelsOverlap))
+        row(4, 3, false);
 }

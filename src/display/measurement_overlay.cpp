@@ -31,16 +31,16 @@ std::string Unit(const ProgramState& state, int channel) {
 // The channel shown by a single-channel view (0 for other modes).
 int SingleViewChannel(int mode) {
     switch (mode) {
-        case 2:
-        case 41: return 1;
-        case 3:
-        case 42: return 2;
-        case 4: return 3;
-        case 5:
-        case 51: return 4;
-        case 6:
-        case 52: return 5;
-        case 7: return 6;
+        case DisplayMode::Channel1:
+        case DisplayMode::AnalysisOriginalOnly: return 1;
+        case DisplayMode::Channel2:
+        case DisplayMode::AnalysisProcessed: return 2;
+        case DisplayMode::Channel3: return 3;
+        case DisplayMode::Channel4:
+        case DisplayMode::DigitalChannel1: return 4;
+        case DisplayMode::Channel5:
+        case DisplayMode::DigitalChannel2: return 5;
+        case DisplayMode::Channel6: return 6;
         default: return 0;
     }
 }
@@ -90,45 +90,49 @@ void ScopePainter::DrawMeasurementOverlay() {
     };
 
     switch (mode) {
-        case 1:
-        case 11:
-        case 40:
-        case 54:
-        case 55:
-        case 56:
-        case 64:
+        case DisplayMode::DualOverlap:
+        case DisplayMode::ThreeOverlap:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::AnalogDigitalOverlap:
+        case DisplayMode::FiveChannelsOverlap:
+        case DisplayMode::FourChannelsOverlap:
+        case DisplayMode::ChannelsAAndBOverlap:
             crosses();
             DrawPeriodReadout(TimeSpan(m_state, 1), p2, p1, Y5 + 20, m_state.display.activeChannel);
             if (m_state.display.activeChannel >= 0 && m_state.display.activeChannel <= 5)
                 vertical(m_state.display.activeChannel + 1, Y5 + 50, 1, true);
             return;
-        case 21:
-        case 22:
-        case 66:
-        case 67: {
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1:
+        case DisplayMode::ChannelAVsB:
+        case DisplayMode::TitrationXY: {
             crosses();
-            const int v = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
-            const int h = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
+            const int v = mode == DisplayMode::Channel1VsChannel2   ? 1
+                          : mode == DisplayMode::Channel2VsChannel1 ? 2
+                                                                    : m_state.painters.channelB;
+            const int h = mode == DisplayMode::Channel1VsChannel2   ? 2
+                          : mode == DisplayMode::Channel2VsChannel1 ? 1
+                                                                    : m_state.painters.channelA;
             vertical(v, Y5 + 50, 1, true);
             if (ValidChannel(h))
                 DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1),
                                             h - 1);
             return;
         }
-        case 10:
-        case 53:
-        case 65: {
+        case DisplayMode::DualSeparate:
+        case DisplayMode::AnalogDigitalSeparate:
+        case DisplayMode::ChannelsAAndBSeparate: {
             crosses();
             const MeasurementStrip s1 = MeasurementStripOf(m_state, p1), s2 = MeasurementStripOf(m_state, p2);
             if (s1 != s2 || s1 == MeasurementStrip::None) return;
             const bool upper = s1 == MeasurementStrip::Upper;
             const int row = upper ? Y6 : Y6 + m_state.display.plotRect.height / 2;
-            const int spanChannel = upper ? 1 : mode == 53 ? 5 : 2;
+            const int spanChannel = upper ? 1 : mode == DisplayMode::AnalogDigitalSeparate ? 5 : 2;
             DrawPeriodReadout(TimeSpan(m_state, spanChannel), p2, p1, row, 0);
-            if (mode == 53) {
+            if (mode == DisplayMode::AnalogDigitalSeparate) {
                 const int channel = upper ? 1 : 5;
                 DrawValueDifferenceReadout(HalfSpan(channel), "", p2, p1, row + 30, 2, ChannelColour(channel - 1));
-            } else if (mode == 65) {
+            } else if (mode == DisplayMode::ChannelsAAndBSeparate) {
                 vertical(upper ? m_state.painters.channelA : m_state.painters.channelB, row + 30, 2, false);
             } else {
                 vertical(upper ? 1 : 2, row + 30, 2, false);

@@ -27,8 +27,11 @@ int SensorOfIndex(const ProgramState& state, int channelIndex) {
 }
 
 bool SoundcardInput(const ProgramState& state) {
-    return state.acquisition.inputType == 0 || state.acquisition.inputType == 1 || state.acquisition.inputType == 4 ||
-           state.acquisition.inputType == 10 || state.acquisition.inputType == 11;
+    return state.acquisition.inputType == InputType::SoundSensor ||
+           state.acquisition.inputType == InputType::InducedEmfSensor ||
+           state.acquisition.inputType == InputType::Stethoscope ||
+           state.acquisition.inputType == InputType::LineInput ||
+           state.acquisition.inputType == InputType::GeneratorDirect;
 }
 
 std::string ToResolution(double resolution, double value) {
@@ -81,7 +84,7 @@ void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point f
     const float dt = TimeDifference(second.x - first.x, span, W);
     m_result.timeDifference = dt;
     const int sensor = SensorOfIndex(m_state, channel);
-    const bool heart = m_state.acquisition.inputType == 4 || sensor == 53 || sensor == 98;
+    const bool heart = m_state.acquisition.inputType == InputType::Stethoscope || sensor == 53 || sensor == 98;
     const int x = m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2;
     WriteReadout(x, y, TimeLine(m_state, dt), kHighlightYellow);
     const bool rateShown = SoundcardInput(m_state) || std::find(std::begin(kRateSensors), std::end(kRateSensors),
@@ -128,10 +131,13 @@ void ScopePainter::DrawValueDifferenceReadout(double halfSpan, const std::string
 }
 
 void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int y, int form) {
-    if (m_state.display.displayMode != 21 && m_state.display.displayMode != 22) return;
+    if (m_state.display.displayMode != DisplayMode::Channel1VsChannel2 &&
+        m_state.display.displayMode != DisplayMode::Channel2VsChannel1)
+        return;
     const PlotRect& p = m_state.display.plotRect;
     if (p.width16 <= 0 || p.height <= 0) return;
-    const int h = m_state.display.displayMode == 22 ? 1 : 2, v = m_state.display.displayMode == 22 ? 2 : 1;
+    const int h = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 1 : 2,
+              v = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 2 : 1;
     const double sh = 8 * ChannelAmpStepValue(h), sv = 8 * ChannelAmpStepValue(v);
     const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };

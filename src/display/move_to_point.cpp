@@ -115,7 +115,7 @@ std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, 
 
 std::optional<gfx::Point> XYViewPoint(ProgramState& state, int choice, double value, const ScopeData& data) {
     const int mode = state.display.displayMode;
-    if (mode != 21 && mode != 22) return std::nullopt;
+    if (mode != DisplayMode::Channel1VsChannel2 && mode != DisplayMode::Channel2VsChannel1) return std::nullopt;
     const int chosen = choice == 0 ? 1 : 2, other = 3 - chosen;
     const std::span<const int16_t> a = BufferOf(chosen, data), b = BufferOf(other, data);
     const XYSampling sampling =
@@ -136,7 +136,7 @@ std::optional<gfx::Point> XYViewPoint(ProgramState& state, int choice, double va
     }
     if (!found) return std::nullopt;
     ComputeXYVisibleRanges(state);
-    const int horizontal = mode == 21 ? 2 : 1;
+    const int horizontal = mode == DisplayMode::Channel1VsChannel2 ? 2 : 1;
     const double u = horizontal == chosen ? value : otherReading;
     const double v = horizontal == chosen ? otherReading : value;
     const size_t h = static_cast<size_t>(horizontal - 1), w = static_cast<size_t>(2 - horizontal);

@@ -55,10 +55,15 @@ double Bottom(int channel) { return ChannelCentreValue(channel) - 8 * Step(chann
 double Top(int channel) { return ChannelCentreValue(channel) + 8 * Step(channel); }
 
 bool SoundcardInput(const ProgramState& state) {
-    return state.acquisition.inputType == 0 || state.acquisition.inputType == 1 || state.acquisition.inputType == 4 ||
-           state.acquisition.inputType == 10 || state.acquisition.inputType == 11;
+    return state.acquisition.inputType == InputType::SoundSensor ||
+           state.acquisition.inputType == InputType::InducedEmfSensor ||
+           state.acquisition.inputType == InputType::Stethoscope ||
+           state.acquisition.inputType == InputType::LineInput ||
+           state.acquisition.inputType == InputType::GeneratorDirect;
 }
-bool TwoStripView(int mode) { return mode == 10 || mode == 44; }
+bool TwoStripView(int mode) {
+    return mode == DisplayMode::DualSeparate || mode == DisplayMode::OriginalAndProcessedSeparate;
+}
 
 // A value in the format the axis numbers use for it: whole, halves or tenths, else two decimals.
 const char* AxisNumberFormat(double value) {
@@ -103,7 +108,8 @@ PageGeometry ComputePageGeometry(int width, int height) {
 
 ScreenPlot CurrentScreenPlot(const ProgramState& state) {
     const int mode = state.display.displayMode;
-    const bool xy = mode == 21 || mode == 22 || mode == 66 || mode == 67;
+    const bool xy = mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+                    mode == DisplayMode::ChannelAVsB || mode == DisplayMode::TitrationXY;
     return {state.display.plotRect.left, state.display.plotRect.top,
             xy ? state.display.plotRect.width16 : state.display.plotRect.width, state.display.plotRect.height};
 }
@@ -256,7 +262,7 @@ void PagePrinter::PrintYAxisNumbers(int channel, float x, float y, float height,
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    const bool coloured = m_state.display.displayMode == 55;
+    const bool coloured = m_state.display.displayMode == DisplayMode::FiveChannelsOverlap;
     if (coloured) m_dc.SetTextColour(colour);
     const double bottom = Bottom(channel), step = Step(channel);
     for (int k = 0; k <= 8; ++k) {
@@ -311,7 +317,7 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
     const int code = SensorOf(m_state, channel);
     if (m.timeDifference != 0 && (SoundcardInput(m_state) || HasRateLine(code))) {
         const double r = 1000.0 / (unitMs * m.timeDifference);
-        const std::string line = m_state.acquisition.inputType == 4 || code == 53 || code == 98
+        const std::string line = m_state.acquisition.inputType == InputType::Stethoscope || code == 53 || code == 98
                                      ? "Heart Rate = " + Format("%.0f", 60 * r) + " per minute"
                                      : "Time Reciprocal (1/t) = " + Format("%.3f", r) + "Hz";
         WriteLine(x, rateY, gfx::TA_CENTER, line);
@@ -434,35 +440,37 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
     };
     const int w = g.PW;
     switch (mode) {
-        case 1:
-        case 40:
-        case 54: {
-            const int second = mode == 54 ? 5 : 2;
+        case DisplayMode::DualOverlap:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::AnalogDigitalOverlap: {
+            const int second = mode == DisplayMode::AnalogDigitalOverlap ? 5 : 2;
             frame();
             timeNumbers(1);
             yNumbers(1, placeL0);
             yNumbers(second, placeR1);
             xCaptionLine();
             m_painter.PaintOriginalAndProcessed(g.PL, g.PT, w, plotHeight, Span(m_state, 1), second, Start(m_state, 1));
-            if (mode == 54)
+            if (mode == DisplayMode::AnalogDigitalOverlap)
                 PrintDifferenceReadout(g, m, paper, 1, false);
             else
                 period();
             break;
         }
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 41:
-        case 42: {
-            const int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : 2;
+        case DisplayMode::Channel1:
+        case DisplayMode::Channel2:
+        case DisplayMode::Channel3:
+        case DisplayMode::Channel4:
+        case DisplayMode::Channel5:
+        case DisplayMode::Channel6:
+        case DisplayMode::AnalysisOriginalOnly:
+        case DisplayMode::AnalysisProcessed: {
+            const int channel = mode <= DisplayMode::Channel6               ? mode - 1
+                                : mode == DisplayMode::AnalysisOriginalOnly ? 1
+                                                                            : 2;
             std::string label = YCaption(channel);
-            if (mode == 5 && m_state.acquisition.loggerVariant != 5) label = "CH4";
-            if (mode == 6) label = "CH5";
-            if (mode == 7) label = "CH6";
+            if (mode == DisplayMode::Channel4 && m_state.acquisition.loggerVariant != 5) label = "CH4";
+            if (mode == DisplayMode::Channel5) label = "CH5";
+            if (mode == DisplayMode::Channel6) label = "CH6";
             PrintChannelLabels(channel, left, middle, label);
             frame();
             timeNumbers(channel);
@@ -473,10 +481,10 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 10:
-        case 44:
-        case 53: {
-            const int second = mode == 53 ? 5 : 2;
+        case DisplayMode::DualSeparate:
+        case DisplayMode::OriginalAndProcessedSeparate:
+        case DisplayMode::AnalogDigitalSeparate: {
+            const int second = mode == DisplayMode::AnalogDigitalSeparate ? 5 : 2;
             PrintChannelLabels(1, left, top + plotHeight / 4.0f, YCaption(1));
             PrintChannelLabels(second, left, top + 3 * plotHeight / 4.0f, YCaption(second));
             frame();
@@ -487,7 +495,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             PrintDifferenceReadout(g, m, paper, m.lastStrip == 1 ? 1 : second, true);
             break;
         }
-        case 11: {
+        case DisplayMode::ThreeOverlap: {
             frame();
             timeNumbers(1);
             yNumbers(1, placeL0);
@@ -498,7 +506,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 12: {
+        case DisplayMode::ThreeSeparate: {
             for (int n = 1; n <= 3; ++n)
                 PrintChannelLabels(n, left, top + (2 * n - 1) * plotHeight / 6.0f, YCaption(n));
             frame();
@@ -509,9 +517,10 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             m_painter.PaintFirst3Separate(g.PL, g.PT, w, plotHeight, Span(m_state, 2), Start(m_state, 1));
             break;
         }
-        case 21:
-        case 22: {
-            const int horizontal = mode == 21 ? 2 : 1, vertical = mode == 21 ? 1 : 2;
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1: {
+            const int horizontal = mode == DisplayMode::Channel1VsChannel2 ? 2 : 1,
+                      vertical = mode == DisplayMode::Channel1VsChannel2 ? 1 : 2;
             PrintChannelLabels(vertical, left, middle, YCaption(vertical));
             frame();
             PrintXYAxisNumbers(horizontal, left, bottom, w);
@@ -521,13 +530,13 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             PrintXYReadout(g, m, paper, horizontal, vertical);
             break;
         }
-        case 30:
-        case 31: m_painter.PaintMeterPanel3Ch(g.PL, g.PT, w, plotHeight, false); break;
-        case 51:
-        case 52: {
-            const int channel = mode == 51 ? 4 : 5;
+        case DisplayMode::MultiScope:
+        case DisplayMode::DigitalMeters: m_painter.PaintMeterPanel3Ch(g.PL, g.PT, w, plotHeight, false); break;
+        case DisplayMode::DigitalChannel1:
+        case DisplayMode::DigitalChannel2: {
+            const int channel = mode == DisplayMode::DigitalChannel1 ? 4 : 5;
             std::string label = YCaption(5);
-            if (mode == 51) {
+            if (mode == DisplayMode::DigitalChannel1) {
                 SelectUnitFont(UnitOf(m_state, 4), false);
                 label = "( " + m_unitText + " )";
             }
@@ -537,11 +546,11 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             yNumbers(channel, placeL0);
             xCaptionLine();
             m_painter.PaintSingleChannel(g.PL, g.PT, w, plotHeight, Span(m_state, channel), channel,
-                                         Start(m_state, mode == 51 ? 4 : 5));
+                                         Start(m_state, mode == DisplayMode::DigitalChannel1 ? 4 : 5));
             PrintDifferenceReadout(g, m, paper, channel, true);
             break;
         }
-        case 55: {
+        case DisplayMode::FiveChannelsOverlap: {
             frame();
             timeNumbers(1);
             const float places[3] = {placeL0, placeR1, placeR2};
@@ -555,7 +564,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             m_painter.PaintLoggerOsc(g.PL, g.PT, w, plotHeight, Span(m_state, 1), Start(m_state, 1));
             break;
         }
-        case 56: {
+        case DisplayMode::FourChannelsOverlap: {
             frame();
             timeNumbers(1);
             yNumbers(1, placeL1);
@@ -567,8 +576,8 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 57: m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false); break;
-        case 64: {
+        case DisplayMode::LoggerMeterPanel: m_painter.PaintLoggerMeterPanel(g.PL, g.PT, w, plotHeight, false); break;
+        case DisplayMode::ChannelsAAndBOverlap: {
             frame();
             timeNumbers(m_state.painters.channelA);
             yNumbers(m_state.painters.channelA, placeL0);
@@ -579,7 +588,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 65: {
+        case DisplayMode::ChannelsAAndBSeparate: {
             PrintChannelLabels(m_state.painters.channelA, left, top + plotHeight / 4.0f,
                                pairCaption(m_state.painters.channelA));
             PrintChannelLabels(m_state.painters.channelB, left, top + 3 * plotHeight / 4.0f,
@@ -593,7 +602,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
             period();
             break;
         }
-        case 66: {
+        case DisplayMode::ChannelAVsB: {
             PrintChannelLabels(m_state.painters.channelA, left, middle, pairCaption(m_state.painters.channelA));
             frame();
             PrintXYAxisNumbers(m_state.painters.channelA, left, bottom, w);

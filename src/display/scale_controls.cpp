@@ -54,7 +54,7 @@ float PositionBarStart(double fullSpan, double span, int position, double sample
 
 bool TimeBaseStepRefused(const ProgramState& state, int k) {
     if (k < 0 || k > 9) return true;
-    if (state.acquisition.inputType != 30) return false;
+    if (state.acquisition.inputType != InputType::UsbLogger) return false;
     // Written without a division: a rate of 0 refuses every step rather than dividing by it.
     const double seconds =
         DurationUnitMs(state.acquisition.timeBaseIndex) * state.display.timeBaseSteps[static_cast<size_t>(k)] / 1000.0;

@@ -125,7 +125,7 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     if (channel < 1 || channel > 6) return;
     const size_t c = static_cast<size_t>(channel - 1);
     gfx::Colour colour = Colour(kColorText);
-    if (m_state.display.displayMode == 55) {
+    if (m_state.display.displayMode == DisplayMode::FiveChannelsOverlap) {
         static constexpr ScopeColorIndex kChannelColours[4] = {kColorChannel1, kColorChannel2, kColorChannel3,
                                                                kColorExtraTrace};
         colour = m_state.display.activeChannel >= 0 && m_state.display.activeChannel < 4
@@ -172,10 +172,10 @@ void ScopePainter::PrepareStripAxisColumn() {
 
 void ScopePainter::DrawStripYAxis(int x, int border) {
     int upper = 1, lower = 2;
-    if (m_state.display.displayMode == 65) {
+    if (m_state.display.displayMode == DisplayMode::ChannelsAAndBSeparate) {
         upper = m_state.painters.channelA;
         lower = m_state.painters.channelB;
-    } else if (m_state.display.displayMode == 53) {
+    } else if (m_state.display.displayMode == DisplayMode::AnalogDigitalSeparate) {
         lower = 5;
     }
     PrepareStripAxisColumn();

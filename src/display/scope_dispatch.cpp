@@ -23,8 +23,10 @@ namespace {
 
 int Trunc(double v) { return static_cast<int>(v); }
 std::string Spaces(int n) { return std::string(static_cast<size_t>(n), ' '); }
-bool IsXYMode(int mode) { return mode == 21 || mode == 22 || mode == 66 || mode == 67; }
-bool UsbInput() { return g_LoggerFlags[14] != 0; }
+bool IsXYMode(int mode) {
+    return mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+           mode == DisplayMode::ChannelAVsB || mode == DisplayMode::TitrationXY;
+}
 // A channel's span and first position; a channel outside 1 to 6 (a damaged A/B choice) has neither.
 float Span(const ProgramState& state, int channel) {
     return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
@@ -40,20 +42,26 @@ void ScopePainter::PaintBackground() {
     const PlotRect& p = m_state.display.plotRect;
     m_dc.FillSolidRect({area.left, 0, area.left + area.width, area.height}, Colour(kColorBackground));
     const int mode = m_state.display.displayMode;
-    if (m_state.acquisition.inputType == 20 || m_state.acquisition.inputType == 21) {
+    if (m_state.acquisition.inputType == InputType::VideoEye ||
+        m_state.acquisition.inputType == InputType::VideoMicroscope) {
         ClearPlotArea(p.left, p.top, p.width16, p.height);
         m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});
         WriteText(Trunc(area.left + 0.15 * area.width), Trunc(area.menuHeight + 0.88 * area.height),
-                  m_state.acquisition.inputType == 20 ? "Electronic Eye             " : "Intel QX3 Microscope       ",
+                  m_state.acquisition.inputType == InputType::VideoEye ? "Electronic Eye             "
+                                                                       : "Intel QX3 Microscope       ",
                   Colour(kColorText), gfx::TA_LEFT, kFontText, Colour(kColorBackground));
     }
     if (IsXYMode(mode))
         ClearPlotArea(p.left, p.top, p.width16, p.height);
-    else if (mode != 30 && mode != 31 && mode != 32 && mode != 33 && mode != 57)
+    else if (mode != DisplayMode::MultiScope && mode != DisplayMode::DigitalMeters &&
+             mode != DisplayMode::LoggerMultiScope && mode != DisplayMode::LoggerDigitalMeters &&
+             mode != DisplayMode::LoggerMeterPanel)
         ClearPlotArea(p.left, p.top, p.width, p.height);
-    if (mode == 30 || mode == 31) PaintMeterPanel3Ch(p.left, p.top, p.width, p.height, false);
-    if (mode == 32 || mode == 33) PaintMeterPanel4Ch(p.left, p.top, p.width, p.height, false);
-    if (mode == 57) PaintLoggerMeterPanel(p.left, p.top, p.width, p.height, false);
+    if (mode == DisplayMode::MultiScope || mode == DisplayMode::DigitalMeters)
+        PaintMeterPanel3Ch(p.left, p.top, p.width, p.height, false);
+    if (mode == DisplayMode::LoggerMultiScope || mode == DisplayMode::LoggerDigitalMeters)
+        PaintMeterPanel4Ch(p.left, p.top, p.width, p.height, false);
+    if (mode == DisplayMode::LoggerMeterPanel) PaintLoggerMeterPanel(p.left, p.top, p.width, p.height, false);
 }
 
 std::string ScopePainter::ChannelLabel(int channel) const {
@@ -96,18 +104,21 @@ void ScopePainter::PaintScope() {
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] =
             m_state.document.manualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
-    const bool soundcard = m_state.acquisition.inputType == 0 || m_state.acquisition.inputType == 1 ||
-                           m_state.acquisition.inputType == 4 || m_state.acquisition.inputType == 10 ||
-                           m_state.acquisition.inputType == 11;
+    const bool soundcard = m_state.acquisition.inputType == InputType::SoundSensor ||
+                           m_state.acquisition.inputType == InputType::InducedEmfSensor ||
+                           m_state.acquisition.inputType == InputType::Stethoscope ||
+                           m_state.acquisition.inputType == InputType::LineInput ||
+                           m_state.acquisition.inputType == InputType::GeneratorDirect;
     m_labels[4] = !soundcard && m_state.acquisition.channelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
     std::string title;
-    if (UsbInput() && m_state.acquisition.inputType == 30) {
+    if (m_state.acquisition.usbInput != 0 && m_state.acquisition.inputType == InputType::UsbLogger) {
         title = m_state.acquisition.loggerVariant == 5   ? "qLinker KSL/mini"
                 : m_state.acquisition.loggerVariant == 4 ? "Dirurod Avivo"
                                                          : "qLinker LQ";
-        if (m_state.acquisition.loggerOscMode && m_state.display.displayMode == 55) title = "Oscilloscope Mode";
-    } else if (!UsbInput() && m_state.acquisition.inputType == 30) {
+        if (m_state.acquisition.loggerOscMode && m_state.display.displayMode == DisplayMode::FiveChannelsOverlap)
+            title = "Oscilloscope Mode";
+    } else if (m_state.acquisition.usbInput == 0 && m_state.acquisition.inputType == InputType::UsbLogger) {
         title = "qLinker";
     }
     if (!title.empty()) DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + title + Spaces(18));
@@ -118,7 +129,12 @@ void ScopePainter::PaintScope() {
     if (m_state.painters.separateTimeBase) {
         const int mode = m_state.display.displayMode;
         const int x = Trunc(L + 0.05 * W), y0 = m_yBottom + 7;
-        const int tags = mode == 11 || mode == 12 ? 3 : mode == 1 || mode == 10 || mode == 40 || mode == 44 ? 2 : 0;
+        const int tags = mode == DisplayMode::ThreeOverlap || mode == DisplayMode::ThreeSeparate ? 3
+                         : mode == DisplayMode::DualOverlap || mode == DisplayMode::DualSeparate ||
+                                 mode == DisplayMode::OriginalAndProcessedOverlap ||
+                                 mode == DisplayMode::OriginalAndProcessedSeparate
+                             ? 2
+                             : 0;
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.SetTextAlign(gfx::TA_LEFT);
         for (int i = 0; i < tags; ++i) m_dc.TextOut(x, y0 + 20 * i, "CH" + std::to_string(i + 1));
@@ -162,72 +178,87 @@ void ScopePainter::DispatchDisplayMode() {
     auto clear = [&] { ClearPlotArea(p.left, p.top, w, h); };
 
     switch (mode) {
-        case 1:
-        case 40:
-        case 54: {
-            const int second = mode == 54 ? 5 : 2;
-            if (mode == 40)
+        case DisplayMode::DualOverlap:
+        case DisplayMode::OriginalAndProcessedOverlap:
+        case DisplayMode::AnalogDigitalOverlap: {
+            const int second = mode == DisplayMode::AnalogDigitalOverlap ? 5 : 2;
+            if (mode == DisplayMode::OriginalAndProcessedOverlap)
                 DrawModeTitle("Original and Processed Data Overlap", true);
-            else if (mode == 54)
+            else if (mode == DisplayMode::AnalogDigitalOverlap)
                 DrawModeTitle(prefix + "Analog & Digital Scope Overlap" + Spaces(16), false);
             else
                 DrawModeTitle(prefix + "Dual Channel Overlap" + Spaces(16), false);
             timeAxes({1, second});
             leftAxis(1, x0 - a);
             rightAxis(second, Trunc(x0 + w + 2.5 * a));
-            xCaptionAt(mode == 40 ? 1.5 : 1.8);
+            xCaptionAt(mode == DisplayMode::OriginalAndProcessedOverlap ? 1.5 : 1.8);
             clear();
             PaintOriginalAndProcessed(p.left, p.top, w, h, Span(m_state, 1), second, Start(m_state, 1));
             break;
         }
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 41:
-        case 42:
-        case 51:
-        case 52: {
-            int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
+        case DisplayMode::Channel1:
+        case DisplayMode::Channel2:
+        case DisplayMode::Channel3:
+        case DisplayMode::Channel4:
+        case DisplayMode::Channel5:
+        case DisplayMode::Channel6:
+        case DisplayMode::AnalysisOriginalOnly:
+        case DisplayMode::AnalysisProcessed:
+        case DisplayMode::DigitalChannel1:
+        case DisplayMode::DigitalChannel2: {
+            int channel = mode <= DisplayMode::Channel6               ? mode - 1
+                          : mode == DisplayMode::AnalysisOriginalOnly ? 1
+                          : mode == DisplayMode::AnalysisProcessed    ? 2
+                          : mode == DisplayMode::DigitalChannel1      ? 4
+                                                                      : 5;
             const bool tuning = GainTuningRunning() || m_state.painters.emfCalibrationRunning;
-            if (mode == 41) {
+            if (mode == DisplayMode::AnalysisOriginalOnly) {
                 DrawModeTitle("Data Analysis(Original Only)", true);
-            } else if (mode == 42) {
+            } else if (mode == DisplayMode::AnalysisProcessed) {
                 DrawModeTitle("Data Analysis Processed Data", true);
-            } else if (mode == 51 || mode == 52) {
-                if (!(mode == 51 && tuning))
-                    DrawModeTitle(prefix + (mode == 51 ? " Digital Channel 1" : " Digital Channel 2") + Spaces(16),
-                                  false);
-            } else if (mode == 4) {
+            } else if (mode == DisplayMode::DigitalChannel1 || mode == DisplayMode::DigitalChannel2) {
+                if (!(mode == DisplayMode::DigitalChannel1 && tuning))
+                    DrawModeTitle(
+                        prefix + (mode == DisplayMode::DigitalChannel1 ? " Digital Channel 1" : " Digital Channel 2") +
+                            Spaces(16),
+                        false);
+            } else if (mode == DisplayMode::Channel3) {
                 DrawModeTitle(prefix + "Channel 3" + Spaces(18), false);
-            } else if (mode == 5 && m_state.painters.ch4Internal == 1) {
+            } else if (mode == DisplayMode::Channel4 && m_state.painters.ch4Internal == 1) {
                 DrawModeTitle(prefix + "Internal" + Spaces(18), false);
-            } else if (!(mode == 2 && tuning)) {
+            } else if (!(mode == DisplayMode::Channel1 && tuning)) {
                 DrawModeTitle(prefix + "Channel " + std::to_string(channel) + Spaces(16), false);
             }
             timeAxes({channel});
             leftAxis(channel, x0 - a);
             xCaptionAt(1.5);
             std::string label = ChannelLabel(channel);
-            if (mode == 5 && m_state.acquisition.loggerVariant != 5) label = "CH4 ";
-            const int x = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(x0 - 4.25 * K) : yCaptionX;
-            const int y = mode == 41 || mode == 42 || mode == 51 || mode == 52 ? Trunc(M + 0.15 * H + h / 2) : yOne;
-            DrawYCaption(mode == 42 ? 1 : channel, x, y, label);
+            if (mode == DisplayMode::Channel4 && m_state.acquisition.loggerVariant != 5) label = "CH4 ";
+            const int x = mode == DisplayMode::AnalysisOriginalOnly || mode == DisplayMode::AnalysisProcessed ||
+                                  mode == DisplayMode::DigitalChannel1 || mode == DisplayMode::DigitalChannel2
+                              ? Trunc(x0 - 4.25 * K)
+                              : yCaptionX;
+            const int y = mode == DisplayMode::AnalysisOriginalOnly || mode == DisplayMode::AnalysisProcessed ||
+                                  mode == DisplayMode::DigitalChannel1 || mode == DisplayMode::DigitalChannel2
+                              ? Trunc(M + 0.15 * H + h / 2)
+                              : yOne;
+            DrawYCaption(mode == DisplayMode::AnalysisProcessed ? 1 : channel, x, y, label);
             clear();
             PaintSingleChannel(p.left, p.top, w, h, Span(m_state, channel), channel, Start(m_state, channel));
             break;
         }
-        case 10:
-        case 44:
-        case 53: {
-            const int second = mode == 53 ? 5 : 2;
-            if (mode == 44)
+        case DisplayMode::DualSeparate:
+        case DisplayMode::OriginalAndProcessedSeparate:
+        case DisplayMode::AnalogDigitalSeparate: {
+            const int second = mode == DisplayMode::AnalogDigitalSeparate ? 5 : 2;
+            if (mode == DisplayMode::OriginalAndProcessedSeparate)
                 DrawModeTitle("Original and Processed Data Separate", true);
             else
-                DrawModeTitle(
-                    prefix + (mode == 53 ? " Analog & Digital Separate" : "Dual Channel Separate") + Spaces(16), false);
+                DrawModeTitle(prefix +
+                                  (mode == DisplayMode::AnalogDigitalSeparate ? " Analog & Digital Separate"
+                                                                              : "Dual Channel Separate") +
+                                  Spaces(16),
+                              false);
             timeAxes({1, second});
             m_dc.SetTextAlign(gfx::TA_RIGHT);
             DrawStripYAxis(x0 - a, p.top + h / 2);
@@ -239,11 +270,14 @@ void ScopePainter::DispatchDisplayMode() {
             PaintTwoStrips(p.left, p.top, w, h, Span(m_state, 1), Start(m_state, 1));
             break;
         }
-        case 11:
-        case 56: {
-            DrawModeTitle(prefix + (mode == 11 ? "Three Channels Overlap" : "4 Channels Overlap") + Spaces(16), false);
+        case DisplayMode::ThreeOverlap:
+        case DisplayMode::FourChannelsOverlap: {
+            DrawModeTitle(prefix +
+                              (mode == DisplayMode::ThreeOverlap ? "Three Channels Overlap" : "4 Channels Overlap") +
+                              Spaces(16),
+                          false);
             timeAxes({1, 2, 3}, 2);
-            if (mode == 56) {
+            if (mode == DisplayMode::FourChannelsOverlap) {
                 leftAxis(1, Trunc(x0 - 10.5 * a));
                 leftAxis(2, x0 - a);
                 rightAxis(4, x0 + w + 15 * a, gfx::TA_CENTER);
@@ -255,13 +289,13 @@ void ScopePainter::DispatchDisplayMode() {
             }
             xCaptionAt(m_state.painters.separateTimeBase ? 3.2 : 1.5);
             clear();
-            if (mode == 11)
+            if (mode == DisplayMode::ThreeOverlap)
                 PaintFirst3Overlap(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             else
                 PaintAll4Overlap(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             break;
         }
-        case 12: {
+        case DisplayMode::ThreeSeparate: {
             if (m_state.tools.kinematicsGraphMode > 0) {
                 m_labels[0] = "Displacement";
                 m_labels[1] = "Velocity";
@@ -293,14 +327,18 @@ void ScopePainter::DispatchDisplayMode() {
             PaintFirst3Separate(p.left, p.top, w, h, Span(m_state, 2), Start(m_state, 1));
             break;
         }
-        case 21:
-        case 22:
-        case 66:
-        case 67: {
-            const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : m_state.painters.channelA;
-            const int ordinate = mode == 21 ? 1 : mode == 22 ? 2 : m_state.painters.channelB;
+        case DisplayMode::Channel1VsChannel2:
+        case DisplayMode::Channel2VsChannel1:
+        case DisplayMode::ChannelAVsB:
+        case DisplayMode::TitrationXY: {
+            const int abscissa = mode == DisplayMode::Channel1VsChannel2   ? 2
+                                 : mode == DisplayMode::Channel2VsChannel1 ? 1
+                                                                           : m_state.painters.channelA;
+            const int ordinate = mode == DisplayMode::Channel1VsChannel2   ? 1
+                                 : mode == DisplayMode::Channel2VsChannel1 ? 2
+                                                                           : m_state.painters.channelB;
             auto nameOf = [&](int c) { return PairChannelName(c); };
-            if (mode == 21 || mode == 22)
+            if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1)
                 DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +
                                   std::to_string(abscissa) + Spaces(16),
                               false);
@@ -314,9 +352,9 @@ void ScopePainter::DispatchDisplayMode() {
             // The abscissa is the horizontal channel's quantity, as on the printed page.
             DrawXCaption(x0 + p.width16 / 2, Trunc(M + ybot + 1.5 * S), nameOf(abscissa));
             DrawYCaption(ordinate, yCaptionX, yOne, nameOf(ordinate));
-            if (mode == 21 || mode == 22) {
+            if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1) {
                 PaintChannel1Vs2(p.left, p.top, p.width16, h, abscissa, ordinate);
-            } else if (mode == 66) {
+            } else if (mode == DisplayMode::ChannelAVsB) {
                 PaintChannelAVsB(p.left, p.top, p.width16, h, abscissa, ordinate);
             } else {
                 PaintTitrationXY(p.left, p.top, p.width16, h, abscissa, ordinate, true);
@@ -324,15 +362,15 @@ void ScopePainter::DispatchDisplayMode() {
             }
             break;
         }
-        case 30:
-        case 32: {
+        case DisplayMode::MultiScope:
+        case DisplayMode::LoggerMultiScope: {
             DrawModeTitle("MultiScope", false);
             if (!m_state.painters.separateTimeBase) {
                 DrawHalfTimeAxis(Start(m_state, 1), x0 + w / 2, ybot, w / 2, h, Span(m_state, 1));
                 DrawXCaption(Trunc(x0 + 0.75 * w), Trunc(ybot + 1.5 * S), xCaption);
             }
             // The meter scale labels the panel's trace window, so it is written after the window is filled.
-            if (mode == 30) {
+            if (mode == DisplayMode::MultiScope) {
                 PaintMeterPanel3Ch(p.left, p.top, w, h, true);
                 DrawMeterYAxis3Ch(x0 + w / 2, Trunc(0.15 * H + h / 2));
             } else {
@@ -341,15 +379,15 @@ void ScopePainter::DispatchDisplayMode() {
             }
             break;
         }
-        case 31:
-        case 33:
+        case DisplayMode::DigitalMeters:
+        case DisplayMode::LoggerDigitalMeters:
             DrawModeTitle("Digital Meters", false);
-            if (mode == 31)
+            if (mode == DisplayMode::DigitalMeters)
                 PaintMeterPanel3Ch(p.left, p.top, w, h, true);
             else
                 PaintMeterPanel4Ch(p.left, p.top, w, h, false);
             break;
-        case 55: {
+        case DisplayMode::FiveChannelsOverlap: {
             // With the "Osc" sweep on the frame is drawn only on the sweep's refresh block.
             if (!m_state.acquisition.loggerOscMode || SweepComplete()) {
                 DrawModeTitle(prefix + "5 Channels Overlap" + Spaces(23) + Spaces(16), false);
@@ -364,15 +402,19 @@ void ScopePainter::DispatchDisplayMode() {
             PaintLoggerOsc(p.left, p.top, w, h, Span(m_state, 1), Start(m_state, 1));
             break;
         }
-        case 57:
+        case DisplayMode::LoggerMeterPanel:
             DrawModeTitle("Digital Meters", false);
             PaintLoggerMeterPanel(p.left, p.top, w, h, true);
             break;
-        case 64:
-        case 65: {
-            DrawModeTitle(prefix + (mode == 64 ? "Dual Channel Overlap" : "Dual Channel Separate") + Spaces(16), false);
+        case DisplayMode::ChannelsAAndBOverlap:
+        case DisplayMode::ChannelsAAndBSeparate: {
+            DrawModeTitle(
+                prefix +
+                    (mode == DisplayMode::ChannelsAAndBOverlap ? "Dual Channel Overlap" : "Dual Channel Separate") +
+                    Spaces(16),
+                false);
             timeAxes({m_state.painters.channelA});
-            if (mode == 64) {
+            if (mode == DisplayMode::ChannelsAAndBOverlap) {
                 leftAxis(m_state.painters.channelA, x0 - a);
                 rightAxis(m_state.painters.channelB, Trunc(x0 + w + 2.5 * a));
                 xCaptionAt(1.8);
@@ -423,22 +465,24 @@ void ScopePainter::DrawAlarmsAndWarnings() {
     }
     const int centre = p.left + p.width / 2;
     const int meterX = Trunc(p.left + 0.75 * p.width), meterY = p.top + 17 + p.height / 2;
-    if (m_state.acquisition.inputType == 30 && !m_data.boxSignalPresent && !UsbInput()) {
+    if (m_state.acquisition.inputType == InputType::UsbLogger && !m_data.boxSignalPresent &&
+        m_state.acquisition.usbInput == 0) {
         const std::string text = "WARNING: qLinker may not be connected.";
-        if (mode == 30)
+        if (mode == DisplayMode::MultiScope)
             alarmText(text, kFontText, meterX, meterY);
-        else if (mode == 31)
+        else if (mode == DisplayMode::DigitalMeters)
             alarmText(text, kFontText, centre, Trunc(0.14 * H));
         else
             alarmText(text, kFontWarning, centre, cy);
     }
-    if (m_state.acquisition.inputType == 1 && m_state.painters.emfSensorPresent == 0) {
-        if (mode == 30) {
+    if (m_state.acquisition.inputType == InputType::InducedEmfSensor && m_state.painters.emfSensorPresent == 0) {
+        if (mode == DisplayMode::MultiScope) {
             alarmText("WARNING: Induced EMF Sensor", kFontText, meterX, meterY);
             alarmText("may not be connected.", kFontText, meterX, meterY + 17);
         } else {
-            alarmText("WARNING: Induced EMF Sensor may not be connected.", mode == 31 ? kFontText : kFontWarning,
-                      centre, mode == 31 ? Trunc(0.14 * H) : cy);
+            alarmText("WARNING: Induced EMF Sensor may not be connected.",
+                      mode == DisplayMode::DigitalMeters ? kFontText : kFontWarning, centre,
+                      mode == DisplayMode::DigitalMeters ? Trunc(0.14 * H) : cy);
         }
     }
 }
@@ -447,7 +491,10 @@ void ScopePainter::DrawOverlayTexts() {
     const PlotRect& p = m_state.display.plotRect;
     const int mode = m_state.display.displayMode;
     const gfx::Colour screen = Colour(kColorObservationScreen);
-    const int width = mode == 21 || mode == 22 || mode == 66 ? p.width16 : p.width;
+    const int width = mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1 ||
+                              mode == DisplayMode::ChannelAVsB
+                          ? p.width16
+                          : p.width;
     // A line too long for the plot (a file may hold 254 characters) keeps its beginning within the plot,
     // so the axes beside it stay readable.
     if (m_state.painters.fitResult.equationShown) {
@@ -466,12 +513,17 @@ void ScopePainter::DrawOverlayTexts() {
         m_dc.SelectFont(m_fonts[kFontText]);
         MeasureText();
         const int t = m_text.height;
-        if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) {
+        if (mode == DisplayMode::MultiScope || mode == DisplayMode::DigitalMeters ||
+            mode == DisplayMode::LoggerMultiScope || mode == DisplayMode::LoggerDigitalMeters ||
+            mode == DisplayMode::LoggerMeterPanel) {
             // The meter panels fill the plot, where the lines would cover a panel's name and reading: they
             // go to the legend's block under it, which these views leave empty, clear of the time labels.
             const DrawingArea& area = m_state.display.drawingArea;
             const int x = Trunc(area.left + 0.01 * area.width), y = Trunc(area.menuHeight + 0.85 * area.height);
-            const int room = (mode == 30 || mode == 32 ? m_x0 + p.width / 2 : area.left + area.width) - x - 10;
+            const int room =
+                (mode == DisplayMode::MultiScope || mode == DisplayMode::LoggerMultiScope ? m_x0 + p.width / 2
+                                                                                          : area.left + area.width) -
+                x - 10;
             for (int k = 0; k < 7; ++k)
                 WriteText(x, y + k * t, TextWithin(StatisticsLine(k + 1), std::min(room, 340)), kHighlightYellow,
                           gfx::TA_LEFT, kFontText, Colour(kColorBackground));

@@ -76,8 +76,10 @@ gfx::Font ScopePainter::MeterFont(int which) const {
 
 bool ScopePainter::ChannelPresent(int channel) const {
     const bool sensor = SensorOf(m_state, channel) > 0;
-    if (channel == 1) return sensor || m_state.acquisition.inputType != 30;
-    if (channel == 2) return sensor || m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11;
+    if (channel == 1) return sensor || m_state.acquisition.inputType != InputType::UsbLogger;
+    if (channel == 2)
+        return sensor || m_state.acquisition.inputType == InputType::LineInput ||
+               m_state.acquisition.inputType == InputType::GeneratorDirect;
     return channel >= 3 && channel <= 5 && sensor;
 }
 
@@ -85,9 +87,9 @@ std::array<float, 5> ScopePainter::MeterValues() const {
     // The readings the buffer cycle writes: the live reading in logger input, else the sixth sub-reading.
     std::array<float, 5> values{};
     for (size_t c = 0; c < 5; ++c)
-        values[c] =
-            static_cast<float>(m_state.acquisition.inputType == 30 ? m_state.bufferCycle.channelReading[c]
-                                                                   : m_state.bufferCycle.channelSubReadings[c][5]);
+        values[c] = static_cast<float>(m_state.acquisition.inputType == InputType::UsbLogger
+                                           ? m_state.bufferCycle.channelReading[c]
+                                           : m_state.bufferCycle.channelSubReadings[c][5]);
     return values;
 }
 
@@ -128,7 +130,7 @@ void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height
     for (int i = 1; i <= channels; ++i) {
         const bool allowed = i == 1 ? n >= 1 : i == 2 ? n >= 2 : i == 3 ? (n == 3 || n == 5) : n == 5;
         if (!allowed) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, i) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, i) == 0) continue;
         const float position =
             m_state.painters.channelStartSample[static_cast<size_t>(m_state.painters.separateTimeBase ? i - 1 : 0)];
         const size_t s = static_cast<size_t>(SensorOf(m_state, i));
@@ -270,7 +272,7 @@ void ScopePainter::DrawMeterReadingsAt(const std::array<float, 5>& values, int c
 }
 
 void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (m_state.display.displayMode == 31) x += 10 + width / 2;
+    if (m_state.display.displayMode == DisplayMode::DigitalMeters) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[3] = {cx, cx, cx};
     const int ys[3] = {y + height / 6, y + height / 6 + height / 3, y + 5 * height / 6};
@@ -279,7 +281,7 @@ void ScopePainter::DrawMeterReadings3Ch(const std::array<float, 5>& values, int 
 }
 
 void ScopePainter::DrawMeterReadings4Ch(const std::array<float, 5>& values, int x, int y, int width, int height) {
-    if (m_state.display.displayMode == 33) x += 10 + width / 2;
+    if (m_state.display.displayMode == DisplayMode::LoggerDigitalMeters) x += 10 + width / 2;
     const int cx = x + width / 2 - 10;
     const int xs[4] = {cx, cx, cx, cx};
     int ys[4];
@@ -397,7 +399,7 @@ void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
     m_dc.SetBackgroundMode(gfx::BackgroundMode::Opaque);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     for (int c = 1; c <= channels; ++c) {
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, c) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, c) == 0) continue;
         if (c == 2 && m_data.capturedChannelCount <= 1) continue;
         int px;
         unsigned align;

@@ -43,7 +43,6 @@ const std::string& SensorUnit(const ProgramState& state, int channel) {
     return state.sensors.sensorUnit[static_cast<size_t>(SensorOf(state, channel))];
 }
 
-bool UsbInput() { return g_LoggerFlags[14] != 0; }
 
 }  // namespace
 
@@ -155,16 +154,18 @@ gfx::Pen ScopePainter::GridPen() const {
 
 std::span<const int16_t> ScopePainter::ChannelBuffer(int channel) const {
     // The A and B views take channels 4 to 6 from the processed channels CH4 to CH6.
-    const bool pairView = m_state.display.displayMode >= 64 && m_state.display.displayMode <= 67;
+    const bool pairView = m_state.display.displayMode >= DisplayMode::ChannelsAAndBOverlap &&
+                          m_state.display.displayMode <= DisplayMode::TitrationXY;
     if (pairView && channel >= 4 && channel <= 6) return m_data.processed[static_cast<size_t>(channel - 4)];
     switch (channel) {
         case 1:
         case 2:
         case 3: return m_data.channels[static_cast<size_t>(channel - 1)];
         case 4:
-            return m_state.display.displayMode == 5 && m_state.acquisition.loggerVariant != 5 ? m_data.processed[0]
-                                                                                              : m_data.channels[3];
-        case 5: return m_state.display.displayMode == 6 ? m_data.processed[1] : m_data.channels[4];
+            return m_state.display.displayMode == DisplayMode::Channel4 && m_state.acquisition.loggerVariant != 5
+                       ? m_data.processed[0]
+                       : m_data.channels[3];
+        case 5: return m_state.display.displayMode == DisplayMode::Channel5 ? m_data.processed[1] : m_data.channels[4];
         case 6: return m_data.processed[2];
         default: return {};
     }
@@ -254,7 +255,11 @@ void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
     const gfx::Colour background = Colour(kColorBackground);
     // The X-Y views' abscissa is a channel: its unit follows the caption.
     const int mode = m_state.display.displayMode;
-    const int abscissa = mode == 21 ? 2 : mode == 22 ? 1 : mode == 66 || mode == 67 ? m_state.painters.channelA : 0;
+    const int abscissa = mode == DisplayMode::Channel1VsChannel2   ? 2
+                         : mode == DisplayMode::Channel2VsChannel1 ? 1
+                         : mode == DisplayMode::ChannelAVsB || mode == DisplayMode::TitrationXY
+                             ? m_state.painters.channelA
+                             : 0;
     if (abscissa != 0) {
         WriteText(x, y, caption, Colour(kColorText), gfx::TA_RIGHT, kFontCaption, background);
         SelectUnitFont(SensorUnit(m_state, abscissa));
@@ -316,14 +321,14 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
     m_dc.SetTextAlign(gfx::TA_CENTER);
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
     const int mode = m_state.display.displayMode;
-    if (mode == 30) {
+    if (mode == DisplayMode::MultiScope) {
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.TextOut(Trunc(p.left + 0.75 * p.width), Trunc(p.top + 0.55 * p.height), first);
         m_dc.TextOut(Trunc(p.left + 0.75 * p.width), Trunc(p.top + 0.6 * p.height), name);
-    } else if (mode == 31) {
+    } else if (mode == DisplayMode::DigitalMeters) {
         m_dc.SelectFont(m_fonts[kFontText]);
         m_dc.TextOut(p.left + p.width / 2, Trunc(0.14 * H), first + "  " + name);
-    } else if (mode == 57 && saved) {
+    } else if (mode == DisplayMode::LoggerMeterPanel && saved) {
         m_dc.SelectFont(m_fonts[kFontText]);
     } else {
         const int x = saved ? p.left + p.width / 2 : Trunc(L + 0.15 * W + p.width / 2);
@@ -335,7 +340,7 @@ void ScopePainter::ShowSettingsFileBanner(const std::string& fileName, bool save
 void ScopePainter::DrawLegendLine() {
     const int W = m_state.display.drawingArea.width, H = m_state.display.drawingArea.height,
               L = m_state.display.drawingArea.left, M = m_state.display.drawingArea.menuHeight;
-    if (m_state.acquisition.inputType != 30) {
+    if (m_state.acquisition.inputType != InputType::UsbLogger) {
         for (size_t c = 0; c < 3; ++c) m_groupIndex[c] = 1;
         m_groupIndex[3] = m_groupIndex[4] = m_state.acquisition.loggerVariant == 5 ? 1 : 11;
         m_result.channelGroupIndex = m_groupIndex;
@@ -351,10 +356,11 @@ void ScopePainter::DrawLegendLine() {
         lines = {"Data Analysis Mode              ", Spaces(32), Spaces(32), Spaces(32), Spaces(32)};
     } else {
         lines[0] = line("CH1", 1);
-        if (m_state.acquisition.inputType == 10 || m_state.acquisition.inputType == 11 ||
-            m_state.acquisition.inputType == 30)
+        if (m_state.acquisition.inputType == InputType::LineInput ||
+            m_state.acquisition.inputType == InputType::GeneratorDirect ||
+            m_state.acquisition.inputType == InputType::UsbLogger)
             lines[1] = line("CH2", 2);
-        if (m_state.acquisition.inputType == 30) {
+        if (m_state.acquisition.inputType == InputType::UsbLogger) {
             if (m_state.acquisition.loggerVariant == 5) {
                 lines[2] = line("CH3", 3);
                 lines[3] = line(m_state.painters.ch4Internal == 1 ? "Internal" : "CH4", 4);
@@ -369,7 +375,10 @@ void ScopePainter::DrawLegendLine() {
     m_dc.SetTextColour(m_state.acquisition.analysisMode != 0 ? kHighlightYellow : Colour(kColorText));
     m_dc.SetTextAlign(gfx::TA_LEFT);
     const int mode = m_state.display.displayMode;
-    if (mode == 30 || mode == 31 || mode == 32 || mode == 33 || mode == 57) return;
+    if (mode == DisplayMode::MultiScope || mode == DisplayMode::DigitalMeters ||
+        mode == DisplayMode::LoggerMultiScope || mode == DisplayMode::LoggerDigitalMeters ||
+        mode == DisplayMode::LoggerMeterPanel)
+        return;
     const int K = m_fonts[kFontCaption].height;
     m_dc.SetBackgroundColour(Colour(kColorBackground));
     if (m_state.painters.separateTimeBase) {
@@ -387,7 +396,7 @@ void ScopePainter::DrawLegendLine() {
     m_dc.TextOut(x0, Trunc(y0 + spacing * K), lines[1]);
     m_dc.SetTextColour(colourOf(Colour(kColorChannel3)));
     m_dc.TextOut(x0, Trunc(y0 + 2 * spacing * K), lines[2]);
-    if (UsbInput()) {
+    if (m_state.acquisition.usbInput != 0) {
         m_dc.SetTextColour(colourOf(Colour(kColorExtraTrace)));
         m_dc.TextOut(x0, Trunc(y0 + 3 * spacing * K), lines[3]);
         if (m_state.acquisition.loggerVariant != 5) {

@@ -84,7 +84,7 @@ double ScreenSeconds(const ProgramState& state, float span) {
 }
 
 int ValueDecimals(const ProgramState& state, int channel) {
-    return state.acquisition.inputType == 30
+    return state.acquisition.inputType == InputType::UsbLogger
                ? state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(state, channel))]
                : 2;
 }

@@ -91,7 +91,7 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
     for (int k = 1; k <= 3; ++k) {
         const bool allowed = n == 5 || (k == 1 && n >= 1) || (k == 2 && n >= 2) || (k == 3 && n == 3);
         if (!allowed) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, k) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, k) == 0) continue;
         const float first = OwnStart(m_state, k, start);
         const int top = y0 + (k - 1) * hs, half = hs / 2;
         const double gain = StripGain(m_state, k, (height - 2) / 3.0);
@@ -129,7 +129,8 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
         return analysis ? ProcessedPen() : ChannelPen(k);
     };
     // Between sweeps a paint during a running stream draws neither legend nor captions.
-    const bool betweenSweeps = m_state.acquisition.loggerOscMode && !SweepComplete() && g_LoggerFlags[12] != 0;
+    const bool betweenSweeps =
+        m_state.acquisition.loggerOscMode && !SweepComplete() && m_state.acquisition.loggingRuns != 0;
     if (!betweenSweeps) {
         for (int r = 0; r < 5; ++r) {
             const int k = r + 1;
@@ -193,7 +194,7 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
         m_result.triggerTrace = m_triggerTrace;
         const bool allowed = (n >= 1 && k == 1) || (n >= 2 && k == 2) || n == 5;
         if (!allowed) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, k) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, k) == 0) continue;
         const float first = OwnStart(m_state, k == 1 ? 1 : 2, start);
         m_averagedChannel = k;
         m_result.averagedChannel = k;
@@ -296,7 +297,7 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
     for (int i = 0; i < 2; ++i) {
         const int channel = channels[i];
         if (!ValidChannel(channel)) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) continue;
         selected = PairTracePen(m_state, *this, channel, selected);
         const DrawnTrace drawn =
             DrawChannelTrace(channel, ChannelBuffer(channel), selected, x0, y0, width, height / 2,
@@ -353,7 +354,7 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
     for (int s = 1; s <= 2; ++s) {
         const int channel = s == 1 ? A : B;
         if (!ValidChannel(channel)) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) continue;
         const int top = s == 1 ? y0 : Trunc(y0 + 2 * q + 2);
         selected = PairTracePen(m_state, *this, channel, selected);
         const double scale = StripGain(m_state, channel, (height - 2) * 0.5);

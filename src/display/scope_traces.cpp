@@ -223,7 +223,7 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     for (int k = 1; k <= 2; ++k) {
         const int channel = channels[k - 1];
         if (!TraceAllowed(k, n, 2)) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) continue;
         const float first = m_state.painters.separateTimeBase
                                 ? m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                                 : start;
@@ -236,7 +236,7 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
 
 // One channel of the overlapped views, with its statistics; a sensor-box channel without a sensor is skipped.
 void ScopePainter::DrawOverlapTrace(int channel, int x0, int y0, int width, int height, float span, float start) {
-    if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) return;
+    if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) return;
     const float first = m_state.painters.separateTimeBase
                             ? m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)]
                             : start;
@@ -290,7 +290,7 @@ void ScopePainter::PaintAll4Overlap(int x0, int y0, int width, int height, float
 
 void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, float span, int channel, float start) {
     if (channel < 1 || channel > 6) return;
-    if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) return;
+    if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) return;
     m_family = TraceFamily::OneTrace;
     const bool analysis = m_state.acquisition.analysisMode != 0;
     if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
@@ -324,7 +324,7 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
 void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, float span, float start) {
     m_family = TraceFamily::TwoStrips;
     const bool analysis = m_state.acquisition.analysisMode != 0;
-    const bool mode53 = m_state.display.displayMode == 53;
+    const bool mode53 = m_state.display.displayMode == DisplayMode::AnalogDigitalSeparate;
     m_dc.SelectPen(m_printing ? gfx::Pen{gfx::PenStyle::Solid, 5, Colour(kColorObservationScreen)}
                               : gfx::Pen{gfx::PenStyle::Solid, 3, Colour(kColorBackground)});
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
@@ -372,7 +372,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
         if (m_state.painters.separateTimeBase)
             position = m_state.painters.channelStartSample[static_cast<size_t>(channel - 1)];
         if (m_data.capturedChannelCount < s) continue;
-        if (m_state.acquisition.inputType == 30 && SensorOf(m_state, channel) == 0) continue;
+        if (m_state.acquisition.inputType == InputType::UsbLogger && SensorOf(m_state, channel) == 0) continue;
         const double q = height * 0.25 - 1;
         const int y0 = s == 1 ? top : Trunc(top + 2 * q + 2);
         gfx::Pen pen = selected;

@@ -66,10 +66,12 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     // Modes 21 and 22 have X-Y colours of their own (2 pixels in manual sampling); every other X-Y
     // trace takes the third X-Y colour.
     gfx::Pen tracePen{gfx::PenStyle::Solid, thick, Colour(kColorXYExtra)};
-    if (m_state.display.displayMode == 21 || m_state.display.displayMode == 22) {
+    if (m_state.display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        m_state.display.displayMode == DisplayMode::Channel2VsChannel1) {
         const int width21 =
             variant == XYVariant::OneVsTwo ? (m_state.document.manualSampling ? 2 : 1) : (m_printing ? 1 : thick);
-        tracePen = {gfx::PenStyle::Solid, width21, Colour(m_state.display.displayMode == 21 ? kColorXY12 : kColorXY21)};
+        tracePen = {gfx::PenStyle::Solid, width21,
+                    Colour(m_state.display.displayMode == DisplayMode::Channel1VsChannel2 ? kColorXY12 : kColorXY21)};
     } else if (variant == XYVariant::OneVsTwo) {
         tracePen.width = m_state.document.manualSampling ? 2 : 1;
     } else if (m_printing) {

@@ -15,22 +15,23 @@
 namespace {
 
 using R = ActiveChannelRule;
+using D = DisplayMode;
 
 // clang-format off
 constexpr std::array<ViewCommandRow, 12> kRows{{
-    // command                          mode logger channel                fit    scale  reset  select clear
-    {ID_VIEW_CHANNEL1_ONLY,             2,   2, R::Channel1,             true,  true,  true,  false, false},
-    {ID_VIEW_CHANNEL2_ONLY,             3,   3, R::Channel2,             true,  true,  true,  false, false},
-    {ID_VIEW_CHANNEL3_ONLY,             4,   4, R::Channel3,             false, true,  true,  false, false},
-    {ID_VIEW_CHANNEL1_AND_2_OVERLAP,    1,   1, R::Channel1WhenChannel3, true,  true,  true,  false, false},
-    {ID_VIEW_CHANNEL1_AND_2_SEPARATE,  10,  10, R::Keep,                 true,  true,  true,  false, false},
-    {ID_VIEW_CHANNEL1_VS_2,            21,  21, R::Keep,                 true,  false, true,  false, false},
-    {ID_VIEW_CHANNEL2_VS_1,            22,  22, R::Keep,                 true,  false, true,  false, false},
-    {ID_VIEW_3_CHANNELS_OVERLAP,       11,  11, R::Keep,                 true,  false, true,  false, false},
-    {ID_VIEW_3_CHANNELS_SEPARATE,      12,  12, R::Keep,                 true,  false, true,  false, false},
-    {ID_VIEW_4_CHANNELS_OVERLAP,       56,  56, R::Keep,                 true,  false, true,  false, false},
-    {ID_VIEW_DIGITAL_METERS,           31,  33, R::Keep,                 true,  false, false, true,  false},
-    {ID_VIEW_MULTI_SCOPE,              30,  32, R::Keep,                 true,  false, false, true,  true},
+    // command                        mode                    logger mode             channel                  fit    scale  reset  select clear
+    {ID_VIEW_CHANNEL1_ONLY,           D::Channel1,            D::Channel1,            R::Channel1,             true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL2_ONLY,           D::Channel2,            D::Channel2,            R::Channel2,             true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL3_ONLY,           D::Channel3,            D::Channel3,            R::Channel3,             false, true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_AND_2_OVERLAP,  D::DualOverlap,         D::DualOverlap,         R::Channel1WhenChannel3, true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_AND_2_SEPARATE, D::DualSeparate,        D::DualSeparate,        R::Keep,                 true,  true,  true,  false, false},
+    {ID_VIEW_CHANNEL1_VS_2,           D::Channel1VsChannel2,  D::Channel1VsChannel2,  R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_CHANNEL2_VS_1,           D::Channel2VsChannel1,  D::Channel2VsChannel1,  R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_3_CHANNELS_OVERLAP,      D::ThreeOverlap,        D::ThreeOverlap,        R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_3_CHANNELS_SEPARATE,     D::ThreeSeparate,       D::ThreeSeparate,       R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_4_CHANNELS_OVERLAP,      D::FourChannelsOverlap, D::FourChannelsOverlap, R::Keep,                 true,  false, true,  false, false},
+    {ID_VIEW_DIGITAL_METERS,          D::DigitalMeters,       D::LoggerDigitalMeters, R::Keep,                 true,  false, false, true,  false},
+    {ID_VIEW_MULTI_SCOPE,             D::MultiScope,          D::LoggerMultiScope,    R::Keep,                 true,  false, false, true,  true},
 }};
 // clang-format on
 
@@ -57,7 +58,7 @@ bool RunViewCommand(ProgramState& state, const ViewCommandRow& row, ViewCommandH
     if (row.clearsFitResults) ClearFitOverlays(state);
     if (state.acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return false;
     state.painters.logicScopeOn = 0;
-    state.display.displayMode = state.acquisition.loggerVariant == 5 ? row.loggerMode : row.mode;
+    state.display.displayMode = ToDisplayMode(state.acquisition.loggerVariant == 5 ? row.loggerMode : row.mode);
     switch (row.channel) {
         case ActiveChannelRule::Keep: break;
         case ActiveChannelRule::Channel1: state.display.activeChannel = 0; break;

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "state/display_mode.h"
 #include "state/view_hosts.h"
 
 struct ProgramState;
@@ -19,8 +20,8 @@ enum class ActiveChannelRule {
 
 struct ViewCommandRow {
     int command;
-    int mode;  // display mode; the logger build variant's mode is `loggerMode`
-    int loggerMode;
+    DisplayMode mode;  // the logger build variant's mode is `loggerMode`
+    DisplayMode loggerMode;
     ActiveChannelRule channel;
     bool clearsFitResults;
     bool scaleControls;  // UpdateScaleControls with the new mode, then the channel radios

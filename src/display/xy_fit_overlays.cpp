@@ -137,7 +137,10 @@ void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
 void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa) {
     const auto map = MapOfView(m_state, x0, y0, width, height);
     const auto channels = XYChannelsOfMode(m_state.display.displayMode);
-    if (!map || !channels || (m_state.display.displayMode != 21 && m_state.display.displayMode != 22)) return;
+    if (!map || !channels ||
+        (m_state.display.displayMode != DisplayMode::Channel1VsChannel2 &&
+         m_state.display.displayMode != DisplayMode::Channel2VsChannel1))
+        return;
     m_result.fitSplitX = splitAbscissa;
     const int count = m_data.displaySampleCount;
     const int skip =

@@ -130,17 +130,17 @@ std::string GetChannelQuantityName(int channel) {
     const int s = ChannelSensor(channel);
     std::string text;
     switch (Program().acquisition.inputType) {
-        case 4:
+        case InputType::Stethoscope:
             if (channel == 1) text = "Heart Beat Signal";
             return text + " ";
-        case 10:
-        case 11:
+        case InputType::LineInput:
+        case InputType::GeneratorDirect:
             if (channel != 3) text = "Amplitude";
             return text + " ";
-        case 0:
+        case InputType::SoundSensor:
             if (channel == 1 || channel == 2) text = "Sound Signal";
             break;
-        case 1:
+        case InputType::InducedEmfSensor:
             if (channel == 1) text = "Voltage";
             break;
         default: break;

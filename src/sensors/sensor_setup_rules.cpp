@@ -1,6 +1,7 @@
 // Rules of the two channel set-ups: the mixed-sensor warning, the logger's rate and duration from its
 // sensors, and the display mode each set-up chooses.
 #include "sensors/sensor_setup_rules.h"
+#include "state/display_mode.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -197,14 +198,17 @@ LoggerRateChoice ChooseLoggerRate(const LoggerRateInput& input) {
 }
 
 int BoxSetupDisplayMode(int mode, const std::array<bool, 3>& hasSensor) {
-    if (In(mode, {kModeThreeOverlap, kModeThreeSeparate, kModeMultiScope, kModeDigitalMeters, 57})) return mode;
-    if (In(mode, {kModeChannel1And2Overlap, kModeChannel1And2Separate, kModeXY12, kModeXY21, 53})) {
-        return hasSensor[2] ? kModeMultiScope : mode;
+    if (In(mode, {DisplayMode::ThreeOverlap, DisplayMode::ThreeSeparate, DisplayMode::MultiScope,
+                  DisplayMode::DigitalMeters, DisplayMode::LoggerMeterPanel}))
+        return mode;
+    if (In(mode, {DisplayMode::DualOverlap, DisplayMode::DualSeparate, DisplayMode::Channel1VsChannel2,
+                  DisplayMode::Channel2VsChannel1, DisplayMode::AnalogDigitalSeparate})) {
+        return hasSensor[2] ? DisplayMode::MultiScope : mode;
     }
-    if (hasSensor[0] && !hasSensor[1] && !hasSensor[2]) return kModeChannel1Only;
-    if (!hasSensor[0] && hasSensor[1] && !hasSensor[2]) return kModeChannel2Only;
-    if (!hasSensor[0] && !hasSensor[1] && hasSensor[2]) return kModeChannel3Only;
-    return kModeMultiScope;
+    if (hasSensor[0] && !hasSensor[1] && !hasSensor[2]) return DisplayMode::Channel1;
+    if (!hasSensor[0] && hasSensor[1] && !hasSensor[2]) return DisplayMode::Channel2;
+    if (!hasSensor[0] && !hasSensor[1] && hasSensor[2]) return DisplayMode::Channel3;
+    return DisplayMode::MultiScope;
 }
 
 namespace {
@@ -212,11 +216,11 @@ namespace {
 // The single-channel view of the only channel used among 1 to 3, or the mixed view.
 int ModeForMix(bool ch1, bool ch2, bool ch3, int none) {
     if (!ch1 && !ch2 && !ch3) return none;
-    if (ch1 && !ch2 && !ch3) return kModeChannel1Only;
-    if (!ch1 && ch2 && !ch3) return kModeChannel2Only;
-    if (!ch1 && !ch2 && ch3) return kModeChannel3Only;
-    if (ch1 && ch2 && !ch3) return kModeChannel1And2Overlap;
-    return kModeThreeOverlap;
+    if (ch1 && !ch2 && !ch3) return DisplayMode::Channel1;
+    if (!ch1 && ch2 && !ch3) return DisplayMode::Channel2;
+    if (!ch1 && !ch2 && ch3) return DisplayMode::Channel3;
+    if (ch1 && ch2 && !ch3) return DisplayMode::DualOverlap;
+    return DisplayMode::ThreeOverlap;
 }
 
 }  // namespace
@@ -224,21 +228,29 @@ int ModeForMix(bool ch1, bool ch2, bool ch3, int none) {
 int LoggerSetupDisplayMode(int mode, const std::array<bool, 5>& used, int loggerVariant) {
     const bool ch1 = used[0], ch2 = used[1], ch3 = used[2], ch4 = used[3];
     if (loggerVariant != 5) {
-        if (In(mode, {kModeThreeOverlap, kModeThreeSeparate, kModeMultiScope, kModeDigitalMeters})) return mode;
+        if (In(mode, {DisplayMode::ThreeOverlap, DisplayMode::ThreeSeparate, DisplayMode::MultiScope,
+                      DisplayMode::DigitalMeters}))
+            return mode;
         const bool all = ch1 && ch2 && ch3;
-        if (In(mode, {kModeChannel1And2Overlap, kModeChannel1And2Separate})) return all ? kModeThreeOverlap : mode;
-        if (In(mode, {kModeXY12, kModeXY21})) return all ? kModeMultiScope : mode;
-        return ModeForMix(ch1, ch2, ch3, kModeChannel1Only);
+        if (In(mode, {DisplayMode::DualOverlap, DisplayMode::DualSeparate}))
+            return all ? DisplayMode::ThreeOverlap : mode;
+        if (In(mode, {DisplayMode::Channel1VsChannel2, DisplayMode::Channel2VsChannel1}))
+            return all ? DisplayMode::MultiScope : mode;
+        return ModeForMix(ch1, ch2, ch3, DisplayMode::Channel1);
     }
-    if (In(mode, {kModeLoggerMultiScope, kModeLoggerDigitalMeters, kModeFourOverlap})) return mode;
-    if (!ch1 && !ch2 && !ch3) return ch4 ? kModeChannel4Only : kModeChannel1Only;
-    if (ch4) return kModeFourOverlap;
-    if (In(mode, {kModeThreeOverlap, kModeThreeSeparate, kModeMultiScope, kModeDigitalMeters})) return mode;
-    if (In(mode, {kModeChannel1And2Overlap, kModeChannel1And2Separate})) {
-        if (ch3 && (ch1 || ch2)) return kModeThreeOverlap;
-        if (ch3) return kModeChannel3Only;
+    if (In(mode, {DisplayMode::LoggerMultiScope, DisplayMode::LoggerDigitalMeters, DisplayMode::FourChannelsOverlap}))
+        return mode;
+    if (!ch1 && !ch2 && !ch3) return ch4 ? DisplayMode::DigitalChannel1 : DisplayMode::Channel1;
+    if (ch4) return DisplayMode::FourChannelsOverlap;
+    if (In(mode, {DisplayMode::ThreeOverlap, DisplayMode::ThreeSeparate, DisplayMode::MultiScope,
+                  DisplayMode::DigitalMeters}))
+        return mode;
+    if (In(mode, {DisplayMode::DualOverlap, DisplayMode::DualSeparate})) {
+        if (ch3 && (ch1 || ch2)) return DisplayMode::ThreeOverlap;
+        if (ch3) return DisplayMode::Channel3;
         return mode;
     }
-    if (In(mode, {kModeXY12, kModeXY21})) return ch3 ? kModeMultiScope : mode;
-    return ModeForMix(ch1, ch2, ch3, kModeChannel1Only);
+    if (In(mode, {DisplayMode::Channel1VsChannel2, DisplayMode::Channel2VsChannel1}))
+        return ch3 ? DisplayMode::MultiScope : mode;
+    return ModeForMix(ch1, ch2, ch3, DisplayMode::Channel1);
 }

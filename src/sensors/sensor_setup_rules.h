@@ -6,22 +6,6 @@
 #include <string>
 #include <vector>
 
-// Display modes the set-ups choose.
-inline constexpr int kModeChannel1And2Overlap = 1;
-inline constexpr int kModeChannel1Only = 2;
-inline constexpr int kModeChannel2Only = 3;
-inline constexpr int kModeChannel3Only = 4;
-inline constexpr int kModeChannel1And2Separate = 10;
-inline constexpr int kModeThreeOverlap = 11;
-inline constexpr int kModeThreeSeparate = 12;
-inline constexpr int kModeXY12 = 21;
-inline constexpr int kModeXY21 = 22;
-inline constexpr int kModeMultiScope = 30;
-inline constexpr int kModeDigitalMeters = 31;
-inline constexpr int kModeLoggerMultiScope = 32;
-inline constexpr int kModeLoggerDigitalMeters = 33;
-inline constexpr int kModeChannel4Only = 51;
-inline constexpr int kModeFourOverlap = 56;
 
 // --- The mixed-sensor check of both set-up dialogs ---
 

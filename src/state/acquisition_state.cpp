@@ -42,13 +42,13 @@ const std::array<std::array<double, kRateIndexCount>, 10> kOscTimeBasePresets = 
 }};
 // clang-format on
 
-int MaxDurationIndex(int inputType) {
+int MaxDurationIndex(InputType inputType) {
     switch (inputType) {
-        case 0:
-        case 1:
-        case 4: return 5;
-        case 10:
-        case 11: return 4;
+        case InputType::SoundSensor:
+        case InputType::InducedEmfSensor:
+        case InputType::Stethoscope: return 5;
+        case InputType::LineInput:
+        case InputType::GeneratorDirect: return 4;
         default: return 18;
     }
 }
@@ -86,12 +86,12 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
     plan.rate = in.rate;
 
     switch (in.inputType) {
-        case 0:
-        case 1:
-        case 4:
-        case 10:
-        case 11: {
-            const bool twoChannels = in.inputType == 10 || in.inputType == 11;
+        case InputType::SoundSensor:
+        case InputType::InducedEmfSensor:
+        case InputType::Stethoscope:
+        case InputType::LineInput:
+        case InputType::GeneratorDirect: {
+            const bool twoChannels = in.inputType == InputType::LineInput || in.inputType == InputType::GeneratorDirect;
             plan.allocates = true;
             plan.soundRate = 44100;
             plan.channelBufferBytes = 88200 * d;
@@ -101,7 +101,7 @@ AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in) {
             plan.blockSamples = static_cast<int>(44100 / 5.0);
             return plan;
         }
-        case 30: break;
+        case InputType::UsbLogger: break;
         default: return plan;
     }
 
@@ -198,11 +198,11 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
     in.index = index;
     in.rate = Program().acquisition.acqSettings[9];
     in.rateIndex = ToInt(Program().acquisition.acqSettings[10]);
-    in.usbInput = g_LoggerFlags[14] != 0;
+    in.usbInput = Program().acquisition.usbInput != 0;
     in.oscMode = Program().acquisition.loggerOscMode != 0;
-    in.importRunning = g_LoggerFlags[13] != 0;
+    in.importRunning = Program().acquisition.importRuns != 0;
     in.loggerVariant = Program().acquisition.loggerVariant;
-    if (in.inputType == 30 && in.importRunning) in.viewLoggerRate = host.LoggerViewRate();
+    if (in.inputType == InputType::UsbLogger && in.importRunning) in.viewLoggerRate = host.LoggerViewRate();
     const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(in);
 
     Program().acquisition.timeBaseIndex = plan.durationIndex;
@@ -212,7 +212,7 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
     bool ok = true;
     if (plan.allocates) {
-        if (in.inputType == 30) Program().acquisition.acqSettings[9] = plan.rate;
+        if (in.inputType == InputType::UsbLogger) Program().acquisition.acqSettings[9] = plan.rate;
         Program().acquisition.soundRate = plan.soundRate;
         Program().acquisition.soundRateF = static_cast<float>(plan.soundRate);
         if (plan.channelBufferBytes) document.m_ChannelBufferBytes = SaturateToInt(*plan.channelBufferBytes);
@@ -280,7 +280,7 @@ void OnSamplingAuto(AcquisitionHost& host) {
 
 void ClearAllData(DocumentData& document, AcquisitionHost& host) {
     host.MakeInstallFolderCurrent();
-    if (g_LoggerFlags[14] != 0 && Program().document.manualSampling) return;
+    if (Program().acquisition.usbInput != 0 && Program().document.manualSampling) return;
     OnClearAllData(document, host);
 }
 
@@ -306,10 +306,10 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
     Program().display.paintersRestart = 1;
 
     if (Program().document.manualSampling) {
-        const int channels = Program().acquisition.inputType <= 4    ? 1
-                             : Program().acquisition.inputType <= 11 ? 2
-                             : Program().acquisition.inputType == 30 ? 5
-                                                                     : 0;
+        const int channels = Program().acquisition.inputType <= InputType::Stethoscope       ? 1
+                             : Program().acquisition.inputType <= InputType::GeneratorDirect ? 2
+                             : Program().acquisition.inputType == InputType::UsbLogger       ? 5
+                                                                                             : 0;
         for (int c = 0; c < channels; ++c) {
             std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
             const size_t points =
@@ -335,8 +335,9 @@ int SensorOf(int row) {
 }  // namespace
 
 void UpdateChannelScales() {
-    const bool sensorRanges = Program().acquisition.inputType == 30 || Program().acquisition.analysisMode != 0 ||
-                              Program().tools.kinematicsGraphMode != 0 || Program().tools.energyGraphMode != 0;
+    const bool sensorRanges = Program().acquisition.inputType == InputType::UsbLogger ||
+                              Program().acquisition.analysisMode != 0 || Program().tools.kinematicsGraphMode != 0 ||
+                              Program().tools.energyGraphMode != 0;
     for (int row = 1; row <= 6; ++row) {
         const size_t i = static_cast<size_t>(row - 1);
         if (sensorRanges) {
@@ -398,12 +399,12 @@ std::string GetChannelName(int channel) {
     switch (channel) {
         case 1:
             switch (Program().acquisition.inputType) {
-                case 0: name = ViewCaptionText(kCaptionSoundSensor); break;
-                case 1: name = ViewCaptionText(kCaptionInducedEmf); break;
-                case 4: name = ViewCaptionText(kCaptionStethoscope); break;
-                case 10: name = ViewCaptionText(kCaptionLineInput); break;
-                case 11: name = ViewCaptionText(kCaptionGeneratorDirect); break;
-                case 30: name = sensorName(1); break;
+                case InputType::SoundSensor: name = ViewCaptionText(kCaptionSoundSensor); break;
+                case InputType::InducedEmfSensor: name = ViewCaptionText(kCaptionInducedEmf); break;
+                case InputType::Stethoscope: name = ViewCaptionText(kCaptionStethoscope); break;
+                case InputType::LineInput: name = ViewCaptionText(kCaptionLineInput); break;
+                case InputType::GeneratorDirect: name = ViewCaptionText(kCaptionGeneratorDirect); break;
+                case InputType::UsbLogger: name = sensorName(1); break;
                 default: break;
             }
             break;
@@ -412,9 +413,9 @@ std::string GetChannelName(int channel) {
                 name = sensorName(2);
             } else {
                 switch (Program().acquisition.inputType) {
-                    case 10: name = ViewCaptionText(kCaptionLineInput); break;
-                    case 11: name = ViewCaptionText(kCaptionGeneratorDirect); break;
-                    case 30: name = sensorName(2); break;
+                    case InputType::LineInput: name = ViewCaptionText(kCaptionLineInput); break;
+                    case InputType::GeneratorDirect: name = ViewCaptionText(kCaptionGeneratorDirect); break;
+                    case InputType::UsbLogger: name = sensorName(2); break;
                     default: break;
                 }
             }
@@ -422,7 +423,7 @@ std::string GetChannelName(int channel) {
         case 3:
         case 4:
         case 5:
-            if (Program().acquisition.inputType == 30) name = sensorName(channel);
+            if (Program().acquisition.inputType == InputType::UsbLogger) name = sensorName(channel);
             break;
         default: break;
     }

@@ -8,6 +8,7 @@
 
 #include "state/document_data.h"
 #include "state/view_hosts.h"
+#include "state/input_type.h"
 
 inline constexpr int kDurationCount = 19;
 // Monitor durations in seconds by duration index (1 s to 10 days).
@@ -51,7 +52,7 @@ public:
 
 // What the allocation decides, before any buffer is touched.
 struct AcquisitionInputs {
-    int inputType = 0;
+    InputType inputType = InputType::SoundSensor;
     int maxIndex = 18;
     int index = 0;
     double rate = 0;    // g_AcqSettings element 9
@@ -81,7 +82,7 @@ struct AcquisitionBufferPlan {
 AcquisitionBufferPlan PlanAcquisitionBuffers(const AcquisitionInputs& in);
 
 // The largest duration index an input type allows.
-int MaxDurationIndex(int inputType);
+int MaxDurationIndex(InputType inputType);
 
 // Frees and allocates the channel buffers for the current input and the smaller of the two duration
 // indexes. A buffer that cannot be had leaves every buffer empty, shows "Memory allocation error" and

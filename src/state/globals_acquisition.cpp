@@ -4,13 +4,11 @@
 #include "state/program_state.h"
 
 #include <cmath>
+#include <ostream>
 
-LoggerFlagBlock g_LoggerFlags;
+void RestoreAcquisitionGlobals() { Program().acquisition = AcquisitionState{}; }
 
-void RestoreAcquisitionGlobals() {
-    Program().acquisition = AcquisitionState{};
-    g_LoggerFlags.fill(0);
-}
+std::ostream& operator<<(std::ostream& out, InputType type) { return out << InputCode(type); }
 
 std::vector<double> GeneratorDecayEnvelope(int n) {
     std::vector<double> envelope;

@@ -6,33 +6,43 @@
 #include <string>
 #include <vector>
 
-// The logger-link flags; element 12: logging runs, 13: an import (remote-log upload and its replay)
-// runs, 14: USB-input mode. Each is atomic: the reader and replay threads read them while the
-// user-interface thread sets them. Copies and fill take the values one by one.
-class LoggerFlagBlock {
+#include "state/input_type.h"
+
+// A flag the user-interface thread sets while another thread reads it. Copies and comparisons take
+// the value, so the struct that holds it stays restorable by assignment.
+class SharedFlag {
 public:
-    LoggerFlagBlock() = default;
-    LoggerFlagBlock(const LoggerFlagBlock& other) { *this = other; }
-    LoggerFlagBlock& operator=(const LoggerFlagBlock& other) {
-        for (size_t i = 0; i < kCount; ++i) m_Flags[i].store(other.m_Flags[i].load());
+    SharedFlag() = default;
+    SharedFlag(const SharedFlag& other) : m_Value(other.load()) {}
+    SharedFlag& operator=(const SharedFlag& other) {
+        store(other.load());
         return *this;
     }
-    std::atomic<int>& operator[](size_t i) { return m_Flags[i]; }
-    const std::atomic<int>& operator[](size_t i) const { return m_Flags[i]; }
-    void fill(int value) {
-        for (auto& flag : m_Flags) flag.store(value);
+    SharedFlag& operator=(int value) {
+        store(value);
+        return *this;
     }
-    static constexpr size_t size() { return kCount; }
+    operator int() const { return load(); }
+    bool operator==(const SharedFlag& other) const { return load() == other.load(); }
+    int load() const { return m_Value.load(); }
+    void store(int value) { m_Value.store(value); }
+    // What a reading thread holds by reference.
+    const std::atomic<int>& Atomic() const { return m_Value; }
 
 private:
-    static constexpr size_t kCount = 20;
-    std::array<std::atomic<int>, kCount> m_Flags{};
+    std::atomic<int> m_Value{0};
 };
-extern LoggerFlagBlock g_LoggerFlags;
 
-// AcquisitionState: replaces g_InputType, g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_DropCounterEnabled, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
+// AcquisitionState: replaces g_InputType, g_LoggerFlags (as loggingRuns, importRuns, usbInput), g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_DropCounterEnabled, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
 struct AcquisitionState {
-    int inputType = 0;      // 0 sound sensor ... 30 USB logger or sensor box
+    InputType inputType = InputType::SoundSensor;
+    // g_LoggerFlags element 12: a logger stream is logging (the reader's copy is in the hand-over's switches).
+    int loggingRuns = 0;
+    // g_LoggerFlags element 13: a recorded-data import (remote-log upload and its replay) runs. The replay
+    // thread reads it while the user-interface thread clears it ("Stop").
+    SharedFlag importRuns;
+    // g_LoggerFlags element 14: the input is the USB logger or sensor box (USB-input mode).
+    int usbInput = 0;
     int loggerVariant = 5;  // build variant; never changed at run time
     int analysisMode = 0;   // 0 off
     // Element 9 the sampling rate (Hz), 10 its rate index, 12-29 mixer levels.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/display_mode.h"
+
 // Colours are kept as the program always kept them: 0x00BBGGRR.
 using ColorRef = uint32_t;
 constexpr ColorRef MakeRgb(int r, int g, int b) {
@@ -64,8 +66,8 @@ inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
 
 // DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
 struct DisplayState {
-    int displayMode = 1;    // 1 to 67: selects painter, axes, cursor, readouts and print layout
-    int activeChannel = 0;  // 0 to 5
+    DisplayMode displayMode = DisplayMode::DualOverlap;  // selects painter, axes, cursor, readouts and print layout
+    int activeChannel = 0;                               // 0 to 5
     std::array<ColorRef, kScopeColorCount> scopeColors = kScopeColorsAtLoad;
     ColorRef meterPanelColor = kScopeColorsAtLoad[kColorBackground];  // copy of the background colour taken at load
     // The observation-screen colour the user chose. The meter panels paint g_ScopeColors' entry black

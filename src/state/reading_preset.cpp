@@ -62,7 +62,7 @@ ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& c
     ReadingPreset preset;
     preset.formatCode = current.m_FormatCode;
     preset.formatParameter = current.m_FormatParameter;
-    preset.inputType = current.InputType();
+    preset.inputType = ToInputType(current.InputType());
     preset.duration = current.m_Duration;
     preset.channelBufferBytes = current.m_ChannelBufferBytes;
     preset.loggerBufferBytes = current.m_LoggerBufferBytes;
@@ -75,8 +75,8 @@ ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& c
             for (int i = 0; i < 17; ++i) ar.ReadInt32();  // active channel to the generator's reserved word
             const int parameter = ar.ReadInt32();
             const float code = ar.ReadFloat();
-            int inputType = 0;
-            for (int i = 0; i < 5; ++i) inputType = ar.ReadInt32();
+            InputType inputType = InputType::SoundSensor;
+            for (int i = 0; i < 5; ++i) inputType = ToInputType(ar.ReadInt32());
             for (int i = 0; i < 8; ++i) ar.ReadInt32();  // harmonics and the input line's level
             preset.formatParameter = parameter;
             preset.formatCode = code;
@@ -100,7 +100,7 @@ void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document)
     if (!preset.settingsRead) {
         document.m_FormatCode = preset.formatCode;
         document.m_FormatParameter = preset.formatParameter;
-        document.SetInputType(preset.inputType);
+        document.SetInputType(InputCode(preset.inputType));
         document.m_Duration = preset.duration;
     }
     document.m_ChannelBufferBytes = preset.channelBufferBytes;
@@ -117,7 +117,7 @@ std::string ReadingPreset::Describe() const {
         "#   rate %.0f, USB input %d, oscilloscope mode %d\n"
         "#   m_ChannelBufferBytes %d, m_LoggerBufferBytes %d, g_SamplingRateF %g\n",
         settingsRead ? "from the file's settings header" : "the document's own format (no settings header read)",
-        static_cast<double>(formatCode), formatParameter, inputType, duration, durationIndex, rate, usbInput ? 1 : 0,
-        oscMode ? 1 : 0, channelBufferBytes, loggerBufferBytes, static_cast<double>(samplingRateF));
+        static_cast<double>(formatCode), formatParameter, InputCode(inputType), duration, durationIndex, rate,
+        usbInput ? 1 : 0, oscMode ? 1 : 0, channelBufferBytes, loggerBufferBytes, static_cast<double>(samplingRateF));
     return line;
 }

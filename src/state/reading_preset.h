@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "state/document_data.h"
+#include "state/input_type.h"
 
 struct ReadingPreset {
     bool settingsRead = false;  // the file's settings header decided what follows
     float formatCode = 0;
     int formatParameter = 0;
-    int inputType = 0;
+    InputType inputType = InputType::SoundSensor;
     int duration = 1;
     int durationIndex = 0;
     double rate = 22050;

@@ -92,7 +92,8 @@ double AmpDivBaseStep(double range) {
 }
 
 void RebuildAmpDivTables() {
-    const bool fromSensors = Program().acquisition.inputType == 30 || Program().acquisition.analysisMode != 0;
+    const bool fromSensors =
+        Program().acquisition.inputType == InputType::UsbLogger || Program().acquisition.analysisMode != 0;
     for (int channel = 1; channel <= 6; ++channel) {
         const size_t c = static_cast<size_t>(channel - 1);
         const int sensor = SensorOfChannel(channel);
@@ -130,10 +131,10 @@ double ChannelCentreValue(int channel) {
 }
 
 int GetDisplaySampleCount(const DocumentSettings& document) {
-    const bool usb = g_LoggerFlags[14] != 0;
+    const bool usb = Program().acquisition.usbInput != 0;
     const double rate = Program().acquisition.acqSettings[9];
     int result;
-    if (Program().acquisition.inputType != 30) {
+    if (Program().acquisition.inputType != InputType::UsbLogger) {
         result = document.m_ChannelBufferBytes / 2;
     } else if (!usb) {
         result = document.m_Duration <= 10 ? document.m_LoggerBufferBytes / 2
@@ -143,7 +144,7 @@ int GetDisplaySampleCount(const DocumentSettings& document) {
             std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
         result = static_cast<int>(document.m_Duration * rate);
         if (Program().acquisition.loggerOscMode) result = kSweepLengths[static_cast<size_t>(rateIndex)];
-        if (g_LoggerFlags[13] != 0 || g_LoggerFlags[15] != 0) {
+        if (Program().acquisition.importRuns != 0 || Program().document.importReplacedSetup != 0) {
             result = document.m_LoggerBufferBytes / 2;
             // Analysis of imported data shows one second; never more than the buffer holds.
             if (Program().acquisition.analysisMode != 0) result = std::min(result, static_cast<int>(rate));
@@ -163,25 +164,25 @@ std::string TimeBaseUnitCaption(int durationIndex) {
 }
 
 void SetChannelCountForInput() {
-    const bool usb = g_LoggerFlags[14] != 0;
+    const bool usb = Program().acquisition.usbInput != 0;
     const int inputRate = Program().acquisition.soundRate;
     auto soundcardTail = [&] {
         Program().document.samplingRateF = static_cast<float>(inputRate);
         Program().document.blockSamples = static_cast<int>(inputRate / 5.0);
     };
     switch (Program().acquisition.inputType) {
-        case 0:
-        case 1:
-        case 4:
+        case InputType::SoundSensor:
+        case InputType::InducedEmfSensor:
+        case InputType::Stethoscope:
             Program().document.channelCount = Program().acquisition.analysisMode != 0 ? 2 : 1;
             soundcardTail();
             return;
-        case 10:
-        case 11:
+        case InputType::LineInput:
+        case InputType::GeneratorDirect:
             Program().document.channelCount = 2;
             soundcardTail();
             return;
-        case 30: break;
+        case InputType::UsbLogger: break;
         default: return;
     }
     const int duration = static_cast<int>(Program().acquisition.monitorDuration);

@@ -128,7 +128,7 @@ public:
     void StartRecordingThread() override { Log("StartRecordingThread"); }
     void RunDropCounterSetup(int channel) override {
         Log("RunDropCounterSetup " + std::to_string(channel));
-        Program().display.displayMode = 40;
+        Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     }
     void DropLinkState() override { Log("DropLinkState"); }
     bool AllocateAcquisitionBuffers(int maxIndex, int index) override {
@@ -224,11 +224,12 @@ struct LoggerLinkRig {
 // The program's state at its load-time values, in USB input at 100 Hz.
 inline void RestoreLoggerTestGlobals() {
     Program() =
-        ProgramState{.display = {.displayMode = 2},
+        ProgramState{.display = {.displayMode = DisplayMode::Channel1},
                      .acquisition = {.loggerVariant = 5, .timeBaseIndex = 2, .loggerOscMode = 0, .channelSensor = {}},
                      .painters = {.showGrid = 1}};
-    g_LoggerFlags.fill(0);
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
+    Program().acquisition.importRuns = 0;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 100;
     Program().acquisition.acqSettings[10] = 3;
 }

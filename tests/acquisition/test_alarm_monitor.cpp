@@ -45,12 +45,13 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program() = ProgramState{.display = {.displayMode = 2, .drawingArea = geometry.area, .plotRect = geometry.plot},
-                                 .alarms = {.alarmHighEnabled = 1,
-                                            .alarmLowEnabled = 1,
-                                            .alarmHighThreshold = 800,
-                                            .alarmLowThreshold = 100},
-                                 .texts = {.alarmHighSounds = {"bell"}, .alarmLowSounds = {"gong"}}};
+        Program() = ProgramState{
+            .display = {.displayMode = DisplayMode::Channel1, .drawingArea = geometry.area, .plotRect = geometry.plot},
+            .alarms = {.alarmHighEnabled = 1,
+                       .alarmLowEnabled = 1,
+                       .alarmHighThreshold = 800,
+                       .alarmLowThreshold = 100},
+            .texts = {.alarmHighSounds = {"bell"}, .alarmLowSounds = {"gong"}}};
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
 

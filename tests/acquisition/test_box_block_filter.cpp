@@ -97,7 +97,7 @@ class ScrollChannelBlockTest : public BoxBlockFilterTest {
 protected:
     void SetUp() override {
         BoxBlockFilterTest::SetUp();
-        Program().acquisition.inputType = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
         document.m_ChannelBufferBytes = 16;  // eight samples behind the screen
         document.m_ChannelData[1].resize(10);
         std::iota(document.m_ChannelData[1].begin(), document.m_ChannelData[1].end(), int16_t{0});

@@ -94,8 +94,9 @@ protected:
     void SetUp() override {
         RestoreLoadTimeGlobals();
         RestoreBufferCycleGlobals();
-        Program() = ProgramState{
-            .acquisition = {.inputType = 0}, .document = {.blockSamples = 100}, .files = {.refreshHigh = 1}};
+        Program() = ProgramState{.acquisition = {.inputType = InputType::SoundSensor},
+                                 .document = {.blockSamples = 100},
+                                 .files = {.refreshHigh = 1}};
         document.m_CaptureRunning = 1;
     }
     void TearDown() override {
@@ -169,8 +170,8 @@ TEST_F(BufferCycleTest, LateBufferIsPaintedButNotProcessedNorRequeued) {
 }
 
 TEST_F(BufferCycleTest, UsbLoggerBlockLeavesTheSoundcardAlone) {
-    g_LoggerFlags[14] = 1;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.usbInput = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
     document.m_CaptureRunning = 0;
     handover.loggerHalf = 1;
     cycle.HandleMessage(kMessageBlockReady, nullptr);
@@ -180,17 +181,17 @@ TEST_F(BufferCycleTest, UsbLoggerBlockLeavesTheSoundcardAlone) {
 
 TEST_F(BufferCycleTest, PerInputExtras) {
     struct Case {
-        int inputType;
+        InputType inputType;
         std::vector<std::string> extras;  // what runs between the scales and the tuning
     };
     const std::vector<Case> cases = {
-        {0, {"soundcard block", "hum"}},
-        {1, {"soundcard block", "emf"}},
-        {4, {"soundcard block", "hum"}},
-        {10, {"soundcard block"}},
-        {11, {"soundcard block"}},
-        {30, {"logger block"}},
-        {20, {}},
+        {InputType::SoundSensor, {"soundcard block", "hum"}},
+        {InputType::InducedEmfSensor, {"soundcard block", "emf"}},
+        {InputType::Stethoscope, {"soundcard block", "hum"}},
+        {InputType::LineInput, {"soundcard block"}},
+        {InputType::GeneratorDirect, {"soundcard block"}},
+        {InputType::UsbLogger, {"logger block"}},
+        {InputType::VideoEye, {}},
     };
     counters.boxControlMode = 3;
     for (const Case& c : cases) {
@@ -202,7 +203,8 @@ TEST_F(BufferCycleTest, PerInputExtras) {
         expected.insert(expected.end(), c.extras.begin(), c.extras.end());
         expected.insert(expected.end(), {"tuning", "paint", "status", "blit"});
         EXPECT_EQ(host.log, expected) << "input " << c.inputType;
-        EXPECT_EQ(Program().files.humFilterLevel, c.inputType == 1 ? 0 : 2) << "input " << c.inputType;
+        EXPECT_EQ(Program().files.humFilterLevel, c.inputType == InputType::InducedEmfSensor ? 0 : 2)
+            << "input " << c.inputType;
     }
 }
 

@@ -65,7 +65,7 @@ protected:
         RestoreBufferCycleGlobals();
         RestoreLoggerServiceGlobals();
         RestorePainterGlobals();
-        Program() = ProgramState{.display = {.displayMode = 2},
+        Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
                                  .document = {.manualSampling = 0, .manualPointCount = 0},
                                  .files = {.meterValues = {}, .zeroState = {}},
                                  .painters = {.emfCalibrationRunning = 0},

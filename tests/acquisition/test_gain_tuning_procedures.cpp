@@ -100,7 +100,7 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
         RecordingProcedureHost host;
         Program().acquisition.waveformMode = 0;
         Program().acquisition.generatorWaveform = {2, 3, 0};
-        Program().display.displayMode = 31;
+        Program().display.displayMode = DisplayMode::DigitalMeters;
         Program().display.activeChannel = 2;
         Program().files.humFilterLevel = 2;
         EXPECT_TRUE(RunTuningProcedure(host, c.procedure, 0));
@@ -118,7 +118,7 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
         EXPECT_EQ(Program().files.humFilterLevel, 0);
         EXPECT_EQ(Program().painters.autoStatistics, 1);
         EXPECT_EQ(Program().display.activeChannel, 0);
-        EXPECT_EQ(Program().display.displayMode, 2);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
         EXPECT_TRUE(host.sliders.empty());
     }
 }
@@ -173,7 +173,7 @@ TEST_F(GainTuningProceduresTest, TheVoiceSliderStoresTheScopeLevelAloneAndCancel
 }
 
 TEST_F(GainTuningProceduresTest, TheBoxTunesItsOwnLevelsOnSensor654) {
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     EXPECT_FALSE(RunTuningProcedure(m_Host, TuningProcedure::Box, 0));
     EXPECT_TRUE(m_Host.sliders.empty());
     EXPECT_EQ(Program().acquisition.channelSensor[0], 654);

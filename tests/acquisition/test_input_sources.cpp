@@ -57,8 +57,8 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
 
 TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
     RestoreAcquisitionGlobals();
-    g_LoggerFlags[14] = 1;
     Program() = ProgramState{.acquisition = {.generatorMaxFrequency = 22000, .generatorFrequency = {500, 3000}}};
+    Program().acquisition.usbInput = 1;
     RecordingResetHost host;
     ReleaseFrameGrabber(host);
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
@@ -92,8 +92,9 @@ public:
         importPending = false;
     }
     void LoadQuickSettingsSection(int section) override {
-        calls.push_back("Section " + std::to_string(section) + " usb " + std::to_string(g_LoggerFlags[14]) +
-                        " switched " + std::to_string(Program().soundInput.switchedToUsb));
+        calls.push_back("Section " + std::to_string(section) + " usb " +
+                        std::to_string(Program().acquisition.usbInput) + " switched " +
+                        std::to_string(Program().soundInput.switchedToUsb));
     }
     void OnViewChannel1Only() override { calls.push_back("ViewChannel1Only"); }
     void OnViewChannel1And2Overlap() override { calls.push_back("ViewChannel1And2Overlap"); }
@@ -109,11 +110,12 @@ protected:
     void SetUp() override {
         RestoreAcquisitionGlobals();
         RestoreSoundInputGlobals();
-        Program() = ProgramState{
-            .acquisition = {.inputType = 30}, .document = {.channelCount = 3}, .soundInput = {.switchedToUsb = 1}};
-        g_LoggerFlags[12] = 1;
-        g_LoggerFlags[13] = 1;
-        g_LoggerFlags[14] = 1;
+        Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
+                                 .document = {.channelCount = 3},
+                                 .soundInput = {.switchedToUsb = 1}};
+        Program().acquisition.loggingRuns = 1;
+        Program().acquisition.importRuns = 1;
+        Program().acquisition.usbInput = 1;
     }
     void TearDown() override {
         RestoreAcquisitionGlobals();
@@ -130,8 +132,8 @@ TEST_F(InputSourceCommandTest, CancelAtTheSaveQuestionChangesNothing) {
     EXPECT_FALSE(OnSoundSensor(host));
     EXPECT_EQ(host.calls, std::vector<std::string>{"AskSave"});
     EXPECT_EQ(Program().document.channelCount, 3);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
 }
 
 TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
@@ -142,9 +144,9 @@ TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
               (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport", "Section 80 usb 0 switched 0",
                                         "ViewChannel1Only", "TimePerDivision", "Repaint"}));
     EXPECT_EQ(Program().document.channelCount, 1);
-    EXPECT_EQ(g_LoggerFlags[12], 0);
-    EXPECT_EQ(g_LoggerFlags[13], 0);
-    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     const std::array<double, 6> expected = {0.125, 0.0625, 0.025, 0.0125, 0.00625, 0.0025};
     for (size_t k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(host.steps[k], expected[k]);
 }
@@ -172,8 +174,8 @@ TEST_F(InputSourceCommandTest, EachCommandRunsItsSectionAndView) {
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(host.calls, expected);
         EXPECT_EQ(Program().document.channelCount, c.channelCount);
-        EXPECT_EQ(g_LoggerFlags[12], 0);
-        EXPECT_EQ(Program().acquisition.inputType, 30);  // the sections set the input type
+        EXPECT_EQ(Program().acquisition.loggingRuns, 0);
+        EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);  // the sections set the input type
     }
 }
 
@@ -182,21 +184,22 @@ TEST_F(InputSourceCommandTest, GeneratorDirectClearsOnlyUsbInput) {
     EXPECT_EQ(host.calls.back(), "Repaint");
     EXPECT_EQ(host.calls[1], "Section 91 usb 0 switched 1");
     EXPECT_EQ(Program().document.channelCount, 2);
-    EXPECT_EQ(g_LoggerFlags[12], 1);
-    EXPECT_EQ(g_LoggerFlags[13], 1);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
+    EXPECT_EQ(Program().acquisition.importRuns, 1);
     EXPECT_EQ(Program().soundInput.switchedToUsb, 1);
 }
 
 TEST_F(InputSourceCommandTest, SwitchToUsbRestoresTheKeptRateOnlyFromASoundcardInput) {
-    g_LoggerFlags = {};
-    Program().acquisition.inputType = 0;
+    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
+    Program().acquisition.importRuns = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().acquisition.acqSettings[9] = 22050;
     Program().acquisition.inputSetupRate = 1000;
     EXPECT_TRUE(OnSwitchToUsbInput(host));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "Section 30 usb 0 switched 1"}));
     EXPECT_EQ(Program().acquisition.acqSettings[9], 1000);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(Program().document.channelCount, 3);
 
     // Already in USB input: the flag is cleared and the rate stays.
@@ -207,7 +210,7 @@ TEST_F(InputSourceCommandTest, SwitchToUsbRestoresTheKeptRateOnlyFromASoundcardI
     EXPECT_EQ(Program().acquisition.acqSettings[9], 500);
 
     // No rate kept yet: the current rate stays rather than becoming 0.
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.inputSetupRate = 0;
     EXPECT_TRUE(OnSwitchToUsbInput(host));
     EXPECT_EQ(Program().acquisition.acqSettings[9], 500);

@@ -63,7 +63,7 @@ protected:
         Program().sensors.sensorUnit[42] = "V";
         Program().sensors.sensorMin[42] = -10;
         Program().sensors.sensorMax[42] = 10;
-        m_Document.m_DisplayMode = 21;
+        m_Document.m_DisplayMode = DisplayMode::Channel1VsChannel2;
         m_Document.m_GeneratorSettings[5] = 1234;
     }
     void TearDown() override { RestoreLoadTimeGlobals(); }
@@ -78,7 +78,7 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     const DocumentData& d = m_Document;
     EXPECT_EQ(d.m_DisplayMode, 1);
     EXPECT_EQ(d.InputType(), 30);
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(d.m_FormatCode, 200922.0f);
     EXPECT_EQ(d.m_FormatParameter, 10);
     EXPECT_EQ(d.m_GeneratorSettings[5], 500);  // the logger defaults replaced what the document had
@@ -105,7 +105,7 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(ch1[99], 1030);
     EXPECT_EQ(d.m_ChannelData[1][99], 2030);
     EXPECT_EQ(d.m_ChannelData[2][99], 0);
-    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
 }
 
 TEST_F(KslImportTest, ADurationOutsideTheTableKeepsTheTimeBaseIndexAndTheBuffersHoldTheWholeFile) {

@@ -70,9 +70,9 @@ class LoggerBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RestoreAll();
-        Program() = ProgramState{.acquisition = {.inputType = 30, .sampleCount = kScreen},
+        Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .sampleCount = kScreen},
                                  .document = {.boxBlockSamples = kBlock}};
-        g_LoggerFlags[14] = 1;
+        Program().acquisition.usbInput = 1;
         Program().acquisition.acqSettings[9] = 100;
         Program().acquisition.acqSettings[10] = 3;
         document.m_Duration = 1;
@@ -527,7 +527,7 @@ TEST_F(LoggerBlockTest, BlockWithoutNewSamplesLeavesTheReadings) {
 }
 
 TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     std::vector<int16_t> frames(2 * kBoxBufferSamples);
     for (int f = 0; f < kBoxBufferSamples; ++f) {
         frames[2 * f] = static_cast<int16_t>(f % 1000);

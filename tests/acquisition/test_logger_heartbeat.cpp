@@ -110,12 +110,12 @@ TEST_F(HeartbeatTest, OneDropCounterRunsItsSetUpAndKeepsTheDisplayMode) {
     rig.Connect();
     Program().acquisition.channelSensor[1] = kDropCounterSensor;
     rig.handover.dropCounterCheck = 1;
-    Program().display.displayMode = 7;
+    Program().display.displayMode = DisplayMode::Channel6;
 
     rig.Tick(kLoggerPollTimer);
 
     EXPECT_TRUE(rig.view.Called("RunDropCounterSetup 2"));
-    EXPECT_EQ(Program().display.displayMode, 7);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel6);
     EXPECT_LT(rig.view.IndexOf("RunDropCounterSetup 2"), rig.view.IndexOf("Repaint"));
     EXPECT_EQ(rig.view.Commands(), Codes{kCommandStatusRequest});
 }
@@ -148,7 +148,7 @@ TEST_F(HeartbeatTest, UploadWithoutAnOpenFileDoesNotStart) {
     LoggerLinkRig rig;
     rig.Connect();
     rig.view.uploadFileOpens = false;
-    g_LoggerFlags[13] = 1;
+    Program().acquisition.importRuns = 1;
     rig.state.m_TimerReplyKind = 1;
     rig.state.m_UploadReady = true;
 
@@ -156,7 +156,7 @@ TEST_F(HeartbeatTest, UploadWithoutAnOpenFileDoesNotStart) {
 
     EXPECT_FALSE(rig.view.Called("StartRecordingThread"));
     EXPECT_TRUE(rig.view.Commands().empty());
-    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
     EXPECT_EQ(rig.view.clock.Period(kLoggerPollTimer), 1000);
 }
 
@@ -214,7 +214,7 @@ TEST_F(HeartbeatTest, LoggerAutoStopEndsATimedRun) {
     rig.Connect();
     rig.view.captureRunning = true;
     rig.view.SetTimer(kLoggerAutoStopTimer, 5842);
-    g_LoggerFlags[12] = 1;
+    Program().acquisition.loggingRuns = 1;
 
     Program().loggerControl.timedRunActive = 0;
     rig.Tick(kLoggerAutoStopTimer);
@@ -275,7 +275,7 @@ TEST_F(HeartbeatTest, BannerAndStatusTexts) {
     rig.Tick(kCursorHoldTimer);
     EXPECT_EQ(rig.state.m_LoggerStatusText.Get(), kDataLossText);
 
-    g_LoggerFlags[13] = 1;
+    Program().acquisition.importRuns = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_EQ(rig.state.m_LoggerStatusText.Get(), kImportingText);
 }
@@ -307,19 +307,19 @@ TEST_F(HeartbeatTest, LoggerControlsFollowTheRunState) {
     EXPECT_TRUE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_TRUE(rig.view.enabledControls[kOscCheckControl]);
 
-    g_LoggerFlags[12] = 1;  // logging
+    Program().acquisition.loggingRuns = 1;  // logging
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kImportButtonControl]);
 
-    g_LoggerFlags[12] = 0;
+    Program().acquisition.loggingRuns = 0;
     Program().acquisition.loggerOscMode = 1;
     rig.handover.oscStreamRunning = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
 
-    g_LoggerFlags[14] = 0;  // a soundcard input
+    Program().acquisition.usbInput = 0;  // a soundcard input
     Program().acquisition.loggerOscMode = 0;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);

@@ -103,7 +103,7 @@ TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
     Program().loggerControl.frameCountLimit[3] = 77;
 
     rig.control.ToggleLoggerStream();
-    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
     EXPECT_FALSE(rig.state.m_StreamStopped);
     EXPECT_TRUE(rig.state.m_ParserResetRequested);
     EXPECT_TRUE(rig.view.Called("ClearAllData"));
@@ -114,7 +114,7 @@ TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
 
     // Pressed again while logging runs: a stop.
     rig.control.ToggleLoggerStream();
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_TRUE(rig.state.m_StreamStopped);
     EXPECT_TRUE(rig.state.m_StreamEnded);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart, kCommandStop}));
@@ -133,7 +133,7 @@ TEST_F(LinkControlTest, StopOfAStreamThatAlreadyStoppedSkipsTheEndStep) {
 
     rig.control.ToggleLoggerStream();
 
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
     EXPECT_FALSE(rig.view.Called("FreeLoggerBuffers"));
 }
@@ -244,7 +244,7 @@ TEST_F(LinkControlTest, OscOnWithManualCheckedSwitchesToAutoAndOpensTheTriggerDi
     EXPECT_EQ(rig.control.m_OscChecked, 1);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 1);
     EXPECT_EQ(Program().painters.showGrid, 0);
-    EXPECT_EQ(Program().display.displayMode, 55);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::FiveChannelsOverlap);
     EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
     EXPECT_EQ(rig.state.m_AcquisitionMode, 4);
     EXPECT_EQ(rig.state.m_SamplesPerFrame, kSweepLengths[3]);
@@ -294,7 +294,7 @@ TEST_F(LinkControlTest, OscReArmSendsTheWholeSequenceOnceThenTheStartAlone) {
     EXPECT_EQ(Program().loggerControl.setupBeforeStart, 0);
     EXPECT_FALSE(rig.state.m_StreamIdle);
     EXPECT_EQ(rig.handover.frameReceived, 0);
-    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
     EXPECT_TRUE(rig.view.Called("ResetDecimation"));
 
     // The stream has not gone idle: no byte is defined, so nothing goes out.

@@ -7,7 +7,6 @@
 
 #include "acquisition/buffer_cycle.h"
 #include "acquisition/logger_block_processing.h"
-#include "acquisition/logger_flags.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -181,8 +180,8 @@ private:
 TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover) {
     RestoreLoadTimeGlobals();
     RestoreBufferCycleGlobals();
-    g_LoggerFlags[kUsbInputFlag] = 1;
-    Program() = ProgramState{.acquisition = {.inputType = 30}, .files = {.refreshHigh = 1}};
+    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger}, .files = {.refreshHigh = 1}};
+    Program().acquisition.usbInput = 1;
     LiveStream live(5, Path::Microchip);
     HalfReadingCycleHost host(live.rig);
     DocumentData document;

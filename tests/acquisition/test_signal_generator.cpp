@@ -21,6 +21,7 @@
 #include "platform/user_folders.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "state/input_type.h"
 
 namespace {
 
@@ -544,10 +545,10 @@ TEST(DuplexCheck, ResultFollowsWhichDevicesOpen) {
 }
 
 TEST(Playback, RateAndLengthFollowTheInputAndTheTimeBase) {
-    EXPECT_EQ(PlaybackRate(30, 100.0, 44100), 100);
-    EXPECT_EQ(PlaybackRate(0, 100.0, 22050), 22050);
-    EXPECT_EQ(PlaybackRate(0, 100.0, 11025), 22050);
-    EXPECT_EQ(PlaybackRate(10, 100.0, 44100), 44100);
+    EXPECT_EQ(PlaybackRate(InputType::UsbLogger, 100.0, 44100), 100);
+    EXPECT_EQ(PlaybackRate(InputType::SoundSensor, 100.0, 22050), 22050);
+    EXPECT_EQ(PlaybackRate(InputType::SoundSensor, 100.0, 11025), 22050);
+    EXPECT_EQ(PlaybackRate(InputType::LineInput, 100.0, 44100), 44100);
     struct Case {
         int index;
         int ms;
@@ -632,7 +633,7 @@ TEST(Playback, ARateTheDeviceCannotPlayIsExplainedInTheBox) {
     SoundPlayback playback;
     PlaybackRequest request;
     request.channel = CapturedChannel{channel, 100, 100, 0};
-    request.inputType = 30;
+    request.inputType = InputType::UsbLogger;
     request.loggerSamplingRate = 30;
     request.viewRate = 30;
     request.timeBaseIndex = 3;

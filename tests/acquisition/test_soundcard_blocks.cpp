@@ -59,7 +59,8 @@ protected:
             ProgramState{.acquisition = {.channelScale = {32767.0, 32767.0, 32767.0, 0, 0, 0}, .channelOffset = {}},
                          .document = {.manualSampling = 0, .manualPointCount = 0},
                          .files = {.humFilterLevel = 0, .zeroState = {}}};
-        g_LoggerFlags = {};
+        Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
+        Program().acquisition.importRuns = 0;
         // The soundcard's channel scales (code / 32767), and sensor code 0 spanning -1 .. 1, which the
         // sensor inputs give channel 1: the same scale.
         Program().sensors.sensorMin[0] = -1.0;
@@ -89,7 +90,7 @@ TEST_F(SoundcardBlocksTest, SensorStreamingScrollsChannelOneAndReadsTheLastSampl
     for (int input : {0, 1, 4}) {
         SCOPED_TRACE(input);
         doc.m_ChannelData[0] = before;
-        ProcessSoundcardBlock(doc, input, block, host);
+        ProcessSoundcardBlock(doc, ToInputType(input), block, host);
         const auto& data = doc.m_ChannelData[0];
         for (size_t i = 0; i + kFrames < before.size(); ++i) ASSERT_EQ(data[i], before[i + kFrames]);
         const std::vector<int16_t> newest = Newest(0);
@@ -103,7 +104,7 @@ TEST_F(SoundcardBlocksTest, SensorStreamingScrollsChannelOneAndReadsTheLastSampl
 }
 
 TEST_F(SoundcardBlocksTest, OneKilohertzSineKeepsItsAmplitudeAndPeriod) {
-    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(10000, 1000), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Sine(10000, 1000), Constant(0)), host);
     const std::vector<int16_t> newest = Newest(0);
     int peak = 0, upwardCrossings = 0;
     for (size_t i = 0; i < newest.size(); ++i) {
@@ -118,7 +119,7 @@ TEST_F(SoundcardBlocksTest, OneKilohertzSineKeepsItsAmplitudeAndPeriod) {
 }
 
 TEST_F(SoundcardBlocksTest, SilenceWithAnOffsetGivesEqualAlarmValues) {
-    ProcessSoundcardBlock(doc, 4, StereoBlock(Constant(-100), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::Stethoscope, StereoBlock(Constant(-100), Constant(0)), host);
     ASSERT_EQ(host.alarms.size(), 1u);
     EXPECT_DOUBLE_EQ(host.alarms[0].high, 100 / 32767.0);
     EXPECT_DOUBLE_EQ(host.alarms[0].low, 100 / 32767.0);
@@ -128,7 +129,7 @@ TEST_F(SoundcardBlocksTest, EmptySensorRangeKeepsTheScale) {
     Program().acquisition.channelScale[0] = 5.0;
     Program().sensors.sensorMin[0] = 2.0;
     Program().sensors.sensorMax[0] = 2.0;
-    ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(50), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Constant(50), Constant(0)), host);
     EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 5.0);
     EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], -32767.0 - 2.0 * 5.0);
     EXPECT_TRUE(std::isfinite(Program().bufferCycle.channelReading[0]));
@@ -152,7 +153,7 @@ TEST_F(SoundcardBlocksTest, ManualSensorReadingIsThePeakToPeakWithoutWrapping) {
     Program().bufferCycle.channelSubReadings[1][5] = Program().bufferCycle.channelSubReadings[2][5] = 9.0;
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
-        ProcessSoundcardBlock(doc, 1, cases[k].block, host);
+        ProcessSoundcardBlock(doc, InputType::InducedEmfSensor, cases[k].block, host);
         EXPECT_EQ(Program().document.manualPointCount, static_cast<int>(k) + 1);
         EXPECT_EQ(doc.m_ChannelData[0][k], cases[k].code);
         EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], cases[k].code / 32767.0);
@@ -170,8 +171,8 @@ TEST_F(SoundcardBlocksTest, ManualReadingsStopAtTheEndOfTheBuffer) {
     doc.m_ChannelData[0].assign(2, 0);
     doc.m_ChannelData[1].assign(2, 0);
     Program().document.manualPointCount = 2;
-    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(1000, 1000), Constant(0)), host);
-    ProcessSoundcardBlock(doc, 10, StereoBlock(Sine(1000, 1000), Sine(500, 1000)), host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Sine(1000, 1000), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::LineInput, StereoBlock(Sine(1000, 1000), Sine(500, 1000)), host);
     EXPECT_EQ(Program().document.manualPointCount, 2);
     EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(2, 0));
     EXPECT_NEAR(Program().bufferCycle.channelReading[0], 2000 / 32767.0, 1e-9);  // the reading is still shown
@@ -183,7 +184,7 @@ TEST_F(SoundcardBlocksTest, LineInputStreamsBothSidesAndReadsSixTimesPerBlock) {
     Program().bufferCycle.channelReading[1] = 8.0;
     for (int input : {10, 11}) {
         SCOPED_TRACE(input);
-        ProcessSoundcardBlock(doc, input, block, host);
+        ProcessSoundcardBlock(doc, ToInputType(input), block, host);
         const std::vector<int16_t> left = Newest(0), right = Newest(1);
         for (size_t i = 0; i < left.size(); ++i) {
             ASSERT_EQ(left[i], block[2 * i]);
@@ -203,7 +204,7 @@ TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
     Program().document.manualSampling = 1;
     Program().document.manualPointCount = 3;
     Program().bufferCycle.channelReading[2] = 4.0;
-    ProcessSoundcardBlock(doc, 11, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)), host);
+    ProcessSoundcardBlock(doc, InputType::GeneratorDirect, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)), host);
     EXPECT_EQ(Program().document.manualPointCount, 4);
     EXPECT_EQ(doc.m_ChannelData[0][3], 2000);
     EXPECT_EQ(doc.m_ChannelData[1][3], 6000);
@@ -215,24 +216,24 @@ TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
 
 TEST_F(SoundcardBlocksTest, OtherInputsAreLeftAlone) {
     const std::vector<int16_t> before = doc.m_ChannelData[0];
-    ProcessSoundcardBlock(doc, 30, StereoBlock(Sine(1000, 1000), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::UsbLogger, StereoBlock(Sine(1000, 1000), Constant(0)), host);
     EXPECT_EQ(doc.m_ChannelData[0], before);
     EXPECT_TRUE(host.alarms.empty());
 }
 
 TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
     HumFilterState hum;
-    ProcessSoundcardBlock(doc, 0, StereoBlock(Sine(8000, 50), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Sine(8000, 50), Constant(0)), host);
     const std::vector<int16_t> captured = doc.m_ChannelData[0];
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);  // "Off"
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 
     Program().files.humFilterLevel = 3;
-    g_LoggerFlags[14] = 1;  // USB input: no hum removal
+    Program().acquisition.usbInput = 1;  // USB input: no hum removal
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     const auto& data = doc.m_ChannelData[0];
     for (size_t i = 0; i + kFrames < data.size(); ++i) ASSERT_EQ(data[i], captured[i]);
@@ -245,12 +246,12 @@ TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
     HumFilterState hum;
     const auto block = StereoBlock([](int i) { return 500 + (i % 2 ? 20 : -20); }, Constant(0));
     Program().loggerServices.zeroArmed[0] = 1;
-    ProcessSoundcardBlock(doc, 0, block, host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, block, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Program().files.zeroState[0], 1);
     EXPECT_EQ(Newest(0)[0], 480);  // the waiting block subtracts the earlier mean (none yet)
 
-    ProcessSoundcardBlock(doc, 0, block, host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, block, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Program().files.zeroState[0], 2);
     EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], 500.0);
@@ -260,13 +261,13 @@ TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
     // Cancel and arm again: the second zeroing takes a new mean.
     Program().loggerServices.zeroArmed[0] = 0;
     const auto raised = StereoBlock(Constant(-900), Constant(0));
-    ProcessSoundcardBlock(doc, 0, raised, host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, raised, host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], -900);
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 0;
     for (int k = 0; k < 2; ++k) {
-        ProcessSoundcardBlock(doc, 0, raised, host);
+        ProcessSoundcardBlock(doc, InputType::SoundSensor, raised, host);
         ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     }
     EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], -900.0);
@@ -278,7 +279,7 @@ TEST_F(SoundcardBlocksTest, ZeroingClampsAndManualReadingsAreNotTouched) {
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 2;
     Program().bufferCycle.zeroMeanCode[0] = -30000.0;
-    ProcessSoundcardBlock(doc, 0, StereoBlock(Constant(20000), Constant(0)), host);
+    ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Constant(20000), Constant(0)), host);
     ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], 32767);
 

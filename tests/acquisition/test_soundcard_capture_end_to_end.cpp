@@ -437,7 +437,7 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
     };
     for (const Case& c : {Case{0, false}, Case{4, false}, Case{10, true}, Case{11, true}}) {
         SCOPED_TRACE("input " + std::to_string(c.input));
-        Program().acquisition.inputType = c.input;
+        Program().acquisition.inputType = ToInputType(c.input);
         Program().acquisition.sampleCount = 0;
         view.blockSteps = 0;
         view.alarms.clear();
@@ -496,7 +496,7 @@ TEST_F(SoundcardEndToEndTest, AToneAboveTheThresholdSoundsTheAlarmThroughTheFile
     const std::filesystem::path before = std::filesystem::current_path();
 
     // Channel 1 reads -1000 .. 1000: the half-scale tone peaks at 500, above the upper threshold.
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().sensors.sensorMin[0] = -1000.0;
     Program().sensors.sensorMax[0] = 1000.0;
     Program().alarms.alarmHighEnabled = 1;
@@ -527,7 +527,7 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
     const std::vector<int16_t> file = ToneFile(1.5, {1000, 0.5, 0.1}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
     ASSERT_NEAR(Measure(Side(file, 0, 0, kBlockFrames)).mean, 3277, 5);
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().files.humFilterLevel = 2;
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(5);
@@ -546,7 +546,7 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
 TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
     const std::vector<int16_t> file = ToneFile(1.0, {1000, 0.25}, {441, 0.125});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().document.manualSampling = 1;
     Program().document.manualPointCount = 0;
     for (int start = 1; start <= 3; ++start) {
@@ -572,7 +572,7 @@ TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
 TEST_F(SoundcardEndToEndTest, EmfInputOnAToneAtTheCentreReadsZero) {
     const std::vector<int16_t> file = ToneFile(1.0, {kEmfLowCentre, 0.25}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    Program().acquisition.inputType = 1;
+    Program().acquisition.inputType = InputType::InducedEmfSensor;
     Program().files.humFilterLevel = 2;
     Program().painters.emfSensorPresent = 0;
     ResetEmfDemodulator(view.emf);

@@ -12,9 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "acquisition/logger_flags.h"
 #include "acquisition/upload_replay.h"
-#include "state/globals_acquisition.h"
+#include "state/program_state.h"
 #include "support/simulated_logger.h"
 #include "support/temp_folder.h"
 #include "test_logger_stream_host.h"
@@ -90,7 +89,7 @@ public:
     void EndImport() override {
         Ui([this] {
             calls.push_back("EndImport");
-            g_LoggerFlags[kImportRunningFlag] = 0;
+            Program().acquisition.importRuns = 0;
         });
     }
     std::optional<int> PrepareReplayView(int rate) override {
@@ -104,7 +103,7 @@ public:
     void FinishReplayView() override {
         Ui([this] {
             calls.push_back("FinishReplayView");
-            g_LoggerFlags[kImportRunningFlag] = 0;
+            Program().acquisition.importRuns = 0;
         });
     }
     int16_t ConvertUploadedValue(int, int raw, int) override { return static_cast<int16_t>(raw); }
@@ -172,7 +171,7 @@ struct UploadRig {
     testing_support::TempFolder folder;
     UiThreadStandIn ui;
     ReplayViewStandIn view{ui, rig.link};
-    UploadReplay replay{rig.link, view, 5, rig.handover.loggerHalf, g_LoggerFlags[kImportRunningFlag]};
+    UploadReplay replay{rig.link, view, 5, rig.handover.loggerHalf, Program().acquisition.importRuns.Atomic()};
     UploadReplyHost replyHost{rig.stream, replay};
     LoggerReplyParser parser{rig.link.m_LinkState, rig.link.m_ReceiveRing, replyHost};
 
@@ -192,7 +191,7 @@ struct UploadRig {
         state.m_SamplesPerFrame = kSamplesPerFrame;
         state.m_RecordedRateCode = 4;
         // The upload step of the timer: the import flag, the file, the ring and the recording thread.
-        g_LoggerFlags[kImportRunningFlag] = 1;
+        Program().acquisition.importRuns = 1;
         rig.switches.uploadRuns = true;
         rig.link.m_ChannelBuffers.m_RingCapacity = 65536;
         EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
@@ -214,7 +213,7 @@ struct UploadRig {
         return done();
     }
     bool WaitForReplayEnd() {
-        return WaitUntil([this] { return g_LoggerFlags[kImportRunningFlag].load() == 0 && !replay.ReplayRunning(); });
+        return WaitUntil([this] { return Program().acquisition.importRuns.load() == 0 && !replay.ReplayRunning(); });
     }
     std::vector<uint8_t> UploadFileBytes() {
         std::ifstream in(rig.link.m_Recording.UploadPath(), std::ios::binary);
@@ -250,7 +249,7 @@ TEST(UploadReplay, TheUploadIsSavedAsSentAndReplayedBlockByBlock) {
 TEST(UploadReplay, StopEndsTheReplayAtTheNextWord) {
     UploadRig rig(RecordedFile(kSamplesPerFrame));
     rig.view.onBlock = [](int blocks) {
-        if (blocks == 2) g_LoggerFlags[kImportRunningFlag] = 0;  // "Stop", pressed while the view draws
+        if (blocks == 2) Program().acquisition.importRuns = 0;  // "Stop", pressed while the view draws
     };
     rig.SendUploadCommand();
     ASSERT_TRUE(rig.WaitForReplayEnd());

@@ -11,6 +11,7 @@
 #include "analysis/digital_filter.h"
 #include "analysis/filter_tables.h"
 #include "numpy_reference.h"
+#include "state/input_type.h"
 
 using analysis_tests::Arrays;
 using analysis_tests::ExpectClose;
@@ -158,7 +159,7 @@ TEST(AccelerationMethod, ChosenByInputKindAndRate) {
         {false, 20, 0, 50, M::ForwardDifferences},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseAccelerationMethod(c.manual, c.input, c.kind, c.rate), c.method)
+        EXPECT_EQ(ChooseAccelerationMethod(c.manual, ToInputType(c.input), c.kind, c.rate), c.method)
             << c.manual << " " << c.input << " " << c.kind << " " << c.rate;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/export_choices.h"
+#include "state/input_type.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ TEST(ExportChoices, ChannelBoxesAndDataModes) {
     EXPECT_EQ(ExportChannelBoxesOfMode(1).enabled, (std::array<bool, 4>{true, false, false, false}));
     EXPECT_EQ(ExportChannelBoxesOfMode(2).checked, (std::array<bool, 4>{true, true, false, false}));
     EXPECT_EQ(ExportChannelBoxesOfMode(3).enabled, (std::array<bool, 4>{true, true, true, true}));
-    EXPECT_EQ(ExportDataMode(4, false), 1);
-    EXPECT_EQ(ExportDataMode(11, false), 2);
-    EXPECT_EQ(ExportDataMode(30, false), 3);
-    EXPECT_EQ(ExportDataMode(30, true), 2);
-    EXPECT_EQ(ExportDataMode(21, false), 1);  // video: one channel
+    EXPECT_EQ(ExportDataMode(InputType::Stethoscope, false), 1);
+    EXPECT_EQ(ExportDataMode(InputType::GeneratorDirect, false), 2);
+    EXPECT_EQ(ExportDataMode(InputType::UsbLogger, false), 3);
+    EXPECT_EQ(ExportDataMode(InputType::UsbLogger, true), 2);
+    EXPECT_EQ(ExportDataMode(InputType::VideoMicroscope, false), 1);  // video: one channel
     EXPECT_EQ(DefaultExportFile("/home/u/Documents/Vantiro"), "/home/u/Documents/Vantiro/untitled.csv");
 }
 

@@ -114,8 +114,8 @@ protected:
     }
     // The logger's five channels, each with the temperature sensor.
     void LoggerInput() {
-        Program().acquisition.inputType = 30;
-        g_LoggerFlags[14] = 1;
+        Program().acquisition.inputType = InputType::UsbLogger;
+        Program().acquisition.usbInput = 1;
         Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
         m_data.capturedChannelCount = 5;
         Program().document.channelCount = 5;

@@ -93,7 +93,7 @@ protected:
 };
 
 TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ASSERT_TRUE(MeasurementCleared());
     ASSERT_FALSE(MeasurementComplete());
 
@@ -129,7 +129,7 @@ TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
 }
 
 TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Click({Program().display.plotRect.left - 3, Program().display.plotRect.top + 10});
     Click(
         {Program().display.plotRect.left + 10, Program().display.plotRect.top + Program().display.plotRect.height + 3});
@@ -138,7 +138,7 @@ TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
 }
 
 TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
-    Program().display.displayMode = 10;
+    Program().display.displayMode = DisplayMode::DualSeparate;
     Click(At(0.2, 0.2));  // upper strip
     ASSERT_EQ(Program().interaction.mouseState.firstPointStrip, 1);
     Click(At(0.6, 0.8));  // the other strip: refused
@@ -149,7 +149,7 @@ TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
 }
 
 TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     m_data.storedSampleRate = 2000;
     struct Case {
         bool in;
@@ -179,7 +179,7 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
 }
 
 TEST_F(GraphMouseTest, ZoomInCentresTheWindowOnTheClick) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().interaction.mouseState.zoomInTool = 1;
     m_host.timePerDivision = 50;
     Click(At(0.25, 0.5));
@@ -203,7 +203,7 @@ TEST_F(GraphMouseTest, ZoomInCentresTheWindowOnTheClick) {
 }
 
 TEST_F(GraphMouseTest, ADragBeyondTwoPixelsSelectsColumnsAndTwoPixelsDoesNot) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const gfx::Point down = At(0.6, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove({down.x + 2, down.y + 2});
@@ -226,7 +226,7 @@ TEST_F(GraphMouseTest, ADragBeyondTwoPixelsSelectsColumnsAndTwoPixelsDoesNot) {
 }
 
 TEST_F(GraphMouseTest, ABandReleasedOffThePlotSelectsNothing) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const gfx::Point down = At(0.5, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove(At(0.3, 0.5));
@@ -237,7 +237,7 @@ TEST_F(GraphMouseTest, ABandReleasedOffThePlotSelectsNothing) {
 }
 
 TEST_F(GraphMouseTest, ACommentsBoxDragsWithinThePlotAndNeverPastIt) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ASSERT_EQ(AddComment(Program(), At(0.3, 0.6), "note", 10, 6), 0);
     const auto start = Program().texts.graphComments[0].box;
     const gfx::Point inBox{start[0] + 2, start[1] + 2};
@@ -266,7 +266,7 @@ TEST_F(GraphMouseTest, ARightClickIsKeptOnlyStrictlyInsideThePlot) {
 }
 
 TEST_F(GraphMouseTest, ClearMeasurementsFirstTurnsAZoomToolOff) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Click(At(0.2, 0.5));
     Program().interaction.mouseState.zoomInTool = 1;
     m_mouse.OnClearMeasurements();
@@ -299,7 +299,7 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " active " << c.active);
-        Program().display.displayMode = c.mode;
+        Program().display.displayMode = ToDisplayMode(c.mode);
         Program().display.activeChannel = c.active;
         Program().interaction.mouseState.zoomInTool = c.zoomIn;
         Program().interaction.mouseState.zoomOutTool = c.zoomOut;
@@ -307,7 +307,7 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
     }
     // A two-strip view after its first point: only the first point's strip takes the second.
     Program().interaction.mouseState.zoomInTool = Program().interaction.mouseState.zoomOutTool = 0;
-    Program().display.displayMode = 10;
+    Program().display.displayMode = DisplayMode::DualSeparate;
     Program().interaction.mouseState.nextIsFirst = 0;
     Program().interaction.mouseState.firstPointStrip = 1;
     EXPECT_EQ(ChooseCursor(Program(), At(0.5, 0.2)), PlotCursor::Cross);
@@ -321,7 +321,7 @@ TEST_F(GraphMouseTest, CoordinateLinesPerView) {
     const PlotRect& p = Program().display.plotRect;
     const gfx::Point centre{p.left + p.width / 2, p.top + p.height / 2};
 
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     CoordinateLines lines = BuildCoordinateLines(Program(), centre, m_data);
     EXPECT_EQ(lines.lineOneChannel, 1);
     EXPECT_NEAR(lines.lineOneTime, 500, 1000.0 / p.width);
@@ -334,21 +334,21 @@ TEST_F(GraphMouseTest, CoordinateLinesPerView) {
     EXPECT_EQ(lines.lines[0], std::string(51, ' '));
 
     // X-Y: the two readings in their units, no time.
-    Program().display.displayMode = 21;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
     lines = BuildCoordinateLines(Program(), {p.left + p.width16 / 2, centre.y}, m_data);
     EXPECT_NE(lines.lines[0].find("(0.000 V , "), std::string::npos) << lines.lines[0];
     EXPECT_EQ(lines.lines[0].find("ms"), std::string::npos) << lines.lines[0];
 }
 
 TEST_F(GraphMouseTest, TheFirstMoveChecksTheInstallationOnce) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     m_mouse.OnMouseMove(At(0.5, 0.5));
     m_mouse.OnMouseMove(At(0.6, 0.5));
     EXPECT_EQ(m_host.firstMoveChecks, 1);
 }
 
 TEST_F(GraphMouseTest, EveryMoveOnThePlotWritesCoordinatesAndShowsThem) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().interaction.mouseState.showCoordinates = 1;
     m_dc.Clear();
     m_mouse.OnMouseMove(At(0.5, 0.5));
@@ -436,14 +436,14 @@ protected:
 };
 
 TEST_F(GraphCommentsTest, ANewBoxStands25PixelsRightOfAndAboveTheClick) {
-    Program().display.displayMode = 3;
+    Program().display.displayMode = DisplayMode::Channel2;
     ASSERT_EQ(AddComment(Program(), {100, 200}, "hello", 12, 7), 0);
     const GraphComment& c = Program().texts.graphComments[0];
     EXPECT_EQ(c.anchorX, 100);
     EXPECT_EQ(c.anchorY, 200);
     EXPECT_EQ(c.box, (std::array<int32_t, 4>{125, 175 - 13, 125 + 5 * 7, 175}));
     EXPECT_EQ(c.visible, 1);
-    EXPECT_EQ(c.displayMode, 3);
+    EXPECT_EQ(c.displayMode, DisplayMode::Channel2);
     EXPECT_EQ(Program().texts.graphCommentCount, 1);
 }
 
@@ -496,7 +496,7 @@ protected:
     void SetUp() override {
         PainterTest::SetUp();
         RestoreMouseGlobals();
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         Program().acquisition.timeBaseIndex = 0;
         Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
         Paint();  // the axes and the visible value windows
@@ -549,7 +549,7 @@ TEST_F(MoveToTest, NoReceivedSamplesOrChannelsOutOfRangeMarkNothing) {
 }
 
 TEST_F(MoveToTest, XYPointsComeFromThePlottedBufferAndStayOnThePlot) {
-    Program().display.displayMode = 22;
+    Program().display.displayMode = DisplayMode::Channel2VsChannel1;
     Paint();
     ComputeXYVisibleRanges(Program());
     const auto point = XYViewPoint(Program(), 0, 0.0, m_data);
@@ -558,7 +558,7 @@ TEST_F(MoveToTest, XYPointsComeFromThePlottedBufferAndStayOnThePlot) {
     EXPECT_GE(point->x, p.left);
     EXPECT_LE(point->x, p.left + p.width16);
     EXPECT_FALSE(XYViewPoint(Program(), 0, 1e6, m_data).has_value()) << "no sample reaches it";
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     EXPECT_FALSE(XYViewPoint(Program(), 0, 0.0, m_data).has_value()) << "only the X-Y views";
 }
 

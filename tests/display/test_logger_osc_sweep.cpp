@@ -24,9 +24,11 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-    Program() = ProgramState{.display = {.displayMode = 55, .drawingArea = geometry.area, .plotRect = geometry.plot},
-                             .acquisition = {.inputType = 10, .loggerOscMode = 1}};
-    g_LoggerFlags[12] = 1;
+    Program() = ProgramState{.display = {.displayMode = DisplayMode::FiveChannelsOverlap,
+                                         .drawingArea = geometry.area,
+                                         .plotRect = geometry.plot},
+                             .acquisition = {.inputType = InputType::LineInput, .loggerOscMode = 1}};
+    Program().acquisition.loggingRuns = 1;
     Program().acquisition.acqSettings[10] = 4;
     std::vector<int16_t> shown(400);
     for (size_t i = 0; i < shown.size(); ++i)

@@ -55,7 +55,7 @@ protected:
         RestoreLoadTimeGlobals();
         Program() =
             ProgramState{.display = {.drawingArea = {600, 500, 160, 20}, .plotRect = {250, 75, 400, 320, 400, 650}},
-                         .acquisition = {.inputType = 30, .timeBaseIndex = 0}};
+                         .acquisition = {.inputType = InputType::UsbLogger, .timeBaseIndex = 0}};
         Program().sensors.sensorUnit[0] = "V";
         Program().sensors.sensorMin[0] = -1;
         Program().sensors.sensorMax[0] = 1;
@@ -90,7 +90,8 @@ protected:
 TEST_F(ReadoutTest, PeriodReadoutTexts) {
     struct Case {
         const char* name;
-        int inputType, sensor, timeBaseIndex;
+        InputType inputType;
+        int sensor, timeBaseIndex;
         float span;
         int dx;
         std::vector<std::string> texts;
@@ -99,7 +100,7 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
     const std::vector<Case> cases = {
         // 80 pixels of a 4 s screen 400 pixels wide: 0.8 s.
         {"stethoscope",
-         4,
+         InputType::Stethoscope,
          0,
          3,
          4,
@@ -107,7 +108,7 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
          {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"},
          0.8f},
         {"rate sensor",
-         30,
+         InputType::UsbLogger,
          51,
          3,
          4,
@@ -115,7 +116,7 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
          {"460,100 Time Difference (t) = 0.800s", "460,115 Time Reciprocal (1/t) = 1.250Hz"},
          0.8f},
         {"heart sensor on the logger",
-         30,
+         InputType::UsbLogger,
          98,
          3,
          4,
@@ -123,9 +124,9 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
          {"460,100 Time Difference (t) = 0.800s", "460,115 Heart Rate = 75 per minute"},
          0.8f},
         // A sensor outside the 27 codes shows the time line only.
-        {"temperature sensor", 30, 40, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s"}, 0.8f},
+        {"temperature sensor", InputType::UsbLogger, 40, 3, 4, 80, {"460,100 Time Difference (t) = 0.800s"}, 0.8f},
         {"soundcard input",
-         0,
+         InputType::SoundSensor,
          40,
          0,
          1000,
@@ -133,7 +134,7 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
          {"460,100 Time Difference (t) = 100ms", "460,115 Time Reciprocal (1/t) = 10.000Hz"},
          100},
         // Two points on one column: 0.000 and no rate line.
-        {"one column", 0, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
+        {"one column", InputType::SoundSensor, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
     };
     for (const Case& c : cases) {
         Program().acquisition.inputType = c.inputType;
@@ -181,7 +182,7 @@ TEST_F(ReadoutTest, ValueDifferenceReadouts) {
 }
 
 TEST_F(ReadoutTest, TwoPointReadoutForms) {
-    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
     Program().sensors.sensorUnit[7] = "N";
     Program().sensors.sensorMin[7] = 0;
     Program().sensors.sensorMax[7] = 10;
@@ -197,7 +198,7 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
     EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointX2, 9.0f);
     EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointY2, 1.6f);
     // Outside views 21 and 22 there is no coordinate line.
-    Program().display.displayMode = 66;
+    Program().display.displayMode = DisplayMode::ChannelAVsB;
     EXPECT_TRUE(Texts(Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); })).empty());
 }
 
@@ -267,16 +268,16 @@ TEST_F(OverlayTest, ModeFamilies) {
         {30, 0, {}},
         {12, 0, {}},
     };
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     for (const Case& c : cases) {
-        Program().display.displayMode = c.mode;
+        Program().display.displayMode = ToDisplayMode(c.mode);
         Program().display.activeChannel = c.active;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_EQ(Texts(calls), c.texts) << c.mode;
         EXPECT_EQ(Crosses(calls), c.texts.empty() ? 0 : 2) << c.mode;
     }
     // Mode 55 with channel 4 active reads channel 4 in the extra-trace colour.
-    Program().display.displayMode = 55;
+    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
     Program().display.activeChannel = 3;
     EXPECT_EQ(ColourOf(Overlay({300, 100}, {340, 120}), "Voltage Difference = 0.20V"),
               Hex(Program().display.scopeColors[kColorExtraTrace]));
@@ -334,14 +335,14 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     }
     Program().painters.channelA = 3;
     Program().painters.channelB = 4;
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     const auto numberOf = [](const std::string& text) {
         const size_t at = text.find("= ");
         return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + 2, nullptr);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " active " + std::to_string(c.active) + " " + c.points);
-        Program().display.displayMode = c.mode;
+        Program().display.displayMode = ToDisplayMode(c.mode);
         Program().display.activeChannel = c.active;
         const std::string where = c.points;
         const gfx::Point first{300, where == "lower" ? 250 : 100};
@@ -386,7 +387,7 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     }
     // Every other mode draws nothing, not even the crosses.
     for (int mode : {0, 8, 12, 30, 31, 32, 33, 44, 57}) {
-        Program().display.displayMode = mode;
+        Program().display.displayMode = ToDisplayMode(mode);
         Program().display.activeChannel = 1;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_TRUE(Texts(calls).empty()) << mode;
@@ -396,7 +397,7 @@ TEST_F(OverlayTest, EveryModeByFamily) {
 }
 
 TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
-    Program().display.displayMode = 4;
+    Program().display.displayMode = DisplayMode::Channel3;
     Program().display.activeChannel = 0;
     const auto calls = Overlay({300, 100}, {340, 120});
     EXPECT_EQ(m_result.activeChannel, 2) << "reported for the view to show";
@@ -407,7 +408,7 @@ TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
 
 TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     // Strips of this area: T = 75, the upper to 75 + 160 - 2, the lower from 75 + 160 + 2.
-    Program().display.displayMode = 10;
+    Program().display.displayMode = DisplayMode::DualSeparate;
     Program().painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     // Both in the lower strip, 50 pixels apart at 0.5 per division: 50 x 2 x 4 / 160 = 2.5.
     auto calls = Overlay({300, 250}, {300, 300});
@@ -426,14 +427,14 @@ TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 157}), MeasurementStrip::Upper);
     EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 162}), MeasurementStrip::Lower);
     // Mode 53's upper strip: the labelled readout of channel 1.
-    Program().display.displayMode = 53;
+    Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
     calls = Overlay({300, 100}, {300, 140});
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,103 Time Difference (t) = 0.000ms",
                                                       "460,133 Amplitude Difference =  0.800"}));
 }
 
 TEST_F(OverlayTest, ChannelOutsideOneToSixGetsNoReadout) {
-    Program().display.displayMode = 66;
+    Program().display.displayMode = DisplayMode::ChannelAVsB;
     Program().painters.channelA = 2;
     Program().painters.channelB = 7;
     const auto calls = Overlay({300, 100}, {340, 120});

@@ -81,7 +81,7 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
         RestorePainterGlobals();
         SetUp();
         if (c.logger) LoggerInput();
-        Program().display.displayMode = c.mode;
+        Program().display.displayMode = ToDisplayMode(c.mode);
         BusyState();
         const std::string before = PaintedState();
         const Paint first = PaintOnce();
@@ -93,8 +93,8 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
 }
 
 TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
-    Program().acquisition.inputType = 10;
-    Program().display.displayMode = 30;
+    Program().acquisition.inputType = InputType::LineInput;
+    Program().display.displayMode = DisplayMode::MultiScope;
     BusyState();
     const ScopePaintResult meters = PaintOnce().result;
     EXPECT_TRUE(meters.highAlarmShown && meters.lowAlarmShown);
@@ -103,7 +103,7 @@ TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
     ASSERT_TRUE(meters.channelGroupIndex) << "the soundcard's legend groups";
     EXPECT_EQ((*meters.channelGroupIndex)[0], 1);
 
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const ScopePaintResult trace = PaintOnce().result;
     EXPECT_TRUE(trace.axisLeftTime && trace.axisRightTime);
     EXPECT_TRUE(trace.visibleRange[0]);

@@ -252,7 +252,7 @@ namespace {
 struct PhysicalScales : ::testing::Test {
     void SetUp() override {
         RestoreLoadTimeGlobals();
-        Program().acquisition.inputType = 30;
+        Program().acquisition.inputType = InputType::UsbLogger;
         Program().acquisition.channelSensor[0] = 40;
         Program().sensors.sensorMin[40] = 0;
         Program().sensors.sensorMax[40] = 5;  // 0..5 V over the code span

@@ -109,13 +109,13 @@ TEST(PageGeometryTest, PaperSizesAndResolutionsGiveThePlotAndFonts) {
 }
 
 TEST_F(PrintedPageTest, TheScreenPlotsCornersMapToThePagePlotsCorners) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const PageGeometry g = ComputePageGeometry(kW, kH);
     const ScreenPlot s = CurrentScreenPlot(Program());
     EXPECT_EQ(MapScreenToPaper(s, g, s.left, s.top), (gfx::Point{g.PL, g.PT}));
     EXPECT_EQ(MapScreenToPaper(s, g, s.left + s.width, s.top + s.height), (gfx::Point{g.PL + g.PW, g.PT + g.PH / 2}));
     // The X-Y views measure on the plot rounded to 16.
-    Program().display.displayMode = 21;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
     EXPECT_EQ(CurrentScreenPlot(Program()).width, Program().display.plotRect.width16);
 }
 
@@ -181,7 +181,7 @@ TEST_F(PrintedPageTest, YAxisNumbersShowATinyValueAsZeroAndStripsDropTheSignOfZe
 }
 
 TEST_F(PrintedPageTest, PeriodReadouts) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().acquisition.timeBaseIndex = 5;  // seconds
     PrintMeasurement first;
     first.nextIsFirst = false;
@@ -193,13 +193,13 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 
     PrintMeasurement heart = Measured();
     heart.timeDifference = 0.8333;
-    Program().acquisition.inputType = 4;
+    Program().acquisition.inputType = InputType::Stethoscope;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_TRUE(HasText(calls, "Heart Rate = 72 per minute"));
     EXPECT_EQ(CountPrefix(calls, "polyline"), 2);
 
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     heart.timeDifference = 0.5;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
@@ -212,7 +212,7 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 }
 
 TEST_F(PrintedPageTest, GraphCommentsOfAnotherModeAreLeftOutAndAHiddenTextLeavesItsDisc) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const std::vector<PrintComment> comments = {
         {double(Program().display.plotRect.left + 10), double(Program().display.plotRect.top + 10),
          Program().display.plotRect.left + 20, Program().display.plotRect.top + 40, "shown", true, 2},
@@ -235,11 +235,11 @@ TEST_F(PrintedPageTest, GraphCommentsOfAnotherModeAreLeftOutAndAHiddenTextLeaves
 }
 
 TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
-    Program().display.displayMode = 33;  // prints no plot
+    Program().display.displayMode = DisplayMode::LoggerDigitalMeters;  // prints no plot
     Program().files.printTexts = {"A title of well over forty characters, printed whole", "Ann", "7B",
                                   "Line one\r\nLine two"};
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().sensors.sensorName[40] = "Temperature";
     Program().acquisition.channelSensor = {40, 0, 40, 40, 0, 0};
     for (int variant : {5, 3}) {
@@ -260,7 +260,7 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
 }
 
 TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
-    Program().display.displayMode = 33;
+    Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
     Program().painters.statisticsShown = 1;
     for (int k = 1; k <= 7; ++k) StatisticsLine(k) = "s" + std::to_string(k);
     const auto calls = PrintPage();
@@ -271,7 +271,7 @@ TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
 }
 
 TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
-    Program().display.displayMode = 10;
+    Program().display.displayMode = DisplayMode::DualSeparate;
     Program().sensors.sensorUnit[0] = "V";
     Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     PrintMeasurement m = Measured();
@@ -284,7 +284,7 @@ TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
 }
 
 TEST_F(PrintedPageTest, ModeOnePrintsEachYScaleWithItsOwnChannelsStep) {
-    Program().display.displayMode = 1;
+    Program().display.displayMode = DisplayMode::DualOverlap;
     Program().painters.channelAmpStep[0] = 0;  // 0.2 per division
     Program().painters.channelAmpStep[1] = 2;  // 0.05 per division
     const auto texts = Texts(PrintPage());
@@ -299,70 +299,70 @@ TEST_F(PrintedPageTest, GoldenPages) {
         bool measured = false;
     };
     const Page pages[] = {
-        {"print_mode01", [] { Program().display.displayMode = 1; }},
-        {"print_mode01_measured", [] { Program().display.displayMode = 1; }, true},
-        {"print_mode02", [] { Program().display.displayMode = 2; }},
-        {"print_mode10_measured", [] { Program().display.displayMode = 10; }, true},
+        {"print_mode01", [] { Program().display.displayMode = DisplayMode::DualOverlap; }},
+        {"print_mode01_measured", [] { Program().display.displayMode = DisplayMode::DualOverlap; }, true},
+        {"print_mode02", [] { Program().display.displayMode = DisplayMode::Channel1; }},
+        {"print_mode10_measured", [] { Program().display.displayMode = DisplayMode::DualSeparate; }, true},
         {"print_mode11",
          [this] {
-             Program().display.displayMode = 11;
+             Program().display.displayMode = DisplayMode::ThreeOverlap;
              m_data.capturedChannelCount = 3;
          }},
         {"print_mode12",
          [this] {
-             Program().display.displayMode = 12;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
              m_data.capturedChannelCount = 3;
          }},
-        {"print_mode21_measured", [] { Program().display.displayMode = 21; }, true},
-        {"print_mode30", [] { Program().display.displayMode = 30; }},
+        {"print_mode21_measured", [] { Program().display.displayMode = DisplayMode::Channel1VsChannel2; }, true},
+        {"print_mode30", [] { Program().display.displayMode = DisplayMode::MultiScope; }},
         {"print_mode33_header_and_comments",
          [] {
-             Program().display.displayMode = 33;
+             Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
              Program().files.printTexts = {"Cooling", "Ann", "7B", "A comment"};
          }},
         {"print_mode51_measured",
          [this] {
              LoggerInput();
-             Program().display.displayMode = 51;
+             Program().display.displayMode = DisplayMode::DigitalChannel1;
          },
          true},
         {"print_mode53",
          [this] {
              LoggerInput();
-             Program().display.displayMode = 53;
+             Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
          }},
         {"print_mode54_measured",
          [this] {
              LoggerInput();
-             Program().display.displayMode = 54;
+             Program().display.displayMode = DisplayMode::AnalogDigitalOverlap;
          },
          true},
         {"print_mode55",
          [this] {
              LoggerInput();
-             Program().display.displayMode = 55;
+             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
              m_data.loggerChannelEnabled.fill(true);
          }},
         {"print_mode56",
          [this] {
              LoggerInput();
-             Program().display.displayMode = 56;
+             Program().display.displayMode = DisplayMode::FourChannelsOverlap;
          }},
         {"print_mode64",
          [] {
-             Program().display.displayMode = 64;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
              Program().painters.channelA = 1;
              Program().painters.channelB = 2;
          }},
         {"print_mode65",
          [] {
-             Program().display.displayMode = 65;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate;
              Program().painters.channelA = 1;
              Program().painters.channelB = 2;
          }},
         {"print_mode66_measured",
          [] {
-             Program().display.displayMode = 66;
+             Program().display.displayMode = DisplayMode::ChannelAVsB;
              Program().painters.channelA = 1;
              Program().painters.channelB = 2;
          },

@@ -78,7 +78,7 @@ TEST_F(ScaleControlsTest, PositionBarStartAndAnEmptySpan) {
 }
 
 TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.acqSettings[9] = 10;  // 10 samples per second
     Program().acquisition.timeBaseIndex = 3;    // a 10 s record in seconds
     Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
@@ -90,7 +90,7 @@ TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
     Program().acquisition.acqSettings[9] = 0;
     EXPECT_TRUE(TimeBaseStepRefused(Program(), 0));
     // The soundcard has no such limit.
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     EXPECT_FALSE(TimeBaseStepRefused(Program(), 9));
 }
 

@@ -114,54 +114,54 @@ TEST_F(ScopePainterTest, GoldenViews) {
     const View views[] = {
         {"mode01_dual_overlap_envelope",
          [] {
-             Program().display.displayMode = 1;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DualOverlap;
+             Program().acquisition.inputType = InputType::LineInput;
          }},
         {"mode01_dual_overlap_interpolated",
          [] {
-             Program().display.displayMode = 1;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DualOverlap;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().display.channelTimeSpan.fill(50);
              Program().painters.channelStartSample.fill(300);
          }},
-        {"mode02_single_channel", [] { Program().display.displayMode = 2; }},
+        {"mode02_single_channel", [] { Program().display.displayMode = DisplayMode::Channel1; }},
         {"mode03_single_channel_offset",
          [] {
-             Program().display.displayMode = 3;
+             Program().display.displayMode = DisplayMode::Channel2;
              Program().painters.channelSliderPos[1] = 40;
              Program().painters.channelAmpStep[1] = 2;
          }},
         {"mode11_three_overlap",
          [this] {
-             Program().display.displayMode = 11;
+             Program().display.displayMode = DisplayMode::ThreeOverlap;
              m_data.capturedChannelCount = 3;
          }},
         {"mode56_four_overlap",
          [this] {
-             Program().display.displayMode = 56;
-             Program().acquisition.inputType = 30;
-             g_LoggerFlags[14] = 1;
+             Program().display.displayMode = DisplayMode::FourChannelsOverlap;
+             Program().acquisition.inputType = InputType::UsbLogger;
+             Program().acquisition.usbInput = 1;
              Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode10_two_strips",
          [] {
-             Program().display.displayMode = 10;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DualSeparate;
+             Program().acquisition.inputType = InputType::LineInput;
          }},
         {"mode53_analog_digital_strips",
          [this] {
-             Program().display.displayMode = 53;
-             Program().acquisition.inputType = 30;
-             g_LoggerFlags[14] = 1;
+             Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
+             Program().acquisition.inputType = InputType::UsbLogger;
+             Program().acquisition.usbInput = 1;
              Program().acquisition.channelSensor = {40, 0, 0, 0, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode40_analysis_overlap",
          [] {
-             Program().display.displayMode = 40;
+             Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
              Program().acquisition.analysisMode = 3;
-             Program().acquisition.inputType = 10;
+             Program().acquisition.inputType = InputType::LineInput;
          }},
         // A logger's fresh start where the system gives no menu height: the legend block below the
         // time labels.
@@ -170,14 +170,14 @@ TEST_F(ScopePainterTest, GoldenViews) {
              const ViewGeometry geometry = ComputeViewGeometry(1280, 1000, 230, 0);
              Program().display.drawingArea = geometry.area;
              Program().display.plotRect = geometry.plot;
-             Program().display.displayMode = 2;
-             Program().acquisition.inputType = 30;
-             g_LoggerFlags[14] = 1;
+             Program().display.displayMode = DisplayMode::Channel1;
+             Program().acquisition.inputType = InputType::UsbLogger;
+             Program().acquisition.usbInput = 1;
          }},
         {"mode01_separate_time_base",
          [] {
-             Program().display.displayMode = 1;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DualOverlap;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().painters.separateTimeBase = 1;
              Program().painters.channelStartSample[1] = 500;
          }},
@@ -191,13 +191,13 @@ TEST_F(ScopePainterTest, GoldenViews) {
 }
 
 TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.ShowSettingsFileBanner("lab1.vq6", true);
     ExpectGolden("banner_saved_mode02");
     m_dc.Clear();
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     painter.DrawLegendLine();
     ExpectGolden("legend_logger");
     m_dc.Clear();
@@ -207,7 +207,7 @@ TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
 }
 
 TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().painters.scopeTitle = "Pendulum";
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "text 321,40 \"                Scope - "), 0);
@@ -216,21 +216,21 @@ TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
 
 TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
     Program().gainTuning.toneTuningActive = 1;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 1"), 0);
-    Program().display.displayMode = 3;
+    Program().display.displayMode = DisplayMode::Channel2;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 2"), 1);
 }
 
 TEST_F(ScopePainterTest, UnlistedModePaintsNoPlot) {
-    Program().display.displayMode = 8;
+    Program().display.displayMode = ToDisplayMode(8);
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "lineto"), 4);                         // the plot's bevel frame only
     EXPECT_EQ(CountPrefix(calls, "text 163,360 \"CH1: [General]"), 1);  // the legend stays
 }
 
 TEST_F(ScopePainterTest, AlarmBannersAndTheirRepeatOptions) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
     const std::string both = "                  BOTH ALARMS ACTIVATED!                 ";
     EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both + "\""), 1);
@@ -245,8 +245,8 @@ TEST_F(ScopePainterTest, AlarmBannersAndTheirRepeatOptions) {
 }
 
 TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
-    Program().display.displayMode = 1;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::DualOverlap;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().painters.separateTimeBase = 1;
     const auto calls = Paint();
     const int ybot = static_cast<int>(0.15f * 400 + Program().display.plotRect.height);
@@ -261,7 +261,7 @@ TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
 }
 
 TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().document.manualSampling = 1;
     Program().document.manualPointCount = 5;
     Program().display.plotWithLines = 1;
@@ -335,13 +335,13 @@ TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
 
 TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-    Program().display.displayMode = 31;
+    Program().display.displayMode = DisplayMode::DigitalMeters;
     painter.ShowSettingsFileBanner("a.vq6", false);
     EXPECT_TRUE(Contains(
         m_dc.Calls(), "text " + std::to_string(Program().display.plotRect.left + Program().display.plotRect.width / 2) +
                           ",56 \"Quick settings loaded from  < a.vq6 >\""));
     m_dc.Clear();
-    Program().display.displayMode = 57;
+    Program().display.displayMode = DisplayMode::LoggerMeterPanel;
     painter.ShowSettingsFileBanner("a.vq6", true);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 321,80 \"All current"), 0);
     m_dc.Clear();
@@ -351,22 +351,22 @@ TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
 
 TEST_F(ScopePainterTest, LegendWithSeparateTimeBaseIsOneSmallLine) {
     Program().painters.separateTimeBase = 1;
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 194,396 \"CH1: [General] - "), 1);
     m_dc.Clear();
-    Program().display.displayMode = 32;
+    Program().display.displayMode = DisplayMode::LoggerMultiScope;
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 0);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 1);
 }
 
 TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
-    Program().display.displayMode = 53;
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     m_data.capturedChannelCount = 5;
     const auto calls = Paint();
@@ -386,7 +386,7 @@ TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
 
 TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-    Program().display.displayMode = 21;  // the X axis is channel 2
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // the X axis is channel 2
     Program().acquisition.channelSensor[1] = 40;
     painter.DrawXCaption(300, 350, "Temperature");
     const std::vector<std::string> tail(m_dc.Calls().end() - 4, m_dc.Calls().end());
@@ -394,7 +394,7 @@ TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
                                                "text 300,350 \"( C )\""};
     EXPECT_EQ(tail, expected);
     m_dc.Clear();
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     painter.DrawYCaption(1, 120, 200, "Voltage ");
     const std::vector<std::string> expectedY = {"align 2", "text 120,200 \"Voltage \"", "font Arial 17 600 900",
                                                 "align 0", "text 120,200 \"(V)\""};
@@ -409,9 +409,9 @@ TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
         const char* caption;
     };
     const Case cases[] = {{0, " "}, {60, "Temperature "}, {40, "Amplitude "}};
-    Program().display.displayMode = 2;
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().display.displayMode = DisplayMode::Channel1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     for (const Case& c : cases) {
         Program().acquisition.channelSensor[0] = c.sensor;
         const auto calls = Paint();
@@ -466,9 +466,9 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
         Program().display.drawingArea = geometry.area;
         Program().display.plotRect = geometry.plot;
         m_fonts = MakeScopeFonts(screen.width);
-        Program().display.displayMode = 2;
-        Program().acquisition.inputType = 30;
-        g_LoggerFlags[14] = 1;
+        Program().display.displayMode = DisplayMode::Channel1;
+        Program().acquisition.inputType = InputType::UsbLogger;
+        Program().acquisition.usbInput = 1;
         m_dc.Clear();
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintBackground();
@@ -503,9 +503,9 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
 TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     const gfx::Font printFont{42, 400, "Arial", 0};
     const gfx::Font printSymbolFont{42, 400, "Symbol", 0};
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     {
-        Program().display.displayMode = 1;
+        Program().display.displayMode = DisplayMode::DualOverlap;
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintOriginalAndProcessed(300, 600, 400, 320, 1000, 2, 0);
@@ -516,7 +516,7 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     }
     m_dc.Clear();
     {
-        Program().display.displayMode = 10;
+        Program().display.displayMode = DisplayMode::DualSeparate;
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintTwoStrips(300, 600, 400, 320, 1000, 0);
@@ -550,7 +550,7 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
             m_data.acquiredSampleCount = state.acquired;
             m_data.capturedChannelCount = 5;
             Program().painters.channelStartSample.fill(state.start);
-            Program().display.displayMode = mode;
+            Program().display.displayMode = ToDisplayMode(mode);
             Program().painters.nonLinearInterpolation = mode % 2;
             Program().display.channelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
             const auto calls = Paint();
@@ -569,16 +569,16 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
 }
 
 TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().texts.graphCommentCount = 2;
     GraphComment& shown = Program().texts.graphComments[0];
     shown.anchorX = 300;
     shown.anchorY = 150;
-    shown.displayMode = 2;
+    shown.displayMode = DisplayMode::Channel1;
     shown.visible = 1;
     shown.text = "first\r\nsecond\r\nthird";
     shown.box = {320, 100, 400, 140};
-    Program().texts.graphComments[1].displayMode = 3;  // another mode's comment is not drawn
+    Program().texts.graphComments[1].displayMode = DisplayMode::Channel2;  // another mode's comment is not drawn
     Program().texts.graphComments[1].anchorX = 10;
     Program().texts.graphComments[1].anchorY = 10;
     Program().painters.textMetrics.height = 15;

@@ -22,11 +22,11 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
     RestoreLoadTimeGlobals();
     RestorePainterGlobals();
     const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
-    Program() = ProgramState{.display = {.displayMode = 2,
+    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1,
                                          .timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
                                          .drawingArea = geometry.area,
                                          .plotRect = geometry.plot},
-                             .acquisition = {.inputType = 10},
+                             .acquisition = {.inputType = InputType::LineInput},
                              .painters = {.showGrid = 0}};
     Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
     Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
@@ -98,7 +98,7 @@ TEST(ScopePixels, DialNeedleOnAMemoryDc) {
     RestorePainterGlobals();
     Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
     Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
-    Program().acquisition.inputType = 10;  // channel 1 shows without a sensor
+    Program().acquisition.inputType = InputType::LineInput;  // channel 1 shows without a sensor
     Program().acquisition.channelSensor[0] = 0;
     Program().sensors.sensorMin[0] = -1;
     Program().sensors.sensorMax[0] = 1;

@@ -225,8 +225,8 @@ class SaveForPrintingTest : public testing_support::ViewFixture {
 protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 0;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
     }
     // The print texts of the file written.
     std::array<std::string, 4> SavedPrintTexts(const std::string& path) {

@@ -84,7 +84,7 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        Program() = ProgramState{.display = {.displayMode = 99, .activeChannel = c.activeBefore},
+        Program() = ProgramState{.display = {.displayMode = ToDisplayMode(99), .activeChannel = c.activeBefore},
                                  .acquisition = {.loggerVariant = c.variant, .analysisMode = c.analysisMode},
                                  .document = {.processedDataFlags = {0, 1, 0}},
                                  .painters = {.logicScopeOn = 1}};
@@ -137,26 +137,31 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         bool checked;
     };
     const std::vector<Case> cases = {
-        {"mode 2", [] { Program().display.displayMode = 2; }, ShowsMode<2>, true},
-        {"mode 3", [] { Program().display.displayMode = 3; }, ShowsMode<2>, false},
-        {"mode 51", [] { Program().display.displayMode = 51; }, ShowsMode<51>, true},
-        {"meters of the USB-logger variant", [] { Program().display.displayMode = 33; }, ShowsDigitalMeters, true},
-        {"meters", [] { Program().display.displayMode = 31; }, ShowsDigitalMeters, true},
-        {"multi scope", [] { Program().display.displayMode = 32; }, ShowsMultiScope, true},
-        {"three strips", [] { Program().display.displayMode = 12; }, ShowsThreeStrips, true},
+        {"mode 2", [] { Program().display.displayMode = DisplayMode::Channel1; }, ShowsMode<DisplayMode::Channel1>,
+         true},
+        {"mode 3", [] { Program().display.displayMode = DisplayMode::Channel2; }, ShowsMode<DisplayMode::Channel1>,
+         false},
+        {"mode 51", [] { Program().display.displayMode = DisplayMode::DigitalChannel1; },
+         ShowsMode<DisplayMode::DigitalChannel1>, true},
+        {"meters of the USB-logger variant", [] { Program().display.displayMode = DisplayMode::LoggerDigitalMeters; },
+         ShowsDigitalMeters, true},
+        {"meters", [] { Program().display.displayMode = DisplayMode::DigitalMeters; }, ShowsDigitalMeters, true},
+        {"multi scope", [] { Program().display.displayMode = DisplayMode::LoggerMultiScope; }, ShowsMultiScope, true},
+        {"three strips", [] { Program().display.displayMode = DisplayMode::ThreeSeparate; }, ShowsThreeStrips, true},
         {"logic scope is mode 12 too",
          [] {
-             Program().display.displayMode = 12;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
              Program().painters.logicScopeOn = 1;
          },
          ShowsThreeStrips, false},
         {"logic scope",
          [] {
-             Program().display.displayMode = 12;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
              Program().painters.logicScopeOn = 1;
          },
          ShowsLogicScope, true},
-        {"A and B separate", [] { Program().display.displayMode = 65; }, ShowsMode<65>, true},
+        {"A and B separate", [] { Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate; },
+         ShowsMode<DisplayMode::ChannelsAAndBSeparate>, true},
         {"kinematics off below zero", [] { Program().tools.kinematicsGraphMode = -1; }, KinematicsGraph, false},
         {"kinematics on", [] { Program().tools.kinematicsGraphMode = 2; }, KinematicsGraph, true},
         {"zoom in", [] { Program().interaction.mouseState.zoomInTool = 1; }, ZoomInTool, true},
@@ -171,8 +176,8 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         {"statistics", [] { Program().painters.autoStatistics = 0; }, AutoStatistics, false},
         {"USB input KSL/mini",
          [] {
-             Program().acquisition.inputType = 30;
-             g_LoggerFlags[14] = 1;
+             Program().acquisition.inputType = InputType::UsbLogger;
+             Program().acquisition.usbInput = 1;
          },
          UsbLoggerInput, true},
         {"zero channel 3", [] { Program().loggerServices.zeroArmed[2] = 1; }, ZeroArmed<3>, true},
@@ -189,10 +194,10 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
     EXPECT_FALSE(OpenWithSettings(Program(), DocumentCommandFlags{false, true}));
     // "qLinker ..." is checked for the box on the soundcard.
     RestoreLoadTimeGlobals();
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 0;
     EXPECT_TRUE(QlinkerOnSoundcard(Program(), {}));
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     EXPECT_FALSE(QlinkerOnSoundcard(Program(), {}));
 }
 
@@ -243,8 +248,9 @@ class BestYScaleTest : public ViewCommandsTest {
 protected:
     void SetUp() override {
         ViewCommandsTest::SetUp();
-        Program() = ProgramState{.acquisition = {.inputType = 0},  // soundcard: a code is code / 32767 units
-                                 .document = {.channelCount = 3}};
+        Program() = ProgramState{
+            .acquisition = {.inputType = InputType::SoundSensor},  // soundcard: a code is code / 32767 units
+            .document = {.channelCount = 3}};
         Program().display.timeBaseSteps[0] = 1000;
         Program().display.channelTimeSpan[0] = 1000;
         Program().painters.channelStartSample.fill(0);
@@ -318,7 +324,7 @@ TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
     for (size_t c = 1; c < 4; ++c) EXPECT_NE(Program().painters.channelSliderPos[c], 7) << c;
     // In USB input a channel without a sensor keeps its scale; channels past the count too.
     Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.channelSensor[1] = 0;
     Program().document.channelCount = 3;
     ApplyBestYScale(Program(), Inputs());

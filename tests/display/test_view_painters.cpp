@@ -20,9 +20,9 @@ protected:
     // The logger's oscilloscope (mode 55, "Osc" on) at rate index 4, whose sweep is five blocks.
     void LoggerOscilloscope() {
         LoggerInput();
-        Program().display.displayMode = 55;
+        Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
         Program().acquisition.loggerOscMode = 1;
-        g_LoggerFlags[12] = 1;
+        Program().acquisition.loggingRuns = 1;
         Program().acquisition.acqSettings[10] = 4;
     }
 };
@@ -38,26 +38,26 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
     const View views[] = {
         {"mode12_three_strips",
          [this] {
-             Program().display.displayMode = 12;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
+             Program().acquisition.inputType = InputType::LineInput;
              m_data.capturedChannelCount = 3;
              Program().painters.autoStatistics = 1;
          }},
         {"mode12_logic_scope",
          [this] {
-             Program().display.displayMode = 12;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
              LoggerInput();
              Program().painters.logicScopeOn = 1;
              UpdateChannelScales();
          }},
         {"mode21_edge_runs",
          [this] {
-             Program().display.displayMode = 21;
+             Program().display.displayMode = DisplayMode::Channel1VsChannel2;
              for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i > 600 && i < 1400 ? 32000 : m_buffers[1][i];
          }},
         {"mode22_manual_line_point",
          [this] {
-             Program().display.displayMode = 22;
+             Program().display.displayMode = DisplayMode::Channel2VsChannel1;
              Program().document.manualSampling = 1;
              Program().document.manualPointCount = 8;
              Program().display.plotWithLines = Program().display.plotWithPoints = 1;
@@ -65,98 +65,98 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
          }},
         {"mode55_sweep_incomplete",
          [this] {
-             Program().display.displayMode = 55;
+             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
              LoggerInput();
              Program().acquisition.loggerOscMode = 1;
-             g_LoggerFlags[12] = 1;
+             Program().acquisition.loggingRuns = 1;
              Program().acquisition.acqSettings[10] = 4;
              m_data.sweepBlockCount = 3;
          }},
         {"mode55_sweep_complete",
          [this] {
-             Program().display.displayMode = 55;
+             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
              LoggerInput();
              Program().acquisition.loggerOscMode = 1;
-             g_LoggerFlags[12] = 1;
+             Program().acquisition.loggingRuns = 1;
              Program().acquisition.acqSettings[10] = 4;
              m_data.sweepBlockCount = 5;
              Program().painters.autoStatistics = 1;
          }},
         {"mode55_analysis_mode2",
          [this] {
-             Program().display.displayMode = 55;
+             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
              LoggerInput();
              Program().acquisition.analysisMode = 2;
          }},
         {"mode30_full",
          [this] {
-             Program().display.displayMode = 30;
+             Program().display.displayMode = DisplayMode::MultiScope;
              LoggerInput();
          }},
         {"mode30_values_only",
          [this] {
-             Program().display.displayMode = 30;
+             Program().display.displayMode = DisplayMode::MultiScope;
              LoggerInput();
          },
          true},
         {"mode31_full",
          [] {
-             Program().display.displayMode = 31;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DigitalMeters;
+             Program().acquisition.inputType = InputType::LineInput;
          }},
         {"mode31_values_only",
          [] {
-             Program().display.displayMode = 31;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::DigitalMeters;
+             Program().acquisition.inputType = InputType::LineInput;
          },
          true},
         {"mode32_full",
          [this] {
-             Program().display.displayMode = 32;
+             Program().display.displayMode = DisplayMode::LoggerMultiScope;
              LoggerInput();
          }},
         {"mode33_full",
          [this] {
-             Program().display.displayMode = 33;
+             Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
              LoggerInput();
              Program().painters.ch4Internal = 1;
          }},
         {"mode57_full",
          [this] {
-             Program().display.displayMode = 57;
+             Program().display.displayMode = DisplayMode::LoggerMeterPanel;
              LoggerInput();
          }},
         {"mode57_values_only",
          [this] {
-             Program().display.displayMode = 57;
+             Program().display.displayMode = DisplayMode::LoggerMeterPanel;
              LoggerInput();
          },
          true},
         {"mode64_a_and_b_both_2",
          [] {
-             Program().display.displayMode = 64;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().painters.channelA = Program().painters.channelB = 2;
              Program().painters.autoStatistics = 1;
          }},
         {"mode65_a4_b6_one_buffer",
          [this] {
-             Program().display.displayMode = 65;
-             Program().acquisition.inputType = 0;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate;
+             Program().acquisition.inputType = InputType::SoundSensor;
              m_data.capturedChannelCount = 1;
              Program().painters.channelA = 4;
              Program().painters.channelB = 6;
          }},
         {"mode66_a_against_b",
          [] {
-             Program().display.displayMode = 66;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ChannelAVsB;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().painters.channelA = 1;
              Program().painters.channelB = 3;
          }},
         {"mode67_titration",
          [this] {
-             Program().display.displayMode = 67;
+             Program().display.displayMode = DisplayMode::TitrationXY;
              LoggerInput();
              Program().painters.channelA = 2;
              Program().painters.channelB = 1;
@@ -187,48 +187,48 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
     const View views[] = {
         {"printed_mode12_three_strips",
          [this] {
-             Program().display.displayMode = 12;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ThreeSeparate;
+             Program().acquisition.inputType = InputType::LineInput;
              m_data.capturedChannelCount = 3;
          },
          [&](ScopePainter& p) { p.PaintFirst3Separate(x0, y0, w, h, 1000, 0); }},
         {"printed_mode21_xy",
          [] {
-             Program().display.displayMode = 21;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::Channel1VsChannel2;
+             Program().acquisition.inputType = InputType::LineInput;
          },
          [&](ScopePainter& p) { p.PaintChannel1Vs2(x0, y0, w, h, 2, 1); }},
         {"printed_mode30_meters",
          [this] {
-             Program().display.displayMode = 30;
+             Program().display.displayMode = DisplayMode::MultiScope;
              LoggerInput();
          },
          [&](ScopePainter& p) { p.PaintMeterPanel3Ch(x0, y0, w, h, false); }},
         {"printed_mode55_logger_osc",
          [this] {
-             Program().display.displayMode = 55;
+             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
              LoggerInput();
              for (int c : {1, 2, 5}) m_data.loggerChannelEnabled[static_cast<size_t>(c - 1)] = true;
          },
          [&](ScopePainter& p) { p.PaintLoggerOsc(x0, y0, w, h, 1000, 0); }},
         {"printed_mode57_logger_meters",
          [this] {
-             Program().display.displayMode = 57;
+             Program().display.displayMode = DisplayMode::LoggerMeterPanel;
              LoggerInput();
          },
          [&](ScopePainter& p) { p.PaintLoggerMeterPanel(x0, y0, w, h, false); }},
         {"printed_mode64_a_and_b",
          [] {
-             Program().display.displayMode = 64;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().painters.channelA = 1;
              Program().painters.channelB = 2;
          },
          [&](ScopePainter& p) { p.PaintChannelsAAndBOverlap(x0, y0, w, h, 1000, 0); }},
         {"printed_mode65_a_and_b",
          [] {
-             Program().display.displayMode = 65;
-             Program().acquisition.inputType = 10;
+             Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate;
+             Program().acquisition.inputType = InputType::LineInput;
              Program().painters.channelA = 2;
              Program().painters.channelB = 1;
          },
@@ -252,7 +252,7 @@ TEST_F(ViewPaintersTest, GoldenPrintedViews) {
 // --- Mode 12 ------------------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, ThreeStripsOf107PixelsWithTheirSeparators) {
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     m_data.capturedChannelCount = 3;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320;
@@ -313,8 +313,8 @@ TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
 // --- X-Y views ----------------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
-    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
+    Program().acquisition.inputType = InputType::LineInput;
     // Channel 2 beyond the right edge for a long run.
     for (size_t i = 0; i < 2000; ++i) m_buffers[1][i] = i >= 600 && i < 1400 ? 32000 : 0;
     Attach();
@@ -343,8 +343,8 @@ TEST_F(ViewPaintersTest, XYRunsAlongAnEdgeAreMovedAndAbout600PointsAreDrawn) {
 }
 
 TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) {
-    Program().display.displayMode = 22;  // channel 1 across, channel 2 up
-    Program().acquisition.inputType = 0;
+    Program().display.displayMode = DisplayMode::Channel2VsChannel1;  // channel 1 across, channel 2 up
+    Program().acquisition.inputType = InputType::SoundSensor;
     m_data.capturedChannelCount = 1;
     m_buffers[1].clear();  // channel 2 holds nothing and is not read
     Attach();
@@ -357,8 +357,8 @@ TEST_F(ViewPaintersTest, ChannelOneAgainstTwoWithOneChannelLiesOnTheCentreLine) 
 }
 
 TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
-    Program().display.displayMode = 66;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::ChannelAVsB;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().painters.channelA = 1;
     Program().painters.channelB = 2;
     Program().document.manualSampling = 1;
@@ -388,8 +388,8 @@ TEST_F(ViewPaintersTest, ManualLineIsCutAtThePlotEdgeAndMarksStayInside) {
 }
 
 TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
-    Program().display.displayMode = 66;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::ChannelAVsB;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().painters.clearXYPending = 1;
     const PlotRect& p = Program().display.plotRect;
     const std::string fill = "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
@@ -404,8 +404,8 @@ TEST_F(ViewPaintersTest, AClearRequestClearsTheXYPlotOnce) {
 }
 
 TEST_F(ViewPaintersTest, TheTwoSegmentFitComesBackInTheResultForTheViewToKeep) {
-    Program().display.displayMode = 21;  // channel 2 across, channel 1 up
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
+    Program().acquisition.inputType = InputType::LineInput;
     Program().acquisition.sampleCount = 2000;  // every sample holds data
     UpdateChannelScales();
     const PlotRect& p = Program().display.plotRect;
@@ -430,8 +430,8 @@ TEST_F(ViewPaintersTest, TheTwoSegmentFitComesBackInTheResultForTheViewToKeep) {
 }
 
 TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid) {
-    Program().display.displayMode = 67;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::TitrationXY;
+    Program().acquisition.inputType = InputType::LineInput;
     m_data.capturedChannelCount = 3;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintTitrationXY(100, 50, 320, 320, 2, 1, true);
@@ -444,10 +444,10 @@ TEST_F(ViewPaintersTest, TitrationPassZeroOverlaysTheProcessedCurveWithoutAGrid)
 }
 
 TEST_F(ViewPaintersTest, ChannelsOutsideOneToSixAreNotDrawn) {
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     for (int mode : {64, 65, 66, 67}) {
         SCOPED_TRACE(mode);
-        Program().display.displayMode = mode;
+        Program().display.displayMode = ToDisplayMode(mode);
         Program().painters.channelA = 9;
         Program().painters.channelB = -1;
         const auto calls = Paint();
@@ -508,8 +508,8 @@ TEST_F(ViewPaintersTest, SweepAveragingBuildsOnHistoriesItsOwnerKeepsFromPaintTo
 }
 
 TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
-    Program().display.displayMode = 55;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
+    Program().acquisition.inputType = InputType::LineInput;
     m_data.capturedChannelCount = 3;  // only CH1 and CH2 are drawn
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
@@ -517,7 +517,7 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
     EXPECT_LE(SegmentsWithPen(m_dc.Calls(), "0 1 #00ffff").size(), 1u);  // the legend line only
     m_dc.Clear();
     Program().acquisition.analysisMode = 2;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
     painter.PaintLoggerOsc(200, 50, 400, 320, 1000, 0);
     const auto& calls = m_dc.Calls();
@@ -533,7 +533,7 @@ TEST_F(ViewPaintersTest, LoggerOscilloscopeCountsAndAnalysisLegends) {
 }
 
 TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
-    Program().display.displayMode = 55;
+    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
     LoggerInput();
     m_data.loggerChannelEnabled[0] = true;
     m_data.loggerChannelEnabled[3] = true;
@@ -551,8 +551,8 @@ TEST_F(ViewPaintersTest, PrintedLoggerCaptionsFollowTheEnabledChannels) {
 // --- A and B views -----------------------------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
-    Program().display.displayMode = 64;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().painters.channelA = Program().painters.channelB = 2;
     Program().painters.autoStatistics = 1;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
@@ -567,8 +567,8 @@ TEST_F(ViewPaintersTest, AAndBOverlapWithBothChannelsTheSame) {
 }
 
 TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
-    Program().display.displayMode = 65;
-    Program().acquisition.inputType = 0;
+    Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate;
+    Program().acquisition.inputType = InputType::SoundSensor;
     m_data.capturedChannelCount = 1;
     Program().painters.channelA = 4;
     Program().painters.channelB = 6;
@@ -585,7 +585,7 @@ TEST_F(ViewPaintersTest, AAndBSeparateDrawsBothStripsWhateverTheBufferCount) {
 // --- Statistics on every time painter ----------------------------------------------------------------
 
 TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().painters.autoStatistics = 1;
     const int x0 = 200, y0 = 50, w = 700, h = 320;
     struct Case {
@@ -598,7 +598,7 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_dc.Clear();
-        Program().display.displayMode = 1;
+        Program().display.displayMode = DisplayMode::DualOverlap;
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintOriginalAndProcessed(x0, y0, w, h, c.span, 2, 0);
         const auto& calls = m_dc.Calls();
@@ -616,21 +616,21 @@ TEST_F(ViewPaintersTest, StatisticsFollowThePathEachTraceWasDrawnWith) {
         }
     }
     // Channel 1 is sin(0.02 i) at 2000 samples a second: 6.37 Hz over the whole second.
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ScopePainter single(Program(), m_dc, m_fonts, m_data);
     single.PaintSingleChannel(x0, y0, w, h, 1000, 1, 0);
     ASSERT_TRUE(single.Result().frequency);
     EXPECT_NEAR(*single.Result().frequency, 0.02 / (2 * 3.14159265) * 2000, 0.1);
     // A trace alone in its strip keeps its extremes on the two lines below its readout.
     m_dc.Clear();
-    Program().display.displayMode = 10;
+    Program().display.displayMode = DisplayMode::DualSeparate;
     ScopePainter(Program(), m_dc, m_fonts, m_data).PaintTwoStrips(x0, y0, w, h, 1000, 0);
     const int x1 = static_cast<int>(x0 + 5.0 * w / 6);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20) + " \"  Max="), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 40) + " \"  Min="), 1);
     // Mode 55 writes its rows 20 pixels apart.
     m_dc.Clear();
-    Program().display.displayMode = 55;
+    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
     ScopePainter(Program(), m_dc, m_fonts, m_data).PaintLoggerOsc(x0, y0, w, h, 1000, 0);
     EXPECT_TRUE(
         Contains(m_dc.Calls(), "text " + std::to_string(x1) + "," + std::to_string(y0 + 20 + 3) + " \"Max-Min= \""));
@@ -643,7 +643,7 @@ TEST_F(ViewPaintersTest, StatisticsReadoutsAndTheirValues) {
     Program().sensors.sensorUnit[7] = "V";
     Program().sensors.sensorDecimals[7] = 3;
     Program().acquisition.channelSensor[0] = 7;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     std::vector<int16_t> ring(2000);
     for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<int16_t>(i % 200 < 100 ? 32767 : -32767);
     const TraceSource raw{ring, 2000, 2000};
@@ -685,7 +685,7 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
     LoggerInput();
     Program().acquisition.channelSensor[1] = 0;  // no sensor on channel 2
     Program().bufferCycle.channelReading = {12.34, 5, 6.26, 7, 8};
-    Program().display.displayMode = 30;
+    Program().display.displayMode = DisplayMode::MultiScope;
     const auto full = Paint();
     const PlotRect& p = Program().display.plotRect;
     const int b = p.width / 2;
@@ -713,8 +713,8 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
 }
 
 TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
-    Program().display.displayMode = 31;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::DigitalMeters;
+    Program().acquisition.inputType = InputType::LineInput;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.PaintMeterPanel3Ch(100, 50, 600, 300, false);
     // The column starts 160 pixels right of the left edge and is 280 pixels wide to its margin.
@@ -725,7 +725,7 @@ TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {
 }
 
 TEST_F(ViewPaintersTest, FourChannelNamesSitLowerOnALoggerOfKind99) {
-    Program().display.displayMode = 33;
+    Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
     LoggerInput();
     Program().painters.ch4Internal = 1;
     for (int kind : {0, 1}) {
@@ -745,7 +745,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     Program().display.scopeColors[kColorObservationScreen] = Program().display.chosenObservationScreenColor =
         MakeRgb(0, 0, 90);
     LoggerInput();
-    Program().display.displayMode = 30;
+    Program().display.displayMode = DisplayMode::MultiScope;
     Paint();
     EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
     EXPECT_EQ(Program().display.meterPanelColor, Program().display.scopeColors[kColorBackground]);
@@ -763,7 +763,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     }
     EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(255, 255, 255));
     EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(255, 255, 255));
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const PlotRect& p = Program().display.plotRect;
     EXPECT_TRUE(Contains(Paint(), "fill " + std::to_string(p.left) + "," + std::to_string(p.top) + "," +
                                       std::to_string(p.left + p.width + 1) + "," +
@@ -780,7 +780,7 @@ TEST_F(ViewPaintersTest, MeterColoursOnScreenAndOnPaperKeepTheUsersChoice) {
     // While a capture runs the panels leave the colours as they are.
     Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 90);
     m_data.captureRunning = true;
-    Program().display.displayMode = 30;
+    Program().display.displayMode = DisplayMode::MultiScope;
     Paint();
     EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 90));
 }
@@ -807,7 +807,7 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
                 m_data.displaySampleCount = state.displayCount;
                 m_data.acquiredSampleCount = state.acquired;
                 Program().painters.channelStartSample.fill(state.start);
-                Program().display.displayMode = mode;
+                Program().display.displayMode = ToDisplayMode(mode);
                 Program().painters.autoStatistics = 1;
                 Program().painters.logicScopeOn = variant;
                 Program().acquisition.loggerOscMode = variant;

@@ -39,11 +39,11 @@ TEST_F(ViewScopeTest, RepaintDrawsTheDocumentsTraceIntoTheBackBuffer) {
     DocumentData& document = *m_view->GetDocument();
     document.m_ChannelBufferBytes = 2 * 4000;
     document.m_ChannelData[0].assign(4000, 16000);  // a flat trace half way up
-    Program().acquisition.inputType = 10;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType = InputType::LineInput;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.sampleCount = 4000;
     Program().document.samplingRateF = 4000;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().painters.showGrid = 0;
     Program().painters.thickTraces = 0;  // the start-up quick settings may choose the thick pen
     Program().document.channelCount = 1;
@@ -88,8 +88,9 @@ TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveCh
     EXPECT_EQ(Program().display.channelTimeSpan[0], 50);
     EXPECT_EQ(Program().display.channelTimeSpan[5], 50);
 
-    Program().acquisition.inputType = 10;  // a soundcard input: every channel has the steps 0.2 down to 0.005
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType =
+        InputType::LineInput;  // a soundcard input: every channel has the steps 0.2 down to 0.005
+    Program().acquisition.usbInput = 0;
     Program().display.activeChannel = 1;
     Program().display.channelAmpCode[1] = 1600;
     m_view->UpdateScaleControls();
@@ -106,14 +107,14 @@ TEST_F(ViewScopeTest, TimeBaseFromTheEditFindsItsStepAndAmpDivFollowsTheActiveCh
 
 TEST_F(ViewScopeTest, GeneratorRangeFollowsTheInput) {
     FormControls& c = m_view->Controls();
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.generatorFrequency = {600, 100};
     m_view->RefreshGeneratorControls(1);
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "150");
     EXPECT_EQ(Program().acquisition.generatorFrequency[0], 150);
     EXPECT_EQ(Program().acquisition.generatorFrequency[1], 100);
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().acquisition.generatorAmplitude = {20, 10};
     m_view->RefreshGeneratorControls(1);
     EXPECT_EQ(c.Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "22000");

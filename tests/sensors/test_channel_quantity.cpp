@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override {
         Program().acquisition.channelSensor = {};
-        Program().acquisition.inputType = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
         {30, 3, 0, " "},
     };
     for (const Case& c : cases) {
-        Program().acquisition.inputType = c.input;
+        Program().acquisition.inputType = ToInputType(c.input);
         Program().acquisition.channelSensor = {};
         Program().acquisition.channelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
         EXPECT_EQ(GetChannelQuantityName(c.channel), c.name) << "input " << c.input << " channel " << c.channel;
@@ -87,7 +87,7 @@ TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
 }
 
 TEST_F(QuantityNameTest, LogicSensorOnChannelOneNamesThePhotogateChannels) {
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.channelSensor = {83, 133, 60, 648, 649, 55};
     EXPECT_EQ(GetChannelQuantityName(1), "Voltage ");
     EXPECT_EQ(GetChannelQuantityName(4), "Temperature Sensor ");  // channel 3's sensor

@@ -57,7 +57,7 @@ public:
     }
     void MuteAllMixerSources() override { calls.push_back("MuteAllMixerSources"); }
     void RestoreMixerVolumes(int flag) override { calls.push_back("RestoreMixerVolumes " + std::to_string(flag)); }
-    int MaxDurationIndex(int) override { return 18; }
+    int MaxDurationIndex(InputType) override { return 18; }
     void AllocateAcquisitionBuffers(int, int index) override {
         calls.push_back("AllocateAcquisitionBuffers " + std::to_string(index));
     }
@@ -88,9 +88,10 @@ class QuickSettingsTest : public SensorFilesTest {
 protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
-        g_LoggerFlags.fill(0);
+        Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
+        Program().acquisition.importRuns = 0;
         Program().acquisition.acqSettings.fill(0);
-        Program().acquisition.inputType = 30;
+        Program().acquisition.inputType = InputType::UsbLogger;
         Program().acquisition.timeBaseIndex = 0;
         Program().display.channelTimeSpan.fill(0);
     }
@@ -145,7 +146,7 @@ TEST_F(QuickSettingsTest, CommentsUnknownKeysAndUnreadableValues) {
     Run("[D_0003]\n/one_word_comment\nDISPTYPE = 12\n/ two words\nsChannel = 2\n"
         "DC_G_Amp = 5\nSENSOR01 = oops\nSENSOR02 = 61\n[DEMO_1]\nDISPTYPE = 40\n",
         3);
-    EXPECT_EQ(Program().display.displayMode, 12);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ThreeSeparate);
     // "/" alone is a comment; "two" is an unknown key that swallows "words" and reads nothing.
     EXPECT_EQ(Program().display.activeChannel, 2);
     // An unreadable value acts with the last number read; the token then comes up as a key.
@@ -165,7 +166,7 @@ TEST_F(QuickSettingsTest, UserLineNamesTheMixerLine) {
 
 TEST_F(QuickSettingsTest, QuicksetRunsTheWholeOtherSectionFirst) {
     Run("[ON_RUN]\nDISPTYPE = 5\nOPENFILE = 1\n[D_0000]\nQUICKSET = 2\nsChannel = 3\n", 0);
-    EXPECT_EQ(Program().display.displayMode, 5);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel4);
     EXPECT_EQ(Program().display.activeChannel, 3);
     const auto order = host.Only("L");  // the inner closing step comes before the outer one
     EXPECT_EQ(order, (std::vector<std::string>{"LoadQuickSettingsFile on_run.vq6", "LookUpChannelSensorSlots",
@@ -189,7 +190,7 @@ TEST_F(QuickSettingsTest, ANumberWithoutSectionOnlyRunsTheOpeningStep) {
 
 TEST_F(QuickSettingsTest, MissingFileKeepsThePreparation) {
     RunQuickSettingsSection(host, 80);
-    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     EXPECT_EQ(Program().acquisition.soundRate, 44100);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Quick Settings Initialization file not found! ");

@@ -63,44 +63,44 @@ protected:
 
     // Input 0 (sound sensor), 1 s at 44100 per second, channel 1 the given codes; display mode 2.
     void SoundSensorRecording(const std::function<int16_t(int)>& code) {
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 0;
-        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(0), 0));
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(InputType::SoundSensor), 0));
         DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
         Program().acquisition.channelSensor = {kSensor, 0, 0, 0, 0, 0};
         Fill(1, code);
         Program().acquisition.sampleCount = Count();
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         UpdateChannelScales();
     }
 
     // Input 10 (line input), 1 s, two channels; display mode 1.
     void LineInputRecording(const std::function<int16_t(int)>& code1, const std::function<int16_t(int)>& code2) {
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 10;
-        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(10), 0));
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::LineInput;
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(InputType::LineInput), 0));
         DefineSensor(kSensor, "Test Sensor", "V", -1, 1);
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -2, 2);
         Program().acquisition.channelSensor = {kSensor, kSecondSensor, 0, 0, 0, 0};
         Fill(1, code1);
         Fill(2, code2);
         Program().acquisition.sampleCount = Count();
-        Program().display.displayMode = 1;
+        Program().display.displayMode = DisplayMode::DualOverlap;
         UpdateChannelScales();
     }
 
     // The sensor box (input 30 without the USB flag), 1 s (or the duration of the index) at 22050 per
     // second, three channels.
     void SensorBoxRecording(int kind, const std::function<int16_t(int)>& code, int durationIndex = 0) {
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 30;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::UsbLogger;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(18, durationIndex));
         ASSERT_EQ(Program().document.samplingRateF, 22050.0f);
         DefineSensor(kSensor, "Motion Sensor", "m", -1, 1, kind);
         Program().acquisition.channelSensor = {kSensor, kSensor, kSensor, 0, 0, 0};
         Fill(1, code);
         Program().acquisition.sampleCount = Count();
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         UpdateChannelScales();
     }
 

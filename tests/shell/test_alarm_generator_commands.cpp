@@ -194,7 +194,7 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
     EXPECT_EQ(Program().acquisition.generatorWaveform[1], 0);
     EXPECT_EQ(Program().files.generatorChannel, 0);
     EXPECT_EQ(m_view->m_nGeneratorFrequency, 500);
-    EXPECT_EQ(Program().display.displayMode, 2) << "View Channel 1 Only";
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1) << "View Channel 1 Only";
 }
 
 TEST_F(AlarmGeneratorCommandsTest, PlaybackPlaysTheChosenChannelAndOffersStop) {
@@ -264,9 +264,9 @@ TEST_F(AlarmGeneratorCommandsTest, SerialBoxReleaseNeverClosesAPortTheProgramDid
     m_view->m_SerialBoxPortHandle = -1;
     m_view->LoadQuickSettingsSection(80);
     EXPECT_NE(::fcntl(0, F_GETFD), -1);
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     ASSERT_TRUE(Send(ID_REAPPLY_QLINKER_SETTINGS));
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(AnalysisViewTest, ARefusedFirstTransformReloadsTheBackup) {
         EXPECT_EQ(Boxes().back().flags, platform::MB_OK | platform::MB_ICONWARNING);
         EXPECT_EQ(Program().acquisition.analysisMode, 0);  // the backup came back
         EXPECT_EQ(Program().acquisition.channelSensor[1], 0);
-        EXPECT_EQ(Program().display.displayMode, 2);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
     }
 }
 
@@ -147,13 +147,13 @@ TEST_F(AnalysisViewTest, ARefusedChainedTransformChangesNothing) {
     EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], unit);
     EXPECT_EQ(Program().sensors.sensorMin[kProcessedSensor], lo);
     EXPECT_EQ(Program().sensors.sensorMax[kProcessedSensor], hi);
-    EXPECT_EQ(Program().display.displayMode, 44);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedSeparate);
 }
 
 TEST_F(AnalysisViewTest, InUsbInputARefusedFirstTransformLeavesChannel2Alone) {
     SensorBoxRecording(0, [](int) { return int16_t{20000}; });
     DefineSensor(kSensor, "Test Sensor", "V", -4, 4);  // channel 1 reads 2.4
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     Fill(2, [](int i) { return static_cast<int16_t>(i % 100); });
     const std::vector<int16_t> second = Channel(2);
     Command(33096);
@@ -169,7 +169,7 @@ TEST_F(AnalysisViewTest, SquareNamesItsSourceAndTransformsChain) {
     Command(33053);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Square( Test Sensor )");
     EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "V ?");
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     Command(33094);
     Command(33057);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "sine( Absolute( Square( Test Sensor ) ) )");
@@ -208,7 +208,7 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
             ASSERT_EQ(Channel(2)[static_cast<size_t>(i)], Code(d[static_cast<size_t>(i)], 2)) << i;
         EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Differentiation(Original Data)");
         EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "m/s");
-        EXPECT_EQ(Program().display.displayMode, 40);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
         EXPECT_EQ(Program().acquisition.channelSmoothing[1], c.kind == 13 && !c.smoothed ? 1 : 0);
         if (c.kind == 13 || c.kind == 16) {
             EXPECT_EQ(Program().channelCalibration.channelCalibration[kProcessedSensor].sensorType, c.kind);
@@ -299,7 +299,7 @@ TEST_F(AnalysisViewTest, TheAccelerationStepFollowsInputAndKind) {
         ASSERT_TRUE(r);
         Command(33255);  // every differentiation command takes the acceleration step in this state
         EXPECT_EQ(Program().acquisition.channelSensor[2], kAccelerationSensor);
-        EXPECT_EQ(Program().display.displayMode, 12);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::ThreeSeparate);
         EXPECT_EQ(Program().sensors.sensorName[kAccelerationSensor], "Acceleration");
         EXPECT_EQ(Program().sensors.sensorUnit[kAccelerationSensor], "m/s2");
         EXPECT_EQ(Program().sensors.sensorDecimals[kAccelerationSensor], 1);
@@ -318,14 +318,14 @@ TEST_F(AnalysisViewTest, TooShortASelectionForTheAccelerationChangesNothing) {
     Program().painters.channelStartSample[0] = 0;
     const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + 10, p.left + 20);
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const std::vector<int16_t> third = Channel(3);
     Command(33043);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Data Analysis - Differentiation");
     EXPECT_EQ(Boxes()[0].text, "Your data cannot be processed.\n (There is not enough data.)");
     EXPECT_EQ(Program().acquisition.channelSensor[2], kSensor);
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
     EXPECT_EQ(Channel(3), third);
 }
 
@@ -338,7 +338,7 @@ TEST_F(AnalysisViewTest, IntegrationOfAConstantOverHalfASecond) {
     EXPECT_EQ(Boxes()[0].caption, "Vantiro");
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Integration(Original Data)");
     EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "V*s");
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     // Inside the data the integral runs from 0; before them channel 2 holds its first code.
     const WorkArray I = RunningTrapezoid(std::vector<double>(22050, 1.0), 1 / 44100.0);
     EXPECT_EQ(Channel(2)[0], Code(0, 2));
@@ -489,7 +489,7 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyRefusesInItsOrder) {
                           {0, 0, "5501", "Please generate between 4500Hz and 5500Hz"}};
     SoundSensorRecording([](int i) { return static_cast<int16_t>(i % 100); });
     for (const Case& c : cases) {
-        Program().acquisition.inputType = c.input;
+        Program().acquisition.inputType = ToInputType(c.input);
         Program().acquisition.monitorDuration = kMonitorDurations[static_cast<size_t>(c.durationIndex)];
         m_view->Controls().Edit(IDC_FREQUENCY_EDIT)->ChangeValue(c.frequency);
         const size_t before = Boxes().size();
@@ -511,7 +511,7 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Program().document.instantFrequencyShown, 1);
     EXPECT_EQ(Program().painters.autoStatistics, 0);
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Instantaneous Frequency");
     EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], "Hz");
     const double lo = Program().sensors.sensorMin[kProcessedSensor], hi = Program().sensors.sensorMax[kProcessedSensor];
@@ -526,7 +526,7 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
     m_boxes->SetAnswer(platform::IDYES);
     m_view->ClearAllData();
     EXPECT_EQ(Program().document.instantFrequencyShown, 0);
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.channelSensor[0] = kSensor;
     DefineSensor(kSensor, "Test Sensor", "V", -5, 5);
     UpdateChannelScales();

@@ -54,7 +54,7 @@ TEST_F(AnalysisViewTest, TheDisplayModeChoosesTheAnalysedChannel) {
         for (size_t i = 0; i < ch6.size(); ++i) ch6[i] = static_cast<int16_t>(i % 7);
         const std::vector<int16_t> shown = c.channel == 1 ? Channel(1) : c.channel == 2 ? Channel(2) : ch6;
         Program().acquisition.analysisMode = 0;
-        Program().display.displayMode = c.displayMode;
+        Program().display.displayMode = ToDisplayMode(c.displayMode);
         EXPECT_EQ(m_view->EnterDataAnalysis(), 1);
         EXPECT_EQ(Program().acquisition.analysisMode, c.channel);
         EXPECT_EQ(m_view->m_AnalysisSession.savedChannelSensors[0], kSensor);
@@ -85,7 +85,7 @@ TEST_F(AnalysisViewTest, ViewsOfSeveralChannelsAskWhichChannel) {
     // A mode the channel table does not list takes the first row's rule: it asks as well.
     LineInputRecording(Ramp, Wave);
     Program().acquisition.analysisMode = 0;
-    Program().display.displayMode = 13;
+    Program().display.displayMode = ToDisplayMode(13);
     wxTEST_DIALOG(result = m_view->EnterDataAnalysis(), ChooseAnalysedChannel(1));
     EXPECT_EQ(Program().acquisition.analysisMode, 1);
 }
@@ -103,7 +103,7 @@ TEST_F(AnalysisViewTest, CancelInTheChannelDialogLeavesAnalysisModeOff) {
 TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     LineInputRecording(Ramp, Wave);
     const std::vector<int16_t> first = Channel(1), second = Channel(2);
-    Program().display.displayMode = 3;
+    Program().display.displayMode = DisplayMode::Channel2;
     Command(33094);
     ASSERT_EQ(Program().acquisition.analysisMode, 2);
     ASSERT_NE(Channel(1), first);
@@ -120,7 +120,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
         Boxes()[0].text,
         "This will exit Data Analysis Mode and \nyour processed data will be lost.\n\nAre you sure you want to exit?");
     EXPECT_EQ(Program().acquisition.analysisMode, 0);
-    EXPECT_EQ(Program().display.displayMode, 3);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel2);
     EXPECT_EQ(Program().acquisition.channelSensor[0], kSensor);
     EXPECT_EQ(Program().acquisition.channelSensor[1], kSecondSensor);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), Channel(1).begin()));
@@ -186,7 +186,7 @@ TEST_F(AnalysisViewTest, OutsideAnalysisModeTheExitAndTheViewOptionsSaySo) {
         EXPECT_EQ(Boxes()[k].caption, cases[k].caption);
         EXPECT_EQ(Boxes()[k].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
     }
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
 }
 
 TEST_F(AnalysisViewTest, ViewOptionsSwitchAmongTheAnalysisViews) {
@@ -233,7 +233,7 @@ TEST_F(AnalysisViewTest, RefusalsComeBeforeAnythingChanges) {
     const Case cases[] = {
         {"Data Analysis is currently not available in Oscilloscope mode",
          [] { Program().acquisition.loggerOscMode = 1; }},
-        {"Please save data before using Data Analysis", [] { g_LoggerFlags[15] = 1; }},
+        {"Please save data before using Data Analysis", [] { Program().document.importReplacedSetup = 1; }},
         // No Documents folder, so no data folder for the backup.
         {"Data Analysis keeps a backup of your data in your data folder, and there is no data folder (no Documents "
          "folder was found).",
@@ -253,7 +253,7 @@ TEST_F(AnalysisViewTest, RefusalsComeBeforeAnythingChanges) {
         EXPECT_EQ(Program().painters.fitResult.equationShown, 1);
         EXPECT_EQ(Bytes(folder + "/zt_da_00.vq6"), starter);
         Program().acquisition.loggerOscMode = 0;
-        g_LoggerFlags[15] = 0;
+        Program().document.importReplacedSetup = 0;
         Program().acquisition.dataFolder = folder;
     }
 }

@@ -87,8 +87,8 @@ protected:
         ViewFixture::SetUp();
         CVantiroDoc& doc = *m_view->GetDocument();
         // The sensor box over the serial link, one second: the display holds the logger buffer's samples.
-        Program().acquisition.inputType = 30;
-        g_LoggerFlags[14] = 0;
+        Program().acquisition.inputType = InputType::UsbLogger;
+        Program().acquisition.usbInput = 0;
         doc.m_Duration = 1;
         doc.m_LoggerBufferBytes = 2 * kSamples;
         doc.m_ChannelBufferBytes = 2 * kSamples;
@@ -195,7 +195,7 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     EXPECT_LE(Program().sensors.sensorMin[662], 0);
     EXPECT_GE(Program().sensors.sensorMax[662], 2 * ChannelOneValue(kSamples - 1));
     EXPECT_TRUE(fs::is_regular_file(archive));
-    EXPECT_EQ(Program().display.displayMode, 64);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelsAAndBOverlap);
     EXPECT_EQ(Program().painters.channelA, 1);
     EXPECT_EQ(Program().painters.channelB, 5);
     // The channel's codes stand for twice channel 1, as the program reads channel 5.
@@ -255,7 +255,7 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
         });
         m_view->OnViewChannelsAAndBSeparate();
     }
-    EXPECT_EQ(Program().display.displayMode, 65);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelsAAndBSeparate);
     EXPECT_EQ(Program().painters.channelB, 3);
     {
         // A vs B offers g_ChannelB as A and g_ChannelA as B, and stores them back the same way.
@@ -269,14 +269,14 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
         });
         m_view->OnViewChannelAVsB();
     }
-    EXPECT_EQ(Program().display.displayMode, 66);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelAVsB);
     EXPECT_EQ(Program().painters.channelB, 2);
     EXPECT_EQ(Program().painters.channelA, 1);
     {
         ModalDialogAnswerer answerer(testing_support::AnswerDialog<DlgTestData>(wxID_CANCEL));
         m_view->OnViewChannelsAAndBOverlap();
     }
-    EXPECT_EQ(Program().display.displayMode, 66);  // Cancel changes nothing
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelAVsB);  // Cancel changes nothing
 }
 
 // --- The keyed-in table ---
@@ -316,7 +316,7 @@ TEST_F(KeyedTableViewTest, RowsKeyedInArePlottedOnTheFirstThreeChannels) {
     std::string file;
     ASSERT_TRUE(platform::ReadWholeFile(TablePath(), file));
     EXPECT_EQ(file, "2\tCH1\tCH2\tCH3\nUnit\tUnit\tUnit\n1.000000 2.000000 3.000000\n2.000000 4.000000 6.000000\n");
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(Program().document.manualSampling, 1);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 651);
     EXPECT_EQ(Program().acquisition.channelSensor[2], 653);
@@ -395,7 +395,7 @@ TEST_F(KeyedTableViewTest, TheScopeDataOptionsShowTheChannelNamesWhole) {
 
 TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
     ASSERT_TRUE(platform::WriteFileAtomically(TablePath(), "2\tA\tB\tC\nV\tV\tV\n1 2 3\n4 x 6\n"));
-    const int inputType = Program().acquisition.inputType;
+    const InputType inputType = Program().acquisition.inputType;
     ModalDialogAnswerer answerer(ShowAndAct<Ctabledata>([](Ctabledata& d) { Click(d, Ctabledata::IDC_PLOT); }));
     m_view->OnInputMyOwnData();
     EXPECT_EQ(Program().acquisition.inputType, inputType);
@@ -479,7 +479,7 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
     file.m_FormatParameter = 2009213;
     file.SetInputType(10);
     file.m_Duration = 1;
-    file.m_DisplayMode = 1;
+    file.m_DisplayMode = DisplayMode::DualOverlap;
     file.m_DisplaySampleCount = 44100;
     file.m_SampleCount = kStored;
     file.m_ChannelSensor = {};

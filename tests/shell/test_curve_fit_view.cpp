@@ -80,7 +80,7 @@ protected:
         std::vector<int16_t>& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
             two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
-        Program().display.displayMode = 22;
+        Program().display.displayMode = DisplayMode::Channel2VsChannel1;
     }
     // View 22 with channel 2 = f(channel 1).
     void XYModelRecording(const std::function<double(double)>& f) {
@@ -139,7 +139,7 @@ TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
     Recording([](double t) { return 2 + 3 * t; });
     wxTEST_DIALOG(Command(kCommandFitPolynomial), AnswerDegree("1"));
     EXPECT_EQ(Program().acquisition.analysisMode, 1);
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     EXPECT_EQ(Program().acquisition.channelSensor[1], kProcessedSensor);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Curve Fitting(Original Data)");
     EXPECT_EQ(Program().painters.fitResult.equationShown, 1);
@@ -184,7 +184,7 @@ TEST_F(CurveFitViewTest, KnownCFitsTheDataMinusC) {
     EXPECT_EQ(line.find("C ="), std::string::npos) << line;
     EXPECT_NEAR(Term(line, 'A'), 3, 1e-3) << line;
     EXPECT_NEAR(Term(line, 'B'), -1, 1e-3) << line;
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     // The curve stored is the model plus C.
     EXPECT_NEAR(RawToPhysical(Channel(2)[0], 2), 5, 2e-3);
 
@@ -235,7 +235,7 @@ TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
     XYRecording();
     Command(kCommandLinearRegression);
     EXPECT_EQ(Program().document.processedDataFlags[0], 1);
-    EXPECT_EQ(Program().display.displayMode, 22);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel2VsChannel1);
     EXPECT_EQ(Program().acquisition.analysisMode, 0);
     EXPECT_NEAR(Program().painters.fitResult.regressionSlope, 3, 1e-3);
     EXPECT_NEAR(Program().painters.fitResult.regressionIntercept, 1, 1e-3);
@@ -244,7 +244,7 @@ TEST_F(CurveFitViewTest, RegressionInTheXYViewFitsAnOverlayOnce) {
     EXPECT_NE(Program().painters.fitResult.equationLine1.find(", r = 1.000"), std::string::npos);
 
     // View 21 fits channel 1 against channel 2: slope 1/3.
-    Program().display.displayMode = 21;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
     Command(kCommandLinearRegression);
     EXPECT_NEAR(Program().painters.fitResult.regressionSlope, 1.0 / 3, 1e-3);
     m_view->Repaint();
@@ -321,7 +321,7 @@ TEST_F(CurveFitViewTest, TheXYOverlayFitsAndDrawsTheChosenModel) {
         Command(c.command);
         ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text;
         EXPECT_EQ(Program().document.processedDataFlags[1], 1);
-        EXPECT_EQ(Program().display.displayMode, 22);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel2VsChannel1);
         EXPECT_EQ(Program().acquisition.analysisMode, 0);
         const std::string& line = Program().painters.fitResult.equationLine1;
         EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;

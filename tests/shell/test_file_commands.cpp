@@ -83,8 +83,8 @@ protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
         // Soundcard input: no logger link in these tests unless a test asks for it.
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 0;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }
     void Open(const std::string& path) {
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
-    Program().display.displayMode = 14;
+    Program().display.displayMode = ToDisplayMode(14);
     Program().acquisition.generatorFrequency[0] = 523;
     Program().files.printTexts[0] = "Tuning fork";
     Program().acquisition.unsavedData = 1;
@@ -112,7 +112,7 @@ TEST_F(FileCommandsTest, SaveAsThenOpenBringsTheSettingsBack) {
     EXPECT_EQ(Program().acquisition.unsavedData, 0);
     EXPECT_EQ(m_view->m_FileDialogs.lastSaveFolder, m_folder.Path().string() + "/");
 
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().acquisition.generatorFrequency[0] = 100;
     Program().files.printTexts[0].clear();
     wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::ToWx(path + ".vq6")));
@@ -142,7 +142,7 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         SCOPED_TRACE(c.name);
         fs::create_directories(m_folder.Path() / c.folder);
         const fs::path file = m_folder.Path() / c.folder / c.name;
-        Program().display.displayMode = 14;
+        Program().display.displayMode = ToDisplayMode(14);
         if (c.utf8) {
             SaveAs(file.string());
         } else {
@@ -154,17 +154,17 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         const CommandLineInfo info = ParseCommandLine({c.name});
         EXPECT_EQ(info.fileName, file.string());
         ChangeToInstallFolder();
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         m_view->m_strStartupFile = info.fileName;
         EXPECT_TRUE(m_view->OpenStartupFile());
         EXPECT_EQ(Program().display.displayMode, 14);
         EXPECT_EQ(m_frame->GetTitle(), platform::PathToWx(c.name) + " - Vantiro version 6.0");
         if (!c.utf8) continue;
 
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::PathToWx(file.string())));
         EXPECT_EQ(Program().display.displayMode, 14);
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         EXPECT_NE(m_manager->CreateDocument(platform::PathToWx(file.string()), wxDOC_SILENT), nullptr);
         EXPECT_EQ(Program().display.displayMode, 14);
     }
@@ -304,12 +304,12 @@ TEST_F(FileCommandsTest, SilentSaveThatCannotWriteSaysSo) {
 TEST_F(FileCommandsTest, KyrsetIsWrittenOnlyBeforeTheFirstOpenInUsbInput) {
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("a.vq6")));
     fs::current_path(m_folder.Path());
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     Program().document.kyrsetSaved = 0;
     EXPECT_TRUE(m_view->OpenDataFile(PathOf("a.vq6")));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "kyrset.vq6"));
     fs::remove(m_folder.Path() / "kyrset.vq6");
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     m_view->OpenDataFile(PathOf("a.vq6"));
     EXPECT_FALSE(fs::exists(m_folder.Path() / "kyrset.vq6"));
 }
@@ -321,31 +321,31 @@ TEST_F(FileCommandsTest, MissingAndDamagedFilesGetTheirOwnMessages) {
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "File Not Found - " + PathOf("none.vq6"));
 
     { std::ofstream(PathOf("short.vq6")) << "abc"; }
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     EXPECT_FALSE(m_view->OpenDataFile(PathOf("short.vq6")));
     ASSERT_EQ(m_boxes->Boxes().size(), 2u);
     EXPECT_NE(m_boxes->Boxes()[1].text.find("short.vq6"), std::string::npos);
     EXPECT_NE(m_boxes->Boxes()[1].text, "File not found!");
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
 }
 
 TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
     Program().painters.scopeTitle = "before";
-    g_LoggerFlags[13] = 1;
+    Program().acquisition.importRuns = 1;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("zt_da_00.vq6"));
     EXPECT_EQ(Program().painters.scopeTitle, "before");  // nothing at all during an import
-    g_LoggerFlags[13] = 0;
+    Program().acquisition.importRuns = 0;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("no_such_setup.vq6"));
     EXPECT_EQ(Program().painters.scopeTitle, "");
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_NE(m_boxes->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
 
     // The analysis backup comes back from the user's data folder, where analysis mode writes it.
-    Program().display.displayMode = 14;
+    Program().display.displayMode = ToDisplayMode(14);
     ASSERT_TRUE(m_view->SaveDocumentToPath(Program().acquisition.dataFolder + "/zt_da_00.vq6"));
-    Program().display.displayMode = 9;
+    Program().display.displayMode = ToDisplayMode(9);
     ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     m_view->ReloadAnalysisBackup();
     EXPECT_EQ(Program().display.displayMode, 14);
 }
@@ -369,9 +369,9 @@ TEST_F(FileCommandsTest, FrameFillsTheScreenAndRoutesTheHelpCommands) {
 }
 
 TEST_F(FileCommandsTest, DroppedFileOpensThroughTheDocument) {
-    Program().display.displayMode = 14;
+    Program().display.displayMode = ToDisplayMode(14);
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("dropped.vq6")));
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ASSERT_NE(m_manager->CreateDocument(platform::ToWx(PathOf("dropped.vq6")), wxDOC_SILENT), nullptr);
     EXPECT_EQ(Program().display.displayMode, 14);
     EXPECT_EQ(m_manager->View(), m_view);  // the one view is kept
@@ -416,18 +416,18 @@ TEST_F(FileCommandsTest, TheWindowTitleNamesTheOpenedFile) {
 
 TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSettings) {
     CVantiroDoc* doc = m_view->GetDocument();
-    Program().display.displayMode = 14;
+    Program().display.displayMode = ToDisplayMode(14);
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("setup.vq6")));
     // A file saved without settings is read with "Open with Settings" off: the file does not say which.
     doc->m_SaveWithSettings = 0;
     ASSERT_TRUE(m_view->SaveDocumentToPath(PathOf("bare.vq6")));
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().acquisition.unsavedData = 1;
     doc->m_CaptureRunning = 1;
     doc->m_OpenWithSettings = 0;
     EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("bare.vq6")));
     EXPECT_EQ(doc->m_CaptureRunning, 0);
-    EXPECT_EQ(Program().display.displayMode, 2);      // the view keeps its settings
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);  // the view keeps its settings
     EXPECT_EQ(Program().acquisition.unsavedData, 0);  // a prepared set-up replaces the data without a question
     doc->m_OpenWithSettings = 1;
     EXPECT_TRUE(m_view->LoadSettingsFromPath(PathOf("setup.vq6")));
@@ -439,12 +439,12 @@ TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
     ChangeToInstallFolder();
     const fs::path autosave = fs::current_path() / "zt_autosave.vq6";
     fs::remove(autosave);
-    Program().display.displayMode = 14;
+    Program().display.displayMode = ToDisplayMode(14);
     m_frame->DestroyWithView();
     m_frame = nullptr;
     ASSERT_TRUE(fs::exists(autosave));
     DocumentData loaded;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     std::string message;
     ASSERT_TRUE(LoadDocumentFile(loaded, autosave, &message)) << message;
     EXPECT_EQ(loaded.m_DisplayMode, 14);
@@ -460,7 +460,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
     EXPECT_EQ(Program().document.formatCode, kFormatReplay);
     EXPECT_EQ(Program().acquisition.sampleCount, 300);
-    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
     const CVantiroDoc* doc = m_view->GetDocument();
     ASSERT_EQ(doc->m_DisplaySampleCount, 300);
     EXPECT_EQ(doc->m_ChannelData[0][299], 100 * 299 - 15000);
@@ -473,7 +473,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
 
 // A soundcard recording of a whole second opens and saves again: its samples fill the display it opens in.
 TEST_F(FileCommandsTest, AWholeSecondOfLineInputOpensAndSavesAgain) {
-    DocumentData d = testing_support::RecordedDocument(kFormatSoundcard, 2009213, 10, 1, 44100);
+    DocumentData d = testing_support::RecordedDocument(kFormatSoundcard, 2009213, InputType::LineInput, 1, 44100);
     for (size_t i = 0; i < 44100; ++i) d.m_ChannelData[0][i] = static_cast<int16_t>(i % 2000);
     std::string message;
     ASSERT_TRUE(SaveDocumentFile(d, PathOf("second.vq6"), &message)) << message;
@@ -494,8 +494,8 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     const wxString unit = c.Text(IDC_TIME_UNIT_CAPTION)->GetLabel();
     const auto steps = Program().display.timeBaseSteps;
     const auto spans = Program().display.channelTimeSpan;
-    const int duration = Program().acquisition.monitorDuration, sampleCount = Program().acquisition.sampleCount,
-              inputType = Program().acquisition.inputType;
+    const int duration = Program().acquisition.monitorDuration, sampleCount = Program().acquisition.sampleCount;
+    const InputType inputType = Program().acquisition.inputType;
     const int channelCount = Program().document.channelCount, blockSamples = Program().document.blockSamples;
     const float samplingRate = Program().document.samplingRateF;
     const CVantiroDoc* doc = m_view->GetDocument();
@@ -518,7 +518,7 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
         EXPECT_EQ(Program().acquisition.monitorDuration, duration);
         EXPECT_EQ(Program().acquisition.sampleCount, sampleCount);
         EXPECT_EQ(Program().acquisition.inputType, inputType);
-        EXPECT_EQ(g_LoggerFlags[13], 0);
+        EXPECT_EQ(Program().acquisition.importRuns, 0);
         EXPECT_EQ(Program().document.channelCount, channelCount);
         EXPECT_EQ(Program().document.blockSamples, blockSamples);
         EXPECT_EQ(Program().document.samplingRateF, samplingRate);
@@ -537,7 +537,8 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
 TEST_F(FileCommandsTest, AnOpenedFileHoldsItsSamplesOnce) {
     constexpr int kSamples = 30 * 44100;
     auto writeCapture = [&](const std::string& name, bool processed) {
-        DocumentData d = testing_support::RecordedDocument(kFormatSoundcard, 2009213, 10, 30, kSamples);
+        DocumentData d =
+            testing_support::RecordedDocument(kFormatSoundcard, 2009213, InputType::LineInput, 30, kSamples);
         for (size_t c = 0; c < 2; ++c)
             for (size_t i = 0; i < d.m_ChannelData[c].size(); ++i)
                 d.m_ChannelData[c][i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7fff);

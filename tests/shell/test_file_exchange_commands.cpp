@@ -82,13 +82,13 @@ protected:
 
     // Ten seconds of channel 1 at 100 Hz on the logger: a ramp of codes over the whole screen.
     void CaptureARamp() {
-        Program().acquisition.inputType = 30;
-        g_LoggerFlags[14] = 1;
+        Program().acquisition.inputType = InputType::UsbLogger;
+        Program().acquisition.usbInput = 1;
         Program().acquisition.channelSensor[0] = kVoltage;
         Program().acquisition.channelSensor[1] = 0;
         Program().acquisition.acqSettings[9] = 100;
         Program().acquisition.acqSettings[10] = 3;
-        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(30), 3));
+        ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(InputType::UsbLogger), 3));
         m_view->UpdateChannelScales();
         std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
         ASSERT_EQ(m_view->GetDisplaySampleCount(), 1000);
@@ -193,9 +193,9 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
     const fs::path file = m_folder.Write("field-trip.ksl", KslFile("QZRTFJ"));
     wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));
     const DocumentData& d = *m_view->GetDocument();
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(Program().acquisition.channelSensor[2], kVoltage);
-    EXPECT_EQ(Program().display.displayMode, 4);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel3);
     EXPECT_EQ(d.m_Duration, 2);
     EXPECT_EQ(m_view->m_ScopeStatusText, "field-trip");
     // The screen spans the whole recording.
@@ -227,8 +227,8 @@ TEST_F(FileExchangeCommands, AKslFileWithABadMagicKeepsTheDocument) {
 }
 
 TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.channelSensor[2] = 83;  // a high-rate sensor: fifteen rates
     m_view->m_ActiveChannelCount = 1;
     bool sawHighRates = false;
@@ -252,8 +252,8 @@ TEST_F(FileExchangeCommands, PreferenceLimitsThePairAndSizesTheUploadRing) {
 }
 
 TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRunAt10Kilohertz) {
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.loggerOscMode = 1;
     m_view->m_ActiveChannelCount = 4;
     bool locked = false;
@@ -276,8 +276,8 @@ TEST_F(FileExchangeCommands, PreferenceInOscModeRefusesAutoStopAndFourChannelsRu
 }
 
 TEST_F(FileExchangeCommands, ManualPreferenceGivesAChannelWithoutASensorOwnData) {
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().document.manualSampling = 1;
     Program().acquisition.channelSensor[0] = kVoltage;
     Program().acquisition.channelSensor[1] = 0;

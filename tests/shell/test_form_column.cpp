@@ -55,7 +55,7 @@ protected:
     // A two-channel file as the program saves it, shown as channel 1 only, with `active` as its active
     // channel and the two sensors given.
     void Open(int active, int sensor1, int sensor2, const std::string& unit1 = "V") {
-        DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, 30, 10, 400);
+        DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, InputType::UsbLogger, 10, 400);
         testing_support::ShowCentred(d);
         d.m_ActiveChannel = active;
         d.m_ChannelSensor = {sensor1, sensor2, 0, 0, 0, 0};

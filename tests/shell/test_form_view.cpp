@@ -33,8 +33,8 @@ using FormViewTest = testing_support::ViewFixture;
 
 TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_TRUE(m_view->SetUpDone());
-    EXPECT_EQ(Program().display.displayMode, 2);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
     EXPECT_EQ(m_view->m_nSensorSet, 50);
     EXPECT_TRUE(m_view->Link().ReaderStarted());
@@ -57,7 +57,7 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
     EXPECT_FLOAT_EQ(m_view->m_fTimePerDiv, 50.0f);
     // The closing reset shows the logger input's steps: channel 1 on "None Selected" (-1 to 1, a range
     // of 2) starts at 0.15 per division, not the 0.2 that the form was first given.
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 0);
     EXPECT_FLOAT_EQ(m_view->m_fAmpPerDiv, 0.15f);
     EXPECT_FLOAT_EQ(Program().painters.channelAmpDivTable[0][0], 0.15f);
@@ -95,7 +95,7 @@ TEST_F(FormViewTest, SetUpLeavesTheViewReadyInUsbInput) {
 TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheDocumentsRate) {
     const gfx::Pen firstPen = m_view->Pens()[0];
     m_view->GetDocument()->m_SoundRate = 22050;
-    Program().display.displayMode = 7;
+    Program().display.displayMode = DisplayMode::Channel6;
     m_view->OnInitialUpdate();
     EXPECT_TRUE(m_view->Link().ReaderStarted());
     EXPECT_EQ(m_view->Pens().size(), 36u);
@@ -103,7 +103,7 @@ TEST_F(FormViewTest, ARepeatedSetUpKeepsTheReaderAndDrawingObjectsAndFollowsTheD
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
     EXPECT_EQ(m_view->m_Setup.generatorEnvelope.size(), 80u);
     EXPECT_EQ(m_view->Controls().Text(IDC_FREQUENCY_LIMIT_TEXT)->GetLabel(), "10000");
-    EXPECT_EQ(Program().display.displayMode, 7) << "a repeated set-up leaves the user's view alone";
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel6) << "a repeated set-up leaves the user's view alone";
 
     // A new document through the framework's path (Ctrl+N) reuses the document and the view; the
     // document keeps its sound rate, which only its construction sets.
@@ -127,7 +127,7 @@ TEST_F(FormViewTest, ClosingInUsbInputStopsTheReaderAndWritesNoAutosave) {
 }
 
 TEST_F(FormViewTest, ClosingAfterASwitchToTheSoundcardTakesTheOtherBranch) {
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     m_view->OnDestroy();
     EXPECT_TRUE(m_view->Destroyed());
     // The reader keeps running until the view goes; the logger's buffers are untouched by this branch.

@@ -275,8 +275,8 @@ TEST_F(GainDialogsTest, TheMixerIsPutBackAtExitInTheLoggerInputToo) {
     m_Card->Element("Mic").capture.volume = 5;
     m_Card->Element("Mic").playback.on = true;
     m_Card->Element("PCM").playback.volume = 31;
-    g_LoggerFlags[14] = 1;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.usbInput = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
     m_view->OnDestroy();
     EXPECT_EQ(m_Card->Element("Mic").capture.volume, 30);
     EXPECT_FALSE(m_Card->Element("Mic").playback.on);

@@ -227,7 +227,7 @@ TEST_F(GraphControlsTest, MouseEventsOnTheFormMeasureAndARightClickOnTheBorderIs
     wxWindow* form = m_view->FormWindow();
     ASSERT_NE(form, nullptr);
     const PlotRect& p = Program().display.plotRect;
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     auto send = [&](wxEventType type, int x, int y) {
         wxMouseEvent event(type);
         event.SetPosition(wxPoint(x, y));

@@ -54,7 +54,7 @@ protected:
         d.m_FormatParameter = 2009213;
         d.SetInputType(10);
         d.m_Duration = 1;
-        d.m_DisplayMode = 2;
+        d.m_DisplayMode = DisplayMode::Channel1;
         d.m_DisplaySampleCount = 44100;
         d.m_SampleCount = 44100;
         d.m_ChannelSensor = {61, 0, 0, 0, 0, 0};  // a voltage sensor
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(GraphPointerTest, TwoRealClicksOneCycleApartOnALoadedSineGiveItsPeriod) {
     OpenSine(5);  // a period of 200 ms
-    ASSERT_EQ(Program().display.displayMode, 2);
+    ASSERT_EQ(Program().display.displayMode, DisplayMode::Channel1);
     ShowOnScreen();
     const PlotRect& p = Program().display.plotRect;
     wxWindow* form = m_view->FormWindow();

@@ -32,14 +32,14 @@ struct Point {
 class LoadedTracesTest : public testing_support::ViewFixture {
 protected:
     // A file as an outside tool writes it: settings of its own choosing, the samples at the end.
-    static DocumentData FileOf(float code, int parameter, int inputType, int duration, int displayCount,
+    static DocumentData FileOf(float code, int parameter, InputType inputType, int duration, int displayCount,
                                const std::vector<int16_t>& channel1) {
         DocumentData d;
         d.m_FormatCode = code;
         d.m_FormatParameter = parameter;
-        d.SetInputType(inputType);
+        d.SetInputType(InputCode(inputType));
         d.m_Duration = duration;
-        d.m_DisplayMode = 2;
+        d.m_DisplayMode = DisplayMode::Channel1;
         d.m_DisplaySampleCount = displayCount;
         d.m_SampleCount = static_cast<int>(channel1.size());
         d.m_ChannelSensor = {61, 0, 0, 0, 0, 0};  // a voltage sensor
@@ -108,7 +108,7 @@ std::string TextOf(const std::string& call) {
 TEST_F(LoadedTracesTest, ALoggerRampIsOneRisingLine) {
     std::vector<int16_t> ramp(400);
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(-20000 + 19950 * static_cast<int>(i) / 399);
-    DocumentData file = FileOf(kFormatLogger, 40, 30, 10, 400, ramp);
+    DocumentData file = FileOf(kFormatLogger, 40, InputType::UsbLogger, 10, 400, ramp);
     file.m_LoggerState = {40, 0, 0, 1};
     file.m_XScope1 = file.m_XScope2 = file.m_XScope3 = 1000;
     file.m_ScrollP1 = file.m_ScrollP2 = file.m_ScrollP3 = 5000;
@@ -132,7 +132,7 @@ TEST_F(LoadedTracesTest, ASoundcardSineIsDrawnOnItsSamples) {
     std::vector<int16_t> sine(1000);
     for (size_t i = 0; i < sine.size(); ++i)
         sine[i] = static_cast<int16_t>(20000 * std::sin(2 * M_PI * 5 * static_cast<double>(i) / 1000));
-    DocumentData file = FileOf(kFormatSoundcard, 2009213, 10, 1, 44100, sine);
+    DocumentData file = FileOf(kFormatSoundcard, 2009213, InputType::LineInput, 1, 44100, sine);
     file.m_XScope1 = file.m_XScope2 = file.m_XScope3 = 50;
     file.m_ScrollP1 = file.m_ScrollP2 = file.m_ScrollP3 = 5000;
     file.m_AnalysisTexts.equationShown = 1;
@@ -157,7 +157,7 @@ TEST_F(LoadedTracesTest, ASoundcardSineIsDrawnOnItsSamples) {
 TEST_F(LoadedTracesTest, AMeasurementLineOfExtremeNumbersStaysOnThePlot) {
     constexpr int kMin = std::numeric_limits<int>::min();
     constexpr int kMax = std::numeric_limits<int>::max();
-    DocumentData file = FileOf(kFormatSoundcard, 2009213, 10, 1, 44100, std::vector<int16_t>(100, 0));
+    DocumentData file = FileOf(kFormatSoundcard, 2009213, InputType::LineInput, 1, 44100, std::vector<int16_t>(100, 0));
     file.m_ViewGeometry.plotRect = {kMin, kMax, 3, 1, 16};
     file.m_ViewGeometry.measurementPoints = {kMax, kMin, kMax, kMin};
     file.m_ViewGeometry.mouseState = {1, kMax, 0};
@@ -190,7 +190,7 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " A " << c.channelA);
         std::vector<int16_t> ramp(1000);
         for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(-5000 + 10 * static_cast<int>(i));
-        DocumentData file = FileOf(kFormatSoundcard, 2009213, 30, 1, 1000, ramp);
+        DocumentData file = FileOf(kFormatSoundcard, 2009213, InputType::UsbLogger, 1, 1000, ramp);
         file.m_DisplayMode = c.mode;
         file.m_ChannelSensor = {56, 61, 0, 0, 0, 0};
         file.m_ChannelMin = {-10, -10, 0, 0, 0, 0};
@@ -231,7 +231,7 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
 // A file whose fit and statistics lines hold 254 characters: each is drawn as its beginning within the
 // plot, so it runs over neither the axes nor the control column.
 TEST_F(LoadedTracesTest, LongResultLinesStayWithinThePlot) {
-    DocumentData file = FileOf(kFormatSoundcard, 2009213, 10, 1, 1000, std::vector<int16_t>(1000, 0));
+    DocumentData file = FileOf(kFormatSoundcard, 2009213, InputType::LineInput, 1, 1000, std::vector<int16_t>(1000, 0));
     std::string fit = "Equation of the Curve: ", statistics = "Max = 1.00 V ";
     while (fit.size() < 254) fit += "A = 1.00000 ; ";
     while (statistics.size() < 254) statistics += "Min = 0.00 V ";
@@ -275,7 +275,8 @@ TEST_F(LoadedTracesTest, LongResultLinesStayWithinThePlot) {
 TEST_F(LoadedTracesTest, StatisticsStayClearOfTheMeterPanels) {
     for (int mode : {30, 31}) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        DocumentData file = FileOf(kFormatSoundcard, 2009213, 30, 1, 1000, std::vector<int16_t>(1000, 0));
+        DocumentData file =
+            FileOf(kFormatSoundcard, 2009213, InputType::UsbLogger, 1, 1000, std::vector<int16_t>(1000, 0));
         file.m_DisplayMode = mode;
         file.m_AnalysisTexts.statisticsShown = 1;
         const std::vector<std::string> lines = {"Max = 0.61 m", "Min = -0.61 m", "Mean = 0.00 m", "RMS = 0.43 m",

@@ -185,7 +185,7 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_TRUE(m_view->ScopeAnimationPlaying());
-    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
     EXPECT_EQ(m_view->m_ActiveChannelCount, 1);
     EXPECT_EQ(Link().m_ChannelSetup.channelMask, 1);
     EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
@@ -205,7 +205,7 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_EQ(Program().acquisition.unsavedData, 1);
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
@@ -225,7 +225,7 @@ TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
     const size_t boxes = m_boxes->Boxes().size();
     Tick(kLoggerAutoStopTimer);
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_EQ(m_view->TimerPeriod(kLoggerAutoStopTimer), 0);
     ASSERT_EQ(m_boxes->Boxes().size(), boxes + 1);
     EXPECT_EQ(m_boxes->Boxes().back().text, kRunCompletedText);
@@ -246,7 +246,7 @@ TEST_F(LoggerViewEndToEnd, UnplugStopsTheScopeAndBlinksDisconnectedUntilReplug) 
     Tick(kCursorHoldTimer);
     EXPECT_FALSE(Link().m_LinkConnected);
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
 
     const std::string disconnected = kKslDisconnectedText;
     std::vector<std::string> banners;
@@ -370,7 +370,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     ChooseRecordedFile(*m_view, 2);
     EXPECT_TRUE(m_view->Controls().Button(IDC_IMPORT_BUTTON)->IsEnabled());
     m_view->OnImport();
-    EXPECT_EQ(g_LoggerFlags[13], 1);
+    EXPECT_EQ(Program().acquisition.importRuns, 1);
     EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Stop");
     EXPECT_FALSE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     EXPECT_EQ(m_view->TimerPeriod(kLoggerPollTimer), 0);  // no status polls during the upload
@@ -385,14 +385,15 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadData, 2000));
     // The replay hands five blocks to the view, 200 ms apart, and then gives the buttons back (each drawn
     // block is slow in the sanitizer build, hence the long limit).
-    ASSERT_TRUE(PumpUntil([&] { return g_LoggerFlags[13].load() == 0 && !Wiring().Replay().ReplayRunning(); }, 120000));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return Program().acquisition.importRuns.load() == 0 && !Wiring().Replay().ReplayRunning(); }, 120000));
 
     std::ifstream upload(m_view->Link().m_Recording.UploadPath(), std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(upload), {}), recording);
     const ReplayOutcome outcome = Wiring().Replay().LastOutcome();
     EXPECT_EQ(outcome.wordsReplayed, kSamples);
     EXPECT_EQ(outcome.blocksHandedOver, 5);
-    EXPECT_EQ(Program().display.displayMode, 55);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::FiveChannelsOverlap);
     EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
     // The screen of 10 s at 100 Hz ends with the recording, every reading converted by its sensor.
@@ -443,7 +444,7 @@ TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {
     for (const auto& box : m_boxes->Boxes()) texts.push_back(box.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Please select a file to proceed ."), texts.end());
     EXPECT_EQ(texts.back(), " Remote Data PlayBack available in: \n 1, 2, 5 & 10s range \n Choose from Preference...");
-    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
     PumpUntil([] { return false; }, 200);
     EXPECT_EQ(m_box.CountOf(kCommandUploadSetup), uploads);
 }

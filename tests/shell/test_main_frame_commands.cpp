@@ -41,8 +41,8 @@ class MainFrameCommandsTest : public testing_support::ViewFixture {
 protected:
     void SetUp() override {
         SetUpView(platform::IDYES);
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 0;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
         m_frame->Show();
     }
     void TearDown() override {
@@ -131,13 +131,15 @@ TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
     struct Case {
         int command;
         const char* label;
-        int inputType;
+        InputType inputType;
         int channelCount;
     };
     const Case cases[] = {
-        {kCommandLineInput, "Line Input", 10, 2},    {kCommandGeneratorDirect, "Generator Direct", 11, 2},
-        {kCommandStethoscope, "Stethoscope", 4, 1},  {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", 1, 1},
-        {kCommandSoundSensor, "Sound Sensor", 0, 1},
+        {kCommandLineInput, "Line Input", InputType::LineInput, 2},
+        {kCommandGeneratorDirect, "Generator Direct", InputType::GeneratorDirect, 2},
+        {kCommandStethoscope, "Stethoscope", InputType::Stethoscope, 1},
+        {kCommandInducedEmfSensor, "Induced E.M.F. Sensor", InputType::InducedEmfSensor, 1},
+        {kCommandSoundSensor, "Sound Sensor", InputType::SoundSensor, 1},
     };
     Program().acquisition.unsavedData = 0;
     for (const Case& c : cases) {
@@ -148,7 +150,7 @@ TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
         ASSERT_TRUE(Send(item->GetId()));
         EXPECT_EQ(Program().acquisition.inputType, c.inputType);
         EXPECT_EQ(Program().document.channelCount, c.channelCount);
-        EXPECT_EQ(g_LoggerFlags[14], 0);
+        EXPECT_EQ(Program().acquisition.usbInput, 0);
         // The item of the chosen input is the checked one.
         for (const Case& other : cases) {
             wxUpdateUIEvent update(MenuItemId(other.command));

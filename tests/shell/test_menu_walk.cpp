@@ -19,6 +19,8 @@
 #include "state/format_codes.h"
 #include "support/recorded_document.h"
 #include "support/view_fixture.h"
+#include "state/display_mode.h"
+#include "state/input_type.h"
 
 namespace {
 
@@ -83,10 +85,10 @@ public:
         return out;
     }
     void OpenLoggerFile() {
-        DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, 30, 10, 400);
+        DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, InputType::UsbLogger, 10, 400);
         testing_support::ShowCentred(d);
         d.m_LoggerState = {40, 0, 0, 1};
-        d.m_DisplayMode = 10;
+        d.m_DisplayMode = DisplayMode::DualSeparate;
         const std::string path = (m_folder.Path() / "walk.vq6").string();
         ASSERT_TRUE(SaveDocumentFile(d, path, nullptr));
         ASSERT_TRUE(m_view->OpenDataFile(path));

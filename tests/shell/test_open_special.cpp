@@ -9,9 +9,9 @@
 
 namespace {
 
-DocumentSettings FileOf(int inputType, std::array<const char*, 4> names) {
+DocumentSettings FileOf(InputType inputType, std::array<const char*, 4> names) {
     DocumentSettings d;
-    d.SetInputType(inputType);
+    d.SetInputType(InputCode(inputType));
     for (size_t c = 0; c < 4; ++c) SetFixedText(d.m_ChannelName[c], names[c]);
     return d;
 }
@@ -31,22 +31,22 @@ TEST(OpenSpecialLabels, FollowTheFilesInput) {
         {30, {"Temperature", "Voltage", "None Selected", "Light"}, 0},
     };
     for (const auto& c : cases) {
-        const auto labels = GraphChannelLabels(FileOf(c.input, names));
+        const auto labels = GraphChannelLabels(FileOf(ToInputType(c.input), names));
         EXPECT_EQ(labels, c.labels) << c.input;
         EXPECT_EQ(OnlyChannelWithData(labels), c.only) << c.input;
     }
     EXPECT_EQ(OnlyChannelWithData({"None Selected", "None", "Light", "None Selected"}), 3);
     EXPECT_EQ(OnlyChannelWithData({"Sound Sensor       ", "None", "None Selected", "None Selected"}), 1);
     EXPECT_EQ(OnlyChannelWithData({"None", "None", "None", "None"}), 0);
-    EXPECT_EQ(GetInputSourceName(10), "Line Input");
-    EXPECT_EQ(GetInputSourceName(30), "");
+    EXPECT_EQ(GetInputSourceName(InputType::LineInput), "Line Input");
+    EXPECT_EQ(GetInputSourceName(InputType::UsbLogger), "");
 }
 
 TEST(OpenSpecialComparison, GraphsMustMatchGraphOnesKindOfRecording) {
     RestoreLoadTimeGlobals();
     auto file = [](int input, int duration, bool manual) {
         GraphFile f;
-        f.inputType = input;
+        f.inputType = ToInputType(input);
         f.duration = duration;
         f.manual = manual;
         return f;

@@ -191,7 +191,7 @@ TEST_F(OpenSpecialTest, GraphsOfThreeAndTwoThousandSamplesEndTogether) {
     EXPECT_EQ(m_view->m_OpenSpecial.openSpecialData, 1);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 60);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 61);
-    EXPECT_EQ(Program().acquisition.inputType, 30);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
     const DocumentData& doc = *m_view->GetDocument();
     ASSERT_GE(doc.m_ChannelData[0].size(), 3000u);
     ASSERT_GE(doc.m_ChannelData[1].size(), 3000u);
@@ -222,7 +222,7 @@ TEST_F(OpenSpecialTest, AnOldFormatRecordingIsDoubledToOneSecond) {
     const fs::path old = m_files.Write("old.vq6", OldFormatFile(value));
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(old));
     EXPECT_TRUE(m_boxes->Boxes().empty());
-    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(channel.size(), 44100u);
     EXPECT_EQ(Program().acquisition.sampleCount, 44100);
@@ -243,10 +243,10 @@ TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
         std::function<bool()> placed;
     };
     const Case cases[] = {
-        {"logger_3000", 36, 9999, [] { return Program().display.displayMode == 67; }},
+        {"logger_3000", 36, 9999, [] { return Program().display.displayMode == DisplayMode::TitrationXY; }},
         {"logger_3000", 36, -5, [] { return Program().display.displayMode == 0; }},
         {"logger_3000", 8, 77, [] { return Program().display.activeChannel == 5; }},
-        {"sound_5s", 100, 77, [] { return Program().acquisition.inputType == 0; }},
+        {"sound_5s", 100, 77, [] { return Program().acquisition.inputType == InputType::SoundSensor; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " at " + std::to_string(c.offset));

@@ -102,7 +102,7 @@ TEST_F(PrintViewTest, PreviewOffersTheScopeTitleKeepsItAndItsCloseEndsThePreview
 }
 
 TEST_F(PrintViewTest, APreviewSurfaceSmallerThanThePageShowsTheWholePageScaled) {
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Program().files.printTexts = {"WWWWWWWW", "", "", ""};
     const std::unique_ptr<wxPrintout> printout = MakeFormPrintout(m_view);
     wxBitmap bitmap(600, 850);
@@ -151,8 +151,8 @@ TEST_F(PrintViewTest, DirectPrintHandsOnePdfPageWithTheParticularsToTheDefaultPr
            "'\n"
            "for last; do :; done\ncp \"$last\" '" +
            (jobs / "job.pdf").string() + "'\n");
-    Program().display.displayMode = 2;
-    Program().acquisition.inputType = 10;
+    Program().display.displayMode = DisplayMode::Channel1;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().sensors.sensorUnit[40] = "<W";  // Omega, a Symbol unit
     Program().acquisition.channelSensor[0] = 40;
     Program().files.printTexts = {

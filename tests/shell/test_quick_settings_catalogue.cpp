@@ -158,18 +158,18 @@ TEST_F(CatalogueTest, RowsRunTheirStepsInTheFixedOrder) {
 }
 
 TEST_F(CatalogueTest, TheModeStepsResetTheirFlags) {
-    g_LoggerFlags[13] = g_LoggerFlags[14] = 1;
     Program() = ProgramState{.acquisition = {.loggerOscMode = 1}, .bufferCycle = {.equalizationOn = 1}};
+    Program().acquisition.importRuns = Program().acquisition.usbInput = 1;
     host.run.equalizationSums = {1.5, 2.5, 3.5};
     // A task file (F C B) leaves the modes alone.
     Run(33301);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
     EXPECT_EQ(Program().bufferCycle.equalizationOn, 1);
     EXPECT_EQ(Program().quickSettings.referenceCheckDone, 0);
     // A module session (L Q F C R B) leaves them all.
     Run(33113);
-    EXPECT_EQ(g_LoggerFlags[13], 0);
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
     EXPECT_EQ(Program().bufferCycle.equalizationOn, 0);
     EXPECT_EQ(host.run.equalizationSums, (std::array<double, 3>{}));
@@ -214,7 +214,7 @@ TEST_F(CatalogueTest, TheDorvalenRangeLoadsItsSessionsByNumber) {
 }
 
 TEST_F(CatalogueTest, UserExperimentLoadSetsUpOnlyTheFirstDropCounterAndKeepsTheDisplayMode) {
-    Program() = ProgramState{.display = {.displayMode = 10},
+    Program() = ProgramState{.display = {.displayMode = DisplayMode::DualSeparate},
                              .acquisition = {.sampleCount = 500, .channelSensor = {60, 100, 0, 313, 0, 0}}};
     host.run.equalizationSums = {1, 2, 3};
     RunUserExperimentChoice(host, true, "udexp3.vq6", "Titration");

@@ -95,7 +95,7 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
         std::string message;
         ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message))
             << message;
-        EXPECT_EQ(Program().acquisition.inputType, file.InputType());
+        EXPECT_EQ(Program().acquisition.inputType, ToInputType(file.InputType()));
         for (size_t c = 0; c < 5; ++c)
             EXPECT_EQ(Program().acquisition.channelSensor[c], file.m_ChannelSensor[c]) << "channel " << c + 1;
         if (row.steps & kStepC) {

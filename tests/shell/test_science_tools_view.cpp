@@ -167,7 +167,7 @@ TEST_F(ScienceToolsTest, TheCaptureLoopAddsARowForOneBlockingAndRefusesTwo) {
 TEST_F(ScienceToolsTest, TheScopeSwitchRestartsTheFenceIntervalAndAStartTheDropCount) {
     m_view->Link().m_LinkState.m_LinkConnected = true;
     m_view->m_ChannelSensorCode[0] = 100;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     Program().bufferCycle.photogateTiming = 1;
     m_view->m_Photogate.photogateMotion.samplesSinceEdge = 1234;
     Program().bufferCycle.dropCounterMode = 1;
@@ -264,7 +264,7 @@ TEST_F(ScienceToolsTest, ACalibrationOfFortyDropsInTwoMillilitresGivesFiveHundre
     EXPECT_EQ(Program().bufferCycle.dropCounterMode, 1);
     EXPECT_DOUBLE_EQ(Program().acquisition.dropCounterSettings[1], 0.05);
     EXPECT_EQ(Program().acquisition.dropCounterSettings[0], 50);
-    EXPECT_EQ(Program().display.displayMode, 3);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel2);
     EXPECT_TRUE(Shown("Please press <Stop Calibration> button first!"));
 
     // Two drop counters: refused, nothing changes.
@@ -304,7 +304,7 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     Program().interaction.mouseState.selectionRight =
         Program().display.plotRect.left + 3 * Program().display.plotRect.width / 4;
     m_view->DetermineEndpoint(20, 5, 0);
-    EXPECT_EQ(Program().display.displayMode, 67);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::TitrationXY);
     EXPECT_EQ(Program().acquisition.channelSensor[2], 655);
     EXPECT_EQ(Program().sensors.sensorName[655], "Differentiation( pH )");
     EXPECT_EQ(Program().sensors.sensorUnit[655], "pH/s");
@@ -335,7 +335,7 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
     m_view->OnKinematicsGraphMotionSensor();
     EXPECT_TRUE(m_boxes->Boxes().empty()) << Texts().front();
     EXPECT_EQ(Program().tools.kinematicsGraphMode, 2);
-    EXPECT_EQ(Program().display.displayMode, 12);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ThreeSeparate);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 655);
     EXPECT_EQ(Program().acquisition.channelSensor[2], 648);
     EXPECT_EQ(Program().sensors.sensorUnit[655], "m/s");
@@ -355,7 +355,7 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
     // The command again leaves the graph.
     m_view->OnKinematicsGraphMotionSensor();
     EXPECT_EQ(Program().tools.kinematicsGraphMode, 0);
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
 }
 
 // A ball of 0.2 kg thrown up at 4.9 m/s from 0.5 m, back at 0.5 m after one second: h = 0.5 + 4.9 t - 4.9 t^2.
@@ -383,7 +383,7 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
         m_view->OnKineticPotentialEnergyGraphs();
         ASSERT_EQ(Program().tools.energyGraphMode, 1);
         EXPECT_EQ(Program().tools.kinematicsGraphMode, 0);
-        EXPECT_EQ(Program().display.displayMode, 11);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::ThreeOverlap);
         EXPECT_EQ(Program().sensors.sensorName[static_cast<size_t>(Program().acquisition.channelSensor[0])],
                   "Potential Energy");
         EXPECT_EQ(Program().sensors.sensorName[static_cast<size_t>(Program().acquisition.channelSensor[2])],
@@ -492,7 +492,7 @@ TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThre
     Program().document.channelCount = 5;
     m_view->LoadPhotogateResults();
     EXPECT_EQ(Program().document.channelCount, 3);
-    EXPECT_EQ(Program().display.displayMode, 21);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1VsChannel2);
     EXPECT_EQ(Program().document.manualSampling, 1);
     EXPECT_EQ(Program().acquisition.sampleCount, 3);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 651);
@@ -615,7 +615,7 @@ TEST_F(ScienceToolsTest, ThePhotogatePanelPlotsTheTableOnlyWhenItsTableAsksForIt
     for (const Case& c : {Case{CDlgPhotogateVelocity::IDC_PLOT_EXIT, true}, Case{wxID_OK, false}}) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(platform::WriteFileAtomically(ToolTablePath("zt_id_77.tmp"), FormatVelocityTable(rows)));
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         Program().document.channelCount = 5;
         int tables = 0;
         ModalDialogAnswerer answerer([&](wxDialog* shown) {

@@ -46,8 +46,8 @@ protected:
     // The soundcard input on ALSA's null device, so the scope switch really starts and stops a capture.
     void UseNullSound() {
         m_view->SoundIo().m_Device = platform::SoundDevice{"vantiro_null", "pcm.vantiro_null { type null }"};
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 0;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::SoundSensor;
         Program().files.fadeOut = 0;
     }
     bool Checked(int command) {
@@ -104,12 +104,12 @@ TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
 
     // The commands switch the view and the bar's check marks follow.
     ASSERT_TRUE(Send(32782));
-    EXPECT_EQ(Program().display.displayMode, 3);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel2);
     EXPECT_EQ(Program().display.activeChannel, 1);
     EXPECT_TRUE(Checked(32782));
     EXPECT_FALSE(Checked(32781));
     ASSERT_TRUE(Send(33105));
-    EXPECT_EQ(Program().display.displayMode, 33);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::LoggerDigitalMeters);
     EXPECT_TRUE(Checked(33105));
     EXPECT_FALSE(Checked(32782));
     const int grid = Program().painters.showGrid;
@@ -134,8 +134,8 @@ TEST_F(ScopeMenuPanel, TheScopeMenusAndTheirCheckMarks) {
 TEST_F(ScopeMenuPanel, ViewChannelFourOnlyLoadsItsSetUp) {
     ASSERT_TRUE(Send(ID_VIEW_CHANNEL4_ONLY));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(Program().acquisition.inputType, 30);
-    EXPECT_EQ(Program().display.displayMode, 51);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::DigitalChannel1);
     EXPECT_EQ(Program().display.activeChannel, 3);
     EXPECT_EQ(Program().files.printTexts[0], "Chemistry Session 18");
     EXPECT_EQ(Program().acquisition.sampleCount, 0);  // a set-up without a recording draws no trace

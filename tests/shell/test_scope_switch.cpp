@@ -41,7 +41,7 @@ std::vector<std::string> BoxTexts(const testing_support::MessageBoxRecorder& box
 }
 
 TEST_F(ScopeSwitchTest, APressDuringARecordedDataImportChangesNothing) {
-    g_LoggerFlags[13] = 1;
+    Program().acquisition.importRuns = 1;
     m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.unsavedData = 0;
     const int runs = RunCount(*m_view);
@@ -71,7 +71,7 @@ TEST_F(ScopeSwitchTest, ALoggerStartIsRefusedWithoutLinkOrSensorAndLeavesTheStat
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_FALSE(m_view->ScopeAnimationPlaying());
     EXPECT_EQ(RunCount(*m_view), runs);
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
 }
 
@@ -82,12 +82,12 @@ TEST_F(ScopeSwitchTest, ManualSamplingTogglesTheLoggerScopeAndCountsEachPress) {
     const int runs = RunCount(*m_view);
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
-    EXPECT_EQ(g_LoggerFlags[12], 1);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
     EXPECT_EQ(m_view->Link().m_Handover.startArmed, 0);  // the start used it up
     EXPECT_EQ(RunCount(*m_view), runs + 1);
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_EQ(RunCount(*m_view), runs + 2);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
@@ -168,7 +168,7 @@ TEST_F(ScopeSwitchTest, OscilloscopeModeArmsTheReArmTimerByRateAndSkipsCalibrati
     EXPECT_FALSE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->Link().m_Handover.oscStreamRunning, 0);
     EXPECT_TRUE(link.m_StreamStopped);
-    EXPECT_EQ(g_LoggerFlags[12], 0);
+    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
     EXPECT_EQ(m_view->Link().m_Handover.frameCounter, Program().loggerControl.frameCountLimit[7]);
     link.m_LinkConnected = false;
 }
@@ -178,8 +178,8 @@ platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_n
 
 TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    g_LoggerFlags[14] = 0;
-    Program().acquisition.inputType = 0;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     m_view->m_LoadedSettings.autoStop = 1;
     Program().acquisition.monitorDuration = 2;
     Program().acquisition.unsavedData = 0;
@@ -196,7 +196,7 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
 
     // The camera input runs on timer 2 alone.
     m_view->m_LoadedSettings.autoStop = 0;
-    Program().acquisition.inputType = 21;
+    Program().acquisition.inputType = InputType::VideoMicroscope;
     m_view->OnScopeOnOff();
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(m_view->TimerPeriod(2), 100);
@@ -204,7 +204,7 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
     EXPECT_EQ(m_view->TimerPeriod(2), 0);
 
     // Auto checked while manual sampling is set: the scope stays off.
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().document.manualSampling = 1;
     m_view->Controls().Radio(IDC_AUTO_RADIO)->SetValue(true);
     m_view->OnScopeOnOff();
@@ -217,8 +217,8 @@ TEST_F(ScopeSwitchTest, SoundcardInputsRunTheirTimersAndTheManualSamplingRefusal
 
 TEST_F(ScopeSwitchTest, TheBigButtonsAndTheirCaptionsRunTheSwitches) {
     m_view->SoundIo().m_Device = NullSoundDevice();
-    g_LoggerFlags[14] = 0;
-    Program().acquisition.inputType = 0;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().files.fadeOut = 0;
     wxWindow* form = m_view->FormWindow();
     auto click = [&](int id) {
@@ -303,8 +303,8 @@ TEST_F(ScopeSwitchTest, DevicesThatCannotOpenLeaveScopeAndGeneratorOff) {
     // Nothing fades when nothing plays: the next press starts again instead of waiting.
     EXPECT_EQ(m_view->m_ScopeSwitch.fadeOutRunning, 0);
 
-    g_LoggerFlags[14] = 0;
-    Program().acquisition.inputType = 0;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     m_view->m_LoadedSettings.autoStop = 1;
     m_view->OnScopeOnOff();
     EXPECT_FALSE(m_view->CaptureRunning());
@@ -319,7 +319,7 @@ TEST_F(ScopeSwitchTest, AFullDuplexCardCapturesWhileTheGeneratorSwitches) {
     m_view->SoundIo().m_Device = NullSoundDevice();
     m_view->m_ScopeSwitch.fullDuplex = 1;
     Program().files.fadeOut = 0;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     m_view->OnGeneratorOnOff();
     EXPECT_TRUE(m_view->GetDocument()->m_GeneratorRunning);
     // The input the switch opened for the output's sake is closed again, and the scope is not left on.

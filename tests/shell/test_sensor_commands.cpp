@@ -46,8 +46,8 @@ protected:
     }
     // The sensor box on the soundcard with channel 1 on the voltage sensor.
     void UseSoundcardBox() {
-        g_LoggerFlags[14] = 0;
-        Program().acquisition.inputType = 30;
+        Program().acquisition.usbInput = 0;
+        Program().acquisition.inputType = InputType::UsbLogger;
         m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 11, 11};
         m_view->m_ChannelChoice.channelSlotChoice = {1, 0, 0, 0, 0};
     }
@@ -65,11 +65,11 @@ protected:
 
 TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresAndChecks) {
     UseSoundcardBox();
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     ModalDialogAnswerer answerer(testing_support::AnswerDialog<Cqlinker>(wxID_OK));
     m_view->OnQlinker();
     EXPECT_EQ(answerer.Answered(), 1);
-    EXPECT_EQ(Program().display.displayMode, 31);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::DigitalMeters);
     EXPECT_EQ(m_view->m_CalibrationRun.displayModeToRestore, 2) << "channel 1 alone";
     EXPECT_EQ(m_view->m_CalibrationRun.savedChannelSensor[0], kVoltage);
     for (size_t c = 0; c < 3; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], kBoxSensor) << c;
@@ -77,7 +77,7 @@ TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresA
     EXPECT_EQ(m_view->TimerPeriod(17), 600);
     EXPECT_TRUE(m_view->CaptureRunning());
     EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
 
     // Timer 17: the reference of 2.505 V is good, so no question; the sensors come back.
     Program().calibration.referenceReadingTaken = 1;
@@ -89,7 +89,7 @@ TEST_F(SensorCommandTest, TheFirstBoxSetupShowsTheReferenceOnMetersThenRestoresA
     EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
     EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
     EXPECT_EQ(Program().calibration.referenceMeasurement, 0);
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
 
     // A later set-up measures nothing.
     m_view->OnQlinker();
@@ -107,7 +107,7 @@ TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheS
     Program().painters.channelStartSample.fill(17);
     m_view->PromptCalibration();
     EXPECT_TRUE(BoxTexts().empty());
-    EXPECT_EQ(Program().display.displayMode, 4);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel3);
     for (size_t c = 0; c < 5; ++c) EXPECT_EQ(Program().display.channelAmpCode[c], 1600) << c;
     EXPECT_EQ(Program().display.channelAmpCode[5], 40);
     // The channel active after the set-up's section; the others keep their spans.
@@ -123,7 +123,7 @@ TEST_F(SensorCommandTest, APromptWithoutCalibrationRestoresTheSetupAndResetsTheS
 
 TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWhenPreferred) {
     Program().bufferCycle.calibrationMode = 1;
-    Program().display.displayMode = 31;
+    Program().display.displayMode = DisplayMode::DigitalMeters;
     m_view->m_CalibrationRun.displayModeToRestore = 30;
     m_view->m_SensorSetup.autoDisplayDigitalMeters = 1;
     m_view->m_CalibrationRun.savedChannelSensor = {kVoltage, 62, 0, 0, 0};
@@ -135,7 +135,7 @@ TEST_F(SensorCommandTest, APromptAnsweredNoRestoresTheSensorsAndKeepsTheMetersWh
     EXPECT_EQ(m_boxes->Boxes()[0].flags, platform::MB_YESNO | platform::MB_ICONWARNING);
     EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
     EXPECT_EQ(Program().acquisition.channelSensor[1], 62);
-    EXPECT_EQ(Program().display.displayMode, 31);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::DigitalMeters);
     EXPECT_EQ(m_view->TimerPeriod(11), 0);
 }
 
@@ -245,8 +245,8 @@ TEST_F(SensorCommandTest, ASensorWithoutCalibrationPointsIsNotCalibrated) {
 }
 
 TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope) {
-    g_LoggerFlags[14] = 0;
-    Program().acquisition.inputType = 0;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 0, 0, 0};
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* zero = dynamic_cast<CZeroMultiChDlg*>(shown);
@@ -294,7 +294,7 @@ TEST_F(SensorCommandTest, TheTemporarySensorIsResetInBothFilesAtExit) {
 
 TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
     Program().painters.emfCalibrationRunning = 1;
-    Program().display.displayMode = 30;
+    Program().display.displayMode = DisplayMode::MultiScope;
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* tuning = dynamic_cast<CGaintuning*>(shown);
         if (!tuning) return static_cast<int>(wxID_NONE);
@@ -303,7 +303,7 @@ TEST_F(SensorCommandTest, ACancelledEmfCalibrationShowsChannelOne) {
     });
     m_view->OnCalibrateEmfSensor();
     EXPECT_EQ(Program().painters.emfCalibrationRunning, 0);
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
 }
 
 }  // namespace
@@ -324,8 +324,8 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     const std::string undefined = "0\t0\t5\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
     list.replace(list.find(undefined), undefined.size(), "12\t1\t5\tkPa\t1\t0.00000\t200.00000\tMy Gauge");
     ASSERT_TRUE(platform::WriteFileAtomically(path, list));
-    g_LoggerFlags[14] = 1;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.usbInput = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
     m_view->m_ChannelChoice.channelGroupChoice = {7, 2, 12, 4, 0};  // photogate, voltage, an own sensor, CO2
     m_view->m_ChannelChoice.channelSlotChoice = {1, 1, 1, 3, 0};
     RunLoggerSetup(*m_view);
@@ -341,7 +341,7 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
     EXPECT_EQ(m_view->Link().m_LinkState.m_ChannelSetup.channelMask.load(), 0b1011);
     EXPECT_TRUE(m_view->Link().m_LinkState.m_SetupUnacknowledged.load());
     EXPECT_EQ(m_view->TimerPeriod(24), 100);
-    EXPECT_EQ(Program().display.displayMode, 56) << "channel 4 beside the others";
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::FourChannelsOverlap) << "channel 4 beside the others";
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_EQ(BoxTexts()[0].rfind(" You have selected CO2 Gas Sensor.", 0), 0u);
 
@@ -362,8 +362,8 @@ TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarn
 }
 
 TEST_F(SensorCommandTest, TwoDropCountersOnTheLoggerAreRefused) {
-    g_LoggerFlags[14] = 1;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.usbInput = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
     m_view->m_ChannelChoice.channelGroupChoice = {7, 7, 0, 0, 0};
     m_view->m_ChannelChoice.channelSlotChoice = {2, 3, 0, 0, 0};
     RunLoggerSetup(*m_view);

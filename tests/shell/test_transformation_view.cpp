@@ -89,7 +89,7 @@ TEST_F(TransformationViewTest, LinearTransformationShowsTheEquationAsTyped) {
     const std::vector<double> before = Values(1);
     wxTEST_DIALOG(Command(kCommandLinearTransformation), AnswerLinear<Clineart>("2.50", "0"));
     EXPECT_EQ(Program().acquisition.analysisMode, 1);
-    EXPECT_EQ(Program().display.displayMode, 40);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Linear Transformation( Motion Sensor )");
     EXPECT_EQ(Program().painters.fitResult.equationLine1, "Linear Transformation Equation: y = (2.50) x + (0)");
     const std::vector<double> after = Values(2);
@@ -110,7 +110,7 @@ TEST_F(TransformationViewTest, DataTransformationAsksAndCombinesTheWindow) {
     EXPECT_EQ(Program().acquisition.channelSensor[2], kProcessedSensor);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Motion Sensor-Motion Sensor");
     for (double v : Values(3)) ASSERT_NEAR(v, 0, 1e-3);
-    EXPECT_EQ(g_LoggerFlags[16], 1);
+    EXPECT_EQ(Program().files.dataTransformed, 1);
 }
 
 TEST_F(TransformationViewTest, DataTransformationRefusals) {
@@ -143,7 +143,7 @@ TEST_F(TransformationViewTest, DataTransformationRefusals) {
 
 TEST_F(TransformationViewTest, ReorientationTurnsTheChannelOver) {
     Recording();
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const std::vector<double> before = Values(1);
     wxTEST_DIALOG(Command(kCommandReorientateGraph), AnswerLinear<CReOrient>("-1", "0"));
     const std::vector<double> after = Values(1);
@@ -168,7 +168,7 @@ TEST_F(TransformationViewTest, EnlargementWidensTheRangesAndKeepsTheValues) {
     for (const Case& c : {Case{"2", 2}, Case{"-1", -1}, Case{"0.5", 0.5}}) {
         SCOPED_TRACE(c.factor);
         Recording();
-        Program().display.displayMode = 22;
+        Program().display.displayMode = DisplayMode::Channel2VsChannel1;
         Program().acquisition.analysisMode = 0;
         fs::remove(BackupPath());
         const std::vector<double> x = Values(1), y = Values(2);
@@ -194,7 +194,7 @@ TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnl
     for (int command : {33259, kCommandExitDataAnalysis}) {
         SCOPED_TRACE(command);
         Recording();
-        Program().display.displayMode = 22;
+        Program().display.displayMode = DisplayMode::Channel2VsChannel1;
         Program().acquisition.analysisMode = 0;
         const std::vector<int16_t> one = Channel(1), two = Channel(2);
         const double max = Program().sensors.sensorMax[kSecondSensor];
@@ -212,12 +212,12 @@ TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnl
 
 TEST_F(TransformationViewTest, EnlargementRefusesOtherInputsAndViews) {
     Recording();
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     Command(kCommandEnlargement);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Enlargement...");
     EXPECT_EQ(Boxes()[0].text.rfind("Please switch to Scope <View Channel 1 vs Channel 2>", 0), 0u);
-    Program().acquisition.inputType = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Command(kCommandEnlargement);
     ASSERT_EQ(Boxes().size(), 2u);
     EXPECT_EQ(Boxes()[1].text,

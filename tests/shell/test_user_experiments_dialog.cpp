@@ -259,19 +259,19 @@ private:
 class UserExperimentsViewTest : public testing_support::ViewFixture {};
 
 TEST_F(UserExperimentsViewTest, CancelLeavesOnlyTheImportAndOscilloscopeModes) {
-    g_LoggerFlags[13] = 1;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.importRuns = 1;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.loggerOscMode = 1;
     Program().acquisition.sampleCount = 77;
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), wxExpectDismissableModal<Cudexp>(wxID_CANCEL));
-    EXPECT_EQ(g_LoggerFlags[13], 0);
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
     EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
     EXPECT_EQ(Program().acquisition.sampleCount, 77);
 }
 
 TEST_F(UserExperimentsViewTest, SaveWritesTheSlotWithZeroReadoutsAndLoadBringsItBack) {
-    Program().display.displayMode = 12;
+    Program().display.displayMode = DisplayMode::ThreeSeparate;
     Program().files.meterValues[0] = {1.5, 2.5, 3.5, 4.5, 5.5};
     Program().files.meterValues[1] = {6.5, 7.5, 8.5, 9.5, 10.5};
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), ChooseSlot(2, false, "Pendulum"));
@@ -285,18 +285,18 @@ TEST_F(UserExperimentsViewTest, SaveWritesTheSlotWithZeroReadoutsAndLoadBringsIt
     EXPECT_EQ(saved.m_MeterValues[1][2], 0.0);
     EXPECT_EQ(saved.m_DisplayMode, 12);
 
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     wxTEST_DIALOG(m_view->OnUserDefinedExperiments(), ChooseSlot(2, true, "Pendulum"));
     EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < Pendulum >");
-    EXPECT_EQ(Program().display.displayMode, 12);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::ThreeSeparate);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 }
 
 TEST_F(UserExperimentsViewTest, TheEModuleCommandShowsTheChosenAssignment) {
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     wxTEST_DIALOG(m_view->OnEModuleAssignments(), ChooseAssignment("Session 19: Transformer"));
     EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < Session 19: Transformer >");
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
     m_view->m_strSettingsBanner.clear();
     wxTEST_DIALOG(m_view->OnEModuleAssignments(), wxExpectDismissableModal<Cemodule>(wxID_CANCEL));
     EXPECT_TRUE(m_view->m_strSettingsBanner.empty());

@@ -43,7 +43,7 @@ constexpr int kHigh = 16000, kLow = -16000;
 platform::SoundDevice NullSoundDevice() { return {"vantiro_null", "pcm.vantiro_null { type null }"}; }
 
 // A recording whose channel 1 is high over its first half and low over its second.
-DocumentData Recording(float code, int parameter, int inputType, int duration, int samples, int sensor) {
+DocumentData Recording(float code, int parameter, InputType inputType, int duration, int samples, int sensor) {
     DocumentData d = testing_support::RecordedDocument(code, parameter, inputType, duration, samples);
     testing_support::ShowCentred(d);
     d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
@@ -121,7 +121,9 @@ std::vector<FileJourney> FileJourneys() {
     return {
         {"soundcard",
          "sound.vq6",
-         [](const fs::path& p) { return Saved(Recording(kFormatSoundcard, 2009213, 10, 1, 44100, 0), p); },
+         [](const fs::path& p) {
+             return Saved(Recording(kFormatSoundcard, 2009213, InputType::LineInput, 1, 44100, 0), p);
+         },
          true,
          {"Time (ms)"},
          true,
@@ -129,7 +131,7 @@ std::vector<FileJourney> FileJourneys() {
         {"logger",
          "logger.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              return Saved(d, p);
          },
@@ -140,7 +142,7 @@ std::vector<FileJourney> FileJourneys() {
         {"logger oscilloscope",
          "osc.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatLoggerOsc, 50, 30, 1, 50, kVoltage);
+             DocumentData d = Recording(kFormatLoggerOsc, 50, InputType::UsbLogger, 1, 50, kVoltage);
              d.m_ChannelSensor[1] = kVoltage;
              d.m_ChannelName[1] = d.m_ChannelName[0];
              d.m_LoggerState = {50, 1, 0, 1};
@@ -153,7 +155,7 @@ std::vector<FileJourney> FileJourneys() {
         {"manual sampling",
          "manual.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              d.m_ManualSampling = {1, 30};
              d.m_SampleCount = 30;
@@ -167,7 +169,7 @@ std::vector<FileJourney> FileJourneys() {
         {"replay",
          "replay.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatReplay, 10, 30, 30, 300, kVoltage);
+             DocumentData d = Recording(kFormatReplay, 10, InputType::UsbLogger, 30, 300, kVoltage);
              d.m_LoggerState = {10, 0, 1, 1};
              return Saved(d, p);
          },
@@ -190,7 +192,7 @@ std::vector<FileJourney> FileJourneys() {
         {"saved without settings",
          "logger_bare.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              return Saved(d, p);
          },
@@ -201,7 +203,7 @@ std::vector<FileJourney> FileJourneys() {
         {"prepared set-up without a recording",
          "setup.vq6",
          [](const fs::path& p) {
-             DocumentData d = Recording(kFormatLogger, 40, 30, 10, 400, kVoltage);
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
              d.m_LoggerState = {40, 0, 0, 1};
              d.m_SampleCount = 0;
              return Saved(d, p);
@@ -282,7 +284,7 @@ TEST_F(UserJourneyTest, EveryQuickSettingsSectionRowRedrawsTheWholeWindow) {
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
         EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < " + std::string(row.title) + " >");
         EXPECT_EQ(Program().painters.scopeTitle, "");
-        EXPECT_NE(Program().acquisition.inputType, 30) << "the sound module's inputs";
+        EXPECT_NE(Program().acquisition.inputType, InputType::UsbLogger) << "the sound module's inputs";
         EXPECT_TRUE(Painted("Time (")) << AllPaintedTexts();
         EXPECT_FALSE(Painted("Temperature ")) << AllPaintedTexts();
         EXPECT_TRUE(WholeFormPainted());
@@ -296,18 +298,19 @@ struct InputJourney {
     const char* item;
     int command;
     int before;  // the section of the set-up made first
-    int inputType;
+    InputType inputType;
     std::string quantity;  // the word channel 1's axis shows
 };
 
 TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
     const InputJourney journeys[] = {
-        {"Sound Sensor", kCommandSoundSensor, 40, 0, "Sound Signal"},
-        {"Induced E.M.F. Sensor", kCommandInducedEmfSensor, 40, 1, "Voltage"},
-        {"Stethoscope", kCommandStethoscope, 40, 4, "Heart Beat Signal"},
-        {"Line Input", kCommandLineInput, 40, 10, "CH2: [Temperature] - Line Input"},
-        {"Generator Direct", kCommandGeneratorDirect, 40, 11, "CH2: [Temperature] - Generator Direct"},
-        {"qLinker KSL/mini...", ID_QLINKER_KSL_MINI, 80, 30, "Voltage"},
+        {"Sound Sensor", kCommandSoundSensor, 40, InputType::SoundSensor, "Sound Signal"},
+        {"Induced E.M.F. Sensor", kCommandInducedEmfSensor, 40, InputType::InducedEmfSensor, "Voltage"},
+        {"Stethoscope", kCommandStethoscope, 40, InputType::Stethoscope, "Heart Beat Signal"},
+        {"Line Input", kCommandLineInput, 40, InputType::LineInput, "CH2: [Temperature] - Line Input"},
+        {"Generator Direct", kCommandGeneratorDirect, 40, InputType::GeneratorDirect,
+         "CH2: [Temperature] - Generator Direct"},
+        {"qLinker KSL/mini...", ID_QLINKER_KSL_MINI, 80, InputType::UsbLogger, "Voltage"},
     };
     testing_support::ModalDialogAnswerer setup([](wxDialog* shown) {
         auto* logger = dynamic_cast<CqlinkerKS*>(shown);
@@ -326,7 +329,7 @@ TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
         for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>();
         EXPECT_EQ(Program().acquisition.inputType, j.inputType);
-        if (j.inputType == 30) {
+        if (j.inputType == InputType::UsbLogger) {
             EXPECT_EQ(Program().acquisition.channelSensor[0], kVoltage);
         } else {
             for (size_t c = 0; c < 3; ++c) EXPECT_EQ(Program().acquisition.channelSensor[c], 0) << "channel " << c + 1;

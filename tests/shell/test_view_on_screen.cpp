@@ -71,7 +71,7 @@ protected:
 
 // A logger recording of channel 1 on `sensor`, 40 Hz over 10 s, its first half high and second half low.
 DocumentData LoggerStepFile(int sensor) {
-    DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, 30, 10, 400);
+    DocumentData d = testing_support::RecordedDocument(kFormatLogger, 40, InputType::UsbLogger, 10, 400);
     testing_support::ShowCentred(d);
     d.m_ChannelSensor = {sensor, 0, 0, 0, 0, 0};
     d.m_ChannelMin = {-10, 0, 0, 0, 0, 0};
@@ -116,7 +116,7 @@ TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
 // A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
 // logger to enable the Osc box.
 TEST_F(ViewOnScreenTest, ASavedOscilloscopeCaptureIsDrawnOnScreenAndOnThePage) {
-    DocumentData d = testing_support::RecordedDocument(kFormatLoggerOsc, 50, 30, 1, 50);
+    DocumentData d = testing_support::RecordedDocument(kFormatLoggerOsc, 50, InputType::UsbLogger, 1, 50);
     testing_support::ShowCentred(d);
     d.m_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
     d.m_ChannelMin = {-10, -10, 0, 0, 0, 0};
@@ -202,8 +202,8 @@ TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
 
 // Zeroing channel 2 after channel 1 names only channel 2 when it ends.
 TEST_F(ViewOnScreenTest, TheZeroingMessageNamesTheChannelOfTheCommand) {
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.channelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
     m_view->ZeroChannel(1);
     m_view->OnTimer(22);
@@ -248,8 +248,8 @@ TEST_F(ViewOnScreenTest, ClearAllDataClearsTheReadouts) {
 
 // The box set-up's DONE shows the chosen sensor in the legend at once.
 TEST_F(ViewOnScreenTest, TheBoxSetupsDoneRedrawsTheLegend) {
-    g_LoggerFlags[14] = 0;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().quickSettings.referenceCheckDone = 1;
     m_view->m_ChannelChoice.channelGroupChoice = {2, 0, 0, 11, 11};
     m_view->m_ChannelChoice.channelSlotChoice = {1, 0, 0, 0, 0};
@@ -307,7 +307,7 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     file.m_FormatParameter = 2009213;
     file.SetInputType(0);
     file.m_Duration = 5;
-    file.m_DisplayMode = 2;
+    file.m_DisplayMode = DisplayMode::Channel1;
     file.m_DisplaySampleCount = file.m_SampleCount = 220500;
     file.m_ChannelMin = {-1, -1, -1, -1, -1, -1};
     file.m_ChannelMax = {1, 1, 1, 1, 1, 1};
@@ -323,8 +323,8 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     const fs::path path = m_folder.Path() / "sound_5s.vq6";
     ASSERT_TRUE(SaveDocumentFile(file, path, nullptr));
     // What a logger set-up at 50 Hz leaves.
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 50;
     Program().acquisition.acqSettings[10] = 4;
     Program().acquisition.soundRate = 100;
@@ -339,8 +339,8 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     };
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraph1(), wxExpectModal<wxFileDialog>(path.string()));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(Program().acquisition.inputType, file.InputType());
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.inputType, ToInputType(file.InputType()));
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
     EXPECT_EQ(Program().acquisition.soundRate, 44100);
     m_view->Repaint();
     EXPECT_GE(Program().painters.axisLeftTime, 0);

@@ -109,14 +109,14 @@ struct Field {
 };
 
 TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
-    Program().acquisition.inputType = 0;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.inputType = InputType::SoundSensor;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.timeBaseIndex = 2;
     Program().acquisition.monitorDuration = 5;
     const std::vector<Field> fields = {
         {"active channel", [] { Program().display.activeChannel = 2; },
          [] { return Program().display.activeChannel == 2; }},
-        {"display mode", [] { Program().display.displayMode = 14; },
+        {"display mode", [] { Program().display.displayMode = ToDisplayMode(14); },
          [] { return Program().display.displayMode == 14; }},
         {"X_Scope1", [] { Program().display.channelTimeSpan[0] = 200.0f; },
          [] { return Program().display.channelTimeSpan[0] == 200.0f; }},
@@ -206,7 +206,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     EXPECT_EQ(Program().acquisition.monitorDuration, 5);
     EXPECT_EQ(Program().acquisition.timeBaseIndex, 2);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
     EXPECT_EQ(Program().sensors.sensorName[305], "Temperature sensor with a very");  // cut to 30 characters
     EXPECT_EQ(Program().sensors.sensorUnit[305], "\260C");
     EXPECT_EQ(Program().sensors.sensorName[0], "None Selected");
@@ -252,7 +252,8 @@ TEST_F(RoundTripTest, SaveWithSettingsOffKeepsTheSettingsBlock) {
 TEST_F(RoundTripTest, InputLineLevelFollowsTheInputType) {
     host.mixer = {{"Record/Microphone", 60}, {"Record/Line-In", 30}, {"Playback/Volume", 80}};
     DocumentData d;
-    for (auto [type, level] : {std::pair{0, 60}, {1, 30}, {10, 0}}) {
+    for (auto [type, level] :
+         {std::pair{InputType::SoundSensor, 60}, {InputType::InducedEmfSensor, 30}, {InputType::LineInput, 0}}) {
         Program().acquisition.inputType = type;
         StoreViewInDocument(d, host);
         EXPECT_EQ(d.m_InputSettings[5], level) << type;
@@ -261,8 +262,8 @@ TEST_F(RoundTripTest, InputLineLevelFollowsTheInputType) {
 }
 
 TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 1000;
     Program().acquisition.channelSensor = {305, 662, 12, 0, 0, 0};
     DocumentData saved, loaded;
@@ -274,7 +275,7 @@ TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
     DocumentData again;
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
     ApplyDocumentToView(again, host, true);
-    EXPECT_EQ(g_LoggerFlags[14], 1);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 1000);
     EXPECT_EQ(Program().document.kyrsetSaved, 1);
     EXPECT_EQ(Program().acquisition.monitorDuration, 10);
@@ -418,8 +419,8 @@ TEST_F(RoundTripTest, AnUnofferedDurationIsRefusedWithoutTouchingTheState) {
     StoreViewInDocument(bad, host);
     bad.m_Duration = 7;
     ASSERT_TRUE(SaveDocumentFile(bad, folder.Path() / "bad.vq6", nullptr));
-    Program().display.displayMode = 2;
-    Program().acquisition.inputType = 0;
+    Program().display.displayMode = DisplayMode::Channel1;
+    Program().acquisition.inputType = InputType::SoundSensor;
     Program().display.activeChannel = 1;
     DocumentData current;
     current.m_ChannelData[0].assign(100, 7);
@@ -427,8 +428,8 @@ TEST_F(RoundTripTest, AnUnofferedDurationIsRefusedWithoutTouchingTheState) {
     EXPECT_EQ(r.outcome, LoadOutcome::Refused);
     EXPECT_NE(r.message.find("bad.vq6"), std::string::npos) << r.message;
     EXPECT_NE(r.message.find("7 s"), std::string::npos) << r.message;
-    EXPECT_EQ(Program().display.displayMode, 2);
-    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     EXPECT_EQ(Program().display.activeChannel, 1);
     EXPECT_EQ(current.m_ChannelData[0].size(), 100u);
 }
@@ -458,8 +459,8 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
          0},
         {"display mode above", [](DocumentData& d) { d.m_DisplayMode = 400; },
          [] { return Program().display.displayMode; }, 67},
-        {"input type", [](DocumentData& d) { d.SetInputType(9999); }, [] { return Program().acquisition.inputType; },
-         0},
+        {"input type", [](DocumentData& d) { d.SetInputType(9999); },
+         [] { return InputCode(Program().acquisition.inputType); }, 0},
         {"active channel", [](DocumentData& d) { d.m_ActiveChannel = 1000000; },
          [] { return Program().display.activeChannel; }, 5},
         {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; },
@@ -607,10 +608,10 @@ TEST_F(RoundTripTest, MissingAndDamagedFilesAreToldApart) {
     ASSERT_TRUE(SaveDocumentFile(good, folder.Path() / "g.vq6", nullptr));
     const auto size = fs::file_size(folder.Path() / "g.vq6");
     fs::resize_file(folder.Path() / "g.vq6", size / 2);
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     const LoadReport r = LoadDataFile(d, acquisition, folder.Path() / "g.vq6");
     EXPECT_EQ(r.outcome, LoadOutcome::Damaged);
-    EXPECT_EQ(Program().display.displayMode, 2);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1);
     EXPECT_EQ(d.m_ChannelData[0].size(), 10u);
 }
 

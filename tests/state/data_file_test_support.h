@@ -12,13 +12,14 @@
 #include "state/globals_document.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
+#include "state/display_mode.h"
 
 namespace data_file_test {
 
 struct Layout {
     float code;
     int parameter;
-    int inputType;
+    InputType inputType;
     int duration;
     int sampleCount;
 };
@@ -27,15 +28,15 @@ struct Layout {
 inline int DisplayFor(const Layout& l) {
     if (IsLoggerCode(l.code) || l.code == kFormatReplay) return l.parameter * l.duration;
     if (l.code == kFormatLoggerOsc) return SamplesPerSweep(l.parameter);
-    if (l.inputType == 30 && l.duration > 10) {
+    if (l.inputType == InputType::UsbLogger && l.duration > 10) {
         // The sensor box: duration times the rate its block size gives.
         AcquisitionInputs in;
-        in.inputType = 30;
+        in.inputType = InputType::UsbLogger;
         in.index = static_cast<int>(std::find(kMonitorDurations.begin(), kMonitorDurations.end(), l.duration) -
                                     kMonitorDurations.begin());
         return static_cast<int>(l.duration * PlanAcquisitionBuffers(in).samplingRateF);
     }
-    if (l.inputType == 30) return 22050 * l.duration;
+    if (l.inputType == InputType::UsbLogger) return 22050 * l.duration;
     return 44100 * l.duration;
 }
 
@@ -43,7 +44,7 @@ inline int DisplayFor(const Layout& l) {
 inline void Fill(DocumentData& d, const Layout& l) {
     d.m_FormatCode = l.code;
     d.m_FormatParameter = l.parameter;
-    d.SetInputType(l.inputType);
+    d.SetInputType(InputCode(l.inputType));
     d.m_Duration = l.duration;
     d.m_FullScale = {1234.5f, 2345.5f, 65535.0f};
     d.m_ActiveChannel = 2;
@@ -58,9 +59,9 @@ inline void Fill(DocumentData& d, const Layout& l) {
     d.m_ScrollP3 = 9999;
     d.m_ScaleState4 = {ScopeScaleState{2.5f, 160, 11}, ScopeScaleState{5.0f, 80, 12}};
     d.m_ScaleState6 = ScopeScaleState{7.5f, 400, 13};
-    d.m_DisplayMode = 21;
+    d.m_DisplayMode = DisplayMode::Channel1VsChannel2;
     d.m_GeneratorSettings = {1, 2, 3, 4, 5, 600, 700, 1, 0};
-    d.m_InputSettings = {11, 12, 13, 14, l.inputType, 16};
+    d.m_InputSettings = {11, 12, 13, 14, InputCode(l.inputType), 16};
     d.m_HarmonicSettings = {21, 22, 23, 24, 25, 26, 27};
     d.m_MixerLevels = {31, 32, 33, 34};
     d.m_VerticalPos = {-41, 42, -43, 44, -45, 46};

@@ -59,7 +59,8 @@ protected:
 TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
     struct Case {
         const char* what;
-        int inputType, index;
+        InputType inputType;
+        int index;
         double rate;
         bool usb, osc;
         int rateIndex;
@@ -70,18 +71,20 @@ TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
         float samplingRate;
     };
     const Case cases[] = {
-        {"sound sensor clamps index 10 to 60 s", 0, 10, 0, false, false, 0, 60, 5292000, 1, 8820, -1, 44100},
-        {"line input clamps to 30 s", 10, 18, 0, false, false, 0, 30, 2646000, 2, 8820, -1, 44100},
-        {"sensor box 10 s", 30, 3, 24000, false, false, 0, 10, 441000, 3, 4410, 4410, 22050},
-        {"sensor box 120 s", 30, 6, 24000, false, false, 0, 120, 441000, 3, 367, 315, 1575},
-        {"sensor box 600 s", 30, 8, 24000, false, false, 0, 600, 441000, 3, 73, 70, 350},
-        {"sensor box 1800 s", 30, 10, 24000, false, false, 0, 1800, 441000, 3, 24, 21, 105},
-        {"sensor box 3600 s", 30, 11, 24000, false, false, 0, 3600, 441000, 3, 12, 10, 50},
-        {"sensor box 1 day: fewer than one a block", 30, 15, 24000, false, false, 0, 86400, 441000, 3, 0, 0, 2.5f},
-        {"logger 1000/s 5 s", 30, 2, 1000, true, false, 4, 5, 10000, 5, 200, 200, 1000},
-        {"logger oscilloscope 4000/s", 30, 0, 4000, true, true, 5, 1, 8000, 5, 800, 800, 4000},
-        {"logger 10/s for 2 hours", 30, 12, 10, true, false, 1, 7200, 144000, 5, 2, 2, 10},
-        {"logger 1/s for 10 days", 30, 18, 1, true, false, 0, 864000, 1728000, 5, 0, 1, 1},
+        {"sound sensor clamps index 10 to 60 s", InputType::SoundSensor, 10, 0, false, false, 0, 60, 5292000, 1, 8820,
+         -1, 44100},
+        {"line input clamps to 30 s", InputType::LineInput, 18, 0, false, false, 0, 30, 2646000, 2, 8820, -1, 44100},
+        {"sensor box 10 s", InputType::UsbLogger, 3, 24000, false, false, 0, 10, 441000, 3, 4410, 4410, 22050},
+        {"sensor box 120 s", InputType::UsbLogger, 6, 24000, false, false, 0, 120, 441000, 3, 367, 315, 1575},
+        {"sensor box 600 s", InputType::UsbLogger, 8, 24000, false, false, 0, 600, 441000, 3, 73, 70, 350},
+        {"sensor box 1800 s", InputType::UsbLogger, 10, 24000, false, false, 0, 1800, 441000, 3, 24, 21, 105},
+        {"sensor box 3600 s", InputType::UsbLogger, 11, 24000, false, false, 0, 3600, 441000, 3, 12, 10, 50},
+        {"sensor box 1 day: fewer than one a block", InputType::UsbLogger, 15, 24000, false, false, 0, 86400, 441000, 3,
+         0, 0, 2.5f},
+        {"logger 1000/s 5 s", InputType::UsbLogger, 2, 1000, true, false, 4, 5, 10000, 5, 200, 200, 1000},
+        {"logger oscilloscope 4000/s", InputType::UsbLogger, 0, 4000, true, true, 5, 1, 8000, 5, 800, 800, 4000},
+        {"logger 10/s for 2 hours", InputType::UsbLogger, 12, 10, true, false, 1, 7200, 144000, 5, 2, 2, 10},
+        {"logger 1/s for 10 days", InputType::UsbLogger, 18, 1, true, false, 0, 864000, 1728000, 5, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,14 +108,14 @@ TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
 
 TEST_F(AcquisitionStateTest, MaxDurationIndexByInput) {
     const std::pair<int, int> cases[] = {{0, 5}, {1, 5}, {4, 5}, {10, 4}, {11, 4}, {30, 18}, {20, 18}, {21, 18}};
-    for (auto [input, expected] : cases) EXPECT_EQ(MaxDurationIndex(input), expected) << input;
+    for (auto [input, expected] : cases) EXPECT_EQ(MaxDurationIndex(ToInputType(input)), expected) << input;
 }
 
 TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     RecordingHost host;
     DocumentData document;
-    Program().acquisition.inputType = 0;
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(0), 10));
+    Program().acquisition.inputType = InputType::SoundSensor;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(InputType::SoundSensor), 10));
     EXPECT_EQ(Program().acquisition.timeBaseIndex, 5);
     EXPECT_EQ(Program().acquisition.monitorDuration, 60);
     EXPECT_EQ(document.m_Duration, 60);
@@ -143,14 +146,14 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     EXPECT_TRUE(allZero());
     std::fill(document.m_ChannelData[0].begin(), document.m_ChannelData[0].end(), int16_t{300});
     std::fill(document.m_ProcessedData[0].begin(), document.m_ProcessedData[0].begin() + 1000000, int16_t{-7});
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(0), 10));
+    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(InputType::SoundSensor), 10));
     ASSERT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
     EXPECT_LE(held(), kSlack);
     EXPECT_TRUE(allZero());
 
     // The next allocation frees exactly the set the last one made.
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 1000;
     EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
     EXPECT_EQ(Program().document.channelCount, 5);
@@ -168,7 +171,7 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
 TEST_F(AcquisitionStateTest, OutsideUsbInputTheSensorBoxRunsAt22050) {
     RecordingHost host;
     DocumentData document;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.acqSettings[9] = 1000;
     AllocateAcquisitionBuffers(document, host, 18, 1);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
@@ -190,9 +193,9 @@ TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRateOrItsOwn) {
         RecordingHost host;
         host.viewRate = c.viewRate;
         DocumentData document;
-        Program().acquisition.inputType = 30;
-        g_LoggerFlags[14] = 1;
-        g_LoggerFlags[13] = 1;
+        Program().acquisition.inputType = InputType::UsbLogger;
+        Program().acquisition.usbInput = 1;
+        Program().acquisition.importRuns = 1;
         Program().acquisition.acqSettings[9] = 1000;
         EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 4));
         EXPECT_EQ(Program().acquisition.acqSettings[9], c.rate);
@@ -207,8 +210,8 @@ TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHid
     testing_support::MessageBoxRecorder boxes;
     RecordingHost host;
     DocumentData document;
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 200000;
     EXPECT_FALSE(AllocateAcquisitionBuffers(document, host, 18, 18));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -272,7 +275,7 @@ TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
 }
 
 TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
-    Program() = ProgramState{.acquisition = {.inputType = 30, .channelSensor = {5, 6, 0, 0, 0, 0}}};
+    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .channelSensor = {5, 6, 0, 0, 0, 0}}};
     Program().sensors.sensorMin[5] = -10;
     Program().sensors.sensorMax[5] = 10;
     Program().sensors.sensorMin[6] = 0;
@@ -288,11 +291,11 @@ TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
                                             {0.00031, 1},  {-0.00031, -1}, {5.0, 16383}};
     for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(value, 1), code) << value;
 
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     UpdateChannelScales();
     EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
     EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().document.instantFrequencyShown = 1;
     UpdateChannelScales();
     EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
@@ -302,13 +305,15 @@ TEST_F(AcquisitionStateTest, ChannelNames) {
     Program().sensors.sensorName[7] = "Light";
     Program().acquisition.channelSensor = {7, 7, 7, 0, 7, 0};
     struct Case {
-        int inputType, channel, analysis;
+        InputType inputType;
+        int channel, analysis;
         std::string name;
     };
     const Case cases[] = {
-        {0, 1, 0, "Sound Sensor"},   {10, 2, 0, "Line Input"},    {0, 2, 0, "None Selected"},
-        {0, 2, 1, "Light"},          {30, 3, 0, "Light"},         {30, 4, 0, "None Selected"},
-        {10, 5, 0, "None Selected"}, {30, 9, 0, "None Selected"},
+        {InputType::SoundSensor, 1, 0, "Sound Sensor"},  {InputType::LineInput, 2, 0, "Line Input"},
+        {InputType::SoundSensor, 2, 0, "None Selected"}, {InputType::SoundSensor, 2, 1, "Light"},
+        {InputType::UsbLogger, 3, 0, "Light"},           {InputType::UsbLogger, 4, 0, "None Selected"},
+        {InputType::LineInput, 5, 0, "None Selected"},   {InputType::UsbLogger, 9, 0, "None Selected"},
     };
     for (const Case& c : cases) {
         Program().acquisition.inputType = c.inputType;
@@ -320,9 +325,9 @@ TEST_F(AcquisitionStateTest, ChannelNames) {
 TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallFolderCurrent) {
     RecordingHost host;
     DocumentData document;
-    g_LoggerFlags[14] = 1;
     Program() =
         ProgramState{.acquisition = {.unsavedData = 1}, .document = {.manualSampling = 1, .manualPointCount = 3}};
+    Program().acquisition.usbInput = 1;
     ClearAllData(document, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"install folder"});
     EXPECT_EQ(Program().document.manualPointCount, 3);
@@ -332,9 +337,9 @@ TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallF
 TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) {
     RecordingHost host;
     DocumentData document;
-    g_LoggerFlags[14] = 1;
-    Program() =
-        ProgramState{.acquisition = {.inputType = 30}, .document = {.manualSampling = 1, .manualPointCount = 2}};
+    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
+                             .document = {.manualSampling = 1, .manualPointCount = 2}};
+    Program().acquisition.usbInput = 1;
     for (auto& channel : document.m_ChannelData) channel = {5, 6, 7, 8};
     OnClearAllData(document, host);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel, (std::vector<int16_t>{0, 0, 0, 8}));
@@ -345,9 +350,12 @@ TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) 
 TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
     RecordingHost host;
     DocumentData document;
-    Program() = ProgramState{
-        .acquisition = {.inputType = 10, .analysisMode = 1, .timeBaseIndex = 18, .sampleCount = 99, .unsavedData = 1},
-        .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
+    Program() = ProgramState{.acquisition = {.inputType = InputType::LineInput,
+                                             .analysisMode = 1,
+                                             .timeBaseIndex = 18,
+                                             .sampleCount = 99,
+                                             .unsavedData = 1},
+                             .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
     Program().acquisition.channelSensor[0] = 83;
     Program().display.paintersRestart = 0;
     ClearAllData(document, host);

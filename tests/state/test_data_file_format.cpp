@@ -7,6 +7,7 @@
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "state/input_type.h"
 
 using namespace data_file_test;
 
@@ -23,12 +24,12 @@ protected:
 
 TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
     const Layout layouts[] = {
-        {kFormatSoundcard, 2009213, 10, 5, 1000},  // line input, two channels
-        {kFormatSoundcard, 2009213, 0, 1, 44100},  // sound sensor, a full buffer
-        {kFormatSoundcard, 2009213, 30, 2, 3},     // sensor box
-        {kFormatLogger, 1000, 30, 5, 4000},        // USB logger
-        {kFormatLoggerOsc, 4000, 30, 1, 4000},     // logger oscilloscope mode: one sweep
-        {kFormatReplay, 100, 30, 10, 999},         // replay
+        {kFormatSoundcard, 2009213, InputType::LineInput, 5, 1000},     // line input, two channels
+        {kFormatSoundcard, 2009213, InputType::SoundSensor, 1, 44100},  // sound sensor, a full buffer
+        {kFormatSoundcard, 2009213, InputType::UsbLogger, 2, 3},        // sensor box
+        {kFormatLogger, 1000, InputType::UsbLogger, 5, 4000},           // USB logger
+        {kFormatLoggerOsc, 4000, InputType::UsbLogger, 1, 4000},        // logger oscilloscope mode: one sweep
+        {kFormatReplay, 100, InputType::UsbLogger, 10, 999},            // replay
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(testing::Message() << "code " << layout.code << " input type " << layout.inputType);
@@ -74,7 +75,7 @@ TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
             EXPECT_EQ(loaded.m_ProcessedData[2][last], source.m_ProcessedData[2][last]);
             EXPECT_EQ(loaded.m_CalcVariableY[last], source.m_CalcVariableY[last]);
             EXPECT_EQ(loaded.m_GeneratorModes[2], 1);
-            if (layout.inputType == 30) {
+            if (layout.inputType == InputType::UsbLogger) {
                 EXPECT_EQ(FixedText(loaded.m_ChannelUnit[5]), "V/s");
                 EXPECT_EQ(loaded.m_ChannelSensor[5], 661);
             }
@@ -92,9 +93,9 @@ TEST_F(DataFileFormatTest, SensorBoxFilesOfEveryDurationReadBack) {
     for (int index = 0; index < kDurationCount; ++index) {
         const int duration = kMonitorDurations[static_cast<size_t>(index)];
         SCOPED_TRACE(duration);
-        const int display = DisplayFor({kFormatSoundcard, 2009213, 30, duration, 0});
+        const int display = DisplayFor({kFormatSoundcard, 2009213, InputType::UsbLogger, duration, 0});
         DocumentData source;
-        Fill(source, {kFormatSoundcard, 2009213, 30, duration, 1});
+        Fill(source, {kFormatSoundcard, 2009213, InputType::UsbLogger, duration, 1});
         source.m_DisplaySampleCount = display;
         source.m_SampleCount = display;
         for (auto& channel : source.m_ChannelData) channel.assign(static_cast<size_t>(display), 3);
@@ -112,7 +113,7 @@ TEST_F(DataFileFormatTest, SensorBoxFilesOfEveryDurationReadBack) {
 // The exact bytes of a small 2009213 line-input file, field by field.
 TEST_F(DataFileFormatTest, WritesTheFrameworkLayoutByteForByte) {
     DocumentData d;
-    Fill(d, {kFormatSoundcard, 2009213, 10, 1, 2});
+    Fill(d, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 2});
     d.m_SaveAllSoundcard = 0;
     d.m_ProcessedValid = 0;
     d.m_CommentCount = 0;
@@ -163,7 +164,7 @@ TEST_F(DataFileFormatTest, StringPrefixGrowsAt255Characters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         DocumentData d;
-        Fill(d, {kFormat200921, 200921, 10, 1, 0});
+        Fill(d, {kFormat200921, 200921, InputType::LineInput, 1, 0});
         d.m_AnalysisTexts.statistics[1] = "";
         d.m_PrintTexts = {std::string(c.length, 'a'), "", "", ""};
         const std::string bytes = Write(d);
@@ -226,7 +227,7 @@ TEST_F(DataFileFormatTest, A200921FileEndingAfterItsSamplesLoadsWhileA2009213One
     for (float code : {kFormat200921, kFormatSoundcard}) {
         SCOPED_TRACE(code);
         DocumentData source;
-        Fill(source, {code, static_cast<int>(code), 10, 1, 10});
+        Fill(source, {code, static_cast<int>(code), InputType::LineInput, 1, 10});
         source.m_AnalysisTexts.statistics[1] = "";
         source.m_PrintTexts = {"", "", "", ""};
         source.m_SaveAllSoundcard = 0;
@@ -257,10 +258,10 @@ TEST_F(DataFileFormatTest, A200921FileEndingAfterItsSamplesLoadsWhileA2009213One
 TEST_F(DataFileFormatTest, AFailedLoadLeavesTheDocumentAsItWas) {
     testing_support::MessageBoxRecorder boxes;
     DocumentData source;
-    Fill(source, {kFormatLogger, 1000, 30, 2, 100});
+    Fill(source, {kFormatLogger, 1000, InputType::UsbLogger, 2, 100});
     const std::string bytes = Write(source);
     DocumentData document;
-    Fill(document, {kFormatSoundcard, 2009213, 10, 1, 5});
+    Fill(document, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 5});
     const std::string before = DocumentToText(document, document);
     const auto channelBefore = document.m_ChannelData[0];
     // The last value before the three tail values is cut short (tail values that are missing only end
@@ -280,11 +281,11 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
     testing_support::MessageBoxRecorder boxes;
     testing_support::TempFolder folder;
     const Layout layouts[] = {
-        {kFormatSoundcard, 2009213, 10, 10, 270000},  // line input: samples in two pieces
-        {kFormatSoundcard, 2009213, 0, 1, 44100},     // sound sensor: one run longer than the window
-        {kFormat200922, 100, 30, 1, 90},              // logger extras, which go on at an end of file
-        {kFormatLogger, 1000, 30, 5, 4000},
-        {kFormatOldest, 0, 10, 1, 0},  // the old layout's interleaved pairs
+        {kFormatSoundcard, 2009213, InputType::LineInput, 10, 270000},  // line input: samples in two pieces
+        {kFormatSoundcard, 2009213, InputType::SoundSensor, 1, 44100},  // sound sensor: one run longer than the window
+        {kFormat200922, 100, InputType::UsbLogger, 1, 90},              // logger extras, which go on at an end of file
+        {kFormatLogger, 1000, InputType::UsbLogger, 5, 4000},
+        {kFormatOldest, 0, InputType::LineInput, 1, 0},  // the old layout's interleaved pairs
     };
     for (const Layout& layout : layouts) {
         DocumentData source;
@@ -335,7 +336,7 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
 
 TEST_F(DataFileFormatTest, FullScalesAreCopiedOnceAfterANewDocument) {
     DocumentData source;
-    Fill(source, {kFormatSoundcard, 2009213, 10, 1, 1});
+    Fill(source, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 1});
     const std::string bytes = Write(source);
     DocumentData d;
     d.ResetForNewDocument();
@@ -351,7 +352,7 @@ TEST_F(DataFileFormatTest, FullScalesAreCopiedOnceAfterANewDocument) {
 TEST_F(DataFileFormatTest, SingleChannelFilesCarryChannelTwoOnlyInAnalysisMode) {
     for (int analysis : {0, 1}) {
         DocumentData d;
-        Fill(d, {kFormatSoundcard, 2009213, 0, 1, 5});
+        Fill(d, {kFormatSoundcard, 2009213, InputType::SoundSensor, 1, 5});
         d.m_AnalysisMode = analysis;
         const size_t size = Write(d).size();
         d.m_AnalysisMode = 0;
@@ -369,7 +370,7 @@ TEST_F(DataFileFormatTest, ManualSamplingLayouts) {
     for (float code : {kFormatLogger, kFormatSoundcard}) {
         SCOPED_TRACE(code);
         DocumentData d;
-        Fill(d, {code, code == kFormatLogger ? 10 : 2009213, 30, 1, 0});
+        Fill(d, {code, code == kFormatLogger ? 10 : 2009213, InputType::UsbLogger, 1, 0});
         d.m_ManualSampling = {1, 3};
         d.m_LoggerState.usbInput = 0;
         for (auto& channel : d.m_ChannelData) channel = {5, 6, 7, 8};
@@ -395,7 +396,7 @@ TEST_F(DataFileFormatTest, ManualSamplingLayouts) {
 
 TEST_F(DataFileFormatTest, ManualFileEndingInsideTheTwoDecimalsKeepsThoseRead) {
     DocumentData d;
-    Fill(d, {kFormat200921, 200921, 30, 1, 0});
+    Fill(d, {kFormat200921, 200921, InputType::UsbLogger, 1, 0});
     d.m_ManualSampling = {1, 2};
     d.m_AnalysisTexts.statistics[1] = "";
     d.m_SaveAllSoundcard = 0;
@@ -414,7 +415,7 @@ TEST_F(DataFileFormatTest, LoggerExtrasCutShortShowTheEofBoxAndGoOn) {
         SCOPED_TRACE(code);
         testing_support::MessageBoxRecorder boxes;
         DocumentData d;
-        Fill(d, {code, 100, 30, 1, 10});
+        Fill(d, {code, 100, InputType::UsbLogger, 1, 10});
         d.m_AnalysisTexts.statistics[1] = "";
         d.m_SaveAllSoundcard = 0;
         const std::string bytes = Write(d);
@@ -436,7 +437,7 @@ TEST_F(DataFileFormatTest, LoggerExtrasCutShortShowTheEofBoxAndGoOn) {
 
 TEST_F(DataFileFormatTest, TailValuesOfOscFilesFollowTheDocumentsMarker) {
     DocumentData d;
-    Fill(d, {kFormatLoggerOsc, 4000, 30, 1, 10});
+    Fill(d, {kFormatLoggerOsc, 4000, InputType::UsbLogger, 1, 10});
     d.m_AnalysisTexts.statistics[1] = "";
     const std::string bytes = Write(d) + std::string("\x05\0\0\0\x06\0\0\0\x07\0\0\0", 12);
     for (const char* marker : {"", "1", "2"}) {
@@ -451,7 +452,7 @@ TEST_F(DataFileFormatTest, TailValuesOfOscFilesFollowTheDocumentsMarker) {
 
 TEST_F(DataFileFormatTest, FilesWithoutASettingsBlockFollowTheDocumentsFormat) {
     DocumentData d;
-    Fill(d, {kFormatSoundcard, 2009213, 10, 1, 4});
+    Fill(d, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 4});
     d.m_SaveWithSettings = 0;
     const std::string bytes = Write(d);
     EXPECT_EQ(bytes.substr(8, 8), std::string("\x07\0\x0e\0\x15\0\x1c\0", 8));
@@ -469,7 +470,7 @@ TEST_F(DataFileFormatTest, FilesWithoutASettingsBlockFollowTheDocumentsFormat) {
 
 TEST_F(DataFileFormatTest, TrailingBytesAreNeverRead) {
     DocumentData d;
-    Fill(d, {kFormatSoundcard, 2009213, 10, 1, 4});
+    Fill(d, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 4});
     const std::string bytes = Write(d);
     DocumentData loaded;
     Read(loaded, bytes + std::string(1000, '\xAB'));
@@ -478,7 +479,7 @@ TEST_F(DataFileFormatTest, TrailingBytesAreNeverRead) {
 
 TEST_F(DataFileFormatTest, WriterRefusesCountsBeyondTheDisplay) {
     DocumentData d;
-    Fill(d, {kFormatSoundcard, 2009213, 10, 1, 4});
+    Fill(d, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 4});
     d.m_SampleCount = d.m_DisplaySampleCount + 1;
     platform::ArchiveWriter w;
     EXPECT_THROW(WriteDocument(w, d, d), DataFileWriteError);

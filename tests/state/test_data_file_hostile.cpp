@@ -8,6 +8,7 @@
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
+#include "state/input_type.h"
 
 using namespace data_file_test;
 
@@ -70,7 +71,7 @@ TEST_F(DataFileHostileTest, CountsThatDoNotFitAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         DocumentData document;
-        Fill(document, {kFormatSoundcard, 2009213, 10, 1, 3});
+        Fill(document, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 3});
         const std::string before = DocumentToText(document, document);
         const std::string bytes = Fixture(c.file);
         ApplyReadingPreset(PresetForReading(bytes, document), document);
@@ -104,7 +105,7 @@ TEST_F(DataFileHostileTest, AFailedSaveLeavesThePreviousFile) {
     testing_support::TempFolder folder;
     const auto path = folder.Write("data.vq6", "previous contents");
     DocumentData d;
-    Fill(d, {kFormatSoundcard, 2009213, 10, 1, 3});
+    Fill(d, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 3});
     d.m_SampleCount = -2;
     std::string message;
     EXPECT_FALSE(SaveDocumentFile(d, path, &message));

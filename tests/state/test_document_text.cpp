@@ -6,6 +6,7 @@
 
 #include "data_file_test_support.h"
 #include "state/load_time_defaults.h"
+#include "state/input_type.h"
 
 using namespace data_file_test;
 
@@ -21,9 +22,9 @@ protected:
 
 TEST_F(DocumentTextTest, TextOfADocumentWritesTheSameFile) {
     const Layout layouts[] = {
-        {kFormatSoundcard, 2009213, 10, 1, 7},
-        {kFormatLogger, 100, 30, 2, 150},
-        {kFormatLoggerOsc, 48000, 30, 1, 4800},
+        {kFormatSoundcard, 2009213, InputType::LineInput, 1, 7},
+        {kFormatLogger, 100, InputType::UsbLogger, 2, 150},
+        {kFormatLoggerOsc, 48000, InputType::UsbLogger, 1, 4800},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.code);

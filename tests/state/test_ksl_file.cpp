@@ -3,6 +3,7 @@
 
 #include "state/ksl_file.h"
 #include "support/temp_folder.h"
+#include "state/display_mode.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(KslFile, OneRecordOfChannelThreeShowsThatChannel) {
     const KslReadResult result = ReadKslBytes(Complete(0, {{2, 41}}, 10, 2, 20, 1).bytes);
     ASSERT_TRUE(result.recording) << result.error;
     const KslRecording& r = *result.recording;
-    EXPECT_EQ(r.displayMode, 4);
+    EXPECT_EQ(r.displayMode, DisplayMode::Channel3);
     EXPECT_EQ(r.present, (std::array<bool, 4>{false, false, true, false}));
     EXPECT_EQ(r.sensor[2], 41);
     ASSERT_EQ(r.readings[2].size(), 20u);
@@ -76,7 +77,7 @@ TEST(KslFile, ElevenReadsFourRecordsAndTheirReadingsInChannelOrder) {
     const KslReadResult result = ReadKslBytes(Complete(11, {{3, 44}, {0, 41}, {2, 43}, {1, 42}}, 10, 1, 3, 4).bytes);
     ASSERT_TRUE(result.recording) << result.error;
     const KslRecording& r = *result.recording;
-    EXPECT_EQ(r.displayMode, 56);
+    EXPECT_EQ(r.displayMode, DisplayMode::FourChannelsOverlap);
     EXPECT_EQ(r.records.size(), 4u);
     EXPECT_EQ(r.sensor, (std::array<int, 4>{41, 42, 43, 44}));
     EXPECT_EQ(r.readings[0], (std::vector<int16_t>{100, 101, 102}));

@@ -18,8 +18,8 @@
 namespace {
 
 void CheckLoadTimeValues() {
-    EXPECT_EQ(Program().display.displayMode, 1);
-    EXPECT_EQ(Program().acquisition.inputType, 0);
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::DualOverlap);
+    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     EXPECT_EQ(Program().acquisition.loggerVariant, 5);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 24000);
     EXPECT_EQ(Program().acquisition.acqSettings[10], 10);
@@ -61,16 +61,17 @@ void CheckLoadTimeValues() {
 TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeValues(); }
 
 TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
-    Program() =
-        ProgramState{.display = {.displayMode = 2}, .acquisition = {.dataFolder = "/x"}, .texts = {.highLabel = "x"}};
-    g_LoggerFlags[14] = 1;
+    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
+                             .acquisition = {.dataFolder = "/x"},
+                             .texts = {.highLabel = "x"}};
+    Program().acquisition.usbInput = 1;
     Program().display.scopeColors[kColorBackground] = 0;
     Program().display.channelScrollPos[3] = 1;
     Program().sensors.sensorName[578] = "Temperature";
     Program().texts.graphComments[9].text = "note";
     RestoreLoadTimeGlobals();
     CheckLoadTimeValues();
-    EXPECT_EQ(g_LoggerFlags[14], 0);
+    EXPECT_EQ(Program().acquisition.usbInput, 0);
 }
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
@@ -91,7 +92,7 @@ TEST(ProgramStateTest, TheProgramStartsWithAFreshState) {
 
 TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
     const auto fresh = std::make_unique<ProgramState>();
-    EXPECT_EQ(fresh->display.displayMode, 1);
+    EXPECT_EQ(fresh->display.displayMode, DisplayMode::DualOverlap);
     EXPECT_EQ(fresh->display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
     EXPECT_EQ(fresh->display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
     EXPECT_EQ(fresh->display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
@@ -111,7 +112,7 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
 
 TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {
     ProgramState& state = Program();
-    state.display.displayMode = 40;
+    state.display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     state.display.scopeColors[kColorGrid] = 0;
     state.sensors.sensorName[12] = "Voltage";
     state.sensors.sensorMax[12] = 10;
@@ -121,24 +122,25 @@ TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {
     Program() = ProgramState{};
     const auto fresh = std::make_unique<ProgramState>();
     EXPECT_TRUE(Program() == *fresh);
-    EXPECT_EQ(state.display.displayMode, 1);
+    EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
     EXPECT_EQ(state.display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
     EXPECT_TRUE(state.sensors.sensorName[12].empty());
 }
 
 TEST(ProgramStateTest, ATestBuildsTheStateItNeedsInOneExpression) {
-    Program() = ProgramState{.display = {.displayMode = 21, .activeChannel = 2}, .acquisition = {.inputType = 30}};
+    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1VsChannel2, .activeChannel = 2},
+                             .acquisition = {.inputType = InputType::UsbLogger}};
     const ProgramState& state = Program();
-    EXPECT_EQ(state.display.displayMode, 21);
+    EXPECT_EQ(state.display.displayMode, DisplayMode::Channel1VsChannel2);
     EXPECT_EQ(state.display.activeChannel, 2);
-    EXPECT_EQ(state.acquisition.inputType, 30);
+    EXPECT_EQ(state.acquisition.inputType, InputType::UsbLogger);
     // What the expression leaves out keeps its load-time value.
     EXPECT_EQ(state.display.timeBaseSteps[0], 1000);
     EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
     EXPECT_EQ(state.acquisition.soundRate, 44100);
     RestoreLoadTimeGlobals();
-    EXPECT_EQ(state.display.displayMode, 1);
-    EXPECT_EQ(state.acquisition.inputType, 0);
+    EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
+    EXPECT_EQ(state.acquisition.inputType, InputType::SoundSensor);
 }
 
 TEST(LoadTimeDefaultsTest, LabelsByDurationIndex) {

@@ -85,7 +85,7 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
         {4000, {500, 250, 125, 50, 25, 12.5}},        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
         {-3, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
     };
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     for (const Case& c : cases) {
         Program().acquisition.channelSensor[0] = 40;
         Program().sensors.sensorMin[40] = 0;
@@ -97,7 +97,7 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
 }
 
 TEST_F(ScaleStateTest, SoundcardInputsUseTheDefaultStepsAndUnknownCodesKeepTheirIndex) {
-    Program().acquisition.inputType = 10;
+    Program().acquisition.inputType = InputType::LineInput;
     Program().acquisition.channelSensor[1] = 40;
     Program().sensors.sensorMax[40] = 100;
     Program().display.channelAmpCode[1] = 160;
@@ -129,17 +129,23 @@ TEST_F(ScaleStateTest, DisplaySampleCountByInput) {
     document.m_Duration = 10;
     EXPECT_EQ(GetDisplaySampleCount(document), 44100);  // soundcard: half the byte size
 
-    Program().acquisition.inputType = 30;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.inputType = InputType::UsbLogger;
+    Program().acquisition.usbInput = 1;
     Program().acquisition.acqSettings[9] = 1000;
     Program().acquisition.acqSettings[10] = 5;
     EXPECT_EQ(GetDisplaySampleCount(document), 10000);
     Program().acquisition.loggerOscMode = 1;
     EXPECT_EQ(GetDisplaySampleCount(document), 4000);
-    g_LoggerFlags[13] = 1;
+    Program().acquisition.importRuns = 1;
     EXPECT_EQ(GetDisplaySampleCount(document), 15000);
+    // Data that an import put in place of the set-up keep the length of the import.
+    Program().acquisition.importRuns = 0;
+    Program().document.importReplacedSetup = 1;
+    EXPECT_EQ(GetDisplaySampleCount(document), 15000);
+    Program().document.importReplacedSetup = 0;
 
-    g_LoggerFlags = {};
+    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
+    Program().acquisition.importRuns = 0;
     Program().acquisition.loggerOscMode = 0;
     document.m_Duration = 60;
     Program().document.samplingRateF = 3675;
@@ -155,9 +161,9 @@ TEST_F(ScaleStateTest, AnalysisOfImportedDataLeavesTheBufferSizeAlone) {
     DocumentSettings document;
     document.m_LoggerBufferBytes = 1000;  // 500 samples allocated
     document.m_Duration = 10;
-    Program() = ProgramState{.acquisition = {.inputType = 30, .analysisMode = 1}};
-    g_LoggerFlags[14] = 1;
-    g_LoggerFlags[13] = 1;
+    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .analysisMode = 1}};
+    Program().acquisition.usbInput = 1;
+    Program().acquisition.importRuns = 1;
     Program().acquisition.acqSettings[9] = 2000;
     EXPECT_EQ(GetDisplaySampleCount(document), 500);  // never more than the buffer holds
     EXPECT_EQ(document.m_LoggerBufferBytes, 1000);
@@ -192,9 +198,9 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
     };
     for (const Case& c : cases) {
         RestoreLoadTimeGlobals();
-        Program() = ProgramState{.acquisition = {.inputType = c.input, .monitorDuration = c.duration},
+        Program() = ProgramState{.acquisition = {.inputType = ToInputType(c.input), .monitorDuration = c.duration},
                                  .document = {.boxBlockSamples = -1}};
-        g_LoggerFlags[14] = c.usb ? 1 : 0;
+        Program().acquisition.usbInput = c.usb ? 1 : 0;
         Program().acquisition.acqSettings[9] = c.rate;
         SetChannelCountForInput();
         EXPECT_EQ(Program().document.channelCount, c.channels) << c.input << " " << c.duration;
@@ -204,7 +210,7 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
     }
     EXPECT_EQ(Program().acquisition.loggerVariant, 5);
     Program().acquisition.monitorDuration = 86400;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.usbInput = 0;
     SetChannelCountForInput();
     EXPECT_EQ(Program().document.blocksPerSample, 2);
 }

@@ -4,17 +4,20 @@
 #include <cstddef>
 
 #include "state/document_data.h"
+#include "state/display_mode.h"
+#include "state/input_type.h"
 
 namespace testing_support {
 
 // A recording of `samples` zero samples per channel in the given format and input, shown in the traces view.
-inline DocumentData RecordedDocument(float formatCode, int formatParameter, int inputType, int duration, int samples) {
+inline DocumentData RecordedDocument(float formatCode, int formatParameter, InputType inputType, int duration,
+                                     int samples) {
     DocumentData d;
     d.m_FormatCode = formatCode;
     d.m_FormatParameter = formatParameter;
-    d.SetInputType(inputType);
+    d.SetInputType(InputCode(inputType));
     d.m_Duration = duration;
-    d.m_DisplayMode = 2;
+    d.m_DisplayMode = DisplayMode::Channel1;
     d.m_DisplaySampleCount = samples;
     d.m_SampleCount = samples;
     for (auto& channel : d.m_ChannelData) channel.assign(static_cast<std::size_t>(samples), 0);

@@ -95,7 +95,7 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
         }
         const int durationIndex = DurationIndex(d.m_Duration);
         EXPECT_GE(durationIndex, 0);
-        EXPECT_LE(durationIndex, MaxDurationIndex(input));
+        EXPECT_LE(durationIndex, MaxDurationIndex(ToInputType(input)));
         if (input == 30) {
             EXPECT_EQ(d.m_FormatCode, kFormatLogger);
             const int rate = d.m_FormatParameter;

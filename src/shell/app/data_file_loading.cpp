@@ -134,14 +134,14 @@ namespace {
 // The acquisition inputs that the header's globals will give AllocateAcquisitionBuffers.
 AcquisitionInputs InputsForHeader(const DataFileHeader& h) {
     AcquisitionInputs in;
-    in.inputType = h.settingsRead ? h.input[4] : Program().acquisition.inputType;
+    in.inputType = h.settingsRead ? ToInputType(h.input[4]) : Program().acquisition.inputType;
     in.maxIndex = MaxDurationIndex(in.inputType);
     in.loggerVariant = Program().acquisition.loggerVariant;
     if (!h.settingsRead) {
         in.index = Program().acquisition.timeBaseIndex;
         in.rate = Program().acquisition.acqSettings[9];
         in.rateIndex = static_cast<int>(Program().acquisition.acqSettings[10]);
-        in.usbInput = g_LoggerFlags[14] != 0;
+        in.usbInput = Program().acquisition.usbInput != 0;
         in.oscMode = Program().acquisition.loggerOscMode != 0;
         return in;
     }
@@ -162,7 +162,7 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
                          AcquisitionHost& acquisition, const std::array<bool, 5>& filledNext) {
     if (h.settingsRead) {
         Program().display.activeChannel = h.activeChannel;
-        Program().display.displayMode = h.displayMode;
+        Program().display.displayMode = ToDisplayMode(h.displayMode);
         Program().files.generatorChannel = h.generator[0];
         Program().acquisition.generatorWaveform[0] = h.generator[1];
         Program().acquisition.generatorWaveform[1] = h.generator[2];
@@ -174,7 +174,7 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         Program().files.monoFlag = h.input[1];
         Program().painters.thickTraces = h.input[2];
         Program().files.humFilterLevel = h.input[3];
-        Program().acquisition.inputType = h.input[4];
+        Program().acquisition.inputType = ToInputType(h.input[4]);
         Program().files.harmonicSettings = h.harmonics;
         if (!h.newer) {
             Program().acquisition.monitorDuration = 1;
@@ -185,9 +185,9 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
             Program().acquisition.timeBaseIndex = DurationIndexOf(h.duration, Program().acquisition.timeBaseIndex);
         }
         if (h.newer && !IsLoggerFamilyCode(h.formatCode)) {
-            g_LoggerFlags[14] = 0;
+            Program().acquisition.usbInput = 0;
             Program().acquisition.loggerOscMode = 0;
-            g_LoggerFlags[13] = 0;
+            Program().acquisition.importRuns = 0;
         }
         if (IsLoggerFamilyCode(h.formatCode)) {
             // The logger block of the file, as the trial read found it.
@@ -196,11 +196,11 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
             if (!loaded.m_ManualSampling[0]) {
                 Program().acquisition.acqSettings[9] = loaded.m_LoggerState.samplingRate;
                 Program().acquisition.loggerOscMode = loaded.m_LoggerState.oscMode;
-                g_LoggerFlags[13] = 0;
-                g_LoggerFlags[14] = loaded.m_LoggerState.usbInput;
+                Program().acquisition.importRuns = 0;
+                Program().acquisition.usbInput = loaded.m_LoggerState.usbInput;
                 Program().document.samplingRateF = static_cast<float>(Program().acquisition.acqSettings[9]);
             } else if (IsLoggerCode(h.formatCode)) {
-                g_LoggerFlags[14] = 1;
+                Program().acquisition.usbInput = 1;
             }
             Program().document.manualSampling = loaded.m_ManualSampling[0];
             Program().document.manualPointCount = loaded.m_ManualSampling[1];

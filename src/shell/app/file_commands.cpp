@@ -254,7 +254,7 @@ void CFormTest::OnSaveWithAllSoundcardSettings() {
 }
 
 bool CFormTest::PrepareForOpening() {
-    if (g_LoggerFlags[13]) {
+    if (Program().acquisition.importRuns) {
         platform::MessageBox("Please stop importing file before opening any files.", "Vantiro", platform::MB_OK);
         return false;
     }
@@ -272,7 +272,7 @@ bool CFormTest::PrepareForOpening() {
 }
 
 void CFormTest::ParkLoggerSetup() {
-    if (g_LoggerFlags[14] && !Program().document.importReplacedSetup && !Program().files.dataTransformed &&
+    if (Program().acquisition.usbInput && !Program().document.importReplacedSetup && !Program().files.dataTransformed &&
         !Program().document.kyrsetSaved) {
         Program().document.kyrsetSaved = 1;
         SaveDocumentToPath(SilentName("kyrset"));
@@ -390,7 +390,7 @@ void CFormTest::RestoreLoggerChannelSetup() {
 }
 
 bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
-    if (g_LoggerFlags[13]) return false;
+    if (Program().acquisition.importRuns) return false;
     Program().painters.logicScopeOn = 0;
     Program().painters.scopeTitle.clear();
     std::error_code ec;
@@ -427,7 +427,7 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
 }
 
 bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
-    if (g_LoggerFlags[13]) return false;
+    if (Program().acquisition.importRuns) return false;
     ChangeToInstallFolder();
     return LoadSettingsFile(InstallFolderPath() + name, m_bSetUpDone);
 }
@@ -435,7 +435,7 @@ bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
 bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSettingsFile(path, true); }
 
 void CFormTest::ReloadAnalysisBackup() {
-    if (g_LoggerFlags[14]) return;
+    if (Program().acquisition.usbInput) return;
     ChangeToInstallFolder();
     // The backup lies in the user's data folder, where analysis mode wrote it.
     const std::string backup = AnalysisBackupPath();

@@ -129,7 +129,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     Program().display.channelAmpCode[1] = d.m_YScope2;
     Program().display.channelScrollPos[0] = d.m_ScrollP1;
     Program().display.channelScrollPos[1] = d.m_ScrollP2;
-    Program().display.displayMode = d.m_DisplayMode;
+    Program().display.displayMode = ToDisplayMode(d.m_DisplayMode);
     Program().files.generatorChannel = d.m_GeneratorSettings[0];
     Program().acquisition.generatorWaveform[0] = d.m_GeneratorSettings[1];
     Program().acquisition.generatorWaveform[1] = d.m_GeneratorSettings[2];
@@ -140,11 +140,11 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
 
     if (logger) {
         Program().acquisition.acqSettings[9] = d.m_FormatParameter;
-        g_LoggerFlags[14] = d.m_LoggerState.usbInput;
+        Program().acquisition.usbInput = d.m_LoggerState.usbInput;
         Program().document.samplingRateF = static_cast<float>(d.m_FormatParameter);
         Program().acquisition.loggerOscMode = d.m_LoggerState.oscMode;
         // No import runs once a file is open; the file's flag only places the scopes below.
-        g_LoggerFlags[13] = 0;
+        Program().acquisition.importRuns = 0;
         for (size_t k = 0; k < 2; ++k) {
             Program().display.channelTimeSpan[3 + k] = d.m_ScaleState4[k].xScope;
             Program().display.channelAmpCode[3 + k] = d.m_ScaleState4[k].yScope;
@@ -155,9 +155,9 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         Program().document.kyrsetSaved = d.m_LoggerState.usbInput != 0 ? 1 : 0;
         host.SetOscCheck(Program().acquisition.loggerOscMode != 0);
     } else {
-        g_LoggerFlags[14] = 0;
+        Program().acquisition.usbInput = 0;
         Program().acquisition.loggerOscMode = 0;
-        g_LoggerFlags[13] = 0;
+        Program().acquisition.importRuns = 0;
         host.SetOscCheck(false);
         if (d.m_Duration <= 10) {
             Program().acquisition.acqSettings[9] = 22050;
@@ -168,7 +168,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     Program().files.sincInt = 0;
     Program().files.monoFlag = d.m_InputSettings[1];
     Program().files.humFilterLevel = d.m_InputSettings[3];
-    Program().acquisition.inputType = d.m_InputSettings[4];
+    Program().acquisition.inputType = ToInputType(d.m_InputSettings[4]);
     Program().files.harmonicSettings = d.m_HarmonicSettings;
 
     if (d.m_GeneratorSettings[7] == 1)
@@ -230,8 +230,8 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
             }
             Program().files.loggerEnabledCount = enabled;
         } else {
-            g_LoggerFlags[14] = 0;
-            g_LoggerFlags[13] = 0;
+            Program().acquisition.usbInput = 0;
+            Program().acquisition.importRuns = 0;
             Program().acquisition.loggerOscMode = 0;
         }
         for (size_t c = 0; c < 5; ++c) {
@@ -273,15 +273,16 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     // Horizontal start of each scope from its scroll position and time base.
     const double rate = Program().acquisition.acqSettings[9];
     double n = host.DisplaySampleCount();
-    if (g_LoggerFlags[14] && Program().acquisition.loggerOscMode) {
+    if (Program().acquisition.usbInput && Program().acquisition.loggerOscMode) {
         n = SamplesPerSweep(static_cast<int>(rate));
         // A saved sweep is complete: the painters draw it as the last sweep of a stopped stream.
         const int rateIndex =
             std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
         host.SetSweepBlockCount(kSweepBlocks[static_cast<size_t>(rateIndex)]);
-    } else if (g_LoggerFlags[14] && d.m_LoggerState.importRunning)
+    } else if (Program().acquisition.usbInput && d.m_LoggerState.importRunning)
         n = 10 * rate;
-    else if (!g_LoggerFlags[14] && Program().acquisition.inputType == 30 && d.m_Duration <= 10)
+    else if (!Program().acquisition.usbInput && Program().acquisition.inputType == InputType::UsbLogger &&
+             d.m_Duration <= 10)
         n = d.m_Duration * 22050.0;
     const double range = Program().display.positionBarRange > 0 ? Program().display.positionBarRange : 10000;
     const double t = Program().display.timeBaseSteps[0] > 0 ? Program().display.timeBaseSteps[0] : 1000;
@@ -305,12 +306,14 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
     LookUpChannelSensorSlots();
     Program().sensors.sensorName[0] = "None Selected";
     Program().sensors.sensorUnit[0] = "V";
-    if (Program().acquisition.inputType == 1) host.LoadedSettings().serialBoxPresent = host.DetectSerialBox();
+    if (Program().acquisition.inputType == InputType::InducedEmfSensor)
+        host.LoadedSettings().serialBoxPresent = host.DetectSerialBox();
 
     Program().files.meterValues = {};
     host.LoadedSettings().readoutRefreshCounter = 9999;
     std::copy_n(Program().display.channelTimeSpan.begin(), 3, host.LoadedSettings().savedXScope.begin());
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1)
         host.LoadedSettings().scaleRedraw = 1;
 
     Program().files.printTexts[0] = d.m_PrintTexts[0];
@@ -366,8 +369,9 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         // The file keeps window pixels: they are placed through its plot rectangle onto the current one.
         MapGraphComments(Program(), SavedPlotRect(d.m_ViewGeometry.plotRect), Program().display.plotRect);
     }
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22 ||
-        Program().display.displayMode == 66)
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1 ||
+        Program().display.displayMode == DisplayMode::ChannelAVsB)
         host.RedrawFitOverlay();
     if (HasCalculatorBlock(code)) {
         Program().files.calcArchiveSaved = d.m_CalcState.archiveSaved;

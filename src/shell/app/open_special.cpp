@@ -107,13 +107,13 @@ ChannelRecord RecordOf(const DocumentSettings& d, int channel, bool newer, bool 
 
 }  // namespace
 
-std::string GetInputSourceName(int inputType) {
+std::string GetInputSourceName(InputType inputType) {
     switch (inputType) {
-        case 0: return "Sound Sensor";
-        case 1: return "Induced E.M.F. Sensor";
-        case 4: return "Stethoscope";
-        case 10: return "Line Input";
-        case 11: return "Generator Direct";
+        case InputType::SoundSensor: return "Sound Sensor";
+        case InputType::InducedEmfSensor: return "Induced E.M.F. Sensor";
+        case InputType::Stethoscope: return "Stethoscope";
+        case InputType::LineInput: return "Line Input";
+        case InputType::GeneratorDirect: return "Generator Direct";
         default: return {};
     }
 }
@@ -179,7 +179,7 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
         return false;
     }
     file.path = path;
-    file.inputType = document->InputType();
+    file.inputType = ToInputType(document->InputType());
     const bool newer = IsNewerCode(document->m_FormatCode, document->m_FormatParameter);
     file.duration = newer ? document->m_Duration : 1;
     file.manual = newer && document->m_ManualSampling[0] != 0;
@@ -207,7 +207,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     document.m_FullScale[1] = d.m_FullScale[1];
     if (document.m_OpenWithSettings) {
         Program().display.activeChannel = d.m_ActiveChannel;
-        Program().display.displayMode = d.m_DisplayMode;
+        Program().display.displayMode = ToDisplayMode(d.m_DisplayMode);
         Program().files.generatorChannel = d.m_GeneratorSettings[0];
         Program().acquisition.generatorWaveform = {d.m_GeneratorSettings[1], d.m_GeneratorSettings[2]};
         Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
@@ -219,7 +219,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         Program().files.monoFlag = d.m_InputSettings[1];
         Program().painters.thickTraces = d.m_InputSettings[2];
         Program().files.humFilterLevel = d.m_InputSettings[3];
-        Program().acquisition.inputType = d.m_InputSettings[4];
+        Program().acquisition.inputType = ToInputType(d.m_InputSettings[4]);
         Program().files.harmonicSettings = d.m_HarmonicSettings;
     }
     int stored = host.DisplaySampleCount();
@@ -230,11 +230,11 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         // Graph 1 sizes the buffers for its input as an open does: a soundcard file leaves the logger's
         // modes and rate, which would otherwise give the sound rate and the time axis.
         if (graph == 1) {
-            if (Program().acquisition.inputType == 30) {
+            if (Program().acquisition.inputType == InputType::UsbLogger) {
                 Program().acquisition.acqSettings[9] = d.m_FormatParameter;
             } else {
-                g_LoggerFlags[14] = 0;
-                g_LoggerFlags[13] = 0;
+                Program().acquisition.usbInput = 0;
+                Program().acquisition.importRuns = 0;
                 Program().acquisition.loggerOscMode = 0;
                 Program().acquisition.acqSettings[9] = 22050;
             }
@@ -288,8 +288,9 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     const ChannelRecord r = RecordOf(d, fileChannel, newer, logger);
     const size_t entry = static_cast<size_t>(std::clamp(r.sensor, 0, kSensorCodeCount - 1));
     Program().acquisition.channelSensor[k] = r.sensor;
-    Program().sensors.sensorName[entry] =
-        Program().acquisition.inputType == 30 ? r.name : GetInputSourceName(Program().acquisition.inputType);
+    Program().sensors.sensorName[entry] = Program().acquisition.inputType == InputType::UsbLogger
+                                              ? r.name
+                                              : GetInputSourceName(Program().acquisition.inputType);
     Program().sensors.sensorUnit[entry] = r.unit;
     Program().acquisition.channelSmoothing[k] = r.smoothing;
     Program().files.meterValues[0][k] = r.meter;
@@ -324,8 +325,8 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     Program().acquisition.sampleCount = std::max(shortest, 0);
     const int m = host.DisplaySampleCount();
     for (int k = 0; k < graphs; ++k) {
-        if (!placed[static_cast<size_t>(k)] ||
-            (Program().acquisition.inputType == 30 && Program().acquisition.channelSensor[static_cast<size_t>(k)] == 0))
+        if (!placed[static_cast<size_t>(k)] || (Program().acquisition.inputType == InputType::UsbLogger &&
+                                                Program().acquisition.channelSensor[static_cast<size_t>(k)] == 0))
             continue;
         std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(k)];
         const int count = host.OpenSpecialResult().openSpecialSampleCount[static_cast<size_t>(k)];
@@ -341,8 +342,9 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
     Program().acquisition.timeBaseIndex = DurationIndexOf(document.m_Duration, Program().acquisition.timeBaseIndex);
     host.UpdateChannelScales();
     host.SetChannelCountForInput();
-    Program().document.channelCount =
-        Program().acquisition.inputType == 30 ? (loggerVariant == 1 || loggerVariant == 5 ? 5 : 3) : graphs;
+    Program().document.channelCount = Program().acquisition.inputType == InputType::UsbLogger
+                                          ? (loggerVariant == 1 || loggerVariant == 5 ? 5 : 3)
+                                          : graphs;
     if (Program().acquisition.sampleCount < host.DisplaySampleCount()) host.PadChannelBufferStarts();
     host.RefreshGeneratorControls(1);
     host.LoadTimeBasePresets(Program().acquisition.timeBaseIndex);
@@ -354,17 +356,20 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
         Program().painters.channelStartSample[k] = static_cast<float>(
             Program().display.channelScrollPos[k] * n / (range * t) * (t - Program().display.channelTimeSpan[k]));
 
-    if (Program().document.channelCount == 2 && Program().display.displayMode == 2) Program().display.displayMode = 1;
+    if (Program().document.channelCount == 2 && Program().display.displayMode == DisplayMode::Channel1)
+        Program().display.displayMode = DisplayMode::DualOverlap;
     host.UpdateScaleControls();
     host.SyncChannelRadios();
     host.DrawView();
     host.LookUpChannelSensorSlots();
-    if (Program().acquisition.inputType == 1) host.LoadedSettings().serialBoxPresent = host.DetectSerialBox() ? 1 : 0;
+    if (Program().acquisition.inputType == InputType::InducedEmfSensor)
+        host.LoadedSettings().serialBoxPresent = host.DetectSerialBox() ? 1 : 0;
 
     Program().files.meterValues = {};
     host.LoadedSettings().readoutRefreshCounter = 9999;
     std::copy_n(Program().display.channelTimeSpan.begin(), 3, host.LoadedSettings().savedXScope.begin());
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1)
         host.LoadedSettings().scaleRedraw = 1;
     Program().acquisition.unsavedData = 0;
 }

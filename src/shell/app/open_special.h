@@ -7,6 +7,7 @@
 
 #include "shell/app/loaded_settings_host.h"
 #include "state/document_data.h"
+#include "state/input_type.h"
 
 inline constexpr int kOpenSpecialGraphs = 4;
 
@@ -15,14 +16,14 @@ inline constexpr int kOpenSpecialGraphs = 4;
 struct GraphFile {
     std::string path;
     std::unique_ptr<DocumentData> document;
-    int inputType = 0;
+    InputType inputType = InputType::SoundSensor;
     int duration = 1;     // seconds; files of the old format hold 1 s
     bool manual = false;  // manually sampled; never for the old format
     std::array<std::string, 4> labels;
 };
 
 // The source name of a soundcard input type; empty for any other type.
-std::string GetInputSourceName(int inputType);
+std::string GetInputSourceName(InputType inputType);
 
 // The labels of channels 1-4 of a read file, by its input type.
 std::array<std::string, 4> GraphChannelLabels(const DocumentSettings& file);

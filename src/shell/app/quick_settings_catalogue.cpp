@@ -451,8 +451,8 @@ void RunQuickSettingsSteps(QuickSettingsCommandHost& host, uint8_t steps, int ex
                            const std::string& title) {
     bool loaded = true;
     if (steps & kStepL) {
-        g_LoggerFlags[13] = 0;
-        g_LoggerFlags[14] = 0;
+        Program().acquisition.importRuns = 0;
+        Program().acquisition.usbInput = 0;
         Program().acquisition.loggerOscMode = 0;
     }
     if (steps & kStepQ) {
@@ -509,7 +509,7 @@ void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const st
                 break;
             }
         }
-        Program().display.displayMode = displayMode;
+        Program().display.displayMode = ToDisplayMode(displayMode);
         host.Repaint();
         return;
     }

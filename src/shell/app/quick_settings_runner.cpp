@@ -77,7 +77,7 @@ bool Prepare(Run& run) {
         case 4:
         case 5: return true;
         case 30:
-            Program().acquisition.inputType = 30;
+            Program().acquisition.inputType = InputType::UsbLogger;
             if (host.SwitchedFromUsb()) Program().acquisition.timeBaseIndex = 0;
             host.ReleaseFrameGrabber();
             return true;
@@ -85,8 +85,8 @@ bool Prepare(Run& run) {
             Program().acquisition.channelSensor[0] = 60;
             Program().acquisition.channelSensor[1] = 60;
             Program().acquisition.channelSensor[2] = 0;
-            Program().display.displayMode = 30;
-            Program().acquisition.inputType = 30;
+            Program().display.displayMode = DisplayMode::MultiScope;
+            Program().acquisition.inputType = InputType::UsbLogger;
             host.ReleaseFrameGrabber();
             SetDuration(5);
             return true;
@@ -95,7 +95,7 @@ bool Prepare(Run& run) {
             Program().acquisition.soundRate = 44100;
             Program().acquisition.soundRateF = 44100.0f;
             host.SetSoundAmplitudeSteps();
-            Program().acquisition.inputType = 0;
+            Program().acquisition.inputType = InputType::SoundSensor;
             ReleaseSerialBox(host);
             return true;
         case 81:
@@ -105,19 +105,19 @@ bool Prepare(Run& run) {
             for (int ch = 0; ch < 3; ++ch) Program().files.zeroState[ch] = 0;
             host.SetSoundAmplitudeSteps();
             host.LoadedSettings().serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
-            Program().acquisition.inputType = 1;
+            Program().acquisition.inputType = InputType::InducedEmfSensor;
             return true;
         case 84:
             host.ResetScopeInputState();
             host.SetSoundAmplitudeSteps();
-            Program().acquisition.inputType = 4;
+            Program().acquisition.inputType = InputType::Stethoscope;
             SetDuration(3);
             run.timeBaseReset = true;
             ReleaseSerialBox(host);
             return true;
         case 90:
         case 91:
-            Program().acquisition.inputType = run.number == 90 ? 10 : 11;
+            Program().acquisition.inputType = run.number == 90 ? InputType::LineInput : InputType::GeneratorDirect;
             host.ResetScopeInputState();
             ReleaseSerialBox(host);
             return true;
@@ -214,7 +214,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     if (key == "sChannel")
         Program().display.activeChannel = v;
     else if (key == "DISPTYPE")
-        Program().display.displayMode = v;
+        Program().display.displayMode = ToDisplayMode(v);
     else if (key == "PLOTHICK") {
         const bool thick = host.ThickPenOn();
         if (v != 0 && !thick)
@@ -238,10 +238,10 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     else if (key == "INPUTYPE") {
         if (v == 1) {
             host.LoadedSettings().serialBoxPresent = host.SerialBoxProbeOn() ? host.DetectSerialBox() : 1;
-            Program().acquisition.inputType = 1;
+            Program().acquisition.inputType = InputType::InducedEmfSensor;
             host.Repaint();
         } else {
-            Program().acquisition.inputType = v;
+            Program().acquisition.inputType = ToInputType(v);
             host.Repaint();
             ReleaseSerialBox(host);
         }
@@ -366,7 +366,7 @@ void ClosingStep(Run& run) {
         ChangeToInstallFolder();
         host.LoadQuickSettingsFile(Program().acquisition.loggerVariant == 5 ? "on_run.vq6" : "on_run.vq3");
     }
-    if (g_LoggerFlags[14])
+    if (Program().acquisition.usbInput)
         Program().acquisition.acqSettings[9] =
             host.GetLoggerSampleRate(static_cast<int>(Program().acquisition.acqSettings[10]));
     // The legend shows the groups of the channels' slots: look them up before the picture is drawn.

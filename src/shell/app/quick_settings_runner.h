@@ -5,6 +5,7 @@
 
 #include "shell/app/view_settings.h"
 #include "state/view_hosts.h"
+#include "state/input_type.h"
 
 // What the runner needs of the view, the document, the generator and the mixer.
 class QuickSettingsHost : public ScopeSwitchHost,
@@ -42,7 +43,7 @@ public:
     virtual void MuteAllMixerSources() = 0;
     virtual void RestoreMixerVolumes(int flag) = 0;
     // Closing step.
-    virtual int MaxDurationIndex(int inputType) = 0;
+    virtual int MaxDurationIndex(InputType inputType) = 0;
     virtual void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) = 0;
     virtual void ResetChannelTimeOffsets() = 0;
     virtual void RequestFullRepaint() = 0;

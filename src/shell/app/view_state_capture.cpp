@@ -82,7 +82,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
                              Program().acquisition.waveformMode ? 1 : 0,
                              0};
 
-    const bool usb = g_LoggerFlags[14] != 0;
+    const bool usb = Program().acquisition.usbInput != 0;
     const SavedFormat format =
         ChooseSavedFormat(usb, Program().acquisition.loggerOscMode != 0, Program().document.importReplacedSetup != 0,
                           static_cast<int>(Program().acquisition.acqSettings[9]), host.ViewLoggerRate());
@@ -90,9 +90,12 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_FormatParameter = format.parameter;
     if (format.rateFromView) Program().acquisition.acqSettings[9] = host.ViewLoggerRate();
 
-    d.m_InputSettings = {Program().files.sincInt,         Program().files.monoFlag,
-                         Program().painters.thickTraces,  Program().files.humFilterLevel,
-                         Program().acquisition.inputType, inputLine};
+    d.m_InputSettings = {Program().files.sincInt,
+                         Program().files.monoFlag,
+                         Program().painters.thickTraces,
+                         Program().files.humFilterLevel,
+                         InputCode(Program().acquisition.inputType),
+                         inputLine};
     d.m_HarmonicSettings = Program().files.harmonicSettings;
     d.m_MixerLevels = mixer;
     // Entries 5 and 6 (smoothing of channels 4 and 5) keep the values of the file last loaded.
@@ -114,13 +117,13 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_DisplaySampleCount = host.DisplaySampleCount();
     for (size_t c = 0; c < 3; ++c) d.m_TwoDecimals[c] = host.LoadedSettings().twoDecimals[c];
     d.m_LoggerState = {static_cast<int>(Program().acquisition.acqSettings[9]), Program().acquisition.loggerOscMode,
-                       g_LoggerFlags[13], g_LoggerFlags[14]};
+                       Program().acquisition.importRuns, Program().acquisition.usbInput};
     for (size_t k = 0; k < 2; ++k) {
         d.m_ScaleState4[k] = {Program().display.channelTimeSpan[3 + k], Program().display.channelAmpCode[3 + k],
                               Program().display.channelScrollPos[3 + k]};
         d.m_VerticalPos[3 + k] = Program().painters.channelSliderPos[3 + k];
     }
-    if (Program().document.importReplacedSetup || g_LoggerFlags[13]) {
+    if (Program().document.importReplacedSetup || Program().acquisition.importRuns) {
         const int rate = host.ViewLoggerRate();
         Program().acquisition.acqSettings[9] = rate;
         d.m_DisplaySampleCount = d.m_Duration * rate;
@@ -176,8 +179,10 @@ void StoreViewInDocument(DocumentSettings& d, FileStateHost& host) {
     std::array<int, 4> mixer = {host.MixerLineVolume("Playback", "Volume"), host.MixerLineVolume("Playback", "Wave"),
                                 host.MixerLineVolume("Record", "Volume"), host.MixerLineVolume("Record", "Microphone")};
     int inputLine = 0;
-    if (Program().acquisition.inputType == 0) inputLine = host.MixerLineVolume("Record", "Microphone");
-    if (Program().acquisition.inputType == 1) inputLine = host.MixerLineVolume("Record", "Line-In");
-    if (d.m_SaveWithSettings || g_LoggerFlags[14]) StoreSettingsBlock(d, host, mixer, inputLine);
+    if (Program().acquisition.inputType == InputType::SoundSensor)
+        inputLine = host.MixerLineVolume("Record", "Microphone");
+    if (Program().acquisition.inputType == InputType::InducedEmfSensor)
+        inputLine = host.MixerLineVolume("Record", "Line-In");
+    if (d.m_SaveWithSettings || Program().acquisition.usbInput) StoreSettingsBlock(d, host, mixer, inputLine);
     StoreAlwaysCaptured(d, host.LoadedSettings());
 }

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
+#include "state/input_type.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ void Copensp::OnBrowse(int graph) {
         return;
     }
     // Logger recordings compare four at a time, soundcard recordings two.
-    if (graph < kOpenSpecialGraphs && m_Graphs[0].inputType == 30) m_pBrowse[static_cast<size_t>(graph)]->Enable();
+    if (graph < kOpenSpecialGraphs && m_Graphs[0].inputType == InputType::UsbLogger)
+        m_pBrowse[static_cast<size_t>(graph)]->Enable();
 }
 
 void Copensp::ClearGraph(int graph) {

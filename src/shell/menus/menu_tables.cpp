@@ -13,6 +13,8 @@
 #include "shell/menus/main_menu.h"
 #include "shell/app/quick_settings_catalogue.h"
 #include "state/command_ids.h"
+#include "state/display_mode.h"
+#include "state/input_type.h"
 
 // The framework's commands take wx's stock ids.
 constexpr bool IsStock(int command, int stock) { return command == stock; }
@@ -78,26 +80,26 @@ const MenuRow kFileMenu[] = {
 };
 
 const MenuRow kScopeMenu[] = {
-    Item(ID_VIEW_CHANNEL1_ONLY, "View Channel 1 Only", kView, ShowsMode<2>),
-    Item(ID_VIEW_CHANNEL2_ONLY, "View Channel 2 Only", kView, ShowsMode<3>),
-    Item(ID_VIEW_CHANNEL3_ONLY, "View Channel 3 Only", kView, ShowsMode<4>),
-    Item(ID_VIEW_CHANNEL4_ONLY, "View Channel 4 Only", Call<&CFormTest::OnQuickSettingChem18>, ShowsMode<51>),
-    Item(ID_VIEW_CHANNEL1_AND_2_OVERLAP, "View Channel 1 && 2 (Overlap)", kView, ShowsMode<1>),
-    Item(ID_VIEW_CHANNEL1_AND_2_SEPARATE, "View Channel 1 && 2 (Separate)", kView, ShowsMode<10>),
-    Item(ID_VIEW_CHANNELS_A_AND_B_OVERLAP, "View Channel A && B (Overlap)", Call<&CFormTest::OnViewChannelsAAndBOverlap>, ShowsMode<64>),
-    Item(ID_VIEW_CHANNEL1_VS_2, "View Channel 1 vs Channel 2", kView, ShowsMode<21>),
-    Item(ID_VIEW_CHANNEL2_VS_1, "View Channel 2 vs Channel 1", kView, ShowsMode<22>),
+    Item(ID_VIEW_CHANNEL1_ONLY, "View Channel 1 Only", kView, ShowsMode<DisplayMode::Channel1>),
+    Item(ID_VIEW_CHANNEL2_ONLY, "View Channel 2 Only", kView, ShowsMode<DisplayMode::Channel2>),
+    Item(ID_VIEW_CHANNEL3_ONLY, "View Channel 3 Only", kView, ShowsMode<DisplayMode::Channel3>),
+    Item(ID_VIEW_CHANNEL4_ONLY, "View Channel 4 Only", Call<&CFormTest::OnQuickSettingChem18>, ShowsMode<DisplayMode::DigitalChannel1>),
+    Item(ID_VIEW_CHANNEL1_AND_2_OVERLAP, "View Channel 1 && 2 (Overlap)", kView, ShowsMode<DisplayMode::DualOverlap>),
+    Item(ID_VIEW_CHANNEL1_AND_2_SEPARATE, "View Channel 1 && 2 (Separate)", kView, ShowsMode<DisplayMode::DualSeparate>),
+    Item(ID_VIEW_CHANNELS_A_AND_B_OVERLAP, "View Channel A && B (Overlap)", Call<&CFormTest::OnViewChannelsAAndBOverlap>, ShowsMode<DisplayMode::ChannelsAAndBOverlap>),
+    Item(ID_VIEW_CHANNEL1_VS_2, "View Channel 1 vs Channel 2", kView, ShowsMode<DisplayMode::Channel1VsChannel2>),
+    Item(ID_VIEW_CHANNEL2_VS_1, "View Channel 2 vs Channel 1", kView, ShowsMode<DisplayMode::Channel2VsChannel1>),
     Item(ID_VIEW_CHANNEL_A_VS_B, "View Channel A vs Channel B", Call<&CFormTest::OnViewChannelAVsB>),
-    Item(ID_VIEW_3_CHANNELS_OVERLAP, "View first 3 Channels (Overlap)", kView, ShowsMode<11>),
+    Item(ID_VIEW_3_CHANNELS_OVERLAP, "View first 3 Channels (Overlap)", kView, ShowsMode<DisplayMode::ThreeOverlap>),
     Item(ID_VIEW_3_CHANNELS_SEPARATE, "View first 3 Channels (Separate)", kView, ShowsThreeStrips),
-    Item(ID_VIEW_4_CHANNELS_OVERLAP, "View all 4 Channels (Overlap)", kView, ShowsMode<56>),
+    Item(ID_VIEW_4_CHANNELS_OVERLAP, "View all 4 Channels (Overlap)", kView, ShowsMode<DisplayMode::FourChannelsOverlap>),
     Item(ID_VIEW_DIGITAL_METERS, "View Digital Meters", kView, ShowsDigitalMeters),
     Item(ID_VIEW_MULTI_SCOPE, "View Multi Scope", kView, ShowsMultiScope),
     Greyed(),
-        Item(ID_VIEW_CHANNELS_A_AND_B_SEPARATE, "View Channel A && B (Separate)", Call<&CFormTest::OnViewChannelsAAndBSeparate>, ShowsMode<65>),
-        Item(ID_VIEW_CHANNEL4_PROCESSED, "View Channel 4 Only (Processed Data)", Call<&CFormTest::OnViewChannel4Processed>, ShowsMode<5>),
-        Item(ID_VIEW_CHANNEL5_PROCESSED, "View Channel 5 Only (Processed Data)", Call<&CFormTest::OnViewChannel5Processed>, ShowsMode<6>),
-        Item(ID_VIEW_CHANNEL6_PROCESSED, "View Channel 6 Only (Processed Data)", Call<&CFormTest::OnViewChannel6Processed>, ShowsMode<7>),
+        Item(ID_VIEW_CHANNELS_A_AND_B_SEPARATE, "View Channel A && B (Separate)", Call<&CFormTest::OnViewChannelsAAndBSeparate>, ShowsMode<DisplayMode::ChannelsAAndBSeparate>),
+        Item(ID_VIEW_CHANNEL4_PROCESSED, "View Channel 4 Only (Processed Data)", Call<&CFormTest::OnViewChannel4Processed>, ShowsMode<DisplayMode::Channel4>),
+        Item(ID_VIEW_CHANNEL5_PROCESSED, "View Channel 5 Only (Processed Data)", Call<&CFormTest::OnViewChannel5Processed>, ShowsMode<DisplayMode::Channel5>),
+        Item(ID_VIEW_CHANNEL6_PROCESSED, "View Channel 6 Only (Processed Data)", Call<&CFormTest::OnViewChannel6Processed>, ShowsMode<DisplayMode::Channel6>),
         Item(ID_VIEW_LOGIC_SCOPE, "View Logic Scope", nullptr, ShowsLogicScope),
     End(),
     Item(ID_VIEW_DATA_TABLE, "View Data Table", Call<&CFormTest::OnViewDataTable>),
@@ -105,13 +107,13 @@ const MenuRow kScopeMenu[] = {
 };
 
 const MenuRow kSensorMenu[] = {
-    Item(kCommandSoundSensor, "Sound Sensor", kInput, InputIs<0>),
-    Item(kCommandInducedEmfSensor, "Induced E.M.F. Sensor", kInput, InputIs<1>),
-    Item(kCommandStethoscope, "Stethoscope", kInput, InputIs<4>),
+    Item(kCommandSoundSensor, "Sound Sensor", kInput, InputIs<InputType::SoundSensor>),
+    Item(kCommandInducedEmfSensor, "Induced E.M.F. Sensor", kInput, InputIs<InputType::InducedEmfSensor>),
+    Item(kCommandStethoscope, "Stethoscope", kInput, InputIs<InputType::Stethoscope>),
     Item(ID_QLINKER_KSL_MINI, "qLinker KSL/mini...", Call<&CFormTest::OnQlinkerKslMini>, UsbLoggerInput),
     Sub("Other Input Sources"),
-        Item(kCommandLineInput, "Line Input", kInput, InputIs<10>),
-        Item(kCommandGeneratorDirect, "Generator Direct", kInput, InputIs<11>),
+        Item(kCommandLineInput, "Line Input", kInput, InputIs<InputType::LineInput>),
+        Item(kCommandGeneratorDirect, "Generator Direct", kInput, InputIs<InputType::GeneratorDirect>),
     End(),
 };
 

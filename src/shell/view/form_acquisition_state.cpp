@@ -18,7 +18,7 @@
 #include "state/samples_per_sweep.h"
 #include "state/program_state.h"
 
-int CFormTest::MaxDurationIndex(int inputType) { return ::MaxDurationIndex(inputType); }
+int CFormTest::MaxDurationIndex(InputType inputType) { return ::MaxDurationIndex(inputType); }
 
 bool CFormTest::AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) {
     CVantiroDoc* doc = GetDocument();

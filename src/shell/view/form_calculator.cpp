@@ -77,7 +77,7 @@ void CFormTest::OnFunctionCalculator() {
     }
     Program().painters.channelB = shown;
     Program().painters.channelA = dialog.m_viewSource;
-    Program().display.displayMode = 64;
+    Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
     UpdateScaleControls();
     Repaint();
 }
@@ -102,7 +102,7 @@ void CFormTest::ShowProcessedChannel(int channel) {
     if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
     if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
     Program().painters.logicScopeOn = 0;
-    Program().display.displayMode = channel + 1;  // modes 5, 6, 7
+    Program().display.displayMode = SingleChannelMode(channel);  // modes 5, 6, 7
     Program().display.activeChannel = channel - 1;
     UpdateScaleControls();
     SyncChannelRadios();
@@ -117,7 +117,7 @@ void CFormTest::OnViewChannel6Processed() { ShowProcessedChannel(6); }
 // The A and B views. The "A vs B" view keeps the dialog's A and B in the opposite globals, keeps the
 // logic scope and the measurement, and clears the fit results first.
 void CFormTest::ShowChannelPair(const char* title, int mode) {
-    const bool versus = mode == 66;
+    const bool versus = mode == DisplayMode::ChannelAVsB;
     if (versus && (Program().document.processedDataFlags[0] || Program().document.processedDataFlags[1] ||
                    Program().document.processedDataFlags[2])) {
         if (Program().painters.fitResult.equationShown) {
@@ -136,7 +136,7 @@ void CFormTest::ShowChannelPair(const char* title, int mode) {
     if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
     (versus ? Program().painters.channelA : Program().painters.channelB) = dialog.m_nChannelB;
     (versus ? Program().painters.channelB : Program().painters.channelA) = dialog.m_nChannelA;
-    Program().display.displayMode = mode;
+    Program().display.displayMode = ToDisplayMode(mode);
     if (!versus) {
         Program().painters.logicScopeOn = 0;
         ResetMeasurement();

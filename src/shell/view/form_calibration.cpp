@@ -231,7 +231,7 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
     // The run measured with the calibrated sensor alone: it ends with the calibration.
     if (wasActive && CaptureRunning()) OnScopeOnOff();
     RestoreSensorSelection();
-    Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
+    Program().display.displayMode = ToDisplayMode(m_CalibrationRun.displayModeToRestore);
     UpdateScaleControls();
     // The "in progress" caption goes with the calibration.
     Repaint();
@@ -257,7 +257,7 @@ void CFormTest::RunBoxCalibrationStep() {
     m_CalibrationRun.boxCalibrationRunning = 0;
     m_CalibrationRun.calibrationStepIndex = 0;
     if (!Program().calibration.fixedDisplaySwitch) {
-        Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
+        Program().display.displayMode = ToDisplayMode(m_CalibrationRun.displayModeToRestore);
         UpdateScaleControls();
     }
     LoadQuickSettingsSection(30);

@@ -4,7 +4,6 @@
 #include <wx/filedlg.h>
 
 #include "acquisition/ksl_import.h"
-#include "acquisition/logger_flags.h"
 #include "acquisition/sensor_conversion.h"
 #include "analysis/export_choices.h"
 #include "analysis/export_file_dialog.h"
@@ -30,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSensorBoxInput = 30;
 constexpr int kExportDecimals = 3;
 
 // The recording's needs of the view: its buffer allocation and the logger's conversion.
@@ -115,7 +113,7 @@ void CFormTest::OnExportAsTextFile() {
     request.points = dialog.m_MaximumPoints;
     request.firstPoint = dialog.m_FirstPoint;
     request.lastPoint = dialog.m_LastPoint;
-    const bool box = Program().acquisition.inputType == kSensorBoxInput;
+    const bool box = Program().acquisition.inputType == InputType::UsbLogger;
     for (int channel = 1; channel <= 4; ++channel) {
         if (!dialog.m_Channels[static_cast<size_t>(channel - 1)]) continue;
         if (channel == 4 && !(Program().acquisition.loggerVariant == 5 && box)) continue;

@@ -280,7 +280,8 @@ void CFormTest::OnMoveToMarkPoint() {
         return platform::MessageBox("To mark the point on the graph?", "Decide the mark!", platform::MB_YESNO) ==
                platform::IDYES;
     };
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1) {
         ComputeXYVisibleRanges(Program());
         CPosCh1VSCh2 dialog(GetFrame(), Program(), rangeOf);
         if (dialog.ShowModal() != wxID_OK || !markWanted()) return;

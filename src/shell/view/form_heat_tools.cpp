@@ -80,8 +80,8 @@ double CFormTest::ChannelMeanBetweenCursors(int row, float xa, float xb) {
 }
 
 void CFormTest::OnSpecificHeatCapacityCalculator() {
-    g_LoggerFlags[14] = 0;
-    g_LoggerFlags[13] = 0;
+    Program().acquisition.usbInput = 0;
+    Program().acquisition.importRuns = 0;
     Program().acquisition.loggerOscMode = 0;
     Program().painters.autoStatistics = 1;
     const float x1 = static_cast<float>(Program().painters.measurementPoints[0]),
@@ -168,7 +168,7 @@ void CFormTest::OnResistanceThermometerCreator() {
         const int code = Program().acquisition.channelSensor[1];
         if (code > 0 && code < kSensorCodeCount)
             Program().channelCalibration.channelCalibration[static_cast<size_t>(code)].sensorType = 3;
-        Program().display.displayMode = 30;
+        Program().display.displayMode = DisplayMode::MultiScope;
     }
     LoadQuickSettingsSection(30);
     // A cancelled conversion created nothing, and says nothing.
@@ -259,7 +259,7 @@ void CFormTest::OnCoolingCurveAlignment() {
 
 void CFormTest::OnHeatOfNeutralizationGraphs() {
     const char* title = "Graphs for Heat of Neutralization";
-    if (Program().acquisition.inputType != 30) {
+    if (Program().acquisition.inputType != InputType::UsbLogger) {
         platform::MessageBox(
             "This function is for plotting the graphs for heat of neutralization, please make sure that you "
             "have captured the required data before using it.\n\nPlease refer to Session 8 of the Vantiro "
@@ -267,7 +267,8 @@ void CFormTest::OnHeatOfNeutralizationGraphs() {
             title, platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) {
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1) {
         Program().interaction.mouseState.heatLinesOn = Program().interaction.mouseState.heatLinesOn ? 0 : 1;
         return;
     }
@@ -301,7 +302,7 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     }
     CInputmass mass(ToolParentWindow());
     if (mass.ShowModal() != wxID_OK) return;
-    Program().display.displayMode = 11;
+    Program().display.displayMode = DisplayMode::ThreeOverlap;
     Program().tools.kinematicsGraphMode = 1;
     const bool velocity = DifferentiateForKinematics();
     Program().tools.kinematicsGraphMode = 0;
@@ -358,7 +359,7 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
         }
     }
     Program().tools.energyGraphMode = 1;
-    Program().display.displayMode = 11;
+    Program().display.displayMode = DisplayMode::ThreeOverlap;
     UpdateScaleControls();
     SyncChannelRadios();
     Repaint();
@@ -390,7 +391,7 @@ void CFormTest::RunDropCounterSetup(int channel) {
         Program().sensors.sensorMax[static_cast<size_t>(Program().acquisition.channelSensor[c])] =
             std::atof(maxVolume.c_str());
         if (!m_QuickSettingsRun.dropCounterKeepSetup) {
-            Program().display.displayMode = channel + 1;
+            Program().display.displayMode = SingleChannelMode(channel);
             UpdateScaleControls();
             LoadQuickSettingsSection(30);
         }
@@ -436,7 +437,7 @@ void CFormTest::OnDropCounterSetup() {
     }
     const int mode = Program().display.displayMode;
     if (first) RunDropCounterSetup(first);
-    Program().display.displayMode = mode;
+    Program().display.displayMode = ToDisplayMode(mode);
     Repaint();
 }
 
@@ -493,7 +494,7 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     Program().painters.channelSliderPos[2] = 0;
     Program().painters.channelA = 2;
     Program().painters.channelB = 1;
-    Program().display.displayMode = 67;
+    Program().display.displayMode = DisplayMode::TitrationXY;
     UpdateScaleControls();
     Repaint();
     OnBestYScaleForDataComparison();

@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "acquisition/input_sources.h"
-#include "acquisition/logger_flags.h"
 #include "shell/view/form_test.h"
 #include "shell/view/view_logger_wiring.h"
-#include "state/globals_acquisition.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ public:
     int AskSaveBufferedData() override { return m_View.AskSaveBufferedDataOrCancel(); }
     bool CaptureRunning() override { return m_View.CaptureRunning(); }
     void OnScopeOnOff() override { m_View.OnScopeOnOff(); }
-    bool RemoteImportPending() override { return g_LoggerFlags[kImportRunningFlag] != 0; }
+    bool RemoteImportPending() override { return Program().acquisition.importRuns != 0; }
     // A running replay notices the cleared flag at its next word.
     void CancelRemoteImport() override {
-        g_LoggerFlags[kImportRunningFlag] = 0;
+        Program().acquisition.importRuns = 0;
         if (ViewLoggerWiring* wiring = m_View.LoggerWiring()) wiring->SyncStreamSwitches();
     }
     void LoadQuickSettingsSection(int section) override { m_View.LoadQuickSettingsSection(section); }

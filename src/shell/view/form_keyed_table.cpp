@@ -25,12 +25,12 @@ constexpr int kFirstTableSensor = 651;  // the plotted table's columns are senso
 // The samples per channel that the sensor-box set-up will allocate with the current settings.
 int64_t PlannedBufferSamples() {
     AcquisitionInputs in;
-    in.inputType = 30;
-    in.maxIndex = MaxDurationIndex(30);
+    in.inputType = InputType::UsbLogger;
+    in.maxIndex = MaxDurationIndex(InputType::UsbLogger);
     in.index = Program().acquisition.timeBaseIndex;
     in.rate = Program().acquisition.acqSettings[9];
     in.rateIndex = static_cast<int>(Program().acquisition.acqSettings[10]);
-    in.usbInput = g_LoggerFlags[14] != 0;
+    in.usbInput = Program().acquisition.usbInput != 0;
     in.oscMode = Program().acquisition.loggerOscMode != 0;
     in.loggerVariant = Program().acquisition.loggerVariant;
     return PlanAcquisitionBuffers(in).bufferBytes / 2;
@@ -101,7 +101,7 @@ void CFormTest::PlotKeyedTable() {
 
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().document.manualSampling = 1;
     for (size_t k = 0; k < 3; ++k) {
         const int code = kFirstTableSensor + static_cast<int>(k);

@@ -71,7 +71,7 @@ void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
     Program().acquisition.acqSettings[9] = GetLoggerSampleRate(Program().acquisition.loggerVariant, rateIndex);
     for (int k = 1; k <= 5; ++k)
         Program().acquisition.acqSettings[static_cast<size_t>(k)] = sensors[static_cast<size_t>(k - 1)] != 0 ? 1 : 0;
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
 
     LoggerChannelTableInput input;
     input.sensorCodes = sensors;
@@ -93,7 +93,7 @@ void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
 
 void CFormTest::SetupPhotogateChannels(int sensorCode) {
     ApplyPhotogateLoggerSetup(2, sensorCode);
-    Program().display.displayMode = 1;
+    Program().display.displayMode = DisplayMode::DualOverlap;
     Program().document.manualSampling = 0;
     UpdateScaleControls();
     LoadQuickSettingsSection(30);
@@ -111,7 +111,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {
         Program().painters.channelStartSample.fill(0);
         Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
         Program().display.channelTimeSpanAlt.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         UpdateScaleControls();
         LoadQuickSettingsSection(30);
         Repaint();
@@ -141,7 +141,7 @@ void CFormTest::OnVelocityAccelerationExperiments() {
     m_Photogate.photogateGateCount = dialog.m_nGateCount;
     if (m_Photogate.photogateGateCount == 1) {
         ApplyPhotogateLoggerSetup(1, kPhotogateSensorCode);
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
     } else {
         SetupPhotogateChannels(kPhotogateSensorCode);
     }
@@ -176,7 +176,7 @@ void CFormTest::LoadPhotogateResults() {
     LoadQuickSettingsSection(30);
     const std::vector<VelocityRow> rows = ParseVelocityTable(text);
 
-    Program().acquisition.inputType = 30;
+    Program().acquisition.inputType = InputType::UsbLogger;
     Program().document.manualSampling = 1;
     const std::array<std::pair<int, const char*>, 3> sensors{{{651, "Delta X"}, {652, "V"}, {653, "Non Selected"}}};
     const std::array<const char*, 3> units{"m", "s", "V"};
@@ -215,7 +215,7 @@ void CFormTest::LoadPhotogateResults() {
             }
         }
     }
-    Program().display.displayMode = 21;
+    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
     UpdateScaleControls();
     Repaint();
     if (plot.dropped > 0) {
@@ -240,7 +240,7 @@ void CFormTest::OnKinematicsGraphPhotogate() {
                200 * m_Photogate.photogateSpacing);
     Program().acquisition.channelSensor[2] = kVelocitySensor;
     NameSensor(kVelocitySensor, "Velocity", "m/s", Program().sensors.sensorDecimals[kVelocitySensor], 0, 10);
-    Program().display.displayMode = 12;
+    Program().display.displayMode = DisplayMode::ThreeSeparate;
     for (size_t c = 0; c < 5; ++c) {
         Program().painters.channelSliderPos[c] = 0;
         Program().painters.channelAmpStep[c] = 0;
@@ -267,7 +267,7 @@ void CFormTest::OnKinematicsGraphMotionSensor() {
     if (Program().tools.kinematicsGraphMode != 0) {
         Program().tools.kinematicsGraphMode = 0;
         Program().tools.energyGraphMode = 0;
-        Program().display.displayMode = 2;
+        Program().display.displayMode = DisplayMode::Channel1;
         Repaint();
         return;
     }

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <wx/defs.h>
 
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_frames.h"
 #include "acquisition/preference_limits.h"
 #include "display/scope_options_dialog.h"
@@ -23,14 +22,13 @@
 
 namespace {
 
-constexpr int kSensorBoxInput = 30;
 constexpr int kOwnDataSensorBase = 650;  // channels 1 to 3 take pseudo-sensors 651 to 653
 constexpr int kMotionSensorKind = 16;
 constexpr int kSoundcardRate = 22050;
 
 size_t SensorIndex(int code) { return static_cast<size_t>(std::clamp(code, 0, kSensorCodeCount - 1)); }
 
-bool UsbInput() { return g_LoggerFlags[kUsbInputFlag] != 0; }
+bool UsbInput() { return Program().acquisition.usbInput != 0; }
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void CFormTest::OnPreferenceDuration() {
         Cscopeoptions_m dialog(GetFrame());
         dialog.m_PlotPoints = Program().display.plotWithPoints != 0;
         dialog.m_PlotLines = Program().display.plotWithLines != 0;
-        const bool box = Program().acquisition.inputType == kSensorBoxInput;
+        const bool box = Program().acquisition.inputType == InputType::UsbLogger;
         for (size_t c = 0; c < 3; ++c) {
             const size_t sensor = SensorIndex(Program().acquisition.channelSensor[c]);
             ManualChannelOptions& channel = dialog.m_Channels[c];
@@ -82,7 +80,7 @@ void CFormTest::OnPreferenceDuration() {
         dialog.m_RatePosition = RatePositionOfIndex(Program().acquisition.loggerVariant,
                                                     static_cast<int>(Program().acquisition.acqSettings[10]));
         dialog.m_DurationIndex = Program().acquisition.timeBaseIndex;
-        dialog.m_LoggerList = usb && Program().acquisition.inputType == kSensorBoxInput;
+        dialog.m_LoggerList = usb && Program().acquisition.inputType == InputType::UsbLogger;
         dialog.m_LoggerVariant = Program().acquisition.loggerVariant;
         dialog.m_HighRateLogger = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
         for (size_t c = 0; c < 4; ++c) {

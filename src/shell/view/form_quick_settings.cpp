@@ -54,7 +54,7 @@ void CFormTest::LoadModuleSession(std::string fileName, std::string title) {
 
 void CFormTest::OnUserDefinedExperiments() {
     // Even a cancelled dialog leaves the import and oscilloscope modes; the USB input stays.
-    g_LoggerFlags[13] = 0;
+    Program().acquisition.importRuns = 0;
     Program().acquisition.loggerOscMode = 0;
     Cudexp dialog(GetFrame(), m_UserExperimentTitles);
     if (dialog.ShowModal() != wxID_OK) return;
@@ -63,8 +63,8 @@ void CFormTest::OnUserDefinedExperiments() {
 }
 
 void CFormTest::OnEModuleAssignments() {
-    g_LoggerFlags[13] = 0;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.importRuns = 0;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.loggerOscMode = 0;
     Cemodule dialog(GetFrame());
     if (dialog.ShowModal() == wxID_OK) ShowSettingsFileBanner(dialog.m_strSelection, false);

@@ -7,7 +7,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_frames.h"
 #include "acquisition/logger_replay.h"
 #include "platform/message_box.h"
@@ -28,7 +27,6 @@ namespace {
 constexpr int kRecordedFiles = 9;
 constexpr int kLongestReplayDuration = 10;  // seconds
 constexpr int kReplayDurationIndex = 3;
-constexpr int kReplayDisplayMode = 55;
 const char* const kReplayDurationText =
     " Remote Data PlayBack available in: \n 1, 2, 5 & 10s range \n Choose from Preference...";
 
@@ -54,7 +52,7 @@ void CFormTest::OnRemoteFileNumber() {
     if (!m_pControls || !m_pLoggerWiring) return;
     LoggerLinkControl& control = m_pLoggerWiring->Control();
     const bool stopped = !CaptureRunning();
-    if (m_Link.m_LinkState.m_LinkConnected && stopped && g_LoggerFlags[kUsbInputFlag] != 0) {
+    if (m_Link.m_LinkState.m_LinkConnected && stopped && Program().acquisition.usbInput != 0) {
         control.m_SelectedFileNumber = std::max(0, m_pControls->Combo(IDC_FILE_COMBO)->GetSelection());
         m_pControls->Button(IDC_IMPORT_BUTTON)->Enable(control.m_SelectedFileNumber != 0);
     }
@@ -69,8 +67,8 @@ void CFormTest::OnImport() {
     }
     FormControls& c = *m_pControls;
     LoggerLinkControl& control = m_pLoggerWiring->Control();
-    if (g_LoggerFlags[kImportRunningFlag] != 0) {
-        g_LoggerFlags[kImportRunningFlag] = 0;
+    if (Program().acquisition.importRuns != 0) {
+        Program().acquisition.importRuns = 0;
         c.Button(IDC_IMPORT_BUTTON)->SetLabel("Import");
     } else {
         if (!Program().document.importReplacedSetup && !Program().document.kyrsetSaved &&
@@ -78,13 +76,13 @@ void CFormTest::OnImport() {
             SaveDocumentToPath(Program().acquisition.loggerVariant == 5 ? "kyrset.vq6" : "kyrset.vq3");
             Program().document.importReplacedSetup = 1;
         }
-        g_LoggerFlags[kImportRunningFlag] = 1;
+        Program().acquisition.importRuns = 1;
         c.Button(IDC_IMPORT_BUTTON)->SetLabel("Stop");
         c.Check(IDC_OSC_CHECK)->Enable(false);
     }
     DoDataExchange(false);
     m_pLoggerWiring->SyncStreamSwitches();
-    if (g_LoggerFlags[kImportRunningFlag] != 0 && m_Link.m_LinkState.m_StreamStopped) {
+    if (Program().acquisition.importRuns != 0 && m_Link.m_LinkState.m_StreamStopped) {
         c.Button(IDC_IMPORT_BUTTON)->Enable(false);
         c.Combo(IDC_FILE_COMBO)->Enable(false);
         c.Check(IDC_OSC_CHECK)->Enable(false);
@@ -119,7 +117,7 @@ int CFormTest::PrepareReplayView(int recordedRate) {
     m_ReplayRememberedRate = static_cast<int>(Program().acquisition.acqSettings[9]);
     Program().acquisition.acqSettings[9] = recordedRate;
     m_LoggerViewRate = recordedRate;
-    g_LoggerFlags[kLoggingRunningFlag] = 0;
+    Program().acquisition.loggingRuns = 0;
     Program().acquisition.acqSettings[10] = GetLoggerRateCode(Program().acquisition.loggerVariant, recordedRate);
     Program().document.importReplacedSetup = 1;
     Program().document.stoppedByLogger = 1;
@@ -157,7 +155,7 @@ int CFormTest::PrepareReplayView(int recordedRate) {
 
     Program().acquisition.timeBaseIndex = kReplayDurationIndex;
     AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType), kReplayDurationIndex);
-    Program().display.displayMode = kReplayDisplayMode;
+    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
     UpdateScaleControls();
     ClearAllData();
     // At 1 Hz every sample is a block of its own.
@@ -170,7 +168,7 @@ int CFormTest::PrepareReplayView(int recordedRate) {
 }
 
 void CFormTest::FinishReplayView() {
-    g_LoggerFlags[kImportRunningFlag] = 0;
+    Program().acquisition.importRuns = 0;
     if (m_pControls) m_pControls->Button(IDC_IMPORT_BUTTON)->SetLabel("Import");
     DoDataExchange(false);
     if (m_pControls) m_pControls->Check(IDC_OSC_CHECK)->Enable(true);
@@ -180,7 +178,7 @@ void CFormTest::FinishReplayView() {
 }
 
 void CFormTest::EndImport() {
-    g_LoggerFlags[kImportRunningFlag] = 0;
+    Program().acquisition.importRuns = 0;
     if (m_pControls) {
         m_pControls->Button(IDC_IMPORT_BUTTON)->SetLabel("Import");
         m_pControls->Check(IDC_OSC_CHECK)->Enable(true);

@@ -117,7 +117,8 @@ bool CFormTest::OnAmplitudeSpin(int i) {
     const size_t c = static_cast<size_t>(std::clamp(Program().display.activeChannel, 0, 5));
     m_fAmpPerDiv = Program().painters.channelAmpDivTable[c][static_cast<size_t>(i)];
     Program().painters.channelAmpStep[c] = i;
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1)
         Program().painters.clearXYPending = 1;
     m_nFrequencyScroll = m_pControls->LastProgramScrollPos(IDC_FREQUENCY_SCROLL);
     DoDataExchange(false);
@@ -272,7 +273,8 @@ void CFormTest::OnSlider1CustomDraw() {
     if (Program().display.activeChannel >= 0 && Program().display.activeChannel <= 5)
         Program().painters.channelSliderPos[static_cast<size_t>(Program().display.activeChannel)] = slider->GetValue();
     Program().painters.viewChanged = 1;
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22)
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1)
         Program().painters.clearXYPending = 1;
     PaintScope(true);
 }

@@ -196,7 +196,8 @@ void CFormTest::RefreshGeneratorControls(int refreshRange) {
     const int channel = std::clamp(Program().files.generatorChannel, 0, 1);
     if (refreshRange && m_pControls) {
         FormControls& controls = *m_pControls;
-        const bool sensorBox = Program().acquisition.inputType == 30 && g_LoggerFlags[14] == 0;
+        const bool sensorBox =
+            Program().acquisition.inputType == InputType::UsbLogger && Program().acquisition.usbInput == 0;
         Program().acquisition.generatorMaxFrequency = sensorBox ? 150 : 22000;
         for (int& frequency : Program().acquisition.generatorFrequency) {
             if (sensorBox && frequency > 150) frequency = 150;

@@ -29,8 +29,8 @@ constexpr int kLogicSensorCode = 83;
 constexpr int kScopeClip = CFormTest::kScopeAnimationClip;
 constexpr int kGeneratorClip = CFormTest::kGeneratorAnimationClip;
 
-bool UsbInput() { return g_LoggerFlags[14] != 0; }
-bool ImportRunning() { return g_LoggerFlags[13] == 1; }
+bool UsbInput() { return Program().acquisition.usbInput != 0; }
+bool ImportRunning() { return Program().acquisition.importRuns == 1; }
 int RateIndex() {
     return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kLoggerRateIndexCount - 1);
 }
@@ -165,7 +165,7 @@ void CFormTest::OnLoggerScopeOnOff(CVantiroDoc& doc, LoggerLinkState& link) {
             ToggleLoggerStream();
         } else if (handover.oscStreamRunning.load(std::memory_order_acquire)) {
             handover.oscStreamRunning.store(0, std::memory_order_release);
-            g_LoggerFlags[12] = 0;
+            Program().acquisition.loggingRuns = 0;
             link.m_StreamStopped.store(true, std::memory_order_release);
             handover.frameCounter.store(Program().loggerControl.frameCountLimit[RateIndex()],
                                         std::memory_order_release);
@@ -217,7 +217,9 @@ void CFormTest::RebuildLoggerChannelTable(LoggerLinkState& link, const std::arra
 }
 
 void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
-    if (Program().display.displayMode == 21 || Program().display.displayMode == 22) Repaint();
+    if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+        Program().display.displayMode == DisplayMode::Channel2VsChannel1)
+        Repaint();
     if (Program().acquisition.analysisMode && !ExitDataAnalysis()) return;
     Program().document.processedDataFlags[0] = 0;
     if (m_pControls && m_pControls->Radio(IDC_AUTO_RADIO)->GetValue() && Program().document.manualSampling) {
@@ -232,9 +234,9 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
         KillTimer(19);
         StopAlarmSound();
         SetButtonAnimation(kScopeClip, false);
-        if (Program().acquisition.inputType == 21)
+        if (Program().acquisition.inputType == InputType::VideoMicroscope)
             KillTimer(2);
-        else if (Program().acquisition.inputType != 20)
+        else if (Program().acquisition.inputType != InputType::VideoEye)
             StopSoundCapture();
         return;
     }
@@ -245,21 +247,24 @@ void CFormTest::OnSoundScopeOnOff(CVantiroDoc& doc) {
         doc.m_AnalysisTexts.equations[1].clear();
     }
     SetButtonAnimation(kScopeClip, true);
-    if (Program().acquisition.inputType == 20) {
+    if (Program().acquisition.inputType == InputType::VideoEye) {
         // No camera exists on this platform: the video input only runs its capture flag.
         doc.m_CaptureRunning = 1;
         return;
     }
-    if (Program().acquisition.inputType == 21) {
+    if (Program().acquisition.inputType == InputType::VideoMicroscope) {
         StartCameraTimer();
         doc.m_CaptureRunning = 1;
         return;
     }
-    if (Program().acquisition.inputType == 1 || Program().acquisition.inputType == 30) {
+    if (Program().acquisition.inputType == InputType::InducedEmfSensor ||
+        Program().acquisition.inputType == InputType::UsbLogger) {
         for (auto& row : Program().document.channelStatistics) row.fill(0.0);
     }
     Program().bufferCycle.decimationCounter = 9999;
-    if ((Program().display.displayMode == 21 || Program().display.displayMode == 22) && Program().painters.showGrid)
+    if ((Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
+         Program().display.displayMode == DisplayMode::Channel2VsChannel1) &&
+        Program().painters.showGrid)
         Repaint();
     doc.m_CaptureRunning = 1;
     if (m_LoadedSettings.autoStop) SetTimer(19, SoundAutoStopPeriodMs(Program().acquisition.monitorDuration));

@@ -103,9 +103,9 @@ bool CFormTest::SensorNeedsCalibration(int, int) { return false; }
 // --- The sensor box on the soundcard ---
 
 void CFormTest::OnQlinker() {
-    if (CaptureRunning() && g_LoggerFlags[12]) OnScopeOnOff();
-    if (g_LoggerFlags[13]) {
-        g_LoggerFlags[13] = 0;
+    if (CaptureRunning() && Program().acquisition.loggingRuns) OnScopeOnOff();
+    if (Program().acquisition.importRuns) {
+        Program().acquisition.importRuns = 0;
         if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
     }
     for (int k = 1; k <= 5; ++k) Program().acquisition.acqSettings[static_cast<size_t>(k)] = 0;
@@ -130,10 +130,10 @@ void CFormTest::OnQlinker() {
         return;
     }
 
-    if (g_LoggerFlags[14])
+    if (Program().acquisition.usbInput)
         Program().acquisition.inputSetupRate = static_cast<int>(Program().acquisition.acqSettings[9]);
     Program().acquisition.acqSettings[9] = 22050;
-    g_LoggerFlags[14] = g_LoggerFlags[12] = g_LoggerFlags[13] = 0;
+    Program().acquisition.usbInput = Program().acquisition.loggingRuns = Program().acquisition.importRuns = 0;
     Program().soundInput.switchedToUsb = 0;
     Program().document.channelCount = 3;
     if (m_pControls) {
@@ -165,17 +165,17 @@ void CFormTest::OnQlinker() {
                                            Program().acquisition.channelSensor[2] != 0};
     int mode = BoxSetupDisplayMode(Program().display.displayMode, hasSensor);
     m_CalibrationRun.displayModeToRestore = mode;
-    if (m_SensorSetup.autoDisplayDigitalMeters) mode = kModeDigitalMeters;
+    if (m_SensorSetup.autoDisplayDigitalMeters) mode = DisplayMode::DigitalMeters;
 
     if (Program().quickSettings.referenceCheckDone) {
-        Program().display.displayMode = mode;
+        Program().display.displayMode = ToDisplayMode(mode);
         UpdateScaleControls();
         LoadQuickSettingsSection(30);
         return;
     }
     // The first box set-up of the run measures the box's reference before the sensors take over.
     SaveChannelSensors();
-    Program().display.displayMode = kModeDigitalMeters;
+    Program().display.displayMode = DisplayMode::DigitalMeters;
     for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = kBoxCalibrationSensor;
     Program().calibration.referenceMeasurement = 1;
     Program().calibration.referenceReadingTaken = 0;
@@ -244,7 +244,7 @@ void CFormTest::PromptCalibration() {
     }
     if (!calibrationStarted) {
         if (m_SensorSetup.autoDisplayDigitalMeters == 0)
-            Program().display.displayMode = m_CalibrationRun.displayModeToRestore;
+            Program().display.displayMode = ToDisplayMode(m_CalibrationRun.displayModeToRestore);
         LoadQuickSettingsSection(30);
     }
     for (size_t c = 0; c < 5; ++c) Program().display.channelAmpCode[c] = g_AmpDivSteps[0];
@@ -304,14 +304,14 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
                                  const std::array<int, 4>& options, bool fromCalibration) {
     std::array<int, 5> positions = chosenPositions;
     LoggerLinkState& link = m_Link.m_LinkState;
-    if (!g_LoggerFlags[14]) {
+    if (!Program().acquisition.usbInput) {
         if (Program().acquisition.inputSetupRate > 0)
             Program().acquisition.acqSettings[9] = Program().acquisition.inputSetupRate;
         Program().soundInput.switchedToUsb = 1;
     } else {
         Program().soundInput.switchedToUsb = 0;
     }
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     Program().document.importReplacedSetup = 0;
     Program().files.dataTransformed = 0;
     if (m_pControls) {
@@ -415,8 +415,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     int mode = LoggerSetupDisplayMode(Program().display.displayMode, used5, Program().acquisition.loggerVariant);
     m_CalibrationRun.displayModeToRestore = mode;
     if (m_SensorSetup.autoDisplayDigitalMeters)
-        mode = Program().acquisition.loggerVariant == 5 ? kModeLoggerDigitalMeters : kModeDigitalMeters;
-    Program().display.displayMode = mode;
+        mode = Program().acquisition.loggerVariant == 5 ? DisplayMode::LoggerDigitalMeters : DisplayMode::DigitalMeters;
+    Program().display.displayMode = ToDisplayMode(mode);
     UpdateScaleControls();
     if (Program().acquisition.loggerVariant == 5) LoadQuickSettingsSection(30);
     if (m_pLoggerWiring) m_pLoggerWiring->SyncStreamSwitches();
@@ -446,7 +446,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     } else if (dropCounters == 1) {
         const int keptMode = Program().display.displayMode;
         RunDropCounterSetup(firstDropChannel);
-        Program().display.displayMode = keptMode;
+        Program().display.displayMode = ToDisplayMode(keptMode);
         Repaint();
     }
 }

@@ -116,7 +116,7 @@ void CFormTest::StartGenerator(const WaveFormat& format) {
     settings.mono = Program().files.monoFlag;
     settings.fadeInOut = Program().files.fadeOut;
     ReadHarmonicsPanel();
-    const int rate = GeneratorSynthesisRate(g_LoggerFlags[14] != 0, Program().acquisition.soundRate);
+    const int rate = GeneratorSynthesisRate(Program().acquisition.usbInput != 0, Program().acquisition.soundRate);
     Program().bufferCycle.generatorFadeOutPending = 0;
     m_ScopeSwitch.fadeOutRunning = 0;
     if (m_pSound->StartGenerator(*doc, rate, DeviceFormat(format))) {

@@ -202,7 +202,7 @@ void CFormTest::OnDestroy() {
     // A worker waiting for the UI thread must not hold up the joins below.
     platform::ShutDownWxServices();
     if (m_pLoggerWiring) m_pLoggerWiring->Abandon();
-    if (g_LoggerFlags[14] == 0) {
+    if (Program().acquisition.usbInput == 0) {
         SaveDocumentToPath(Program().acquisition.loggerVariant == 5 ? "zt_autosave.vq6" : "zt_autosave.vq3");
         if (m_TemporarySensorFlag) {
             ResetChannelCalibration(m_TemporarySensorCode);

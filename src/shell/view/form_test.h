@@ -169,7 +169,7 @@ public:
     ModelessWindows m_Windows;
 
     // --- Shared acquisition state and reset (application shell) ---
-    int MaxDurationIndex(int inputType);
+    int MaxDurationIndex(InputType inputType);
     bool AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex);
     void LoadTimeBasePresets(int durationIndex);
     void ClearAllData();

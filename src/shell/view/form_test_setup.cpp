@@ -270,7 +270,7 @@ void CFormTest::SetUpFirstTime() {
     RefreshGeneratorControls(0);
     c.Radio(IDC_AUTO_RADIO)->SetValue(true);
 
-    AllocateAcquisitionBuffers(MaxDurationIndex(0), 0);
+    AllocateAcquisitionBuffers(MaxDurationIndex(InputType::SoundSensor), 0);
     c.Edit(IDC_FREQUENCY_EDIT)->SelectAll();
     c.Edit(IDC_FREQUENCY_EDIT)->ShowPosition(0);
 
@@ -343,7 +343,7 @@ void CFormTest::SetUpFirstTime() {
 
     OnInitUsbInterface();
     ChangeToInstallFolder();
-    g_LoggerFlags[14] = 1;
+    Program().acquisition.usbInput = 1;
     m_Link.StartReader([this] { LoggerReceiveThreadProc(); });
 
     SetUpChannelSensors();
@@ -353,7 +353,7 @@ void CFormTest::SetUpFirstTime() {
         Program().display.channelTimeSpanAlt[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);
     }
     c.Button(IDC_SET_TRIGGER_BUTTON)->Disable();
-    Program().display.displayMode = 2;
+    Program().display.displayMode = DisplayMode::Channel1;
     m_TriggerSlope = 1;
     m_TriggerLevel = 50;
     m_TriggerSource = 0;

@@ -58,8 +58,8 @@ void CFormTest::ClearPlotArea() {
 
 // "View Channel 4 Only" loads the prepared chemistry set-up 18.
 void CFormTest::OnQuickSettingChem18() {
-    g_LoggerFlags[13] = 0;
-    g_LoggerFlags[14] = 0;
+    Program().acquisition.importRuns = 0;
+    Program().acquisition.usbInput = 0;
     Program().acquisition.loggerOscMode = 0;
     LoadQuickSettingsFile("chem18" + DataFileExtension(Program().acquisition.loggerVariant));
     ClearAllData();

@@ -9,7 +9,6 @@
 #include <wx/radiobut.h>
 #include <wx/window.h>
 
-#include "acquisition/logger_flags.h"
 #include "acquisition/logger_block_processing.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/port_select_dialog.h"
@@ -142,7 +141,7 @@ public:
         settings.rateIndex = RateIndex();
         settings.rateHz = static_cast<int>(Program().acquisition.acqSettings[9]);
         settings.slowRateOversampling = Program().acquisition.loggerVariant == 1 ? 10 : 1;
-        settings.importRunning = g_LoggerFlags[13] == 1;
+        settings.importRunning = Program().acquisition.importRuns == 1;
         for (int ch = 0; ch < 4; ++ch) {
             if (SensorCategory(Program().acquisition.channelSensor[ch]) == 16) settings.category16OnChannels1To4 = true;
         }
@@ -297,7 +296,7 @@ public:
     }
     void SetLoggingRunning(bool running) override {
         m_Wiring.Handover().switches.loggingRuns.store(running, std::memory_order_release);
-        m_Wiring.PostToUiThread([running] { g_LoggerFlags[12] = running ? 1 : 0; });
+        m_Wiring.PostToUiThread([running] { Program().acquisition.loggingRuns = running ? 1 : 0; });
     }
     void FinishUpload() override { m_Wiring.m_Replay.FinishUpload(); }
     void Sleep(int milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -342,7 +341,7 @@ public:
         m_Wiring.RunOnUiThread([this] { m_View.AskSaveBufferedData(); });
     }
     void SetUsbInputFlag() override {
-        m_Wiring.RunOnUiThread([] { g_LoggerFlags[14] = 1; });
+        m_Wiring.RunOnUiThread([] { Program().acquisition.usbInput = 1; });
     }
     void SetChannelChoice(int channel, int group, int index, int sensorCode) override {
         if (channel < 1 || channel > 4) return;
@@ -500,7 +499,7 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_Heartbeat(m_Control, *m_HeartbeatHost), m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
       m_Replay(view.Link(), *m_ReplayHost, loggerVariant, view.Link().m_Handover.loggerHalf,
-               g_LoggerFlags[kImportRunningFlag]) {}
+               Program().acquisition.importRuns.Atomic()) {}
 
 ViewLoggerWiring::~ViewLoggerWiring() {
     Abandon();
@@ -531,8 +530,8 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     LoggerHandover& handover = Handover();
     LoggerStreamSwitches& s = handover.switches;
     s.loggerVariant.store(Program().acquisition.loggerVariant);
-    s.loggingRuns.store(g_LoggerFlags[12] != 0);
-    s.uploadRuns.store(g_LoggerFlags[13] == 1);
+    s.loggingRuns.store(Program().acquisition.loggingRuns != 0);
+    s.uploadRuns.store(Program().acquisition.importRuns == 1);
     s.manualSampling.store(Program().document.manualSampling != 0);
     s.startArmed.store(handover.startArmed.load(std::memory_order_acquire) != 0);
     s.oscMode.store(Program().acquisition.loggerOscMode != 0);
@@ -561,7 +560,7 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     }
     s.mixedAnalogChannel.store(m_View.m_LoadedSettings.loggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
-    m_View.Link().m_StreamRunning.store(g_LoggerFlags[12] != 0);
+    m_View.Link().m_StreamRunning.store(Program().acquisition.loggingRuns != 0);
 }
 
 void ViewLoggerWiring::RunReaderLoop() { m_Stream.RunLoggerReceiveLoop(m_Parser); }
