@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::ArchiveReader ar(std::string_view(reinterpret_cast<const char*>(data), size), "zt_calc.dat");
     try {
         const CalcArchive content = SerializeCalcSettings(ar, document);
-        ApplyCalcArchive(content, document);
+        CalculatorState calculator;
+        ApplyCalcArchive(content, document, calculator);
     } catch (const platform::ArchiveException&) {}
     return 0;
 }

@@ -44,7 +44,9 @@ public:
     void DrawView() override {}
     int SensorSet() override { return 50; }
     LoadedViewSettings& LoadedSettings() override { return settings; }
+    CalculatorState& Calculator() override { return calculator; }
     LoadedViewSettings settings;
+    CalculatorState calculator;
 };
 
 }  // namespace

@@ -48,6 +48,8 @@ public:
     virtual void WriteTimeBaseControls() = 0;
     // The logger's sampling rate held by the view (used while a recorded-data import runs).
     virtual int LoggerViewRate() = 0;
+    // An opened data file's generator channel ("nChannel") and "SINC_INT", which the view keeps.
+    virtual void KeepFileGeneratorSettings(int generatorChannel, int sincInt) = 0;
 };
 
 // What the allocation decides, before any buffer is touched.

@@ -6,13 +6,11 @@
 #include <vector>
 
 
-// FileState: replaces g_GeneratorChannel, g_SincInt, g_MonoFlag, g_HumFilterLevel, g_HarmonicSettings, g_FadeOut, g_RefreshHigh, g_MeterValues, g_ZeroState, g_SaveAllSoundcard, g_DataTransformed, g_PrintTexts, g_ProcessedViewMode, g_CalcArchiveSaved, g_CalcEquations, g_CalculatorOn, g_LoggerChannelInUse, g_LoggerEnabledCount.
+// FileState: replaces g_MonoFlag, g_HumFilterLevel, g_HarmonicSettings, g_FadeOut, g_RefreshHigh, g_MeterValues, g_ZeroState, g_SaveAllSoundcard, g_DataTransformed, g_PrintTexts, g_ProcessedViewMode, g_LoggerChannelInUse, g_LoggerEnabledCount.
 struct FileState {
     // The scope state of the settings X_Scope1..3, Y_Scope1..3 and ScrollP1, ScrollP2 (and of channels 4 to
     // 6, which have no key) is the display's own per-channel time span, amplitude code and scroll position:
     // g_ChannelTimeSpan, g_ChannelAmpCode and g_ChannelScrollPos (state/globals_display.h).
-    int generatorChannel = 0;                            // "nChannel"
-    int sincInt = 0;                                     // "SINC_INT"
     int monoFlag = 0;                                    // "MONOFLAG"
     int humFilterLevel = 0;                              // "HUMREMOV", 0 to 3
     std::array<int, 7> harmonicSettings{};               // "FundFreq", "HSlider1" .. "HSlider6"
@@ -24,9 +22,6 @@ struct FileState {
     int dataTransformed = 0;                             // recorded logger data were transformed after an import
     std::array<std::string, 4> printTexts{};             // print heading: title, name, class, comments
     int processedViewMode = 0;
-    int calcArchiveSaved = 0;
-    std::array<std::string, 3> calcEquations{};  // CH4, CH5, CH6
-    int calculatorOn = 0;
     std::array<int, 5> loggerChannelInUse{};  // channels 1 to 4 in use (index 0 to 3)
     int loggerEnabledCount = 0;
     bool operator==(const FileState&) const = default;

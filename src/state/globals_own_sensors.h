@@ -1,4 +1,4 @@
-// The user's own sensors and the group names as the own-sensor dialogs keep them between runs.
+// The user's own sensors and the group names as the own-sensor dialogs edit them.
 #pragma once
 
 #include <array>
@@ -29,17 +29,3 @@ struct GroupNameTable {
     std::vector<int> skippedLines;
     bool operator==(const GroupNameTable&) const = default;
 };
-
-
-// OwnSensorState: replaces g_OwnSensors, g_GroupNames, g_ThermometerSensorCode, g_ThermometerCodeFound.
-struct OwnSensorState {
-    OwnSensorTable ownSensors{};
-    GroupNameTable groupNames{};
-    // The own sensor code the thermometer conversion found first; it serves every later one of the run.
-    int thermometerSensorCode = 0;
-    int thermometerCodeFound = 0;
-    bool operator==(const OwnSensorState&) const = default;
-};
-
-// Restores every global above to its load-time value (empty).
-void RestoreOwnSensorGlobals();

@@ -15,7 +15,6 @@
 #include "state/globals_logger_smoothing.h"
 #include "state/globals_mixer.h"
 #include "state/globals_mouse.h"
-#include "state/globals_own_sensors.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensor_files.h"
@@ -42,7 +41,6 @@ struct ProgramState {
     LoggerServiceState loggerServices;
     MixerState mixer;
     GraphInteractionState interaction;
-    OwnSensorState ownSensors;
     PainterState painters;
     QuickSettingsState quickSettings;
     SensorFileState sensorFiles;

@@ -224,13 +224,14 @@ TEST_F(QuickSettingsTest, OnlyOpenFileOneLoadsTheOnRunFile) {
 
 TEST_F(QuickSettingsTest, PenGeneratorAndSelectionKeys) {
     host.selectWorks = false;
+    host.settings.sincInt = 1;
     Run("[D_0003]\nPLOTHICK = 5\nFUNCTION = 2\nFUNCTION = 0\nSINC_INT = 1\nFADE_OUT = 2\nR_MicSel = 2\n"
         "MUTE_ALL = 1\nOPEN_SET = 3\n",
         3);
     EXPECT_EQ(host.Only("OnPlotPen"), (std::vector<std::string>{"OnPlotPenThick"}));
     EXPECT_EQ(host.Only("On").size(), 2u);  // the thick pen and the harmonics generator
     EXPECT_EQ(host.Only("OnHarmonicsGenerator").size(), 1u);
-    EXPECT_EQ(Program().files.sincInt, 0);
+    EXPECT_EQ(host.settings.sincInt, 0);
     EXPECT_EQ(Program().files.fadeOut, 0);
     EXPECT_EQ(host.Only("Mute "), (std::vector<std::string>{"Mute Record/Microphone 1"}));
     EXPECT_EQ(host.Only("MuteAll").size(), 1u);

@@ -187,12 +187,12 @@ TEST_F(AlarmGeneratorCommandsTest, GeneratorMenuCommandsSwitchModesAndOptions) {
     Program().acquisition.generatorAmplitude = {3, 4};
     Program().acquisition.generatorFrequency = {70, 80};
     Program().acquisition.generatorWaveform[1] = 1;
-    Program().files.generatorChannel = 1;
+    m_view->m_LoadedSettings.generatorChannel = 1;
     ASSERT_TRUE(Send(ID_RESET_GENERATOR));
     EXPECT_EQ(Program().acquisition.generatorAmplitude, (std::array<int, 2>{20, 20}));
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 504}));
     EXPECT_EQ(Program().acquisition.generatorWaveform[1], 0);
-    EXPECT_EQ(Program().files.generatorChannel, 0);
+    EXPECT_EQ(m_view->m_LoadedSettings.generatorChannel, 0);
     EXPECT_EQ(m_view->m_nGeneratorFrequency, 500);
     EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel1) << "View Channel 1 Only";
 }

@@ -31,7 +31,7 @@ protected:
         Program() = ProgramState{.acquisition = {.sampleCount = 30,
                                                  .channelScale = {1, 2, 3, 4, 5, 6},
                                                  .channelOffset = {-1, -2, -3, -4, -5, -6}}};
-        Program().files.calcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
+        calculator.calcEquations = {"CH1*2", "CH2-CH1", "sin(CH3)"};
         Program().acquisition.channelSensor[3] = 661;
         Program().acquisition.channelSensor[4] = 662;
         Program().acquisition.channelSensor[5] = 663;
@@ -42,25 +42,26 @@ protected:
 
     std::string Archive(int display) {
         platform::ArchiveWriter ar;
-        SerializeCalcSettings(ar, CaptureCalcArchive(document, display));
+        SerializeCalcSettings(ar, CaptureCalcArchive(document, calculator, display));
         return ar.Bytes();
     }
     CalcArchiveLoad LoadBytes(const std::string& bytes, std::string* message = nullptr) {
         folder.Write("zt_calc.dat", bytes);
-        return LoadCalcSettings(document, folder.Path(), message);
+        return LoadCalcSettings(document, calculator, folder.Path(), message);
     }
 
     DocumentSamples document;
+    CalculatorState calculator;
     testing_support::TempFolder folder;
 };
 
 TEST_F(CalcArchiveTest, TheFirstSaveKeepsTheFlagAsItWasAndThenSetsIt) {
     std::string error;
-    ASSERT_TRUE(SaveCalcSettings(document, 80, folder.Path(), &error)) << error;
-    EXPECT_EQ(Program().files.calcArchiveSaved, 1);
+    ASSERT_TRUE(SaveCalcSettings(document, calculator, 80, folder.Path(), &error)) << error;
+    EXPECT_EQ(calculator.calcArchiveSaved, 1);
     // The archive holds the flag of the moment of writing: loading it turns the reloads off again.
-    ASSERT_EQ(LoadCalcSettings(document, folder.Path(), nullptr), CalcArchiveLoad::Loaded);
-    EXPECT_EQ(Program().files.calcArchiveSaved, 0);
+    ASSERT_EQ(LoadCalcSettings(document, calculator, folder.Path(), nullptr), CalcArchiveLoad::Loaded);
+    EXPECT_EQ(calculator.calcArchiveSaved, 0);
 }
 
 TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
@@ -69,11 +70,11 @@ TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
     EXPECT_EQ(bytes.size(), 4u + (1 + 5) + (1 + 7) + (1 + 8) + 16 + 3 * 36 + 3 * 60);
     const std::vector<int16_t> before = document.m_ProcessedData[1];
     for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
-    Program().files.calcEquations = {};
+    calculator.calcEquations = {};
     Program().acquisition.channelSensor[4] = 0;
     Program().acquisition.channelScale[4] = 0;
     ASSERT_EQ(LoadBytes(bytes), CalcArchiveLoad::Loaded);
-    EXPECT_EQ(Program().files.calcEquations[2], "sin(CH3)");
+    EXPECT_EQ(calculator.calcEquations[2], "sin(CH3)");
     EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
     EXPECT_EQ(Program().acquisition.channelScale[4], 5);
     EXPECT_EQ(Program().sensors.sensorMax[661], 5);
@@ -136,21 +137,21 @@ TEST_F(CalcArchiveTest, HostileArchivesChangeNothing) {
         EXPECT_FALSE(message.empty());
         EXPECT_EQ(document.m_ProcessedData, kept.m_ProcessedData);
         EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
-        EXPECT_EQ(Program().files.calcEquations[0], "CH1*2");
+        EXPECT_EQ(calculator.calcEquations[0], "CH1*2");
         EXPECT_EQ(Program().acquisition.channelScale[3], 4);
     }
 }
 
 TEST_F(CalcArchiveTest, AMissingArchiveIsSaidAndAFailedSaveLeavesTheFlag) {
     std::string message;
-    EXPECT_EQ(LoadCalcSettings(document, folder.Path(), &message), CalcArchiveLoad::Missing);
+    EXPECT_EQ(LoadCalcSettings(document, calculator, folder.Path(), &message), CalcArchiveLoad::Missing);
     EXPECT_EQ(message, (folder.Path() / "zt_calc.dat").string());
     // A folder that is a file cannot take the archive (ENOTDIR, whoever runs the test).
     const fs::path notAFolder = folder.Write("plain", "x");
     std::string error;
-    EXPECT_FALSE(SaveCalcSettings(document, 80, notAFolder, &error));
+    EXPECT_FALSE(SaveCalcSettings(document, calculator, 80, notAFolder, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(Program().files.calcArchiveSaved, 0);
+    EXPECT_EQ(calculator.calcArchiveSaved, 0);
 }
 
 }  // namespace

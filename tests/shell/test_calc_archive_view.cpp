@@ -27,12 +27,12 @@ TEST_F(CalcArchiveViewTest, ALoadedDocumentWithTheCalculatorOnWritesTheArchive) 
     doc.m_FormatCode = 2009213;
     m_view->ApplyDocumentToView();
     EXPECT_TRUE(fs::is_regular_file(archive));
-    EXPECT_EQ(Program().files.calcArchiveSaved, 1);
+    EXPECT_EQ(m_view->m_Calculator.calcArchiveSaved, 1);
     EXPECT_TRUE(m_boxes->Boxes().empty());
 
-    Program().files.calcEquations = {};
+    m_view->m_Calculator.calcEquations = {};
     m_view->LoadCalcSettings();
-    EXPECT_EQ(Program().files.calcEquations[0], "CH1*2");
+    EXPECT_EQ(m_view->m_Calculator.calcEquations[0], "CH1*2");
 }
 
 TEST_F(CalcArchiveViewTest, AMissingArchiveIsSaid) {
@@ -52,7 +52,7 @@ TEST_F(CalcArchiveViewTest, AnArchiveThatCannotBeWrittenIsSaid) {
     m_view->SaveCalcSettings();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_NE(m_boxes->Boxes()[0].text.find("zt_calc.dat"), std::string::npos);
-    EXPECT_EQ(Program().files.calcArchiveSaved, 0);
+    EXPECT_EQ(m_view->m_Calculator.calcArchiveSaved, 0);
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     }));
     m_view->OnFunctionCalculator();
     EXPECT_TRUE(m_boxes->Boxes().empty());
-    EXPECT_EQ(Program().files.calculatorOn, 1);
-    EXPECT_EQ(Program().files.calcEquations[1], "\"CH1\"*2");
+    EXPECT_EQ(m_view->m_Calculator.calculatorOn, 1);
+    EXPECT_EQ(m_view->m_Calculator.calcEquations[1], "\"CH1\"*2");
     EXPECT_EQ(Program().acquisition.channelSensor[4], 662);
     EXPECT_EQ(Program().sensors.sensorUnit[662], "Unit");
     EXPECT_EQ(Program().display.channelAmpCode[4], g_AmpDivSteps[0]);
@@ -216,14 +216,14 @@ TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoAr
     m_view->OnFunctionCalculator();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "Operation Error !");
-    EXPECT_EQ(Program().files.calculatorOn, 0);
+    EXPECT_EQ(m_view->m_Calculator.calculatorOn, 0);
     EXPECT_EQ(Program().acquisition.channelSensor[4], sensor);
     EXPECT_FALSE(fs::exists(archive));
 }
 
 TEST_F(CalculatorViewTest, TheChannelPairDialogShowsTheChoicesAndTakesClicks) {
-    Program().files.calculatorOn = 0;
     DlgTestData dialog(m_frame);
+    dialog.m_bProcessedChannels = false;  // the calculator has stored no results
     dialog.m_strTitle = "View Channel A & B (Overlap)";
     dialog.m_nChannelA = 5;
     dialog.m_nChannelB = 0;
@@ -250,6 +250,7 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
             auto* pair = dynamic_cast<DlgTestData*>(dialog);
             if (!pair) return int(wxID_NONE);
             EXPECT_EQ(pair->m_nChannelA, 1);
+            EXPECT_FALSE(pair->m_bProcessedChannels);
             pair->m_nChannelB = 3;
             return int(wxID_OK);
         });
@@ -257,11 +258,13 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
     }
     EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelsAAndBSeparate);
     EXPECT_EQ(Program().painters.channelB, 3);
+    m_view->m_Calculator.calculatorOn = 1;  // the calculator has stored results: CH4 to CH6 are offered
     {
         // A vs B offers g_ChannelB as A and g_ChannelA as B, and stores them back the same way.
         ModalDialogAnswerer answerer([](wxDialog* dialog) {
             auto* pair = dynamic_cast<DlgTestData*>(dialog);
             if (!pair) return int(wxID_NONE);
+            EXPECT_TRUE(pair->m_bProcessedChannels);
             EXPECT_EQ(pair->m_nChannelA, 3);
             EXPECT_EQ(pair->m_nChannelB, 1);
             pair->m_nChannelA = 2;

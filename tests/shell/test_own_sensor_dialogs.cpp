@@ -149,8 +149,8 @@ TEST_F(OwnSensorDialogTest, ACancelledEditStillKeepsTheGroupChosen) {
         return static_cast<int>(wxID_CANCEL);
     });
     dialog.EditRow(0);
-    EXPECT_EQ(Program().ownSensors.ownSensors[1].group, 6);
-    EXPECT_EQ(Program().ownSensors.ownSensors[1].name, "Undefined Sensor");
+    EXPECT_EQ(dialog.OwnSensors()[1].group, 6);
+    EXPECT_EQ(dialog.OwnSensors()[1].name, "Undefined Sensor");
 }
 
 TEST_F(OwnSensorDialogTest, TheSensorDialogRefusesWhatTheFilesCannotHold) {
@@ -181,8 +181,8 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
     dialog.OnDeleteSensor();
     EXPECT_EQ(LastBoxText(), "This sensor is undefined!");
 
-    Program().ownSensors.ownSensors[2].group = 3;
-    Program().ownSensors.ownSensors[2].name = "Mine";
+    dialog.OwnSensors()[2].group = 3;
+    dialog.OwnSensors()[2].name = "Mine";
     Program().channelCalibration.channelCalibration[2].gain = 7;
     Program().sensors.maxSensorCode = 700;
     index = 2;
@@ -190,7 +190,7 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
     dialog.OnDeleteSensor();
     EXPECT_EQ(LastBoxText(), "Are you sure you want to delete this sensor from Group 3?");
     EXPECT_EQ(dialog.SensorList()->GetItemText(1, 2), "Undefined Sensor");
-    EXPECT_EQ(Program().ownSensors.ownSensors[2].group, 0);
+    EXPECT_EQ(dialog.OwnSensors()[2].group, 0);
     // No kpx.ini was read in this test: the calibrations go to the program folder's.
     EXPECT_NE(Read("kpx.ini").find("SS   2 0 0 98 1\t0.000000\t"), std::string::npos);
 
@@ -244,8 +244,9 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
 TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode) {
     ASSERT_TRUE(LoadSensorList(50));
     ASSERT_TRUE(LoadSystemFile(50));
+    ThermometerCodeMemory codes;
     for (int run = 0; run < 2; ++run) {
-        Csensortransformthermal dialog(nullptr);
+        Csensortransformthermal dialog(nullptr, codes);
         dialog.m_nGroup = 1;
         dialog.m_nPosition = 2;
         dialog.m_strName = "Resistance Thermometer";
@@ -258,6 +259,7 @@ TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode)
         EXPECT_EQ(dialog.m_nDeleteAtExit, 1);
         EXPECT_EQ(RowOf(1).name, "Resistance Thermometer");
     }
+    EXPECT_EQ(codes.thermometerSensorCode, 1);
 }
 
 TEST_F(OwnSensorDialogTest, TheEnglishListKeepsTheUsersOwnSensorsAndChineseIsNotShipped) {

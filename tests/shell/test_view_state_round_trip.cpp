@@ -73,7 +73,9 @@ public:
     void DrawView() override {}
     int SensorSet() override { return 50; }
     LoadedViewSettings& LoadedSettings() override { return settings; }
+    CalculatorState& Calculator() override { return calculator; }
     LoadedViewSettings settings;
+    CalculatorState calculator;
 };
 
 class RoundTripTest : public ::testing::Test {
@@ -130,8 +132,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
          [] { return Program().acquisition.generatorAmplitude[0] == 17; }},
         {"generator frequency", [] { Program().acquisition.generatorFrequency[1] = 440; },
          [] { return Program().acquisition.generatorFrequency[1] == 440; }},
-        {"nChannel", [] { Program().files.generatorChannel = 1; },
-         [] { return Program().files.generatorChannel == 1; }},
+        {"nChannel", [this] { host.settings.generatorChannel = 1; },
+         [this] { return host.settings.generatorChannel == 1 && acquisition.generatorChannel == 1; }},
         {"MONOFLAG", [] { Program().files.monoFlag = 1; }, [] { return Program().files.monoFlag == 1; }},
         {"HUMREMOV", [] { Program().files.humFilterLevel = 3; }, [] { return Program().files.humFilterLevel == 3; }},
         {"HSlider4", [] { Program().files.harmonicSettings[4] = 77; },
@@ -172,8 +174,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
              Program().texts.graphComments[0].text = "peak";
          },
          [] { return Program().texts.graphCommentCount == 1 && Program().texts.graphComments[0].text == "peak"; }},
-        {"calculator equation", [] { Program().files.calcEquations[1] = "CH1*2"; },
-         [] { return Program().files.calcEquations[1] == "CH1*2"; }},
+        {"calculator equation", [this] { host.calculator.calcEquations[1] = "CH1*2"; },
+         [this] { return host.calculator.calcEquations[1] == "CH1*2"; }},
         {"harmonics flag", [this] { host.settings.harmonicsGenerator = 1; },
          [this] { return host.settings.harmonicsGenerator == 1; }},
         {"measurement point",
@@ -185,6 +187,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
          }},
     };
     for (const Field& f : fields) f.set();
+    host.settings.sincInt = 1;
     Program().sensors.sensorName[305] = "Temperature sensor with a very long name over thirty";
     Program().sensors.sensorUnit[305] = "\260C";
 
@@ -196,6 +199,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     RestoreLoadTimeGlobals();
     RestoreFileStateGlobals();
     host.settings = LoadedViewSettings{};
+    host.calculator = CalculatorState{};
+    acquisition = FakeAcquisitionHost{};
     Program() = ProgramState{.display = {.positionBarRange = 10000, .plotRect = {0, 0, 800, 400, 800, 800}}};
     // Load again into the restored state, then apply.
     DocumentData again;
@@ -211,7 +216,9 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     EXPECT_EQ(Program().sensors.sensorUnit[305], "\260C");
     EXPECT_EQ(Program().sensors.sensorName[0], "None Selected");
     EXPECT_EQ(Program().acquisition.unsavedData, 0);
-    EXPECT_EQ(Program().files.sincInt, 0);  // never taken from the file
+    // The header hands "SINC_INT" over, but the view never takes it from the file.
+    EXPECT_EQ(acquisition.sincInt, 1);
+    EXPECT_EQ(host.settings.sincInt, 0);
 }
 
 TEST(SavedFormatTest, DecisionTable) {
@@ -452,7 +459,11 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
         {"waveform", [](DocumentData& d) { d.m_GeneratorSettings[1] = 9; },
          [] { return Program().acquisition.generatorWaveform[0]; }, 1},
         {"generator output", [](DocumentData& d) { d.m_GeneratorSettings[0] = 5; },
-         [] { return Program().files.generatorChannel; }, 1},
+         [this] {
+             return acquisition.generatorChannel == host.settings.generatorChannel ? host.settings.generatorChannel
+                                                                                   : -1;
+         },
+         1},
         {"hum filter level", [](DocumentData& d) { d.m_InputSettings[3] = 12; },
          [] { return Program().files.humFilterLevel; }, 3},
         {"display mode", [](DocumentData& d) { d.m_DisplayMode = -5; }, [] { return Program().display.displayMode; },

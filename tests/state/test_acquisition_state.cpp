@@ -42,6 +42,7 @@ public:
     void WriteTimeBaseControls() override { calls.push_back("time-base controls"); }
     void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(Program().display.displayMode)); }
     int LoggerViewRate() override { return viewRate; }
+    void KeepFileGeneratorSettings(int, int) override { calls.push_back("file generator settings"); }
 };
 
 class AcquisitionStateTest : public ::testing::Test {

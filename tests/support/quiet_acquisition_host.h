@@ -1,4 +1,4 @@
-// An acquisition host that answers every request of the shared reset and does nothing else.
+// An acquisition host that answers every request of the shared reset and keeps what a loaded file hands it.
 #pragma once
 
 #include "state/acquisition_state.h"
@@ -21,6 +21,13 @@ public:
     void WriteTimeBaseControls() override {}
     void UpdateScaleControls() override {}
     int LoggerViewRate() override { return 0; }
+    void KeepFileGeneratorSettings(int channel, int sinc) override {
+        generatorChannel = channel;
+        sincInt = sinc;
+    }
+    // What the last opened file's header handed over.
+    int generatorChannel = 0;
+    int sincInt = 0;
 };
 
 }  // namespace testing_support

@@ -8,7 +8,6 @@
 #include "platform/atomic_file.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
-#include "state/globals_file_state.h"
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
@@ -24,10 +23,11 @@ std::pair<int64_t, int64_t> StoredRange(const CalcArchive& a) {
 
 }  // namespace
 
-CalcArchive CaptureCalcArchive(const DocumentSamples& document, int displaySampleCount) {
+CalcArchive CaptureCalcArchive(const DocumentSamples& document, const CalculatorState& calculator,
+                               int displaySampleCount) {
     CalcArchive a;
-    a.saved = Program().files.calcArchiveSaved;
-    a.equations = Program().files.calcEquations;
+    a.saved = calculator.calcArchiveSaved;
+    a.equations = calculator.calcEquations;
     a.manual = Program().document.manualSampling;
     a.points = std::max(Program().document.manualPointCount, 0);
     // The processed channels hold no more than their buffers: E and S never claim more, so the archive
@@ -108,9 +108,9 @@ CalcArchive SerializeCalcSettings(platform::ArchiveReader& ar, const DocumentSam
     return a;
 }
 
-void ApplyCalcArchive(const CalcArchive& a, DocumentSamples& document) {
-    Program().files.calcArchiveSaved = a.saved;
-    Program().files.calcEquations = a.equations;
+void ApplyCalcArchive(const CalcArchive& a, DocumentSamples& document, CalculatorState& calculator) {
+    calculator.calcArchiveSaved = a.saved;
+    calculator.calcEquations = a.equations;
     const int64_t from = a.manual != 0 ? 0 : int64_t{a.length} - a.stored;
     for (size_t c = 0; c < 3; ++c) {
         const CalcArchive::Channel& ch = a.channels[c];
@@ -123,16 +123,17 @@ void ApplyCalcArchive(const CalcArchive& a, DocumentSamples& document) {
     }
 }
 
-bool SaveCalcSettings(const DocumentSamples& document, int displaySampleCount, const std::filesystem::path& folder,
-                      std::string* error) {
+bool SaveCalcSettings(const DocumentSamples& document, CalculatorState& calculator, int displaySampleCount,
+                      const std::filesystem::path& folder, std::string* error) {
     platform::ArchiveWriter ar;
-    SerializeCalcSettings(ar, CaptureCalcArchive(document, displaySampleCount));
+    SerializeCalcSettings(ar, CaptureCalcArchive(document, calculator, displaySampleCount));
     if (!platform::WriteFileAtomically(folder / kArchiveName, ar.Bytes(), error)) return false;
-    Program().files.calcArchiveSaved = 1;
+    calculator.calcArchiveSaved = 1;
     return true;
 }
 
-CalcArchiveLoad LoadCalcSettings(DocumentSamples& document, const std::filesystem::path& folder, std::string* message) {
+CalcArchiveLoad LoadCalcSettings(DocumentSamples& document, CalculatorState& calculator,
+                                 const std::filesystem::path& folder, std::string* message) {
     const std::filesystem::path path = folder / kArchiveName;
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes)) {
@@ -142,7 +143,7 @@ CalcArchiveLoad LoadCalcSettings(DocumentSamples& document, const std::filesyste
     try {
         platform::ArchiveReader ar(bytes, path.filename().string());
         const CalcArchive content = SerializeCalcSettings(ar, document);
-        ApplyCalcArchive(content, document);
+        ApplyCalcArchive(content, document, calculator);
     } catch (const platform::ArchiveException& e) {
         if (message) *message = e.what();
         return CalcArchiveLoad::Damaged;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/archive.h"
+#include "shell/app/view_settings.h"
 #include "state/document_data.h"
 
 // The archive's fields, in the order of the file.
@@ -30,24 +31,28 @@ struct CalcArchive {
     std::array<std::vector<int16_t>, 3> samples;  // the 2N bytes, or the last S samples of E
 };
 
-// The archive of the current state: the globals, E = displaySampleCount, and the processed buffers.
-// E, S and N are kept within what the processed buffers hold, so the archive always reads back.
-CalcArchive CaptureCalcArchive(const DocumentSamples& document, int displaySampleCount);
+// The archive of the current state: the calculator's flag and equations, the processed channels' settings,
+// E = displaySampleCount, and the processed buffers. E, S and N are kept within what the processed buffers
+// hold, so the archive always reads back.
+CalcArchive CaptureCalcArchive(const DocumentSamples& document, const CalculatorState& calculator,
+                               int displaySampleCount);
 
 // Writes the archive; reads one, checking E, S, N and the sensor codes against the document's
 // processed buffers and the sensor tables. A short or misfitting archive throws ArchiveException.
 void SerializeCalcSettings(platform::ArchiveWriter& archive, const CalcArchive& content);
 CalcArchive SerializeCalcSettings(platform::ArchiveReader& archive, const DocumentSamples& document);
 
-// Puts a read archive into the globals and the processed buffers (the samples at their positions).
-void ApplyCalcArchive(const CalcArchive& content, DocumentSamples& document);
+// Puts a read archive into the calculator, the processed channels' settings and the processed buffers (the
+// samples at their positions).
+void ApplyCalcArchive(const CalcArchive& content, DocumentSamples& document, CalculatorState& calculator);
 
-// Writes folder/zt_calc.dat atomically; g_CalcArchiveSaved becomes 1 only when the whole file is
-// written. False with the reason otherwise.
-bool SaveCalcSettings(const DocumentSamples& document, int displaySampleCount, const std::filesystem::path& folder,
-                      std::string* error);
+// Writes folder/zt_calc.dat atomically; the calculator's calcArchiveSaved becomes 1 only when the whole
+// file is written. False with the reason otherwise.
+bool SaveCalcSettings(const DocumentSamples& document, CalculatorState& calculator, int displaySampleCount,
+                      const std::filesystem::path& folder, std::string* error);
 
 enum class CalcArchiveLoad { Loaded, Missing, Damaged };
-// Reads folder/zt_calc.dat into the globals and the processed buffers; nothing changes unless it
-// loads. *message says why it did not.
-CalcArchiveLoad LoadCalcSettings(DocumentSamples& document, const std::filesystem::path& folder, std::string* message);
+// Reads folder/zt_calc.dat into the calculator, the processed channels and their buffers; nothing changes
+// unless it loads. *message says why it did not.
+CalcArchiveLoad LoadCalcSettings(DocumentSamples& document, CalculatorState& calculator,
+                                 const std::filesystem::path& folder, std::string* message);

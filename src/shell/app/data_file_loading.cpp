@@ -163,14 +163,13 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
     if (h.settingsRead) {
         Program().display.activeChannel = h.activeChannel;
         Program().display.displayMode = ToDisplayMode(h.displayMode);
-        Program().files.generatorChannel = h.generator[0];
+        acquisition.KeepFileGeneratorSettings(h.generator[0], h.input[0]);
         Program().acquisition.generatorWaveform[0] = h.generator[1];
         Program().acquisition.generatorWaveform[1] = h.generator[2];
         Program().acquisition.generatorAmplitude = {h.generator[3], h.generator[4]};
         Program().acquisition.generatorFrequency = {h.generator[5], h.generator[6]};
         Program().document.formatParameter = h.formatParameter;
         Program().document.formatCode = h.formatCode;
-        Program().files.sincInt = h.input[0];
         Program().files.monoFlag = h.input[1];
         Program().painters.thickTraces = h.input[2];
         Program().files.humFilterLevel = h.input[3];

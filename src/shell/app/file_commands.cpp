@@ -123,6 +123,7 @@ public:
     }
     int SensorSet() override { return m_view.m_nSensorSet; }
     LoadedViewSettings& LoadedSettings() override { return m_view.m_LoadedSettings; }
+    CalculatorState& Calculator() override { return m_view.m_Calculator; }
 
 private:
     CFormTest& m_view;

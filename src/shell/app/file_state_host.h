@@ -43,4 +43,6 @@ public:
     virtual void RedrawFitOverlay() = 0;
     virtual void SaveCalcSettings() = 0;
     virtual int SensorSet() = 0;
+    // The view's function calculator: its equations and flags travel in data files.
+    virtual CalculatorState& Calculator() = 0;
 };

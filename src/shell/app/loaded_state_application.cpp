@@ -130,7 +130,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     Program().display.channelScrollPos[0] = d.m_ScrollP1;
     Program().display.channelScrollPos[1] = d.m_ScrollP2;
     Program().display.displayMode = ToDisplayMode(d.m_DisplayMode);
-    Program().files.generatorChannel = d.m_GeneratorSettings[0];
+    host.LoadedSettings().generatorChannel = d.m_GeneratorSettings[0];
     Program().acquisition.generatorWaveform[0] = d.m_GeneratorSettings[1];
     Program().acquisition.generatorWaveform[1] = d.m_GeneratorSettings[2];
     Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
@@ -165,7 +165,7 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
         }
     }
 
-    Program().files.sincInt = 0;
+    host.LoadedSettings().sincInt = 0;
     Program().files.monoFlag = d.m_InputSettings[1];
     Program().files.humFilterLevel = d.m_InputSettings[3];
     Program().acquisition.inputType = ToInputType(d.m_InputSettings[4]);
@@ -374,8 +374,8 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         Program().display.displayMode == DisplayMode::ChannelAVsB)
         host.RedrawFitOverlay();
     if (HasCalculatorBlock(code)) {
-        Program().files.calcArchiveSaved = d.m_CalcState.archiveSaved;
-        Program().files.calcEquations = d.m_CalcState.equations;
+        host.Calculator().calcArchiveSaved = d.m_CalcState.archiveSaved;
+        host.Calculator().calcEquations = d.m_CalcState.equations;
         Program().display.channelTimeSpan[5] = d.m_ScaleState6.xScope;
         Program().display.channelAmpCode[5] = d.m_ScaleState6.yScope;
         Program().display.channelScrollPos[5] = d.m_ScaleState6.scrollPos;
@@ -389,8 +389,8 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         }
         RestoreNameAndUnit(d, 5);
         host.UpdateScaleControls();
-        Program().files.calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
-        if (Program().files.calculatorOn) host.SaveCalcSettings();
+        host.Calculator().calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
+        if (host.Calculator().calculatorOn) host.SaveCalcSettings();
     }
     host.LoadedSettings().measurementMarks[0] = d.m_GeneratorModes[1];
     if (Program().files.processedViewMode == 1 || host.LoadedSettings().measurementMarks[0] == 0)

@@ -208,14 +208,14 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
     if (document.m_OpenWithSettings) {
         Program().display.activeChannel = d.m_ActiveChannel;
         Program().display.displayMode = ToDisplayMode(d.m_DisplayMode);
-        Program().files.generatorChannel = d.m_GeneratorSettings[0];
+        host.LoadedSettings().generatorChannel = d.m_GeneratorSettings[0];
         Program().acquisition.generatorWaveform = {d.m_GeneratorSettings[1], d.m_GeneratorSettings[2]};
         Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
         Program().acquisition.generatorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
         Program().acquisition.waveformMode = d.m_GeneratorSettings[7] ? 1 : 0;
         Program().document.formatParameter = d.m_FormatParameter;
         Program().document.formatCode = code;
-        Program().files.sincInt = d.m_InputSettings[0];
+        host.LoadedSettings().sincInt = d.m_InputSettings[0];
         Program().files.monoFlag = d.m_InputSettings[1];
         Program().painters.thickTraces = d.m_InputSettings[2];
         Program().files.humFilterLevel = d.m_InputSettings[3];

@@ -224,7 +224,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     } else if (key == "D_HZVOLT")
         Program().painters.autoStatistics = v == 1 ? 1 : 0;
     else if (key == "SINC_INT")
-        Program().files.sincInt = 0;
+        host.LoadedSettings().sincInt = 0;
     else if (key == "REF_HIGH")
         Program().files.refreshHigh = v;
     else if (key == "REFRESHL")
@@ -252,7 +252,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
             run.timeBaseReset = true;
         }
     } else if (key == "nChannel")
-        Program().files.generatorChannel = v;
+        host.LoadedSettings().generatorChannel = v;
     else if (key == "FUNCTION") {
         if (v == 1)
             host.OnWaveformGenerator();

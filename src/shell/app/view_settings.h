@@ -11,8 +11,10 @@
 // The settings a data file or a quick setting carries into the view and the flags its loading leaves.
 // Replaces g_SavedXScope, g_AutoStop, g_MeasurementMarks, g_HarmonicsGenerator,
 // g_GeneratorThirdMode, g_LoggerDataMode, g_LoggerDataOtherChannel, g_LoggerHighestChannel, g_InfoReplyPending,
-// g_ReadoutRefreshCounter, g_ScaleRedraw, g_SerialBoxPresent, g_TwoDecimals.
+// g_ReadoutRefreshCounter, g_ScaleRedraw, g_SerialBoxPresent, g_TwoDecimals, g_GeneratorChannel, g_SincInt.
 struct LoadedViewSettings {
+    int generatorChannel = 0;            // "nChannel": the generator channel the controls show
+    int sincInt = 0;                     // "SINC_INT"
     std::array<float, 3> savedXScope{};  // copies used to restore the scope settings
     int autoStop = 0;                    // stop at the end of the monitor duration
     std::array<int, 2> measurementMarks{};
@@ -27,6 +29,22 @@ struct LoadedViewSettings {
     int serialBoxPresent = 0;
     std::array<int, 5> twoDecimals{};  // channels 1 to 5 show their values with two decimals
     bool operator==(const LoadedViewSettings&) const = default;
+};
+
+// The function calculator's equations for CH4 to CH6, whether it has stored results and whether
+// zt_calc.dat holds them. Replaces g_CalcArchiveSaved, g_CalcEquations, g_CalculatorOn.
+struct CalculatorState {
+    int calcArchiveSaved = 0;
+    std::array<std::string, 3> calcEquations{};  // CH4, CH5, CH6
+    int calculatorOn = 0;
+    bool operator==(const CalculatorState&) const = default;
+};
+
+// The own sensor code the thermometer conversion found first; it serves every later one of the run.
+// Replaces g_ThermometerSensorCode, g_ThermometerCodeFound.
+struct ThermometerCodeMemory {
+    int thermometerSensorCode = 0;
+    int thermometerCodeFound = 0;
 };
 
 // The folders the Open and Save As dialogs remember, and their first-use flags.

@@ -72,7 +72,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     for (size_t c = 0; c < 3; ++c) d.m_VerticalPos[c] = Program().painters.channelSliderPos[c];
     d.m_ChannelCount = host.DisplayedChannelCount();
     d.m_DisplayMode = Program().display.displayMode;
-    d.m_GeneratorSettings = {Program().files.generatorChannel,
+    d.m_GeneratorSettings = {host.LoadedSettings().generatorChannel,
                              Program().acquisition.generatorWaveform[0],
                              Program().acquisition.generatorWaveform[1],
                              Program().acquisition.generatorAmplitude[0],
@@ -90,7 +90,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     d.m_FormatParameter = format.parameter;
     if (format.rateFromView) Program().acquisition.acqSettings[9] = host.ViewLoggerRate();
 
-    d.m_InputSettings = {Program().files.sincInt,
+    d.m_InputSettings = {host.LoadedSettings().sincInt,
                          Program().files.monoFlag,
                          Program().painters.thickTraces,
                          Program().files.humFilterLevel,
@@ -131,7 +131,7 @@ void StoreSettingsBlock(DocumentSettings& d, FileStateHost& host, const std::arr
     }
 }
 
-void StoreAlwaysCaptured(DocumentSettings& d, LoadedViewSettings& settings) {
+void StoreAlwaysCaptured(DocumentSettings& d, const LoadedViewSettings& settings, const CalculatorState& calculator) {
     d.m_PrintTexts = Program().files.printTexts;
     AnalysisTexts& a = d.m_AnalysisTexts;
     a.equationShown = Program().painters.fitResult.equationShown;
@@ -163,14 +163,14 @@ void StoreAlwaysCaptured(DocumentSettings& d, LoadedViewSettings& settings) {
             std::bit_cast<int>(static_cast<float>(Program().painters.fitResult.coefficients[static_cast<size_t>(i)]));
     d.m_Comments = Program().texts.graphComments;
     d.m_CommentCount = std::clamp(Program().texts.graphCommentCount, 0, kMaxGraphComments);
-    d.m_CalcState.archiveSaved = Program().files.calcArchiveSaved;
-    d.m_CalcState.equations = Program().files.calcEquations;
+    d.m_CalcState.archiveSaved = calculator.calcArchiveSaved;
+    d.m_CalcState.equations = calculator.calcEquations;
     d.m_ScaleState6 = {Program().display.channelTimeSpan[5], Program().display.channelAmpCode[5],
                        Program().display.channelScrollPos[5]};
     d.m_VerticalPos[5] = Program().painters.channelSliderPos[5];
     StoreChannel(d, 5);
-    d.m_GeneratorModes = {Program().files.calculatorOn ? 1 : 0, settings.measurementMarks[0],
-                          settings.harmonicsGenerator, settings.generatorThirdMode};
+    d.m_GeneratorModes = {calculator.calculatorOn ? 1 : 0, settings.measurementMarks[0], settings.harmonicsGenerator,
+                          settings.generatorThirdMode};
 }
 
 }  // namespace
@@ -184,5 +184,5 @@ void StoreViewInDocument(DocumentSettings& d, FileStateHost& host) {
     if (Program().acquisition.inputType == InputType::InducedEmfSensor)
         inputLine = host.MixerLineVolume("Record", "Line-In");
     if (d.m_SaveWithSettings || Program().acquisition.usbInput) StoreSettingsBlock(d, host, mixer, inputLine);
-    StoreAlwaysCaptured(d, host.LoadedSettings());
+    StoreAlwaysCaptured(d, host.LoadedSettings(), host.Calculator());
 }

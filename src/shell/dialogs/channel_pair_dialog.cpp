@@ -8,9 +8,7 @@
 
 #include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
-#include "state/globals_file_state.h"
 #include "shell/dialogs/tool_dialog_support.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -61,9 +59,8 @@ void DlgTestData::OnInitDialog() {
     };
     check(m_pRadioB, m_nChannelB);
     check(m_pRadioA, m_nChannelA);
-    // The processed channels are there only once the calculator has stored results.
     for (size_t k = 3; k < 6; ++k) {
-        m_pRadioB[k]->Enable(Program().files.calculatorOn != 0);
-        m_pRadioA[k]->Enable(Program().files.calculatorOn != 0);
+        m_pRadioB[k]->Enable(m_bProcessedChannels);
+        m_pRadioA[k]->Enable(m_bProcessedChannels);
     }
 }

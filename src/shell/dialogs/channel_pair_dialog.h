@@ -20,6 +20,8 @@ public:
     int m_nChannelB = 0;
     int m_nChannelA = 0;
     std::string m_strTitle;
+    // The processed channels 4 to 6 are offered only once the calculator has stored results.
+    bool m_bProcessedChannels = false;
 
     wxRadioButton* Radio(int id) const;
 

@@ -127,27 +127,25 @@ bool Ccustomclass::TransferDataToWindow() {
     std::string text;
     m_bRead = ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text);
     if (!m_bRead) return true;
-    Program().ownSensors.groupNames = ReadGroupNameTable(text);
-    for (int line = 1; line <= Program().ownSensors.groupNames.lastLine; ++line) {
-        m_pList->Append(
-            platform::ToWx(GroupItemText(line, Program().ownSensors.groupNames.names[static_cast<size_t>(line)])));
+    m_GroupNames = ReadGroupNameTable(text);
+    for (int line = 1; line <= m_GroupNames.lastLine; ++line) {
+        m_pList->Append(platform::ToWx(GroupItemText(line, m_GroupNames.names[static_cast<size_t>(line)])));
     }
     return true;
 }
 
 bool Ccustomclass::TransferDataFromWindow() {
     if (!m_bRead) return true;
-    if (!Program().ownSensors.groupNames.skippedLines.empty()) {
+    if (!m_GroupNames.skippedLines.empty()) {
         Warn(
             "Vantiro did not change class.txt: these lines hold no group number from 0 to 12, and rewriting "
             "the file would lose them:\n" +
-                sensor_text::LineList(Program().ownSensors.groupNames.skippedLines),
+                sensor_text::LineList(m_GroupNames.skippedLines),
             "class.txt");
         return true;
     }
     std::string message;
-    if (!WriteGroupNames(Program().sensorFiles.classFilePath, Program().ownSensors.groupNames, message))
-        Warn(message, "class.txt");
+    if (!WriteGroupNames(Program().sensorFiles.classFilePath, m_GroupNames, message)) Warn(message, "class.txt");
     return true;
 }
 
@@ -159,7 +157,7 @@ void Ccustomclass::RenameLine(int line) {
     }
     const int group = line + 1;
     Cinputedit edit(this);
-    edit.m_strText = Program().ownSensors.groupNames.names[static_cast<size_t>(group)];
+    edit.m_strText = m_GroupNames.names[static_cast<size_t>(group)];
     if (edit.ShowModal() != wxID_OK) return;
     // The edit's own text: a character outside Windows-1252 must be refused, not turned into '?'.
     const wxString value = edit.Edit()->GetValue();
@@ -169,7 +167,7 @@ void Ccustomclass::RenameLine(int line) {
         Warn(problem, "Change Group Name");
         return;
     }
-    Program().ownSensors.groupNames.names[static_cast<size_t>(group)] = edit.m_strText;
+    m_GroupNames.names[static_cast<size_t>(group)] = edit.m_strText;
     m_pList->SetString(static_cast<unsigned>(line), platform::ToWx(GroupItemText(group, edit.m_strText)));
 }
 
@@ -361,7 +359,7 @@ bool Ccustomsensor::TransferDataToWindow() {
             "readable numbers, and rewriting the file would lose them:\n" +
             sensor_text::LineList(m_List.skippedLines);
     }
-    m_RowCodes = FillOwnSensorTable(m_List, Program().ownSensors.ownSensors);
+    m_RowCodes = FillOwnSensorTable(m_List, m_OwnSensors);
     for (size_t row = 0; row < m_RowCodes.size(); ++row) {
         m_pList->InsertItem(static_cast<long>(row), "");
         ShowRow(static_cast<int>(row));
@@ -370,7 +368,7 @@ bool Ccustomsensor::TransferDataToWindow() {
 }
 
 void Ccustomsensor::ShowRow(int row) {
-    const OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
+    const OwnSensor& own = m_OwnSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
     const std::string cells[] = {"  " + std::to_string(own.code) + "  ",
                                  std::to_string(own.group),
                                  own.name,
@@ -383,7 +381,7 @@ void Ccustomsensor::ShowRow(int row) {
 
 void Ccustomsensor::EditRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_RowCodes.size())) return;
-    OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
+    OwnSensor& own = m_OwnSensors[static_cast<size_t>(m_RowCodes[static_cast<size_t>(row)])];
     Ceditsensor edit(this);
     edit.m_nGroupLine = own.group;
     edit.m_strName = own.name;
@@ -436,7 +434,7 @@ void Ccustomsensor::OnDeleteSensor() {
     const int row = AskRow("Delete Sensor");
     if (row < 0) return;
     const int code = m_RowCodes[static_cast<size_t>(row)];
-    OwnSensor& own = Program().ownSensors.ownSensors[static_cast<size_t>(code)];
+    OwnSensor& own = m_OwnSensors[static_cast<size_t>(code)];
     if (own.group == 0) {
         Warn("This sensor is undefined!", "Delete Sensor");
         return;
@@ -459,7 +457,7 @@ bool Ccustomsensor::TransferDataFromWindow() {
     }
     SensorListText list = m_List;
     std::string message;
-    if (!ApplyOwnSensorTable(list.records, Program().ownSensors.ownSensors)) {
+    if (!ApplyOwnSensorTable(list.records, m_OwnSensors)) {
         Warn("Vantiro did not change sensors.txt: a group has no free position left for your own sensors.",
              "sensors.txt");
         return true;

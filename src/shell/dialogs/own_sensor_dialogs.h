@@ -47,6 +47,8 @@ private:
 
     wxListBox* m_pList = nullptr;
     bool m_bRead = false;
+    // The group names as read from class.txt and renamed here (was g_GroupNames).
+    GroupNameTable m_GroupNames;
 };
 
 // "Define My Own Sensors...": edit the own sensors (0) or define one from an existing sensor (1).
@@ -137,6 +139,7 @@ public:
     void OnDeleteSensor();
     wxListCtrl* SensorList() const { return m_pList; }
     const std::vector<int>& RowCodes() const { return m_RowCodes; }
+    OwnSensorTable& OwnSensors() { return m_OwnSensors; }
 
 private:
     void ShowRow(int row);
@@ -146,6 +149,8 @@ private:
 
     wxListCtrl* m_pList = nullptr;
     std::vector<int> m_RowCodes;
+    // The own sensors as read from sensors.txt and edited here, by code (was g_OwnSensors).
+    OwnSensorTable m_OwnSensors{};
     SensorListText m_List;
     bool m_bRead = false;
     std::string m_strProblem;  // why sensors.txt may not be rewritten

@@ -267,7 +267,8 @@ bool Csensortransformation::TransferDataFromWindow() {
 
 // --- Csensortransformthermal ---
 
-Csensortransformthermal::Csensortransformthermal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Convert Sensor") {
+Csensortransformthermal::Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes)
+    : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_Codes(codes) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
@@ -294,15 +295,15 @@ bool Csensortransformthermal::TransferDataFromWindow() {
     ChangeToInstallFolder();
     SensorListText list;
     if (!ReadListForConversion(list)) return false;
-    if (!Program().ownSensors.thermometerCodeFound) {
-        Program().ownSensors.thermometerSensorCode = FindFreeOwnSensorCode(list.records);
-        Program().ownSensors.thermometerCodeFound = Program().ownSensors.thermometerSensorCode != 0;
+    if (!m_Codes.thermometerCodeFound) {
+        m_Codes.thermometerSensorCode = FindFreeOwnSensorCode(list.records);
+        m_Codes.thermometerCodeFound = m_Codes.thermometerSensorCode != 0;
     }
-    if (Program().ownSensors.thermometerSensorCode == 0) {
+    if (m_Codes.thermometerSensorCode == 0) {
         Warn(kNoFreeCodeText, "Convert Sensor");
         return false;
     }
-    m_nNewCode = Program().ownSensors.thermometerSensorCode;
+    m_nNewCode = m_Codes.thermometerSensorCode;
     SensorConversion conversion;
     conversion.source = m_nGroup >= 0 && m_nGroup < kSensorGroupCount && m_nPosition >= 0 && m_nPosition < 300
                             ? Program().sensors.sensorCodeBySlot[static_cast<size_t>(m_nGroup * 300 + m_nPosition)]

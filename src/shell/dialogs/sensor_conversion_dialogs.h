@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 
 #include "sensors/sensor_files.h"
+#include "shell/app/view_settings.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -99,12 +100,12 @@ private:
 };
 
 // The thermometer creator's conversion: the same work with the entries hidden, done as it opens. The
-// code it finds first serves every later conversion of the program run.
+// code it finds first is kept in `codes`, the caller's, and serves every later conversion of the run.
 class Csensortransformthermal : public wxDialog {
 public:
     enum { IDD = 265, IDC_DELETE_AT_EXIT = 1183 };
 
-    explicit Csensortransformthermal(wxWindow* parent);
+    Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes);
     int m_nGroup = 1;
     int m_nPosition = 0;
     std::string m_strName;
@@ -125,6 +126,7 @@ public:
 
 private:
     wxCheckBox* m_pDelete = nullptr;
+    ThermometerCodeMemory& m_Codes;
 };
 
 // "OS Type": copies the English or Chinese edition of the sensor list over the default set's list.

@@ -57,6 +57,11 @@ void CFormTest::RestartLoggerPollTimer(int periodMs) { SetTimer(24, periodMs); }
 
 int CFormTest::LoggerViewRate() { return m_LoggerViewRate; }
 
+void CFormTest::KeepFileGeneratorSettings(int generatorChannel, int sincInt) {
+    m_LoadedSettings.generatorChannel = generatorChannel;
+    m_LoadedSettings.sincInt = sincInt;
+}
+
 // The fit overlays go: their result lines with them.
 void CFormTest::ClearFitResults() {
     if (Program().painters.fitResult.equationShown) ClearFitResultLines();

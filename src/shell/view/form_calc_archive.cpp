@@ -12,7 +12,7 @@ void CFormTest::SaveCalcSettings() {
     if (!doc) return;
     ChangeToInstallFolder();
     std::string error;
-    if (!::SaveCalcSettings(*doc, GetDisplaySampleCount(), InstallFolderPath(), &error))
+    if (!::SaveCalcSettings(*doc, m_Calculator, GetDisplaySampleCount(), InstallFolderPath(), &error))
         platform::MessageBox("The processed channels could not be kept in zt_calc.dat.\n" + error, "Vantiro",
                              platform::MB_OK | platform::MB_ICONWARNING);
 }
@@ -22,7 +22,7 @@ void CFormTest::LoadCalcSettings() {
     if (!doc) return;
     ChangeToInstallFolder();
     std::string message;
-    switch (::LoadCalcSettings(*doc, InstallFolderPath(), &message)) {
+    switch (::LoadCalcSettings(*doc, m_Calculator, InstallFolderPath(), &message)) {
         case CalcArchiveLoad::Loaded: return;
         case CalcArchiveLoad::Missing:
             platform::MessageBox(

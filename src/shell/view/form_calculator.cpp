@@ -30,7 +30,7 @@ void CFormTest::OnFunctionCalculator() {
     CVantiroDoc* doc = GetDocument();
     if (!doc || doc->m_CaptureRunning) return;
     CDlgCalcData dialog(doc, GetFrame());
-    for (size_t k = 0; k < 3; ++k) dialog.m_equationCH[k] = Program().files.calcEquations[k];
+    for (size_t k = 0; k < 3; ++k) dialog.m_equationCH[k] = m_Calculator.calcEquations[k];
     CalcEvaluator& calc = dialog.m_calc;
     calc.manualSampling = Program().document.manualSampling;
     calc.sampleRate = Program().document.samplingRateF;
@@ -49,8 +49,8 @@ void CFormTest::OnFunctionCalculator() {
     }
     if (dialog.ShowModal() != wxID_OK) return;
 
-    Program().files.calculatorOn = 1;
-    for (size_t k = 0; k < 3; ++k) Program().files.calcEquations[k] = dialog.m_equationCH[k];
+    m_Calculator.calculatorOn = 1;
+    for (size_t k = 0; k < 3; ++k) m_Calculator.calcEquations[k] = dialog.m_equationCH[k];
     for (size_t k = 4; k <= 6; ++k) {
         Program().acquisition.channelScale[k - 1] = calc.scale[k];
         Program().acquisition.channelOffset[k - 1] = calc.offset[k];
@@ -100,7 +100,7 @@ void CFormTest::ShowProcessedChannel(int channel) {
     CVantiroDoc* doc = GetDocument();
     if (!doc || doc->m_CaptureRunning) return;
     if (Program().acquisition.analysisMode != 0 && !ExitDataAnalysis()) return;
-    if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
+    if (m_Calculator.calcArchiveSaved == 1) LoadCalcSettings();
     Program().painters.logicScopeOn = 0;
     Program().display.displayMode = SingleChannelMode(channel);  // modes 5, 6, 7
     Program().display.activeChannel = channel - 1;
@@ -132,8 +132,9 @@ void CFormTest::ShowChannelPair(const char* title, int mode) {
     dialog.m_strTitle = title;
     dialog.m_nChannelA = versus ? Program().painters.channelB : Program().painters.channelA;
     dialog.m_nChannelB = versus ? Program().painters.channelA : Program().painters.channelB;
+    dialog.m_bProcessedChannels = m_Calculator.calculatorOn != 0;
     if (dialog.ShowModal() != wxID_OK) return;
-    if (Program().files.calcArchiveSaved == 1) LoadCalcSettings();
+    if (m_Calculator.calcArchiveSaved == 1) LoadCalcSettings();
     (versus ? Program().painters.channelA : Program().painters.channelB) = dialog.m_nChannelB;
     (versus ? Program().painters.channelB : Program().painters.channelA) = dialog.m_nChannelA;
     Program().display.displayMode = ToDisplayMode(mode);

@@ -62,7 +62,7 @@ void CFormTest::OnResetGenerator() {
     Program().acquisition.generatorAmplitude = {20, 20};
     Program().acquisition.generatorWaveform[0] = Program().acquisition.generatorWaveform[1] = 0;
     Program().acquisition.generatorFrequency = {500, 504};
-    Program().files.generatorChannel = 0;
+    m_LoadedSettings.generatorChannel = 0;
     m_nGeneratorFrequency = 500;
     OnViewChannel1Only();
     RefreshGeneratorControls(1);

@@ -126,7 +126,7 @@ void CFormTest::OnResistanceThermometerCreator() {
     Program().acquisition.channelSensor[1] = kResistanceThermometer;
     ::LookUpChannelSensorSlots();
 
-    Csensortransformthermal convert(ToolParentWindow());
+    Csensortransformthermal convert(ToolParentWindow(), m_ThermometerCodes);
     convert.m_strName = "Resistance Thermometer";
     convert.m_nGroup = m_ChannelChoice.channelGroupChoice[1];
     convert.m_nPosition = m_ChannelChoice.channelSlotChoice[1];

@@ -141,7 +141,7 @@ void CFormTest::SyncRunningGenerator() {
 void CFormTest::OnHScroll(int barId, int code, int thumb) {
     FormControls& c = *m_pControls;
     const int position = c.LastProgramScrollPos(barId);
-    const size_t channel = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
+    const size_t channel = static_cast<size_t>(std::clamp(m_LoadedSettings.generatorChannel, 0, 1));
     if (barId == IDC_AMPLITUDE_SCROLL) {
         const int step = AmplitudeBarPosition(code, position, thumb);
         c.SetProgramScrollPos(barId, step);
@@ -210,8 +210,8 @@ void CFormTest::OnSelEndOkGeneratorChannel() {
     wxComboBox* box = m_pControls->Combo(IDC_GENERATOR_CHANNEL_COMBO);
     if (!box) return;
     if (box->GetValue().empty()) box->SetSelection(0);
-    Program().files.generatorChannel = std::max(0, box->GetSelection());
-    const size_t ch = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
+    m_LoadedSettings.generatorChannel = std::max(0, box->GetSelection());
+    const size_t ch = static_cast<size_t>(std::clamp(m_LoadedSettings.generatorChannel, 0, 1));
     if (wxComboBox* waveform = m_pControls->Combo(IDC_WAVEFORM_COMBO))
         waveform->SetSelection(std::clamp(Program().acquisition.generatorWaveform[ch], 0, 1));
     m_pControls->SetProgramScrollPos(IDC_FREQUENCY_SCROLL, Program().acquisition.generatorFrequency[ch]);
@@ -227,14 +227,14 @@ void CFormTest::OnSelEndOkWaveform() {
     wxComboBox* box = m_pControls->Combo(IDC_WAVEFORM_COMBO);
     if (!box) return;
     if (box->GetValue().empty()) box->SetSelection(0);
-    Program().acquisition.generatorWaveform[static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1))] =
+    Program().acquisition.generatorWaveform[static_cast<size_t>(std::clamp(m_LoadedSettings.generatorChannel, 0, 1))] =
         std::max(0, box->GetSelection());
     SyncRunningGenerator();
 }
 
 void CFormTest::OnGeneratorChannel(int channel) {
-    Program().files.generatorChannel = std::clamp(channel, 0, 1);
-    const size_t ch = static_cast<size_t>(Program().files.generatorChannel);
+    m_LoadedSettings.generatorChannel = std::clamp(channel, 0, 1);
+    const size_t ch = static_cast<size_t>(m_LoadedSettings.generatorChannel);
     FormControls& c = *m_pControls;
     c.Radio(IDC_GENERATOR_RADIO1)->SetValue(ch == 0);
     c.Radio(IDC_GENERATOR_RADIO2)->SetValue(ch == 1);
@@ -256,7 +256,7 @@ void CFormTest::OnChangeGeneratorFrequency(bool showClamped) {
     if (!edit->GetValue().ToLong(&typed)) typed = 0;
     const int frequency =
         static_cast<int>(std::clamp<long>(typed, 1, std::max(1, Program().acquisition.generatorMaxFrequency)));
-    const size_t ch = static_cast<size_t>(std::clamp(Program().files.generatorChannel, 0, 1));
+    const size_t ch = static_cast<size_t>(std::clamp(m_LoadedSettings.generatorChannel, 0, 1));
     Program().acquisition.generatorFrequency[ch] = frequency;
     m_nGeneratorFrequency = frequency;
     m_nFrequencyScroll = frequency;

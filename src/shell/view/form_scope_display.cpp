@@ -193,7 +193,7 @@ void CFormTest::SyncChannelRadios() {
 
 // --- The generator's controls ---
 void CFormTest::RefreshGeneratorControls(int refreshRange) {
-    const int channel = std::clamp(Program().files.generatorChannel, 0, 1);
+    const int channel = std::clamp(m_LoadedSettings.generatorChannel, 0, 1);
     if (refreshRange && m_pControls) {
         FormControls& controls = *m_pControls;
         const bool sensorBox =

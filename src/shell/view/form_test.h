@@ -131,13 +131,16 @@ public:
 
     // --- File commands (application shell) ---
     // What the view keeps of loaded settings, of its file dialogs, of the prepared set-ups' runs, of its
-    // animated buttons, of Open Special's result and of the user experiments' titles.
+    // animated buttons, of Open Special's result, of the user experiments' titles, of the function calculator
+    // and of the thermometer conversion's own sensor code.
     LoadedViewSettings m_LoadedSettings;
     FileDialogMemory m_FileDialogs;
     QuickSettingsRunState m_QuickSettingsRun;
     ButtonState m_Buttons;
     OpenSpecialState m_OpenSpecial;
     UserExperimentTitles m_UserExperimentTitles{};
+    CalculatorState m_Calculator;
+    ThermometerCodeMemory m_ThermometerCodes;
     void OnFileOpen();
     void OnFileSaveAs();
     void OnSaveForPrinting();
@@ -741,6 +744,7 @@ private:
     void ShowSamplingRadios(bool autoSelected) override;
     void WriteTimeBaseControls() override;
     int LoggerViewRate() override;
+    void KeepFileGeneratorSettings(int generatorChannel, int sincInt) override;
 
     void KillPollTimer() override { KillTimer(24); }
     void Sleep(int milliseconds) override;
