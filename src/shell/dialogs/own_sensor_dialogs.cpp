@@ -315,7 +315,8 @@ void Ceditsensor::OnUnitChanged(wxCommandEvent&) {
 
 // --- Ccustomsensor ---
 
-Ccustomsensor::Ccustomsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "My Own Sensors") {
+Ccustomsensor::Ccustomsensor(wxWindow* parent, SensorFiles& files)
+    : wxDialog(parent, wxID_ANY, "My Own Sensors"), m_SensorFiles(files) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pList = new wxListCtrl(this, IDC_SENSOR_LIST, wxDefaultPosition, wxSize(640, 300),
@@ -448,7 +449,7 @@ void Ccustomsensor::OnDeleteSensor() {
     own = UndefinedOwnSensor(code);
     ShowRow(row);
     MarkOwnSensorDeleted(code);
-    SaveSystemFile();
+    SaveSystemFile(m_SensorFiles);
 }
 
 bool Ccustomsensor::TransferDataFromWindow() {
