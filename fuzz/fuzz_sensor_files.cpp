@@ -23,12 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (again.records.size() != parsed.records.size()) __builtin_trap();
             break;
         }
-        case 2:
-            Program().sensors.maxSensorCode = size % kSensorCodeCount;
-            ApplySystemFileText(text);
-            FormatSystemFile();
+        case 2: {
+            SensorFiles files;
+            files.maxSensorCode = static_cast<int>(size % kSensorCodeCount);
+            ApplySystemFileText(files, text);
+            FormatSystemFile(files);
             break;
-        case 3: ApplyAutoIdText(text, nullptr); break;
+        }
+        case 3: {
+            SensorFiles files;
+            ApplyAutoIdText(files, text, nullptr);
+            break;
+        }
         case 5: {
             // The group names written back read as the same names.
             const GroupNameTable table = ReadGroupNameTable(text);

@@ -22,8 +22,6 @@
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
 
 void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(); }
-void SensorSetVersionHost::LoadSensorList(int sensorSet) { ::LoadSensorList(sensorSet); }
-void SensorSetVersionHost::LoadSystemFile(int sensorSet) { ::LoadSystemFile(sensorSet); }
 
 namespace {
 

@@ -24,15 +24,16 @@ inline constexpr int kSensorSetMessage = 0x468;
 // True for the sensor sets the program ships (50 to 60).
 bool IsAcceptedSensorSet(int sensorSet);
 
-// What the version report asks of the view. The loaders' bodies call the real readers.
+// What the version report asks of the view, which owns the sensor files it loads. The path finder's
+// body calls the real one.
 class SensorSetVersionHost {
 public:
     virtual ~SensorSetVersionHost() = default;
     virtual int ViewSensorSet() = 0;
     virtual void SetViewSensorSet(int sensorSet) = 0;
     virtual void FindSensorFilePaths();
-    virtual void LoadSensorList(int sensorSet);
-    virtual void LoadSystemFile(int sensorSet);
+    virtual void LoadSensorList(int sensorSet) = 0;
+    virtual void LoadSystemFile(int sensorSet) = 0;
     virtual void LoadAutoIdTable(int sensorSet) = 0;
     // Posts message 0x468 to the view.
     virtual void PostSensorSetMessage() = 0;

@@ -24,17 +24,16 @@ int LeadingInt(const std::string& field) {
 }
 }  // namespace
 
-bool ApplyAutoIdText(std::string_view text, std::vector<int>* skippedLines) {
-    Program().sensorFiles.autoIdEntries = {};
-    Program().sensorFiles.autoIdGroupSize = {};
+bool ApplyAutoIdText(SensorFiles& files, std::string_view text, std::vector<int>* skippedLines) {
+    files.autoIdEntries = {};
+    files.autoIdGroupSize = {};
     const auto lines = SplitLines(text);
     size_t first = 0;
     while (first < lines.size() && Words(lines[first]).empty()) ++first;
     if (first == lines.size()) return false;
     const auto header = Words(lines[first]);
     if (header[0] != "VR") return false;
-    for (size_t k = 0; k < 4 && k + 1 < header.size(); ++k)
-        ParseInt(header[k + 1], Program().sensorFiles.autoIdVersions[k]);
+    for (size_t k = 0; k < 4 && k + 1 < header.size(); ++k) ParseInt(header[k + 1], files.autoIdVersions[k]);
 
     int rows = 0;
     int previousGroup = -1, previousPosition = 0;
@@ -49,27 +48,26 @@ bool ApplyAutoIdText(std::string_view text, std::vector<int>* skippedLines) {
             if (skippedLines) skippedLines->push_back(static_cast<int>(i + 1));
             continue;
         }
-        if (group != previousGroup)
-            Program().sensorFiles.autoIdGroupSize[group] = previousGroup < 0 ? 0 : previousPosition;
-        Program().sensorFiles.autoIdEntries[rows++] = {static_cast<uint8_t>(group), static_cast<uint8_t>(position),
-                                                       static_cast<uint8_t>(ranges)};
+        if (group != previousGroup) files.autoIdGroupSize[group] = previousGroup < 0 ? 0 : previousPosition;
+        files.autoIdEntries[rows++] = {static_cast<uint8_t>(group), static_cast<uint8_t>(position),
+                                       static_cast<uint8_t>(ranges)};
         previousGroup = group;
         previousPosition = position;
     }
     return true;
 }
 
-void LoadAutoIdTableFile(int sensorSet) {
+void LoadAutoIdTableFile(SensorFiles& files, int sensorSet) {
     ChangeToInstallFolder();
-    Program().sensorFiles.autoIdEntries = {};
-    Program().sensorFiles.autoIdGroupSize = {};
+    files.autoIdEntries = {};
+    files.autoIdGroupSize = {};
     std::string text;
     if (!platform::ReadWholeFile(SensorSetFilePath(sensorSet, "AutoID.txt"), text)) {
         platform::MessageBox("Can not open AutoID.txt", "Vantiro", platform::MB_OK);
         return;
     }
     std::vector<int> skipped;
-    if (!ApplyAutoIdText(text, &skipped)) {
+    if (!ApplyAutoIdText(files, text, &skipped)) {
         platform::MessageBox("VR format error in AutoID.txt", "Vantiro", platform::MB_OK);
         return;
     }
@@ -82,10 +80,10 @@ void LoadAutoIdTableFile(int sensorSet) {
     }
 }
 
-int AutoIdRow(int group, int position) {
+int AutoIdRow(const SensorFiles& files, int group, int position) {
     int row = position - 1;
-    if (group == 2) row += Program().sensorFiles.autoIdGroupSize[2];
-    if (group == 3) row += Program().sensorFiles.autoIdGroupSize[2] + Program().sensorFiles.autoIdGroupSize[3];
+    if (group == 2) row += files.autoIdGroupSize[2];
+    if (group == 3) row += files.autoIdGroupSize[2] + files.autoIdGroupSize[3];
     return row >= 0 && row < kAutoIdRowCount ? row : -1;
 }
 
@@ -137,13 +135,12 @@ int ParseAutoIdLoadList(std::string_view text, int& sensorSet, AutoIdLoadList& l
     return 1;
 }
 
-int LoadAutoIdLoadList(int& sensorSet, AutoIdLoadList& list) {
+int LoadAutoIdLoadList(const SensorFiles& files, int& sensorSet, AutoIdLoadList& list) {
     list = {};
     ChangeToInstallFolder();
     // The set's folder is the one AutoID.txt names, as the files of one set go together.
-    const std::string path = sensorSet > 0
-                                 ? SensorSetFilePath(Program().sensorFiles.autoIdVersions[0], "AUTOIDLOAD.txt")
-                                 : SensorSetFilePath(0, "AUTOIDLOAD.txt");
+    const std::string path = sensorSet > 0 ? SensorSetFilePath(files.autoIdVersions[0], "AUTOIDLOAD.txt")
+                                           : SensorSetFilePath(0, "AUTOIDLOAD.txt");
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         platform::MessageBox("No file being selected!!\nOperation Aborted.", "Vantiro", platform::MB_OK);

@@ -38,13 +38,13 @@ bool UserPointsInUse(int code) {
 
 }  // namespace
 
-void ResetSensorToFactory(int code) {
+void ResetSensorToFactory(const SensorFiles& files, int code) {
     if (!ValidCode(code)) return;
     CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
     for (int kind = 1; kind <= 5; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             for (int value = 1; value <= 3; ++value)
-                points.At(kind, row, value) = Program().sensorFiles.factoryPoints.At(kind, row, value);
+                points.At(kind, row, value) = files.factoryPoints.At(kind, row, value);
         }
     }
     ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
@@ -127,15 +127,15 @@ bool CheckReferenceVoltage(std::optional<double> reading) {
     return std::isnan(volts) || volts < 2.49 || volts > 2.51;
 }
 
-SensorRangeQuestion PrepareSensorRange(int group, int reportedPosition, int currentPosition) {
+SensorRangeQuestion PrepareSensorRange(const SensorFiles& files, int group, int reportedPosition, int currentPosition) {
     SensorRangeQuestion question;
     question.position = reportedPosition;
     if (group < 1 || group >= kSensorGroupCount || reportedPosition < 1 || reportedPosition >= kSlotsPerGroup) {
         return question;
     }
-    const int row = AutoIdRow(group, reportedPosition);
+    const int row = AutoIdRow(files, group, reportedPosition);
     if (row < 0) return question;
-    const int ranges = Program().sensorFiles.autoIdEntries[static_cast<size_t>(row)].rangeCount;
+    const int ranges = files.autoIdEntries[static_cast<size_t>(row)].rangeCount;
     if (ranges <= 1) return question;
     if (currentPosition >= reportedPosition && currentPosition <= reportedPosition + ranges - 1) {
         question.keep = true;
@@ -159,12 +159,12 @@ int ChosenSensorRange(const SensorRangeQuestion& question, const std::array<int,
     return question.position;
 }
 
-bool SensorRangeKept(int group, int reportedPosition, int chosenPosition) {
+bool SensorRangeKept(const SensorFiles& files, int group, int reportedPosition, int chosenPosition) {
     if (group < 1 || group >= kSensorGroupCount || reportedPosition < 1 || reportedPosition >= kSlotsPerGroup) {
         return false;
     }
-    const int row = AutoIdRow(group, reportedPosition);
+    const int row = AutoIdRow(files, group, reportedPosition);
     if (row < 0) return false;
-    const int ranges = Program().sensorFiles.autoIdEntries[static_cast<size_t>(row)].rangeCount;
+    const int ranges = files.autoIdEntries[static_cast<size_t>(row)].rangeCount;
     return ranges > 1 && chosenPosition >= reportedPosition && chosenPosition <= reportedPosition + ranges - 1;
 }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "sensors/sensor_set_files.h"
+
 // RESET of a sensor: its user points of kinds 1 to 5 become the factory points and its live line the base line.
-void ResetSensorToFactory(int code);
+void ResetSensorToFactory(const SensorFiles& files, int code);
 // The full reset of a temporary sensor's calibration (the sensor list is reset apart).
 void ResetChannelCalibrationRecord(int code);
 // The calibration record a deleted own sensor keeps: an undefined type-98 sensor with the whole input range.
@@ -48,8 +50,8 @@ struct SensorRangeQuestion {
 };
 // From the identification table: a sensor with one range, an unknown row or a group or position outside
 // the tables asks nothing and keeps the reported position.
-SensorRangeQuestion PrepareSensorRange(int group, int reportedPosition, int currentPosition);
+SensorRangeQuestion PrepareSensorRange(const SensorFiles& files, int group, int reportedPosition, int currentPosition);
 // The position the dialog's flags give: the first set flag's candidate, else the reported position.
 int ChosenSensorRange(const SensorRangeQuestion& question, const std::array<int, kRangeCandidates>& flags);
 // Whether a range chosen earlier still lies among the identified sensor's ranges (more than one).
-bool SensorRangeKept(int group, int reportedPosition, int chosenPosition);
+bool SensorRangeKept(const SensorFiles& files, int group, int reportedPosition, int chosenPosition);

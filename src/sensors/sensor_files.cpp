@@ -119,7 +119,7 @@ std::string FormatSensorList(const SensorSetVersion& version, const std::vector<
     return text;
 }
 
-bool LoadSensorGroups() {
+bool LoadSensorGroups(SensorFiles& files) {
     ChangeToInstallFolder();
     FindSensorFilePaths();
     std::string text;
@@ -130,13 +130,13 @@ bool LoadSensorGroups() {
     const SensorGroupText parsed = ParseSensorGroups(text);
     for (const SensorGroup& group : parsed.groups) {
         Program().sensors.sensorGroupName[group.number] = group.name;
-        Program().sensorFiles.sensorGroupCount = group.number;
+        files.sensorGroupCount = group.number;
     }
     ReportSkipped("class.txt", parsed.skippedLines);
     return true;
 }
 
-bool LoadSensorList(int sensorSet) {
+bool LoadSensorList(SensorFiles& files, int sensorSet) {
     ChangeToInstallFolder();
     Program().sensors.sensorCodeBySlot.fill(0);
     if (sensorSet < 1) FindSensorFilePaths();
@@ -149,7 +149,7 @@ bool LoadSensorList(int sensorSet) {
     }
     const SensorListText parsed = ParseSensorList(text);
     if (parsed.hasVersion) {
-        Program().sensorFiles.sensorListVersions = parsed.version;
+        files.sensorListVersions = parsed.version;
         Program().sensors.sensorListVersion = parsed.version[0];
     }
     for (const SensorRecord& r : parsed.records) {
@@ -159,7 +159,7 @@ bool LoadSensorList(int sensorSet) {
         Program().sensors.sensorMin[r.code] = r.minimum;
         Program().sensors.sensorMax[r.code] = r.maximum;
         Program().sensors.sensorName[r.code] = r.name;
-        if (r.code > Program().sensors.maxSensorCode) Program().sensors.maxSensorCode = r.code;
+        if (r.code > files.maxSensorCode) files.maxSensorCode = r.code;
     }
     // These two ranges hold whatever the file says.
     Program().sensors.sensorMin[60] = -20.0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sensors/sensor_set_files.h"
 #include "sensors/system_file.h"
 #include "state/globals_sensor_files.h"
 
@@ -44,9 +45,9 @@ SensorGroupText ParseSensorGroups(std::string_view text);
 std::string FormatSensorList(const SensorSetVersion& version, const std::vector<SensorRecord>& records);
 
 // Reads class.txt into the group names; false (after its message) when the file is missing.
-bool LoadSensorGroups();
+bool LoadSensorGroups(SensorFiles& files);
 // Reads the catalogue of a sensor set; false (after its message) when the file is missing.
-bool LoadSensorList(int sensorSet);
+bool LoadSensorList(SensorFiles& files, int sensorSet);
 // Rewrites the default set's sensors.txt with the rows of one code made an undefined sensor; false
 // when the file cannot be read or written or holds more than 300 rows (it is then unchanged).
 bool ResetUserSensor(int sensorCode);

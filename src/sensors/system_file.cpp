@@ -65,12 +65,12 @@ bool CodeInTable(int code) { return code >= 0 && code < kSensorCodeCount; }
 bool PointInStore(int kind, int row) { return kind >= 0 && kind <= 5 && row >= 0 && row <= 4; }
 
 // A sensor's live line from its kind-3 user points.
-void RederiveLiveLine(int code) {
+void RederiveLiveLine(const SensorFiles& files, int code) {
     const CalibrationPoints& points = Program().sensorFiles.userPoints[code];
     const double m1 = points.At(3, 2, 1), m2 = points.At(3, 2, 2), m3 = points.At(3, 2, 3);
     const double r1 = points.At(3, 1, 1), r2 = points.At(3, 1, 2), r3 = points.At(3, 1, 3);
     ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
-    if (m1 == Program().sensorFiles.factoryPoints.At(3, 2, 1)) return;
+    if (m1 == files.factoryPoints.At(3, 2, 1)) return;
     if (m1 == m2) {
         c.offset = c.offset + (r1 - m1);
         return;
@@ -90,7 +90,7 @@ void RederiveLiveLine(int code) {
 
 }  // namespace
 
-std::vector<int> ApplySystemFileText(std::string_view text) {
+std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) {
     std::vector<int> skipped;
     const std::vector<Token> tokens = Tokenize(text);
     TokenReader in(tokens);
@@ -100,11 +100,11 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
     while (!in.AtEnd()) {
         const Token& tag = in.Take();
         if (tag.text == "VR") {
-            SensorSetVersion version = Program().sensorFiles.systemFileVersions;
+            SensorSetVersion version = files.systemFileVersions;
             for (int& v : version) {
                 if (!in.Int(v)) break;
             }
-            Program().sensorFiles.systemFileVersions = version;
+            files.systemFileVersions = version;
             Program().sensors.systemFileVersion = version[0];
         } else if (tag.text == "MX") {
             std::array<double, 3> box = Program().sensorFiles.boxCalibration;
@@ -142,8 +142,8 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
                 skip(tag.line);
                 continue;
             }
-            for (int i = 0; i < 3; ++i) Program().sensorFiles.factoryPoints.At(kind, row, i + 1) = values[i];
-            for (int code = 1; code <= Program().sensors.maxSensorCode && code < kSensorCodeCount; ++code) {
+            for (int i = 0; i < 3; ++i) files.factoryPoints.At(kind, row, i + 1) = values[i];
+            for (int code = 1; code <= files.maxSensorCode && code < kSensorCodeCount; ++code) {
                 Program().channelCalibration.channelCalibration[code].baseOffset =
                     Program().channelCalibration.channelCalibration[code].offset;
                 Program().channelCalibration.channelCalibration[code].baseGain =
@@ -158,13 +158,13 @@ std::vector<int> ApplySystemFileText(std::string_view text) {
                 continue;
             }
             for (int i = 0; i < 3; ++i) Program().sensorFiles.userPoints[code].At(kind, row, i + 1) = values[i];
-            if (kind == 3 && row == 2) RederiveLiveLine(code);
+            if (kind == 3 && row == 2) RederiveLiveLine(files, code);
         }
     }
     return skipped;
 }
 
-bool LoadSystemFile(int sensorSet) {
+bool LoadSystemFile(SensorFiles& files, int sensorSet) {
     ChangeToInstallFolder();
     for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
         c.zeroable = c.flagB = c.sensorType = c.kind = 0;
@@ -173,10 +173,10 @@ bool LoadSystemFile(int sensorSet) {
         c.windowLow = c.windowHigh = 0;
         c.offset = c.gain = 0;
     }
-    Program().sensorFiles.systemFilePath = SensorSetFilePath(sensorSet, "kpx.ini");
+    files.systemFilePath = SensorSetFilePath(sensorSet, "kpx.ini");
     std::string text;
-    if (!platform::ReadWholeFile(Program().sensorFiles.systemFilePath, text)) return false;
-    const std::vector<int> skipped = ApplySystemFileText(text);
+    if (!platform::ReadWholeFile(files.systemFilePath, text)) return false;
+    const std::vector<int> skipped = ApplySystemFileText(files, text);
     if (!skipped.empty()) {
         platform::MessageBox(
             "Vantiro skipped these records of kpx.ini, which hold a number out of range or no "
@@ -187,18 +187,18 @@ bool LoadSystemFile(int sensorSet) {
     return true;
 }
 
-std::string FormatSystemFile() {
+std::string FormatSystemFile(const SensorFiles& files) {
     std::string text;
     char buffer[400];
     auto add = [&](const char* format, auto... values) {
         std::snprintf(buffer, sizeof buffer, format, values...);
         text += buffer;
     };
-    const auto& v = Program().sensorFiles.systemFileVersions;
+    const auto& v = files.systemFileVersions;
     add("%s %d %d %d %d\n\n", "VR", v[0], v[1], v[2], v[3]);
     add("%s %.2f %.2f %.2f\n\n", "MX", Program().sensorFiles.boxCalibration[0], Program().sensorFiles.boxCalibration[1],
         Program().sensorFiles.boxCalibration[2]);
-    const int highest = std::min(Program().sensors.maxSensorCode, kSensorCodeCount - 1);
+    const int highest = std::min(files.maxSensorCode, kSensorCodeCount - 1);
     for (int code = 1; code <= highest; ++code) {
         const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
         add("%s %3d %d %d %d %d\t", "SS", code, c.zeroable, c.flagB, c.sensorType, c.kind);
@@ -211,7 +211,7 @@ std::string FormatSystemFile() {
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             add("%s 0 %d %d ", "FV", kind, row);
-            for (int i = 1; i <= 3; ++i) add("%.6f\t", Program().sensorFiles.factoryPoints.At(kind, row, i));
+            for (int i = 1; i <= 3; ++i) add("%.6f\t", files.factoryPoints.At(kind, row, i));
             text += "\n";
         }
     }
@@ -231,12 +231,11 @@ std::string FormatSystemFile() {
     return text;
 }
 
-bool SaveSystemFile() {
+bool SaveSystemFile(const SensorFiles& files) {
     ChangeToInstallFolder();
-    const std::string path = Program().sensorFiles.systemFilePath.empty() ? SensorSetFilePath(0, "kpx.ini")
-                                                                          : Program().sensorFiles.systemFilePath;
+    const std::string path = files.systemFilePath.empty() ? SensorSetFilePath(0, "kpx.ini") : files.systemFilePath;
     std::string error;
-    if (platform::WriteFileAtomically(path, FormatSystemFile(), &error)) return true;
+    if (platform::WriteFileAtomically(path, FormatSystemFile(files), &error)) return true;
     platform::MessageBox("Vantiro could not save the sensor calibrations in " + path + ":\n" + error +
                              "\nThey stay in use until Vantiro is closed. Please make sure the folder can be written.",
                          "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);

@@ -35,23 +35,14 @@ struct AutoIdLoadList {
 };
 
 
-// SensorFileState: replaces g_SensorGroupCount, g_SensorListVersions, g_SystemFileVersions, g_AutoIdVersions, g_BoxCalibration, g_FactoryPoints, g_UserPoints, g_AutoIdEntries, g_AutoIdGroupSize, g_SensorSetNumber, g_ClassFilePath, g_SensorsFilePath, g_SystemFilePath.
+// SensorFileState: replaces g_BoxCalibration, g_UserPoints, g_SensorSetNumber, g_ClassFilePath, g_SensorsFilePath.
 struct SensorFileState {
-    int sensorGroupCount = 0;               // the last group number read from class.txt
-    SensorSetVersion sensorListVersions{};  // sensors.txt
-    SensorSetVersion systemFileVersions{};  // kpx.ini
-    SensorSetVersion autoIdVersions{};      // AutoID.txt
     std::array<double, 3> boxCalibration{};
-    CalibrationPoints factoryPoints{};
     std::vector<CalibrationPoints> userPoints =
         std::vector<CalibrationPoints>(kSensorCodeCount);  // by sensor code, kSensorCodeCount entries
-    std::array<AutoIdEntry, kAutoIdRowCount> autoIdEntries{};
-    std::array<int, 12> autoIdGroupSize{};  // by group 1 to 11
-    int sensorSetNumber = 0;                // the set the default paths name; 0 until first used
-    std::string classFilePath{};            // class.txt of the default program folder
-    std::string sensorsFilePath{};          // sensors.txt of the default sensor set
-    // The kpx.ini last read, which the calibrations are written back to; empty: the program folder's.
-    std::string systemFilePath{};
+    int sensorSetNumber = 0;                               // the set the default paths name; 0 until first used
+    std::string classFilePath{};                           // class.txt of the default program folder
+    std::string sensorsFilePath{};                         // sensors.txt of the default sensor set
     bool operator==(const SensorFileState&) const = default;
 };
 

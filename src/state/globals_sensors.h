@@ -8,7 +8,7 @@ inline constexpr int kSensorCodeCount = 3900;  // 13 groups x 300 slots
 inline constexpr int kSensorGroupCount = 13;
 
 
-// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_MaxSensorCode, g_TypeCalibrationPoints, g_SensorListVersion, g_SystemFileVersion.
+// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_TypeCalibrationPoints, g_SensorListVersion, g_SystemFileVersion.
 struct SensorCatalogue {
     std::array<std::string, kSensorCodeCount> sensorName{};
     std::array<std::string, kSensorCodeCount> sensorUnit{};
@@ -19,7 +19,6 @@ struct SensorCatalogue {
     // Names shown by the two sensor-conversion dialogs.
     std::array<std::array<std::string, kSensorCodeCount>, 2> conversionSensorNames{};
     std::array<std::string, kSensorGroupCount> sensorGroupName{};
-    int maxSensorCode = 0;
     // By sensor type (0 to 20): calibration points needed (0 = none).
     std::array<int, 21> typeCalibrationPoints{};
     // The first version numbers of sensors.txt and kpx.ini, compared at start.

@@ -399,7 +399,8 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
     };
     for (const auto& c : cases) {
         SetUp();
-        Program().sensors.maxSensorCode = 10;
+        SensorFiles files;
+        files.maxSensorCode = 10;
         SetSensor(1, 10, -100, 100);
         ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[10];
         calibration.sensorType = 5;
@@ -420,10 +421,10 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
         const double gain = calibration.gain;
         EXPECT_TRUE(offset != -2.5 || gain != 40.0) << c.name << ": the calibration changed nothing";
 
-        const std::string file = FormatSystemFile();
+        const std::string file = FormatSystemFile(files);
         calibration.offset = calibration.gain = 0;
         Program().sensorFiles.userPoints[10] = {};
-        ASSERT_TRUE(ApplySystemFileText(file).empty()) << c.name;
+        ASSERT_TRUE(ApplySystemFileText(files, file).empty()) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-4 * std::max(1.0, std::abs(offset))) << c.name;
         EXPECT_NEAR(calibration.gain, gain, 1e-4 * std::max(1.0, std::abs(gain))) << c.name;
     }

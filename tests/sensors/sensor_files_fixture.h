@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
+#include "sensors/sensor_set_files.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
@@ -40,4 +41,5 @@ protected:
 
     testing_support::IsolatedHome m_Home;
     std::filesystem::path m_Folder;
+    SensorFiles m_Files;  // what the files read leave for the sensor code, as the view owns it
 };

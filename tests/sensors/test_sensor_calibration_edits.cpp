@@ -37,31 +37,31 @@ protected:
     }
 
     // kpx.ini written and read back into cleared tables, as at the next start.
-    static void SaveAndReload() {
-        const std::string text = FormatSystemFile();
+    void SaveAndReload() {
+        const std::string text = FormatSystemFile(m_Files);
         for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
             c.zeroable = c.flagB = c.sensorType = c.kind = 0;
             c.offset = c.gain = 0;
         }
         Program().sensorFiles.userPoints.assign(kSensorCodeCount, CalibrationPoints{});
-        ASSERT_TRUE(ApplySystemFileText(text).empty());
+        ASSERT_TRUE(ApplySystemFileText(m_Files, text).empty());
     }
 };
 
 TEST_F(CalibrationEditsTest, ResetPutsTheFactoryPointsAndTheBaseLineBackAndKpxKeepsThem) {
-    Program().sensors.maxSensorCode = 60;
+    m_Files.maxSensorCode = 60;
     DefineSensor(60, -10, 24);
     ChannelCalibration& c = Program().channelCalibration.channelCalibration[60];
     c.offset = -9;
     c.gain = 23;
     for (int kind = 1; kind <= 5; ++kind) {
         for (int value = 1; value <= 3; ++value) {
-            Program().sensorFiles.factoryPoints.At(kind, 1, value) = kind * 10 + value;
-            Program().sensorFiles.factoryPoints.At(kind, 2, value) = kind + value / 10.0;
+            m_Files.factoryPoints.At(kind, 1, value) = kind * 10 + value;
+            m_Files.factoryPoints.At(kind, 2, value) = kind + value / 10.0;
             Program().sensorFiles.userPoints[60].At(kind, 2, value) = 99;
         }
     }
-    ResetSensorToFactory(60);
+    ResetSensorToFactory(m_Files, 60);
     EXPECT_EQ(c.offset, -10);
     EXPECT_EQ(c.gain, 24);
     EXPECT_EQ(Program().sensorFiles.userPoints[60].At(5, 1, 3), 53);
@@ -123,7 +123,7 @@ TEST_F(CalibrationEditsTest, ConversionScalesTheLineAndSwapsAWindowTurnedOver) {
 }
 
 TEST_F(CalibrationEditsTest, AConvertedCalibratedSensorKeepsItsLineAfterSaveAndReload) {
-    Program().sensors.maxSensorCode = 60;
+    m_Files.maxSensorCode = 60;
     DefineSensor(60, -10, 24);
     // A one-point calibration of the source: every kind-3 point at (30, 28.5), the offset shifted by 1.5.
     for (int kind = 1; kind <= 3; ++kind) {
@@ -169,29 +169,29 @@ protected:
         // Group 1 positions 1 to 4; group 2: position 1, a three-range sensor at 2, position 5, and a
         // nine-range sensor at 6.
         ASSERT_TRUE(ApplyAutoIdText(
-            "VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n", nullptr));
+            m_Files, "VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n", nullptr));
         for (int position = 1; position <= 14; ++position)
             Program().sensors.sensorCodeBySlot[2 * 300 + position] = 100 + position;
     }
 };
 
 TEST_F(SensorRangeTest, ACurrentPositionAmongTheRangesIsKeptWithoutAQuestion) {
-    const SensorRangeQuestion kept = PrepareSensorRange(2, 2, 4);
+    const SensorRangeQuestion kept = PrepareSensorRange(m_Files, 2, 2, 4);
     EXPECT_FALSE(kept.ask);
     EXPECT_TRUE(kept.keep);
     EXPECT_EQ(kept.position, 4);
-    EXPECT_TRUE(SensorRangeKept(2, 2, 3));
-    EXPECT_FALSE(SensorRangeKept(2, 2, 5));
-    EXPECT_FALSE(SensorRangeKept(2, 1, 1)) << "one range is no range to keep";
+    EXPECT_TRUE(SensorRangeKept(m_Files, 2, 2, 3));
+    EXPECT_FALSE(SensorRangeKept(m_Files, 2, 2, 5));
+    EXPECT_FALSE(SensorRangeKept(m_Files, 2, 1, 1)) << "one range is no range to keep";
 }
 
 TEST_F(SensorRangeTest, OtherwiseTheRangesAreOfferedAndTheChoiceGivesThePosition) {
-    const SensorRangeQuestion question = PrepareSensorRange(2, 2, 7);
+    const SensorRangeQuestion question = PrepareSensorRange(m_Files, 2, 2, 7);
     ASSERT_TRUE(question.ask);
     EXPECT_EQ(question.candidates, (std::vector<int>{102, 103, 104}));
     EXPECT_EQ(ChosenSensorRange(question, {0, 0, 1, 0, 0, 0, 0, 0}), 4);
     EXPECT_EQ(ChosenSensorRange(question, {}), 2) << "nothing chosen keeps the reported position";
-    const SensorRangeQuestion nine = PrepareSensorRange(2, 6, 0);
+    const SensorRangeQuestion nine = PrepareSensorRange(m_Files, 2, 6, 0);
     EXPECT_EQ(nine.candidates.size(), 8u) << "only eight ranges can be offered";
 }
 
@@ -201,7 +201,7 @@ TEST_F(SensorRangeTest, ValuesOutsideTheTablesAskNothingAndKeepThePosition) {
         int position;
     } cases[] = {{2, 1}, {0, 3}, {13, 2}, {255, 2}, {2, 0}, {2, 300}, {2, 255}, {3, 250}};
     for (const auto& c : cases) {
-        const SensorRangeQuestion question = PrepareSensorRange(c.group, c.position, 0);
+        const SensorRangeQuestion question = PrepareSensorRange(m_Files, c.group, c.position, 0);
         EXPECT_FALSE(question.ask) << c.group << " " << c.position;
         EXPECT_EQ(question.position, c.position);
     }

@@ -8,12 +8,12 @@
 TEST_F(SensorFilesTest, GroupFileNamesUnnamedGroupsAndKeepsTheLastNumber) {
     Write("class.txt", "0\tPlease select one\n1\tTemperature\r\n5\t***\n14\tToo far\n7\tLast");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_TRUE(LoadSensorGroups());
+    EXPECT_TRUE(LoadSensorGroups(m_Files));
     EXPECT_EQ(Program().sensors.sensorGroupName[0], "Please select one");
     EXPECT_EQ(Program().sensors.sensorGroupName[1], "Temperature");
     EXPECT_EQ(Program().sensors.sensorGroupName[5], "Group 5");
     EXPECT_EQ(Program().sensors.sensorGroupName[7], "Last");
-    EXPECT_EQ(Program().sensorFiles.sensorGroupCount, 7);
+    EXPECT_EQ(m_Files.sensorGroupCount, 7);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 4"), std::string::npos);
 }
@@ -21,8 +21,8 @@ TEST_F(SensorFilesTest, GroupFileNamesUnnamedGroupsAndKeepsTheLastNumber) {
 TEST_F(SensorFilesTest, MissingFilesAreReportedByName) {
     testing_support::MessageBoxRecorder boxes;
     Program().sensors.sensorCodeBySlot[301] = 60;
-    EXPECT_FALSE(LoadSensorGroups());
-    EXPECT_FALSE(LoadSensorList(50));
+    EXPECT_FALSE(LoadSensorGroups(m_Files));
+    EXPECT_FALSE(LoadSensorList(m_Files, 50));
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "class.txt");
     EXPECT_EQ(boxes.Boxes()[1].caption, "sensors.txt");
@@ -41,7 +41,7 @@ TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
           "2\t1\t4000\tV\t2\t-10\t10\tOut of codes\n"
           "2\t2\t61\tV\t2\t-10.00000\t10.00000\tVoltage");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_TRUE(LoadSensorList(50));
+    EXPECT_TRUE(LoadSensorList(m_Files, 50));
     EXPECT_EQ(Program().sensors.sensorCodeBySlot[1 * 300 + 1], 60);
     EXPECT_EQ(Program().sensors.sensorCodeBySlot[6 * 300 + 3], 575);
     EXPECT_EQ(Program().sensors.sensorCodeBySlot[2 * 300 + 2], 61);
@@ -53,9 +53,9 @@ TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
     EXPECT_DOUBLE_EQ(Program().sensors.sensorMin[575], 0.15);
     EXPECT_DOUBLE_EQ(Program().sensors.sensorMax[575], 1.65);
     EXPECT_EQ(Program().sensors.sensorName[61], "Voltage");  // the last row for a code wins
-    EXPECT_EQ(Program().sensors.maxSensorCode, 575);
+    EXPECT_EQ(m_Files.maxSensorCode, 575);
     EXPECT_EQ(Program().sensors.sensorListVersion, 50);
-    EXPECT_EQ(Program().sensorFiles.sensorListVersions, (SensorSetVersion{50, 1, 2, 3}));
+    EXPECT_EQ(m_Files.sensorListVersions, (SensorSetVersion{50, 1, 2, 3}));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 5, line 6"), std::string::npos);
 }
@@ -63,7 +63,7 @@ TEST_F(SensorFilesTest, CatalogueFillsSlotsAndCodeTablesAndForcesTwoRanges) {
 TEST_F(SensorFilesTest, SetFolderIsFoundWhateverItsLetterCase) {
     Write("kpx50/sensors.txt", "1\t1\t60\tC\t1\t0\t100\tTemperature");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_TRUE(LoadSensorList(50));
+    EXPECT_TRUE(LoadSensorList(m_Files, 50));
     EXPECT_EQ(Program().sensors.sensorCodeBySlot[301], 60);
     EXPECT_TRUE(boxes.Boxes().empty());
 }

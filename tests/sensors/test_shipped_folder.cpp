@@ -21,30 +21,30 @@ protected:
 
 TEST_F(ShippedFolderTest, LoadsWithoutAWordAndVersionsAgree) {
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_TRUE(LoadSensorGroups());
-    ASSERT_TRUE(LoadSensorList(50));
-    ASSERT_TRUE(LoadSystemFile(50));
-    LoadAutoIdTableFile(50);
+    ASSERT_TRUE(LoadSensorGroups(m_Files));
+    ASSERT_TRUE(LoadSensorList(m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
+    LoadAutoIdTableFile(m_Files, 50);
     int sensorSet = 50;
     AutoIdLoadList list;
-    EXPECT_EQ(LoadAutoIdLoadList(sensorSet, list), 1);
+    EXPECT_EQ(LoadAutoIdLoadList(m_Files, sensorSet, list), 1);
     EXPECT_GT(list.count, 0);
     for (const auto& box : boxes.Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 
-    EXPECT_EQ(Program().sensorFiles.sensorGroupCount, 12);
+    EXPECT_EQ(m_Files.sensorGroupCount, 12);
     for (int group = 0; group < kSensorGroupCount; ++group)
         EXPECT_FALSE(Program().sensors.sensorGroupName[group].empty()) << group;
     EXPECT_EQ(Program().sensors.sensorGroupName[0], "Please select one");
     EXPECT_EQ(Program().sensors.systemFileVersion, Program().sensors.sensorListVersion);
-    EXPECT_EQ(Program().sensorFiles.systemFileVersions, Program().sensorFiles.sensorListVersions);
-    EXPECT_EQ(Program().sensorFiles.autoIdVersions, Program().sensorFiles.sensorListVersions);
+    EXPECT_EQ(m_Files.systemFileVersions, m_Files.sensorListVersions);
+    EXPECT_EQ(m_Files.autoIdVersions, m_Files.sensorListVersions);
     EXPECT_EQ(sensorSet, 50);
 }
 
 TEST_F(ShippedFolderTest, EveryCatalogueSensorHasItsConversion) {
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_TRUE(LoadSensorList(50));
-    ASSERT_TRUE(LoadSystemFile(50));
+    ASSERT_TRUE(LoadSensorList(m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
     std::set<int> codes;
     for (int slot = 0; slot < kSensorCodeCount; ++slot) {
         if (Program().sensors.sensorCodeBySlot[slot] != 0) codes.insert(Program().sensors.sensorCodeBySlot[slot]);
@@ -66,7 +66,7 @@ TEST_F(ShippedFolderTest, EveryCatalogueSensorHasItsConversion) {
             EXPECT_GE(c.windowHigh, 5.0) << code;
         }
     }
-    EXPECT_LE(Program().sensors.maxSensorCode, 999);  // the SS records name codes in three places
+    EXPECT_LE(m_Files.maxSensorCode, 999);  // the SS records name codes in three places
 }
 
 TEST_F(ShippedFolderTest, EverySectionACommandRunsExists) {

@@ -24,15 +24,15 @@ void DefineSensor(int code, int kind, double offset, double gain) {
 }  // namespace
 
 TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
-    Program().sensors.maxSensorCode = 60;
-    Program().sensorFiles.systemFileVersions = {50, 1, 0, 0};
+    m_Files.maxSensorCode = 60;
+    m_Files.systemFileVersions = {50, 1, 0, 0};
     Program().sensorFiles.boxCalibration = {1.25, 0.5, 0};
     DefineSensor(60, 1, -10, 24);
     DefineSensor(7, 0, 0.123456, 1);
-    Program().sensorFiles.factoryPoints.At(2, 1, 3) = 4.5;
+    m_Files.factoryPoints.At(2, 1, 3) = 4.5;
     Program().sensorFiles.userPoints[7].At(1, 2, 1) = 0.75;  // a sensor with user points
     Program().sensorFiles.userPoints[7].At(2, 1, 2) = 3.5;
-    ASSERT_TRUE(SaveSystemFile());
+    ASSERT_TRUE(SaveSystemFile(m_Files));
     const std::string written = Read("kpx.ini");
     EXPECT_EQ(written.substr(0, 32), "VR 50 1 0 0\n\nMX 1.25 0.50 0.00\n\n");
     EXPECT_NE(written.find("SS  60 1 0 7 1\t0.000000\t25.000000\t100.000000\t1.000000\t"), std::string::npos);
@@ -42,8 +42,10 @@ TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
 
     const auto saved = Program().channelCalibration.channelCalibration;
     RestoreSensorFileGlobals();
+    m_Files = SensorFiles{};
+    m_Files.maxSensorCode = 60;  // the catalogue read first: the reload's base lines reach code 60
     Program().channelCalibration.channelCalibration = {};
-    EXPECT_TRUE(LoadSystemFile(0));
+    EXPECT_TRUE(LoadSystemFile(m_Files, 0));
     EXPECT_EQ(Program().sensors.systemFileVersion, 50);
     EXPECT_DOUBLE_EQ(Program().sensorFiles.boxCalibration[0], 1.25);
     for (int code : {7, 60}) {
@@ -56,16 +58,16 @@ TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
         EXPECT_DOUBLE_EQ(c.coefficients[6], 7);
     }
     EXPECT_DOUBLE_EQ(Program().sensorFiles.userPoints[7].At(2, 1, 2), 3.5);
-    EXPECT_DOUBLE_EQ(Program().sensorFiles.factoryPoints.At(2, 1, 3), 4.5);
+    EXPECT_DOUBLE_EQ(m_Files.factoryPoints.At(2, 1, 3), 4.5);
 }
 
 TEST_F(SensorFilesTest, CalibrationsGoBackToTheFileTheyCameFrom) {
-    Program().sensors.maxSensorCode = 3;
+    m_Files.maxSensorCode = 3;
     Write("KPX50/kpx.ini", "VR 50 1 0 0\n\nSS   3 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t0.5\t2\t\n");
-    ASSERT_TRUE(LoadSystemFile(50));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
     Program().channelCalibration.channelCalibration[3].baseGain = 3;
-    ASSERT_TRUE(SaveSystemFile());
-    ASSERT_TRUE(LoadSystemFile(50));
+    ASSERT_TRUE(SaveSystemFile(m_Files));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
     EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[3].gain, 3);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "kpx.ini"));
 }
@@ -80,7 +82,7 @@ class UserPointRederivation : public SensorFilesTest, public ::testing::WithPara
 
 TEST_P(UserPointRederivation, LiveLineFollowsTheKind3Points) {
     const RederivationCase& c = GetParam();
-    Program().sensors.maxSensorCode = 5;
+    m_Files.maxSensorCode = 5;
     char text[512];
     // Live and base line: offset 1, gain 2; references 10, 20, 30.
     std::snprintf(text, sizeof text,
@@ -88,7 +90,7 @@ TEST_P(UserPointRederivation, LiveLineFollowsTheKind3Points) {
                   "FV 0 3 2 0.5\t0\t0\t\n"
                   "UF 5 3 1 10\t20\t30\t\nUF 5 3 2 %g\t%g\t%g\t\n",
                   c.m1, c.m2, c.m3);
-    EXPECT_TRUE(ApplySystemFileText(text).empty());
+    EXPECT_TRUE(ApplySystemFileText(m_Files, text).empty());
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[5].offset, c.expectedOffset, 1e-9) << c.what;
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[5].gain, c.expectedGain, 1e-9) << c.what;
 }
@@ -106,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Points, UserPointRederivation,
                              RederivationCase{"factory points", 0.5, 3, 4, 1, 2}));
 
 TEST_F(SensorFilesTest, RecordsOutsideTheTablesAreSkippedByLine) {
-    Program().sensors.maxSensorCode = 2;
+    m_Files.maxSensorCode = 2;
     Write("kpx.ini",
           "VR 50 1 0 0\n\nSS 4000 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t-11\t11\t1\t2\t\n"
           "FV 0 9 1 1\t2\t3\t\nUF 2 3 7 1\t2\t3\t\nUF 2 1 2 x\nSS 2 1 0 2 1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t"
           "-11\t11\t1\t2\t\n");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_TRUE(LoadSystemFile(0));
+    EXPECT_TRUE(LoadSystemFile(m_Files, 0));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("line 3, line 4, line 5, line 6"), std::string::npos);
     EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[2].gain,
@@ -123,24 +125,23 @@ TEST_F(SensorFilesTest, MissingFileIsSilentAndClearsTheConversions) {
     testing_support::MessageBoxRecorder boxes;
     Program().channelCalibration.channelCalibration[9].kind = 3;
     Program().channelCalibration.channelCalibration[9].baseGain = 4;
-    EXPECT_FALSE(LoadSystemFile(50));
+    EXPECT_FALSE(LoadSystemFile(m_Files, 50));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Program().channelCalibration.channelCalibration[9].kind, 0);
     EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[9].baseGain, 4);
 }
 
 TEST_F(SensorFilesTest, AFileThatCannotBeWrittenIsReported) {
-    Program().sensors.maxSensorCode = 0;
-    Program().sensorFiles.systemFilePath = (m_Folder / "no such folder" / "kpx.ini").string();
+    m_Files.maxSensorCode = 0;
+    m_Files.systemFilePath = (m_Folder / "no such folder" / "kpx.ini").string();
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_FALSE(SaveSystemFile());
+    EXPECT_FALSE(SaveSystemFile(m_Files));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("could not save the sensor calibrations"), std::string::npos);
 }
 
 TEST(SystemFileText, WithoutSensorsOnlyTheFixedRecordsAreWritten) {
     RestoreSensorFileGlobals();
-    Program().sensors.maxSensorCode = 0;
     std::string expected = "VR 0 0 0 0\n\nMX 0.00 0.00 0.00\n\n\n";
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {
@@ -149,5 +150,5 @@ TEST(SystemFileText, WithoutSensorsOnlyTheFixedRecordsAreWritten) {
         }
     }
     expected += "\n";
-    EXPECT_EQ(FormatSystemFile(), expected);
+    EXPECT_EQ(FormatSystemFile(SensorFiles{}), expected);
 }

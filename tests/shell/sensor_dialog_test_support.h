@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
+#include "sensors/sensor_set_files.h"
 #include "state/load_time_defaults.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
@@ -60,6 +61,7 @@ protected:
     testing_support::IsolatedHome m_home;
     std::filesystem::path m_folder;
     std::unique_ptr<testing_support::MessageBoxRecorder> m_boxes;
+    SensorFiles m_Files;  // the sensor files the dialogs' opener owns
 };
 
 }  // namespace sensor_dialog_tests

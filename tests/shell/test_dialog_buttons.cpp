@@ -28,14 +28,15 @@ struct RowCase {
 class DialogButtonsTest : public testing_support::ViewFixture {};
 
 TEST_F(DialogButtonsTest, OkStandsLeftOfCancelWithItsTextAndIsTheDefault) {
+    SensorFiles files;
     const RowCase cases[] = {
         {"CInputmass", [](wxWindow* p) { return new CInputmass(p); }, "OK", "Cancel"},
         {"CPortSelect", [](wxWindow* p) { return new CPortSelect(p); }, "OK", "Cancel"},
         {"Cinputedit", [](wxWindow* p) { return new Cinputedit(p); }, "UPDATE", "Cancel"},
         {"CDipCountCalibrate", [](wxWindow* p) { return new CDipCountCalibrate(p); }, "Yes", "No"},
         {"Cthermometer", [](wxWindow* p) { return new Cthermometer(p, true); }, "Compute", "Close"},
-        {"Csensortransformation", [](wxWindow* p) { return new Csensortransformation(p); }, "Convert", "Cancel",
-         Csensortransformation::IDC_HELP_BUTTON},
+        {"Csensortransformation", [&files](wxWindow* p) { return new Csensortransformation(p, files); }, "Convert",
+         "Cancel", Csensortransformation::IDC_HELP_BUTTON},
         {"Csensorcal", [](wxWindow* p) { return new Csensorcal(p); }, "OK", "Cancel",
          Csensorcal::IDC_INFORMATION_BUTTON},
     };

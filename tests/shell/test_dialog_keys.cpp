@@ -76,6 +76,13 @@ DialogCase Plain(const char* name, OnEscape escape = OnEscape::Cancel, OnEnter e
     return {name, [](wxWindow* parent, CFormTest&) -> wxDialog* { return new Dialog(parent); }, escape, enter};
 }
 
+// A dialog that writes the sensor files back takes the view's.
+template <class Dialog>
+DialogCase WithSensorFiles(const char* name, OnEscape escape = OnEscape::Cancel) {
+    return {name, [](wxWindow* parent, CFormTest& view) -> wxDialog* { return new Dialog(parent, view.m_SensorFiles); },
+            escape};
+}
+
 const int kDropCounts[4] = {0, 0, 0, 0};
 
 std::vector<DialogCase> AllDialogs() {
@@ -122,11 +129,11 @@ std::vector<DialogCase> AllDialogs() {
         Plain<Ccustomclass>("Ccustomclass"),
         Plain<Cdefsensor_opt>("Cdefsensor_opt"),
         Plain<Ceditsensor>("Ceditsensor"),
-        Plain<Ccustomsensor>("Ccustomsensor"),
+        WithSensorFiles<Ccustomsensor>("Ccustomsensor"),
         Plain<CCurveFitting>("CCurveFitting"),
         Plain<CCurveFittingCoefC>("CCurveFittingCoefC"),
-        Plain<Cqlinker>("Cqlinker", OnEscape::Help),
-        Plain<CqlinkerKS>("CqlinkerKS", OnEscape::Help),
+        WithSensorFiles<Cqlinker>("Cqlinker", OnEscape::Help),
+        WithSensorFiles<CqlinkerKS>("CqlinkerKS", OnEscape::Help),
         {"Cudexp",
          [](wxWindow* p, CFormTest& view) -> wxDialog* { return new Cudexp(p, view.m_UserExperimentTitles); }},
         Plain<CCommentDlg>("CCommentDlg", OnEscape::Cancel, OnEnter::NewLine),
@@ -140,7 +147,7 @@ std::vector<DialogCase> AllDialogs() {
         {"Cpercenterror", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Cpercenterror(p, 1.0); }},
         {"Cthermometer", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Cthermometer(p, false); }},
         Plain<CInputmass>("CInputmass"),
-        Plain<Csensortransformation>("Csensortransformation"),
+        WithSensorFiles<Csensortransformation>("Csensortransformation"),
         Plain<Cgainslider>("Cgainslider"),
         Plain<Cadvgaintuning>("Cadvgaintuning"),
         Plain<Csel_da_ch>("Csel_da_ch"),

@@ -676,7 +676,7 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
 
     // The next start reads the same line from kpx.ini.
     const double offset = Program().channelCalibration.channelCalibration[61].offset;
-    ASSERT_TRUE(LoadSystemFile(50));
+    ASSERT_TRUE(LoadSystemFile(m_view->m_SensorFiles, 50));
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].offset, offset, 1e-4);
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].gain, base.gain, 1e-6);
 }

@@ -110,7 +110,7 @@ TEST_F(OwnSensorDialogTest, AClassTxtWithALineBeyondTheTableIsNotRewritten) {
 
 TEST_F(OwnSensorDialogTest, DefiningAnOwnSensorPlacesItAfterItsGroupsLastSensor) {
     const size_t rows = ParseSensorList(Read("KPX50/sensors.txt")).records.size();
-    Ccustomsensor dialog(nullptr);
+    Ccustomsensor dialog(nullptr, m_Files);
     dialog.TransferDataToWindow();
     ASSERT_EQ(dialog.SensorList()->GetItemCount(), 20);
     EXPECT_EQ(dialog.SensorList()->GetItemText(0, 0), "  1  ");
@@ -140,7 +140,7 @@ TEST_F(OwnSensorDialogTest, DefiningAnOwnSensorPlacesItAfterItsGroupsLastSensor)
 }
 
 TEST_F(OwnSensorDialogTest, ACancelledEditStillKeepsTheGroupChosen) {
-    Ccustomsensor dialog(nullptr);
+    Ccustomsensor dialog(nullptr, m_Files);
     dialog.TransferDataToWindow();
     ModalDialogAnswerer answerer([](wxDialog* shown) {
         auto* edit = dynamic_cast<Ceditsensor*>(shown);
@@ -174,7 +174,7 @@ TEST_F(OwnSensorDialogTest, TheSensorDialogRefusesWhatTheFilesCannotHold) {
 }
 
 TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
-    Ccustomsensor dialog(nullptr);
+    Ccustomsensor dialog(nullptr, m_Files);
     dialog.TransferDataToWindow();
     int index = 1;
     ModalDialogAnswerer answerer([&](wxDialog* shown) { return TypeIndex(shown, index); });
@@ -184,7 +184,7 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
     dialog.OwnSensors()[2].group = 3;
     dialog.OwnSensors()[2].name = "Mine";
     Program().channelCalibration.channelCalibration[2].gain = 7;
-    Program().sensors.maxSensorCode = 700;
+    m_Files.maxSensorCode = 700;
     index = 2;
     m_boxes->SetAnswer(platform::IDYES);
     dialog.OnDeleteSensor();
@@ -200,9 +200,9 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
 }
 
 TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
-    ASSERT_TRUE(LoadSensorList(50));
-    ASSERT_TRUE(LoadSystemFile(50));
-    Csensortransformation dialog(nullptr);
+    ASSERT_TRUE(LoadSensorList(m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
+    Csensortransformation dialog(nullptr, m_Files);
     dialog.m_nGroup = 2;
     dialog.m_nPosition = 1;  // Voltage (-10 to 10 V), code 61
     dialog.TransferDataToWindow();
@@ -232,7 +232,7 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
     std::string list = Read("KPX50/sensors.txt");
     for (size_t at = 0; (at = list.find("0\t0\t", at)) != std::string::npos;) list.replace(at, 4, "12\t0\t");
     Write("KPX50/sensors.txt", list);
-    Csensortransformation full(nullptr);
+    Csensortransformation full(nullptr, m_Files);
     full.m_nGroup = 2;
     full.m_nPosition = 1;
     full.TransferDataToWindow();
@@ -242,11 +242,11 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
 }
 
 TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode) {
-    ASSERT_TRUE(LoadSensorList(50));
-    ASSERT_TRUE(LoadSystemFile(50));
+    ASSERT_TRUE(LoadSensorList(m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
     ThermometerCodeMemory codes;
     for (int run = 0; run < 2; ++run) {
-        Csensortransformthermal dialog(nullptr, codes);
+        Csensortransformthermal dialog(nullptr, codes, m_Files);
         dialog.m_nGroup = 1;
         dialog.m_nPosition = 2;
         dialog.m_strName = "Resistance Thermometer";

@@ -58,7 +58,7 @@ protected:
     }
     std::string KpxIni() const {
         std::string bytes;
-        platform::ReadWholeFile(Program().sensorFiles.systemFilePath, bytes);
+        platform::ReadWholeFile(m_view->m_SensorFiles.systemFilePath, bytes);
         return bytes;
     }
 };

@@ -17,7 +17,7 @@ using namespace sensor_dialog_tests;
 class SetupDialogTest : public SensorDialogTest {};
 
 TEST_F(SetupDialogTest, ListsAreIndexedByLineAndByPosition) {
-    CqlinkerKS dialog(nullptr);
+    CqlinkerKS dialog(nullptr, m_Files);
     dialog.m_Groups = {2, 1, 0, 0, 0};
     dialog.m_Positions = {2, 0, 0, 0, 0};
     dialog.m_bTemperatureAllowed = false;
@@ -43,7 +43,7 @@ TEST_F(SetupDialogTest, ListsAreIndexedByLineAndByPosition) {
 }
 
 TEST_F(SetupDialogTest, AnotherGroupRefillsItsSensorsFromNoneSelected) {
-    CqlinkerKS dialog(nullptr);
+    CqlinkerKS dialog(nullptr, m_Files);
     dialog.m_Groups = {2, 0, 0, 0, 0};
     dialog.m_Positions = {3, 0, 0, 0, 0};
     dialog.TransferDataToWindow();
@@ -67,9 +67,9 @@ TEST_F(SetupDialogTest, EscapeShowsTheGroupHelpAndTheDialogStays) {
         helpShown.clear();
         std::unique_ptr<CSensorSetupDialog> dialog;
         if (digital)
-            dialog = std::make_unique<Cqlinker>(nullptr);
+            dialog = std::make_unique<Cqlinker>(nullptr, m_Files);
         else
-            dialog = std::make_unique<CqlinkerKS>(nullptr);
+            dialog = std::make_unique<CqlinkerKS>(nullptr, m_Files);
         bool stillOpen = false;
         const int result = RunModal(*dialog, [&](wxDialog& d) {
             PressEscape(d);
@@ -82,7 +82,7 @@ TEST_F(SetupDialogTest, EscapeShowsTheGroupHelpAndTheDialogStays) {
 }
 
 TEST_F(SetupDialogTest, CancelLeavesWithoutTakingTheChoices) {
-    CqlinkerKS dialog(nullptr);
+    CqlinkerKS dialog(nullptr, m_Files);
     dialog.m_Groups = {2, 0, 0, 0, 0};
     dialog.m_Positions = {1, 0, 0, 0, 0};
     const int result = RunModal(dialog, [](wxDialog& d) {
@@ -102,7 +102,7 @@ TEST_F(SetupDialogTest, TheMixedSensorQuestionKeepsTheDialogOpenUnlessAnsweredYe
     for (const int answer : {platform::IDNO, platform::IDCANCEL, platform::IDYES}) {
         m_boxes->SetAnswer(answer);
         const size_t before = m_boxes->Boxes().size();
-        CqlinkerKS dialog(nullptr);
+        CqlinkerKS dialog(nullptr, m_Files);
         dialog.m_Groups = {2, 2, 0, 0, 0};
         dialog.m_Positions = {15, 24, 0, 0, 0};
         const int result = RunModal(dialog, [](wxDialog& d) { Click(d, wxID_OK); });
@@ -117,7 +117,7 @@ TEST_F(SetupDialogTest, TheMixedSensorQuestionKeepsTheDialogOpenUnlessAnsweredYe
 }
 
 TEST_F(SetupDialogTest, TheBoxDialogKeepsItsDigitalChannelsHiddenAndDisabled) {
-    Cqlinker dialog(nullptr);
+    Cqlinker dialog(nullptr, m_Files);
     dialog.m_Groups = {1, 2, 0, 11, 11};
     dialog.TransferDataToWindow();
     for (int channel : {4, 5}) {
@@ -131,7 +131,7 @@ TEST_F(SetupDialogTest, TheBoxDialogKeepsItsDigitalChannelsHiddenAndDisabled) {
 TEST_F(SetupDialogTest, MissingFilesAreNamedAndTheListsStayEmpty) {
     std::filesystem::remove(m_folder / "class.txt");
     std::filesystem::remove(m_folder / "KPX50" / "sensors.txt");
-    CqlinkerKS dialog(nullptr);
+    CqlinkerKS dialog(nullptr, m_Files);
     dialog.TransferDataToWindow();
     ASSERT_EQ(m_boxes->Boxes().size(), 2u);
     EXPECT_EQ(m_boxes->Boxes()[0].caption, "class.txt");

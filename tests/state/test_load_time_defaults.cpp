@@ -106,7 +106,6 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
     EXPECT_EQ(fresh->texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
     // The sensor catalogue is empty until the sensor files are read; the user points have a slot per code.
     EXPECT_TRUE(fresh->sensors.sensorName[578].empty());
-    EXPECT_EQ(fresh->sensors.maxSensorCode, 0);
     EXPECT_EQ(fresh->sensorFiles.userPoints.size(), static_cast<size_t>(kSensorCodeCount));
 }
 

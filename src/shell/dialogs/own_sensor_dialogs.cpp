@@ -313,7 +313,8 @@ void Ceditsensor::OnUnitChanged(wxCommandEvent&) {
 
 // --- Ccustomsensor ---
 
-Ccustomsensor::Ccustomsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "My Own Sensors") {
+Ccustomsensor::Ccustomsensor(wxWindow* parent, SensorFiles& files)
+    : wxDialog(parent, wxID_ANY, "My Own Sensors"), m_SensorFiles(files) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pList = new wxListCtrl(this, IDC_SENSOR_LIST, wxDefaultPosition, wxSize(640, 300),
@@ -446,7 +447,7 @@ void Ccustomsensor::OnDeleteSensor() {
     own = UndefinedOwnSensor(code);
     ShowRow(row);
     MarkOwnSensorDeleted(code);
-    SaveSystemFile();
+    SaveSystemFile(m_SensorFiles);
 }
 
 bool Ccustomsensor::TransferDataFromWindow() {

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 
 #include "sensors/own_sensor_files.h"
+#include "sensors/sensor_set_files.h"
 
 class wxChoice;
 class wxCommandEvent;
@@ -127,7 +128,8 @@ class Ccustomsensor : public wxDialog {
 public:
     enum { IDD = 222, IDC_SENSOR_LIST = 1130, IDC_DEFINE_BUTTON = 1195, IDC_DELETE_BUTTON = 1062 };
 
-    explicit Ccustomsensor(wxWindow* parent);
+    // `files`: the opener's sensor files, written back when a sensor is deleted.
+    Ccustomsensor(wxWindow* parent, SensorFiles& files);
     // Reads sensors.txt into the own-sensor table and the list.
     bool TransferDataToWindow() override;
     // CLOSE: rewrites sensors.txt with the own sensors.
@@ -148,6 +150,7 @@ private:
     int AskRow(const std::string& prompt);
 
     wxListCtrl* m_pList = nullptr;
+    SensorFiles& m_SensorFiles;
     std::vector<int> m_RowCodes;
     // The own sensors as read from sensors.txt and edited here, by code (was g_OwnSensors).
     OwnSensorTable m_OwnSensors{};

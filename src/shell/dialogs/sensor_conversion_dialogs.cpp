@@ -54,9 +54,9 @@ bool ReadListForConversion(SensorListText& list) {
 
 // Derives the new sensor, saves kpx.ini and writes its row; false (after a box) when the row could not
 // be written.
-bool ConvertInto(const SensorConversion& conversion, const NewSensorRow& row, int& position) {
+bool ConvertInto(SensorFiles& files, const SensorConversion& conversion, const NewSensorRow& row, int& position) {
     DeriveConvertedSensor(conversion);
-    SaveSystemFile();
+    SaveSystemFile(files);
     std::string message;
     if (WriteNewSensorRow(conversion.target, row, &position, message)) return true;
     Warn(message, "sensors.txt");
@@ -94,7 +94,8 @@ bool WriteNewSensorRow(int code, const NewSensorRow& row, int* position, std::st
 
 // --- Csensortransformation ---
 
-Csensortransformation::Csensortransformation(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Convert Sensor") {
+Csensortransformation::Csensortransformation(wxWindow* parent, SensorFiles& files)
+    : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_SensorFiles(files) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* source = new wxFlexGridSizer(2, 6, 8);
@@ -261,14 +262,14 @@ bool Csensortransformation::TransferDataFromWindow() {
     conversion.target = m_nNewCode;
     conversion.multiplier = multiplier;
     conversion.offset = offset;
-    ConvertInto(conversion, {group, name, unit, decimals, minimum, maximum}, m_nNewPosition);
+    ConvertInto(m_SensorFiles, conversion, {group, name, unit, decimals, minimum, maximum}, m_nNewPosition);
     return true;
 }
 
 // --- Csensortransformthermal ---
 
-Csensortransformthermal::Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes)
-    : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_Codes(codes) {
+Csensortransformthermal::Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes, SensorFiles& files)
+    : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_SensorFiles(files), m_Codes(codes) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
@@ -312,7 +313,7 @@ bool Csensortransformthermal::TransferDataFromWindow() {
     conversion.multiplier = m_fMultiplier;
     conversion.offset = m_fOffset;
     conversion.thermometer = true;
-    if (!ConvertInto(conversion, {m_nGroup, m_strName, m_strUnit, m_nDecimals, m_fMinimum, m_fMaximum},
+    if (!ConvertInto(m_SensorFiles, conversion, {m_nGroup, m_strName, m_strUnit, m_nDecimals, m_fMinimum, m_fMaximum},
                      m_nNewPosition)) {
         return false;
     }

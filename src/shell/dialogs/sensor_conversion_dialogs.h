@@ -48,7 +48,8 @@ public:
         IDC_HELP_BUTTON = 1061,
     };
 
-    explicit Csensortransformation(wxWindow* parent);
+    // `files`: the opener's sensor files, which the new sensor's calibration is written to.
+    Csensortransformation(wxWindow* parent, SensorFiles& files);
     // Set before it runs.
     int m_nGroup = 1;
     int m_nPosition = 0;
@@ -95,6 +96,7 @@ private:
     wxStaticText* m_pMaximumUnit = nullptr;
     wxStaticText* m_pCode = nullptr;
     wxStaticText* m_pOriginal = nullptr;
+    SensorFiles& m_SensorFiles;
     SensorListText m_List;  // the dialog's own copy of the list it shows
     bool m_bListRead = false;
 };
@@ -105,7 +107,7 @@ class Csensortransformthermal : public wxDialog {
 public:
     enum { IDD = 265, IDC_DELETE_AT_EXIT = 1183 };
 
-    Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes);
+    Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes, SensorFiles& files);
     int m_nGroup = 1;
     int m_nPosition = 0;
     std::string m_strName;
@@ -125,6 +127,7 @@ public:
     wxCheckBox* DeleteAtExitBox() const { return m_pDelete; }
 
 private:
+    SensorFiles& m_SensorFiles;
     wxCheckBox* m_pDelete = nullptr;
     ThermometerCodeMemory& m_Codes;
 };

@@ -31,9 +31,9 @@ void SelectIfPresent(wxChoice* combo, int line) {
 
 }  // namespace
 
-CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, const wxString& title, bool loggerDialog,
+CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, SensorFiles& files, const wxString& title, bool loggerDialog,
                                        const std::array<int, 5>& groupIds, const std::array<int, 5>& sensorIds)
-    : wxDialog(parent, wxID_ANY, title), m_bLoggerDialog(loggerDialog) {
+    : wxDialog(parent, wxID_ANY, title), m_SensorFiles(files), m_bLoggerDialog(loggerDialog) {
     FindSensorFilePaths();
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 6, 10);
@@ -166,7 +166,7 @@ void CSensorSetupDialog::OnChangeGroupName() {
 void CSensorSetupDialog::OnDefineOwnSensors() {
     Cdefsensor_opt option(this);
     if (option.ShowModal() == wxID_OK && option.m_nOption == 1) {
-        Csensortransformation convert(this);
+        Csensortransformation convert(this, m_SensorFiles);
         convert.m_strName = "MY SENSOR";
         convert.m_nGroup = std::max(m_Groups[0], 1);
         convert.m_nPosition = m_Positions[0];
@@ -176,7 +176,7 @@ void CSensorSetupDialog::OnDefineOwnSensors() {
         convert.m_fMaximum = 5.0;
         convert.ShowModal();
     } else {
-        Ccustomsensor own(this);
+        Ccustomsensor own(this, m_SensorFiles);
         own.ShowModal();
     }
     ReadLists();
@@ -194,8 +194,8 @@ void CSensorSetupDialog::OnHelp() { ShowHelpText(this, SensorGroupHelpText(true)
 
 // --- Cqlinker ---
 
-Cqlinker::Cqlinker(wxWindow* parent)
-    : CSensorSetupDialog(parent, "qLinker", false,
+Cqlinker::Cqlinker(wxWindow* parent, SensorFiles& files)
+    : CSensorSetupDialog(parent, files, "qLinker", false,
                          {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_DIGITAL_GROUP1, IDC_DIGITAL_GROUP2},
                          {IDC_SENSOR1, IDC_SENSOR2, IDC_SENSOR3, IDC_DIGITAL_SENSOR1, IDC_DIGITAL_SENSOR2}) {}
 
@@ -212,8 +212,9 @@ void Cqlinker::ShowOwnControls() {
 
 // --- CqlinkerKS ---
 
-CqlinkerKS::CqlinkerKS(wxWindow* parent)
-    : CSensorSetupDialog(parent, "qLinker KSL/mini", true, {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_GROUP4, IDC_GROUP5},
+CqlinkerKS::CqlinkerKS(wxWindow* parent, SensorFiles& files)
+    : CSensorSetupDialog(parent, files, "qLinker KSL/mini", true,
+                         {IDC_GROUP1, IDC_GROUP2, IDC_GROUP3, IDC_GROUP4, IDC_GROUP5},
                          {IDC_SENSOR1, IDC_SENSOR2, IDC_SENSOR3, IDC_SENSOR4, IDC_SENSOR5}) {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Internal Sensors");
     const std::pair<int, const char*> options[] = {

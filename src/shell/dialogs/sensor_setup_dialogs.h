@@ -48,8 +48,9 @@ public:
     void OnHelp();
 
 protected:
-    CSensorSetupDialog(wxWindow* parent, const wxString& title, bool loggerDialog, const std::array<int, 5>& groupIds,
-                       const std::array<int, 5>& sensorIds);
+    // `files`: the opener's sensor files, which the own-sensor dialogs opened from here write back.
+    CSensorSetupDialog(wxWindow* parent, SensorFiles& files, const wxString& title, bool loggerDialog,
+                       const std::array<int, 5>& groupIds, const std::array<int, 5>& sensorIds);
     // The sensors.txt the dialog reads.
     virtual std::string SensorsPath() const = 0;
     // What a subclass adds after the lists are filled.
@@ -67,6 +68,7 @@ private:
     void FillSensorCombo(int channel);
     void SelectStored();
 
+    SensorFiles& m_SensorFiles;
     bool m_bLoggerDialog;
     wxSizer* m_pChannels = nullptr;
     std::array<wxWindow*, 5> m_pLabel{};
@@ -85,7 +87,7 @@ public:
         IDC_DIGITAL_SENSOR2 = 1179
     };
 
-    explicit Cqlinker(wxWindow* parent);
+    Cqlinker(wxWindow* parent, SensorFiles& files);
     int m_nDigitalEnabled = 0;
 
 protected:
@@ -108,7 +110,7 @@ public:
         IDC_LIGHT = 1283,
     };
 
-    explicit CqlinkerKS(wxWindow* parent);
+    CqlinkerKS(wxWindow* parent, SensorFiles& files);
     int m_nSensorSet = 0;
     bool m_bTemperatureAllowed = true;  // only a logger without type 99 has the internal temperature
     std::array<int, 4> m_Options{};     // sound level, light, temperature, relative humidity

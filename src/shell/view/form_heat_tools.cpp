@@ -126,7 +126,7 @@ void CFormTest::OnResistanceThermometerCreator() {
     Program().acquisition.channelSensor[1] = kResistanceThermometer;
     ::LookUpChannelSensorSlots();
 
-    Csensortransformthermal convert(ToolParentWindow(), m_ThermometerCodes);
+    Csensortransformthermal convert(ToolParentWindow(), m_ThermometerCodes, m_SensorFiles);
     convert.m_strName = "Resistance Thermometer";
     convert.m_nGroup = m_ChannelChoice.channelGroupChoice[1];
     convert.m_nPosition = m_ChannelChoice.channelSlotChoice[1];
@@ -152,8 +152,8 @@ void CFormTest::OnResistanceThermometerCreator() {
         m_ChannelChoice.channelSlotChoice[1] = convert.m_nNewPosition;
         m_TemporarySensorFlag = convert.m_nDeleteAtExit;
         m_TemporarySensorCode = convert.m_nNewCode;
-        LoadSensorGroups();
-        LoadSensorList(m_nSensorSet);
+        LoadSensorGroups(m_SensorFiles);
+        LoadSensorList(m_SensorFiles, m_nSensorSet);
         Program().acquisition.channelSmoothing[0] = 0;
         Program().acquisition.channelSmoothing[1] = 1;
         Program().acquisition.channelSmoothing[2] = 0;

@@ -23,6 +23,7 @@
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
 #include "state/globals_channel_calibration.h"
+#include "sensors/sensor_set_files.h"
 #include "state/globals_sensor_files.h"
 #include "shell/app/modeless_windows.h"
 #include "shell/app/scope_switch_rules.h"
@@ -224,6 +225,8 @@ public:
     void SendOutputPacket();
     // The identification list being streamed to the logger in packets.
     OutputPacketState m_OutputPackets;
+    // The auto-ID table of the sensor set loaded last.
+    SensorFiles m_SensorFiles;
     int AskSensorRange(int channel, int group, int index);
     // Link texts on the back buffer: the banner in red over the plot, a status line in yellow under it.
     void DrawLinkText(const std::string& text, bool banner);

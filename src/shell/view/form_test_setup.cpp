@@ -283,9 +283,9 @@ void CFormTest::SetUpFirstTime() {
     StartButtonAnimation(171);
 
     SetUpSensorDefaults();
-    LoadSensorGroups();
+    LoadSensorGroups(m_SensorFiles);
     m_nSensorSet = 50;
-    LoadSensorList(m_nSensorSet);
+    LoadSensorList(m_SensorFiles, m_nSensorSet);
     for (int ch = 0; ch < 5; ++ch) {
         m_ChannelChoice.channelGroupChoice[ch] = (ch < 3 || Program().acquisition.loggerVariant == 5) ? 1 : 11;
         m_ChannelChoice.channelSlotChoice[ch] = 0;
@@ -296,7 +296,7 @@ void CFormTest::SetUpFirstTime() {
     } else {
         m_Link.m_Handover.loggerType99.store(1, std::memory_order_release);
     }
-    LoadSystemFile(m_nSensorSet);
+    LoadSystemFile(m_SensorFiles, m_nSensorSet);
     if (Program().sensors.systemFileVersion != Program().sensors.sensorListVersion) {
         platform::MessageBox(
             "Vantiro may not work properly due to system files (kpx.ini and sensors.txt) inconsistency!\n\n"

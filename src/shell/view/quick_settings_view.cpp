@@ -143,4 +143,4 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
     return RunQuickSettingsSection(host, section);
 }
 
-void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(sensorSet); }
+void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(m_SensorFiles, sensorSet); }

@@ -133,7 +133,7 @@ public:
     bool LoadAutoIdLoadList() override {
         int sensorSet = m_View.m_nSensorSet;
         AutoIdLoadList list;
-        return ::LoadAutoIdLoadList(sensorSet, list) > 0;
+        return ::LoadAutoIdLoadList(m_View.m_SensorFiles, sensorSet, list) > 0;
     }
 
     static LoggerStreamSettings StreamSettings() {
@@ -167,7 +167,7 @@ public:
     void RunBoxCalibrationStep() override { m_View.RunBoxCalibrationStep(); }
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
     void SaveSystemFileStep() override {
-        ::SaveSystemFile();
+        ::SaveSystemFile(m_View.m_SensorFiles);
         m_View.m_CalibrationRun.systemFileTimerAllowed = 1;
     }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
@@ -326,7 +326,7 @@ public:
     }
     bool AutoIdEntryKeepsRange(int group, int index, int chosenIndex) override {
         bool kept = false;
-        m_Wiring.RunOnUiThread([&] { kept = SensorRangeKept(group, index, chosenIndex); });
+        m_Wiring.RunOnUiThread([&] { kept = SensorRangeKept(m_View.m_SensorFiles, group, index, chosenIndex); });
         return kept;
     }
     int SensorCodeBySlot(int slot) override {
