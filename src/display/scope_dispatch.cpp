@@ -95,7 +95,7 @@ void ScopePainter::PaintScope() {
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] =
-            m_state.document.manualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
+            m_state.document.manualSampling ? GetChannelName(m_state, n) + " " : ::GetChannelQuantityName(m_state, n);
     const bool soundcard = m_state.acquisition.inputType == 0 || m_state.acquisition.inputType == 1 ||
                            m_state.acquisition.inputType == 4 || m_state.acquisition.inputType == 10 ||
                            m_state.acquisition.inputType == 11;
@@ -191,7 +191,7 @@ void ScopePainter::DispatchDisplayMode() {
         case 51:
         case 52: {
             int channel = mode <= 7 ? mode - 1 : mode == 41 ? 1 : mode == 42 ? 2 : mode == 51 ? 4 : 5;
-            const bool tuning = GainTuningRunning() || m_state.painters.emfCalibrationRunning;
+            const bool tuning = GainTuningRunning(m_state.gainTuning) || m_state.painters.emfCalibrationRunning;
             if (mode == 41) {
                 DrawModeTitle("Data Analysis(Original Only)", true);
             } else if (mode == 42) {
@@ -473,12 +473,13 @@ void ScopePainter::DrawOverlayTexts() {
             const int x = Trunc(area.left + 0.01 * area.width), y = Trunc(area.menuHeight + 0.85 * area.height);
             const int room = (mode == 30 || mode == 32 ? m_x0 + p.width / 2 : area.left + area.width) - x - 10;
             for (int k = 0; k < 7; ++k)
-                WriteText(x, y + k * t, TextWithin(StatisticsLine(k + 1), std::min(room, 340)), kHighlightYellow,
-                          gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+                WriteText(x, y + k * t, TextWithin(StatisticsLine(m_state.texts, k + 1), std::min(room, 340)),
+                          kHighlightYellow, gfx::TA_LEFT, kFontText, Colour(kColorBackground));
         } else {
             for (int k = 4; k <= 10; ++k)
-                WriteText(p.left + p.width / 2, p.top + k * t, TextWithin(StatisticsLine(k - 3), p.width),
-                          kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+                WriteText(p.left + p.width / 2, p.top + k * t,
+                          TextWithin(StatisticsLine(m_state.texts, k - 3), p.width), kHighlightYellow, gfx::TA_CENTER,
+                          kFontText, screen);
         }
     }
     if (m_state.interaction.mouseState.selectionSet) {
