@@ -95,7 +95,7 @@ TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
 }
 
 TEST_F(ScaleControlsTest, VisibleExtremesCountOnlyPlacesThatHoldData) {
-    UpdateChannelScales();  // the scales RawToPhysical reads back, as the search reads the codes with
+    UpdateChannelScales();  // the scales RawToPhysical reads below; the search takes the same from the state
     const std::vector<int16_t> buffer = {30000, -30000, 0, 0, 0, 0, 1000, -2000, 3000, 500};
     double lo = 99, hi = 99;
     // Four samples received: places 6 to 9 hold data.
