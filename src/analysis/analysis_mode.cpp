@@ -66,11 +66,12 @@ int ChannelOfDisplayMode(int displayMode) {
     }
 }
 
-void ClearFitResultLines() {
-    Program().painters.fitResult.equationShown = 0;
-    Program().painters.fitResult.equationLine1.clear();
-    Program().painters.fitResult.equationLine2.clear();
+void ClearFitResultLines(ProgramState& state) {
+    state.painters.fitResult.equationShown = 0;
+    state.painters.fitResult.equationLine1.clear();
+    state.painters.fitResult.equationLine2.clear();
 }
+void ClearFitResultLines() { ClearFitResultLines(Program()); }
 
 void ClearStatisticsDisplay() {
     Program().painters.statisticsShown = 0;

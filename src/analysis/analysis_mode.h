@@ -13,6 +13,7 @@
 #include "state/view_hosts.h"
 
 struct DocumentData;
+struct ProgramState;
 
 // The pseudo-sensors the analysis writes: the processed channel and the kinematics acceleration.
 inline constexpr int kProcessedSensor = 655;
@@ -70,6 +71,7 @@ void OnExitDataAnalysisMode(AnalysisHost& host);
 void OnAnalysisViewOption(AnalysisHost& host, int commandId);
 
 // Empties the fit result lines, and the statistics lines (the file's tail marker among their texts stays).
+void ClearFitResultLines(ProgramState& state);
 void ClearFitResultLines();
 void ClearStatisticsDisplay();
 

@@ -193,13 +193,17 @@ XYData XYValues(const DocumentData& document, int from, int count) {
 
 }  // namespace
 
-std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
+std::optional<std::pair<int, int>> XYChannelsOfMode(const ProgramState& state, int displayMode) {
     switch (displayMode) {
         case DisplayMode::Channel2VsChannel1: return std::pair{1, 2};
         case DisplayMode::Channel1VsChannel2: return std::pair{2, 1};
-        case DisplayMode::ChannelAVsB: return std::pair{Program().painters.channelA, Program().painters.channelB};
+        case DisplayMode::ChannelAVsB: return std::pair{state.painters.channelA, state.painters.channelB};
         default: return std::nullopt;
     }
+}
+
+std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
+    return XYChannelsOfMode(Program(), displayMode);
 }
 
 std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count) {

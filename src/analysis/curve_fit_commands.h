@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "analysis/analysis_mode.h"
+
+struct ProgramState;
 #include "state/command_ids.h"
 
 struct DocumentData;
@@ -31,6 +33,7 @@ public:
 };
 
 // The X-Y views and their channels (x, y); nothing for the other display modes.
+std::optional<std::pair<int, int>> XYChannelsOfMode(const ProgramState& state, int displayMode);
 std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode);
 // The values of samples [start, start + count) of channel 1 to 6 (4 to 6 the processed buffers).
 std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/scale_controls.h"
+#include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_painters.h"
@@ -26,13 +27,15 @@ int VisibleOfCurrentView(ProgramState& state, const BestYScaleInputs& in) {
 bool ChannelExtremes(ProgramState& state, const BestYScaleInputs& in, int channel, int visible, double& minimum,
                      double& maximum) {
     const auto buffer = in.buffers[static_cast<size_t>(channel - 1)];
-    return FindVisibleMinMax(channel, buffer, state.painters.channelStartSample[static_cast<size_t>(channel - 1)],
-                             visible, in.displayCount, in.acquired, minimum, maximum);
+    return FindVisibleMinMax(state, channel, buffer,
+                             state.painters.channelStartSample[static_cast<size_t>(channel - 1)], visible,
+                             in.displayCount, in.acquired, minimum, maximum);
 }
 
 }  // namespace
 
 void ApplyBestYScale(ProgramState& state, const BestYScaleInputs& in) {
+    UpdateChannelScales(state);
     const int visible = VisibleOfCurrentView(state, in);
     const int last = state.acquisition.loggerVariant == 5 ? 4 : 3;
     for (int k = 1; k <= last; ++k) {

@@ -103,7 +103,7 @@ int SingleViewChannel(int mode) {
     }
 }
 
-double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
+double HalfSpan(const ProgramState& state, int channel) { return 8 * ChannelAmpStepValue(state, channel); }
 float Span(const ProgramState& state, int channel) {
     return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
 }
@@ -236,14 +236,14 @@ void GraphMouse::OnLButtonUp(gfx::Point point) {
                 dc->LineTo(m.pressPoint.x, p.top + p.height);
             }
             const int h = mode == DisplayMode::Channel1VsChannel2 ? 2 : 1;
-            const double a = ChannelAmpStepValue(h);
+            const double a = ChannelAmpStepValue(m_state, h);
             const int code =
                 std::clamp(m_state.acquisition.channelSensor[static_cast<size_t>(h - 1)], 0, kSensorCodeCount - 1);
             const double mid = (m_state.sensors.sensorMin[static_cast<size_t>(code)] +
                                 m_state.sensors.sensorMax[static_cast<size_t>(code)]) *
                                0.5;
             if (p.width16 > 0)
-                m.splitValue = mid + (-1 - 2 * GetChannelOffsetFactor(h)) * 8 * a +
+                m.splitValue = mid + (-1 - 2 * GetChannelOffsetFactor(m_state, h)) * 8 * a +
                                (static_cast<double>(point.x - p.left) / p.width16) * 16 * a;
             if (gfx::Dc* dc = m_host.BackBuffer()) {
                 const ScopeData data = m_host.Data();
@@ -323,8 +323,8 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
     const int at = a.menuHeight, y5 = at + a.height / 5, y6 = at + a.height / 6;
     auto value = [&](int channel, int y, int factor, bool unit) {
         if (channel < 1 || channel > 6) return;
-        painter.DrawValueDifferenceReadout2(HalfSpan(channel), unit ? Unit(m_state, channel) : "", second, first, y,
-                                            factor, painter.ChannelColour(channel - 1), channel - 1);
+        painter.DrawValueDifferenceReadout2(HalfSpan(m_state, channel), unit ? Unit(m_state, channel) : "", second,
+                                            first, y, factor, painter.ChannelColour(channel - 1), channel - 1);
     };
     switch (FamilyOf(mode)) {
         case Family::Overlap:
@@ -361,7 +361,7 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
                                                                     : m_state.painters.channelA;
             value(v, y5 + 50, 1, true);
             if (h >= 1 && h <= 6)
-                painter.DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), second, first, y5 + 20, 1,
+                painter.DrawValueDifferenceReadout3(HalfSpan(m_state, h), Unit(m_state, h), second, first, y5 + 20, 1,
                                                     painter.ChannelColour(h - 1), h - 1);
             if (mode != DisplayMode::ChannelAVsB) painter.DrawTwoPointReadout(second, first, y5 + 20, 2);
             break;
@@ -420,7 +420,7 @@ void GraphMouse::OnRButtonDown(gfx::Point point) {
 
 void GraphMouse::OnClearMeasurements() {
     MouseState& m = m_state.interaction.mouseState;
-    ClearSelection();
+    ClearSelection(m_state);
     m.splitLinePlaced = 0;
     m.crossHairOn = 0;
     m_state.painters.viewChanged = 1;
@@ -432,7 +432,7 @@ void GraphMouse::OnClearMeasurements() {
         m.zoomOutTool = 0;
         return;
     }
-    ResetMeasurementState();
+    ResetMeasurementState(m_state.interaction.mouseState);
     m_host.DrawMeasurementMark(m_state.painters.measurementPoints[0], m_state.painters.measurementPoints[1]);
     m_host.DrawMeasurementMark(m_state.painters.measurementPoints[2], m_state.painters.measurementPoints[3]);
     if (m_state.interaction.enlargement.enlarged) {

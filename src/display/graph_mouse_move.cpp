@@ -66,8 +66,8 @@ struct ChannelScale {
 ChannelScale ScaleOf(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    return {state.painters.channelStartSample[c], state.display.channelTimeSpan[c], 8 * ChannelAmpStepValue(channel),
-            ChannelCentreValue(channel)};
+    return {state.painters.channelStartSample[c], state.display.channelTimeSpan[c],
+            8 * ChannelAmpStepValue(state, channel), ChannelCentreValue(state, channel)};
 }
 
 bool UsbLogger(const ProgramState& state) { return state.acquisition.inputType == InputType::UsbLogger; }
@@ -508,7 +508,7 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         long long place = static_cast<long long>(index);
         if (received < data.displaySampleCount) place += data.displaySampleCount - received;
         if (place < 0 || place >= static_cast<long long>(buffer.size())) return;
-        const double value = RawToPhysical(buffer[static_cast<size_t>(place)], n);
+        const double value = RawToPhysical(m_state, buffer[static_cast<size_t>(place)], n);
         const double span = m_state.display.channelTimeSpan[c];
         const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
         const std::string text =

@@ -16,7 +16,7 @@ int Trunc(double v) { return static_cast<int>(v); }
 bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 
 // The physical range of eight divisions (half the plot height) of channel 1..6.
-double HalfSpan(int channel) { return 8 * ChannelAmpStepValue(channel); }
+double HalfSpan(const ProgramState& state, int channel) { return 8 * ChannelAmpStepValue(state, channel); }
 
 float TimeSpan(const ProgramState& state, int channel) {
     return ValidChannel(channel) ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;
@@ -85,8 +85,8 @@ void ScopePainter::DrawMeasurementOverlay() {
     };
     auto vertical = [&](int channel, int y, int factor, bool withUnit) {
         if (!ValidChannel(channel)) return;
-        DrawValueDifferenceReadout2(HalfSpan(channel), withUnit ? Unit(m_state, channel) : "", p2, p1, y, factor,
-                                    ChannelColour(channel - 1), channel - 1);
+        DrawValueDifferenceReadout2(HalfSpan(m_state, channel), withUnit ? Unit(m_state, channel) : "", p2, p1, y,
+                                    factor, ChannelColour(channel - 1), channel - 1);
     };
 
     switch (mode) {
@@ -115,8 +115,8 @@ void ScopePainter::DrawMeasurementOverlay() {
                                                                     : m_state.painters.channelA;
             vertical(v, Y5 + 50, 1, true);
             if (ValidChannel(h))
-                DrawValueDifferenceReadout3(HalfSpan(h), Unit(m_state, h), p2, p1, Y5 + 20, 1, ChannelColour(h - 1),
-                                            h - 1);
+                DrawValueDifferenceReadout3(HalfSpan(m_state, h), Unit(m_state, h), p2, p1, Y5 + 20, 1,
+                                            ChannelColour(h - 1), h - 1);
             return;
         }
         case DisplayMode::DualSeparate:
@@ -131,7 +131,8 @@ void ScopePainter::DrawMeasurementOverlay() {
             DrawPeriodReadout(TimeSpan(m_state, spanChannel), p2, p1, row, 0);
             if (mode == DisplayMode::AnalogDigitalSeparate) {
                 const int channel = upper ? 1 : 5;
-                DrawValueDifferenceReadout(HalfSpan(channel), "", p2, p1, row + 30, 2, ChannelColour(channel - 1));
+                DrawValueDifferenceReadout(HalfSpan(m_state, channel), "", p2, p1, row + 30, 2,
+                                           ChannelColour(channel - 1));
             } else if (mode == DisplayMode::ChannelsAAndBSeparate) {
                 vertical(upper ? m_state.painters.channelA : m_state.painters.channelB, row + 30, 2, false);
             } else {

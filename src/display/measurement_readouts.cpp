@@ -100,7 +100,7 @@ void ScopePainter::DrawValueDifferenceReadout2(double halfSpan, const std::strin
     const double v = std::abs(second.y - first.y) * factor * halfSpan / (H * 0.5);
     m_result.valueDifference = static_cast<float>(v);
     const std::string text =
-        GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
+        GetChannelQuantityName(m_state, channel + 1) + "Difference = " + ToResolution(2 * halfSpan / H, v) + unit;
     WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y, text,
                  m_state.acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
@@ -112,7 +112,7 @@ void ScopePainter::DrawValueDifferenceReadout3(double halfSpan, const std::strin
     const double v = std::abs(second.x - first.x) * factor * halfSpan / (W16 * 0.5);
     m_result.horizontalDifference = static_cast<float>(v);
     const std::string text =
-        GetChannelQuantityName(channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
+        GetChannelQuantityName(m_state, channel + 1) + "Difference = " + ToResolution(2 * halfSpan / W16, v) + unit;
     WriteReadout(m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2, y, text,
                  m_state.acquisition.analysisMode != 0 ? kHighlightYellow : colour);
 }
@@ -138,8 +138,8 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
     if (p.width16 <= 0 || p.height <= 0) return;
     const int h = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 1 : 2,
               v = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 2 : 1;
-    const double sh = 8 * ChannelAmpStepValue(h), sv = 8 * ChannelAmpStepValue(v);
-    const double ch = ChannelCentreValue(h), cv = ChannelCentreValue(v);
+    const double sh = 8 * ChannelAmpStepValue(m_state, h), sv = 8 * ChannelAmpStepValue(m_state, v);
+    const double ch = ChannelCentreValue(m_state, h), cv = ChannelCentreValue(m_state, v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };
     auto up = [&](int row) { return (p.height / 2 - row + p.top) / (p.height * 0.5) * sv + cv; };
     const std::array<float, 4> points = {static_cast<float>(across(first.x)), static_cast<float>(up(first.y)),

@@ -140,7 +140,7 @@ void CPosCh1VSCh2::ShowChannel(int m) {
     const int sensor = SensorOf(m_state, channel);
     m_strUnit = m_state.sensors.sensorUnit[static_cast<size_t>(sensor)];
     m_pUnit->SetLabel(platform::ToWx(m_strUnit));
-    m_quantityText = GetChannelQuantityName(channel);
+    m_quantityText = GetChannelQuantityName(m_state, channel);
     m_pPrompt->SetLabel(platform::ToWx(Format("Please input %s Reading", m_quantityText)));
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
     m_visibleValueRange = {range.minimum, range.maximum};
@@ -238,7 +238,7 @@ void CPosDblClk::EnableChannels() {
 
 void CPosDblClk::SelectChannel(int k) {
     const int channel = std::clamp(k, 0, 3) + 1;
-    m_quantityText = GetChannelQuantityName(channel);
+    m_quantityText = GetChannelQuantityName(m_state, channel);
     const VisibleRange range = m_rangeOf ? m_rangeOf(channel) : VisibleRange{};
     m_visibleValueRange = {range.minimum, range.maximum};
     RefreshMode();

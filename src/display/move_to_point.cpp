@@ -48,14 +48,14 @@ VisibleRange VisibleWindowRange(const ProgramState& state, int channel, const Sc
     source.acquired = std::clamp(data.acquiredSampleCount, 0, source.size);
     if (channel < 1 || channel > 4) return {};
     const size_t c = static_cast<size_t>(channel - 1);
-    const WindowStats stats = ComputeWindowStats(channel, source, state.painters.channelStartSample[c],
+    const WindowStats stats = ComputeWindowStats(state, channel, source, state.painters.channelStartSample[c],
                                                  state.display.channelTimeSpan[c], state.display.timeBaseSteps[0]);
     return {stats.minimum, stats.maximum};
 }
 
 void ComputeXYVisibleRanges(ProgramState& state) {
     for (int channel = 1; channel <= 2; ++channel) {
-        const double centre = ChannelCentreValue(channel), half = 8 * ChannelAmpStepValue(channel);
+        const double centre = ChannelCentreValue(state, channel), half = 8 * ChannelAmpStepValue(state, channel);
         state.painters.channelVisibleMin[static_cast<size_t>(channel - 1)] = static_cast<float>(centre - half);
         state.painters.channelVisibleMax[static_cast<size_t>(channel - 1)] = static_cast<float>(centre + half);
     }
@@ -88,7 +88,7 @@ std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, 
         bool found = false;
         double previous = 0;
         for (long long place = static_cast<long long>(start); place < end; ++place) {
-            const double reading = RawToPhysical(buffer[static_cast<size_t>(place)], channel);
+            const double reading = RawToPhysical(state, buffer[static_cast<size_t>(place)], channel);
             if (Reaches(previous, reading, value, place == static_cast<long long>(start))) {
                 i = place - n + received;
                 found = true;
@@ -99,7 +99,9 @@ std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, 
         if (!found) return std::nullopt;
         time = static_cast<double>(i) / n * duration * 1000 / unitMs;
     }
-    auto readingAt = [&](long long k) { return RawToPhysical(buffer[static_cast<size_t>(k - received + n)], channel); };
+    auto readingAt = [&](long long k) {
+        return RawToPhysical(state, buffer[static_cast<size_t>(k - received + n)], channel);
+    };
     double reading = byReading ? value : readingAt(i);
     const double lower = state.painters.channelVisibleMin[c], upper = state.painters.channelVisibleMax[c];
     if (reading < lower || reading > upper) return std::nullopt;
@@ -126,9 +128,9 @@ std::optional<gfx::Point> XYViewPoint(ProgramState& state, int choice, double va
     double previous = 0, otherReading = 0;
     bool found = false;
     for (long long j = 0; j < count; j += stride) {
-        const double reading = RawToPhysical(a[static_cast<size_t>(j)], chosen);
+        const double reading = RawToPhysical(state, a[static_cast<size_t>(j)], chosen);
         if (Reaches(previous, reading, value, j == 0)) {
-            otherReading = RawToPhysical(b[static_cast<size_t>(j)], other);
+            otherReading = RawToPhysical(state, b[static_cast<size_t>(j)], other);
             found = true;
             break;
         }

@@ -182,8 +182,8 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
     }
 }
 
-void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight, const TraceSource& source,
-                    int start, double step, double threshold) {
+void PlotLogicTrace(gfx::Dc& dc, const ProgramState& state, int channel, int x0, int y0, int lastColumn, int halfHeight,
+                    const TraceSource& source, int start, double step, double threshold) {
     if (source.size <= 0) return;
     const int yc = y0 + halfHeight;
     const int missing = source.Missing();
@@ -203,7 +203,7 @@ void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, in
     for (int i = column; i <= lastColumn; ++i) {
         const long long at = place + static_cast<long long>(offset);
         if (at >= source.size) break;  // never past the ring
-        const double value = RawToPhysical(source.buffer[static_cast<size_t>(Wrap(at, source.size))], channel);
+        const double value = RawToPhysical(state, source.buffer[static_cast<size_t>(Wrap(at, source.size))], channel);
         const double level = value >= threshold ? halfHeight : -halfHeight;
         const int y = static_cast<int>(yc - 0.7 * level);
         if (i == column)
@@ -214,9 +214,10 @@ void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, in
     }
 }
 
-WindowStats ComputeWindowStats(int channel, const TraceSource& source, double first, double span, double whole) {
+WindowStats ComputeWindowStats(const ProgramState& state, int channel, const TraceSource& source, double first,
+                               double span, double whole) {
     WindowStats stats;
-    UpdateChannelScales();
+    const ChannelScaling scaling = CurrentChannelScaling(state);
     if (source.size <= 0 || whole <= 0) return stats;
     const int begin = static_cast<int>(first);
     const int end =
@@ -224,7 +225,7 @@ WindowStats ComputeWindowStats(int channel, const TraceSource& source, double fi
     double lo = 9999999, hi = -9999999;
     bool visited = false;
     for (int j = std::max(begin, source.Missing()); j < end; ++j) {
-        const double v = RawToPhysical(source.buffer[static_cast<size_t>(j)], channel);
+        const double v = scaling.Physical(source.buffer[static_cast<size_t>(j)], channel);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         visited = true;

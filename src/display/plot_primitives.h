@@ -8,6 +8,8 @@
 
 #include "platform/gfx_dc.h"
 
+struct ProgramState;
+
 // A channel's ring of sample codes as the painters read it.
 struct TraceSource {
     std::span<const int16_t> buffer;  // at least `size` codes
@@ -47,15 +49,16 @@ void PlotEnvelopeTrace(gfx::Dc& dc, const TraceStrip& strip, int count, const fl
                        const TraceSource& source, int start, double step, const SweepDisplay* sweep = nullptr);
 // Two-level logic trace of channel 1..6 over columns 0..lastColumn: 0.7 h above the centre line where
 // the physical value reaches the threshold, 0.7 h below it elsewhere. Places count as buffer places.
-void PlotLogicTrace(gfx::Dc& dc, int channel, int x0, int y0, int lastColumn, int halfHeight, const TraceSource& source,
-                    int start, double step, double threshold);
+void PlotLogicTrace(gfx::Dc& dc, const ProgramState& state, int channel, int x0, int y0, int lastColumn, int halfHeight,
+                    const TraceSource& source, int start, double step, double threshold);
 // Minimum and maximum physical value of channel 1..4 over the places first .. first + span / whole x N;
 // both 0 when no place holds data.
 struct WindowStats {
     float minimum = 0;
     float maximum = 0;
 };
-WindowStats ComputeWindowStats(int channel, const TraceSource& source, double first, double span, double whole);
+WindowStats ComputeWindowStats(const ProgramState& state, int channel, const TraceSource& source, double first,
+                               double span, double whole);
 // Cuts the segment to the rectangle; false when it misses it.
 bool ClipSegmentToPlot(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin, double xmax,
                        double ymax);

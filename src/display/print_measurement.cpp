@@ -10,7 +10,7 @@
 
 PrintMeasurement CurrentPrintMeasurement(const ProgramState& state) {
     PrintMeasurement m;
-    m.readoutShown = MeasurementComplete();
+    m.readoutShown = MeasurementComplete(state.interaction.mouseState);
     m.nextIsFirst = state.interaction.mouseState.nextIsFirst != 0;
     m.armed = state.interaction.mouseState.armed != 0;
     m.lastStrip = state.interaction.mouseState.lastStrip;
@@ -39,4 +39,6 @@ std::vector<PrintComment> CurrentPrintComments(const ProgramState& state) {
     return comments;
 }
 
-std::string PrintedStatisticsLine(int k) { return k >= 1 && k <= 7 ? StatisticsLine(k) : std::string(); }
+std::string PrintedStatisticsLine(const ProgramState& state, int k) {
+    return k >= 1 && k <= 7 ? StatisticsLine(state.texts, k) : std::string();
+}

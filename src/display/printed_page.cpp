@@ -50,9 +50,13 @@ float Span(const ProgramState& state, int channel) {
 float Start(const ProgramState& state, int channel) {
     return channel >= 1 && channel <= 6 ? state.painters.channelStartSample[static_cast<size_t>(channel - 1)] : 0;
 }
-double Step(int channel) { return ChannelAmpStepValue(channel); }
-double Bottom(int channel) { return ChannelCentreValue(channel) - 8 * Step(channel); }
-double Top(int channel) { return ChannelCentreValue(channel) + 8 * Step(channel); }
+double Step(const ProgramState& state, int channel) { return ChannelAmpStepValue(state, channel); }
+double Bottom(const ProgramState& state, int channel) {
+    return ChannelCentreValue(state, channel) - 8 * Step(state, channel);
+}
+double Top(const ProgramState& state, int channel) {
+    return ChannelCentreValue(state, channel) + 8 * Step(state, channel);
+}
 
 bool SoundcardInput(const ProgramState& state) {
     return state.acquisition.inputType == InputType::SoundSensor ||
@@ -249,7 +253,7 @@ void PagePrinter::PrintXYAxisNumbers(int channel, float x0, float y, float width
     SelectTextFont();
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const int row = Trunc(y) + 13 + 7;
-    const double v0 = Bottom(channel), step = Step(channel);
+    const double v0 = Bottom(m_state, channel), step = Step(m_state, channel);
     const bool crowded = step < 0.9 && v0 > 1000;
     for (int k = 0; k * width / 8 <= width + 10; ++k) {
         if (crowded && k % 2 == 1) continue;
@@ -264,7 +268,7 @@ void PagePrinter::PrintYAxisNumbers(int channel, float x, float y, float height,
     m_dc.SetTextAlign(gfx::TA_CENTER);
     const bool coloured = m_state.display.displayMode == DisplayMode::FiveChannelsOverlap;
     if (coloured) m_dc.SetTextColour(colour);
-    const double bottom = Bottom(channel), step = Step(channel);
+    const double bottom = Bottom(m_state, channel), step = Step(m_state, channel);
     for (int k = 0; k <= 8; ++k) {
         double value = bottom + 2 * k * step;
         if (value > -1e-8 && value < 1e-8) value = 0;
@@ -278,8 +282,8 @@ void PagePrinter::PrintStripYAxisNumbers(int channel, float x, float y, float he
     m_dc.SelectPen(kBlackPen);
     SelectTextFont();
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    const double bottom = Bottom(channel), step = Step(channel);
-    const bool extreme = AxisNeedsSmallFont(Top(channel), bottom, 2 * step);
+    const double bottom = Bottom(m_state, channel), step = Step(m_state, channel);
+    const bool extreme = AxisNeedsSmallFont(Top(m_state, channel), bottom, 2 * step);
     const std::string fixed = Format(
         "%%.%df", std::clamp(m_state.sensors.sensorDecimals[static_cast<size_t>(SensorOf(m_state, channel))], 0, 9));
     for (int k = 1; k < 8; ++k) {
@@ -325,19 +329,20 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
     PrintPointMark(x1, y1);
     PrintPointMark(x2, y2);
     std::string difference;
-    FormatToResolution(16 * Step(channel) / std::max(1, m_state.display.plotRect.height), m.valueDifference,
+    FormatToResolution(16 * Step(m_state, channel) / std::max(1, m_state.display.plotRect.height), m.valueDifference,
                        difference);
     const int valueY = strips ? h3 + 9 * w + lower : baseY + 15 * w;
     SelectTextFont();
     WriteLine(x, valueY, gfx::TA_CENTER,
-              ::GetChannelQuantityName(channel) + " Difference = " + difference + UnitOf(m_state, channel));
+              ::GetChannelQuantityName(m_state, channel) + " Difference = " + difference + UnitOf(m_state, channel));
 }
 
 // --- The page ---------------------------------------------------------------------------------------
 
 std::string PagePrinter::YCaption(int channel) const {
     if (channel >= 1 && channel <= 4)
-        return m_state.document.manualSampling ? GetChannelName(channel) + " " : ::GetChannelQuantityName(channel);
+        return m_state.document.manualSampling ? GetChannelName(m_state, channel) + " "
+                                               : ::GetChannelQuantityName(m_state, channel);
     if (channel == 5)
         return !SoundcardInput(m_state) && m_state.acquisition.channelSensor[4] != 0
                    ? "Amplitude (" + UnitOf(m_state, 5) + ")"
@@ -364,7 +369,7 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
     const int listed = m_state.acquisition.loggerVariant == 5 ? 4 : 3;
     int line = 0;
     for (int n = 1; n <= listed; ++n) {
-        const std::string name = GetChannelName(n);
+        const std::string name = GetChannelName(m_state, n);
         if (name == "None Selected") continue;
         const std::string text =
             n == 4 && m_state.painters.ch4Internal ? "Internal: " + name : Format("CH%d: %s", n, name.c_str());
@@ -392,7 +397,7 @@ void PagePrinter::PrintPage(int width, int height, const PrintMeasurement& m,
         SelectTextFont();
         m_dc.SetTextColour(kBlack);
         for (int k = 4; k <= 10; ++k)
-            WriteLine(W / 2, Trunc(0.3 * H) + k * m_text.height, gfx::TA_CENTER, PrintedStatisticsLine(k - 3));
+            WriteLine(W / 2, Trunc(0.3 * H) + k * m_text.height, gfx::TA_CENTER, PrintedStatisticsLine(m_state, k - 3));
     }
     // The time selection.
     if (m.selectionShown) {
@@ -657,11 +662,12 @@ void PagePrinter::PrintXYReadout(const PageGeometry& g, const PrintMeasurement& 
                      Format("x1 = %.3f%s , y1 = %.3f%s , x2 = %.3f%s , y2 = %.3f%s", m.pointX1, hu.c_str(), m.pointY1,
                             vu.c_str(), m.pointX2, hu.c_str(), m.pointY2, vu.c_str()));
         std::string dx, dy;
-        FormatToResolution(16 * Step(horizontal) / std::max(1, m_state.display.plotRect.width16),
+        FormatToResolution(16 * Step(m_state, horizontal) / std::max(1, m_state.display.plotRect.width16),
                            m.horizontalDifference, dx);
-        FormatToResolution(16 * Step(vertical) / std::max(1, m_state.display.plotRect.height), m.valueDifference, dy);
-        m_dc.TextOut(x, base + 6 * a, ::GetChannelQuantityName(horizontal) + "Difference = " + dx + hu);
-        m_dc.TextOut(x, base + 9 * a, ::GetChannelQuantityName(vertical) + "Difference = " + dy + vu);
+        FormatToResolution(16 * Step(m_state, vertical) / std::max(1, m_state.display.plotRect.height),
+                           m.valueDifference, dy);
+        m_dc.TextOut(x, base + 6 * a, ::GetChannelQuantityName(m_state, horizontal) + "Difference = " + dx + hu);
+        m_dc.TextOut(x, base + 9 * a, ::GetChannelQuantityName(m_state, vertical) + "Difference = " + dy + vu);
         PrintPointMark(paper[0], paper[1]);
         PrintPointMark(paper[2], paper[3]);
     } else if (!m.nextIsFirst) {

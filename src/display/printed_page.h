@@ -64,7 +64,7 @@ struct PrintComment {
 PrintMeasurement CurrentPrintMeasurement(const ProgramState& state);
 std::vector<PrintComment> CurrentPrintComments(const ProgramState& state);
 // Statistics line k (1 to 7) as the screen shows it.
-std::string PrintedStatisticsLine(int k);
+std::string PrintedStatisticsLine(const ProgramState& state, int k);
 
 class PagePrinter {
 public:

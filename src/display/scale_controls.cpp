@@ -61,17 +61,17 @@ bool TimeBaseStepRefused(const ProgramState& state, int k) {
     return seconds * state.acquisition.acqSettings[9] <= 2;
 }
 
-bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double start, int count, int displayCount,
-                       int acquired, double& minimum, double& maximum) {
+bool FindVisibleMinMax(const ProgramState& state, int channel, std::span<const int16_t> buffer, double start, int count,
+                       int displayCount, int acquired, double& minimum, double& maximum) {
     if (!std::isfinite(start)) return false;
-    UpdateChannelScales();
+    const ChannelScaling scaling = CurrentChannelScaling(state);
     const long long n = std::min<long long>(displayCount, static_cast<long long>(buffer.size()));
     const long long first = std::max<long long>(static_cast<long long>(std::trunc(start)),
                                                 displayCount - static_cast<long long>(std::max(acquired, 0)));
     const double end = start + count;
     bool found = false;
     for (long long i = std::max(first, 0LL); i < n && i < end; ++i) {
-        const double v = RawToPhysical(buffer[static_cast<size_t>(i)], channel);
+        const double v = scaling.Physical(buffer[static_cast<size_t>(i)], channel);
         if (!found) {
             minimum = maximum = v;
             found = true;

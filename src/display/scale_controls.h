@@ -36,8 +36,8 @@ bool TimeBaseStepRefused(const ProgramState& state, int k);
 
 // The extremes, in physical units of channel 1..6, of the samples from `start` over `count` places that
 // hold data (the last `acquired` of `displayCount`); false (and the results untouched) when none does.
-bool FindVisibleMinMax(int channel, std::span<const int16_t> buffer, double start, int count, int displayCount,
-                       int acquired, double& minimum, double& maximum);
+bool FindVisibleMinMax(const ProgramState& state, int channel, std::span<const int16_t> buffer, double start, int count,
+                       int displayCount, int acquired, double& minimum, double& maximum);
 
 // Chooses channel 1..6's amp/div step and vertical position so that lo..hi fills its 16 divisions;
 // nothing changes unless hi > lo.

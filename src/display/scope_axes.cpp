@@ -107,8 +107,8 @@ void ScopePainter::DrawXYAxis(int channel, int x, int y) {
     m_dc.SetBackgroundColour(background);
     m_dc.SetTextColour(Colour(kColorText));
     m_dc.SetTextAlign(gfx::TA_CENTER);
-    const double s = ChannelAmpStepValue(channel);
-    const double left = ChannelCentreValue(channel) - 8 * s;
+    const double s = ChannelAmpStepValue(m_state, channel);
+    const double left = ChannelCentreValue(m_state, channel) - 8 * s;
     const bool crowded = s < 0.9 && left > 1000;
     for (int i = 0; i <= 8; ++i) {
         if (crowded && i % 2 == 1) continue;
@@ -145,8 +145,8 @@ void ScopePainter::DrawYAxis(int x, int bottom, int channel) {
     m_dc.FillSolidRect(
         {columnLeft, Trunc(bottom - height - 0.05 * m_state.display.drawingArea.height), columnRight, bottom + t / 2},
         background);
-    const double s = ChannelAmpStepValue(channel);
-    const double z = ChannelCentreValue(channel);
+    const double s = ChannelAmpStepValue(m_state, channel);
+    const double z = ChannelCentreValue(m_state, channel);
     const double low = z - 8 * s, high = z + 8 * s;
     m_result.visibleRange[c] = std::pair{static_cast<float>(low), static_cast<float>(high)};
     PickAxisFont(high, low, 2 * s);
@@ -183,7 +183,7 @@ void ScopePainter::DrawStripYAxis(int x, int border) {
     const int strips[2][2] = {{upper, border}, {lower, top + height}};
     for (const auto& [channel, stripBottom] : strips) {
         m_dc.SelectFont(m_fonts[kFontText]);
-        const double s = ChannelAmpStepValue(channel), z = ChannelCentreValue(channel);
+        const double s = ChannelAmpStepValue(m_state, channel), z = ChannelCentreValue(m_state, channel);
         PickAxisFont(z + 6 * s, z - 6 * s, 2 * s);
         for (int i = 1; i <= 7; ++i)
             m_dc.TextOut(x - 25, Trunc(stripBottom - i * height / 16.0) - 8, AxisNumber(z - 8 * s + i * 2 * s));
@@ -197,7 +197,7 @@ void ScopePainter::DrawStripYAxis3(int x, int border) {
     for (int channel = 1; channel <= 3; ++channel) {
         m_dc.SelectFont(m_fonts[kFontText]);
         const double stripBottom = border + (channel - 1) * third;
-        const double s = ChannelAmpStepValue(channel), z = ChannelCentreValue(channel);
+        const double s = ChannelAmpStepValue(m_state, channel), z = ChannelCentreValue(m_state, channel);
         PickAxisFont(z + 6 * s, z - 6 * s, 2 * s);
         for (int i = 1; i <= 7; ++i)
             m_dc.TextOut(x - 25, Trunc(stripBottom - i * height / 24.0) - 8, AxisNumber(z - 8 * s + i * 2 * s));

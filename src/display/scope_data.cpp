@@ -16,8 +16,10 @@ ScopeData DocumentScopeData(const ProgramState& state, const DocumentData& docum
     ScopeData data;
     for (size_t c = 0; c < data.channels.size(); ++c) data.channels[c] = document.m_ChannelData[c];
     for (size_t c = 0; c < data.processed.size(); ++c) data.processed[c] = document.m_ProcessedData[c];
-    data.displaySampleCount = GetDisplaySampleCount(document);
-    data.acquiredSampleCount = state.acquisition.sampleCount;
+    data.displaySampleCount = GetDisplaySampleCount(state, document);
+    // Manual sampling: every point taken is on the screen.
+    data.acquiredSampleCount =
+        state.document.manualSampling ? state.document.manualPointCount : state.acquisition.sampleCount;
     data.storedSampleRate = state.document.samplingRateF > 0 ? state.document.samplingRateF : document.m_SoundRate;
     data.capturedChannelCount = std::max(state.document.channelCount, 1);
     data.captureRunning = document.m_CaptureRunning != 0;

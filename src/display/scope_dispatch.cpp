@@ -103,7 +103,7 @@ void ScopePainter::PaintScope() {
     // 3. Channel labels (the X caption is made by the dispatch).
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] =
-            m_state.document.manualSampling ? GetChannelName(n) + " " : ::GetChannelQuantityName(n);
+            m_state.document.manualSampling ? GetChannelName(m_state, n) + " " : ::GetChannelQuantityName(m_state, n);
     const bool soundcard = m_state.acquisition.inputType == InputType::SoundSensor ||
                            m_state.acquisition.inputType == InputType::InducedEmfSensor ||
                            m_state.acquisition.inputType == InputType::Stethoscope ||
@@ -211,7 +211,7 @@ void ScopePainter::DispatchDisplayMode() {
                           : mode == DisplayMode::AnalysisProcessed    ? 2
                           : mode == DisplayMode::DigitalChannel1      ? 4
                                                                       : 5;
-            const bool tuning = GainTuningRunning() || m_state.painters.emfCalibrationRunning;
+            const bool tuning = GainTuningRunning(m_state.gainTuning) || m_state.painters.emfCalibrationRunning;
             if (mode == DisplayMode::AnalysisOriginalOnly) {
                 DrawModeTitle("Data Analysis(Original Only)", true);
             } else if (mode == DisplayMode::AnalysisProcessed) {
@@ -525,12 +525,13 @@ void ScopePainter::DrawOverlayTexts() {
                                                                                           : area.left + area.width) -
                 x - 10;
             for (int k = 0; k < 7; ++k)
-                WriteText(x, y + k * t, TextWithin(StatisticsLine(k + 1), std::min(room, 340)), kHighlightYellow,
-                          gfx::TA_LEFT, kFontText, Colour(kColorBackground));
+                WriteText(x, y + k * t, TextWithin(StatisticsLine(m_state.texts, k + 1), std::min(room, 340)),
+                          kHighlightYellow, gfx::TA_LEFT, kFontText, Colour(kColorBackground));
         } else {
             for (int k = 4; k <= 10; ++k)
-                WriteText(p.left + p.width / 2, p.top + k * t, TextWithin(StatisticsLine(k - 3), p.width),
-                          kHighlightYellow, gfx::TA_CENTER, kFontText, screen);
+                WriteText(p.left + p.width / 2, p.top + k * t,
+                          TextWithin(StatisticsLine(m_state.texts, k - 3), p.width), kHighlightYellow, gfx::TA_CENTER,
+                          kFontText, screen);
         }
     }
     if (m_state.interaction.mouseState.selectionSet) {

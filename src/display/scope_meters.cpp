@@ -134,7 +134,7 @@ void ScopePainter::DrawMeterTraceWindow(int left, int top, int width, int height
         const float position =
             m_state.painters.channelStartSample[static_cast<size_t>(m_state.painters.separateTimeBase ? i - 1 : 0)];
         const size_t s = static_cast<size_t>(SensorOf(m_state, i));
-        const double step = ChannelAmpStepValue(i);
+        const double step = ChannelAmpStepValue(m_state, i);
         const double scale = step != 0 ? (m_state.sensors.sensorMax[s] - m_state.sensors.sensorMin[s]) * (height - 2) *
                                              0.5 / (step * 1048544.0)
                                        : 0;
@@ -197,7 +197,7 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
             row.labelY = top + k * rowHeight + 15;
             const std::string tag =
                 k == 3 && m_state.painters.ch4Internal == 1 ? "Internal" : "CH" + std::to_string(k + 1);
-            DrawMeterRow(row, GetChannelName(k + 1), kNames[k], RowLabel(tag, k + 1), DialColour(k + 1));
+            DrawMeterRow(row, GetChannelName(m_state, k + 1), kNames[k], RowLabel(tag, k + 1), DialColour(k + 1));
         }
     }
     if (withTrace) DrawMeterDials(values, channels, right, top + 30, b, height / 2 - 18);
@@ -205,7 +205,7 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
         DrawMeterReadings4Ch(values, left, top, b, height);
     else
         DrawMeterReadings3Ch(values, left, top, b, height);
-    if (MeasurementComplete()) DrawMeasurementOverlay();
+    if (MeasurementComplete(m_state.interaction.mouseState)) DrawMeasurementOverlay();
 }
 
 void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int height, bool valuesOnly) {
@@ -246,11 +246,11 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
             row.labelY = top + k * h3 + 15;
             const gfx::Colour nameColour = c == 4 ? Colour(kColorExtraTrace) : c == 5 ? kChannel5Name : kNames[c - 1];
             const std::string tag = c == 4 ? "DCH1" : c == 5 ? "DCH2" : "CH" + std::to_string(c);
-            DrawMeterRow(row, GetChannelName(c), nameColour, RowLabel(tag, c), DialColour(c));
+            DrawMeterRow(row, GetChannelName(m_state, c), nameColour, RowLabel(tag, c), DialColour(c));
         }
     }
     DrawMeterReadingsLogger(values, left, top, b, height);
-    if (MeasurementComplete()) DrawMeasurementOverlay();
+    if (MeasurementComplete(m_state.interaction.mouseState)) DrawMeasurementOverlay();
 }
 
 // --- Digital readings ---------------------------------------------------------------------------------
@@ -341,8 +341,8 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
     for (int c = 1; c <= channels; ++c) {
         const int row = rows[static_cast<size_t>(c - 1)];
         if (row < 0) continue;
-        const double bottom = ChannelCentreValue(c) - 8 * ChannelAmpStepValue(c);
-        const double top = ChannelCentreValue(c) + 8 * ChannelAmpStepValue(c);
+        const double bottom = ChannelCentreValue(m_state, c) - 8 * ChannelAmpStepValue(m_state, c);
+        const double top = ChannelCentreValue(m_state, c) + 8 * ChannelAmpStepValue(m_state, c);
         m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
         m_dc.SetTextColour(DialColour(c));
         for (double angle : {40.0, 90.0, 140.0}) {
@@ -365,8 +365,8 @@ void ScopePainter::DrawMeterDials(const std::array<float, 5>& values, int channe
     static const double kLegend4[4] = {3.5, 4.5, 6.2, 9.92};
     for (int c = 1; c <= channels; ++c) {
         if (!present[static_cast<size_t>(c - 1)]) continue;
-        const double bottom = ChannelCentreValue(c) - 8 * ChannelAmpStepValue(c);
-        const double top = ChannelCentreValue(c) + 8 * ChannelAmpStepValue(c);
+        const double bottom = ChannelCentreValue(m_state, c) - 8 * ChannelAmpStepValue(m_state, c);
+        const double top = ChannelCentreValue(m_state, c) + 8 * ChannelAmpStepValue(m_state, c);
         const double angle = NeedleAngle(values[static_cast<size_t>(c - 1)], bottom, top);
         const gfx::Point tip = at(angle, lengths[static_cast<size_t>(c - 1)]);
         m_dc.SelectPen({gfx::PenStyle::Solid, 2, DialColour(c)});
@@ -413,8 +413,8 @@ void ScopePainter::DrawMeterYAxis(int x, int y, int channels) {
             px = c == 2 ? x + plotWidth / 6 : c == 3 ? x - a + plotWidth / 3 : x - a + plotWidth / 2;
             align = c == 2 ? gfx::TA_CENTER : gfx::TA_RIGHT;
         }
-        const double bottom = ChannelCentreValue(c) - 8 * ChannelAmpStepValue(c);
-        const double top = ChannelCentreValue(c) + 8 * ChannelAmpStepValue(c);
+        const double bottom = ChannelCentreValue(m_state, c) - 8 * ChannelAmpStepValue(m_state, c);
+        const double top = ChannelCentreValue(m_state, c) + 8 * ChannelAmpStepValue(m_state, c);
         m_dc.SetTextColour(DialColour(c));
         m_dc.SetTextAlign(align);
         const double ts[3] = {0, 0.5, 1};

@@ -348,7 +348,7 @@ void ScopePainter::DrawLegendLine() {
     auto line = [this](const char* tag, int channel) {
         const int group = GroupIndex(channel);
         return Format("%s: [%s] - %s", tag, m_state.sensors.sensorGroupName[static_cast<size_t>(group)].c_str(),
-                      GetChannelName(channel).c_str()) +
+                      GetChannelName(m_state, channel).c_str()) +
                Spaces(17);
     };
     std::array<std::string, 5> lines;

@@ -81,7 +81,9 @@ struct ScopePaintResult {
     std::optional<float> axisLeftTime, axisRightTime;
     // The value range of each channel's Y axis, minimum and maximum, by channel 1 to 6.
     std::array<std::optional<std::pair<float, float>>, 6> visibleRange;
-    // The statistics readouts: the last trace's max-min, each channel's mean and the last frequency.
+    // The statistics readouts: the last trace's max-min, each channel's mean and the last frequency. The
+    // means, the meter readings and the device title (once g_StatsAverage, g_MeterDisplayValue and
+    // g_DeviceTitle) have no reader in the program: the view keeps none of them, tests read them here.
     std::optional<float> peakToPeak;
     std::array<std::optional<float>, 6> average;
     std::optional<float> frequency;

@@ -30,7 +30,7 @@ double SensorRange(const ProgramState& state, int channel) {
 }
 // Pixels per code of a channel whose 16 divisions fill `pixels` (the strip's height less 2).
 double StripGain(const ProgramState& state, int channel, double pixels) {
-    const double step = ChannelAmpStepValue(channel);
+    const double step = ChannelAmpStepValue(state, channel);
     return step != 0 ? SensorRange(state, channel) * pixels / (step * 1048544.0) : 0.0;
 }
 float OwnStart(const ProgramState& state, int channel, float start) {
@@ -105,14 +105,14 @@ void ScopePainter::PaintFirst3Separate(int x0, int y0, int width, int height, fl
             const double inView = DurationUnitMs(m_state.acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 *
                                   m_data.storedSampleRate;
             m_dc.SelectPen(ChannelPen(k));
-            PlotLogicTrace(m_dc, k, x0, top, width, half, Source(buffer), Trunc(first), inView / (width + 1),
+            PlotLogicTrace(m_dc, m_state, k, x0, top, width, half, Source(buffer), Trunc(first), inView / (width + 1),
                            m_state.painters.logicThreshold[static_cast<size_t>(k - 1)]);
             continue;
         }
         const DrawnTrace drawn = DrawChannelTrace(k, buffer, ChannelPen(k), x0, top, width, half, gain, first, span);
         if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, k, x0, top, width, span);
     }
-    if (MeasurementComplete()) DrawMeasurementOverlay();
+    if (MeasurementComplete(m_state.interaction.mouseState)) DrawMeasurementOverlay();
 }
 
 // --- Mode 55: the logger oscilloscope ------------------------------------------------------------------
@@ -135,7 +135,7 @@ void ScopePainter::PaintLoggerOsc(int x0, int y0, int width, int height, float s
         for (int r = 0; r < 5; ++r) {
             const int k = r + 1;
             std::string label = kTags[r];
-            if (analysis) label = Labelled(k == 1 ? "Original Data" : "Processed Data", GetChannelName(k));
+            if (analysis) label = Labelled(k == 1 ? "Original Data" : "Processed Data", GetChannelName(m_state, k));
             m_dc.SelectPen(tracePen(k));
             m_dc.SetTextAlign(gfx::TA_LEFT);
             if (m_printing) {
@@ -234,7 +234,7 @@ void ScopePainter::PaintChannelsAAndBOverlap(int x0, int y0, int width, int heig
     auto legend = [&](int channel, bool first) {
         std::string text;
         if (analysis) {
-            text = Labelled(first ? "Original Data" : "Processed Data", GetChannelName(channel));
+            text = Labelled(first ? "Original Data" : "Processed Data", GetChannelName(m_state, channel));
             if (!first)
                 selected = ProcessedPen();
             else if (m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 3)
@@ -328,7 +328,7 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
         const int channel = s == 1 ? A : B;
         std::string text;
         if (analysis) {
-            text = Labelled(s == 1 ? "Original Data" : "Processed Data", GetChannelName(channel));
+            text = Labelled(s == 1 ? "Original Data" : "Processed Data", GetChannelName(m_state, channel));
             if (s == 2)
                 selected = ProcessedPen();
             else if (m_state.acquisition.analysisMode >= 1 && m_state.acquisition.analysisMode <= 3)
@@ -369,5 +369,5 @@ void ScopePainter::PaintChannelsAAndBSeparate(int x0, int y0, int width, int hei
                                                   OwnStart(m_state, channel, start), span);
         if (m_state.painters.autoStatistics) DrawTraceStatistics(drawn, channel, x0, top, width, span);
     }
-    if (MeasurementComplete()) DrawMeasurementOverlay();
+    if (MeasurementComplete(m_state.interaction.mouseState)) DrawMeasurementOverlay();
 }

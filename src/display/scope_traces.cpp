@@ -101,7 +101,7 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
     }
     const TraceSource source = Source(buffer);
     if (source.size <= 0 || width <= 0) return drawn;
-    TraceStrip strip{x0, y0, halfHeight, gain, GetChannelOffsetFactor(channel)};
+    TraceStrip strip{x0, y0, halfHeight, gain, GetChannelOffsetFactor(m_state, channel)};
     const double inView =
         DurationUnitMs(m_state.acquisition.timeBaseIndex) * static_cast<double>(span) / 1000 * m_data.storedSampleRate;
     const double step = inView / (width + 1);
@@ -140,7 +140,7 @@ ScopePainter::DrawnTrace ScopePainter::DrawChannelTrace(int channel, std::span<c
 
 void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes, double scale, int left, int top,
                                      int width, int half) {
-    const int off = Trunc(2.0 * half * GetChannelOffsetFactor(channel));
+    const int off = Trunc(2.0 * half * GetChannelOffsetFactor(m_state, channel));
     const int yc = top + half;
     const double hi = half - 1, lo = -half;
     const int k = m_state.document.manualPointCount;
@@ -183,16 +183,16 @@ void ScopePainter::PlotManualSamples(int channel, std::span<const int16_t> codes
 }
 
 void ScopePainter::DrawMeasurementMarks() {
-    if (MeasurementComplete())
+    if (MeasurementComplete(m_state.interaction.mouseState))
         DrawMeasurementOverlay();
-    else if (!MeasurementCleared())
+    else if (!MeasurementCleared(m_state.interaction.mouseState))
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, m_state.painters.measurementPoints[0],
                         m_state.painters.measurementPoints[1]);
 }
 
 namespace {
 double GainOf(const ProgramState& state, int channel, int height) {
-    const double step = ChannelAmpStepValue(channel);
+    const double step = ChannelAmpStepValue(state, channel);
     return step != 0 ? SensorRange(state, channel) * (height - 2) / (step * 1048544.0) : 0.0;
 }
 }  // namespace
@@ -204,9 +204,9 @@ void ScopePainter::PaintOriginalAndProcessed(int x0, int y0, int width, int heig
     if (m_state.painters.showGrid) DrawDottedGrid(m_dc, GridPen(), x0, y0, width, height, width / 20, height / 16);
     const gfx::Pen pen1 = analysis ? ChannelPen(m_state.acquisition.analysisMode) : ChannelPen(1);
     const gfx::Pen pen2 = analysis ? ProcessedPen() : ChannelPen(channel2);
-    LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
+    LegendRow(x0, y0, 0, pen1, analysis ? Labelled("Original Data", GetChannelName(m_state, 1)) : "CH1");
     LegendRow(x0, y0, 1, pen2,
-              analysis        ? Labelled("Processed Data", GetChannelName(channel2))
+              analysis        ? Labelled("Processed Data", GetChannelName(m_state, channel2))
               : channel2 == 5 ? "DCH2"
                               : "CH2");
     MeasureText();
@@ -299,7 +299,7 @@ void ScopePainter::PaintSingleChannel(int x0, int y0, int width, int height, flo
     if (analysis) {
         if (channel == 1) {
             pen = ChannelPen(m_state.acquisition.analysisMode);
-            label = Labelled("Original Data", GetChannelName(1));
+            label = Labelled("Original Data", GetChannelName(m_state, 1));
         } else if (channel == 2) {
             pen = ProcessedPen();
             label = Labelled("Processed Data", m_state.sensors.sensorName[static_cast<size_t>(SensorOf(m_state, 2))]);
@@ -353,7 +353,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     m_dc.MoveTo(lineLeft, top + k * (labelHeight / 2 + 3));
     m_dc.LineTo(lineRight, top + k * (labelHeight / 2 + 3));
     printedText();
-    m_dc.TextOut(labelX, top + labelDown, analysis ? Labelled("Original Data", GetChannelName(1)) : "CH1");
+    m_dc.TextOut(labelX, top + labelDown, analysis ? Labelled("Original Data", GetChannelName(m_state, 1)) : "CH1");
     // Strip 2's legend.
     const gfx::Pen legend2 = analysis ? ProcessedPen() : ChannelPen(mode53 ? 5 : 2);
     m_dc.SelectPen(legend2);
@@ -362,7 +362,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
     m_dc.LineTo(lineRight, legendY);
     printedText();
     m_dc.TextOut(labelX, Trunc(top + height * 0.5 + labelDown),
-                 analysis ? Labelled("Processed Data", GetChannelName(mode53 ? 5 : 2))
+                 analysis ? Labelled("Processed Data", GetChannelName(m_state, mode53 ? 5 : 2))
                  : mode53 ? "DCH2"
                           : "CH2");
     gfx::Pen selected = legend2;
@@ -385,7 +385,7 @@ void ScopePainter::PaintTwoStrips(int left, int top, int width, int height, floa
             pen = analysis ? ProcessedPen() : ChannelPen(mode53 ? 5 : 2);
         }
         selected = pen;
-        const double step = ChannelAmpStepValue(channel);
+        const double step = ChannelAmpStepValue(m_state, channel);
         const double scale = step != 0 ? SensorRange(m_state, channel) * (height - 2) * 0.5 / (step * 1048544.0) : 0.0;
         const std::span<const int16_t> buffer = ChannelBuffer(channel);
         if (m_state.document.manualSampling) {

@@ -21,7 +21,7 @@ bool ValidChannel(int channel) { return channel >= 1 && channel <= 6; }
 double Gain(const ProgramState& state, int channel, int pixels) {
     const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
-    const double step = ChannelAmpStepValue(channel);
+    const double step = ChannelAmpStepValue(state, channel);
     return step != 0 ? (state.sensors.sensorMax[s] - state.sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
                      : 0.0;
 }
@@ -85,8 +85,8 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
     scale.gainA = Gain(m_state, channelA, width);
     scale.gainB = Gain(m_state, channelB, height);
     const int offsetWidth = m_printing ? width : plot.width16, offsetHeight = m_printing ? height : plot.height;
-    scale.offsetA = (offsetWidth - 2) * GetChannelOffsetFactor(channelA);
-    scale.offsetB = (offsetHeight - 2) * GetChannelOffsetFactor(channelB);
+    scale.offsetA = (offsetWidth - 2) * GetChannelOffsetFactor(m_state, channelA);
+    scale.offsetB = (offsetHeight - 2) * GetChannelOffsetFactor(m_state, channelB);
 
     m_dc.SelectPen(GridPen());
     m_dc.SetBackgroundColour(Colour(kColorObservationScreen));
@@ -165,9 +165,9 @@ void ScopePainter::PaintXY(XYVariant variant, int x0, int y0, int width, int hei
         m_dc.TextOut(x0 + width + 25, y0 + height - 10, labelA);
     }
 
-    if (MeasurementComplete()) {
+    if (MeasurementComplete(m_state.interaction.mouseState)) {
         DrawMeasurementOverlay();
-    } else if (variant == XYVariant::OneVsTwo && !MeasurementCleared()) {
+    } else if (variant == XYVariant::OneVsTwo && !MeasurementCleared(m_state.interaction.mouseState)) {
         const int x1 = m_state.painters.measurementPoints[0], y1 = m_state.painters.measurementPoints[1];
         DrawCrossMarker(m_dc, {gfx::PenStyle::Solid, 1, Colour(kColorText)}, x1, y1);
         DrawTwoPointReadout({m_state.painters.measurementPoints[2], m_state.painters.measurementPoints[3]}, {x1, y1},

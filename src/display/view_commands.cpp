@@ -50,7 +50,7 @@ void ClearFitOverlays(ProgramState& state) {
     if (!(state.document.processedDataFlags[0] || state.document.processedDataFlags[1] ||
           state.document.processedDataFlags[2]))
         return;
-    if (state.painters.fitResult.equationShown) ClearFitResultLines();
+    if (state.painters.fitResult.equationShown) ClearFitResultLines(state);
     state.document.processedDataFlags = {0, 0, 0};
 }
 
@@ -72,7 +72,7 @@ bool RunViewCommand(ProgramState& state, const ViewCommandRow& row, ViewCommandH
         host.UpdateScaleControls();
         host.SyncChannelRadios();
     }
-    if (row.measurementReset) ResetMeasurementState();
+    if (row.measurementReset) ResetMeasurementState(state.interaction.mouseState);
     if (row.dropsSelection) state.interaction.mouseState.selectionSet = 0;
     if (row.clearsPlot) host.ClearPlotArea();
     host.Repaint();

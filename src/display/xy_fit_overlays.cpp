@@ -31,7 +31,7 @@ AxisRange VisibleRange(const ProgramState& state, int channel) {
     const int code =
         channel >= 1 && channel <= 6 ? state.acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
-    const double v = ChannelAmpStepValue(channel), f = GetChannelOffsetFactor(channel);
+    const double v = ChannelAmpStepValue(state, channel), f = GetChannelOffsetFactor(state, channel);
     const double mid = (state.sensors.sensorMin[s] + state.sensors.sensorMax[s]) / 2;
     return {mid + (-1 - 2 * f) * 8 * v, mid + (1 - 2 * f) * 8 * v};
 }
@@ -45,7 +45,7 @@ struct XYMap {
 };
 
 std::optional<XYMap> MapOfView(const ProgramState& state, int left, int top, int width, int height) {
-    const auto channels = XYChannelsOfMode(state.display.displayMode);
+    const auto channels = XYChannelsOfMode(state, state.display.displayMode);
     if (!channels) return std::nullopt;
     XYMap map{VisibleRange(state, channels->first), VisibleRange(state, channels->second), left, top, width, height};
     if (!map.Usable()) return std::nullopt;
@@ -86,7 +86,7 @@ void ScopePainter::DrawRegressionLine(int x0, int y0, int width, int height) {
 
 void ScopePainter::DrawNonlinearFit(int x0, int y0, int width, int height) {
     const auto map = MapOfView(m_state, x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(m_state.display.displayMode);
+    const auto channels = XYChannelsOfMode(m_state, m_state.display.displayMode);
     if (!map || !channels) return;
     const int code = m_state.acquisition.channelSensor[static_cast<size_t>(std::clamp(channels->first, 1, 6) - 1)];
     const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
@@ -136,7 +136,7 @@ void ScopePainter::DrawLeastSquaresFit(int x0, int y0, int width, int height) {
 
 void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, double splitAbscissa) {
     const auto map = MapOfView(m_state, x0, y0, width, height);
-    const auto channels = XYChannelsOfMode(m_state.display.displayMode);
+    const auto channels = XYChannelsOfMode(m_state, m_state.display.displayMode);
     if (!map || !channels ||
         (m_state.display.displayMode != DisplayMode::Channel1VsChannel2 &&
          m_state.display.displayMode != DisplayMode::Channel2VsChannel1))
@@ -148,8 +148,8 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
     const std::span<const int16_t> bx = ChannelBuffer(channels->first), by = ChannelBuffer(channels->second);
     std::vector<double> lx, ly, rx, ry;
     for (int i = skip; i < count && i < static_cast<int>(std::min(bx.size(), by.size())); ++i) {
-        const double x = RawToPhysical(bx[static_cast<size_t>(i)], channels->first);
-        const double y = RawToPhysical(by[static_cast<size_t>(i)], channels->second);
+        const double x = RawToPhysical(m_state, bx[static_cast<size_t>(i)], channels->first);
+        const double y = RawToPhysical(m_state, by[static_cast<size_t>(i)], channels->second);
         (splitAbscissa > x ? lx : rx).push_back(x);
         (splitAbscissa > x ? ly : ry).push_back(y);
     }
@@ -189,7 +189,7 @@ void DrawEnlargedXYTrace(const ProgramState& state, gfx::Dc& dc, const EnlargedT
         const int code =
             channel >= 1 && channel <= 6 ? state.acquisition.channelSensor[static_cast<size_t>(channel - 1)] : 0;
         const size_t s = static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0);
-        const double step = ChannelAmpStepValue(channel);
+        const double step = ChannelAmpStepValue(state, channel);
         return step != 0 ? (state.sensors.sensorMax[s] - state.sensors.sensorMin[s]) * (pixels - 2) / (step * 1048544.0)
                          : 0.0;
     };

@@ -4,9 +4,11 @@
 #include "state/globals_acquisition.h"
 #include "state/program_state.h"
 
-double RawToPhysical(int16_t code, int channel) {
-    if (channel < 1 || channel > static_cast<int>(Program().acquisition.channelScale.size())) return 0;
+double RawToPhysical(const ProgramState& state, int16_t code, int channel) {
+    if (channel < 1 || channel > static_cast<int>(state.acquisition.channelScale.size())) return 0;
     const auto i = static_cast<size_t>(channel - 1);
-    if (Program().acquisition.channelScale[i] == 0) return 0;
-    return (code - Program().acquisition.channelOffset[i]) / Program().acquisition.channelScale[i];
+    if (state.acquisition.channelScale[i] == 0) return 0;
+    return (code - state.acquisition.channelOffset[i]) / state.acquisition.channelScale[i];
 }
+
+double RawToPhysical(int16_t code, int channel) { return RawToPhysical(Program(), code, channel); }

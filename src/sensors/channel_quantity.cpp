@@ -107,11 +107,13 @@ const QuantityCodes kQuantities[] = {
 
 constexpr int kLogicSensor = 83;
 
-int ChannelSensor(int channel) { return Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)]; }
+int ChannelSensor(const ProgramState& state, int channel) {
+    return state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+}
 
-std::string SensorName(int code) {
+std::string SensorName(const ProgramState& state, int code) {
     if (code < 0 || code >= kSensorCodeCount) return "";
-    return Program().sensors.sensorName[static_cast<size_t>(code)];
+    return state.sensors.sensorName[static_cast<size_t>(code)];
 }
 
 }  // namespace
@@ -125,11 +127,11 @@ std::string SensorQuantityWord(int sensorCode) {
     return "Amplitude";
 }
 
-std::string GetChannelQuantityName(int channel) {
-    if (channel < 1 || channel > static_cast<int>(Program().acquisition.channelSensor.size())) return " ";
-    const int s = ChannelSensor(channel);
+std::string GetChannelQuantityName(const ProgramState& state, int channel) {
+    if (channel < 1 || channel > static_cast<int>(state.acquisition.channelSensor.size())) return " ";
+    const int s = ChannelSensor(state, channel);
     std::string text;
-    switch (Program().acquisition.inputType) {
+    switch (state.acquisition.inputType) {
         case InputType::Stethoscope:
             if (channel == 1) text = "Heart Beat Signal";
             return text + " ";
@@ -145,13 +147,13 @@ std::string GetChannelQuantityName(int channel) {
             break;
         default: break;
     }
-    if (ChannelSensor(1) == kLogicSensor) {
+    if (ChannelSensor(state, 1) == kLogicSensor) {
         if (s == kLogicSensor)
             text = "Voltage";
         else if (s == 648)
-            text = SensorName(ChannelSensor(3));
+            text = SensorName(state, ChannelSensor(state, 3));
         else if (s == 649)
-            text = SensorName(ChannelSensor(2));
+            text = SensorName(state, ChannelSensor(state, 2));
         else
             text = "Amplitude";
     } else if (s != 0) {
@@ -159,3 +161,5 @@ std::string GetChannelQuantityName(int channel) {
     }
     return text + " ";
 }
+
+std::string GetChannelQuantityName(int channel) { return GetChannelQuantityName(Program(), channel); }

@@ -327,35 +327,41 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
 
 namespace {
 
-int SensorOf(int row) {
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(row - 1)];
+int SensorOf(const ProgramState& state, int row) {
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(row - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
 }  // namespace
 
-void UpdateChannelScales() {
-    const bool sensorRanges = Program().acquisition.inputType == InputType::UsbLogger ||
-                              Program().acquisition.analysisMode != 0 || Program().tools.kinematicsGraphMode != 0 ||
-                              Program().tools.energyGraphMode != 0;
+ChannelScaling CurrentChannelScaling(const ProgramState& state) {
+    const bool sensorRanges = state.acquisition.inputType == InputType::UsbLogger ||
+                              state.acquisition.analysisMode != 0 || state.tools.kinematicsGraphMode != 0 ||
+                              state.tools.energyGraphMode != 0;
+    ChannelScaling scaling;
+    scaling.scale = state.acquisition.channelScale;
     for (int row = 1; row <= 6; ++row) {
         const size_t i = static_cast<size_t>(row - 1);
-        if (sensorRanges) {
-            const int s = SensorOf(row);
-            const double min = Program().sensors.sensorMin[static_cast<size_t>(s)];
-            const double max = Program().sensors.sensorMax[static_cast<size_t>(s)];
-            if (max != min) Program().acquisition.channelScale[i] = 65534.0 / (max - min);
-            Program().acquisition.channelOffset[i] = -32767.0 - min * Program().acquisition.channelScale[i];
+        if (sensorRanges && !state.document.instantFrequencyShown) {
+            const int s = SensorOf(state, row);
+            const double min = state.sensors.sensorMin[static_cast<size_t>(s)];
+            const double max = state.sensors.sensorMax[static_cast<size_t>(s)];
+            if (max != min) scaling.scale[i] = 65534.0 / (max - min);
+            scaling.offset[i] = -32767.0 - min * scaling.scale[i];
         } else {
-            Program().acquisition.channelScale[i] = 32767.0;
-            Program().acquisition.channelOffset[i] = 0.0;
-        }
-        if (Program().document.instantFrequencyShown) {
-            Program().acquisition.channelScale[i] = 32767.0;
-            Program().acquisition.channelOffset[i] = 0.0;
+            scaling.scale[i] = 32767.0;
+            scaling.offset[i] = 0.0;
         }
     }
+    return scaling;
 }
+
+void UpdateChannelScales(ProgramState& state) {
+    const ChannelScaling scaling = CurrentChannelScaling(state);
+    state.acquisition.channelScale = scaling.scale;
+    state.acquisition.channelOffset = scaling.offset;
+}
+void UpdateChannelScales() { UpdateChannelScales(Program()); }
 
 int ValueToSampleCode(double value, int row) {
     if (row < 1 || row > 6) return 0;
@@ -369,7 +375,7 @@ int ValueToSampleCode(double value, int row) {
 
 void MakeChannelRangeSymmetric(int row) {
     if (row < 1 || row > 6) return;
-    const size_t s = static_cast<size_t>(SensorOf(row));
+    const size_t s = static_cast<size_t>(SensorOf(Program(), row));
     double a = Program().sensors.sensorMin[s];
     double b = Program().sensors.sensorMax[s];
     if (a < b) {
@@ -393,12 +399,12 @@ void MakeChannelRangeSymmetric(int row) {
     Program().sensors.sensorMax[s] = b + 4;
 }
 
-std::string GetChannelName(int channel) {
-    auto sensorName = [](int c) { return Program().sensors.sensorName[static_cast<size_t>(SensorOf(c))]; };
+std::string GetChannelName(const ProgramState& state, int channel) {
+    auto sensorName = [&state](int c) { return state.sensors.sensorName[static_cast<size_t>(SensorOf(state, c))]; };
     std::string name;
     switch (channel) {
         case 1:
-            switch (Program().acquisition.inputType) {
+            switch (state.acquisition.inputType) {
                 case InputType::SoundSensor: name = ViewCaptionText(kCaptionSoundSensor); break;
                 case InputType::InducedEmfSensor: name = ViewCaptionText(kCaptionInducedEmf); break;
                 case InputType::Stethoscope: name = ViewCaptionText(kCaptionStethoscope); break;
@@ -409,10 +415,10 @@ std::string GetChannelName(int channel) {
             }
             break;
         case 2:
-            if (Program().acquisition.analysisMode != 0 || Program().document.secondChannelFromFile) {
+            if (state.acquisition.analysisMode != 0 || state.document.secondChannelFromFile) {
                 name = sensorName(2);
             } else {
-                switch (Program().acquisition.inputType) {
+                switch (state.acquisition.inputType) {
                     case InputType::LineInput: name = ViewCaptionText(kCaptionLineInput); break;
                     case InputType::GeneratorDirect: name = ViewCaptionText(kCaptionGeneratorDirect); break;
                     case InputType::UsbLogger: name = sensorName(2); break;
@@ -423,9 +429,11 @@ std::string GetChannelName(int channel) {
         case 3:
         case 4:
         case 5:
-            if (Program().acquisition.inputType == InputType::UsbLogger) name = sensorName(channel);
+            if (state.acquisition.inputType == InputType::UsbLogger) name = sensorName(channel);
             break;
         default: break;
     }
     return name.empty() ? "None Selected" : name;
 }
+
+std::string GetChannelName(int channel) { return GetChannelName(Program(), channel); }

@@ -10,6 +10,8 @@
 #include "state/view_hosts.h"
 #include "state/input_type.h"
 
+struct ProgramState;
+
 inline constexpr int kDurationCount = 19;
 // Monitor durations in seconds by duration index (1 s to 10 days).
 inline constexpr std::array<int, kDurationCount> kMonitorDurations = {
@@ -103,11 +105,25 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host);
 // The "Auto" radio: leaves manual sampling.
 void OnSamplingAuto(AcquisitionHost& host);
 
+// The scale and offset rows 1 to 6 (CH1 to CH6) take from the input and the channels' sensors.
+struct ChannelScaling {
+    std::array<double, 6> scale{};
+    std::array<double, 6> offset{};
+    // A sample code of row 1 to 6 as a physical value, as RawToPhysical reads it with these scales.
+    double Physical(int16_t code, int row) const {
+        if (row < 1 || row > 6) return 0;
+        const auto i = static_cast<size_t>(row - 1);
+        return scale[i] == 0 ? 0 : (code - offset[i]) / scale[i];
+    }
+};
+ChannelScaling CurrentChannelScaling(const ProgramState& state);
 // Recomputes the scale and offset of rows 1 to 6 (CH1 to CH6).
+void UpdateChannelScales(ProgramState& state);
 void UpdateChannelScales();
 // The 16-bit code of a physical value on a row (1 to 6), clamped to plus or minus 32767.
 int ValueToSampleCode(double value, int row);
 // Makes the display range of the sensor on channel row symmetric (rewrites g_SensorMin and g_SensorMax).
 void MakeChannelRangeSymmetric(int row);
 // The display name of channel 1 to 5.
+std::string GetChannelName(const ProgramState& state, int channel);
 std::string GetChannelName(int channel);

@@ -7,6 +7,7 @@
 
 void RestoreGainTuningGlobals() { Program().gainTuning = GainTuningState{}; }
 
-bool GainTuningRunning() {
-    return Program().gainTuning.voiceTuningActive != 0 || Program().gainTuning.toneTuningActive != 0;
+bool GainTuningRunning(const GainTuningState& tuning) {
+    return tuning.voiceTuningActive != 0 || tuning.toneTuningActive != 0;
 }
+bool GainTuningRunning() { return GainTuningRunning(Program().gainTuning); }

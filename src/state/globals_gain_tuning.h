@@ -6,6 +6,8 @@
 
 
 // True while a voice or a tone tuning runs.
+struct GainTuningState;
+bool GainTuningRunning(const GainTuningState& tuning);
 bool GainTuningRunning();
 
 // GainTuningState: replaces g_SerialBoxProbe, g_GainTuningMode, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_GainControlShown.

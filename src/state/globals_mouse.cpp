@@ -7,24 +7,25 @@
 #include "state/globals_display.h"
 
 
-bool MeasurementComplete() { return Program().interaction.mouseState.measurementDone != 0; }
+bool MeasurementComplete(const MouseState& mouse) { return mouse.measurementDone != 0; }
+bool MeasurementComplete() { return MeasurementComplete(Program().interaction.mouseState); }
 
-bool MeasurementCleared() {
-    return !(Program().interaction.mouseState.armed && !Program().interaction.mouseState.nextIsFirst);
-}
+bool MeasurementCleared(const MouseState& mouse) { return !(mouse.armed && !mouse.nextIsFirst); }
+bool MeasurementCleared() { return MeasurementCleared(Program().interaction.mouseState); }
 
-void ResetMeasurementState() {
-    Program().interaction.mouseState.armed = 1;
-    Program().interaction.mouseState.nextIsFirst = 1;
-    Program().interaction.mouseState.firstPointStrip = 0;
-    Program().interaction.mouseState.measurementDone = 0;
+void ResetMeasurementState(MouseState& mouse) {
+    mouse.armed = 1;
+    mouse.nextIsFirst = 1;
+    mouse.firstPointStrip = 0;
+    mouse.measurementDone = 0;
 }
+void ResetMeasurementState() { ResetMeasurementState(Program().interaction.mouseState); }
 
-void ClearSelection() {
-    Program().interaction.mouseState.selectionLeft = Program().display.plotRect.left;
-    Program().interaction.mouseState.selectionRight =
-        Program().display.plotRect.left + Program().display.plotRect.width;
-    Program().interaction.mouseState.selectionSet = 0;
+void ClearSelection(ProgramState& state) {
+    state.interaction.mouseState.selectionLeft = state.display.plotRect.left;
+    state.interaction.mouseState.selectionRight = state.display.plotRect.left + state.display.plotRect.width;
+    state.interaction.mouseState.selectionSet = 0;
 }
+void ClearSelection() { ClearSelection(Program()); }
 
 void RestoreMouseGlobals() { Program().interaction = GraphInteractionState{}; }

@@ -33,7 +33,7 @@ struct TextMetrics {
     bool operator==(const TextMetrics&) const = default;
 };
 
-// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_DeviceTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_StatsPeakToPeak, g_StatsAverage, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_LogicThreshold, g_ClearXYPending, g_MeterDisplayValue, g_TextMetrics.
+// PainterState: replaces g_ChannelStartSample, g_ChannelPrevTimeSpan, g_ChannelAmpDivTable, g_ChannelAmpStep, g_ChannelSliderPos, g_ChannelVisibleMin, g_ChannelVisibleMax, g_ChannelGroupIndex, g_AxisLeftTime, g_AxisRightTime, g_ViewChanged, g_SeparateTimeBase, g_ShowGrid, g_ThickTraces, g_NonLinearInterpolation, g_AutoStatistics, g_ThreeDEffect, g_LogicScopeOn, g_Ch4Internal, g_ChannelA, g_ChannelB, g_ScopeTitle, g_AlarmHighActive, g_AlarmLowActive, g_AlarmHighRepeat, g_AlarmLowRepeat, g_AlarmHighDisplayText, g_AlarmLowDisplayText, g_EmfSensorPresent, g_EmfCalibrationRunning, FitResult, g_StatisticsShown, g_MeasurementPoints, g_UnitDisplayText, g_StatsPeakToPeak, g_FrequencyEstimate, g_TriggerTrace, g_AveragedChannel, g_LogicThreshold, g_ClearXYPending, g_TextMetrics.
 struct PainterState {
     // Per channel 1 to 6 (index 0 to 5).
     std::array<float, 6> channelStartSample{};  // first sample at the plot's left edge
@@ -67,7 +67,6 @@ struct PainterState {
     int channelB = 1;
     // Texts and flags the scope painter shows.
     std::string scopeTitle{};
-    std::string deviceTitle{};
     int alarmHighActive = 0;
     int alarmLowActive = 0;
     int alarmHighRepeat = 0;
@@ -80,11 +79,9 @@ struct PainterState {
     int statisticsShown = 0;
     std::array<int, 4> measurementPoints{};  // x1, y1, x2, y2 in back-buffer pixels
     std::string unitDisplayText{};           // the unit text after the last unit-font choice
-    // The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), the mean
-    // of each channel 1 to 6 (index 0 to 5), both in physical units, and the last frequency told from mean
-    // crossings, in hertz, which "Statistics" and the sine fit share.
+    // The automatic statistics readouts: the last peak-to-peak value (the gain tuning reads it), in physical
+    // units, and the last frequency told from mean crossings, in hertz, which "Statistics" and the sine fit share.
     float statsPeakToPeak = 0;
-    std::array<float, 6> statsAverage{};
     float frequencyEstimate = 0;
     // The logger oscilloscope's sweep display, set before each trace and read by the trace primitives.
     int triggerTrace = 0;     // the trace being drawn is the trigger source channel
@@ -92,7 +89,6 @@ struct PainterState {
     std::array<double, 6> logicThreshold{2.5, 2.5, 2.5, 2.5,
                                          2.5, 2.5};  // per channel (n at n - 1): a logic trace is high from here on
     int clearXYPending = 0;                          // the next X-Y paint clears the plot first
-    std::array<float, 5> meterDisplayValue{};        // the values the meter panels last showed, channels 1 to 5
     TextMetrics textMetrics{};
     bool operator==(const PainterState&) const = default;
 };

@@ -10,9 +10,17 @@ int CommentLineBreaks(const std::string& text) {
     return count;
 }
 
-std::string& StatisticsLine(int line) {
-    const int k = line < 1 ? 1 : line > kStatisticsLineCount ? kStatisticsLineCount : line;
-    return Program().texts.statisticsTexts[static_cast<size_t>(k + 1)];
+namespace {
+
+size_t StatisticsIndex(int line) {
+    return static_cast<size_t>((line < 1 ? 1 : line > kStatisticsLineCount ? kStatisticsLineCount : line) + 1);
+}
+
+}  // namespace
+
+std::string& StatisticsLine(int line) { return Program().texts.statisticsTexts[StatisticsIndex(line)]; }
+const std::string& StatisticsLine(const TextState& texts, int line) {
+    return texts.statisticsTexts[StatisticsIndex(line)];
 }
 
 const std::array<const char*, 19> g_TimeUnitLabels = {"ms", "ms", "ms", "s", "s", "s",   "s",   "s",   "s",  "s",

@@ -27,8 +27,8 @@ int FindStep(double value, const T* table, int count) {
     return found;
 }
 
-int SensorOfChannel(int channel) {
-    const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+int SensorOfChannel(const ProgramState& state, int channel) {
+    const int code = state.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
 }
 
@@ -96,7 +96,7 @@ void RebuildAmpDivTables() {
         Program().acquisition.inputType == InputType::UsbLogger || Program().acquisition.analysisMode != 0;
     for (int channel = 1; channel <= 6; ++channel) {
         const size_t c = static_cast<size_t>(channel - 1);
-        const int sensor = SensorOfChannel(channel);
+        const int sensor = SensorOfChannel(Program(), channel);
         const double base = fromSensors ? AmpDivBaseStep(Program().sensors.sensorMax[static_cast<size_t>(sensor)] -
                                                          Program().sensors.sensorMin[static_cast<size_t>(sensor)])
                                         : 0.000125;
@@ -108,53 +108,55 @@ void RebuildAmpDivTables() {
     }
 }
 
-double ChannelAmpStepValue(int channel) {
+double ChannelAmpStepValue(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
     const size_t c = static_cast<size_t>(channel - 1);
-    return Program()
-        .painters.channelAmpDivTable[c][static_cast<size_t>(std::clamp(Program().painters.channelAmpStep[c], 0, 5))];
+    return state.painters
+        .channelAmpDivTable[c][static_cast<size_t>(std::clamp(state.painters.channelAmpStep[c], 0, 5))];
 }
 
-double GetChannelOffsetFactor(int channel) {
+double GetChannelOffsetFactor(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
     const size_t c = static_cast<size_t>(channel - 1);
-    const double current = ChannelAmpStepValue(channel);
+    const double current = ChannelAmpStepValue(state, channel);
     if (current == 0) return 0;
-    return Program().painters.channelSliderPos[c] / 160.0 * (Program().painters.channelAmpDivTable[c][0] / current);
+    return state.painters.channelSliderPos[c] / 160.0 * (state.painters.channelAmpDivTable[c][0] / current);
 }
 
-double ChannelCentreValue(int channel) {
+double ChannelCentreValue(const ProgramState& state, int channel) {
     if (channel < 1 || channel > 6) return 0;
-    const size_t sensor = static_cast<size_t>(SensorOfChannel(channel));
-    const double mid = (Program().sensors.sensorMin[sensor] + Program().sensors.sensorMax[sensor]) / 2;
-    return mid - 16 * GetChannelOffsetFactor(channel) * ChannelAmpStepValue(channel);
+    const size_t sensor = static_cast<size_t>(SensorOfChannel(state, channel));
+    const double mid = (state.sensors.sensorMin[sensor] + state.sensors.sensorMax[sensor]) / 2;
+    return mid - 16 * GetChannelOffsetFactor(state, channel) * ChannelAmpStepValue(state, channel);
 }
 
-int GetDisplaySampleCount(const DocumentSettings& document) {
-    const bool usb = Program().acquisition.usbInput != 0;
-    const double rate = Program().acquisition.acqSettings[9];
+int GetDisplaySampleCount(const ProgramState& state, const DocumentSettings& document) {
+    const bool usb = state.acquisition.usbInput != 0;
+    const double rate = state.acquisition.acqSettings[9];
     int result;
-    if (Program().acquisition.inputType != InputType::UsbLogger) {
+    if (state.acquisition.inputType != InputType::UsbLogger) {
         result = document.m_ChannelBufferBytes / 2;
     } else if (!usb) {
         result = document.m_Duration <= 10 ? document.m_LoggerBufferBytes / 2
-                                           : static_cast<int>(document.m_Duration * Program().document.samplingRateF);
+                                           : static_cast<int>(document.m_Duration * state.document.samplingRateF);
     } else {
-        const int rateIndex =
-            std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
+        const int rateIndex = std::clamp(static_cast<int>(state.acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
         result = static_cast<int>(document.m_Duration * rate);
-        if (Program().acquisition.loggerOscMode) result = kSweepLengths[static_cast<size_t>(rateIndex)];
-        if (Program().acquisition.importRuns != 0 || Program().document.importReplacedSetup != 0) {
+        if (state.acquisition.loggerOscMode) result = kSweepLengths[static_cast<size_t>(rateIndex)];
+        if (state.acquisition.importRuns != 0 || state.document.importReplacedSetup != 0) {
             result = document.m_LoggerBufferBytes / 2;
             // Analysis of imported data shows one second; never more than the buffer holds.
-            if (Program().acquisition.analysisMode != 0) result = std::min(result, static_cast<int>(rate));
+            if (state.acquisition.analysisMode != 0) result = std::min(result, static_cast<int>(rate));
         }
     }
-    if (Program().document.manualSampling) {
-        result = Program().document.manualPointCount;
-        Program().acquisition.sampleCount = Program().document.manualPointCount;
-    }
+    if (state.document.manualSampling) result = state.document.manualPointCount;
     return std::max(result, 0);
+}
+
+int GetDisplaySampleCount(const DocumentSettings& document) {
+    // Manual sampling: every point taken so far is on the screen.
+    if (Program().document.manualSampling) Program().acquisition.sampleCount = Program().document.manualPointCount;
+    return GetDisplaySampleCount(Program(), document);
 }
 
 std::string DurationUnitName(int durationIndex) { return durationIndex < 3 ? "ms" : durationIndex < 15 ? "s" : "min"; }

@@ -5,6 +5,7 @@
 #include <string>
 
 struct DocumentSettings;
+struct ProgramState;
 
 // The last index whose table value matches `value` within a relative tolerance, or -1: values read back
 // from an edit box or computed again differ from the table in their last bits.
@@ -28,12 +29,14 @@ double AmpDivBaseStep(double range);
 // Rebuilds the six amp/div tables from the channels' sensor ranges and finds each channel's step index.
 void RebuildAmpDivTables();
 // The vertical offset of channel 1..6 as a fraction of the plot height; 0 outside 1..6.
-double GetChannelOffsetFactor(int channel);
+double GetChannelOffsetFactor(const ProgramState& state, int channel);
 // The value at the plot's vertical centre of channel 1..6, and its current amp/div step.
-double ChannelCentreValue(int channel);
-double ChannelAmpStepValue(int channel);
+double ChannelCentreValue(const ProgramState& state, int channel);
+double ChannelAmpStepValue(const ProgramState& state, int channel);
 
-// The number of samples behind the whole screen for the current input; it changes no buffer size.
+// The number of samples behind the whole screen for the current input; it changes no buffer size. The form
+// without a state also sets the acquired count to the manual point count when sampling is manual.
+int GetDisplaySampleCount(const ProgramState& state, const DocumentSettings& document);
 int GetDisplaySampleCount(const DocumentSettings& document);
 
 // Sets the captured channel count and the rate and block globals for the current input (after a load).

@@ -134,7 +134,8 @@ protected:
         m_dc.Clear();
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintScope();
-        KeepPaintResult(painter.Result());
+        m_lastResult = painter.Result();
+        KeepPaintResult(m_lastResult);
         return m_dc.Calls();
     }
     void ExpectGolden(const std::string& name) {
@@ -158,6 +159,7 @@ protected:
     ScopeFonts m_fonts = MakeScopeFonts(1024);
     std::array<std::vector<int16_t>, 5> m_buffers;
     ScopeData m_data;
+    ScopePaintResult m_lastResult;  // what the last PaintScopeOnly handed back
     const gfx::Font m_printFont{42, 400, "Arial", 0};
     const gfx::Font m_printSymbolFont{42, 400, "Symbol", 0};
 };

@@ -530,6 +530,7 @@ TEST_F(MoveToTest, ATimeAtOrPastTheLastReceivedSampleMarksNothing) {
 }
 
 TEST_F(MoveToTest, ByReadingTakesTheFirstSampleInViewThatReachesIt) {
+    UpdateChannelScales();  // as the view does before its Move To dialogs
     const VisibleRange range = VisibleWindowRange(Program(), 1, m_data);
     ASSERT_LT(range.minimum, range.maximum);
     const double value = range.minimum + 0.75 * (range.maximum - range.minimum);

@@ -25,20 +25,18 @@ std::string PaintedState() {
     list("colours", Program().display.scopeColors);
     list("visible min", Program().painters.channelVisibleMin);
     list("visible max", Program().painters.channelVisibleMax);
-    list("averages", Program().painters.statsAverage);
-    list("meters", Program().painters.meterDisplayValue);
     list("groups", Program().painters.channelGroupIndex);
     const LastReadouts& r = Program().interaction.lastReadouts;
     out << "panel " << Program().display.meterPanelColor << " axis " << Program().painters.axisLeftTime << " "
         << Program().painters.axisRightTime << " stats " << Program().painters.statsPeakToPeak << " "
-        << Program().painters.frequencyEstimate << " title '" << Program().painters.deviceTitle << "' clear "
-        << Program().painters.clearXYPending << " readouts " << r.timeDifference << " " << r.valueDifference << " "
-        << r.horizontalDifference << " " << r.pointX1 << " " << r.pointY1 << " " << r.pointX2 << " " << r.pointY2
-        << " lines '" << StatisticsLine(6) << "' '" << StatisticsLine(7) << "' active "
-        << Program().display.activeChannel << " text " << Program().painters.textMetrics.height << " "
-        << Program().painters.textMetrics.averageWidth << " unit '" << Program().painters.unitDisplayText << "' sweep "
-        << Program().painters.averagedChannel << " " << Program().painters.triggerTrace << " alarms "
-        << Program().painters.alarmHighActive << " " << Program().painters.alarmLowActive << "\n";
+        << Program().painters.frequencyEstimate << " clear " << Program().painters.clearXYPending << " readouts "
+        << r.timeDifference << " " << r.valueDifference << " " << r.horizontalDifference << " " << r.pointX1 << " "
+        << r.pointY1 << " " << r.pointX2 << " " << r.pointY2 << " lines '" << StatisticsLine(6) << "' '"
+        << StatisticsLine(7) << "' active " << Program().display.activeChannel << " text "
+        << Program().painters.textMetrics.height << " " << Program().painters.textMetrics.averageWidth << " unit '"
+        << Program().painters.unitDisplayText << "' sweep " << Program().painters.averagedChannel << " "
+        << Program().painters.triggerTrace << " alarms " << Program().painters.alarmHighActive << " "
+        << Program().painters.alarmLowActive << "\n";
     return out.str();
 }
 
@@ -58,12 +56,34 @@ protected:
         ScopePaintResult result;
         std::vector<std::string> calls;
     };
-    Paint PaintOnce() {
+    Paint PaintOnce() { return PaintWith(Program()); }
+    Paint PaintWith(const ProgramState& state) {
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(state, m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         return {painter.Result(), m_dc.Calls()};
+    }
+    // Another state in everything the painters' helpers read: channel names and quantities, scales and
+    // positions, sample-code scaling, the measurement's stage, the statistics lines, the gain tuning and
+    // the pair of channels of the A/B views.
+    static void ChangeWhatHelpersRead(ProgramState& state) {
+        state.sensors.sensorName.fill("Elsewhere");
+        state.sensors.sensorMin[0] = -7;
+        state.sensors.sensorMax[0] = 3;
+        state.sensors.sensorMin[40] = -50;
+        state.sensors.sensorMax[40] = 50;
+        state.painters.channelAmpStep.fill(3);
+        state.painters.channelSliderPos.fill(40);
+        state.acquisition.channelScale.fill(1000);
+        state.acquisition.channelOffset.fill(500);
+        state.interaction.mouseState.measurementDone = 0;
+        state.interaction.mouseState.armed = 1;
+        state.interaction.mouseState.nextIsFirst = 0;
+        state.texts.statisticsTexts.fill("another line");
+        state.gainTuning.voiceTuningActive = 1;
+        state.painters.channelA = 3;
+        state.painters.channelB = 4;
     }
 };
 
@@ -89,6 +109,38 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
         const Paint second = PaintOnce();
         EXPECT_TRUE(first.result == second.result) << "a second paint computed something else";
         EXPECT_TRUE(first.calls == second.calls) << "a second paint drew something else";
+    }
+}
+
+TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsState) {
+    struct Case {
+        int mode;
+        bool logger;
+        bool helpersShow = true;  // the view draws something the changed helpers compute
+    };
+    const Case cases[] = {{1, false},  {2, false},  {4, false},         {10, false}, {21, false},
+                          {22, false}, {30, false}, {31, false, false}, {32, true},  {33, true},
+                          {55, true},  {57, true},  {65, false},        {66, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.logger ? " logger" : ""));
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+        SetUp();
+        if (c.logger) LoggerInput();
+        Program().display.displayMode = ToDisplayMode(c.mode);
+        BusyState();
+        Program().acquisition.channelScale.fill(3000);
+        Program().acquisition.channelOffset.fill(0);
+        Program().texts.statisticsTexts.fill("a statistics line");
+        const ProgramState given = Program();
+        const Paint expected = PaintOnce();
+
+        ChangeWhatHelpersRead(Program());
+        const Paint fromGiven = PaintWith(given);
+        EXPECT_TRUE(fromGiven.calls == expected.calls) << "the painter drew something of the program's state";
+        EXPECT_TRUE(fromGiven.result == expected.result) << "the painter computed from the program's state";
+        if (c.helpersShow)
+            EXPECT_FALSE(PaintOnce().calls == expected.calls) << "the changed state draws something else";
     }
 }
 

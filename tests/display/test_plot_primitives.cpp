@@ -267,13 +267,13 @@ TEST_F(PhysicalScales, LogicTraceStartsAtTheFirstReceivedPlaceAndSwitchesAtTheTh
     for (size_t i = 14; i < 20; ++i) codes[i] = static_cast<int16_t>(ValueToSampleCode(4.0, 1));
     testing_support::RecordingDc dc;
     // Half filled: places 10..19 hold data; with step 1 the trace starts at column 10.
-    PlotLogicTrace(dc, 1, 100, 0, 19, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
+    PlotLogicTrace(dc, Program(), 1, 100, 0, 19, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
     ASSERT_FALSE(dc.Calls().empty());
     EXPECT_EQ(dc.Calls()[0], "moveto 110,17");  // low level 0.7 h below the centre line
     EXPECT_EQ(dc.Calls()[4], "lineto 114,3");   // place 14 reaches the threshold
     EXPECT_EQ(dc.Calls().back(), "lineto 119,3");
     dc.Clear();
-    PlotLogicTrace(dc, 1, 100, 0, 5, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
+    PlotLogicTrace(dc, Program(), 1, 100, 0, 5, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
     EXPECT_TRUE(dc.Calls().empty());  // the first received place lies beyond the last column
 }
 
@@ -283,10 +283,10 @@ TEST_F(PhysicalScales, WindowStatsSkipPlacesWithoutData) {
     codes[5] = static_cast<int16_t>(ValueToSampleCode(5.0, 1));  // before the received data: ignored
     codes[60] = static_cast<int16_t>(ValueToSampleCode(4.0, 1));
     codes[70] = static_cast<int16_t>(ValueToSampleCode(1.0, 1));
-    const WindowStats stats = ComputeWindowStats(1, TraceSource{codes, 100, 50}, 0, 1000, 1000);
+    const WindowStats stats = ComputeWindowStats(Program(), 1, TraceSource{codes, 100, 50}, 0, 1000, 1000);
     EXPECT_NEAR(stats.maximum, 4.0, 1e-3);
     EXPECT_NEAR(stats.minimum, 1.0, 1e-3);
-    const WindowStats empty = ComputeWindowStats(1, TraceSource{codes, 100, 50}, 0, 400, 1000);
+    const WindowStats empty = ComputeWindowStats(Program(), 1, TraceSource{codes, 100, 50}, 0, 400, 1000);
     EXPECT_EQ(empty.minimum, 0);
     EXPECT_EQ(empty.maximum, 0);
 }

@@ -709,7 +709,8 @@ TEST_F(ViewPaintersTest, MeterPanelsDrawWhatThePartsSay) {
     }
     EXPECT_TRUE(Contains(valuesOnly, "text " + std::to_string(p.left + b / 2 - 10) + "," +
                                          std::to_string(p.top + p.height / 6 + 8) + " \"  12.3 C  \""));
-    EXPECT_FLOAT_EQ(Program().painters.meterDisplayValue[0], 12.34f);
+    ASSERT_TRUE(m_lastResult.meterValues);
+    EXPECT_FLOAT_EQ((*m_lastResult.meterValues)[0], 12.34f);
 }
 
 TEST_F(ViewPaintersTest, DigitalMetersOfMode31StandRightOfThePlotsLeftEdge) {

@@ -118,7 +118,7 @@ protected:
     bool FitColourNear(double x, double y) {
         const PlotRect& p = Program().display.plotRect;
         auto pixel = [](int channel, double value, int size) {
-            const double s = ChannelAmpStepValue(channel), centre = ChannelCentreValue(channel);
+            const double s = ChannelAmpStepValue(Program(), channel), centre = ChannelCentreValue(Program(), channel);
             return (value - centre) / (16 * s) * size;
         };
         const int px = p.left + p.width16 / 2 + static_cast<int>(pixel(1, x, p.width16));

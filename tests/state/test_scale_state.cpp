@@ -113,13 +113,13 @@ TEST_F(ScaleStateTest, OffsetFactor) {
     RebuildAmpDivTables();
     Program().painters.channelSliderPos[0] = 40;
     Program().painters.channelAmpStep[0] = 5;  // 40 against 1600
-    EXPECT_NEAR(GetChannelOffsetFactor(1), 10.0, 1e-6);
+    EXPECT_NEAR(GetChannelOffsetFactor(Program(), 1), 10.0, 1e-6);
     Program().painters.channelAmpStep[0] = 0;
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.25);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(0), 0.0);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(7), 0.0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 1), 0.25);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 0), 0.0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 7), 0.0);
     Program().painters.channelAmpDivTable[0].fill(0);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(1), 0.0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 1), 0.0);
 }
 
 TEST_F(ScaleStateTest, DisplaySampleCountByInput) {

@@ -274,6 +274,8 @@ void CFormTest::OnCommentShowHide() {
 // --- Move To ------------------------------------------------------------------------------------------
 
 void CFormTest::OnMoveToMarkPoint() {
+    // The dialogs' ranges and the marked point read the codes with the channels' current scales.
+    UpdateChannelScales();
     const ScopeData data = DataOfView(*this);
     const WindowRangeOf rangeOf = [data](int channel) { return VisibleWindowRange(Program(), channel, data); };
     auto markWanted = [] {

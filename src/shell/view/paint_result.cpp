@@ -16,11 +16,7 @@ void KeepPaintResult(const ScopePaintResult& result) {
         Program().painters.channelVisibleMax[c] = result.visibleRange[c]->second;
     }
     if (result.peakToPeak) Program().painters.statsPeakToPeak = *result.peakToPeak;
-    for (size_t c = 0; c < result.average.size(); ++c)
-        if (result.average[c]) Program().painters.statsAverage[c] = *result.average[c];
     if (result.frequency) Program().painters.frequencyEstimate = *result.frequency;
-    if (result.meterValues) Program().painters.meterDisplayValue = *result.meterValues;
-    if (result.deviceTitle) Program().painters.deviceTitle = *result.deviceTitle;
     if (result.channelGroupIndex) Program().painters.channelGroupIndex = *result.channelGroupIndex;
     if (result.observationScreenColour)
         Program().display.scopeColors[kColorObservationScreen] = *result.observationScreenColour;
