@@ -257,8 +257,6 @@ std::string PageText(const PageRow& row) {
     return SupportContactText();
 }
 
-int g_GuidePageState = 1;
-
 }  // namespace
 
 AssistantPages::AssistantPages(int problem, GuideRunner runGuide)
@@ -342,8 +340,6 @@ void AssistantPages::SetUpPage(int page) {
 InputSelectGuide::InputSelectGuide(GuideTexts texts, MixerStarter startMixer)
     : m_Texts(std::move(texts)), m_StartMixer(std::move(startMixer)) {}
 
-int InputSelectGuide::PageState() { return g_GuidePageState; }
-
 void InputSelectGuide::ShowRecordingPage(const std::string& intro) {
     m_View.recordingPage = true;
     m_View.intro = intro;
@@ -364,26 +360,26 @@ void InputSelectGuide::OnInitDialog() {
         ShowRecordingPage(
             "Please follow the steps provided in <Settings Details> below to ensure that the Recording Control is "
             "properly configured.");
-        g_GuidePageState = 2;
+        m_PageState = 2;
     }
     if (m_StartMixer) m_StartMixer();
 }
 
 bool InputSelectGuide::OnOK() {
-    if (g_GuidePageState == 1) {
+    if (m_PageState == 1) {
         if (m_Texts.volumeSteps.empty() || m_Texts.recordingSteps.empty()) return true;
         m_View.volumeSteps.clear();
         ShowRecordingPage(
             "Please follow the steps provided below to ensure that the Recording Control is configured properly.");
         if (m_StartMixer) m_StartMixer();
-        g_GuidePageState = 2;
+        m_PageState = 2;
         return false;
     }
-    if (g_GuidePageState == 2) {
-        g_GuidePageState = 1;
+    if (m_PageState == 2) {
+        m_PageState = 1;
         return true;
     }
     return false;
 }
 
-void InputSelectGuide::OnClosed() { g_GuidePageState = 1; }
+void InputSelectGuide::OnClosed() { m_PageState = 1; }

@@ -88,8 +88,8 @@ public:
     void OnClosed();
 
     const GuideView& View() const { return m_View; }
-    // The program-wide page state: 1 on the first page, 2 on the recording page.
-    static int PageState();
+    // 1 on the first page, 2 on the recording page.
+    int PageState() const { return m_PageState; }
 
 private:
     void ShowRecordingPage(const std::string& intro);
@@ -97,4 +97,5 @@ private:
     GuideTexts m_Texts;
     MixerStarter m_StartMixer;
     GuideView m_View;
+    int m_PageState = 1;  // replaces g_GuidePageState
 };

@@ -139,7 +139,7 @@ TEST(InputSelectGuide, PagesByTheStepsGiven) {
             << c.name;
         for (size_t i = 0; i < c.oks.size(); ++i) EXPECT_EQ(guide.OnOK(), c.oks[i]) << c.name << " OK " << i;
         EXPECT_EQ(starts, c.mixerStarts) << c.name;
-        EXPECT_EQ(InputSelectGuide::PageState(), 1) << c.name;
+        EXPECT_EQ(guide.PageState(), 1) << c.name;
         if (!c.texts.recordingSteps.empty()) {
             EXPECT_EQ(guide.View().recordingSteps, c.texts.recordingSteps) << c.name;
             EXPECT_EQ(guide.View().title, "Steps for setting the Recording Control") << c.name;
@@ -152,7 +152,7 @@ TEST(InputSelectGuide, ClosingOnTheRecordingPageStartsTheNextGuideAfresh) {
     InputSelectGuide first({"1. Volume", "1. Record", "Microphone"}, nullptr);
     first.OnInitDialog();
     EXPECT_FALSE(first.OnOK());
-    EXPECT_EQ(InputSelectGuide::PageState(), 2);
+    EXPECT_EQ(first.PageState(), 2);
     first.OnClosed();  // the window's close box
     InputSelectGuide second({"1. Volume", "1. Record", "Microphone"}, nullptr);
     second.OnInitDialog();

@@ -124,7 +124,7 @@ TEST_F(AssistantDialogsTest, GuideWithBothStepsTurnsToTheRecordingPageWithoutASe
         Click(guide, wxID_OK);
     });
     EXPECT_EQ(guide.ShowModal(), wxID_OK);
-    EXPECT_EQ(InputSelectGuide::PageState(), 1);
+    EXPECT_EQ(guide.Guide().PageState(), 1);
     // The guide asked for the mixer twice while it ran: it was not started again.
     EXPECT_TRUE(platform::ProgramMixerLauncher().Running());
     EXPECT_EQ(Starts(), starts);

@@ -184,15 +184,12 @@ private:
     CFormTest& m_View;
 };
 
-uint8_t g_SensorSetReloaded = 0;
-int g_SensorSetDone = 0;
-
 }  // namespace
 
 bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
     ViewSensorSetHost host(*this);
-    return ::OnSensorSetVersion(m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, g_SensorSetReloaded,
-                                g_SensorSetDone);
+    return ::OnSensorSetVersion(m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, m_SensorSetReloaded,
+                                m_SensorSetDone);
 }
 
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {

@@ -219,6 +219,10 @@ public:
     bool ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet);
     // The sensor set the logger's version reports made the program's.
     LoggerSensorSet m_LoggerSensorSet;
+    // The sensor-set report's own flags: the set was reloaded, its reload finished. Replace g_SensorSetReloaded
+    // and g_SensorSetDone.
+    uint8_t m_SensorSetReloaded = 0;
+    int m_SensorSetDone = 0;
     void SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished);
     void FillRecordedFileList(int count);
     void SendAutoIdSelect();
