@@ -122,7 +122,7 @@ std::string GainSliderInstructions(int kind) {
 }
 
 bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind) {
-    Program().gainTuning.gainSliderOpen = 1;
+    host.gainSliderOpen = 1;
     if (!host.CaptureRunning()) host.OnScopeOnOff();
     if (kind >= 1 && kind <= 3 && !host.GeneratorRunning()) host.OnGeneratorOnOff();
 
@@ -141,7 +141,7 @@ bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind
         host.SaveAutoGainParameters();
     }
     StopScopeAndGenerator(host);
-    Program().gainTuning.gainSliderOpen = 0;
+    host.gainSliderOpen = 0;
     host.LoadGainTuningSettings();
     if (Program().acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
     return ok;

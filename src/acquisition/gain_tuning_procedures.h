@@ -34,6 +34,9 @@ public:
                                SliderResult& result) = 0;
     // The chooser: 1 low tone, 2 mid tone, 3 high tone, 4 voice, 5 the box; 0 "Done".
     virtual int ChooseGainTuning() = 0;
+
+    // Replaces g_GainSliderOpen: the slider dialog of a tuning is open.
+    int gainSliderOpen = 0;
 };
 
 // The procedures, numbered as the chooser's items.

@@ -24,7 +24,7 @@ void SetGeneratorRange(InputResetHost& host, int maximum) {
 
 void ReleaseFrameGrabber(InputResetHost& host) {
     host.ReleaseCamera();
-    Program().soundInput.cameraInput = 0;
+    host.cameraInput = 0;
     if (!Program().acquisition.usbInput) {
         for (int& frequency : Program().acquisition.generatorFrequency)
             frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
@@ -35,7 +35,7 @@ void ReleaseFrameGrabber(InputResetHost& host) {
 
 void ResetScopeInputState(InputResetHost& host) {
     host.ReleaseCamera();
-    Program().soundInput.cameraInput = 1;
+    host.cameraInput = 1;
     for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = 0;
     // 150 Hz is where the box's limit left a frequency; the soundcard's default is 500 Hz.
     for (int& frequency : Program().acquisition.generatorFrequency)

@@ -19,6 +19,9 @@ public:
     // Per-channel time scales back to their saved values, horizontal positions to the middle of the
     // display, and the four playback start offsets and two display offsets to 0.
     virtual void ResetChannelTimeScalesAndPositions() = 0;
+
+    // Replaces g_CameraInput: the camera-input flag the last reset left.
+    int cameraInput = 0;
 };
 
 inline constexpr int kBoxGeneratorMaxFrequency = 150;

@@ -55,6 +55,9 @@ int MaxDurationIndex(InputType inputType) {
 
 namespace {
 
+// Replaces g_DropCounterEnabled, which nothing ever switched off: clearing the data clears the drop counter.
+constexpr bool kDropCounterEnabled = true;
+
 // A rate from a file may be anything; counts derived from it saturate instead of overflowing.
 int ToInt(double v) {
     if (!(v > -2147483648.0)) return v != v ? 0 : INT32_MIN;
@@ -190,7 +193,6 @@ void ReleaseEverySampleBuffer(DocumentData& document) {
 bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
                                 const std::array<bool, 5>& filledNext) {
     if (Program().document.manualSampling) OnSamplingAuto(host);
-    Program().document.secondChannelFromFile = 0;
 
     AcquisitionInputs in;
     in.inputType = Program().acquisition.inputType;
@@ -300,10 +302,10 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
     Program().document.instantFrequencyShown = 0;
     Program().acquisition.unsavedData = 0;
     if (Program().acquisition.channelSensor[0] == 83) host.ClearPhotogateMotion();
-    if (Program().acquisition.dropCounterEnabled) host.ClearDropCounter();
+    if (kDropCounterEnabled) host.ClearDropCounter();
     Program().acquisition.sampleCount = 0;
     host.ClearChannelReadouts();
-    Program().display.paintersRestart = 1;
+    host.paintersRestart = 1;
 
     if (Program().document.manualSampling) {
         const int channels = Program().acquisition.inputType <= InputType::Stethoscope       ? 1
@@ -415,7 +417,9 @@ std::string GetChannelName(const ProgramState& state, int channel) {
             }
             break;
         case 2:
-            if (state.acquisition.analysisMode != 0 || state.document.secondChannelFromFile) {
+            // No load puts a file's channel beside a live input (g_SecondChannelFromFile was never set), so
+            // outside analysis channel 2's name follows the input.
+            if (state.acquisition.analysisMode != 0) {
                 name = sensorName(2);
             } else {
                 switch (state.acquisition.inputType) {

@@ -52,6 +52,9 @@ public:
     virtual int LoggerViewRate() = 0;
     // An opened data file's generator channel ("nChannel") and "SINC_INT", which the view keeps.
     virtual void KeepFileGeneratorSettings(int generatorChannel, int sincInt) = 0;
+
+    // Replaces g_PaintersRestart: clearing the data asks the painters to start their traces afresh.
+    int paintersRestart = 1;
 };
 
 // What the allocation decides, before any buffer is touched.

@@ -33,7 +33,7 @@ private:
     std::atomic<int> m_Value{0};
 };
 
-// AcquisitionState: replaces g_InputType, g_LoggerFlags (as loggingRuns, importRuns, usbInput), g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_DropCounterEnabled, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
+// AcquisitionState: replaces g_InputType, g_LoggerFlags (as loggingRuns, importRuns, usbInput), g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
 struct AcquisitionState {
     InputType inputType = InputType::SoundSensor;
     // g_LoggerFlags element 12: a logger stream is logging (the reader's copy is in the hand-over's switches).
@@ -61,13 +61,12 @@ struct AcquisitionState {
     std::array<int, 2> generatorAmplitude{0, 0};      // 0 to 20, channels 1 and 2
     std::array<int, 3> generatorWaveform{0, 0, 0};    // 0 sine
     int waveformMode = 1;                             // the waveform generator (not the harmonics generator) is active
-    int dropCounterEnabled = 1;
-    int inputSetupRate = 24000;            // copy of the sampling rate used by the input set-up commands
-    int loggerOscMode = 0;                 // the form's "Osc" check box chose the logger oscilloscope mode
-    int sampleCount = 0;                   // valid samples at the end of the channel buffers
-    int unsavedData = 0;                   // captured data not yet saved
-    std::array<int, 6> channelSensor{};    // sensor code of CH1 to CH6
-    std::array<double, 6> channelScale{};  // physical value to sample code
+    int inputSetupRate = 24000;                       // copy of the sampling rate used by the input set-up commands
+    int loggerOscMode = 0;                            // the form's "Osc" check box chose the logger oscilloscope mode
+    int sampleCount = 0;                              // valid samples at the end of the channel buffers
+    int unsavedData = 0;                              // captured data not yet saved
+    std::array<int, 6> channelSensor{};               // sensor code of CH1 to CH6
+    std::array<double, 6> channelScale{};             // physical value to sample code
     std::array<double, 6> channelOffset{};
     std::array<int, 6> channelSmoothing{};            // channels 1 to 5 (index 0 to 4); smoothing on
     std::array<double, 2> dropCounterSettings{0, 0};  // drops and volume per drop

@@ -64,7 +64,7 @@ inline constexpr std::array<ColorRef, kScopeColorCount> kScopeColorsAtLoad = {
     kFurtherTraceColorsAtLoad[1],  // inner rectangle
     MakeRgb(255, 150, 60)};        // extra trace
 
-// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PaintersRestart, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
+// DisplayState: replaces g_DisplayMode, g_ActiveChannel, g_ScopeColors, g_MeterPanelColor, g_ChosenObservationScreenColor, g_TimeBaseSteps, g_ChannelTimeSpan, g_ChannelTimeSpanAlt, g_ChannelAmpCode, g_ChannelScrollPos, g_PositionBarRange, g_PlotWithPoints, g_PlotWithLines, g_LabelFontHeight, g_DrawingArea, g_PlotRect.
 struct DisplayState {
     DisplayMode displayMode = DisplayMode::DualOverlap;  // selects painter, axes, cursor, readouts and print layout
     int activeChannel = 0;                               // 0 to 5
@@ -81,7 +81,6 @@ struct DisplayState {
     std::array<int, 6> channelScrollPos{5000, 5000, 5000,
                                         5000, 5000, 5000};  // per channel horizontal position (0 to 10000)
     int positionBarRange = 10000;                           // horizontal-position range
-    int paintersRestart = 1;                                // the painters start their traces afresh
     int plotWithPoints = 1;                                 // "Point" option of the manual scope preference
     int plotWithLines = 1;                                  // "Line" option of the manual scope preference
     // Screen-dependent font heights (cell height in pixels) that the painters read again.

@@ -7,7 +7,7 @@
 #include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
 
 
-// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_SecondChannelFromFile, g_ChannelStatistics, g_TimeBasePerDivision, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
+// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_ChannelStatistics, g_TimeBasePerDivision, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
 struct DocumentState {
     float formatCode = 0.0f;     // format code of the data file last pre-read or applied
     int formatParameter = 0;     // its parameter (the code itself, or the logger's rate)
@@ -20,7 +20,6 @@ struct DocumentState {
     int manualPointCount = 0;    // points taken so far in manual sampling
     int stoppedByLogger = 0;     // the last run was stopped by the logger's stop reply
     std::array<int, 3> processedDataFlags{};                   // the three fit-overlay flags
-    int secondChannelFromFile = 0;                             // a second channel was loaded from a file (Open Special)
     std::array<std::array<double, 6>, 5> channelStatistics{};  // per-channel statistics, channels 1 to 5
     std::array<float, 10> timeBasePerDivision{50.0f, 25.0f, 10.0f, 5.0f, 2.5f, 1.0f,
                                               0.5f,  0.25f, 0.1f,  0.05f};  // a twentieth of each of g_TimeBaseSteps

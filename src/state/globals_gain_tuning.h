@@ -10,13 +10,12 @@ struct GainTuningState;
 bool GainTuningRunning(const GainTuningState& tuning);
 bool GainTuningRunning();
 
-// GainTuningState: replaces g_SerialBoxProbe, g_GainTuningMode, g_GainSliderOpen, g_VoiceTuningActive, g_ToneTuningActive, g_GainControlShown.
+// GainTuningState: replaces g_SerialBoxProbe, g_GainTuningMode, g_VoiceTuningActive, g_ToneTuningActive, g_GainControlShown.
 struct GainTuningState {
     // agt.ini's serial-box probe switch (above 0: the serial sensor box is probed and its lines restored).
     int serialBoxProbe = 0;
     // The guided tuning: mode 0 the common set-up only, 3 the slider dialog ("Gain &Tuning..." sets it).
     int gainTuningMode = 0;
-    int gainSliderOpen = 0;  // the slider dialog of a tuning is open
     // The automatic tuning run in the buffer cycle.
     int voiceTuningActive = 0;  // a voice tuning runs
     int toneTuningActive = 0;   // a tone tuning runs

@@ -2,7 +2,7 @@
 #pragma once
 
 
-// SoundInputState: replaces g_EmfAutoCentre, g_EmfCalibrationCounter, g_CameraInput, g_SwitchedToUsb.
+// SoundInputState: replaces g_EmfAutoCentre, g_EmfCalibrationCounter, g_SwitchedToUsb.
 struct SoundInputState {
     // E.M.F. demodulator (the induced E.M.F. sensor, input type 1). The signal flag is g_EmfSensorPresent
     // and the calibration request g_EmfCalibrationRunning (display/globals_painters.h); channel 1's zeroing
@@ -10,7 +10,6 @@ struct SoundInputState {
     int emfAutoCentre = 1;          // agt.ini's switch: re-centre on the first block with signal
     int emfCalibrationCounter = 0;  // blocks since the calibration request; the request ends at 1
     // Input sources.
-    int cameraInput = 0;    // the camera-input flag of the input resets
     int switchedToUsb = 0;  // a USB-input command turned USB input on from a soundcard input
     bool operator==(const SoundInputState&) const = default;
 };

@@ -62,7 +62,7 @@ public:
     bool RunGainSlider(int mode, int generatorLevel, int scopeLevel, const std::string& text,
                        SliderResult& result) override {
         calls.push_back("slider " + std::to_string(mode));
-        sliders.push_back({mode, generatorLevel, scopeLevel, text, Program().gainTuning.gainSliderOpen});
+        sliders.push_back({mode, generatorLevel, scopeLevel, text, gainSliderOpen});
         if (sliderOk) result = sliderAnswer;
         return sliderOk;
     }
@@ -147,7 +147,7 @@ TEST_F(GainTuningProceduresTest, ATonesSliderLevelsGoToItsElementsAndTheFile) {
     EXPECT_EQ(Program().acquisition.acqSettings[13], 77);
     EXPECT_EQ(Program().acquisition.acqSettings[22], 77);
     EXPECT_EQ(Program().acquisition.acqSettings[12], 12);
-    EXPECT_EQ(Program().gainTuning.gainSliderOpen, 0);
+    EXPECT_EQ(m_Host.gainSliderOpen, 0);
     const std::vector<std::string> tail(m_Host.calls.end() - 8, m_Host.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"scales 2", "scope on", "generator on", "slider 3", "save agt.ini",
                                               "scope off", "generator off", "load agt.ini"}));

@@ -34,12 +34,13 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     Program() =
         ProgramState{.acquisition = {.generatorFrequency = {500, 120}, .channelSensor = {60, 61, 62, 63, 64, 65}}};
     RecordingResetHost host;
+    host.cameraInput = 1;
     ReleaseFrameGrabber(host);
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{150, 120}));
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 150);
     EXPECT_EQ(host.shownMaximum, 150);
     EXPECT_EQ(host.shownFrequency, 150);
-    EXPECT_EQ(Program().soundInput.cameraInput, 0);
+    EXPECT_EQ(host.cameraInput, 0);
     EXPECT_EQ(Program().acquisition.channelSensor[0], 60);  // the box keeps its sensors
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ShowGeneratorFrequencyRange",
                                                     "ResetChannelTimeScalesAndPositions"}));
@@ -50,7 +51,7 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(back.shownMaximum, 22000);
     EXPECT_EQ(back.shownFrequency, 500);
-    EXPECT_EQ(Program().soundInput.cameraInput, 1);
+    EXPECT_EQ(back.cameraInput, 1);
     EXPECT_EQ(Program().acquisition.channelSensor, (std::array<int, 6>{}));
     RestoreAcquisitionGlobals();
 }

@@ -358,7 +358,7 @@ TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
                                              .unsavedData = 1},
                              .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
     Program().acquisition.channelSensor[0] = 83;
-    Program().display.paintersRestart = 0;
+    host.paintersRestart = 0;
     ClearAllData(document, host);
     const std::vector<std::string> expected = {"install folder",     "scope",     "scope",        "fit results",
                                                "exit analysis",      "photogate", "drop counter", "readouts",
@@ -368,7 +368,7 @@ TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
     EXPECT_EQ(Program().document.stoppedByLogger, 0);
     EXPECT_EQ(Program().acquisition.unsavedData, 0);
     EXPECT_EQ(Program().acquisition.sampleCount, 0);
-    EXPECT_EQ(Program().display.paintersRestart, 1);
+    EXPECT_EQ(host.paintersRestart, 1);
     EXPECT_EQ(Program().acquisition.timeBaseIndex, 4);
     EXPECT_EQ(document.m_ChannelData[1].size(), 30u * 44100);
 }

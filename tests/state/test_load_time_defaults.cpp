@@ -34,8 +34,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
     EXPECT_EQ(Program().display.channelTimeSpanAlt, Program().display.channelTimeSpan);
     EXPECT_EQ(Program().display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
-    EXPECT_EQ(Program().acquisition.dropCounterEnabled, 1);
-    EXPECT_EQ(Program().display.paintersRestart, 1);
     EXPECT_EQ(Program().display.plotWithPoints, 1);
     EXPECT_EQ(Program().display.plotWithLines, 1);
     EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
