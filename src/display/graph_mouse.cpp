@@ -88,21 +88,6 @@ Family FamilyOf(int mode) {
     }
 }
 
-int SingleViewChannel(int mode) {
-    switch (mode) {
-        case DisplayMode::Channel1:
-        case DisplayMode::AnalysisOriginalOnly: return 1;
-        case DisplayMode::Channel2:
-        case DisplayMode::AnalysisProcessed: return 2;
-        case DisplayMode::Channel3: return 3;
-        case DisplayMode::Channel4:
-        case DisplayMode::DigitalChannel1: return 4;
-        case DisplayMode::Channel5:
-        case DisplayMode::DigitalChannel2: return 5;
-        default: return 6;
-    }
-}
-
 double HalfSpan(const ProgramState& state, int channel) { return 8 * ChannelAmpStepValue(state, channel); }
 float Span(const ProgramState& state, int channel) {
     return channel >= 1 && channel <= 6 ? state.display.channelTimeSpan[static_cast<size_t>(channel - 1)] : 0;

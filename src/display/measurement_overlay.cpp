@@ -28,22 +28,6 @@ std::string Unit(const ProgramState& state, int channel) {
     return state.sensors.sensorUnit[static_cast<size_t>(code >= 0 && code < kSensorCodeCount ? code : 0)];
 }
 
-// The channel shown by a single-channel view (0 for other modes).
-int SingleViewChannel(int mode) {
-    switch (mode) {
-        case DisplayMode::Channel1:
-        case DisplayMode::AnalysisOriginalOnly: return 1;
-        case DisplayMode::Channel2:
-        case DisplayMode::AnalysisProcessed: return 2;
-        case DisplayMode::Channel3: return 3;
-        case DisplayMode::Channel4:
-        case DisplayMode::DigitalChannel1: return 4;
-        case DisplayMode::Channel5:
-        case DisplayMode::DigitalChannel2: return 5;
-        case DisplayMode::Channel6: return 6;
-        default: return 0;
-    }
-}
 
 }  // namespace
 

@@ -206,11 +206,7 @@ void ScopePainter::DispatchDisplayMode() {
         case DisplayMode::AnalysisProcessed:
         case DisplayMode::DigitalChannel1:
         case DisplayMode::DigitalChannel2: {
-            int channel = mode <= DisplayMode::Channel6               ? mode - 1
-                          : mode == DisplayMode::AnalysisOriginalOnly ? 1
-                          : mode == DisplayMode::AnalysisProcessed    ? 2
-                          : mode == DisplayMode::DigitalChannel1      ? 4
-                                                                      : 5;
+            int channel = SingleViewChannel(mode);
             const bool tuning = GainTuningRunning(m_state.gainTuning) || m_state.painters.emfCalibrationRunning;
             if (mode == DisplayMode::AnalysisOriginalOnly) {
                 DrawModeTitle("Data Analysis(Original Only)", true);

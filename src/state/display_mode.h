@@ -48,3 +48,20 @@ using display_modes::DisplayMode;
 constexpr DisplayMode ToDisplayMode(int code) { return static_cast<DisplayMode>(code); }
 // The single-channel view of channel 1 to 6.
 constexpr DisplayMode SingleChannelMode(int channel) { return ToDisplayMode(channel + 1); }
+// The channel a single-channel view shows (the analysis views show 1 and 2, the digital views 4 and 5); 0 for
+// every other mode.
+constexpr int SingleViewChannel(int mode) {
+    switch (mode) {
+        case DisplayMode::Channel1:
+        case DisplayMode::AnalysisOriginalOnly: return 1;
+        case DisplayMode::Channel2:
+        case DisplayMode::AnalysisProcessed: return 2;
+        case DisplayMode::Channel3: return 3;
+        case DisplayMode::Channel4:
+        case DisplayMode::DigitalChannel1: return 4;
+        case DisplayMode::Channel5:
+        case DisplayMode::DigitalChannel2: return 5;
+        case DisplayMode::Channel6: return 6;
+        default: return 0;
+    }
+}
