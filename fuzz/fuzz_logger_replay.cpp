@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FuzzView view(arrayLength);
     std::atomic<int> half{0};
-    std::atomic<int> running{1};
+    std::atomic<bool> running{true};
     const ReplayOutcome outcome = ReplayUploadedWords(words, layout, half, running, view);
     if (outcome.wordsReplayed > static_cast<int64_t>(words.size())) __builtin_trap();
     if (half.load() != 0 && half.load() != 1) __builtin_trap();

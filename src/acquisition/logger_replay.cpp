@@ -36,7 +36,7 @@ int SensorIdByLoggerCode(int loggerCode, std::span<const int> sensorCodeBySlot) 
 }
 
 ReplayOutcome ReplayUploadedWords(std::span<const uint16_t> words, const ReplayLayout& layout,
-                                  std::atomic<int>& loggerHalf, const std::atomic<int>& importRunning,
+                                  std::atomic<int>& loggerHalf, const std::atomic<bool>& importRunning,
                                   ReplayBlockHost& host) {
     ReplayOutcome outcome;
     outcome.wordsAnnounced = std::max<int64_t>(0, layout.samplesPerFrame) * std::max(0, layout.channelsInRecording);
@@ -49,7 +49,7 @@ ReplayOutcome ReplayUploadedWords(std::span<const uint16_t> words, const ReplayL
     std::array<int, 5> positions{};
     int64_t wordsInBlock = 0;
     for (int64_t i = 0; i < pass; ++i) {
-        if (importRunning.load(std::memory_order_acquire) != 1) {
+        if (!importRunning.load(std::memory_order_acquire)) {
             outcome.stopped = true;
             break;
         }

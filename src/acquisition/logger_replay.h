@@ -74,7 +74,7 @@ public:
 // The pass ends at the file's end, at the announced count, or at the next word once importRunning is
 // cleared.
 ReplayOutcome ReplayUploadedWords(std::span<const uint16_t> words, const ReplayLayout& layout,
-                                  std::atomic<int>& loggerHalf, const std::atomic<int>& importRunning,
+                                  std::atomic<int>& loggerHalf, const std::atomic<bool>& importRunning,
                                   ReplayBlockHost& host);
 
 // The words of the upload file, little-endian; at most maxWords. False (and no words) when it cannot

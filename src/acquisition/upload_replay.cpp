@@ -49,7 +49,7 @@ void UploadReplayHost::Pause(int milliseconds, const std::function<bool()>& keep
 void UploadReplayHost::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 UploadReplay::UploadReplay(LoggerLink& link, UploadReplayHost& host, int loggerVariant, std::atomic<int>& loggerHalf,
-                           const std::atomic<int>& importFlag)
+                           const std::atomic<bool>& importFlag)
     : m_Link(link), m_Host(host), m_Variant(loggerVariant), m_LoggerHalf(loggerHalf), m_ImportFlag(importFlag) {}
 
 UploadReplay::~UploadReplay() {
@@ -144,7 +144,7 @@ void UploadReplay::ReplayUploadedData() {
 }
 
 bool UploadReplay::KeepReplaying() const {
-    return !m_Abandoned.load(std::memory_order_acquire) && m_ImportFlag.load(std::memory_order_acquire) == 1;
+    return !m_Abandoned.load(std::memory_order_acquire) && m_ImportFlag.load(std::memory_order_acquire);
 }
 
 int16_t UploadReplay::ConvertUploadedValue(int loggerCode, int raw, int channel) {

@@ -54,12 +54,12 @@ public:
     virtual void Sleep(int milliseconds);
 };
 
-// FinishUpload and the replay thread of one view's logger link. The import flag is the program's
-// (AcquisitionState::importRuns, g_LoggerFlags element 13), the half being filled the hand-over's loggerHalf.
+// FinishUpload and the replay thread of one view's logger link. The import flag is the hand-over's
+// switches.uploadRuns (the reader's copy of g_LoggerFlags element 13), the half being filled its loggerHalf.
 class UploadReplay : private ReplayBlockHost {
 public:
     UploadReplay(LoggerLink& link, UploadReplayHost& host, int loggerVariant, std::atomic<int>& loggerHalf,
-                 const std::atomic<int>& importFlag);
+                 const std::atomic<bool>& importFlag);
     ~UploadReplay() override;
     UploadReplay(const UploadReplay&) = delete;
     UploadReplay& operator=(const UploadReplay&) = delete;
@@ -90,7 +90,7 @@ private:
     UploadReplayHost& m_Host;
     int m_Variant;
     std::atomic<int>& m_LoggerHalf;
-    const std::atomic<int>& m_ImportFlag;
+    const std::atomic<bool>& m_ImportFlag;
     std::atomic<bool> m_Abandoned{false};
     std::atomic<bool> m_Running{false};
     std::atomic<int> m_RecordedRate{0};

@@ -2,36 +2,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <string>
 #include <vector>
 
 #include "state/input_type.h"
-
-// A flag the user-interface thread sets while another thread reads it. Copies and comparisons take
-// the value, so the struct that holds it stays restorable by assignment.
-class SharedFlag {
-public:
-    SharedFlag() = default;
-    SharedFlag(const SharedFlag& other) : m_Value(other.load()) {}
-    SharedFlag& operator=(const SharedFlag& other) {
-        store(other.load());
-        return *this;
-    }
-    SharedFlag& operator=(int value) {
-        store(value);
-        return *this;
-    }
-    operator int() const { return load(); }
-    bool operator==(const SharedFlag& other) const { return load() == other.load(); }
-    int load() const { return m_Value.load(); }
-    void store(int value) { m_Value.store(value); }
-    // What a reading thread holds by reference.
-    const std::atomic<int>& Atomic() const { return m_Value; }
-
-private:
-    std::atomic<int> m_Value{0};
-};
 
 // AcquisitionState: replaces g_InputType, g_LoggerFlags (as loggingRuns, importRuns, usbInput), g_LoggerVariant, g_AnalysisMode, g_AcqSettings, g_TimeBaseIndex, g_MonitorDuration, g_SoundRate, g_SoundRateF, g_GeneratorMaxFrequency, g_GeneratorFrequency, g_GeneratorAmplitude, g_GeneratorWaveform, g_WaveformMode, g_InputSetupRate, g_LoggerOscMode, g_SampleCount, g_UnsavedData, g_ChannelSensor, g_ChannelScale, g_ChannelOffset, g_ChannelSmoothing, g_DropCounterSettings, g_DataFolder, g_InstallFolder.
 struct AcquisitionState {
@@ -39,8 +13,8 @@ struct AcquisitionState {
     // g_LoggerFlags element 12: a logger stream is logging (the reader's copy is in the hand-over's switches).
     int loggingRuns = 0;
     // g_LoggerFlags element 13: a recorded-data import (remote-log upload and its replay) runs. The replay
-    // thread reads it while the user-interface thread clears it ("Stop").
-    SharedFlag importRuns;
+    // thread reads its copy in the hand-over's switches (uploadRuns).
+    int importRuns = 0;
     // g_LoggerFlags element 14: the input is the USB logger or sensor box (USB-input mode).
     int usbInput = 0;
     int loggerVariant = 5;  // build variant; never changed at run time

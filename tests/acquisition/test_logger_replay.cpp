@@ -76,7 +76,7 @@ public:
 
     std::array<std::array<std::vector<int16_t>, 5>, 2> halves;
     std::atomic<int> loggerHalf{0};
-    std::atomic<int> importRunning{1};
+    std::atomic<bool> importRunning{true};
     std::vector<std::array<int, 3>> conversions;
     std::vector<std::array<std::vector<int16_t>, 5>> handed;
     std::vector<int> drawnHalves;
@@ -146,7 +146,7 @@ TEST(Replay, AtOneHertzEveryWordIsABlockFollowedByASecondsPause) {
 TEST(Replay, StopEndsThePassAtTheNextWord) {
     FakeReplayView view;
     view.onHandOver = [&](int blocks) {
-        if (blocks == 2) view.importRunning = 0;
+        if (blocks == 2) view.importRunning = false;
     };
     const ReplayOutcome outcome = view.Replay(Interleaved(500), TwoChannels(100, 500));
     EXPECT_TRUE(outcome.stopped);

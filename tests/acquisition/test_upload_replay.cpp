@@ -89,7 +89,7 @@ public:
     void EndImport() override {
         Ui([this] {
             calls.push_back("EndImport");
-            Program().acquisition.importRuns = 0;
+            m_Link.m_Handover.switches.uploadRuns = false;
         });
     }
     std::optional<int> PrepareReplayView(int rate) override {
@@ -103,7 +103,7 @@ public:
     void FinishReplayView() override {
         Ui([this] {
             calls.push_back("FinishReplayView");
-            Program().acquisition.importRuns = 0;
+            m_Link.m_Handover.switches.uploadRuns = false;
         });
     }
     int16_t ConvertUploadedValue(int, int raw, int) override { return static_cast<int16_t>(raw); }
@@ -171,7 +171,7 @@ struct UploadRig {
     testing_support::TempFolder folder;
     UiThreadStandIn ui;
     ReplayViewStandIn view{ui, rig.link};
-    UploadReplay replay{rig.link, view, 5, rig.handover.loggerHalf, Program().acquisition.importRuns.Atomic()};
+    UploadReplay replay{rig.link, view, 5, rig.handover.loggerHalf, rig.switches.uploadRuns};
     UploadReplyHost replyHost{rig.stream, replay};
     LoggerReplyParser parser{rig.link.m_LinkState, rig.link.m_ReceiveRing, replyHost};
 
@@ -191,7 +191,6 @@ struct UploadRig {
         state.m_SamplesPerFrame = kSamplesPerFrame;
         state.m_RecordedRateCode = 4;
         // The upload step of the timer: the import flag, the file, the ring and the recording thread.
-        Program().acquisition.importRuns = 1;
         rig.switches.uploadRuns = true;
         rig.link.m_ChannelBuffers.m_RingCapacity = 65536;
         EXPECT_EQ(rig.stream.AllocateLoggerBuffers(), 1);
@@ -213,7 +212,7 @@ struct UploadRig {
         return done();
     }
     bool WaitForReplayEnd() {
-        return WaitUntil([this] { return Program().acquisition.importRuns.load() == 0 && !replay.ReplayRunning(); });
+        return WaitUntil([this] { return !rig.switches.uploadRuns.load() && !replay.ReplayRunning(); });
     }
     std::vector<uint8_t> UploadFileBytes() {
         std::ifstream in(rig.link.m_Recording.UploadPath(), std::ios::binary);
@@ -248,8 +247,8 @@ TEST(UploadReplay, TheUploadIsSavedAsSentAndReplayedBlockByBlock) {
 
 TEST(UploadReplay, StopEndsTheReplayAtTheNextWord) {
     UploadRig rig(RecordedFile(kSamplesPerFrame));
-    rig.view.onBlock = [](int blocks) {
-        if (blocks == 2) Program().acquisition.importRuns = 0;  // "Stop", pressed while the view draws
+    rig.view.onBlock = [&rig](int blocks) {
+        if (blocks == 2) rig.rig.switches.uploadRuns = false;  // "Stop", pressed while the view draws
     };
     rig.SendUploadCommand();
     ASSERT_TRUE(rig.WaitForReplayEnd());

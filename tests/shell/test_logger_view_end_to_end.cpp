@@ -385,8 +385,8 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     ASSERT_TRUE(m_box.WaitForCommand(kCommandUploadData, 2000));
     // The replay hands five blocks to the view, 200 ms apart, and then gives the buttons back (each drawn
     // block is slow in the sanitizer build, hence the long limit).
-    ASSERT_TRUE(PumpUntil(
-        [&] { return Program().acquisition.importRuns.load() == 0 && !Wiring().Replay().ReplayRunning(); }, 120000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Program().acquisition.importRuns == 0 && !Wiring().Replay().ReplayRunning(); }, 120000));
 
     std::ifstream upload(m_view->Link().m_Recording.UploadPath(), std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(upload), {}), recording);
@@ -409,6 +409,32 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
         EXPECT_EQ(channel1[static_cast<size_t>(screen - kSamples + i)], expected) << i;
     }
     EXPECT_TRUE(m_boxes->Boxes().empty());
+}
+
+// A command that leaves the import without pressing "Stop" (here a prepared set-up from the menu) ends the
+// replay too: no block is drawn after it, and the buttons come back.
+TEST_F(LoggerViewEndToEnd, AQuickSettingDuringTheReplayEndsIt) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.recordedRateCode = 3;
+        box.samplesPerFrame = 1000;  // fifty blocks: ten seconds of replay
+        box.uploadPayload = RecordedChannel1(1000);
+    });
+    ChooseRecordedFile(*m_view, 1);
+    m_view->OnImport();
+    ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
+    Tick(kBannerBlinkTimer);
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }, 10000));
+    m_boxes->SetAnswer(platform::IDOK);
+    m_view->OnQuickSettingChem18();
+    EXPECT_EQ(Program().acquisition.importRuns, 0);
+    const int drawn = Wiring().m_BlocksHandled.load();
+    ASSERT_TRUE(PumpUntil([&] { return !Wiring().Replay().ReplayRunning(); }, 3000));
+    EXPECT_TRUE(Wiring().Replay().LastOutcome().stopped);
+    EXPECT_EQ(Wiring().m_BlocksHandled.load(), drawn);
+    EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
+    EXPECT_TRUE(m_view->Controls().Check(IDC_OSC_CHECK)->IsEnabled());
 }
 
 TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {

@@ -459,10 +459,13 @@ public:
     void EndImport() override {
         m_Wiring.RunOnUiThread([this] { m_View.EndImport(); });
     }
+    // Every clear of the import flag ends the replay, also one that did not copy it into the switch (a
+    // file opened, a quick setting run): the view's two steps look at the flag itself first.
     std::optional<int> PrepareReplayView(int recordedRate) override {
-        int blockSamples = 0;
-        if (!m_Wiring.RunOnUiThread([&] { blockSamples = m_View.PrepareReplayView(recordedRate); }))
-            return std::nullopt;
+        std::optional<int> blockSamples;
+        m_Wiring.RunOnUiThread([&] {
+            if (m_Wiring.SyncImportSwitch()) blockSamples = m_View.PrepareReplayView(recordedRate);
+        });
         return blockSamples;
     }
     void FinishReplayView() override {
@@ -478,8 +481,11 @@ public:
         context.importRunning = true;
         return ::ConvertUploadedValue(loggerCode, raw, channel, Program().sensors.sensorCodeBySlot, context);
     }
+    // A block that arrives after the import ended is not drawn; the replay stops at its next word.
     bool HandOverBlock() override {
-        return m_Wiring.RunOnUiThread([wiring = &m_Wiring] { wiring->OnBlockReady(); });
+        return m_Wiring.RunOnUiThread([wiring = &m_Wiring] {
+            if (wiring->SyncImportSwitch()) wiring->OnBlockReady();
+        });
     }
 
 private:
@@ -499,7 +505,7 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_Heartbeat(m_Control, *m_HeartbeatHost), m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
       m_Replay(view.Link(), *m_ReplayHost, loggerVariant, view.Link().m_Handover.loggerHalf,
-               Program().acquisition.importRuns.Atomic()) {}
+               view.Link().m_Handover.switches.uploadRuns) {}
 
 ViewLoggerWiring::~ViewLoggerWiring() {
     Abandon();
@@ -526,12 +532,18 @@ void ViewLoggerWiring::PostToUiThread(std::function<void()> task) {
     });
 }
 
+bool ViewLoggerWiring::SyncImportSwitch() {
+    const bool runs = Program().acquisition.importRuns == 1;
+    Handover().switches.uploadRuns.store(runs, std::memory_order_release);
+    return runs;
+}
+
 void ViewLoggerWiring::SyncStreamSwitches() {
     LoggerHandover& handover = Handover();
     LoggerStreamSwitches& s = handover.switches;
     s.loggerVariant.store(Program().acquisition.loggerVariant);
     s.loggingRuns.store(Program().acquisition.loggingRuns != 0);
-    s.uploadRuns.store(Program().acquisition.importRuns == 1);
+    SyncImportSwitch();
     s.manualSampling.store(Program().document.manualSampling != 0);
     s.startArmed.store(handover.startArmed.load(std::memory_order_acquire) != 0);
     s.oscMode.store(Program().acquisition.loggerOscMode != 0);
