@@ -6,11 +6,11 @@
 struct WaveBuffer;
 
 
-// BufferCycleState: replaces g_CaptureHeader, g_RepaintPending, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_GeneratorOutputOpen, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
+// BufferCycleState: replaces g_CaptureHeader, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_GeneratorOutputOpen, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
+// g_RepaintPending is gone: the logger set-up repaints the view itself.
 struct BufferCycleState {
     // Capture and output buffers of the cycle.
     WaveBuffer* captureHeader = nullptr;  // header of the capture buffer being processed; kept between messages
-    int repaintPending = 0;               // a repaint is owed; the poll timer serves it
     int loggerSetupBusy = 0;              // re-entry guard of the logger channel set-up (0x81D2)
     int soundPlaybackActive = 0;          // a captured channel is being played through the soundcard
     int generatorFadeOutPending = 0;      // the next returned output buffer gets the fade-out ramp

@@ -8,7 +8,7 @@ inline constexpr int kSensorCodeCount = 3900;  // 13 groups x 300 slots
 inline constexpr int kSensorGroupCount = 13;
 
 
-// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_ConversionSensorNames, g_SensorGroupName, g_TypeCalibrationPoints, g_SensorListVersion, g_SystemFileVersion.
+// SensorCatalogue: replaces g_SensorName, g_SensorUnit, g_SensorDecimals, g_SensorMin, g_SensorMax, g_SensorCodeBySlot, g_SensorGroupName, g_TypeCalibrationPoints, g_SensorListVersion, g_SystemFileVersion.
 struct SensorCatalogue {
     std::array<std::string, kSensorCodeCount> sensorName{};
     std::array<std::string, kSensorCodeCount> sensorUnit{};
@@ -16,8 +16,6 @@ struct SensorCatalogue {
     std::array<double, kSensorCodeCount> sensorMin{};
     std::array<double, kSensorCodeCount> sensorMax{};
     std::array<int, kSensorCodeCount> sensorCodeBySlot{};  // group x 300 + position
-    // Names shown by the two sensor-conversion dialogs.
-    std::array<std::array<std::string, kSensorCodeCount>, 2> conversionSensorNames{};
     std::array<std::string, kSensorGroupCount> sensorGroupName{};
     // By sensor type (0 to 20): calibration points needed (0 = none).
     std::array<int, 21> typeCalibrationPoints{};

@@ -75,18 +75,15 @@ enum ViewCaption {
 // The text of a caption; empty for an index out of the table.
 const char* ViewCaptionText(ViewCaption caption);
 
-// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_ScopeWarningText, g_BrightnessText, g_ToneCaptionText, g_HighLabel, g_LowLabel, g_StatisticsTexts.
+// TextState: replaces g_ExperimentTitles, g_GraphComments, g_GraphCommentCount, g_AlarmHighSounds, g_AlarmLowSounds, g_StatisticsTexts.
+// The fixed texts g_ScopeWarningText, g_HighLabel and g_LowLabel are the scope painter's own literals,
+// g_ToneCaptionText one of the generator's choices; g_BrightnessText was never shown.
 struct TextState {
     std::array<std::string, 21> experimentTitles{};  // user experiments 1 to 20 (entry 0 unused)
     std::array<GraphComment, 10> graphComments{};
     int graphCommentCount = 0;
     std::vector<std::string> alarmHighSounds{};
     std::vector<std::string> alarmLowSounds{};
-    std::string scopeWarningText = "p.a. Plugvane and/or sensor may not have been connected.";
-    std::string brightnessText = "Brightness";
-    std::string toneCaptionText = "500 Hz Tone";
-    std::string highLabel = "HIGH";
-    std::string lowLabel = "LOW";
     // The statistics texts as data files keep them: a text, the tail marker ("2" in files written now), then
     // the seven lines drawn on the plot while the statistics are shown.
     std::array<std::string, 9> statisticsTexts{};

@@ -48,9 +48,6 @@ void CheckLoadTimeValues() {
     EXPECT_EQ(Program().display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
     EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
     EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(0, 80, 150));
-    EXPECT_EQ(Program().texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
-    EXPECT_EQ(Program().texts.highLabel, "HIGH");
-    EXPECT_EQ(Program().texts.toneCaptionText, "500 Hz Tone");
     EXPECT_TRUE(Program().sensors.sensorName[578].empty());
     EXPECT_TRUE(Program().acquisition.dataFolder.empty());
     EXPECT_EQ(Program().texts.graphComments[9].text, "");
@@ -61,7 +58,7 @@ TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeV
 TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
     Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
                              .acquisition = {.dataFolder = "/x"},
-                             .texts = {.highLabel = "x"}};
+                             .texts = {.graphCommentCount = 3}};
     Program().acquisition.usbInput = 1;
     Program().display.scopeColors[kColorBackground] = 0;
     Program().display.channelScrollPos[3] = 1;
@@ -70,6 +67,7 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
     RestoreLoadTimeGlobals();
     CheckLoadTimeValues();
     EXPECT_EQ(Program().acquisition.usbInput, 0);
+    EXPECT_EQ(Program().texts.graphCommentCount, 0);
 }
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
@@ -101,7 +99,6 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
     EXPECT_EQ(fresh->painters.channelAmpDivTable[5][2], 0.05f);
     EXPECT_EQ(fresh->painters.logicThreshold[5], 2.5);
     EXPECT_EQ(fresh->bufferCycle.decimationCounter, 9999);
-    EXPECT_EQ(fresh->texts.scopeWarningText, "p.a. Plugvane and/or sensor may not have been connected.");
     // The sensor catalogue is empty until the sensor files are read; the user points have a slot per code.
     EXPECT_TRUE(fresh->sensors.sensorName[578].empty());
     EXPECT_EQ(fresh->sensorFiles.userPoints.size(), static_cast<size_t>(kSensorCodeCount));
