@@ -9,6 +9,7 @@
 
 #include "acquisition/hum_filter.h"
 #include "acquisition/soundcard_blocks.h"
+#include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
@@ -65,6 +66,7 @@ void BM_SoundcardBlock(benchmark::State& state) {
     for (size_t channel : {0, 1}) AllocateSampleBuffer(doc.m_ChannelData[channel], int64_t{2} * kRate * seconds);
     const WaveBuffer capture = ToneCaptureBuffer();
     HumFilterState humState;
+    ZeroOffsets zero;
     QuietHost host;
     const bool sensorInput = input == 0 || input == 4;
 
@@ -72,7 +74,7 @@ void BM_SoundcardBlock(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<int16_t> block = CaptureBlockSamples(capture);
         ProcessSoundcardBlock(doc, ToInputType(input), block, host);
-        if (sensorInput) ApplyHumRemovalAndZeroing(doc, humState, static_cast<int>(block.size() / 2), kRate);
+        if (sensorInput) ApplyHumRemovalAndZeroing(doc, humState, zero, static_cast<int>(block.size() / 2), kRate);
         benchmark::DoNotOptimize(doc.m_ChannelData[0].data());
         benchmark::ClobberMemory();
     }

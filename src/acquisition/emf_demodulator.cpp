@@ -8,9 +8,9 @@
 #include <numeric>
 #include <vector>
 
+#include "acquisition/zero_offsets.h"
 #include "analysis/digital_filter.h"
 #include "state/document_data.h"
-#include "state/globals_buffer_cycle.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -164,8 +164,8 @@ double EmfPeakReadout(std::span<const double> finalBlock, double& peakCarry) {
     return readout / 32767.0;
 }
 
-void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int sampleRate, DocumentData& doc,
-                     EmfHost& host) {
+void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source, int sampleRate,
+                     DocumentData& doc, EmfHost& host) {
     const size_t n = source.size();
     WorkStage& stage = doc.m_WorkArea.stages[0];
     if (n < 64 || sampleRate <= 0) return;
@@ -270,14 +270,13 @@ void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int s
     if (Program().loggerServices.zeroArmed[0]) {
         if (Program().files.zeroState[0] == 1) {
             Program().files.zeroState[0] = 2;
-            Program().bufferCycle.zeroMeanCode[0] =
-                std::accumulate(finalSamples.begin(), finalSamples.end(), 0.0) / static_cast<double>(n);
-            Program().bufferCycle.zeroReading[0] = meter;
+            zero.meanCode[0] = std::accumulate(finalSamples.begin(), finalSamples.end(), 0.0) / static_cast<double>(n);
+            zero.reading[0] = meter;
         } else if (Program().files.zeroState[0] < 1) {
             ++Program().files.zeroState[0];
         }
-        meter -= Program().bufferCycle.zeroReading[0];
-        for (double& value : finalSamples) value -= Program().bufferCycle.zeroMeanCode[0];
+        meter -= zero.reading[0];
+        for (double& value : finalSamples) value -= zero.meanCode[0];
     }
     Program().files.meterValues[0][0] = meter;
     Program().files.meterValues[1][0] = meter;
@@ -330,9 +329,9 @@ void ProcessEmfBlock(EmfDemodulator& emf, std::span<const int16_t> source, int s
     }
 }
 
-void RunEmfCalibration(EmfDemodulator& emf, DocumentData& doc, std::span<const int16_t> stereoBlock, int sampleRate,
-                       EmfHost& host) {
+void RunEmfCalibration(EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc, std::span<const int16_t> stereoBlock,
+                       int sampleRate, EmfHost& host) {
     std::vector<int16_t> left(stereoBlock.size() / 2);
     for (size_t i = 0; i < left.size(); ++i) left[i] = stereoBlock[2 * i];
-    ProcessEmfBlock(emf, left, sampleRate, doc, host);
+    ProcessEmfBlock(emf, zero, left, sampleRate, doc, host);
 }

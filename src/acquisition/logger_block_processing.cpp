@@ -8,6 +8,7 @@
 #include "acquisition/box_block_filter.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
+#include "acquisition/zero_offsets.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -188,7 +189,7 @@ void Equalize(const std::array<ChannelBlock, kChannels>& blocks) {
     }
 }
 
-void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks) {
+void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks, ZeroOffsets& zero) {
     for (size_t c = 0; c < kChannels; ++c) {
         const int sensor = ChannelSensor(c);
         if (!Program().loggerServices.zeroArmed[c] || !ValidSensor(sensor) ||
@@ -197,16 +198,16 @@ void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks) {
         }
         int& state = Program().files.zeroState[c];
         if (state == 1) {
-            Program().bufferCycle.zeroReading[c] = Program().bufferCycle.channelReading[c];
-            Program().bufferCycle.zeroMeanCode[c] = BlockMean(blocks[c].block);
+            zero.reading[c] = Program().bufferCycle.channelReading[c];
+            zero.meanCode[c] = BlockMean(blocks[c].block);
             state = 2;
         } else if (state == 0) {
             state = 1;
         }
         Program().bufferCycle.channelReading[c] =
-            ClampToSensorRange(Program().bufferCycle.channelReading[c] - Program().bufferCycle.zeroReading[c], sensor);
+            ClampToSensorRange(Program().bufferCycle.channelReading[c] - zero.reading[c], sensor);
         for (int16_t& code : blocks[c].block)
-            code = ClampCode(code - Program().bufferCycle.zeroMeanCode[c] + Program().acquisition.channelOffset[c]);
+            code = ClampCode(code - zero.meanCode[c] + Program().acquisition.channelOffset[c]);
     }
     for (size_t c = 0; c < Program().bufferCycle.invertChannel.size(); ++c) {
         if (!Program().bufferCycle.invertChannel[c]) continue;
@@ -260,7 +261,8 @@ void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
     }
 }
 
-void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, LoggerBlockHost& host) {
+void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const LoggerBlockInput& input,
+                       LoggerBlockHost& host) {
     if (host.CaptureRunning()) host.OnScopeOnOff();
     const int index = Program().document.manualPointCount;
     std::array<int16_t, kChannels> stored{};
@@ -278,12 +280,12 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
     for (size_t c = 0; c < kChannels; ++c) {
         int16_t code = input.manualCodes[c];
         if (Program().loggerServices.zeroArmed[c])
-            code = ClampCode(code - Program().bufferCycle.zeroMeanCode[c] + Program().acquisition.channelOffset[c]);
+            code = ClampCode(code - zero.meanCode[c] + Program().acquisition.channelOffset[c]);
         store(c, code);
     }
     takeReadings();
-    const bool anyKeyed = std::any_of(Program().bufferCycle.manualKeyedChannel.begin(),
-                                      Program().bufferCycle.manualKeyedChannel.end(), [](int k) { return k != 0; });
+    const bool anyKeyed =
+        std::any_of(input.keyedChannels.begin(), input.keyedChannels.end(), [](int k) { return k != 0; });
     if (anyKeyed) {
         InputDataRequest request;
         for (size_t c = 0; c < kChannels; ++c) request.measured[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
@@ -291,11 +293,11 @@ void TakeManualReading(DocumentData& document, const LoggerBlockInput& input, Lo
             const int sensor = ChannelSensor(c);
             if (ValidSensor(sensor)) request.units[c] = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
         }
-        request.keyed = Program().bufferCycle.manualKeyedChannel;
+        request.keyed = input.keyedChannels;
         std::array<double, kChannels> typed{};
         if (host.RunInputDataDialog(request, typed)) {
             for (size_t c = 0; c < kChannels; ++c) {
-                if (Program().bufferCycle.manualKeyedChannel[c])
+                if (input.keyedChannels[c])
                     store(c, static_cast<int16_t>(ValueToSampleCode(typed[c], static_cast<int>(c) + 1)));
             }
             takeReadings();
@@ -325,8 +327,8 @@ int LoggerScreenLength(const DocumentSettings& document) {
     return static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
 }
 
-void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const LoggerBlockInput& input,
-                        LoggerBlockHost& host) {
+void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
+                        const LoggerBlockInput& input, LoggerBlockHost& host) {
     const bool usbInput = Program().acquisition.usbInput != 0;
     if (!usbInput) {
         std::span<const uint8_t> capture = input.captureBuffer;
@@ -381,11 +383,11 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const L
         if (Program().bufferCycle.photogateTiming) host.ComputePhotogateMotion();
         if (Program().bufferCycle.dropCounterMode == 1) CountDrops(blocks);
         if (Program().bufferCycle.equalizationOn == 1) Equalize(blocks);
-        ZeroAndInvert(blocks);
+        ZeroAndInvert(blocks, zero);
         AverageBlocks(blocks, boxState);
     }
     if (Program().acquisition.sampleCount == 0) PadScreenStart(document, usbInput, blockLength);
-    if (Program().document.manualSampling) TakeManualReading(document, input, host);
+    if (Program().document.manualSampling) TakeManualReading(document, zero, input, host);
     // The box's first set-up measures its reference: a block has now come to measure it with.
     if (Program().calibration.referenceMeasurement) Program().calibration.referenceReadingTaken = 1;
     Program().files.humFilterLevel = 0;

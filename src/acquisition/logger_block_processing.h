@@ -13,6 +13,7 @@ class LoggerLink;
 struct BoxBlockState;
 struct DocumentData;
 struct DocumentSettings;
+struct ZeroOffsets;
 
 inline constexpr int kLoggerBlockChannels = 5;
 inline constexpr int kPhotogateSensor = 83;
@@ -32,6 +33,10 @@ struct LoggerBlockInput {
     std::array<int16_t, kLoggerBlockChannels> manualCodes{};
     // The sensor-set system file waits to be saved (timer 16 runs).
     bool systemFileSavePending = false;
+    // Channels 1 to 5 whose manual reading is typed in ("Input data") in place of the measured one. The
+    // view keys in none.
+    // keyedChannels: replaces g_ManualKeyedChannel.
+    std::array<int, kLoggerBlockChannels> keyedChannels{};
 };
 
 // What the "Input data" dialog is shown with, and which channels it asks for.
@@ -68,6 +73,7 @@ std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(L
 // Samples behind the screen in USB input mode, where the newest block of each channel ends.
 int LoggerScreenLength(const DocumentSettings& document);
 
-// One block of input 30 in the buffer cycle.
-void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, const LoggerBlockInput& input,
-                        LoggerBlockHost& host);
+// One block of input 30 in the buffer cycle. The zeroing of each armed channel takes and subtracts its
+// entry of the zero record.
+void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
+                        const LoggerBlockInput& input, LoggerBlockHost& host);

@@ -101,17 +101,14 @@ bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, 
     }
 }
 
-void LookUpChannelSensorSlots() {
+std::array<int, 5> LookUpChannelSensorSlots() {
     constexpr int kChannels = 5;
+    std::array<int, kChannels> sensorIndex{};
     std::array<bool, kChannels> found{};
     for (size_t c = 0; c < kChannels; ++c) {
         const int code = Program().acquisition.channelSensor[c];
-        if (code == 0) {
-            Program().loggerServices.channelSensorIndex[c] = 0;
-            found[c] = true;
-        } else if (code > 650) {
-            found[c] = true;  // processed-data pseudo-sensors have no slot
-        }
+        // No sensor and the processed-data pseudo-sensors have no slot.
+        if (code == 0 || code > 650) found[c] = true;
     }
     const auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); };
     for (int group = 1; group <= 12 && !allFound(); ++group) {
@@ -121,12 +118,13 @@ void LookUpChannelSensorSlots() {
                 const int code = Program().acquisition.channelSensor[c];
                 if (code == 0 || code > 650 || code != slotCode) continue;
                 Program().painters.channelGroupIndex[c] = group;
-                Program().loggerServices.channelSensorIndex[c] = index;
+                sensorIndex[c] = index;
                 found[c] = true;
             }
             if (allFound()) break;
         }
     }
+    return sensorIndex;
 }
 
 LoggerCommandFrame BuildOutputPacket(const AutoIdLoadList& list, int sequence) {

@@ -52,8 +52,10 @@ struct LoggerSensorSet {
 bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
                         uint8_t& reloaded, int& done);
 
-// Fills g_ChannelGroupIndex and g_ChannelSensorIndex of channels 1 to 5 from g_ChannelSensor.
-void LookUpChannelSensorSlots();
+// Fills g_ChannelGroupIndex of channels 1 to 5 from g_ChannelSensor and returns each channel's index
+// within its group (it replaces g_ChannelSensorIndex): 0 for no sensor, for a processed-data
+// pseudo-sensor and for a code no slot holds. Such channels keep their group.
+std::array<int, 5> LookUpChannelSensorSlots();
 
 // The load list streamed to the logger in packets, and where the streaming stands. Whoever reads the
 // list starts the streaming with sequence and valuesSent 0 and active set.

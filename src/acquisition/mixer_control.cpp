@@ -11,7 +11,6 @@
 
 #include "acquisition/mixer_lines.h"
 #include "sensors/install_folder.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -56,11 +55,15 @@ int RecordRow(int recordRow, int playbackRow, MixerDestination destination) {
     return destination == MixerDestination::Record ? recordRow : playbackRow;
 }
 
-// The entry of source j of mixer m in the chosen copy.
-int& CopyEntry(int copyFlag, int row, int mixer, int j) {
-    if (copyFlag) return Program().mixer.mixerSettingsCopy[static_cast<size_t>(row)][static_cast<size_t>(j)];
-    return Program()
-        .mixer.mixerStartupCopy[static_cast<size_t>(row)][static_cast<size_t>(mixer * kMixerSourcesKept + j)];
+// The column of source j of mixer m: the settings copy has one for both mixers, the start-up copy one each.
+size_t CopyColumn(const MixerSnapshot&, int, int j) { return static_cast<size_t>(j); }
+size_t CopyColumn(const MixerStartupCopy&, int mixer, int j) {
+    return static_cast<size_t>(mixer * kMixerSourcesKept + j);
+}
+
+template <class Copy>
+auto& CopyEntry(Copy& copy, int row, int mixer, int j) {
+    return copy[static_cast<size_t>(row)][CopyColumn(copy, mixer, j)];
 }
 
 // Only the recording destination has a source list: its sources' capture switches.
@@ -200,7 +203,10 @@ int MuteAllMixerSources() {
     return muteAll(MixerDestination::Playback) ? 2 : 3;
 }
 
-int SaveMixerVolumes(int copyFlag) {
+namespace {
+
+template <class Copy>
+int SaveVolumes(Copy& copy) {
     return OnEveryMixer([&](int m, MixerLines& mixer) {
         for (MixerDestination destination : kDestinations) {
             const MixerSide side = SideOf(destination);
@@ -209,7 +215,7 @@ int SaveMixerVolumes(int copyFlag) {
                 long minimum = 0, maximum = 0, raw = 0;
                 if (mixer.Mixer().VolumeRange(sources[j], side, minimum, maximum) &&
                     mixer.Mixer().GetVolume(sources[j], side, raw)) {
-                    CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
+                    CopyEntry(copy, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
                               static_cast<int>(j)) = RawToCopyVolume(raw, minimum, maximum);
                 }
             }
@@ -217,14 +223,15 @@ int SaveMixerVolumes(int copyFlag) {
     });
 }
 
-int SaveMixerMutes(int copyFlag) {
+template <class Copy>
+int SaveMutes(Copy& copy) {
     return OnEveryMixer([&](int m, MixerLines& mixer) {
         for (MixerDestination destination : kDestinations) {
             const std::vector<int> sources = mixer.Sources(destination);
             for (size_t j = 0; j < sources.size(); ++j) {
                 bool on = false;
                 if (mixer.Mixer().GetSwitch(sources[j], SideOf(destination), on)) {
-                    CopyEntry(copyFlag, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
+                    CopyEntry(copy, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
                               static_cast<int>(j)) = on ? 0 : 1;
                 }
             }
@@ -232,24 +239,26 @@ int SaveMixerMutes(int copyFlag) {
     });
 }
 
-int SaveMixerSourceSelection(int copyFlag) {
+template <class Copy>
+int SaveSourceSelection(Copy& copy) {
     return OnEveryMixer([&](int m, MixerLines& mixer) {
         const std::vector<int> sources = mixer.Sources(MixerDestination::Record);
         for (size_t j = 0; j < sources.size(); ++j) {
             bool on = false;
             if (mixer.Mixer().GetSwitch(sources[j], MixerSide::Capture, on)) {
-                CopyEntry(copyFlag, kMixerRecordList, m, static_cast<int>(j)) = on ? 1 : 0;
+                CopyEntry(copy, kMixerRecordList, m, static_cast<int>(j)) = on ? 1 : 0;
             }
         }
     });
 }
 
-void RestoreMixerMutes(int copyFlag) {
+template <class Copy>
+void RestoreMutes(const Copy& copy) {
     OnEveryMixer([&](int m, MixerLines& mixer) {
         for (MixerDestination destination : kDestinations) {
             const std::vector<int> sources = mixer.Sources(destination);
             for (size_t j = 0; j < sources.size(); ++j) {
-                const int muted = CopyEntry(copyFlag, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
+                const int muted = CopyEntry(copy, RecordRow(kMixerRecordMute, kMixerPlaybackMute, destination), m,
                                             static_cast<int>(j));
                 mixer.Mixer().SetSwitch(sources[j], SideOf(destination), muted == 0);
             }
@@ -257,17 +266,20 @@ void RestoreMixerMutes(int copyFlag) {
     });
 }
 
-void RestoreMixerSourceSelection(int copyFlag) {
+template <class Copy>
+void RestoreSourceSelection(const Copy& copy) {
     OnEveryMixer([&](int m, MixerLines& mixer) {
         const std::vector<int> sources = mixer.Sources(MixerDestination::Record);
         for (size_t j = 0; j < sources.size(); ++j) {
             mixer.Mixer().SetSwitch(sources[j], MixerSide::Capture,
-                                    CopyEntry(copyFlag, kMixerRecordList, m, static_cast<int>(j)) != 0);
+                                    CopyEntry(copy, kMixerRecordList, m, static_cast<int>(j)) != 0);
         }
     });
 }
 
-void RestoreMixerVolumes(int copyFlag, bool restore) {
+// Without a copy every source's volume goes to 0.
+template <class Copy>
+void RestoreVolumes(const Copy* copy) {
     OnEveryMixer([&](int m, MixerLines& mixer) {
         for (MixerDestination destination : kDestinations) {
             const MixerSide side = SideOf(destination);
@@ -276,14 +288,30 @@ void RestoreMixerVolumes(int copyFlag, bool restore) {
                 long minimum = 0, maximum = 0;
                 if (!mixer.Mixer().VolumeRange(sources[j], side, minimum, maximum)) continue;
                 const int value =
-                    restore ? CopyEntry(copyFlag, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
-                                        static_cast<int>(j))
-                            : 0;
+                    copy ? CopyEntry(*copy, RecordRow(kMixerRecordVolume, kMixerPlaybackVolume, destination), m,
+                                     static_cast<int>(j))
+                         : 0;
                 mixer.Mixer().SetVolume(sources[j], side, CopyVolumeToRaw(value, minimum, maximum));
             }
         }
     });
 }
+
+}  // namespace
+
+int SaveMixerVolumes(MixerSnapshot& copy) { return SaveVolumes(copy); }
+int SaveMixerVolumes(MixerStartupCopy& copy) { return SaveVolumes(copy); }
+int SaveMixerMutes(MixerSnapshot& copy) { return SaveMutes(copy); }
+int SaveMixerMutes(MixerStartupCopy& copy) { return SaveMutes(copy); }
+int SaveMixerSourceSelection(MixerSnapshot& copy) { return SaveSourceSelection(copy); }
+int SaveMixerSourceSelection(MixerStartupCopy& copy) { return SaveSourceSelection(copy); }
+void RestoreMixerMutes(const MixerSnapshot& copy) { RestoreMutes(copy); }
+void RestoreMixerMutes(const MixerStartupCopy& copy) { RestoreMutes(copy); }
+void RestoreMixerSourceSelection(const MixerSnapshot& copy) { RestoreSourceSelection(copy); }
+void RestoreMixerSourceSelection(const MixerStartupCopy& copy) { RestoreSourceSelection(copy); }
+void RestoreMixerVolumes(const MixerSnapshot& copy) { RestoreVolumes(&copy); }
+void RestoreMixerVolumes(const MixerStartupCopy& copy) { RestoreVolumes(&copy); }
+void SilenceMixerVolumes() { RestoreVolumes<MixerSnapshot>(nullptr); }
 
 int ClearMixerSourceSelections() {
     std::unique_ptr<MixerLines> mixer = OpenFirstMixer();

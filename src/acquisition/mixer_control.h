@@ -2,6 +2,7 @@
 // and "Playback" destinations on mixers 0 and 1, the two saved copies, and the [AdvCtl] switch.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "state/globals_mixer.h"
@@ -23,17 +24,29 @@ bool SelectMixerSource(const std::string& destination, const std::string& line, 
 // recording destination (1: no playback destination, 3: a playback source failed), 0 not even that.
 int MuteAllMixerSources();
 
-// Reads the sources' volumes, mutes or recording selections of both destinations on both mixers into
-// the settings copy (copyFlag 1, entry j) or the start-up copy (0, entry mixer x 30 + j). 1 when a
-// mixer was read.
-int SaveMixerVolumes(int copyFlag);
-int SaveMixerMutes(int copyFlag);
-int SaveMixerSourceSelection(int copyFlag);
-// Writes a copy back: the settings copy (1) to both mixers, the start-up copy (0) to each its own.
-void RestoreMixerMutes(int copyFlag);
-void RestoreMixerSourceSelection(int copyFlag);
-// Without restore every source's volume goes to 0 (the quick settings' "MUTE_ALL").
-void RestoreMixerVolumes(int copyFlag, bool restore);
+// The start-up copy: entry mixer x 30 + j, so that each mixer gets its own state back. The view keeps it
+// from its set-up to its exit.
+// MixerStartupCopy: replaces g_MixerStartupCopy.
+using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
+
+// Reads the sources' volumes, mutes or recording selections of both destinations on both mixers into a
+// copy: the settings copy (entry j, where the second mixer's value overwrites the first's) or the
+// start-up copy (entry mixer x 30 + j). 1 when a mixer was read.
+int SaveMixerVolumes(MixerSnapshot& copy);
+int SaveMixerVolumes(MixerStartupCopy& copy);
+int SaveMixerMutes(MixerSnapshot& copy);
+int SaveMixerMutes(MixerStartupCopy& copy);
+int SaveMixerSourceSelection(MixerSnapshot& copy);
+int SaveMixerSourceSelection(MixerStartupCopy& copy);
+// Writes a copy back: the settings copy to both mixers, the start-up copy to each its own.
+void RestoreMixerMutes(const MixerSnapshot& copy);
+void RestoreMixerMutes(const MixerStartupCopy& copy);
+void RestoreMixerSourceSelection(const MixerSnapshot& copy);
+void RestoreMixerSourceSelection(const MixerStartupCopy& copy);
+void RestoreMixerVolumes(const MixerSnapshot& copy);
+void RestoreMixerVolumes(const MixerStartupCopy& copy);
+// Every source's volume of both destinations on both mixers goes to 0 (the quick settings' "MUTE_ALL").
+void SilenceMixerVolumes();
 // Clears the recording-source selection of the first mixer that opens: 2 both destinations cleared,
 // 3 the recording one and the playback destination has no list, 1 the recording one and no playback
 // destination, 0 the recording destination failed.

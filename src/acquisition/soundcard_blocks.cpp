@@ -10,6 +10,7 @@
 
 #include "acquisition/hum_filter.h"
 #include "acquisition/logger_services.h"
+#include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -155,7 +156,8 @@ void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<con
     }
 }
 
-void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int blockFrames, int captureRate) {
+void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
+                               int captureRate) {
     if (Program().document.manualSampling || blockFrames <= 0) return;
     std::vector<int16_t>& channel = doc.m_ChannelData[0];
     const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());
@@ -168,10 +170,9 @@ void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int 
     if (!Program().loggerServices.zeroArmed[0]) return;
     if (Program().files.zeroState[0] == 1) {
         Program().files.zeroState[0] = 2;
-        Program().bufferCycle.zeroMeanCode[0] =
-            std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
+        zero.meanCode[0] = std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
     } else if (Program().files.zeroState[0] == 0) {
         Program().files.zeroState[0] = 1;  // the first block after arming only waits
     }
-    for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - Program().bufferCycle.zeroMeanCode[0]));
+    for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - zero.meanCode[0]));
 }

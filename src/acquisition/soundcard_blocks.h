@@ -10,6 +10,7 @@
 struct DocumentData;
 struct HumFilterState;
 struct WaveBuffer;
+struct ZeroOffsets;
 
 // What the block processing asks of the view.
 class SoundcardBlockHost {
@@ -35,6 +36,7 @@ void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<con
                            SoundcardBlockHost& host);
 
 // The buffer cycle's step for the sound sensor and the stethoscope (inputs 0 and 4): hum removal at
-// g_HumFilterLevel (USB input off) and then channel 1's zeroing, both on its newest `blockFrames`
-// samples. Manual sampling keeps its readings as taken.
-void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, int blockFrames, int captureRate);
+// g_HumFilterLevel (USB input off) and then channel 1's zeroing with the zero record's entry 0, both on
+// its newest `blockFrames` samples. Manual sampling keeps its readings as taken.
+void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
+                               int captureRate);

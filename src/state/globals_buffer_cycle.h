@@ -6,7 +6,7 @@
 struct WaveBuffer;
 
 
-// BufferCycleState: replaces g_CaptureHeader, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_GeneratorOutputOpen, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_ZeroMeanCode, g_ZeroReading, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_PhotogateTiming, g_ManualKeyedChannel, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
+// BufferCycleState: replaces g_CaptureHeader, g_LoggerSetupBusy, g_SoundPlaybackActive, g_GeneratorFadeOutPending, g_GeneratorOutputOpen, g_DecimationCounter, g_ChannelReading, g_ChannelSubReadings, g_RunBlockCount, g_EcgNoiseRemoval, g_DropCounterMode, g_DropCount, g_DropInProgress, g_EqualizationOn, g_EqualizationStarted, g_EqualizationOffset, g_InvertChannel, g_PhotogateTiming, g_CalibrationRequest, g_CalibrationKind, g_CalibrationMode, g_CalibrationReference.
 // g_RepaintPending is gone: the logger set-up repaints the view itself.
 struct BufferCycleState {
     // Capture and output buffers of the cycle.
@@ -20,9 +20,6 @@ struct BufferCycleState {
     // Readings of channels 1 to 5 (index 0 to 4) in physical units; six sub-readings per block.
     std::array<double, 5> channelReading{};
     std::array<std::array<double, 6>, 5> channelSubReadings{};
-    // Zeroing record of channels 1 to 5 beside g_ZeroArmed (globals_logger_services.h) and g_ZeroState.
-    std::array<double, 5> zeroMeanCode{};
-    std::array<double, 5> zeroReading{};
     // Per-block corrections of the logger channels.
     int runBlockCount = 0;        // logger blocks since the run start
     int ecgNoiseRemoval = 0;      // "Noise Removal (ECG)"
@@ -32,9 +29,8 @@ struct BufferCycleState {
     int equalizationOn = 0;       // "Sensors Equalization"
     int equalizationStarted = 0;  // the offsets of the current equalization were taken
     std::array<double, 5> equalizationOffset{};
-    std::array<int, 4> invertChannel{};       // "Invert Sensors' Readings", channels 1 to 4
-    int photogateTiming = 0;                  // photogate kinematics timing is on
-    std::array<int, 5> manualKeyedChannel{};  // channels whose manual readings are typed in
+    std::array<int, 4> invertChannel{};  // "Invert Sensors' Readings", channels 1 to 4
+    int photogateTiming = 0;             // photogate kinematics timing is on
     // Calibration step state (the calibration dialog sets it; the block processing takes the point).
     int calibrationRequest = 0;       // 2: take the point on the next block
     int calibrationKind = 0;          // 1 one point, 2 first of two, 3 the third point

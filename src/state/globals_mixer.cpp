@@ -1,4 +1,4 @@
-// The soundcard mixer's saved states: the start-up copy, the settings copy a data file carries, the switch.
+// Load-time value of the soundcard mixer's settings copy.
 #include "state/globals_mixer.h"
 
 #include "state/program_state.h"

@@ -1,4 +1,4 @@
-// The soundcard mixer's saved states: the start-up copy and the settings copy a data file carries.
+// The soundcard mixer's settings copy that a data file carries, and the rows every mixer copy has.
 #pragma once
 
 #include <array>
@@ -17,14 +17,11 @@ inline constexpr int kMixerSourcesKept = 30;  // sources beyond the 30th of a si
 
 // The settings copy: one block, entry j for source j, that both mixers write and receive.
 using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyRows>;
-// The start-up copy: entry mixer x 30 + j.
-using MixerStartupCopy = std::array<std::array<int, 2 * kMixerSourcesKept>, kMixerCopyRows>;
 
 
-// MixerState: replaces g_MixerSettingsCopy, g_MixerStartupCopy.
+// MixerState: replaces g_MixerSettingsCopy.
 struct MixerState {
     MixerSnapshot mixerSettingsCopy{};
-    MixerStartupCopy mixerStartupCopy{};
     bool operator==(const MixerState&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "acquisition/emf_demodulator.h"
+#include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_display.h"
@@ -80,7 +81,7 @@ protected:
 
     // Runs blocks of one tone; returns the channel's newest block after the last.
     std::vector<int16_t> Run(double frequency, int blocks, int length = kBlock) {
-        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(emf, tone.Next(frequency, length), kRate, doc, host);
+        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(emf, zero, tone.Next(frequency, length), kRate, doc, host);
         const auto& channel = doc.m_ChannelData[0];
         const long count = std::min(static_cast<long>(length), static_cast<long>(channel.size()));
         return std::vector<int16_t>(channel.end() - count, channel.end());
@@ -92,6 +93,7 @@ protected:
     }
 
     EmfDemodulator emf;
+    ZeroOffsets zero;
     DocumentData doc;
     RecordingEmfHost host;
     ToneSource tone;
@@ -189,7 +191,7 @@ TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
     // A run that starts without signal is not re-centred, neither then nor when the tone arrives.
     ResetEmfDemodulator(emf);
     doc.m_DemodCentre = 6258.0;
-    ProcessEmfBlock(emf, std::vector<int16_t>(kBlock, 0), kRate, doc, host);
+    ProcessEmfBlock(emf, zero, std::vector<int16_t>(kBlock, 0), kRate, doc, host);
     EXPECT_EQ(Program().painters.emfSensorPresent, 0);
     Run(7000.0, 2);
     EXPECT_EQ(Program().painters.emfSensorPresent, 1);
@@ -225,8 +227,8 @@ TEST_F(EmfDemodulatorTest, ZeroingSubtractsTheMeanAndTheMeterOfItsSecondBlock) {
     EXPECT_EQ(Program().files.zeroState[0], 1);
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 1);
     EXPECT_EQ(Program().files.zeroState[0], 2);
-    EXPECT_NEAR(Program().bufferCycle.zeroMeanCode[0], 16383.0, 60.0);
-    EXPECT_NEAR(Program().bufferCycle.zeroReading[0], 0.5, 0.005);
+    EXPECT_NEAR(zero.meanCode[0], 16383.0, 60.0);
+    EXPECT_NEAR(zero.reading[0], 0.5, 0.005);
     EXPECT_NEAR(Mean(samples, 0), 0.0, 2.0);
     EXPECT_NEAR(Program().files.meterValues[1][0], 0.0, 1e-6);
 }
@@ -268,7 +270,7 @@ TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
             stereo[2 * i] = left[i];
             stereo[2 * i + 1] = other[i];
         }
-        RunEmfCalibration(emf, doc, stereo, kRate, host);
+        RunEmfCalibration(emf, zero, doc, stereo, kRate, host);
     }
     EXPECT_NEAR(emf.value, 0.5, 0.005);
     EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0), 16383.0,

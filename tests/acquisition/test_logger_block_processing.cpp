@@ -12,6 +12,7 @@
 #include "acquisition/logger_block_processing.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
+#include "acquisition/zero_offsets.h"
 #include "state/acquisition_state.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
@@ -100,7 +101,7 @@ protected:
     void SetBlock(int channel, int16_t code) { SetBlock(channel, std::vector<int16_t>(kBlock, code)); }
     void Run() {
         input.completedHalf = CompletedLoggerHalf(link, link.m_Handover.loggerHalf.load());
-        ProcessLoggerBlock(document, boxState, input, host);
+        ProcessLoggerBlock(document, boxState, zero, input, host);
     }
     std::vector<int16_t> NewestBlock(int channel) const {
         const auto& buffer = document.m_ChannelData[static_cast<size_t>(channel - 1)];
@@ -109,6 +110,7 @@ protected:
 
     DocumentData document;
     BoxBlockState boxState;
+    ZeroOffsets zero;
     LoggerBlockInput input;
     RecordingBlockHost host;
     LoggerLink link;
@@ -208,7 +210,7 @@ TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
     Program().channelCalibration.channelCalibration[10].zeroable = 0;
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 2;
-    Program().bufferCycle.zeroMeanCode[0] = 700;
+    zero.meanCode[0] = 700;
     SetBlock(1, 1000);
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
@@ -450,8 +452,8 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     UpdateChannelScales();
     Program().acquisition.channelOffset[1] = 50;
     Program().loggerServices.zeroArmed[1] = 1;
-    Program().bufferCycle.zeroMeanCode[1] = 500;
-    Program().bufferCycle.manualKeyedChannel[2] = 1;
+    zero.meanCode[1] = 500;
+    input.keyedChannels[2] = 1;
     host.typedValues[2] = 7.5;
     input.manualCodes = {1000, 2000, 3000, 4000, 5000};
     Run();
@@ -474,6 +476,7 @@ TEST_F(LoggerBlockTest, ManualReadingBeyondTheBuffersIsCountedButNotStored) {
     Program().document.manualPointCount = kScreen;
     input.manualCodes = {1000, 2000, 3000, 4000, 5000};
     Run();
+    EXPECT_EQ(host.dialogRuns, 0);  // no channel is keyed in
     EXPECT_EQ(Program().document.manualPointCount, kScreen + 1);
     for (const auto& buffer : document.m_ChannelData) EXPECT_EQ(buffer, std::vector<int16_t>(kScreen, 0));
 }

@@ -165,23 +165,18 @@ TEST_F(LoggerServices, SlotLookupSearchesUpTo650) {
     Program().sensors.sensorCodeBySlot[1 * 300 + 1] = 120;
     Program().sensors.sensorCodeBySlot[4 * 300 + 9] = 120;  // a later equal slot wins
     Program().sensors.sensorCodeBySlot[6 * 300 + 2] = 33;
-    Program().acquisition.channelSensor = {650, 120, 0, 33, 0, 0};
-    Program().loggerServices.channelSensorIndex = {9, 9, 9, 9, 9};
-    LookUpChannelSensorSlots();
+    Program().acquisition.channelSensor = {650, 120, 0, 33, 77, 0};  // 77 is in no slot
+    Program().painters.channelGroupIndex[4] = 7;
+    EXPECT_EQ(LookUpChannelSensorSlots(), (std::array<int, 5>{5, 9, 0, 2, 0}));
     EXPECT_EQ(Program().painters.channelGroupIndex[0], 2);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 5);
     EXPECT_EQ(Program().painters.channelGroupIndex[1], 4);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[1], 9);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[2], 0);
     EXPECT_EQ(Program().painters.channelGroupIndex[3], 6);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[3], 2);
+    EXPECT_EQ(Program().painters.channelGroupIndex[4], 7);
 
     Program().acquisition.channelSensor = {651, 0, 0, 0, 0, 0};
     Program().painters.channelGroupIndex[0] = 8;
-    Program().loggerServices.channelSensorIndex[0] = 8;
-    LookUpChannelSensorSlots();
+    EXPECT_EQ(LookUpChannelSensorSlots(), (std::array<int, 5>{}));
     EXPECT_EQ(Program().painters.channelGroupIndex[0], 8);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 8);
 }
 
 TEST_F(LoggerServices, SlotLookupStopsOnceEveryChannelIsFound) {
@@ -189,9 +184,8 @@ TEST_F(LoggerServices, SlotLookupStopsOnceEveryChannelIsFound) {
     Program().sensors.sensorCodeBySlot[1 * 300 + 200] = 120;
     Program().sensors.sensorCodeBySlot[5 * 300 + 4] = 120;
     Program().acquisition.channelSensor = {120, 0, 0, 0, 0, 0};
-    LookUpChannelSensorSlots();
+    EXPECT_EQ(LookUpChannelSensorSlots()[0], 3);
     EXPECT_EQ(Program().painters.channelGroupIndex[0], 1);
-    EXPECT_EQ(Program().loggerServices.channelSensorIndex[0], 3);
 }
 
 // --- load-list packets ---

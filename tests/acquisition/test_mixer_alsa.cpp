@@ -76,16 +76,17 @@ TEST_F(MixerAlsaTest, TheStartUpCopyPutsBackWhatAnotherProgramChanged) {
     TestMixerCard card(NextName(), kCodecCard);
     card.UseAsMixer();
     const std::string before = card.State();
-    SaveMixerSourceSelection(0);
-    SaveMixerMutes(0);
-    SaveMixerVolumes(0);
+    MixerStartupCopy startup{};
+    SaveMixerSourceSelection(startup);
+    SaveMixerMutes(startup);
+    SaveMixerVolumes(startup);
     card.Amixer("sset PCM 0");
     card.Amixer("sset Mic 31 unmute");
     card.Amixer("sset 'Stereo Mix' cap");
     ASSERT_NE(card.State(), before);
-    RestoreMixerSourceSelection(0);
-    RestoreMixerMutes(0);
-    RestoreMixerVolumes(0, true);
+    RestoreMixerSourceSelection(startup);
+    RestoreMixerMutes(startup);
+    RestoreMixerVolumes(startup);
     EXPECT_EQ(card.State(), before);
 }
 
@@ -96,7 +97,7 @@ TEST_F(MixerAlsaTest, MuteAllAndClearOnACard) {
     EXPECT_EQ(MuteAllMixerSources(), 2);
     EXPECT_EQ(card.Control("Mic Playback Switch"), "bool\t2\t-\t0 0");
     EXPECT_EQ(card.Control("Master Playback Switch"), "bool\t2\t-\t1 1");
-    RestoreMixerVolumes(0, false);
+    SilenceMixerVolumes();
     EXPECT_EQ(card.Control("PCM Playback Volume"), "int\t2\t0 31\t0 0");
     EXPECT_EQ(card.Control("Mic Capture Volume"), "int\t2\t0 100\t0 0");
     EXPECT_EQ(card.Control("Capture Volume"), "int\t2\t-11520 0\t-5760 -5760");

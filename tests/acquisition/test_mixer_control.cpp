@@ -6,7 +6,6 @@
 #include "acquisition/mixer_lines.h"
 #include "platform/registry.h"
 #include "support/fake_sound_mixer.h"
-#include "state/program_state.h"
 
 using namespace testing_support;
 using platform::MixerSide;
@@ -17,7 +16,6 @@ class MixerControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Registry::User().DeleteKey(platform::RegistryRoot::CurrentUser, kMixerSettingsKey);
-        RestoreMixerGlobals();
     }
     void SetSecondMixer(const std::string& device) {
         platform::Registry::User().SetValue(platform::RegistryRoot::CurrentUser, kMixerSettingsKey,
@@ -29,6 +27,8 @@ protected:
 
     FakeMixerDevices m_Devices;
     int keptSwitch = 0;  // the [AdvCtl] switch as read
+    MixerSnapshot settings{};
+    MixerStartupCopy startup{};
 };
 
 TEST(MixerLevels, PercentToRawAndBackOnRangesThatStartAnywhere) {
@@ -170,7 +170,7 @@ TEST_F(MixerControlTest, NoCardOrNoFittingElementIsAPlainFailure) {
     EXPECT_FALSE(SelectMixerSource("Record", "Line-In", 1));
     EXPECT_EQ(MuteAllMixerSources(), 0);
     EXPECT_EQ(ClearMixerSourceSelections(), 0);
-    EXPECT_EQ(SaveMixerVolumes(0), 0);
+    EXPECT_EQ(SaveMixerVolumes(startup), 0);
     keptSwitch = 1;
     GetMixerSwitch(keptSwitch, " Microphone", " Mic Boost");
     EXPECT_EQ(keptSwitch, 1);
@@ -178,8 +178,8 @@ TEST_F(MixerControlTest, NoCardOrNoFittingElementIsAPlainFailure) {
     m_Devices.Add("default", {});
     EXPECT_EQ(GetMixerLineVolume("Record", "Volume"), 999);
     EXPECT_EQ(MuteAllMixerSources(), 0);
-    EXPECT_EQ(SaveMixerMutes(1), 1);
-    EXPECT_EQ(Program().mixer.mixerSettingsCopy, MixerSnapshot{});
+    EXPECT_EQ(SaveMixerMutes(settings), 1);
+    EXPECT_EQ(settings, MixerSnapshot{});
 }
 
 TEST_F(MixerControlTest, SelectingASourceMakesItTheOnlyOneAndANameThatFindsNoneChangesNothing) {
@@ -226,26 +226,26 @@ TEST_F(MixerControlTest, TheOperationUsesTheFirstMixerWithTheDestinationAndStops
 
 TEST_F(MixerControlTest, TheCopiesKeepEachSourceOfBothSides) {
     FakeMixerCard& card = m_Devices.Add("default", TypicalCard());
-    SaveMixerSourceSelection(0);
-    SaveMixerMutes(0);
-    SaveMixerVolumes(0);
+    SaveMixerSourceSelection(startup);
+    SaveMixerMutes(startup);
+    SaveMixerVolumes(startup);
     // Recording sources: Line, Mic, Stereo Mix; playback sources: PCM, Line, Mic.
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][0], 0);
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][1], 1);
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordList][2], 0);
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordVolume][1], RawToCopyVolume(30, 0, 100));
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][0], RawToCopyVolume(20, 0, 31));
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackMute][1], 1);  // Line plays muted
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerRecordMute][1], 0);
+    EXPECT_EQ(startup[kMixerRecordList][0], 0);
+    EXPECT_EQ(startup[kMixerRecordList][1], 1);
+    EXPECT_EQ(startup[kMixerRecordList][2], 0);
+    EXPECT_EQ(startup[kMixerRecordVolume][1], RawToCopyVolume(30, 0, 100));
+    EXPECT_EQ(startup[kMixerPlaybackVolume][0], RawToCopyVolume(20, 0, 31));
+    EXPECT_EQ(startup[kMixerPlaybackMute][1], 1);  // Line plays muted
+    EXPECT_EQ(startup[kMixerRecordMute][1], 0);
 
     // Everything changed, then the start-up copy is written back.
     SetMixerLineVolume("Playback", "Wave", 0);
     SetMixerLineVolume("Record", "Mic", 90);
     SelectMixerSource("Record", "Line-In", 1);
     card.Element("Line").playback.on = true;
-    RestoreMixerSourceSelection(0);
-    RestoreMixerMutes(0);
-    RestoreMixerVolumes(0, true);
+    RestoreMixerSourceSelection(startup);
+    RestoreMixerMutes(startup);
+    RestoreMixerVolumes(startup);
     EXPECT_EQ(card.Element("PCM").playback.volume, 20);
     EXPECT_EQ(card.Element("Mic").capture.volume, 30);
     EXPECT_TRUE(card.Element("Mic").capture.on);
@@ -266,22 +266,21 @@ TEST_F(MixerControlTest, TwoMixersShareTheSettingsCopyAndKeepTheirOwnStartUpBloc
     FakeMixerCard& card1 = m_Devices.Add("usb", second);
     SetSecondMixer("usb");
 
-    SaveMixerVolumes(1);
-    EXPECT_EQ(Program().mixer.mixerSettingsCopy[kMixerPlaybackVolume][3],
-              RawToCopyVolume(90, 0, 100));  // source 3 (D) of mixer 1
-    SaveMixerVolumes(0);
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][3], RawToCopyVolume(40, 0, 100));
-    EXPECT_EQ(Program().mixer.mixerStartupCopy[kMixerPlaybackVolume][33], RawToCopyVolume(90, 0, 100));
+    SaveMixerVolumes(settings);
+    EXPECT_EQ(settings[kMixerPlaybackVolume][3], RawToCopyVolume(90, 0, 100));  // source 3 (D) of mixer 1
+    SaveMixerVolumes(startup);
+    EXPECT_EQ(startup[kMixerPlaybackVolume][3], RawToCopyVolume(40, 0, 100));
+    EXPECT_EQ(startup[kMixerPlaybackVolume][33], RawToCopyVolume(90, 0, 100));
 
     // The settings copy goes to both mixers alike.
-    Program().mixer.mixerSettingsCopy[kMixerPlaybackVolume][0] = 0;
-    RestoreMixerVolumes(1, true);
+    settings[kMixerPlaybackVolume][0] = 0;
+    RestoreMixerVolumes(settings);
     EXPECT_EQ(card1.Element("A").playback.volume, 0);
     EXPECT_EQ(card1.Element("D").playback.volume, 90);
     EXPECT_EQ(GetMixerLineVolume("Playback", "Volume"), 100);
 
     // Without a saved copy every source of both mixers goes to 0.
-    RestoreMixerVolumes(0, false);
+    SilenceMixerVolumes();
     for (const char* name : {"A", "B", "C", "D"}) EXPECT_EQ(card1.Element(name).playback.volume, 0) << name;
     EXPECT_EQ(card1.Element("Master").playback.volume, 150);
 }

@@ -7,6 +7,7 @@
 
 #include "acquisition/hum_filter.h"
 #include "acquisition/soundcard_blocks.h"
+#include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -79,6 +80,7 @@ protected:
 
     DocumentData doc;
     RecordingBlockHost host;
+    ZeroOffsets zero;
 };
 
 }  // namespace
@@ -225,16 +227,16 @@ TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
     HumFilterState hum;
     ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Sine(8000, 50), Constant(0)), host);
     const std::vector<int16_t> captured = doc.m_ChannelData[0];
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);  // "Off"
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);  // "Off"
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 
     Program().files.humFilterLevel = 3;
     Program().acquisition.usbInput = 1;  // USB input: no hum removal
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 
     Program().acquisition.usbInput = 0;
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     const auto& data = doc.m_ChannelData[0];
     for (size_t i = 0; i + kFrames < data.size(); ++i) ASSERT_EQ(data[i], captured[i]);
     int peak = 0;
@@ -247,14 +249,14 @@ TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
     const auto block = StereoBlock([](int i) { return 500 + (i % 2 ? 20 : -20); }, Constant(0));
     Program().loggerServices.zeroArmed[0] = 1;
     ProcessSoundcardBlock(doc, InputType::SoundSensor, block, host);
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(Program().files.zeroState[0], 1);
     EXPECT_EQ(Newest(0)[0], 480);  // the waiting block subtracts the earlier mean (none yet)
 
     ProcessSoundcardBlock(doc, InputType::SoundSensor, block, host);
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(Program().files.zeroState[0], 2);
-    EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], 500.0);
+    EXPECT_DOUBLE_EQ(zero.meanCode[0], 500.0);
     EXPECT_EQ(Newest(0)[0], -20);
     EXPECT_EQ(Newest(0)[1], 20);
 
@@ -262,15 +264,15 @@ TEST_F(SoundcardBlocksTest, ZeroingWaitsOneBlockThenSubtractsTheMean) {
     Program().loggerServices.zeroArmed[0] = 0;
     const auto raised = StereoBlock(Constant(-900), Constant(0));
     ProcessSoundcardBlock(doc, InputType::SoundSensor, raised, host);
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], -900);
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 0;
     for (int k = 0; k < 2; ++k) {
         ProcessSoundcardBlock(doc, InputType::SoundSensor, raised, host);
-        ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+        ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     }
-    EXPECT_DOUBLE_EQ(Program().bufferCycle.zeroMeanCode[0], -900.0);
+    EXPECT_DOUBLE_EQ(zero.meanCode[0], -900.0);
     EXPECT_EQ(Newest(0)[0], 0);
 }
 
@@ -278,14 +280,14 @@ TEST_F(SoundcardBlocksTest, ZeroingClampsAndManualReadingsAreNotTouched) {
     HumFilterState hum;
     Program().loggerServices.zeroArmed[0] = 1;
     Program().files.zeroState[0] = 2;
-    Program().bufferCycle.zeroMeanCode[0] = -30000.0;
+    zero.meanCode[0] = -30000.0;
     ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Constant(20000), Constant(0)), host);
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(Newest(0)[0], 32767);
 
     Program().document.manualSampling = 1;
     doc.m_ChannelData[0].assign(40, 123);
-    ApplyHumRemovalAndZeroing(doc, hum, kFrames, 44100);
+    ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);
     EXPECT_EQ(doc.m_ChannelData[0], std::vector<int16_t>(40, 123));
 }
 

@@ -27,6 +27,7 @@
 #include "acquisition/signal_generator.h"
 #include "acquisition/sound_playback.h"
 #include "acquisition/soundcard_blocks.h"
+#include "acquisition/zero_offsets.h"
 #include "platform/sound_pcm.h"
 #include "platform/wav_player.h"
 #include "state/globals_alarms.h"
@@ -297,9 +298,9 @@ public:
         m_Doc.m_CaptureRunning = 0;
         StopCaptureDevice();
     }
-    void RunEmfCalibration() override { ::RunEmfCalibration(emf, m_Doc, CurrentBlock(), kRate, *this); }
+    void RunEmfCalibration() override { ::RunEmfCalibration(emf, zero, m_Doc, CurrentBlock(), kRate, *this); }
     void RemoveHumAndZeroChannel1() override {
-        ApplyHumRemovalAndZeroing(m_Doc, humState, static_cast<int>(CurrentBlock().size() / 2), kRate);
+        ApplyHumRemovalAndZeroing(m_Doc, humState, zero, static_cast<int>(CurrentBlock().size() / 2), kRate);
     }
     std::string RunGainTuningSteps() override { return {}; }
     int GetDisplaySampleCount() override { return kHistoryFrames; }
@@ -337,6 +338,7 @@ public:
     AlarmMonitor alarmMonitor;
     EmfDemodulator emf;
     HumFilterState humState;
+    ZeroOffsets zero;
     GeneratorSettings generator;
 
 private:

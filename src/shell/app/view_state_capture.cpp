@@ -16,17 +16,19 @@
 #include "state/program_state.h"
 
 void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {
-    SaveMixerSourceSelection(1);
-    SaveMixerMutes(1);
-    SaveMixerVolumes(1);
-    snapshot = Program().mixer.mixerSettingsCopy;
+    MixerSnapshot& copy = Program().mixer.mixerSettingsCopy;
+    SaveMixerSourceSelection(copy);
+    SaveMixerMutes(copy);
+    SaveMixerVolumes(copy);
+    snapshot = copy;
 }
 
 void FileStateHost::WriteMixerSnapshot(const MixerSnapshot& snapshot) {
-    Program().mixer.mixerSettingsCopy = snapshot;
-    RestoreMixerSourceSelection(1);
-    RestoreMixerMutes(1);
-    RestoreMixerVolumes(1, true);
+    MixerSnapshot& copy = Program().mixer.mixerSettingsCopy;
+    copy = snapshot;
+    RestoreMixerSourceSelection(copy);
+    RestoreMixerMutes(copy);
+    RestoreMixerVolumes(copy);
 }
 
 SavedFormat ChooseSavedFormat(bool usbInput, bool oscMode, bool importReplacedSetup, int samplingRate,

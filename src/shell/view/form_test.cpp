@@ -227,8 +227,8 @@ void CFormTest::OnDestroy() {
 }
 
 void CFormTest::RestoreMixerAtExit() {
-    RestoreMixerSourceSelection(0);
-    RestoreMixerMutes(0);
-    RestoreMixerVolumes(0, true);
+    RestoreMixerSourceSelection(m_MixerStartupCopy);
+    RestoreMixerMutes(m_MixerStartupCopy);
+    RestoreMixerVolumes(m_MixerStartupCopy);
     ApplyAdvancedMixerControls(m_MixerSwitchState, 1);
 }

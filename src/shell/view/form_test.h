@@ -18,7 +18,9 @@
 #include "acquisition/gain_tuning_steps.h"
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
+#include "acquisition/mixer_control.h"
 #include "acquisition/serial_box_probe.h"
+#include "acquisition/zero_offsets.h"
 #include "analysis/analysis_session.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
@@ -83,6 +85,8 @@ public:
     void RestoreMixerAtExit();
     // g_MixerSwitchState: the [AdvCtl] mixer switch as read at start-up (1 on, 0 off), written back at exit.
     int m_MixerSwitchState = 0;
+    // g_MixerStartupCopy: the mixer's sources as set-up found them, written back at exit.
+    MixerStartupCopy m_MixerStartupCopy{};
     void OnMove();
     bool OnMouseWheel() { return false; }  // the view does not scroll by the wheel
     CVantiroDoc* GetDocument() const;
@@ -293,6 +297,8 @@ public:
     void RunEmfCalibrationStep();
     // The E.M.F. demodulator between capture blocks.
     EmfDemodulator m_EmfDemodulator;
+    // What the zeroing of channels 1 to 5 took, shared by the soundcard, E.M.F. and logger block steps.
+    ZeroOffsets m_ZeroOffsets;
     // Re-queue of a filled capture buffer of the document: the device's text, empty on success.
     std::string PrepareCaptureBuffer(WaveBuffer& buffer);
     std::string QueueCaptureBuffer(WaveBuffer& buffer);

@@ -365,9 +365,9 @@ void CFormTest::SetUpFirstTime() {
     CheckFullDuplex();
     LoadGainTuningSettings();
     SaveAutoGainParameters();
-    SaveMixerSourceSelection(0);
-    SaveMixerMutes(0);
-    SaveMixerVolumes(0);
+    SaveMixerSourceSelection(m_MixerStartupCopy);
+    SaveMixerMutes(m_MixerStartupCopy);
+    SaveMixerVolumes(m_MixerStartupCopy);
     ApplyAdvancedMixerControls(m_MixerSwitchState, 2);
     ApplyAdvancedMixerControls(m_MixerSwitchState, 0);
     CreateDataViewer();

@@ -111,7 +111,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         int ClearMixerSourceSelections() override { return ::ClearMixerSourceSelections(); }
         void MuteAllMixerSources() override { ::MuteAllMixerSources(); }
         // "MUTE_ALL" brings no saved copy: every source's volume goes to 0.
-        void RestoreMixerVolumes(int flag) override { ::RestoreMixerVolumes(flag, false); }
+        void RestoreMixerVolumes(int) override { ::SilenceMixerVolumes(); }
         int MaxDurationIndex(InputType inputType) override { return m_View.MaxDurationIndex(inputType); }
         void AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) override {
             m_View.AllocateAcquisitionBuffers(maxDurationIndex, durationIndex);

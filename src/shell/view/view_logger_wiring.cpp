@@ -617,5 +617,5 @@ void ViewLoggerWiring::ProcessLoggerBlock() {
     for (int ch = 1; ch <= kLoggerBlockChannels; ++ch)
         input.manualCodes[ch - 1] = Handover().manualCodes[ch - 1].load(std::memory_order_acquire);
     input.systemFileSavePending = m_View.TimerRunning(kSystemFileTimer);
-    ::ProcessLoggerBlock(*document, m_BoxState, input, *m_BlockHost);
+    ::ProcessLoggerBlock(*document, m_BoxState, m_View.m_ZeroOffsets, input, *m_BlockHost);
 }
