@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/cmndata.h>
 #include <wx/docview.h>
 #include <wx/panel.h>
 
@@ -617,6 +618,9 @@ public:
     void OnFilePrint();
     // File > "Print Setup...": the paper and its orientation for the preview and Ctrl+P.
     void OnFilePrintSetup();
+    // The paper and printer choices of this run, shared by Print Setup, the preview and Ctrl+P. Replaces the
+    // static of ProgramPrintData().
+    wxPrintData m_PrintData;
     // Before a preview, the particulars dialog; returns whether the job goes on.
     bool OnPreparePrinting(bool preview);
     // The printer fonts of one job, for a printer of logPixelsY dots per inch vertically.
