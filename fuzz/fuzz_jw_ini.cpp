@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int number = kNumbers[data[0] % (sizeof kNumbers / sizeof kNumbers[0])];
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     QuietHost host;
-    RunQuickSettingsSectionOnText(host, number, text);
+    QuickSettingsNesting nesting;
+    RunQuickSettingsSectionOnText(nesting, host, number, text);
 
     QuickSettingsTokens tokens(text);
     std::string token;

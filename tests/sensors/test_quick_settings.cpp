@@ -1,6 +1,8 @@
 // The jw.ini token reader and the section runner with its keys.
 #include "sensor_files_fixture.h"
 
+#include <stdexcept>
+
 #include "shell/app/quick_settings_file.h"
 #include "shell/app/quick_settings_runner.h"
 #include "state/acquisition_state.h"
@@ -18,6 +20,7 @@ public:
     bool selectWorks = true;
     bool thickPen = false;
     bool captureRunning = false;
+    bool volumeThrows = false;
 
     void ClearScopeTitle() override { calls.push_back("ClearScopeTitle"); }
     bool CaptureRunning() override { return captureRunning; }
@@ -48,6 +51,7 @@ public:
         return true;
     }
     bool SetMixerLineVolume(const std::string& d, const std::string& l, int level) override {
+        if (volumeThrows) throw std::runtime_error("mixer gone");
         calls.push_back("Volume " + d + "/" + l + " " + std::to_string(level));
         return true;
     }
@@ -97,8 +101,9 @@ protected:
     }
     void Run(const std::string& jwIni, int number) {
         Write("jw.ini", jwIni);
-        RunQuickSettingsSection(host, number);
+        RunQuickSettingsSection(nesting, host, number);
     }
+    QuickSettingsNesting nesting;
     RecordingHost host;
     testing_support::MessageBoxRecorder boxes;
 };
@@ -181,15 +186,62 @@ TEST_F(QuickSettingsTest, ASectionThatRunsItselfStopsWithAMessage) {
     EXPECT_EQ(host.Only("LookUp").size(), 2u);
 }
 
+TEST_F(QuickSettingsTest, AChainDeeperThanSixteenSectionsStopsWithAMessage) {
+    constexpr int kChain[] = {101, 102, 201, 202, 203, 300, 400, 500, 601, 602, 701, 702, 703, 704, 800, 901, 902};
+    std::string jwIni;
+    for (size_t i = 0; i < std::size(kChain); ++i) {
+        jwIni += QuickSettingsSectionHeader(kChain[i]) + "\n";
+        if (i + 1 < std::size(kChain)) jwIni += "QUICKSET = " + std::to_string(kChain[i + 1]) + "\n";
+        jwIni += "sChannel = " + std::to_string(i + 1) + "\n";
+    }
+    Run(jwIni, 101);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("[S_0902]"), std::string::npos);
+    EXPECT_EQ(Program().display.activeChannel, 1);  // every key after a QUICKSET still applies, the outermost last
+    EXPECT_EQ(host.Only("LookUp").size(), 16u);
+    EXPECT_TRUE(nesting.runningSections.empty());
+}
+
+TEST_F(QuickSettingsTest, AGivenTextServesTheNestedRunsAndThenTheFileIsReadAgain) {
+    const std::string text = "[ON_RUN]\nDISPTYPE = 5\n[D_0000]\nQUICKSET = 2\nsChannel = 3\n";
+    EXPECT_TRUE(RunQuickSettingsSectionOnText(nesting, host, 0, text));
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel4);
+    EXPECT_EQ(Program().display.activeChannel, 3);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(nesting.fixedFileText, nullptr);
+    EXPECT_FALSE(RunQuickSettingsSection(nesting, host, 2));  // there is no jw.ini
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "Warning - ERROR CODE 006");
+}
+
+// A key whose action throws ends the runs under way: none of their sections stays marked as running, and the
+// given text is let go.
+TEST_F(QuickSettingsTest, ARunEndedByAThrowLeavesNothingBehind) {
+    const std::string text = "[S_0101]\nQUICKSET = 102\n[S_0102]\nR_MicVol = 40\nsChannel = 2\n";
+    Write("jw.ini", text);
+    host.volumeThrows = true;
+    {
+        const std::string given = text;
+        EXPECT_THROW(RunQuickSettingsSectionOnText(nesting, host, 101, given), std::runtime_error);
+    }
+    EXPECT_THROW(RunQuickSettingsSection(nesting, host, 101), std::runtime_error);
+    EXPECT_TRUE(nesting.runningSections.empty());
+    EXPECT_EQ(nesting.fixedFileText, nullptr);
+    host.volumeThrows = false;
+    EXPECT_TRUE(RunQuickSettingsSection(nesting, host, 101));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Program().display.activeChannel, 2);
+}
+
 TEST_F(QuickSettingsTest, ANumberWithoutSectionOnlyRunsTheOpeningStep) {
     host.captureRunning = true;
-    RunQuickSettingsSection(host, 7);  // no jw.ini at all: not even looked for
+    RunQuickSettingsSection(nesting, host, 7);  // no jw.ini at all: not even looked for
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ClearScopeTitle", "OnScopeOnOff", "ResetChannelPositions"}));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(QuickSettingsTest, MissingFileKeepsThePreparation) {
-    RunQuickSettingsSection(host, 80);
+    RunQuickSettingsSection(nesting, host, 80);
     EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
     EXPECT_EQ(Program().acquisition.soundRate, 44100);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -279,7 +331,7 @@ TEST_F(QuickSettingsTest, ShippedSectionsRunWithoutAWord) {
     ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
     for (int n :
          {2, 30, 0, 1, 3, 4, 5, 40, 80, 81, 84, 90, 91, 101, 201, 701, 800, 1000, 1200, 1300, 1400, 2001, 2005}) {
-        RunQuickSettingsSection(host, n);
+        RunQuickSettingsSection(nesting, host, n);
     }
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Program().acquisition.channelSensor[0], 61);  // the last experiment's sensor

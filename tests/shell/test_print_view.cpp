@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/dialog.h>
 #include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/toplevel.h>
 
 #include "display/title_dialog.h"
@@ -124,6 +125,33 @@ TEST_F(PrintViewTest, APreviewSurfaceSmallerThanThePageShowsTheWholePageScaled) 
     for (int y = 180; y < 215; ++y)
         for (int x = 200; x < 400; ++x) dark += image.GetRed(x, y) < 128;
     EXPECT_GT(dark, 50);
+}
+
+// The paper turned to landscape in "Print Setup..." lays out the next preview's page.
+TEST_F(PrintViewTest, ThePrintSetupChoiceServesTheNextPreview) {
+    int setups = 0;
+    {
+        ModalDialogAnswerer answerer([&](wxDialog* dialog) {
+            auto* setup = dynamic_cast<wxPageSetupDialogBase*>(dialog);
+            if (!setup) return static_cast<int>(wxID_CANCEL);
+            ++setups;
+            setup->GetPageSetupDialogData().GetPrintData().SetOrientation(wxLANDSCAPE);
+            return static_cast<int>(wxID_OK);
+        });
+        SendCommand(ID_FILE_PRINT_SETUP);
+        SendCommand(ID_FILE_PRINT_PREVIEW);
+    }
+    EXPECT_EQ(setups, 1);
+    CLangPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    wxPrintPreviewBase* shown = preview->Bar()->GetPrintPreview();
+    EXPECT_EQ(shown->GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+    int width = 0, height = 0;
+    shown->GetPrintout()->GetPageSizePixels(&width, &height);
+    EXPECT_GT(width, height);
+    preview->Close(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(PrintViewTest, CtrlPShowsThePrintDialogButNoParticularsAndACancelChangesNothing) {

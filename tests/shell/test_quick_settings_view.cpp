@@ -2,8 +2,10 @@
 // end to end on the shipped set-ups of a program folder seeded from data/.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "shell/menus/main_menu.h"
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/app/vantiro_doc.h"
+#include "shell/view/form_controls.h"
 #include "state/data_file_format.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
@@ -112,6 +115,29 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
                 EXPECT_EQ(Program().sensors.sensorMax[0], 1.0);
             }
         }
+    }
+}
+
+// "Assignment 1-1" on a jw.ini whose section runs itself: the repeat is refused with a message, the keys
+// around it still apply and the set-up counts as loaded.
+TEST_F(QuickSettingsViewTest, ASectionThatRunsItselfIsRefusedWithAMessage) {
+    const QuickSettingsRow* row = FindQuickSettingsRow(32867);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->experiment, 101);
+    std::ofstream(fs::path(InstallFolderPath()) / "jw.ini") << "[S_0101]\nsChannel = 1\nQUICKSET = 101\nsChannel = 2\n";
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        m_view->m_strSettingsBanner.clear();
+        m_view->Controls().Radio(IDC_CHANNEL_RADIO1)->SetValue(true);
+        RunCommand(row->command);
+        ASSERT_EQ(m_boxes->Boxes().size(), static_cast<size_t>(pass));
+        EXPECT_EQ(m_boxes->Boxes().back().text,
+                  "The quick settings section [S_0101] is run again from within itself "
+                  "(key QUICKSET in jw.ini); the repeat was skipped.");
+        EXPECT_EQ(m_boxes->Boxes().back().caption, "Warning - jw.ini");
+        EXPECT_TRUE(m_view->Controls().Radio(IDC_CHANNEL_RADIO3)->GetValue());
+        EXPECT_EQ(m_view->m_strSettingsBanner, "Quick settings loaded from  < Sound Session 1-1 >");
+        EXPECT_TRUE(m_view->m_QuickSettingsNesting.runningSections.empty());
     }
 }
 

@@ -676,8 +676,7 @@ TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
     EXPECT_EQ(dialog.List()->GetItemCount(), 1);  // the unsaved row stays
 
     std::string opened;
-    const auto keptOpener = g_OpenWithDefaultProgram;
-    g_OpenWithDefaultProgram = [&](const std::string& path) { opened = path; };
+    dialog.m_OpenExportedFile = [&](const std::string& path) { opened = path; };
     m_boxes->SetAnswer(platform::IDYES);
     const std::string csv = (m_home.Root() / "runs.csv").string();
     ASSERT_TRUE(dialog.SaveList(csv, true));
@@ -693,7 +692,6 @@ TEST_F(ScienceToolsTest, PhotogateListKeepsUnsavedRowsOnRenameAndExportsWhole) {
     EXPECT_TRUE(opened.empty());
     EXPECT_NE(m_boxes->Boxes().back().text.find(nowhere), std::string::npos);
     EXPECT_NE(m_boxes->Boxes().back().caption, "Successful!");
-    g_OpenWithDefaultProgram = keptOpener;
 
     // A capture with a length of 0 is refused before it runs.
     dialog.LengthEdit()->ChangeValue("0");

@@ -20,14 +20,40 @@
 
 namespace {
 
-// Sections running now, outermost first; a QUICKSET back into one of them would never end.
-std::vector<int> g_RunningSections;
 constexpr size_t kMaxNesting = 16;
-// The text that stands in for jw.ini, when one is given.
-const std::string* g_FixedFileText = nullptr;
+
+// Marks a section as running while its keys are applied, also when a key's action throws.
+class RunningSection {
+public:
+    RunningSection(std::vector<int>& running, int number) : m_Running(running) { m_Running.push_back(number); }
+    ~RunningSection() { m_Running.pop_back(); }
+    RunningSection(const RunningSection&) = delete;
+    RunningSection& operator=(const RunningSection&) = delete;
+
+private:
+    std::vector<int>& m_Running;
+};
+
+// Lets a text stand in for jw.ini for one run and the runs it starts, then puts the previous one back.
+class StandInText {
+public:
+    StandInText(QuickSettingsNesting& nesting, const std::string& text)
+        : m_Nesting(nesting), m_Previous(nesting.fixedFileText) {
+        m_Nesting.fixedFileText = &text;
+    }
+    ~StandInText() { m_Nesting.fixedFileText = m_Previous; }
+    StandInText(const StandInText&) = delete;
+    StandInText& operator=(const StandInText&) = delete;
+
+private:
+    QuickSettingsNesting& m_Nesting;
+    const std::string* m_Previous;
+};
 
 struct Run {
-    Run(QuickSettingsHost& runHost, int runNumber) : host(runHost), number(runNumber) {}
+    Run(QuickSettingsNesting& runNesting, QuickSettingsHost& runHost, int runNumber)
+        : nesting(runNesting), host(runHost), number(runNumber) {}
+    QuickSettingsNesting& nesting;
     QuickSettingsHost& host;
     int number;
     int lastValue = 0;  // before any integer is read, keys act with 0
@@ -154,7 +180,7 @@ void Selection(QuickSettingsHost& host, const std::string& destination, const st
     if (!host.SelectMixerSource(destination, line, value != 0)) host.SetMixerLineMute(destination, line, value != 1);
 }
 
-bool RunSection(QuickSettingsHost& host, int number);
+bool RunSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number);
 
 // Applies one key whose separator has been read.
 void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
@@ -271,7 +297,7 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     else if (key == "OPENFILE")
         run.openFile = v;
     else if (key == "QUICKSET")
-        RunSection(host, v);
+        RunSection(run.nesting, host, v);
     else if (key == "R_LinSel")
         Selection(host, "Record", "Line-In", v);
     else if (key == "R_MicSel")
@@ -374,62 +400,63 @@ void ClosingStep(Run& run) {
     host.Repaint();
 }
 
-bool RunSection(QuickSettingsHost& host, int number) {
+bool RunSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number) {
     const std::string header = QuickSettingsSectionHeader(number);
+    std::vector<int>& running = nesting.runningSections;
     if (!header.empty() &&
-        (std::find(g_RunningSections.begin(), g_RunningSections.end(), number) != g_RunningSections.end() ||
-         g_RunningSections.size() >= kMaxNesting)) {
+        (std::find(running.begin(), running.end(), number) != running.end() || running.size() >= kMaxNesting)) {
         platform::MessageBox("The quick settings section " + header +
                                  " is run again from within itself (key QUICKSET in jw.ini); the repeat was skipped.",
                              "Warning - jw.ini", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    Run run(host, number);
+    Run run(nesting, host, number);
     OpeningStep(host);
     if (!Prepare(run)) return false;
 
     ChangeToInstallFolder();
     std::string text;
-    if (g_FixedFileText) {
-        text = *g_FixedFileText;
+    if (nesting.fixedFileText) {
+        text = *nesting.fixedFileText;
     } else if (!platform::ReadWholeFile(InstallFolderPath() + "jw.ini", text)) {
         platform::MessageBox("Quick Settings Initialization file not found! ", "Warning - ERROR CODE 006",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    g_RunningSections.push_back(number);
-    QuickSettingsTokens tokens(std::move(text));
-    std::string token;
     bool found = false;
-    while (tokens.Next(token)) {
-        if (token == header) {
-            found = true;
-            break;
+    {
+        const RunningSection marked(running, number);
+        QuickSettingsTokens tokens(std::move(text));
+        std::string token;
+        while (tokens.Next(token)) {
+            if (token == header) {
+                found = true;
+                break;
+            }
+        }
+        if (found) {
+            run.boxSectionFound = number == 30;
+            run.emfSectionFound = number == 81;
+            while (tokens.Next(token) && token[0] != '[') {
+                if (token[0] == '/') continue;
+                std::string separator;
+                tokens.Next(separator);
+                ApplyKey(run, tokens, token);
+            }
         }
     }
-    if (found) {
-        run.boxSectionFound = number == 30;
-        run.emfSectionFound = number == 81;
-        while (tokens.Next(token) && token[0] != '[') {
-            if (token[0] == '/') continue;
-            std::string separator;
-            tokens.Next(separator);
-            ApplyKey(run, tokens, token);
-        }
-    }
-    g_RunningSections.pop_back();
     ClosingStep(run);
     return found;
 }
 
 }  // namespace
 
-bool RunQuickSettingsSection(QuickSettingsHost& host, int number) { return RunSection(host, number); }
+bool RunQuickSettingsSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number) {
+    return RunSection(nesting, host, number);
+}
 
-bool RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText) {
-    const std::string* previous = g_FixedFileText;
-    g_FixedFileText = &fileText;
-    const bool found = RunSection(host, number);
-    g_FixedFileText = previous;
-    return found;
+bool RunQuickSettingsSectionOnText(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number,
+                                   const std::string& fileText) {
+    const StandInText fixed(nesting, fileText);
+    return RunSection(nesting, host, number);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shell/app/view_settings.h"
 #include "state/view_hosts.h"
@@ -56,10 +57,18 @@ public:
     virtual LoadedViewSettings& LoadedSettings() = 0;
 };
 
+// The quick-settings runs under way for one view: a run started from a key of another ("QUICKSET"), or
+// from the view while another runs, must see them. Replaces g_RunningSections, g_FixedFileText.
+struct QuickSettingsNesting {
+    std::vector<int> runningSections;            // outermost first; a run back into one of them would never end
+    const std::string* fixedFileText = nullptr;  // the text that stands in for jw.ini, when one is given
+};
+
 // Runs the section of an experiment number from jw.ini of the install folder. A "QUICKSET" chain
 // that comes back to a section already running is cut there with a message. True when the section
 // was found and its keys applied; false when the number has no section, jw.ini is missing or the file
 // does not hold the section.
-bool RunQuickSettingsSection(QuickSettingsHost& host, int number);
+bool RunQuickSettingsSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number);
 // The same on a given text in place of the file, for this run and the runs it starts.
-bool RunQuickSettingsSectionOnText(QuickSettingsHost& host, int number, const std::string& fileText);
+bool RunQuickSettingsSectionOnText(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number,
+                                   const std::string& fileText);

@@ -26,14 +26,6 @@
 #include "shell/dialogs/tool_dialog_support.h"
 #include "state/program_state.h"
 
-std::function<void(const std::string&)> g_OpenWithDefaultProgram = [](const std::string& path) {
-    std::string error;
-    if (!platform::OpenWithDefaultProgram(path, &error)) {
-        platform::MessageBox("The file " + path + " could not be opened." + (error.empty() ? "" : "\n\n" + error),
-                             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
-    }
-};
-
 std::string ToolTablePath(const std::string& name) {
     return (std::filesystem::path(InstallFolderPath()) / name).string();
 }
@@ -66,7 +58,13 @@ int TextWidth(wxWindow* window, const std::string& text) {
 CDlgPhotogate::CDlgPhotogate(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Velocity & Acceleration Experiments", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_ListPath(ToolTablePath("zt_id_66.tmp")) {
+      m_ListPath(ToolTablePath("zt_id_66.tmp")), m_OpenExportedFile([](const std::string& path) {
+          std::string error;
+          if (!platform::OpenWithDefaultProgram(path, &error)) {
+              platform::MessageBox("The file " + path + " could not be opened." + (error.empty() ? "" : "\n\n" + error),
+                                   "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+          }
+      }) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Length of Object:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -245,7 +243,7 @@ bool CDlgPhotogate::SaveList(const std::string& path, bool comma) {
                                      ">.\n\nWould you like to open the exported file now?";
         if (platform::MessageBox(question, "Successful!", platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDYES) {
-            g_OpenWithDefaultProgram(path);
+            m_OpenExportedFile(path);
         }
     }
     return true;

@@ -18,10 +18,8 @@ class wxListEvent;
 class wxRadioButton;
 class wxTextCtrl;
 
-// Where the tools keep their table files (the install folder) and how an exported file is opened.
+// Where the tools keep their table files (the install folder).
 std::string ToolTablePath(const std::string& name);
-// Opens a file with the desktop's default program; tests replace it.
-extern std::function<void(const std::string& path)> g_OpenWithDefaultProgram;
 // Writes a table file whole or not at all; a failure is reported naming the file. True when written.
 bool WriteToolTable(const std::string& path, const std::string& text);
 // Reads a table file; false when there is none. Rows it skipped are reported in one message.
@@ -53,6 +51,9 @@ public:
     int m_nSelectedRow = -1;
     PhotogateList m_List;
     std::string m_ListPath;  // zt_id_66.tmp of the install folder
+    // Opens an exported file with the desktop's default program, saying so when it cannot; tests replace it.
+    // Replaces g_OpenWithDefaultProgram.
+    std::function<void(const std::string& path)> m_OpenExportedFile;
 
     // Loads titles and rows, and appends the current run when asked (the dialog's opening).
     void OnInitDialog();

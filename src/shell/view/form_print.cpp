@@ -38,12 +38,6 @@ constexpr const char* kPrintJobTitle = "Vantiro LQ v3.0";
 // The resolution of the page rendered for the print system.
 constexpr int kDirectPrintDpi = 600;
 
-// The paper and printer choices of this run, shared by Print Setup, the preview and Ctrl+P.
-wxPrintData& ProgramPrintData() {
-    static wxPrintData data;
-    return data;
-}
-
 // The view's one page as the framework prints and previews it.
 class CFormPrintout : public wxPrintout {
 public:
@@ -118,7 +112,7 @@ void CFormTest::OnEndPrintPreview() {
 void CFormTest::OnFilePrintPreview() {
     if (CaptureRunning()) OnScopeOnOff();
     OnPreparePrinting(true);
-    wxPrintDialogData dialogData(ProgramPrintData());
+    wxPrintDialogData dialogData(m_PrintData);
     auto* preview = new CLangPrintPreview(new CFormPrintout(this), new CFormPrintout(this), &dialogData);
     if (!preview->IsOk()) {
         delete preview;
@@ -137,16 +131,16 @@ void CFormTest::OnFilePrintPreview() {
 void CFormTest::OnFilePrint() {
     if (CaptureRunning()) OnScopeOnOff();
     OnPreparePrinting(false);
-    wxPrintDialogData dialogData(ProgramPrintData());
+    wxPrintDialogData dialogData(m_PrintData);
     wxPrinter printer(&dialogData);
     CFormPrintout printout(this);
-    if (printer.Print(GetFrame(), &printout, true)) ProgramPrintData() = printer.GetPrintDialogData().GetPrintData();
+    if (printer.Print(GetFrame(), &printout, true)) m_PrintData = printer.GetPrintDialogData().GetPrintData();
 }
 
 void CFormTest::OnFilePrintSetup() {
-    wxPageSetupDialogData setup(ProgramPrintData());
+    wxPageSetupDialogData setup(m_PrintData);
     wxPageSetupDialog dialog(GetFrame(), &setup);
-    if (dialog.ShowModal() == wxID_OK) ProgramPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
+    if (dialog.ShowModal() == wxID_OK) m_PrintData = dialog.GetPageSetupDialogData().GetPrintData();
 }
 
 bool CFormTest::PrintToDefaultPrinter() {

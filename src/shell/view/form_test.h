@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <wx/cmndata.h>
 #include <wx/docview.h>
 #include <wx/panel.h>
 
@@ -28,6 +29,7 @@
 #include "sensors/sensor_set_files.h"
 #include "state/globals_sensor_files.h"
 #include "shell/app/modeless_windows.h"
+#include "shell/app/quick_settings_runner.h"
 #include "shell/app/scope_switch_rules.h"
 #include "shell/dialogs/calibration_dialogs.h"
 #include "shell/view/form_own_state.h"
@@ -135,12 +137,13 @@ public:
     bool SaveDocumentToPath(const std::string& path);
 
     // --- File commands (application shell) ---
-    // What the view keeps of loaded settings, of its file dialogs, of the prepared set-ups' runs, of its
-    // animated buttons, of Open Special's result, of the user experiments' titles, of the function calculator
-    // and of the thermometer conversion's own sensor code.
+    // What the view keeps of loaded settings, of its file dialogs, of the prepared set-ups' runs and the
+    // jw.ini sections running, of its animated buttons, of Open Special's result, of the user experiments'
+    // titles, of the function calculator and of the thermometer conversion's own sensor code.
     LoadedViewSettings m_LoadedSettings;
     FileDialogMemory m_FileDialogs;
     QuickSettingsRunState m_QuickSettingsRun;
+    QuickSettingsNesting m_QuickSettingsNesting;
     ButtonState m_Buttons;
     OpenSpecialState m_OpenSpecial;
     UserExperimentTitles m_UserExperimentTitles{};
@@ -621,6 +624,9 @@ public:
     void OnFilePrint();
     // File > "Print Setup...": the paper and its orientation for the preview and Ctrl+P.
     void OnFilePrintSetup();
+    // The paper and printer choices of this run, shared by Print Setup, the preview and Ctrl+P. Replaces the
+    // static of ProgramPrintData().
+    wxPrintData m_PrintData;
     // Before a preview, the particulars dialog; returns whether the job goes on.
     bool OnPreparePrinting(bool preview);
     // The printer fonts of one job, for a printer of logPixelsY dots per inch vertically.

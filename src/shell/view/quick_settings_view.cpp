@@ -140,7 +140,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         CFormTest& m_View;
     };
     ViewHost host(*this);
-    return RunQuickSettingsSection(host, section);
+    return RunQuickSettingsSection(m_QuickSettingsNesting, host, section);
 }
 
 void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(m_SensorFiles, sensorSet); }
