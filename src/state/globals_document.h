@@ -7,10 +7,9 @@
 #include "state/globals_tools.h"  // g_KinematicsGraphMode, g_EnergyGraphMode
 
 
-// DocumentState: replaces g_FormatCode, g_FormatParameter, g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_ChannelStatistics, g_TimeBasePerDivision, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
+// DocumentState: replaces g_ChannelCount, g_BlockSamples, g_BoxBlockSamples, g_BlocksPerSample, g_SamplingRateF, g_ManualSampling, g_ManualPointCount, g_StoppedByLogger, g_ProcessedDataFlags, g_ChannelStatistics, g_TimeBasePerDivision, g_ImportReplacedSetup, g_KyrsetSaved, g_InstantFrequencyShown.
+// g_FormatCode and g_FormatParameter are the document's own m_FormatCode and m_FormatParameter.
 struct DocumentState {
-    float formatCode = 0.0f;     // format code of the data file last pre-read or applied
-    int formatParameter = 0;     // its parameter (the code itself, or the logger's rate)
     int channelCount = 0;        // displayed channels; also which set of buffers was allocated last (1, 2, 3, 5, 9)
     int blockSamples = 0;        // samples per block (a fifth of a second); each processed block sets its display step
     int boxBlockSamples = 0;     // samples per block of the sensor box and logger (the decimated count)

@@ -6,7 +6,7 @@
 #include <vector>
 
 
-// FileState: replaces g_MonoFlag, g_HumFilterLevel, g_HarmonicSettings, g_FadeOut, g_RefreshHigh, g_MeterValues, g_ZeroState, g_SaveAllSoundcard, g_DataTransformed, g_PrintTexts, g_ProcessedViewMode, g_LoggerChannelInUse, g_LoggerEnabledCount.
+// FileState: replaces g_MonoFlag, g_HumFilterLevel, g_HarmonicSettings, g_FadeOut, g_RefreshHigh, g_MeterValues, g_ZeroState, g_SaveAllSoundcard, g_DataTransformed, g_PrintTexts, g_LoggerChannelInUse, g_LoggerEnabledCount.
 struct FileState {
     // The scope state of the settings X_Scope1..3, Y_Scope1..3 and ScrollP1, ScrollP2 (and of channels 4 to
     // 6, which have no key) is the display's own per-channel time span, amplitude code and scroll position:
@@ -21,8 +21,7 @@ struct FileState {
     int saveAllSoundcard = 0;                            // "Save with All Soundcard Settings"
     int dataTransformed = 0;                             // recorded logger data were transformed after an import
     std::array<std::string, 4> printTexts{};             // print heading: title, name, class, comments
-    int processedViewMode = 0;
-    std::array<int, 5> loggerChannelInUse{};  // channels 1 to 4 in use (index 0 to 3)
+    std::array<int, 5> loggerChannelInUse{};             // channels 1 to 4 in use (index 0 to 3)
     int loggerEnabledCount = 0;
     bool operator==(const FileState&) const = default;
 };

@@ -1,4 +1,4 @@
-// The soundcard mixer's settings copy that a data file carries, and the rows every mixer copy has.
+// The rows every copy of the soundcard mixer's settings has, and the copy's type.
 #pragma once
 
 #include <array>
@@ -17,13 +17,3 @@ inline constexpr int kMixerSourcesKept = 30;  // sources beyond the 30th of a si
 
 // The settings copy: one block, entry j for source j, that both mixers write and receive.
 using MixerSnapshot = std::array<std::array<int, kMixerSourcesKept>, kMixerCopyRows>;
-
-
-// MixerState: replaces g_MixerSettingsCopy.
-struct MixerState {
-    MixerSnapshot mixerSettingsCopy{};
-    bool operator==(const MixerState&) const = default;
-};
-
-// Restores every global above to its load-time value.
-void RestoreMixerGlobals();

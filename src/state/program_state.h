@@ -13,7 +13,6 @@
 #include "state/globals_logger_control.h"
 #include "state/globals_logger_services.h"
 #include "state/globals_logger_smoothing.h"
-#include "state/globals_mixer.h"
 #include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
@@ -26,7 +25,7 @@
 
 // Everything the floors share, one member per concern. A fresh ProgramState{} holds the values the
 // program starts with, so a restore is an assignment and a test builds the state it needs in one
-// expression. The thread-shared logger flags stand outside it: they cannot be assigned.
+// expression. What the logger's reader thread shares is the link's LoggerHandover, not part of it.
 struct ProgramState {
     DisplayState display;
     AcquisitionState acquisition;
@@ -39,7 +38,6 @@ struct ProgramState {
     GainTuningState gainTuning;
     LoggerControlState loggerControl;
     LoggerServiceState loggerServices;
-    MixerState mixer;
     GraphInteractionState interaction;
     PainterState painters;
     QuickSettingsState quickSettings;
@@ -53,8 +51,7 @@ struct ProgramState {
 };
 
 namespace state_detail {
-// The one instance. The old global names are references bound to its members; binding them needs the
-// object itself, so it is declared here. Code reaches it through Program().
+// The one instance. Code reaches it through Program().
 extern ProgramState theProgramState;
 }  // namespace state_detail
 

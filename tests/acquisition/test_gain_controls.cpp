@@ -20,7 +20,6 @@ protected:
         platform::Registry::User().DeleteKey(platform::RegistryRoot::CurrentUser, kMixerSettingsKey);
         platform::Registry::User().SetValue(platform::RegistryRoot::CurrentUser, kMixerSettingsKey, kMixerDeviceValue,
                                             "card");
-        RestoreMixerGlobals();
     }
     void TearDown() override {
         platform::Registry::User().DeleteKey(platform::RegistryRoot::CurrentUser, kMixerSettingsKey);

@@ -38,7 +38,6 @@ class MixerAlsaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Registry::User().DeleteKey(platform::RegistryRoot::CurrentUser, kMixerSettingsKey);
-        RestoreMixerGlobals();
     }
     // Each card gets a name of its own, so ALSA's configuration only ever grows.
     static std::string NextName() {

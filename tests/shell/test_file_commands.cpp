@@ -458,7 +458,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
     fs::current_path(m_folder.Path());
     Open(PathOf("replay.vq6"));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(Program().document.formatCode, kFormatReplay);
+    EXPECT_EQ(m_view->GetDocument()->m_FormatCode, kFormatReplay);
     EXPECT_EQ(Program().acquisition.sampleCount, 300);
     EXPECT_EQ(Program().acquisition.importRuns, 0);
     const CVantiroDoc* doc = m_view->GetDocument();
@@ -468,7 +468,7 @@ TEST_F(FileCommandsTest, AReplayFileOpensWithoutALoggerAndTheNextFileOpensAfterI
 
     Open(PathOf("plain.vq6"));
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
-    EXPECT_EQ(Program().document.formatCode, kFormatSoundcard);
+    EXPECT_EQ(m_view->GetDocument()->m_FormatCode, kFormatSoundcard);
 }
 
 // A soundcard recording of a whole second opens and saves again: its samples fill the display it opens in.
@@ -590,7 +590,7 @@ TEST_F(FileCommandsTest, ALoggerBlockCutShortIsSaidOnce) {
     EXPECT_TRUE(m_view->OpenDataFile(PathOf("cut.vq6")));
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "eof exception");
-    EXPECT_EQ(Program().document.formatCode, kFormat200922);
+    EXPECT_EQ(m_view->GetDocument()->m_FormatCode, kFormat200922);
 }
 
 // File > Exit with every window open that reaches the view: none of their timers or buttons finds the

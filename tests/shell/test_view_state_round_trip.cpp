@@ -178,6 +178,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
          [this] { return host.calculator.calcEquations[1] == "CH1*2"; }},
         {"harmonics flag", [this] { host.settings.harmonicsGenerator = 1; },
          [this] { return host.settings.harmonicsGenerator == 1; }},
+        {"processed view mode", [this] { host.settings.processedViewMode = 1; },
+         [this] { return host.settings.processedViewMode == 1; }},
         {"measurement point",
          [] {
              Program().painters.measurementPoints = {100, 50, 300, 60};
@@ -207,7 +209,7 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);
     ApplyDocumentToView(again, host, true);
     for (const Field& f : fields) EXPECT_TRUE(f.same()) << f.name;
-    EXPECT_EQ(Program().document.formatCode, kFormatSoundcard);
+    EXPECT_EQ(again.m_FormatCode, kFormatSoundcard);
     EXPECT_EQ(Program().acquisition.monitorDuration, 5);
     EXPECT_EQ(Program().acquisition.timeBaseIndex, 2);
     EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
@@ -342,7 +344,7 @@ TEST_F(RoundTripTest, ReplayFilesOpenWithAndWithoutTailValues) {
         const size_t last = static_cast<size_t>(document.m_DisplaySampleCount) - 1;
         EXPECT_EQ(document.m_ChannelData[0][last], 20 * 999 - 20000);
         ApplyDocumentToView(document, host, true);
-        EXPECT_EQ(Program().document.formatCode, kFormatReplay);
+        EXPECT_EQ(document.m_FormatCode, kFormatReplay);
         EXPECT_EQ(Program().acquisition.sampleCount, 1000);
     }
 }

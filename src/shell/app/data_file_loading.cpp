@@ -168,8 +168,6 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         Program().acquisition.generatorWaveform[1] = h.generator[2];
         Program().acquisition.generatorAmplitude = {h.generator[3], h.generator[4]};
         Program().acquisition.generatorFrequency = {h.generator[5], h.generator[6]};
-        Program().document.formatParameter = h.formatParameter;
-        Program().document.formatCode = h.formatCode;
         Program().files.monoFlag = h.input[1];
         Program().painters.thickTraces = h.input[2];
         Program().files.humFilterLevel = h.input[3];

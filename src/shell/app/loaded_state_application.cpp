@@ -135,8 +135,6 @@ void ApplySettingsBlock(DocumentSettings& d, FileStateHost& host) {
     Program().acquisition.generatorWaveform[1] = d.m_GeneratorSettings[2];
     Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
     Program().acquisition.generatorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
-    Program().document.formatParameter = d.m_FormatParameter;
-    Program().document.formatCode = code;
 
     if (logger) {
         Program().acquisition.acqSettings[9] = d.m_FormatParameter;
@@ -330,7 +328,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         Program().painters.statisticsShown = a.statisticsShown;
         Program().texts.statisticsTexts = a.statistics;
         const ViewGeometryState& v = d.m_ViewGeometry;
-        Program().files.processedViewMode = v.processedViewMode;
+        host.LoadedSettings().processedViewMode = v.processedViewMode;
         const bool rounded = UsesRoundedWidth(Program().display.displayMode);
         Program().painters.measurementPoints[0] = RescaleX(v.measurementPoints[0], v.plotRect, rounded);
         Program().painters.measurementPoints[1] = RescaleY(v.measurementPoints[1], v.plotRect);
@@ -393,7 +391,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         if (host.Calculator().calculatorOn) host.SaveCalcSettings();
     }
     host.LoadedSettings().measurementMarks[0] = d.m_GeneratorModes[1];
-    if (Program().files.processedViewMode == 1 || host.LoadedSettings().measurementMarks[0] == 0)
+    if (host.LoadedSettings().processedViewMode == 1 || host.LoadedSettings().measurementMarks[0] == 0)
         host.LoadedSettings().measurementMarks[1] = 0;
     host.LoadedSettings().harmonicsGenerator = d.m_GeneratorModes[2];
     host.LoadedSettings().generatorThirdMode = d.m_GeneratorModes[3];

@@ -213,8 +213,6 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         Program().acquisition.generatorAmplitude = {d.m_GeneratorSettings[3], d.m_GeneratorSettings[4]};
         Program().acquisition.generatorFrequency = {d.m_GeneratorSettings[5], d.m_GeneratorSettings[6]};
         Program().acquisition.waveformMode = d.m_GeneratorSettings[7] ? 1 : 0;
-        Program().document.formatParameter = d.m_FormatParameter;
-        Program().document.formatCode = code;
         host.LoadedSettings().sincInt = d.m_InputSettings[0];
         Program().files.monoFlag = d.m_InputSettings[1];
         Program().painters.thickTraces = d.m_InputSettings[2];
@@ -250,7 +248,7 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
         Program().display.plotWithLines = d.m_DisplayOptions[11];
         Program().document.manualSampling = d.m_ManualSampling[0];
         Program().files.saveAllSoundcard = d.m_SaveAllSoundcard;
-        if (Program().files.saveAllSoundcard) Program().mixer.mixerSettingsCopy = d.m_SaveAllSoundcardSnapshot;
+        if (Program().files.saveAllSoundcard) host.LoadedSettings().mixerSettingsCopy = d.m_SaveAllSoundcardSnapshot;
         if (IsSoundcardCode(code, d.m_FormatParameter, kFormat200919)) {
             Program().files.refreshHigh = 1;
         } else {

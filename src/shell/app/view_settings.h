@@ -7,11 +7,13 @@
 #include <string>
 
 #include "state/globals_buttons.h"
+#include "state/globals_mixer.h"
 
 // The settings a data file or a quick setting carries into the view and the flags its loading leaves.
 // Replaces g_SavedXScope, g_AutoStop, g_MeasurementMarks, g_HarmonicsGenerator,
 // g_GeneratorThirdMode, g_LoggerDataMode, g_LoggerDataOtherChannel, g_LoggerHighestChannel, g_InfoReplyPending,
-// g_ReadoutRefreshCounter, g_ScaleRedraw, g_SerialBoxPresent, g_TwoDecimals, g_GeneratorChannel, g_SincInt.
+// g_ReadoutRefreshCounter, g_ScaleRedraw, g_SerialBoxPresent, g_TwoDecimals, g_GeneratorChannel, g_SincInt,
+// g_ProcessedViewMode, g_MixerSettingsCopy.
 struct LoadedViewSettings {
     int generatorChannel = 0;            // "nChannel": the generator channel the controls show
     int sincInt = 0;                     // "SINC_INT"
@@ -27,7 +29,9 @@ struct LoadedViewSettings {
     int readoutRefreshCounter = 0;
     int scaleRedraw = 0;
     int serialBoxPresent = 0;
-    std::array<int, 5> twoDecimals{};  // channels 1 to 5 show their values with two decimals
+    std::array<int, 5> twoDecimals{};   // channels 1 to 5 show their values with two decimals
+    int processedViewMode = 0;          // the graph's processed-view mode, from file to file
+    MixerSnapshot mixerSettingsCopy{};  // the soundcard mixer's settings a data file carries
     bool operator==(const LoadedViewSettings&) const = default;
 };
 

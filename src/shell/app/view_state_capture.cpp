@@ -16,7 +16,7 @@
 #include "state/program_state.h"
 
 void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {
-    MixerSnapshot& copy = Program().mixer.mixerSettingsCopy;
+    MixerSnapshot& copy = LoadedSettings().mixerSettingsCopy;
     SaveMixerSourceSelection(copy);
     SaveMixerMutes(copy);
     SaveMixerVolumes(copy);
@@ -24,7 +24,7 @@ void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {
 }
 
 void FileStateHost::WriteMixerSnapshot(const MixerSnapshot& snapshot) {
-    MixerSnapshot& copy = Program().mixer.mixerSettingsCopy;
+    MixerSnapshot& copy = LoadedSettings().mixerSettingsCopy;
     copy = snapshot;
     RestoreMixerSourceSelection(copy);
     RestoreMixerMutes(copy);
@@ -143,7 +143,7 @@ void StoreAlwaysCaptured(DocumentSettings& d, const LoadedViewSettings& settings
     a.statistics = Program().texts.statisticsTexts;
     a.statistics[1] = "2";
     ViewGeometryState& v = d.m_ViewGeometry;
-    v.processedViewMode = Program().files.processedViewMode;
+    v.processedViewMode = settings.processedViewMode;
     for (size_t i = 0; i < 4; ++i) v.measurementPoints[i] = Program().painters.measurementPoints[i];
     v.mouseState = {Program().interaction.mouseState.selectionSet, Program().interaction.mouseState.selectionLeft,
                     Program().interaction.mouseState.selectionRight};
