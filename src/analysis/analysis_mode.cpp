@@ -6,6 +6,7 @@
 
 #include "platform/message_box.h"
 #include "state/acquisition_state.h"
+#include "state/display_mode.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
@@ -53,17 +54,8 @@ std::string AnalysisBackupPath() {
 }
 
 int ChannelOfDisplayMode(int displayMode) {
-    switch (displayMode) {
-        case DisplayMode::Channel1: return 1;
-        case DisplayMode::Channel2: return 2;
-        case DisplayMode::Channel3: return 3;
-        case DisplayMode::Channel4:
-        case DisplayMode::DigitalChannel1: return 4;
-        case DisplayMode::Channel5:
-        case DisplayMode::DigitalChannel2: return 5;
-        case DisplayMode::Channel6: return 6;
-        default: return 0;
-    }
+    if (displayMode == DisplayMode::AnalysisOriginalOnly || displayMode == DisplayMode::AnalysisProcessed) return 0;
+    return SingleViewChannel(displayMode);
 }
 
 void ClearFitResultLines(ProgramState& state) {

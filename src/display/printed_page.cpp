@@ -10,6 +10,7 @@
 #include "display/number_format.h"
 #include "sensors/channel_quantity.h"
 #include "state/acquisition_state.h"
+#include "state/display_mode.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
@@ -469,9 +470,7 @@ void PagePrinter::PrintDisplayMode(const PageGeometry& g, const PrintMeasurement
         case DisplayMode::Channel6:
         case DisplayMode::AnalysisOriginalOnly:
         case DisplayMode::AnalysisProcessed: {
-            const int channel = mode <= DisplayMode::Channel6               ? mode - 1
-                                : mode == DisplayMode::AnalysisOriginalOnly ? 1
-                                                                            : 2;
+            const int channel = SingleViewChannel(mode);
             std::string label = YCaption(channel);
             if (mode == DisplayMode::Channel4 && m_state.acquisition.loggerVariant != 5) label = "CH4";
             if (mode == DisplayMode::Channel5) label = "CH5";
