@@ -90,6 +90,8 @@ protected:
     }
     LoggerLinkState& Link() { return m_view->Link().m_LinkState; }
     ViewLoggerWiring& Wiring() { return *m_view->LoggerWiring(); }
+    // Imports recorded file 1 (fifty blocks: ten seconds of replay) until the view has drawn two blocks.
+    bool StartLongReplay();
 
     // Ticks the poll timer until the link is up and the information reply has been applied.
     bool BringLinkUp() {
@@ -356,6 +358,20 @@ void ChooseRecordedFile(CFormTest& view, int number) {
     view.OnRemoteFileNumber();
 }
 
+bool LoggerViewEndToEnd::StartLongReplay() {
+    if (!BringLinkUp() || !WaitForQuietLink()) return false;
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.recordedRateCode = 3;
+        box.samplesPerFrame = 1000;
+        box.uploadPayload = RecordedChannel1(1000);
+    });
+    ChooseRecordedFile(*m_view, 1);
+    m_view->OnImport();
+    if (!PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; })) return false;
+    Tick(kBannerBlinkTimer);
+    return PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }, 10000);
+}
+
 TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoTheDocument) {
     constexpr int kSamples = 100;  // at 100 Hz: five blocks of 20
     ASSERT_TRUE(BringLinkUp());
@@ -414,18 +430,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
 // A command that leaves the import without pressing "Stop" (here a prepared set-up from the menu) ends the
 // replay too: no block is drawn after it, and the buttons come back.
 TEST_F(LoggerViewEndToEnd, AQuickSettingDuringTheReplayEndsIt) {
-    ASSERT_TRUE(BringLinkUp());
-    ASSERT_TRUE(WaitForQuietLink());
-    m_box.Configure([&](SimulatedLogger& box) {
-        box.recordedRateCode = 3;
-        box.samplesPerFrame = 1000;  // fifty blocks: ten seconds of replay
-        box.uploadPayload = RecordedChannel1(1000);
-    });
-    ChooseRecordedFile(*m_view, 1);
-    m_view->OnImport();
-    ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
-    Tick(kBannerBlinkTimer);
-    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }, 10000));
+    ASSERT_TRUE(StartLongReplay());
     m_boxes->SetAnswer(platform::IDOK);
     m_view->OnQuickSettingChem18();
     EXPECT_EQ(Program().acquisition.importRuns, 0);
@@ -438,18 +443,7 @@ TEST_F(LoggerViewEndToEnd, AQuickSettingDuringTheReplayEndsIt) {
 }
 
 TEST_F(LoggerViewEndToEnd, StopEndsTheReplayAndTheRefusalsSaySo) {
-    ASSERT_TRUE(BringLinkUp());
-    ASSERT_TRUE(WaitForQuietLink());
-    m_box.Configure([&](SimulatedLogger& box) {
-        box.recordedRateCode = 3;
-        box.samplesPerFrame = 1000;  // fifty blocks: ten seconds of replay
-        box.uploadPayload = RecordedChannel1(1000);
-    });
-    ChooseRecordedFile(*m_view, 1);
-    m_view->OnImport();
-    ASSERT_TRUE(PumpUntil([&] { return Link().m_UploadReady.load() && Link().m_TimerReplyKind.load() == 1; }));
-    Tick(kBannerBlinkTimer);
-    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }, 10000));
+    ASSERT_TRUE(StartLongReplay());
     EXPECT_TRUE(m_view->Controls().Button(IDC_IMPORT_BUTTON)->IsEnabled());  // "Stop" can be pressed
     m_view->OnImport();
     EXPECT_EQ(m_view->Controls().Button(IDC_IMPORT_BUTTON)->GetLabel(), "Import");
