@@ -12,16 +12,6 @@
 #include "state/program_state.h"
 #include "state/logger_handover.h"
 
-namespace {
-
-bool IsSoundcardBlockInput(InputType inputType) {
-    return inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
-           inputType == InputType::Stethoscope || inputType == InputType::LineInput ||
-           inputType == InputType::GeneratorDirect;
-}
-
-}  // namespace
-
 StatusTextPlace StatusTextPosition(int areaWidth, int areaHeight, double plotLeftMargin, int areaLeftOffset,
                                    int plotWidth) {
     return {static_cast<int>(areaWidth * plotLeftMargin + areaLeftOffset + plotWidth * 0.99),
@@ -67,7 +57,7 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
             }
         }
         m_Host.UpdateChannelScales();
-        if (IsSoundcardBlockInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
+        if (IsSoundcardInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
         if (Program().acquisition.inputType == InputType::UsbLogger) m_Host.ProcessLoggerBlock();
         if (m_Counters.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
             RequeueCaptureHeader("System Error S09", "System Error S10");

@@ -20,12 +20,6 @@
 #include "state/globals_sensors.h"
 #include "state/program_state.h"
 
-bool IsSoundcardInput(InputType inputType) {
-    return inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
-           inputType == InputType::Stethoscope || inputType == InputType::LineInput ||
-           inputType == InputType::GeneratorDirect;
-}
-
 std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer) {
     size_t bytes = buffer.data.size();
     if (buffer.bytesRecorded > 0) bytes = std::min(bytes, static_cast<size_t>(buffer.bytesRecorded));

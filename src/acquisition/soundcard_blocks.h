@@ -20,9 +20,6 @@ public:
     virtual void CheckAlarms(double highValue, double lowValue) = 0;
 };
 
-// True for the inputs whose blocks come from the soundcard: sound sensor (0), induced E.M.F. sensor
-// (1), stethoscope (4), line input (10) and generator direct (11).
-bool IsSoundcardInput(InputType inputType);
 
 // The 16-bit samples of a capture buffer: its recorded bytes, or all of them when none are counted,
 // in whole stereo frames.

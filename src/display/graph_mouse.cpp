@@ -14,6 +14,7 @@
 #include "state/globals_texts.h"
 #include "state/scale_state.h"
 #include "display/scale_controls.h"
+#include "display/xy_points.h"
 #include "state/program_state.h"
 
 namespace {
@@ -338,12 +339,8 @@ void GraphMouse::DrawSecondPointReadouts(int mode, gfx::Point second, gfx::Point
                 value(m_state.display.activeChannel + 1, y5 + 50, 1, true);
             break;
         case Family::XY: {
-            const int v = mode == DisplayMode::Channel1VsChannel2   ? 1
-                          : mode == DisplayMode::Channel2VsChannel1 ? 2
-                                                                    : m_state.painters.channelB;
-            const int h = mode == DisplayMode::Channel1VsChannel2   ? 2
-                          : mode == DisplayMode::Channel2VsChannel1 ? 1
-                                                                    : m_state.painters.channelA;
+            const XYChannels xy = XYChannelsOf(mode, m_state.painters.channelA, m_state.painters.channelB);
+            const int h = xy.across, v = xy.up;
             value(v, y5 + 50, 1, true);
             if (h >= 1 && h <= 6)
                 painter.DrawValueDifferenceReadout3(HalfSpan(m_state, h), Unit(m_state, h), second, first, y5 + 20, 1,

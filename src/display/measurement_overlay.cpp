@@ -1,6 +1,7 @@
 // The measurement overlay that ends every paint once both points are placed: the two crosses and the
 // readouts that suit the display mode, for the channel it shows or that is active.
 #include "display/scope_painter.h"
+#include "display/xy_points.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_mouse.h"
@@ -91,12 +92,8 @@ void ScopePainter::DrawMeasurementOverlay() {
         case DisplayMode::ChannelAVsB:
         case DisplayMode::TitrationXY: {
             crosses();
-            const int v = mode == DisplayMode::Channel1VsChannel2   ? 1
-                          : mode == DisplayMode::Channel2VsChannel1 ? 2
-                                                                    : m_state.painters.channelB;
-            const int h = mode == DisplayMode::Channel1VsChannel2   ? 2
-                          : mode == DisplayMode::Channel2VsChannel1 ? 1
-                                                                    : m_state.painters.channelA;
+            const XYChannels xy = XYChannelsOf(mode, m_state.painters.channelA, m_state.painters.channelB);
+            const int h = xy.across, v = xy.up;
             vertical(v, Y5 + 50, 1, true);
             if (ValidChannel(h))
                 DrawValueDifferenceReadout3(HalfSpan(m_state, h), Unit(m_state, h), p2, p1, Y5 + 20, 1,

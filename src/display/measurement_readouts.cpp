@@ -6,6 +6,7 @@
 
 #include "display/number_format.h"
 #include "display/scope_painter.h"
+#include "display/xy_points.h"
 #include "sensors/channel_quantity.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
@@ -24,14 +25,6 @@ int SensorOfIndex(const ProgramState& state, int channelIndex) {
     if (channelIndex < 0 || channelIndex > 5) return 0;
     const int code = state.acquisition.channelSensor[static_cast<size_t>(channelIndex)];
     return code >= 0 && code < kSensorCodeCount ? code : 0;
-}
-
-bool SoundcardInput(const ProgramState& state) {
-    return state.acquisition.inputType == InputType::SoundSensor ||
-           state.acquisition.inputType == InputType::InducedEmfSensor ||
-           state.acquisition.inputType == InputType::Stethoscope ||
-           state.acquisition.inputType == InputType::LineInput ||
-           state.acquisition.inputType == InputType::GeneratorDirect;
 }
 
 std::string ToResolution(double resolution, double value) {
@@ -87,8 +80,9 @@ void ScopePainter::DrawPeriodReadout(float span, gfx::Point second, gfx::Point f
     const bool heart = m_state.acquisition.inputType == InputType::Stethoscope || sensor == 53 || sensor == 98;
     const int x = m_state.display.drawingArea.left + m_state.display.drawingArea.width / 2;
     WriteReadout(x, y, TimeLine(m_state, dt), kHighlightYellow);
-    const bool rateShown = SoundcardInput(m_state) || std::find(std::begin(kRateSensors), std::end(kRateSensors),
-                                                                sensor) != std::end(kRateSensors);
+    const bool rateShown =
+        IsSoundcardInput(m_state.acquisition.inputType) ||
+        std::find(std::begin(kRateSensors), std::end(kRateSensors), sensor) != std::end(kRateSensors);
     const std::string rate = RateLine(m_state, dt, heart);
     if (rateShown && !rate.empty()) WriteReadout(x, y + 15, rate, kHighlightYellow);
 }
@@ -136,8 +130,9 @@ void ScopePainter::DrawTwoPointReadout(gfx::Point second, gfx::Point first, int 
         return;
     const PlotRect& p = m_state.display.plotRect;
     if (p.width16 <= 0 || p.height <= 0) return;
-    const int h = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 1 : 2,
-              v = m_state.display.displayMode == DisplayMode::Channel2VsChannel1 ? 2 : 1;
+    const XYChannels xy =
+        XYChannelsOf(m_state.display.displayMode, m_state.painters.channelA, m_state.painters.channelB);
+    const int h = xy.across, v = xy.up;
     const double sh = 8 * ChannelAmpStepValue(m_state, h), sv = 8 * ChannelAmpStepValue(m_state, v);
     const double ch = ChannelCentreValue(m_state, h), cv = ChannelCentreValue(m_state, v);
     auto across = [&](int x) { return (x - p.width16 / 2 - p.left) / (p.width16 * 0.5) * sh + ch; };

@@ -59,13 +59,6 @@ double Top(const ProgramState& state, int channel) {
     return ChannelCentreValue(state, channel) + 8 * Step(state, channel);
 }
 
-bool SoundcardInput(const ProgramState& state) {
-    return state.acquisition.inputType == InputType::SoundSensor ||
-           state.acquisition.inputType == InputType::InducedEmfSensor ||
-           state.acquisition.inputType == InputType::Stethoscope ||
-           state.acquisition.inputType == InputType::LineInput ||
-           state.acquisition.inputType == InputType::GeneratorDirect;
-}
 bool TwoStripView(int mode) {
     return mode == DisplayMode::DualSeparate || mode == DisplayMode::OriginalAndProcessedSeparate;
 }
@@ -320,7 +313,7 @@ void PagePrinter::PrintPeriodReadout(const PrintMeasurement& m, int pageHeight, 
     WriteLine(x, timeY, gfx::TA_CENTER,
               "Time Difference (t) = " + value + DurationUnitName(m_state.acquisition.timeBaseIndex));
     const int code = SensorOf(m_state, channel);
-    if (m.timeDifference != 0 && (SoundcardInput(m_state) || HasRateLine(code))) {
+    if (m.timeDifference != 0 && (IsSoundcardInput(m_state.acquisition.inputType) || HasRateLine(code))) {
         const double r = 1000.0 / (unitMs * m.timeDifference);
         const std::string line = m_state.acquisition.inputType == InputType::Stethoscope || code == 53 || code == 98
                                      ? "Heart Rate = " + Format("%.0f", 60 * r) + " per minute"
@@ -345,7 +338,7 @@ std::string PagePrinter::YCaption(int channel) const {
         return m_state.document.manualSampling ? GetChannelName(m_state, channel) + " "
                                                : ::GetChannelQuantityName(m_state, channel);
     if (channel == 5)
-        return !SoundcardInput(m_state) && m_state.acquisition.channelSensor[4] != 0
+        return !IsSoundcardInput(m_state.acquisition.inputType) && m_state.acquisition.channelSensor[4] != 0
                    ? "Amplitude (" + UnitOf(m_state, 5) + ")"
                    : "";
     return {};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/scope_painter.h"
+#include "display/xy_points.h"
 #include "sensors/channel_quantity.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
@@ -104,11 +105,7 @@ void ScopePainter::PaintScope() {
     for (int n = 1; n <= 4; ++n)
         m_labels[static_cast<size_t>(n - 1)] =
             m_state.document.manualSampling ? GetChannelName(m_state, n) + " " : ::GetChannelQuantityName(m_state, n);
-    const bool soundcard = m_state.acquisition.inputType == InputType::SoundSensor ||
-                           m_state.acquisition.inputType == InputType::InducedEmfSensor ||
-                           m_state.acquisition.inputType == InputType::Stethoscope ||
-                           m_state.acquisition.inputType == InputType::LineInput ||
-                           m_state.acquisition.inputType == InputType::GeneratorDirect;
+    const bool soundcard = IsSoundcardInput(m_state.acquisition.inputType);
     m_labels[4] = !soundcard && m_state.acquisition.channelSensor[4] != 0 ? "Amplitude " : "";
     // 4. Device title.
     std::string title;
@@ -327,12 +324,8 @@ void ScopePainter::DispatchDisplayMode() {
         case DisplayMode::Channel2VsChannel1:
         case DisplayMode::ChannelAVsB:
         case DisplayMode::TitrationXY: {
-            const int abscissa = mode == DisplayMode::Channel1VsChannel2   ? 2
-                                 : mode == DisplayMode::Channel2VsChannel1 ? 1
-                                                                           : m_state.painters.channelA;
-            const int ordinate = mode == DisplayMode::Channel1VsChannel2   ? 1
-                                 : mode == DisplayMode::Channel2VsChannel1 ? 2
-                                                                           : m_state.painters.channelB;
+            const XYChannels xy = XYChannelsOf(mode, m_state.painters.channelA, m_state.painters.channelB);
+            const int abscissa = xy.across, ordinate = xy.up;
             auto nameOf = [&](int c) { return PairChannelName(c); };
             if (mode == DisplayMode::Channel1VsChannel2 || mode == DisplayMode::Channel2VsChannel1)
                 DrawModeTitle(prefix + "Channel " + std::to_string(ordinate) + " vs Channel " +

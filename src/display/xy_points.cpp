@@ -3,6 +3,14 @@
 
 #include <algorithm>
 
+#include "state/display_mode.h"
+
+XYChannels XYChannelsOf(int mode, int channelA, int channelB) {
+    if (mode == DisplayMode::Channel1VsChannel2) return {2, 1};
+    if (mode == DisplayMode::Channel2VsChannel1) return {1, 2};
+    return {channelA, channelB};
+}
+
 XYSampling XYSamplingFor(int displaySampleCount, bool manualSampling, int manualPoints) {
     if (manualSampling) return {std::clamp(manualPoints, 0, 1000), 1};
     const int n = std::max(displaySampleCount, 0);

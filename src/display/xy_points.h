@@ -1,6 +1,13 @@
 // The points of an X-Y view: which samples are plotted and where a pair of codes lands on the plot.
 #pragma once
 
+// The channels on the axes of an X-Y view: 2 across and 1 up in "Channel 1 vs Channel 2", 1 across and 2
+// up in "Channel 2 vs Channel 1", the user's channel A across and B up in the others.
+struct XYChannels {
+    int across = 0, up = 0;
+};
+XYChannels XYChannelsOf(int mode, int channelA, int channelB);
+
 // Samples j = 0, stride, 2 stride, ... while j < count: about 600 points of a capture, every one of
 // at most 1000 manually sampled points.
 struct XYSampling {

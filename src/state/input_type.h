@@ -19,5 +19,12 @@ enum class InputType : int {
 constexpr InputType ToInputType(int code) { return static_cast<InputType>(code); }
 // The code a file or a settings row stores for the input type.
 constexpr int InputCode(InputType type) { return static_cast<int>(type); }
+// True for the inputs whose blocks come from the soundcard: sound sensor, induced E.M.F. sensor,
+// stethoscope, line input and generator direct.
+constexpr bool IsSoundcardInput(InputType inputType) {
+    return inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
+           inputType == InputType::Stethoscope || inputType == InputType::LineInput ||
+           inputType == InputType::GeneratorDirect;
+}
 // Writes the code (messages of the tests and the logs).
 std::ostream& operator<<(std::ostream& out, InputType type);
