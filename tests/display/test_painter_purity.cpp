@@ -42,6 +42,15 @@ std::string PaintedState() {
 
 class PainterPurityTest : public PainterTest {
 protected:
+    // A fresh state in the given mode, busy as below, with the logger as input when asked.
+    void StartCase(int mode, bool logger) {
+        RestoreLoadTimeGlobals();
+        RestorePainterGlobals();
+        SetUp();
+        if (logger) LoggerInput();
+        Program().display.displayMode = ToDisplayMode(mode);
+        BusyState();
+    }
     // A state that has every painter compute something: alarms raised, statistics on, a complete
     // measurement, a pending X-Y clear.
     void BusyState() {
@@ -97,12 +106,7 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
                           {55, true},  {57, true},  {65, false}, {66, false}, {2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.logger ? " logger" : ""));
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
-        SetUp();
-        if (c.logger) LoggerInput();
-        Program().display.displayMode = ToDisplayMode(c.mode);
-        BusyState();
+        StartCase(c.mode, c.logger);
         const std::string before = PaintedState();
         const Paint first = PaintOnce();
         EXPECT_EQ(PaintedState(), before) << "the paint changed the program's state";
@@ -123,12 +127,7 @@ TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsSt
                           {55, true},  {57, true},  {65, false},        {66, false}, {2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.logger ? " logger" : ""));
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
-        SetUp();
-        if (c.logger) LoggerInput();
-        Program().display.displayMode = ToDisplayMode(c.mode);
-        BusyState();
+        StartCase(c.mode, c.logger);
         Program().acquisition.channelScale.fill(3000);
         Program().acquisition.channelOffset.fill(0);
         Program().texts.statisticsTexts.fill("a statistics line");
