@@ -270,6 +270,14 @@ void WriteDocument(ArchiveWriter& ar, DocumentSettings& s, const DocumentSamples
     }
 }
 
+int StoredSampleChannels(const DocumentSettings& s) {
+    if (s.m_ManualSampling[0] != 0) return IsLoggerCode(s.m_FormatCode) ? 5 : 3;
+    const int type = s.InputType();
+    if (type == 10 || type == 11) return 2;
+    if (type == 30) return IsLoggerFamilyCode(s.m_FormatCode) ? 5 : 3;
+    return s.m_AnalysisMode != 0 ? 2 : 1;
+}
+
 // ---- reading -------------------------------------------------------------------------------------
 
 namespace {

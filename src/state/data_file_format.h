@@ -19,6 +19,10 @@ public:
 // and m_LoggerBufferBytes to what a file of that code implies (the buffers stay as they are).
 void WriteDocument(platform::ArchiveWriter& archive, DocumentSettings& settings, const DocumentSamples& samples);
 
+// How many channels, from channel 1 on, the sample layout that WriteDocument picks for the document
+// carries (1 to 5); the samples of any later channel are not written.
+int StoredSampleChannels(const DocumentSettings& settings);
+
 // Reads a file into the settings and samples. The settings must hold what the reader starts from: the
 // document's flags, sizes and (for a file without a settings block) its format code. Sample buffers are
 // allocated here. A short file throws ArchiveException(EndOfFile); counts that do not fit the document

@@ -5,22 +5,27 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "analysis/keyed_data_table.h"
 #include "analysis/viewed_data_table.h"
 #include "platform/atomic_file.h"
 #include "platform/calculator_program.h"
 #include "platform/registry.h"
+#include "platform/wx_services.h"
 #include "sensors/channel_codes.h"
 #include "sensors/install_folder.h"
 #include "shell/dialogs/calc_dialog.h"
@@ -28,6 +33,8 @@
 #include "shell/view/data_viewer.h"
 #include "shell/dialogs/help_index_dialogs.h"
 #include "shell/dialogs/keyed_table_dialogs.h"
+#include "shell/menus/main_menu.h"
+#include "state/command_ids.h"
 #include "shell/app/modeless_windows.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/acquisition_state.h"
@@ -43,6 +50,8 @@
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/modal_run.h"
+#include "support/recorded_document.h"
+#include "support/temp_folder.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
@@ -108,6 +117,11 @@ protected:
         UpdateChannelScales();  // channels 1 and 2: code = value x 65534 / 20
         Program().document.samplingRateF = 100;
         ASSERT_EQ(m_view->GetDisplaySampleCount(), static_cast<int>(kSamples));
+    }
+
+    void RunMenuCommand(int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        m_frame->ProcessWindowEvent(event);
     }
 
     static double ChannelOneValue(size_t j) { return 100.0 * static_cast<double>(j) / (65534.0 / 20); }
@@ -202,6 +216,66 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     const auto& codes = m_view->GetDocument()->m_ProcessedData[1];
     for (size_t j = 0; j < kSamples; j += 37)
         EXPECT_NEAR(RawToPhysical(codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
+}
+
+// Results on CH5 and CH6 travel with the recording: Save As stores them in the file, and the file opened
+// again shows them from the file itself (the session's archive and buffers are gone by then).
+TEST_F(CalculatorViewTest, ProcessedChannelsAreSavedWithTheRecordingAndOpenAgain) {
+    testing_support::TempFolder folder;
+    const fs::path saved = folder.Path() / "processed.vq6";
+    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    Program().acquisition.sampleCount = static_cast<int>(kSamples);
+    ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
+        d.EquationEdit()->ChangeValue("\"CH1\"*2");
+        Click(d, wxID_OK);  // into CH5
+        d.TargetCombo()->SetSelection(1);
+        d.EquationEdit()->ChangeValue("\"CH1\"-3");
+        Click(d, wxID_OK);      // into CH6
+        Click(d, wxID_CANCEL);  // "Exit and View Processed Data"
+    }));
+    RunMenuCommand(ID_FUNCTION_CALCULATOR);
+    ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
+    CVantiroDoc& doc = *m_view->GetDocument();
+    const std::vector<int16_t> ch5(doc.m_ProcessedData[1].begin(), doc.m_ProcessedData[1].begin() + kSamples);
+    const std::vector<int16_t> ch6(doc.m_ProcessedData[2].begin(), doc.m_ProcessedData[2].begin() + kSamples);
+    ASSERT_NE(ch5, std::vector<int16_t>(kSamples, 0));
+    ASSERT_NE(ch6, std::vector<int16_t>(kSamples, 0));
+    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel5);
+
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_SAVE_AS), wxExpectModal<wxFileDialog>(platform::PathToWx(saved.string())));
+    ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
+    DocumentData file;
+    std::string message;
+    ASSERT_TRUE(testing_support::ReadSavedFile(saved, file, &message)) << message;
+    EXPECT_EQ(file.m_ProcessedValid, 1);
+    // The recorded samples end the file's display, as the channels' do.
+    ASSERT_EQ(file.m_SampleCount, static_cast<int>(kSamples));
+    const size_t fileStart = static_cast<size_t>(file.m_DisplaySampleCount) - kSamples;
+    ASSERT_GE(file.m_ProcessedData[2].size(), fileStart + kSamples);
+    EXPECT_TRUE(
+        std::equal(ch5.begin(), ch5.end(), file.m_ProcessedData[1].begin() + static_cast<std::ptrdiff_t>(fileStart)));
+    EXPECT_TRUE(
+        std::equal(ch6.begin(), ch6.end(), file.m_ProcessedData[2].begin() + static_cast<std::ptrdiff_t>(fileStart)));
+
+    // Another session: no archive and nothing in the processed buffers but what the file brings.
+    fs::remove(archive);
+    for (auto& processed : doc.m_ProcessedData) std::fill(processed.begin(), processed.end(), int16_t{0});
+    Program().acquisition.unsavedData = 0;
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(platform::PathToWx(saved.string())));
+    ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
+    ASSERT_EQ(Program().acquisition.sampleCount, static_cast<int>(kSamples));
+    const size_t start = static_cast<size_t>(m_view->GetDisplaySampleCount()) - kSamples;
+    for (int command : {ID_VIEW_CHANNEL5_PROCESSED, ID_VIEW_CHANNEL6_PROCESSED}) {
+        RunMenuCommand(command);
+        ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
+        const int channel = command == ID_VIEW_CHANNEL5_PROCESSED ? 5 : 6;
+        EXPECT_EQ(Program().display.displayMode, SingleChannelMode(channel));
+        const std::vector<int16_t>& shown = doc.m_ProcessedData[static_cast<size_t>(channel - 4)];
+        ASSERT_GE(shown.size(), start + kSamples);
+        const std::vector<int16_t>& applied = channel == 5 ? ch5 : ch6;
+        EXPECT_TRUE(std::equal(applied.begin(), applied.end(), shown.begin() + static_cast<std::ptrdiff_t>(start)))
+            << "channel " << channel;
+    }
 }
 
 TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoArchive) {

@@ -11,23 +11,29 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "display/select_channel_dialog.h"
+#include "display/title_dialog.h"
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
 #include "platform/wx_services.h"
 #include "shell/app/data_file_loading.h"
 #include "shell/dialogs/open_special_dialog.h"
+#include "shell/menus/main_menu.h"
+#include "state/command_ids.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "shell/app/view_settings.h"
 #include "state/globals_sensors.h"
+#include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
@@ -107,6 +113,10 @@ protected:
             fs::copy_file(kFixtures / (std::string(name) + ".vq6"), Path(name));
     }
     fs::path Path(const std::string& name) const { return m_files.Path() / (name + ".vq6"); }
+    void RunCommand(int command) {
+        wxCommandEvent event(wxEVT_MENU, MenuItemId(command));
+        m_frame->ProcessWindowEvent(event);
+    }
     std::string Label(Copensp& dialog, int graph) { return platform::FromWx(dialog.LabelEdit(graph)->GetValue()); }
 
     testing_support::TempFolder m_files;
@@ -275,6 +285,116 @@ TEST_F(OpenSpecialTest, AFilesSettingsAreCheckedAsFileOpenChecksThem) {
     EXPECT_NE(m_boxes->Boxes()[0].text.find("seven_seconds.vq6"), std::string::npos) << m_boxes->Boxes()[0].text;
     EXPECT_NE(m_boxes->Boxes()[0].text.find("7 s"), std::string::npos) << m_boxes->Boxes()[0].text;
     EXPECT_EQ(dialog.m_nChannel[0], 0);
+}
+
+// The user's Save names each graph on screen that the file's layout has no place for and lets the user
+// go back; OK writes the graphs the layout holds. The silent saves write without asking.
+TEST_F(OpenSpecialTest, SaveNamesTheGraphsTheFileCannotHold) {
+    const fs::path data = fs::path(VANTIRO_TESTS_DIR).parent_path() / "data";
+    const fs::path kite1 = data / "KITE_Assignment2_1.vq6", kite2 = data / "KITE_Assignment2_2.vq6";
+    const fs::path box = Path("logger_3000");
+    const struct Case {
+        const char* kind;
+        std::vector<fs::path> graphs;
+        int usbInput;
+        int command;
+        const char* warning;  // nullptr: saved without a question
+        int storedGraphs;     // the graphs the file brings back
+        int lostGraph;        // the graph named, else 0
+    } cases[] = {
+        {"two soundcard recordings",
+         {kite1, kite2},
+         0,
+         ID_FILE_SAVE_AS,
+         "Graph 2 cannot be stored in this data file: a file of this input holds graph 1 only, so graph 2 will be "
+         "missing when the file is opened again.\n\nChoose OK to save without graph 2, or Cancel to go back without "
+         "saving.",
+         1,
+         2},
+        {"two soundcard recordings saved for printing",
+         {kite1, kite2},
+         0,
+         ID_SAVE_FOR_PRINTING,
+         "Graph 2 cannot be stored",
+         1,
+         2},
+        {"four sensor-box graphs outside USB input",
+         {box, box, box, box},
+         0,
+         ID_FILE_SAVE_AS,
+         "Graph 4 cannot be stored in this data file: a file of this input holds graphs 1 to 3 only, so graph 4 will "
+         "be missing when the file is opened again.\n\nChoose OK to save without graph 4, or Cancel to go back "
+         "without saving.",
+         3,
+         4},
+        {"four graphs of the USB logger", {box, box, box, box}, 1, ID_FILE_SAVE_AS, nullptr, 4, 0},
+        {"two sensor-box graphs", {box, Path("logger_2000")}, 0, ID_FILE_SAVE_AS, nullptr, 2, 0},
+    };
+    // wxTEST_DIALOG takes its expectations as written: one call per number of graphs.
+    auto openSpecial = [this](const std::vector<fs::path>& g) {
+        if (g.size() == 2) {
+            wxTEST_DIALOG(RunCommand(ID_OPEN_SPECIAL), ChooseGraphs(2), Pick(g[0]), Pick(g[1]));
+        } else {
+            wxTEST_DIALOG(RunCommand(ID_OPEN_SPECIAL), ChooseGraphs(4), Pick(g[0]), Pick(g[1]), Pick(g[2]), Pick(g[3]));
+        }
+    };
+    // The chooser is optional where the box's Cancel must keep it from showing.
+    auto save = [this](int command, const fs::path& path, bool chooserShown) {
+        const auto chooser = chooserShown ? Pick(path) : Pick(path).Optional();
+        if (command == ID_SAVE_FOR_PRINTING) {
+            wxTEST_DIALOG(RunCommand(command), wxExpectDismissableModal<CTitleDlg>(wxID_OK), chooser);
+        } else {
+            wxTEST_DIALOG(RunCommand(command), chooser);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_boxes->Clear();
+        m_boxes->SetAnswer(platform::IDOK);
+        Program().acquisition.usbInput = c.usbInput;
+        openSpecial(c.graphs);
+        ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
+        const CVantiroDoc& doc = *m_view->GetDocument();
+        const int display = m_view->GetDisplaySampleCount();
+        const int recorded = Program().acquisition.sampleCount;
+        ASSERT_GT(recorded, 0);
+        const fs::path saved = m_files.Path() / (std::string(c.kind) + ".vq6");
+
+        if (c.warning) {
+            // Cancel: nothing is written and the recording stays on screen.
+            m_boxes->SetAnswer(platform::IDCANCEL);
+            save(c.command, saved, false);
+            ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+            EXPECT_EQ(m_boxes->Boxes()[0].text.rfind(c.warning, 0), 0u) << m_boxes->Boxes()[0].text;
+            EXPECT_EQ(m_boxes->Boxes()[0].flags & platform::MB_OKCANCEL, platform::MB_OKCANCEL);
+            EXPECT_FALSE(fs::exists(saved));
+            m_boxes->Clear();
+            m_boxes->SetAnswer(platform::IDOK);
+        }
+        save(c.command, saved, true);
+        EXPECT_EQ(m_boxes->Boxes().size(), c.warning ? 1u : 0u);
+        DocumentData file;
+        std::string message;
+        ASSERT_TRUE(testing_support::ReadSavedFile(saved, file, &message)) << message;
+        ASSERT_EQ(file.m_SampleCount, recorded);
+        // The graphs the layout holds come back as they were on screen; the one named does not.
+        for (int k = 1; k <= std::max(c.storedGraphs, c.lostGraph); ++k) {
+            const auto& shown = doc.m_ChannelData[static_cast<size_t>(k - 1)];
+            const auto& read = file.m_ChannelData[static_cast<size_t>(k - 1)];
+            ASSERT_GE(read.size(), static_cast<size_t>(file.m_DisplaySampleCount)) << k;
+            ASSERT_GE(shown.size(), static_cast<size_t>(display)) << k;
+            ASSERT_GE(display, recorded);
+            ASSERT_GE(file.m_DisplaySampleCount, recorded);
+            const bool same = std::equal(shown.begin() + (display - recorded), shown.begin() + display,
+                                         read.begin() + (file.m_DisplaySampleCount - recorded));
+            EXPECT_EQ(same, k <= c.storedGraphs) << "graph " << k;
+        }
+
+        // A silent save asks nothing.
+        m_boxes->Clear();
+        EXPECT_TRUE(m_view->SaveDocumentToPath((m_files.Path() / "silent.vq6").string()));
+        EXPECT_TRUE(m_boxes->Boxes().empty());
+    }
 }
 
 TEST(SelectChannelDialog, ShowsTheDurationAndStartsOnChannelOne) {

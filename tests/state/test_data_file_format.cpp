@@ -1,6 +1,7 @@
 // Reading and writing data files: round trips of every current code, layouts, truncation and prefixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "data_file_test_support.h"
@@ -362,6 +363,51 @@ TEST_F(DataFileFormatTest, SingleChannelFilesCarryChannelTwoOnlyInAnalysisMode) 
         DocumentData loaded;
         Read(loaded, Write(d));
         EXPECT_EQ(loaded.m_ChannelData[1][44099], analysis ? d.m_ChannelData[1][44099] : 0);
+    }
+}
+
+// The count the save commands warn by is the writer's own: each channel it names comes back from the
+// file, and the next one does not.
+TEST_F(DataFileFormatTest, StoredSampleChannelsAreTheChannelsAFileBringsBack) {
+    const struct {
+        Layout layout;
+        int analysis;
+        bool manual;
+        int stored;
+    } cases[] = {
+        {{kFormatSoundcard, 2009213, InputType::SoundSensor, 1, 5}, 0, false, 1},
+        {{kFormatSoundcard, 2009213, InputType::Stethoscope, 1, 5}, 1, false, 2},
+        {{kFormatSoundcard, 2009213, InputType::LineInput, 1, 5}, 0, false, 2},
+        {{kFormatSoundcard, 2009213, InputType::UsbLogger, 1, 5}, 0, false, 3},
+        {{kFormatLogger, 10, InputType::UsbLogger, 10, 5}, 0, false, 5},
+        {{kFormatLoggerOsc, 50, InputType::UsbLogger, 1, 5}, 0, false, 5},
+        {{kFormatSoundcard, 2009213, InputType::UsbLogger, 1, 5}, 0, true, 3},
+        {{kFormatLogger, 10, InputType::UsbLogger, 10, 5}, 0, true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.layout.code << " input " << c.layout.inputType << " analysis "
+                                          << c.analysis << (c.manual ? " manual" : ""));
+        DocumentData d;
+        Fill(d, c.layout);
+        d.m_AnalysisMode = c.analysis;
+        if (c.manual) {
+            d.m_ManualSampling = {1, 3};
+            for (auto& channel : d.m_ChannelData) std::fill(channel.begin(), channel.begin() + 3, int16_t{9});
+        }
+        EXPECT_EQ(StoredSampleChannels(d), c.stored);
+        DocumentData loaded;
+        if (c.manual) {
+            loaded.m_LoggerBufferBytes = 100;
+            LoadDocumentBytes(loaded, Write(d), "manual.vq6");
+        } else {
+            Read(loaded, Write(d));
+        }
+        const int at = c.manual ? 0 : loaded.m_DisplaySampleCount - 1;
+        for (int k = 1; k <= 5; ++k) {
+            const auto& channel = loaded.m_ChannelData[static_cast<size_t>(k - 1)];
+            ASSERT_GT(static_cast<int>(channel.size()), at) << k;
+            EXPECT_EQ(channel[static_cast<size_t>(at)] != 0, k <= c.stored) << "channel " << k;
+        }
     }
 }
 

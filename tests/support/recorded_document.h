@@ -2,6 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "platform/atomic_file.h"
+#include "platform/archive.h"
+#include "state/data_file_format.h"
+#include "state/reading_preset.h"
 
 #include "state/document_data.h"
 #include "state/display_mode.h"
@@ -30,6 +37,24 @@ inline void ShowCentred(DocumentData& d) {
     d.m_XScope1 = d.m_XScope2 = d.m_XScope3 = 1000;
     d.m_ScrollP1 = d.m_ScrollP2 = d.m_ScrollP3 = 5000;
     d.m_DisplayOptions[8] = 1;
+}
+
+// A saved file read back as File > Open reads it (with "Open with Settings" on): the header's preset,
+// then the reader. False with the reader's reason when it refuses the file.
+inline bool ReadSavedFile(const std::filesystem::path& path, DocumentData& file, std::string* message) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
+        if (message) *message = "cannot open " + path.string();
+        return false;
+    }
+    ApplyReadingPreset(PresetForReading(bytes, file), file);
+    try {
+        LoadDocumentBytes(file, bytes, path.filename().string());
+    } catch (const platform::ArchiveException& e) {
+        if (message) *message = e.what();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace testing_support

@@ -135,6 +135,26 @@ int Dump(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Reads written bytes as the program reads them; empty when the reader takes them, else its reason. A
+// file without settings is read with the format, input, duration and sample count the text gave it.
+std::string ReadBackRefusal(const std::string& bytes, const DocumentSettings& written, const std::string& name) {
+    DocumentData document;
+    document.m_OpenWithSettings = written.m_SaveWithSettings;
+    document.m_FormatCode = written.m_FormatCode;
+    document.m_FormatParameter = written.m_FormatParameter;
+    document.SetInputType(written.InputType());
+    document.m_Duration = written.m_Duration;
+    document.m_AnalysisTexts.statistics[1] = written.m_AnalysisTexts.statistics[1];
+    ApplyReadingPreset(PresetForReading(bytes, document), document);
+    if (!document.m_OpenWithSettings) document.m_SampleCount = written.m_SampleCount;
+    try {
+        LoadDocumentBytes(document, bytes, name);
+    } catch (const platform::ArchiveException& e) {
+        return e.what();
+    }
+    return {};
+}
+
 int Write(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     std::string text;
@@ -163,6 +183,13 @@ int Write(const std::vector<std::string>& args) {
         WriteDocument(writer, settings, samples);
     } catch (const DataFileWriteError& e) {
         std::fprintf(stderr, "vantiro-datafile: %s\n", e.what());
+        return 1;
+    }
+    // Only a file the program can open is written: the bytes are read back first, as the dump reads them.
+    const std::string refusal = ReadBackRefusal(writer.Bytes(), settings, args[1]);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "vantiro-datafile: %s: the written file would not read back: %s\n", args[0].c_str(),
+                     refusal.c_str());
         return 1;
     }
     std::string error;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -129,6 +131,53 @@ private:
     CFormTest& m_view;
 };
 
+// "2", "4 and 5", "2, 3 and 4".
+std::string GraphList(const std::vector<int>& graphs) {
+    std::string text;
+    for (size_t i = 0; i < graphs.size(); ++i) {
+        if (i > 0) text += i + 1 == graphs.size() ? " and " : ", ";
+        text += std::to_string(graphs[i]);
+    }
+    return text;
+}
+
+// The graphs on screen (numbered from 1) that hold a recorded sample and come after the channels the
+// file's layout stores. A graph of zeros only is what an unused channel holds: saving loses nothing.
+std::vector<int> GraphsNotStored(const DocumentData& doc, int display) {
+    const int graphs = std::clamp(Program().document.channelCount, 0, static_cast<int>(doc.m_ChannelData.size()));
+    const bool manual = Program().document.manualSampling != 0;
+    const int64_t from = manual ? 0 : int64_t{display} - Program().acquisition.sampleCount;
+    const int64_t to = manual ? Program().document.manualPointCount : display;
+    std::vector<int> lost;
+    for (int k = StoredSampleChannels(doc) + 1; k <= graphs; ++k) {
+        const std::vector<int16_t>& buffer = doc.m_ChannelData[static_cast<size_t>(k - 1)];
+        const int64_t end = std::min<int64_t>(to, static_cast<int64_t>(buffer.size()));
+        for (int64_t i = std::max<int64_t>(from, 0); i < end; ++i) {
+            if (buffer[static_cast<size_t>(i)] != 0) {
+                lost.push_back(k);
+                break;
+            }
+        }
+    }
+    return lost;
+}
+
+// Before the user's own saves: a graph the file cannot hold is named, and the user may go back.
+bool UserAcceptsLostGraphs(const DocumentData& doc, int display) {
+    const std::vector<int> lost = GraphsNotStored(doc, display);
+    if (lost.empty()) return true;
+    const int stored = StoredSampleChannels(doc);
+    const std::string named = (lost.size() == 1 ? "graph " : "graphs ") + GraphList(lost);
+    const std::string kept = stored == 1   ? "graph 1"
+                             : stored == 2 ? "graphs 1 and 2"
+                                           : "graphs 1 to " + std::to_string(stored);
+    const std::string text = "G" + named.substr(1) +
+                             " cannot be stored in this data file: a file of this input holds " + kept + " only, so " +
+                             named + " will be missing when the file is opened again.\n\n" +
+                             "Choose OK to save without " + named + ", or Cancel to go back without saving.";
+    return platform::MessageBox(text, "Vantiro", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
+}
+
 }  // namespace
 
 void CFormTest::StoreViewInDocument() {
@@ -218,6 +267,7 @@ void CFormTest::OnFileSaveAs() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     StoreViewInDocument();
+    if (!UserAcceptsLostGraphs(*doc, GetDisplaySampleCount())) return;
     std::string path;
     for (;;) {
         path = AskFileName(true, Program().painters.scopeTitle);

@@ -265,6 +265,8 @@ void CDlgCalcData::OnOK() {
         return;
     }
     m_equationCH[static_cast<size_t>(m_calc.target)] = m_equation;
+    // The document now holds processed channels: a save stores them with the recording.
+    if (m_pDoc) m_pDoc->m_ProcessedValid = 1;
     TransferDataToWindow();
     m_applied = 1;
 }
