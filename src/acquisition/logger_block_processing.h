@@ -33,8 +33,7 @@ struct LoggerBlockInput {
     std::array<int16_t, kLoggerBlockChannels> manualCodes{};
     // The sensor-set system file waits to be saved (timer 16 runs).
     bool systemFileSavePending = false;
-    // Channels 1 to 5 whose manual reading is typed in ("Input data") in place of the measured one. The
-    // view keys in none.
+    // Channels 1 to 5 whose manual reading is typed in ("Input data") in place of the measured one.
     // keyedChannels: replaces g_ManualKeyedChannel.
     std::array<int, kLoggerBlockChannels> keyedChannels{};
 };

@@ -15,14 +15,18 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/testing.h>
 
+#include "acquisition/generator_dialogs.h"
 #include "acquisition/logger_frames.h"
 #include "acquisition/logger_heartbeat.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_dialog.h"
 #include "acquisition/upload_replay.h"
+#include "display/scope_options_dialog.h"
+#include "shell/menus/main_menu.h"
 #include "shell/view/form_controls.h"
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/view_logger_wiring.h"
@@ -46,7 +50,9 @@
 #include "state/globals_calibration.h"
 #include "state/globals_channel_calibration.h"
 #include "state/globals_sensor_files.h"
+#include "state/data_file_format.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/modal_run.h"
 #include "support/pump.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
@@ -699,6 +705,111 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     ASSERT_TRUE(LoadSystemFile(m_view->m_SensorFiles, 50));
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].offset, offset, 1e-4);
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].gain, base.gain, 1e-6);
+}
+
+
+// A channel without a sensor declared as own data in the manual preference: each manual sample asks
+// "Input data", stores the typed value on that channel alone, and Save writes it. A later OK for the
+// plot options keeps the channel keyed in; a new set-up ends it.
+TEST_F(LoggerViewEndToEnd, AnOwnDataChannelIsAskedForAtEachManualSampleAndSavedAsTyped) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    ASSERT_EQ(Program().acquisition.channelSensor[1], 0);
+    constexpr int kRaw = 3072;
+    const std::vector<std::pair<int, int>> reading = {{1, kRaw}};
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(reading);
+        box.framesPerStart = 1;
+    });
+    m_view->Controls().Radio(IDC_MANUAL_RADIO)->SetValue(true);
+    m_view->OnManual();
+
+    int asked = 0;
+    bool ownDataShown = false;  // what the preference's Channel 2 box showed when it opened
+    bool ownDataEnabled = false;
+    bool tickChannel2 = true;
+    testing_support::ModalDialogAnswerer answers([&](wxDialog* shown) {
+        if (auto* preference = dynamic_cast<Cscopeoptions_m*>(shown)) {
+            preference->TransferDataToWindow();
+            auto* box = dynamic_cast<wxCheckBox*>(preference->FindWindow(Cscopeoptions_m::IDC_OWN_DATA2));
+            EXPECT_FALSE(preference->FindWindow(Cscopeoptions_m::IDC_OWN_DATA1)->IsEnabled())
+                << "channel 1 has a sensor";
+            ownDataShown = box->GetValue();
+            ownDataEnabled = box->IsEnabled();
+            if (tickChannel2) {
+                box->SetValue(true);
+                wxCommandEvent click(wxEVT_CHECKBOX, Cscopeoptions_m::IDC_OWN_DATA2);
+                click.SetEventObject(box);
+                box->GetEventHandler()->ProcessEvent(click);
+                dynamic_cast<wxTextCtrl*>(preference->FindWindow(Cscopeoptions_m::kRangeFromIds[1]))->ChangeValue("0");
+                dynamic_cast<wxTextCtrl*>(preference->FindWindow(Cscopeoptions_m::kRangeToIds[1]))->ChangeValue("5");
+                dynamic_cast<wxTextCtrl*>(preference->FindWindow(Cscopeoptions_m::kUnitIds[1]))->ChangeValue("N");
+            }
+            return preference->TransferDataFromWindow() ? static_cast<int>(wxID_OK) : static_cast<int>(wxID_CANCEL);
+        }
+        if (auto* input = dynamic_cast<CInputData*>(shown)) {
+            ++asked;
+            // The user overtypes channel 1's measured value too; only the keyed channel takes what is typed.
+            wxTheApp->CallAfter([input] {
+                input->ValueEdit(1)->ChangeValue("9");
+                input->ValueEdit(2)->ChangeValue("3.75");
+                testing_support::Click(*input, wxID_OK);
+            });
+        }
+        return static_cast<int>(wxID_NONE);
+    });
+    const auto sample = [&] {
+        const int before = Program().document.manualPointCount;
+        m_view->OnScopeOnOff();
+        return PumpUntil(
+            [&] { return Program().document.manualPointCount == before + 1 && !m_view->CaptureRunning(); });
+    };
+    const CVantiroDoc& doc = *m_view->GetDocument();
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    const int16_t measured = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+
+    ASSERT_TRUE(sample());
+    EXPECT_EQ(asked, 0) << "no channel is keyed in yet";
+
+    testing_support::Click(*m_view->FormWindow(), IDC_PREFERENCE_BUTTON);
+    EXPECT_FALSE(ownDataShown);
+    EXPECT_TRUE(ownDataEnabled);
+    ASSERT_EQ(Program().acquisition.channelSensor[1], 652);
+    ASSERT_TRUE(sample());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(doc.m_ChannelData[0][1], measured);
+    EXPECT_NEAR(RawToPhysical(doc.m_ChannelData[1][1], 2), 3.75, 0.01);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[1], 3.75, 0.01);
+
+    const std::string path = (m_folder.Path() / "own data.vq6").string();
+    ASSERT_TRUE(m_view->SaveDocumentToPath(path));
+    DocumentData saved;
+    std::string message;
+    ASSERT_TRUE(LoadDocumentFile(saved, path, &message)) << message;
+    EXPECT_EQ(saved.m_ManualSampling[1], 2);
+    EXPECT_EQ(saved.m_ChannelSensor[1], 652);
+    EXPECT_EQ(saved.m_TwoDecimals[1], 1);
+    EXPECT_EQ(saved.m_ChannelData[0][1], measured);
+    EXPECT_EQ(saved.m_ChannelData[1][1], doc.m_ChannelData[1][1]);
+
+    // OK for the plot options alone: the box shows the own data, greyed, and the channel stays keyed in.
+    tickChannel2 = false;
+    testing_support::Click(*m_view->FormWindow(), IDC_PREFERENCE_BUTTON);
+    EXPECT_TRUE(ownDataShown);
+    EXPECT_FALSE(ownDataEnabled);
+    ASSERT_TRUE(sample());
+    EXPECT_EQ(asked, 2);
+
+    // The sensor-box set-up again: the channel keeps its name but is measured.
+    wxCommandEvent reapply(wxEVT_MENU, MenuItemId(ID_REAPPLY_QLINKER_SETTINGS));
+    m_frame->ProcessWindowEvent(reapply);
+    EXPECT_EQ(Program().acquisition.channelSensor[1], 652);
+    m_view->Controls().Radio(IDC_MANUAL_RADIO)->SetValue(true);  // the set-up went back to automatic sampling
+    m_view->OnManual();
+    ASSERT_TRUE(sample());
+    EXPECT_EQ(asked, 2);
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
 }
 
 }  // namespace

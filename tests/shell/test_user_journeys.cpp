@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/testing.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,10 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/keyed_data_table.h"
 #include "platform/archive.h"
+#include "platform/atomic_file.h"
+#include "sensors/install_folder.h"
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/dialogs/sensor_setup_dialogs.h"
+#include "shell/app/modeless_windows.h"
 #include "shell/app/vantiro_doc.h"
+#include "shell/dialogs/keyed_table_dialogs.h"
+#include "shell/view/data_viewer.h"
 #include "shell/view/view_sound_io.h"
 #include "shell/dialogs/drop_counter_dialogs.h"
 #include "acquisition/input_sources.h"
@@ -28,6 +37,7 @@
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensors.h"
 #include "support/modal_dialog_answerer.h"
+#include "support/modal_run.h"
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
@@ -86,6 +96,12 @@ protected:
         m_view->SoundIo().m_Device = NullSoundDevice();
     }
     std::string FrameTitle() const { return m_frame->GetTitle().utf8_string(); }
+    // Closes the window and starts afresh in the same home.
+    void RestartProgram() {
+        m_view->FormWindow()->RemoveEventHandler(&m_spy);
+        TearDownView();
+        SetUp();
+    }
     // Where channel 1's trace lies in a column of the plot: above the middle, below it, or nowhere.
     enum class Trace { Above, Below, None };
     Trace TraceAt(const wxImage& image, double fraction) {
@@ -339,6 +355,56 @@ TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
         EXPECT_TRUE(BackBufferIsCurrent());
         EXPECT_TRUE(WholeFormPainted());
     }
+}
+
+
+// Rows typed in with two decimals, plotted, saved and opened again: the file keeps the channels'
+// two-decimals flags, and the data viewer and the plot show what was typed.
+TEST_F(UserJourneyTest, TypedInRowsKeepTheirTwoDecimalsThroughSaveAndOpen) {
+    KeyedDataTable table;
+    table.names = {"Force", "Length", "Mass"};
+    table.units = {"N", "cm", "g"};
+    table.rows = {{"1.5", "0.25", "7.75"}, {"2.5", "0.5", "8.25"}, {"5.25", "1.75", "9.5"}};
+    ASSERT_TRUE(platform::WriteFileAtomically(TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) /
+                                                  kKeyedTableFileName,
+                                              FormatKeyedTableFile(table)));
+    {
+        testing_support::ModalDialogAnswerer plot([](wxDialog* shown) {
+            if (auto* dialog = dynamic_cast<Ctabledata*>(shown))
+                wxTheApp->CallAfter([dialog] { testing_support::Click(*dialog, Ctabledata::IDC_PLOT); });
+            return static_cast<int>(wxID_NONE);
+        });
+        RunMenuCommand(ID_INPUT_MY_OWN_DATA);
+    }
+    ASSERT_EQ(Program().acquisition.sampleCount, 3);
+    const std::vector<std::string> plotted = PaintedTexts();
+    const std::string path = (m_folder.Path() / "typed.vq6").string();
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_SAVE_AS), wxExpectModal<wxFileDialog>(platform::PathToWx(path)));
+    Settle();
+
+    DocumentData saved;
+    std::string message;
+    ASSERT_TRUE(LoadDocumentFile(saved, path, &message)) << message;
+    EXPECT_EQ(saved.m_TwoDecimals, (std::array<int, 5>{1, 1, 1, 0, 0}));
+
+    // The program started again: only the file can bring the decimals back.
+    RestartProgram();
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(platform::PathToWx(path)));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    for (int code : {651, 652, 653}) EXPECT_EQ(Program().sensors.sensorDecimals[static_cast<size_t>(code)], 2) << code;
+    EXPECT_EQ(PaintedTexts(), plotted) << AllPaintedTexts();
+
+    RunMenuCommand(ID_VIEW_DATA_TABLE);
+    ASSERT_NE(m_view->m_Windows.tableView, nullptr);
+    const wxListCtrl& list = *m_view->m_Windows.tableView->List();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 3; ++c) {
+            const std::string typed = table.rows[static_cast<size_t>(row)][static_cast<size_t>(c)];
+            EXPECT_DOUBLE_EQ(std::stod(list.GetItemText(row, 2 + c).ToStdString()), std::stod(typed))
+                << "row " << row << " channel " << c + 1 << ": " << list.GetItemText(row, 2 + c);
+        }
+    m_view->m_Windows.tableView->OnRefreshFreeze();
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ void CFormTest::StoreViewInDocument() {
 void CFormTest::ApplyDocumentToView() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
+    // The file decides the channels' own data anew; nothing of it is typed in until asked for again.
+    m_ManualKeyedChannel.fill(0);
     FormFileStateHost host(*this);
     ::ApplyDocumentToView(*doc, host, Program().acquisition.loggerVariant == 5);
 }

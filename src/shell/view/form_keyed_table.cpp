@@ -110,6 +110,8 @@ void CFormTest::PlotKeyedTable() {
         Program().sensors.sensorName[s] = table.names[k];
         Program().sensors.sensorUnit[s] = table.units[k];
         Program().sensors.sensorDecimals[s] = 2;
+        // The set-up above cleared the flags; Save stores them, so a reopened table keeps its decimals.
+        m_LoadedSettings.twoDecimals[k] = 1;
         Program().channelCalibration.channelCalibration[s].zeroable = 0;
     }
     Program().document.channelCount = 3;

@@ -70,6 +70,7 @@ void CFormTest::OnOpenSpecial() {
     if (dialog.ShowModal() != wxID_OK) return;
     OnClearAllData();
     for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
+    m_ManualKeyedChannel.fill(0);
     m_OpenSpecial.openSpecialSampleCount = {};
     ViewOpenSpecialHost host(*this, *doc);
     std::array<bool, kOpenSpecialGraphs> placed{};

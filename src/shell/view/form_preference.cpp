@@ -1,5 +1,6 @@
 // The " Preference \n (Duration) " button: rate, duration and auto-stop, own data in manual sampling, the logger's limits; and message 0x468.
 #include <algorithm>
+#include <array>
 #include <wx/defs.h>
 
 #include "acquisition/logger_frames.h"
@@ -40,6 +41,7 @@ void CFormTest::OnPreferenceDuration() {
         dialog.m_PlotPoints = Program().display.plotWithPoints != 0;
         dialog.m_PlotLines = Program().display.plotWithLines != 0;
         const bool box = Program().acquisition.inputType == InputType::UsbLogger;
+        std::array<bool, 3> changeable{};  // the dialog enables the own-data box of a channel without a sensor
         for (size_t c = 0; c < 3; ++c) {
             const size_t sensor = SensorIndex(Program().acquisition.channelSensor[c]);
             ManualChannelOptions& channel = dialog.m_Channels[c];
@@ -48,13 +50,21 @@ void CFormTest::OnPreferenceDuration() {
             channel.rangeFrom = Program().sensors.sensorMin[sensor];
             channel.rangeTo = Program().sensors.sensorMax[sensor];
             channel.ownData = box && m_LoadedSettings.twoDecimals[c] != 0;
+            changeable[c] = channel.name == kNoSensorName;
         }
         if (dialog.ShowModal() == wxID_OK) {
             Program().display.plotWithPoints = dialog.m_PlotPoints ? 1 : 0;
             Program().display.plotWithLines = dialog.m_PlotLines ? 1 : 0;
             for (size_t c = 0; c < 3; ++c) {
                 const ManualChannelOptions& channel = dialog.m_Channels[c];
-                if (!channel.ownData) continue;
+                if (!channel.ownData) {
+                    // Only a box the user could untick ends the channel's own data; a greyed one keeps it.
+                    if (changeable[c]) m_LoadedSettings.twoDecimals[c] = m_ManualKeyedChannel[c] = 0;
+                    continue;
+                }
+                // Save keeps the flag, and the box shows ticked again; each manual sample asks for the value.
+                m_LoadedSettings.twoDecimals[c] = 1;
+                m_ManualKeyedChannel[c] = 1;
                 const int code = kOwnDataSensorBase + static_cast<int>(c) + 1;
                 const size_t s = static_cast<size_t>(code);
                 Program().acquisition.channelSensor[c] = code;

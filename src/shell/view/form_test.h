@@ -433,6 +433,9 @@ public:
     // The "Input data" dialog of manual sampling; true with the typed values.
     bool RunInputDataDialog(const std::array<double, 5>& measured, const std::array<std::string, 3>& units,
                             std::array<double, 5>& values);
+    // Channels 1 to 3 whose manual readings are typed in, marked by the manual preference's own data; a
+    // set-up (every input change runs one) and a file load end them. Replaces g_ManualKeyedChannel.
+    std::array<int, 3> m_ManualKeyedChannel{};
 
     // --- Science tools (tools) ---
     // The photogate loop: the edge finder over the first display-sample-count codes (appending to

@@ -72,6 +72,8 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         void ResetChannelPositions() override {
             std::fill_n(Program().painters.channelSliderPos.begin(), 3, 0);
             std::fill_n(m_View.m_LoadedSettings.twoDecimals.begin(), 3, 0);
+            // A new set-up, and every input change with it, ends the typed-in channels.
+            m_View.m_ManualKeyedChannel.fill(0);
         }
         void ResetScopeInputState() override {
             ViewInputResetHost reset(m_View);

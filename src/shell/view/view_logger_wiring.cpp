@@ -617,5 +617,6 @@ void ViewLoggerWiring::ProcessLoggerBlock() {
     for (int ch = 1; ch <= kLoggerBlockChannels; ++ch)
         input.manualCodes[ch - 1] = Handover().manualCodes[ch - 1].load(std::memory_order_acquire);
     input.systemFileSavePending = m_View.TimerRunning(kSystemFileTimer);
+    std::copy(m_View.m_ManualKeyedChannel.begin(), m_View.m_ManualKeyedChannel.end(), input.keyedChannels.begin());
     ::ProcessLoggerBlock(*document, m_BoxState, m_View.m_ZeroOffsets, input, *m_BlockHost);
 }
