@@ -91,7 +91,7 @@ Fixture& TheFixture() {
     return fixture;
 }
 
-double PlainPass(const std::vector<int16_t>& codes) {
+double PlainPass(std::span<const int16_t> codes) {
     double sum = 0;
     for (int16_t c : codes) sum += RawToPhysical(c, 2);
     return sum;

@@ -1,14 +1,17 @@
 // File > Open's loading (LoadDataFile) of a 30-second two-channel capture and of a logger record, each
-// timed in the same loop as its baseline: for a reused document an stdio read into a reused buffer; for a
-// fresh document an stdio read into a fresh buffer plus the zero-filled buffers that the acquisition
-// set-up of the file's input allocates. Both are timed by the thread's CPU time (the kernel's page-cache
-// copies and page faults included), which the other programs of a busy machine do not stretch.
+// timed in the same loop as a baseline that runs none of the program's code: for a reused document an
+// stdio read into a reused buffer; for a fresh document an stdio read into fresh memory plus calloc'd
+// buffers of the sizes the acquisition set-up of the file's input gives. The two sides take turns at
+// going first, so that neither pays for the pages the other just gave back. Both are timed by the
+// thread's CPU time (the kernel's page-cache copies and page faults included), which the other programs
+// of a busy machine do not stretch. The goal: a ratio of at most 2 in every case.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -87,11 +90,14 @@ size_t StdioReadInto(const std::filesystem::path& file, char* buffer, size_t siz
     return n;
 }
 
-// The channel and further buffers, zero-filled, that the acquisition set-up gives the file's input.
-std::vector<std::vector<int16_t>> AcquisitionBuffers(const AcquisitionBufferPlan& plan) {
-    std::vector<std::vector<int16_t>> buffers(static_cast<size_t>(std::min(plan.channelCount, 5) + 5));
-    for (auto& buffer : buffers) AllocateSampleBuffer(buffer, plan.bufferBytes);
-    return buffers;
+// Zeroed buffers of the sizes the acquisition set-up gives the file's input, straight from calloc, and
+// given back.
+void CallocBuffers(const AcquisitionBufferPlan& plan) {
+    const size_t count = static_cast<size_t>(std::min(plan.channelCount, 5) + 5);
+    std::vector<void*> buffers(count);
+    for (void*& buffer : buffers) buffer = std::calloc(static_cast<size_t>(plan.bufferBytes), 1);
+    benchmark::DoNotOptimize(buffers.data());
+    for (void* buffer : buffers) std::free(buffer);
 }
 
 AcquisitionBufferPlan PlanFor(Kind kind) {
@@ -115,15 +121,20 @@ void BM_FileOpenReusedDocument(benchmark::State& state) {
     DocumentData document;
     if (LoadDataFile(document, host, file).outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
     double open = 0, plain = 0;
+    bool loadFirst = true;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
-        const LoadReport report = LoadDataFile(document, host, file);
-        const double t1 = CpuSeconds();
-        benchmark::DoNotOptimize(StdioReadInto(file, buffer.data(), size));
-        const double t2 = CpuSeconds();
-        if (report.outcome != LoadOutcome::Loaded) state.SkipWithError(report.message.c_str());
-        open += t1 - t0;
-        plain += t2 - t1;
+        for (int side = 0; side < 2; ++side) {
+            const double t0 = CpuSeconds();
+            if ((side == 0) == loadFirst) {
+                const LoadReport report = LoadDataFile(document, host, file);
+                open += CpuSeconds() - t0;
+                if (report.outcome != LoadOutcome::Loaded) state.SkipWithError(report.message.c_str());
+            } else {
+                benchmark::DoNotOptimize(StdioReadInto(file, buffer.data(), size));
+                plain += CpuSeconds() - t0;
+            }
+        }
+        loadFirst = !loadFirst;
     }
     state.counters["bytes"] = static_cast<double>(size);
     state.counters["ratio_to_stdio"] = open / plain;
@@ -140,25 +151,29 @@ void BM_FileOpenFreshDocument(benchmark::State& state) {
     const AcquisitionBufferPlan plan = PlanFor(kind);
     testing_support::QuietAcquisitionHost host;  // the view as far as the load asks it: nothing to show, no logger
     double open = 0, plain = 0;
+    bool loadFirst = true;
     for (auto _ : state) {
-        const double t0 = CpuSeconds();
-        LoadOutcome outcome;
-        {
-            auto document = std::make_unique<DocumentData>();
-            outcome = LoadDataFile(*document, host, file).outcome;
-            benchmark::DoNotOptimize(document->m_ChannelData[0].data());
+        for (int side = 0; side < 2; ++side) {
+            const double t0 = CpuSeconds();
+            if ((side == 0) == loadFirst) {
+                LoadOutcome outcome;
+                {
+                    auto document = std::make_unique<DocumentData>();
+                    outcome = LoadDataFile(*document, host, file).outcome;
+                    benchmark::DoNotOptimize(document->m_ChannelData[0].data());
+                }
+                open += CpuSeconds() - t0;
+                if (outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
+            } else {
+                {
+                    std::unique_ptr<char[]> bytes(new char[size]);
+                    benchmark::DoNotOptimize(StdioReadInto(file, bytes.get(), size));
+                    CallocBuffers(plan);
+                }
+                plain += CpuSeconds() - t0;
+            }
         }
-        const double t1 = CpuSeconds();
-        {
-            std::vector<std::vector<int16_t>> buffers = AcquisitionBuffers(plan);
-            std::unique_ptr<char[]> bytes(new char[size]);
-            benchmark::DoNotOptimize(StdioReadInto(file, bytes.get(), size));
-            benchmark::DoNotOptimize(buffers.data());
-        }
-        const double t2 = CpuSeconds();
-        if (outcome != LoadOutcome::Loaded) state.SkipWithError("the file did not open");
-        open += t1 - t0;
-        plain += t2 - t1;
+        loadFirst = !loadFirst;
     }
     state.counters["bytes"] = static_cast<double>(size);
     state.counters["ratio_to_stdio"] = open / plain;

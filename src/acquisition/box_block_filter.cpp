@@ -57,7 +57,7 @@ void ScrollChannelBlock(DocumentData& document, int sensorCode, int channel, boo
     if (channel < 1 || channel > 5) return;
     if (!((Program().document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
     const size_t row = static_cast<size_t>(channel - 1);
-    std::vector<int16_t>& buffer = document.m_ChannelData[row];
+    SampleBuffer& buffer = document.m_ChannelData[row];
     const int count = std::min(GetDisplaySampleCount(document), static_cast<int>(buffer.size()));
     const int step = Program().document.blockSamples;
     if (!Program().document.manualSampling && step > 0 && count > step) {

@@ -290,7 +290,7 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
         host.DrawPlotText(text, 0.0, 0.95);
     }
 
-    std::vector<int16_t>& channel = doc.m_ChannelData[0];
+    SampleBuffer& channel = doc.m_ChannelData[0];
     if (!Program().document.manualSampling) {
         const size_t count = std::min(n, channel.size());
         const size_t offset = channel.size() - count;

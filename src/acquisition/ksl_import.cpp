@@ -100,7 +100,7 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     for (size_t c = 0; c < 4; ++c) {
         if (!r.present[c]) continue;
         *timeBases[c] = timePerDivision;
-        std::vector<int16_t>& buffer = d.m_ChannelData[c];
+        SampleBuffer& buffer = d.m_ChannelData[c];
         const std::vector<int16_t>& readings = r.readings[c];
         const size_t start = static_cast<size_t>(total) - readings.size();
         // Readings the file ended without stay code 0.

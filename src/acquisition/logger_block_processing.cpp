@@ -254,7 +254,7 @@ void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
     if (blockLength <= 0) return;
     const size_t channels = usbInput ? kChannels : 3;
     for (size_t c = 0; c < channels; ++c) {
-        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        SampleBuffer& buffer = document.m_ChannelData[c];
         const int first = length - blockLength;
         if (first <= 0 || first >= static_cast<int>(buffer.size())) continue;
         std::fill(buffer.begin(), buffer.begin() + first, buffer[static_cast<size_t>(first)]);
@@ -268,7 +268,7 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
     std::array<int16_t, kChannels> stored{};
     auto store = [&](size_t c, int16_t code) {
         stored[c] = code;
-        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        SampleBuffer& buffer = document.m_ChannelData[c];
         if (index >= 0 && index < static_cast<int>(buffer.size())) buffer[static_cast<size_t>(index)] = code;
     };
     auto takeReadings = [&] {
@@ -349,7 +349,7 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOff
         const int screenLength = LoggerScreenLength(document);
         std::array<ChannelBlock, kChannels> blocks{};
         for (size_t c = 0; c < kChannels; ++c) {
-            std::vector<int16_t>& buffer = document.m_ChannelData[c];
+            SampleBuffer& buffer = document.m_ChannelData[c];
             const int sensor = ChannelSensor(c);
             const auto end = static_cast<size_t>(std::clamp(screenLength, 0, static_cast<int>(buffer.size())));
             const size_t length = std::min({static_cast<size_t>(blockLength), end, input.completedHalf[c].size() / 2});

@@ -159,6 +159,12 @@ void LoggerStream::RunLoggerReceiveLoop(LoggerReplyParser& parser) {
             continue;
         } else if (const int variant = Switches().loggerVariant.load(std::memory_order_relaxed);
                    variant == 4 || variant == 5) {
+            // Without open pipes a read only waits out its time-out, which a stop could not cut short:
+            // the reader naps briefly instead, so that the program's exit does not wait for it.
+            if (!transport->PipesOpen()) {
+                m_Host.Sleep(kNoLinkPauseMs);
+                continue;
+            }
             size_t length = kMicrochipReadBytes;
             if (transport->MpusbRead(ring.data.data(), length, kMicrochipReadTimeoutMs) == 0 || length == 0) {
                 m_Host.Sleep(0);

@@ -37,7 +37,7 @@ int16_t ClampedCode(double value) { return static_cast<int16_t>(std::clamp(value
 
 // Scrolls the channel left by the block and copies one side (0 left, 1 right) of it onto the end. A
 // buffer shorter than the block keeps the block's newest samples.
-void ScrollIn(std::vector<int16_t>& channel, std::span<const int16_t> stereoBlock, size_t side) {
+void ScrollIn(SampleBuffer& channel, std::span<const int16_t> stereoBlock, size_t side) {
     const size_t frames = stereoBlock.size() / 2;
     const size_t kept = std::min(frames, channel.size());
     if (kept < channel.size()) std::copy(channel.begin() + static_cast<long>(kept), channel.end(), channel.begin());
@@ -60,7 +60,7 @@ int16_t PeakToPeakCode(std::span<const int16_t> stereoBlock, size_t side) {
 }
 
 // Stores a manual reading; a count beyond the buffer takes no further readings.
-bool StoreManualReading(std::vector<int16_t>& channel, int16_t code) {
+bool StoreManualReading(SampleBuffer& channel, int16_t code) {
     if (Program().document.manualPointCount < 0 ||
         static_cast<size_t>(Program().document.manualPointCount) >= channel.size())
         return false;
@@ -153,7 +153,7 @@ void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<con
 void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
                                int captureRate) {
     if (Program().document.manualSampling || blockFrames <= 0) return;
-    std::vector<int16_t>& channel = doc.m_ChannelData[0];
+    SampleBuffer& channel = doc.m_ChannelData[0];
     const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());
     if (count == 0) return;
     const std::span<int16_t> newest(channel.data() + channel.size() - count, count);

@@ -79,7 +79,7 @@ int16_t CodeAt(std::span<const int16_t> buffer, long long i) {
     return buffer[static_cast<size_t>(std::clamp<long long>(i, 0, static_cast<long long>(buffer.size()) - 1))];
 }
 
-void FillCodes(std::vector<int16_t>& buffer, long long from, long long to, int16_t code) {
+void FillCodes(SampleBuffer& buffer, long long from, long long to, int16_t code) {
     const long long end = std::min<long long>(to, static_cast<long long>(buffer.size()));
     for (long long i = std::max<long long>(from, 0); i < end; ++i) buffer[static_cast<size_t>(i)] = code;
 }
@@ -234,7 +234,7 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     const double dt = SecondsPerSample();
     const bool chained = analysisState == 2;
     const int sourceRow = chained ? 2 : 1;
-    const std::vector<int16_t>& source =
+    const SampleBuffer& source =
         chained ? (host.Session().diffSourceIsCopy ? Ch4Buffer(document) : ChannelBuffer(document, 2))
                 : ChannelBuffer(document, 1);
     const WorkArray v = RowValues(source, sourceRow, 0, static_cast<size_t>(count));
@@ -255,8 +255,8 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
     MakeChannelRangeSymmetric(2);
     UpdateChannelScales();
     const SampleSpan selection = AnalysisSelection(host.SelectionLeft(), host.SelectionRight(), count);
-    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
-    std::vector<int16_t>& ch4 = Ch4Buffer(document);
+    SampleBuffer& channel2 = ChannelBuffer(document, 2);
+    SampleBuffer& ch4 = Ch4Buffer(document);
     WriteRowCodes(channel2, 2, 0, d);
     for (int i = 0; i < count && static_cast<size_t>(i) < ch4.size(); ++i)
         ch4[static_cast<size_t>(i)] = i >= selection.start && i < selection.end
@@ -343,7 +343,7 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     std::optional<WorkArray> r;
     const int kind2 = SensorKind(SensorOfRow(2));
     if (n >= 2 && RateUsable()) {
-        const std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+        const SampleBuffer& channel2 = ChannelBuffer(document, 2);
         const double scale = Program().acquisition.channelScale[1], offset = Program().acquisition.channelOffset[1];
         WorkArray X(static_cast<size_t>(n) + 1000);
         for (size_t i = 0; i < X.size(); ++i) {
@@ -369,7 +369,7 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     MakeChannelRangeSymmetric(3);
     ResetScale(3);
     UpdateChannelScales();
-    std::vector<int16_t>& channel3 = ChannelBuffer(document, 3);
+    SampleBuffer& channel3 = ChannelBuffer(document, 3);
     WriteRowCodes(channel3, 3, static_cast<size_t>(selection.start), *r);
     const int16_t first = static_cast<int16_t>(ValueToSampleCode(r->front(), 3));
     const int16_t last = static_cast<int16_t>(ValueToSampleCode(r->back(), 3));
@@ -410,7 +410,7 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     MakeChannelRangeSymmetric(2);
     ResetScale(2);
     UpdateChannelScales();
-    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    SampleBuffer& channel2 = ChannelBuffer(document, 2);
     WriteRowCodes(channel2, 2, static_cast<size_t>(selection.start), I);
     FillCodes(channel2, 0, selection.start, static_cast<int16_t>(ValueToSampleCode(I.front(), 2)));
     FillCodes(channel2, selection.end, count, static_cast<int16_t>(ValueToSampleCode(I.back(), 2)));
@@ -442,8 +442,8 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
     }
     UpdateChannelScales();
 
-    std::vector<int16_t>& source = ChannelBuffer(document, sourceRow);
-    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    SampleBuffer& source = ChannelBuffer(document, sourceRow);
+    SampleBuffer& channel2 = ChannelBuffer(document, 2);
     const WorkCodes sourceCodes(source.begin(), source.end());  // channel 2 may be its own source
     const WorkArray V = RowValues(sourceCodes, sourceRow, static_cast<size_t>(selection.start), static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -451,7 +451,7 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         if (at < channel2.size()) channel2[at] = CodeAt(sourceCodes, selection.start + i);
     }
     if (!chained && SelectionIsNarrow(left, right)) {
-        const std::vector<int16_t>& channel1 = ChannelBuffer(document, 1);
+        const SampleBuffer& channel1 = ChannelBuffer(document, 1);
         FillCodes(channel2, 0, selection.start + 1, CodeAt(channel1, selection.start));
         if (selection.end < count) FillCodes(channel2, selection.end, count, CodeAt(channel1, selection.end));
     }
@@ -512,7 +512,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     // Channel 1 is read on the fixed scale from here on: a code's sign is the signal's.
     UpdateChannelScales();
 
-    const std::vector<int16_t>& channel1 = ChannelBuffer(document, 1);
+    const SampleBuffer& channel1 = ChannelBuffer(document, 1);
     WorkCodes raw(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) raw[static_cast<size_t>(i)] = CodeAt(channel1, i);
     const WorkCodes filtered = BandPassCodes(raw);
@@ -533,7 +533,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     std::vector<int16_t> codes(out.size());
     for (size_t j = 0; j < out.size(); ++j) codes[j] = static_cast<int16_t>(FrequencyToSample(out[j], 2, F));
     const WorkCodes trace = RampedTrace(codes, count);
-    std::vector<int16_t>& channel2 = ChannelBuffer(document, 2);
+    SampleBuffer& channel2 = ChannelBuffer(document, 2);
     std::copy_n(trace.begin(), std::min(trace.size(), channel2.size()), channel2.begin());
 
     Program().painters.autoStatistics = 0;

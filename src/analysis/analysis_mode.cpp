@@ -27,7 +27,7 @@ namespace {
 size_t Index(int row) { return static_cast<size_t>(std::clamp(row, 1, 6) - 1); }
 
 // The buffer a view of channel 2 to 6 draws, which analysis then takes as its original data.
-std::vector<int16_t>* ShownBuffer(DocumentData& document, int channel) {
+SampleBuffer* ShownBuffer(DocumentData& document, int channel) {
     switch (channel) {
         case 1:
         case 2:
@@ -92,16 +92,16 @@ WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_
     return values;
 }
 
-void WriteRowCodes(std::vector<int16_t>& buffer, int row, size_t start, std::span<const double> values) {
+void WriteRowCodes(SampleBuffer& buffer, int row, size_t start, std::span<const double> values) {
     for (size_t i = 0; i < values.size() && start + i < buffer.size(); ++i)
         buffer[start + i] = static_cast<int16_t>(ValueToSampleCode(values[i], row));
 }
 
-std::vector<int16_t>& ChannelBuffer(DocumentData& document, int channel) {
+SampleBuffer& ChannelBuffer(DocumentData& document, int channel) {
     return document.m_ChannelData[static_cast<size_t>(std::clamp(channel, 1, 3) - 1)];
 }
 
-std::vector<int16_t>& Ch4Buffer(DocumentData& document) { return document.m_ProcessedData[0]; }
+SampleBuffer& Ch4Buffer(DocumentData& document) { return document.m_ProcessedData[0]; }
 
 double SampleAtColumn(int x) {
     const PlotRect& p = Program().display.plotRect;
@@ -208,8 +208,8 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
         case InputType::GeneratorDirect:
         case InputType::UsbLogger:
             if (channel >= 2) {
-                const std::vector<int16_t>* source = ShownBuffer(document, channel);
-                std::vector<int16_t>& target = document.m_ChannelData[0];
+                const SampleBuffer* source = ShownBuffer(document, channel);
+                SampleBuffer& target = document.m_ChannelData[0];
                 const size_t n = std::min(
                     {static_cast<size_t>(std::max(host.DisplaySampleCount(), 0)), source->size(), target.size()});
                 std::copy_n(source->begin(), n, target.begin());

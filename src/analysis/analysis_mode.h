@@ -10,6 +10,7 @@
 #include "analysis/analysis_session.h"
 #include "analysis/work_memory.h"
 #include "state/command_ids.h"
+#include "state/sample_buffer.h"
 #include "state/view_hosts.h"
 
 struct DocumentData;
@@ -85,11 +86,11 @@ int SensorKind(int sensor);
 WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count);
 // Writes the codes of values with channel row's scale into buffer [start, start + values.size()),
 // within the buffer.
-void WriteRowCodes(std::vector<int16_t>& buffer, int row, size_t start, std::span<const double> values);
+void WriteRowCodes(SampleBuffer& buffer, int row, size_t start, std::span<const double> values);
 
 // The document's buffer of channel 1, 2 or 3 and the CH4 buffer.
-std::vector<int16_t>& ChannelBuffer(DocumentData& document, int channel);
-std::vector<int16_t>& Ch4Buffer(DocumentData& document);
+SampleBuffer& ChannelBuffer(DocumentData& document, int channel);
+SampleBuffer& Ch4Buffer(DocumentData& document);
 
 // A span of sample indexes, start <= end.
 struct SampleSpan {

@@ -28,7 +28,7 @@ constexpr const char* kOutOfReach =
 int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
 size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
 
-std::vector<int16_t>& RowBuffer(DocumentData& document, int row) {
+SampleBuffer& RowBuffer(DocumentData& document, int row) {
     return document.m_ChannelData[static_cast<size_t>(std::clamp(row, 1, 5) - 1)];
 }
 

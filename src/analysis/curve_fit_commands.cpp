@@ -38,7 +38,7 @@ void RefuseAfterEntry(AnalysisHost& host, int analysisState, const std::string& 
     if (analysisState == 1) host.ReloadAnalysisBackup();
 }
 
-const std::vector<int16_t>* BufferOf(const DocumentData& document, int channel) {
+const SampleBuffer* BufferOf(const DocumentData& document, int channel) {
     if (channel >= 1 && channel <= 3) return &document.m_ChannelData[static_cast<size_t>(channel - 1)];
     if (channel >= 4 && channel <= 6) return &document.m_ProcessedData[static_cast<size_t>(channel - 4)];
     return nullptr;
@@ -51,7 +51,7 @@ public:
     KeptValues(DocumentData& document, size_t sensor, int count, int skipRow) : m_document(document) {
         for (int row = 1; row <= 3; ++row) {
             if (row == skipRow || Sensor(row) != sensor) continue;
-            const std::vector<int16_t>& buffer = ChannelBuffer(document, row);
+            const SampleBuffer& buffer = ChannelBuffer(document, row);
             if (buffer.empty()) continue;
             const size_t n = std::min(buffer.size(), static_cast<size_t>(count));
             WorkArray values = RowValues(buffer, row, 0, n);
@@ -131,12 +131,12 @@ SampleSpan FitRange(AnalysisHost& host, int count, bool shift) {
 // fitted values over the range, both held flat outside it.
 void WriteFitOverTime(DocumentData& document, int analysisState, SampleSpan range, std::span<const double> fitted,
                       std::span<const double> source, bool rewriteSource, int count) {
-    std::vector<int16_t>& processed = ChannelBuffer(document, 2);
+    SampleBuffer& processed = ChannelBuffer(document, 2);
     WriteRowCodes(processed, 2, static_cast<size_t>(range.start), fitted);
     if (rewriteSource && analysisState == 1)
         WriteRowCodes(ChannelBuffer(document, 1), 1, static_cast<size_t>(range.start), source);
     const int last = range.start + range.Size() - 1;
-    auto holdFlat = [&](std::vector<int16_t>& buffer) {
+    auto holdFlat = [&](SampleBuffer& buffer) {
         if (buffer.empty() || range.Size() <= 0) return;
         const int n = std::min(count, static_cast<int>(buffer.size()));
         const int16_t first = buffer[static_cast<size_t>(std::min(range.start, n - 1))];
@@ -207,7 +207,7 @@ std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
 }
 
 std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count) {
-    const std::vector<int16_t>* buffer = BufferOf(document, channel);
+    const SampleBuffer* buffer = BufferOf(document, channel);
     if (!buffer || count <= 0 || buffer->empty())
         return std::vector<double>(static_cast<size_t>(std::max(count, 0)), 0.0);
     const WorkArray v =

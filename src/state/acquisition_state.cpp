@@ -171,7 +171,7 @@ int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, IN
 // Frees the channel set that g_ChannelCount names, then the five further buffers; a buffer that the
 // plan makes again keeps its memory for it.
 void FreeChannelSet(DocumentData& document, const AcquisitionBufferPlan& plan) {
-    auto release = [](std::vector<int16_t>& buffer) { std::vector<int16_t>().swap(buffer); };
+    auto release = [](SampleBuffer& buffer) { SampleBuffer().swap(buffer); };
     const int count = Program().document.channelCount;
     const int channels = count == 1 ? 1 : count == 2 ? 2 : count == 3 ? 3 : (count == 5 || count == 9) ? 5 : 0;
     const int remade = plan.allocates ? std::min(plan.channelCount, 5) : 0;
@@ -179,13 +179,13 @@ void FreeChannelSet(DocumentData& document, const AcquisitionBufferPlan& plan) {
     if (count == 9 && !(plan.allocates && plan.channelCount == 9))
         for (auto& buffer : document.m_ExtraChannelData) release(buffer);
     if (!plan.allocates)
-        for (std::vector<int16_t>* buffer : document.FurtherBuffers()) release(*buffer);
+        for (SampleBuffer* buffer : document.FurtherBuffers()) release(*buffer);
 }
 
 void ReleaseEverySampleBuffer(DocumentData& document) {
-    for (auto& buffer : document.m_ChannelData) std::vector<int16_t>().swap(buffer);
-    for (auto& buffer : document.m_ExtraChannelData) std::vector<int16_t>().swap(buffer);
-    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) std::vector<int16_t>().swap(*buffer);
+    for (auto& buffer : document.m_ChannelData) SampleBuffer().swap(buffer);
+    for (auto& buffer : document.m_ExtraChannelData) SampleBuffer().swap(buffer);
+    for (SampleBuffer* buffer : document.FurtherBuffers()) SampleBuffer().swap(*buffer);
 }
 
 }  // namespace
@@ -228,16 +228,16 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
 
         const int channels = std::min(plan.channelCount, 5);
         for (int c = 0; c < channels && ok; ++c) {
-            std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
+            SampleBuffer& buffer = document.m_ChannelData[static_cast<size_t>(c)];
             if (!filledNext[static_cast<size_t>(c)]) {
                 ok = AllocateSampleBuffer(buffer, plan.bufferBytes);
             } else if (plan.bufferBytes < 0 || static_cast<int64_t>(buffer.size()) != plan.bufferBytes / 2) {
-                std::vector<int16_t>().swap(buffer);
+                SampleBuffer().swap(buffer);
             }
         }
         if (plan.channelCount == 9)
             for (auto& buffer : document.m_ExtraChannelData) ok = ok && AllocateSampleBuffer(buffer, plan.bufferBytes);
-        for (std::vector<int16_t>* buffer : document.FurtherBuffers())
+        for (SampleBuffer* buffer : document.FurtherBuffers())
             ok = ok && AllocateSampleBuffer(*buffer, plan.bufferBytes);
         if (!ok) {
             // No buffer rather than a part of them: the sizes say there is nothing to draw.
@@ -313,7 +313,7 @@ void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
                              : Program().acquisition.inputType == InputType::UsbLogger       ? 5
                                                                                              : 0;
         for (int c = 0; c < channels; ++c) {
-            std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(c)];
+            SampleBuffer& buffer = document.m_ChannelData[static_cast<size_t>(c)];
             const size_t points =
                 std::min(buffer.size(), static_cast<size_t>(std::max(Program().document.manualPointCount, 0)) + 1);
             std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(points), int16_t{0});

@@ -40,7 +40,7 @@ int64_t LoggerBufferBytesForCode(const DocumentSettings& s) {
 
 // ---- writing -------------------------------------------------------------------------------------
 
-void WriteSampleRun(ArchiveWriter& ar, const std::vector<int16_t>& buffer, int64_t from, int64_t count) {
+void WriteSampleRun(ArchiveWriter& ar, const SampleBuffer& buffer, int64_t from, int64_t count) {
     const int64_t inside = std::clamp<int64_t>(static_cast<int64_t>(buffer.size()) - from, 0, count);
     if constexpr (std::endian::native == std::endian::little) {
         if (inside > 0) ar.WriteBytes(buffer.data() + from, static_cast<size_t>(inside) * 2);
@@ -52,7 +52,7 @@ void WriteSampleRun(ArchiveWriter& ar, const std::vector<int16_t>& buffer, int64
 }
 
 // The last count samples of a buffer of display samples.
-void WriteTail(ArchiveWriter& ar, const std::vector<int16_t>& buffer, int display, int count) {
+void WriteTail(ArchiveWriter& ar, const SampleBuffer& buffer, int display, int count) {
     WriteSampleRun(ar, buffer, int64_t{display} - count, count);
 }
 
@@ -239,10 +239,10 @@ void WriteDocument(ArchiveWriter& ar, DocumentSettings& s, const DocumentSamples
         for (const std::string& t : s.m_CalcState.equations) ar.WriteString(t);
         ar.WriteInt32(s.m_ProcessedValid);
         if (s.m_ProcessedValid == 1) {
-            const std::array<const std::vector<int16_t>*, 5> further = {
+            const std::array<const SampleBuffer*, 5> further = {
                 &samples.m_ProcessedData[0], &samples.m_ProcessedData[1], &samples.m_ProcessedData[2],
                 &samples.m_CalcVariableX, &samples.m_CalcVariableY};
-            for (const std::vector<int16_t>* buffer : further) {
+            for (const SampleBuffer* buffer : further) {
                 if (manual)
                     WriteSampleRun(ar, *buffer, 0, pointCount);
                 else
@@ -289,7 +289,7 @@ struct Reading {
     DocumentReadResult result;
 };
 
-void ReadSampleRun(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t from, int64_t count) {
+void ReadSampleRun(ArchiveReader& ar, SampleBuffer& buffer, int64_t from, int64_t count) {
     ar.ReadBytes(buffer.data() + from, static_cast<size_t>(count) * 2);
     if constexpr (std::endian::native != std::endian::little) {
         for (int64_t i = 0; i < count; ++i) {
@@ -300,7 +300,7 @@ void ReadSampleRun(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t from
 }
 
 // Zero-filled buffer of the given size, or a refusal naming the file. A check only checks the size.
-void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes, const Reading& reading = {}) {
+void Allocate(ArchiveReader& ar, SampleBuffer& buffer, int64_t bytes, const Reading& reading = {}) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes)
         ar.ThrowBadFormat("it asks for channel buffers of " + std::to_string(bytes) +
                           " bytes, which the document cannot hold.");
@@ -310,10 +310,9 @@ void Allocate(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bytes, co
 }
 
 // Appends count 16-bit little-endian samples from the file to a buffer whose capacity holds them. They
-// go in pieces of 512 KiB, each zeroed by the resize and overwritten while it is still in the cache; a
-// piece is larger than the reader's window, so a file's bytes go straight into it. The buffer is never
-// reallocated.
-void AppendSamples(ArchiveReader& ar, std::vector<int16_t>& buffer, size_t count) {
+// go in pieces of 512 KiB, each read while it is still in the cache; a piece is larger than the reader's
+// window, so a file's bytes go straight into it. The buffer is never reallocated.
+void AppendSamples(ArchiveReader& ar, SampleBuffer& buffer, size_t count) {
     constexpr size_t kPiece = 262144;  // samples
     while (count > 0) {
         const size_t n = std::min(count, kPiece);
@@ -333,7 +332,7 @@ void AppendSamples(ArchiveReader& ar, std::vector<int16_t>& buffer, size_t count
 // A channel buffer of bufferBytes filled in one pass: zeros, the last count samples of the display
 // from the file, zeros after the display. A buffer of that size already is filled where it is; a check
 // passes over the samples.
-void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int display, int count,
+void ReadChannel(ArchiveReader& ar, SampleBuffer& buffer, int64_t bufferBytes, int display, int count,
                  const Reading& reading = {}) {
     if (bufferBytes < 0 || bufferBytes > kMaxSampleBufferBytes)
         ar.ThrowBadFormat("it asks for channel buffers of " + std::to_string(bufferBytes) +
@@ -358,14 +357,13 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
         platform::ZeroFill(buffer.data() + display, tail * 2);
         return;
     }
+    // Fresh memory: the zeros before and after the samples are pages nobody writes.
     try {
-        std::vector<int16_t> filled;
+        SampleBuffer filled;
         filled.reserve(size);
         filled.resize(head);
-        platform::ZeroFill(filled.data(), head * 2);
         AppendSamples(ar, filled, static_cast<size_t>(count));
         filled.resize(size);
-        platform::ZeroFill(filled.data() + display, tail * 2);
         buffer = std::move(filled);
     } catch (const std::bad_alloc&) {
         ar.ThrowBadFormat("there is not enough memory for channel buffers of " + std::to_string(bufferBytes) +
@@ -374,7 +372,7 @@ void ReadChannel(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t buffer
 }
 
 // The first pointCount samples of a buffer of bufferBytes.
-void ReadPoints(ArchiveReader& ar, std::vector<int16_t>& buffer, int64_t bufferBytes, int pointCount,
+void ReadPoints(ArchiveReader& ar, SampleBuffer& buffer, int64_t bufferBytes, int pointCount,
                 const Reading& reading = {}) {
     const size_t size = static_cast<size_t>(std::max<int64_t>(bufferBytes, 0) / 2);
     if (pointCount < 0 || static_cast<size_t>(pointCount) > size)
@@ -481,19 +479,19 @@ void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
         ar.Skip(size_t{4} * m);
         return;
     }
-    std::vector<int16_t>& first = samples.m_ChannelData[0];
-    std::vector<int16_t>& second = samples.m_ChannelData[1];
+    SampleBuffer& first = samples.m_ChannelData[0];
+    SampleBuffer& second = samples.m_ChannelData[1];
     Allocate(ar, first, s.m_ChannelBufferBytes);
     Allocate(ar, second, s.m_ChannelBufferBytes);
-    std::vector<int16_t> pairs(static_cast<size_t>(2 * m));
+    SampleBuffer pairs(static_cast<size_t>(2 * m));
     ReadSampleRun(ar, pairs, 0, 2 * m);
     for (int k = 0; k < m; ++k) {
         first[static_cast<size_t>(k)] = pairs[static_cast<size_t>(2 * k)];
         second[static_cast<size_t>(k + 1)] = pairs[static_cast<size_t>(2 * k + 1)];
     }
     // Doubles the rate in place, each new sample between two old ones their mean.
-    for (std::vector<int16_t>* channel : {&first, &second}) {
-        std::vector<int16_t>& x = *channel;
+    for (SampleBuffer* channel : {&first, &second}) {
+        SampleBuffer& x = *channel;
         for (int e = m - 1; e >= 1; --e) {
             x[static_cast<size_t>(2 * e)] = x[static_cast<size_t>(e)];
             const int32_t sum = int32_t{x[static_cast<size_t>(e)]} + int32_t{x[static_cast<size_t>(e + 1)]};
@@ -505,7 +503,7 @@ void ReadOldLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
 void ReadManualLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples, Reading& reading) {
     const int pointCount = s.m_ManualSampling[1];
     const int64_t bytes = s.m_LoggerBufferBytes;
-    for (std::vector<int16_t>& channel : samples.m_ChannelData) Allocate(ar, channel, bytes, reading);
+    for (SampleBuffer& channel : samples.m_ChannelData) Allocate(ar, channel, bytes, reading);
     reading.result.channelsRead.fill(true);
     for (int c = 0; c < 3; ++c) ReadPoints(ar, samples.m_ChannelData[c], bytes, pointCount, reading);
     int decimalsRead = 0;
@@ -609,7 +607,7 @@ bool ReadCalculatorBlock(ArchiveReader& ar, DocumentSettings& s, DocumentSamples
         // Sized for the display as well, so the processed data of a soundcard file fit.
         const int64_t bytes = manual ? int64_t{s.m_LoggerBufferBytes}
                                      : std::max<int64_t>(s.m_LoggerBufferBytes, int64_t{s.m_DisplaySampleCount} * 2);
-        for (std::vector<int16_t>* buffer : samples.FurtherBuffers()) {
+        for (SampleBuffer* buffer : samples.FurtherBuffers()) {
             if (manual) {
                 Allocate(ar, *buffer, bytes, reading);
                 ReadPoints(ar, *buffer, bytes, s.m_ManualSampling[1], reading);
@@ -709,7 +707,7 @@ DocumentReadResult ReadDocumentInPlace(ArchiveReader& ar, DocumentData& document
     const size_t needed =
         std::max(static_cast<size_t>(std::max(document.m_DisplaySampleCount, 0)), document.m_ChannelData[0].size());
     for (size_t c = 0; c < document.m_ChannelData.size(); ++c) {
-        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        SampleBuffer& buffer = document.m_ChannelData[c];
         if (reading.result.channelsRead[c] || buffer.size() >= needed) continue;
         if (!AllocateSampleBuffer(buffer, static_cast<int64_t>(needed) * 2))
             ar.ThrowBadFormat("there is not enough memory for its channel buffers.");
@@ -799,7 +797,7 @@ bool SaveDocumentFile(DocumentData& document, const std::filesystem::path& path,
     ArchiveWriter ar;
     size_t sampleBytes = 0;
     for (const auto& channel : document.m_ChannelData) sampleBytes += channel.size() * 2;
-    for (std::vector<int16_t>* buffer : document.FurtherBuffers()) sampleBytes += buffer->size() * 2;
+    for (SampleBuffer* buffer : document.FurtherBuffers()) sampleBytes += buffer->size() * 2;
     ar.Reserve(sampleBytes + (size_t{1} << 16));
     try {
         WriteDocument(ar, document, document);

@@ -14,34 +14,25 @@
 #include "state/samples_per_sweep.h"
 #include "state/program_state.h"
 
-bool AllocateSampleBuffer(std::vector<int16_t>& buffer, int64_t bytes) {
+bool AllocateSampleBuffer(SampleBuffer& buffer, int64_t bytes) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes) {
-        std::vector<int16_t>().swap(buffer);
+        buffer.Release();
         return false;
     }
-    // The zeros hold no memory (platform::ZeroFill): a buffer costs memory only where samples are written.
-    // A buffer whose memory has the room (and not much more) is zeroed where it stands.
+    // A buffer whose memory has the room (and not much more) is zeroed where it stands, its whole pages
+    // given back; any other takes fresh memory, whose zeros nobody writes.
     const size_t size = static_cast<size_t>(bytes / 2);
     if (buffer.capacity() >= size && buffer.capacity() - size <= size / 4) {
+        buffer.clear();
         buffer.resize(size);
-        platform::ZeroFill(buffer.data(), size * sizeof(int16_t));
         return true;
     }
-    std::vector<int16_t>().swap(buffer);
+    buffer.Release();
     try {
-        buffer.reserve(size);
+        buffer.resize(size);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // Grown a piece at a time, each piece given back while it is still in the cache, so that the whole
-    // buffer is never held at once.
-    constexpr size_t kPiece = 262144;  // samples
-    for (size_t at = 0; at < size; at += kPiece) {
-        const size_t n = std::min(kPiece, size - at);
-        buffer.resize(at + n);
-        platform::ZeroFill(buffer.data() + at, n * sizeof(int16_t));
-    }
-    if (size > kPiece) platform::ZeroFill(buffer.data(), size * sizeof(int16_t));  // the pages between pieces
     return true;
 }
 
@@ -132,7 +123,7 @@ bool SignalWorkArea::Allocate(int soundRate) {
 
 DocumentData::DocumentData() {
     m_SoundRate = 44100;
-    for (std::vector<int16_t>* buffer : FurtherBuffers()) AllocateSampleBuffer(*buffer, int64_t{2} * m_SoundRate);
+    for (SampleBuffer* buffer : FurtherBuffers()) AllocateSampleBuffer(*buffer, int64_t{2} * m_SoundRate);
 }
 
 namespace {

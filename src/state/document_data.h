@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "state/globals_texts.h"
+#include "state/sample_buffer.h"
 
 // Time base, amplitude step and scroll position of one scope trace.
 struct ScopeScaleState {
@@ -141,14 +142,14 @@ struct DocumentSettings {
 
 // The document's sample buffers: 16-bit sample codes.
 struct DocumentSamples {
-    std::array<std::vector<int16_t>, 5> m_ChannelData;       // channels 1 to 5
-    std::array<std::vector<int16_t>, 4> m_ExtraChannelData;  // the four more of build variant 3
-    std::array<std::vector<int16_t>, 3> m_ProcessedData;     // CH4, CH5, CH6
-    std::vector<int16_t> m_CalcVariableX;
-    std::vector<int16_t> m_CalcVariableY;
+    std::array<SampleBuffer, 5> m_ChannelData;       // channels 1 to 5
+    std::array<SampleBuffer, 4> m_ExtraChannelData;  // the four more of build variant 3
+    std::array<SampleBuffer, 3> m_ProcessedData;     // CH4, CH5, CH6
+    SampleBuffer m_CalcVariableX;
+    SampleBuffer m_CalcVariableY;
 
     // The five further buffers: CH4 to CH6 and the two calculator variables.
-    std::array<std::vector<int16_t>*, 5> FurtherBuffers() {
+    std::array<SampleBuffer*, 5> FurtherBuffers() {
         return {&m_ProcessedData[0], &m_ProcessedData[1], &m_ProcessedData[2], &m_CalcVariableX, &m_CalcVariableY};
     }
 };
@@ -159,7 +160,7 @@ inline constexpr int64_t kMaxSampleBufferBytes = int64_t{64} << 20;
 
 // Makes buffer a zero-filled buffer of bytes / 2 samples. False (and an empty buffer) when the size
 // is negative, beyond kMaxSampleBufferBytes, or the memory cannot be had.
-bool AllocateSampleBuffer(std::vector<int16_t>& buffer, int64_t bytes);
+bool AllocateSampleBuffer(SampleBuffer& buffer, int64_t bytes);
 
 // One wave-input or wave-output buffer with the header fields the capture and playback use.
 struct WaveBuffer {

@@ -108,8 +108,8 @@ void ForEachField(DocumentSettings& s, Visit&& visit) {
 }
 
 // The sample buffers by name, in the order the file carries them.
-std::vector<std::pair<std::string, std::vector<int16_t>*>> SampleFields(DocumentSamples& samples) {
-    std::vector<std::pair<std::string, std::vector<int16_t>*>> fields;
+std::vector<std::pair<std::string, SampleBuffer*>> SampleFields(DocumentSamples& samples) {
+    std::vector<std::pair<std::string, SampleBuffer*>> fields;
     for (int c = 0; c < 5; ++c)
         fields.emplace_back("m_ChannelData[" + std::to_string(c + 1) + "]",
                             &samples.m_ChannelData[static_cast<size_t>(c)]);
@@ -328,7 +328,7 @@ bool DocumentFromText(std::string_view text, DocumentSettings& settings, Documen
         if (it == values.end()) continue;
         const auto [value, line] = it->second;
         values.erase(it);
-        std::vector<int16_t> given;
+        SampleBuffer given;
         std::istringstream tokens(value);
         std::string token;
         while (tokens >> token) {

@@ -146,7 +146,7 @@ TEST_F(ScrollChannelBlockTest, WhenItRuns) {
         Program().document.blockSamples = c.step;
         Program().document.manualSampling = c.manual;
         Program().acquisition.channelScale[1] = 2.0;
-        const std::vector<int16_t> before = document.m_ChannelData[1];
+        const SampleBuffer before = document.m_ChannelData[1];
         ScrollChannelBlock(document, c.sensor, 2, c.savePending);
         EXPECT_EQ(document.m_ChannelData[1] != before, c.moves) << c.name;
         EXPECT_EQ(Program().acquisition.channelScale[1] != 2.0, c.rescales) << c.name;

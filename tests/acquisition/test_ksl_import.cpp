@@ -98,7 +98,7 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(d.m_SampleCount, 30);
     EXPECT_EQ(d.m_DisplaySampleCount, 100);
     // Samples 70 to 99 hold the converted readings; the first 70 stay 0.
-    const std::vector<int16_t>& ch1 = d.m_ChannelData[0];
+    const SampleBuffer& ch1 = d.m_ChannelData[0];
     ASSERT_GE(ch1.size(), 100u);
     EXPECT_EQ(ch1[69], 0);
     EXPECT_EQ(ch1[70], 1001);

@@ -1,6 +1,7 @@
 // The reader thread streaming from the simulated box into the block halves while a slow view stand-in draws them.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -220,6 +221,32 @@ TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {
     live.rig.link.StopReader();
     EXPECT_TRUE(live.rig.link.m_ReaderFinished.load());
     EXPECT_EQ(live.rig.host.posts.load(), 1);
+}
+
+// With no box on the pipes (a soundcard user's program), the reader naps briefly through its host rather
+// than waiting out a read's time-out, so that stopping it at exit is prompt.
+TEST(LoggerStreamThreads, WithoutOpenPipesTheReaderNapsBrieflyInsteadOfWaitingOutAReadTimeOut) {
+    SimulatedLogger box;
+    StreamRig rig;
+    rig.host.record = false;
+    rig.switches.loggerVariant = 5;
+    rig.link.m_pTransport =
+        std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
+                                     std::make_unique<testing_support::SimulatedUsbPipeDriver>(box), nullptr);
+    ASSERT_FALSE(rig.link.m_pTransport->PipesOpen());
+    std::atomic<int> naps{0};
+    std::atomic<int> otherSleeps{0};
+    rig.host.onSleep = [&](int ms) {
+        ++(ms == 10 ? naps : otherSleeps);
+        std::this_thread::sleep_for(1ms);
+    };
+    rig.link.StartReader([&] { rig.stream.RunLoggerReceiveLoop(rig.parser); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (naps.load() + otherSleeps.load() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    rig.link.StopReader();
+    EXPECT_GE(naps.load(), 3);
+    EXPECT_EQ(otherSleeps.load(), 0);
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ protected:
 }  // namespace
 
 TEST_F(SoundcardBlocksTest, SensorStreamingScrollsChannelOneAndReadsTheLastSample) {
-    const std::vector<int16_t> before = doc.m_ChannelData[0];
-    const std::vector<int16_t> channel2 = doc.m_ChannelData[1];
+    const SampleBuffer before = doc.m_ChannelData[0];
+    const SampleBuffer channel2 = doc.m_ChannelData[1];
     const auto block = StereoBlock(Sine(10000, 1000), Constant(-5000));
     for (int input : {0, 1, 4}) {
         SCOPED_TRACE(input);
@@ -217,7 +217,7 @@ TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
 }
 
 TEST_F(SoundcardBlocksTest, OtherInputsAreLeftAlone) {
-    const std::vector<int16_t> before = doc.m_ChannelData[0];
+    const SampleBuffer before = doc.m_ChannelData[0];
     ProcessSoundcardBlock(doc, InputType::UsbLogger, StereoBlock(Sine(1000, 1000), Constant(0)), host);
     EXPECT_EQ(doc.m_ChannelData[0], before);
     EXPECT_TRUE(host.alarms.empty());
@@ -226,7 +226,7 @@ TEST_F(SoundcardBlocksTest, OtherInputsAreLeftAlone) {
 TEST_F(SoundcardBlocksTest, HumRemovalFiltersTheNewestBlockOnlyWhenOn) {
     HumFilterState hum;
     ProcessSoundcardBlock(doc, InputType::SoundSensor, StereoBlock(Sine(8000, 50), Constant(0)), host);
-    const std::vector<int16_t> captured = doc.m_ChannelData[0];
+    const SampleBuffer captured = doc.m_ChannelData[0];
     ApplyHumRemovalAndZeroing(doc, hum, zero, kFrames, 44100);  // "Off"
     EXPECT_EQ(doc.m_ChannelData[0], captured);
 

@@ -125,7 +125,7 @@ struct ToneShape {
     int largestStep = 0;
 };
 
-ToneShape Measure(const std::vector<int16_t>& samples) {
+ToneShape Measure(std::span<const int16_t> samples) {
     ToneShape shape;
     if (samples.empty()) return shape;
     int first = -1, last = -1;

@@ -46,7 +46,7 @@ protected:
     void SetUp() override { SetUpView(platform::IDYES); }
 
     CVantiroDoc& Doc() { return *m_view->GetDocument(); }
-    std::vector<int16_t>& Channel(int c) { return Doc().m_ChannelData[static_cast<size_t>(c - 1)]; }
+    SampleBuffer& Channel(int c) { return Doc().m_ChannelData[static_cast<size_t>(c - 1)]; }
     int Count() { return m_view->GetDisplaySampleCount(); }
 
     static void DefineSensor(int code, const std::string& name, const std::string& unit, double min, double max,
@@ -105,7 +105,7 @@ protected:
     }
 
     void Fill(int channel, const std::function<int16_t(int)>& code) {
-        std::vector<int16_t>& buffer = Channel(channel);
+        SampleBuffer& buffer = Channel(channel);
         for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = code(static_cast<int>(i));
     }
 

@@ -134,7 +134,7 @@ TEST_F(AnalysisViewTest, ARefusedChainedTransformChangesNothing) {
     DefineSensor(kSensor, "Test Sensor", "V", -4, 4);
     Command(33094);  // Absolute: values up to 3.7
     ASSERT_EQ(Program().acquisition.analysisMode, 1);
-    const std::vector<int16_t> processed = Channel(2);
+    const SampleBuffer processed = Channel(2);
     const std::string title = Program().sensors.sensorName[kProcessedSensor],
                       unit = Program().sensors.sensorUnit[kProcessedSensor];
     const double lo = Program().sensors.sensorMin[kProcessedSensor], hi = Program().sensors.sensorMax[kProcessedSensor];
@@ -155,7 +155,7 @@ TEST_F(AnalysisViewTest, InUsbInputARefusedFirstTransformLeavesChannel2Alone) {
     DefineSensor(kSensor, "Test Sensor", "V", -4, 4);  // channel 1 reads 2.4
     Program().acquisition.usbInput = 1;
     Fill(2, [](int i) { return static_cast<int16_t>(i % 100); });
-    const std::vector<int16_t> second = Channel(2);
+    const SampleBuffer second = Channel(2);
     Command(33096);
     ASSERT_EQ(Boxes().size(), 1u);
     // In USB input the backup is not reloaded: the mode stays on, channel 2 as it was.
@@ -231,7 +231,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     ASSERT_LT(selection.end, count - 1000);
     fs::remove(InstallFolderPath() + "zt_calc.dat");
 
-    const std::vector<int16_t>& ch4 = Doc().m_ProcessedData[0];
+    const SampleBuffer& ch4 = Doc().m_ProcessedData[0];
     EXPECT_LE(testing_support::ResidentBytes(ch4), 8192u);
     Command(33043);
     EXPECT_EQ(m_view->m_AnalysisSession.diffSourceIsCopy, 1);
@@ -319,7 +319,7 @@ TEST_F(AnalysisViewTest, TooShortASelectionForTheAccelerationChangesNothing) {
     const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + 10, p.left + 20);
     Program().display.displayMode = DisplayMode::Channel1;
-    const std::vector<int16_t> third = Channel(3);
+    const SampleBuffer third = Channel(3);
     Command(33043);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].caption, "Data Analysis - Differentiation");

@@ -50,9 +50,9 @@ TEST_F(AnalysisViewTest, TheDisplayModeChoosesTheAnalysedChannel) {
         Program().painters.channelSliderPos[1] = 37;
         Program().display.channelAmpCode[1] = 160;
         Program().acquisition.channelSensor[5] = kSecondSensor;
-        std::vector<int16_t>& ch6 = Doc().m_ProcessedData[2];
+        SampleBuffer& ch6 = Doc().m_ProcessedData[2];
         for (size_t i = 0; i < ch6.size(); ++i) ch6[i] = static_cast<int16_t>(i % 7);
-        const std::vector<int16_t> shown = c.channel == 1 ? Channel(1) : c.channel == 2 ? Channel(2) : ch6;
+        const SampleBuffer shown = c.channel == 1 ? Channel(1) : c.channel == 2 ? Channel(2) : ch6;
         Program().acquisition.analysisMode = 0;
         Program().display.displayMode = ToDisplayMode(c.displayMode);
         EXPECT_EQ(m_view->EnterDataAnalysis(), 1);
@@ -72,7 +72,7 @@ TEST_F(AnalysisViewTest, TheDisplayModeChoosesTheAnalysedChannel) {
 
 TEST_F(AnalysisViewTest, ViewsOfSeveralChannelsAskWhichChannel) {
     LineInputRecording(Ramp, Wave);
-    const std::vector<int16_t> second = Channel(2);
+    const SampleBuffer second = Channel(2);
     ChooseAnalysedChannel choose(2);
     int result = -1;
     wxTEST_DIALOG(result = m_view->EnterDataAnalysis(), choose);
@@ -92,7 +92,7 @@ TEST_F(AnalysisViewTest, ViewsOfSeveralChannelsAskWhichChannel) {
 
 TEST_F(AnalysisViewTest, CancelInTheChannelDialogLeavesAnalysisModeOff) {
     LineInputRecording(Ramp, Wave);
-    const std::vector<int16_t> first = Channel(1);
+    const SampleBuffer first = Channel(1);
     wxTEST_DIALOG(Command(33094), ChooseAnalysedChannel(2, wxID_CANCEL));
     EXPECT_EQ(Program().acquisition.analysisMode, 0);
     EXPECT_EQ(Channel(1), first);
@@ -102,7 +102,7 @@ TEST_F(AnalysisViewTest, CancelInTheChannelDialogLeavesAnalysisModeOff) {
 
 TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     LineInputRecording(Ramp, Wave);
-    const std::vector<int16_t> first = Channel(1), second = Channel(2);
+    const SampleBuffer first = Channel(1), second = Channel(2);
     Program().display.displayMode = DisplayMode::Channel2;
     Command(33094);
     ASSERT_EQ(Program().acquisition.analysisMode, 2);
@@ -134,7 +134,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
 TEST_F(AnalysisViewTest, NoKeepsTheProcessedData) {
     SoundSensorRecording(Ramp);
     Command(33094);
-    const std::vector<int16_t> processed = Channel(2);
+    const SampleBuffer processed = Channel(2);
     m_boxes->SetAnswer(platform::IDNO);
     Command(kCommandExitDataAnalysis);
     EXPECT_EQ(Boxes().size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(AnalysisViewTest, ViewOptionsSwitchAmongTheAnalysisViews) {
 TEST_F(AnalysisViewTest, TheResetAndTheScopeAskBeforeTheyLeaveAnalysisMode) {
     SoundSensorRecording(Ramp);
     Command(33094);
-    const std::vector<int16_t> processed = Channel(2);
+    const SampleBuffer processed = Channel(2);
     m_boxes->SetAnswer(platform::IDNO);
     m_view->ClearAllData();
     m_view->OnScopeOnOff();

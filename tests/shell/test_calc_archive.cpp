@@ -68,7 +68,7 @@ TEST_F(CalcArchiveTest, AutomaticSamplingKeepsTheLastSOfE) {
     const std::string bytes = Archive(80);
     // 4 + 3 strings + 4 ints + 3 x (int + 4 doubles) + 3 x 30 samples.
     EXPECT_EQ(bytes.size(), 4u + (1 + 5) + (1 + 7) + (1 + 8) + 16 + 3 * 36 + 3 * 60);
-    const std::vector<int16_t> before = document.m_ProcessedData[1];
+    const SampleBuffer before = document.m_ProcessedData[1];
     for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
     calculator.calcEquations = {};
     Program().acquisition.channelSensor[4] = 0;

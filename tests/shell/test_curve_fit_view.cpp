@@ -66,7 +66,7 @@ protected:
         SensorBoxRecording(0, [](int) { return int16_t{0}; });
         DefineSensor(kSensor, "Test Sensor", "V", -10, 10);
         UpdateChannelScales();
-        std::vector<int16_t>& one = Channel(1);
+        SampleBuffer& one = Channel(1);
         const double dt = 1.0 / Program().document.samplingRateF;
         for (size_t i = 0; i < one.size(); ++i) one[i] = static_cast<int16_t>(ValueToSampleCode(f(i * dt), 1));
     }
@@ -76,8 +76,8 @@ protected:
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -5, 5);
         Program().acquisition.channelSensor[1] = kSecondSensor;
         UpdateChannelScales();
-        std::vector<int16_t>& one = Channel(1);
-        std::vector<int16_t>& two = Channel(2);
+        SampleBuffer& one = Channel(1);
+        SampleBuffer& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
             two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
         Program().display.displayMode = DisplayMode::Channel2VsChannel1;
@@ -85,8 +85,8 @@ protected:
     // View 22 with channel 2 = f(channel 1).
     void XYModelRecording(const std::function<double(double)>& f) {
         XYRecording();
-        std::vector<int16_t>& one = Channel(1);
-        std::vector<int16_t>& two = Channel(2);
+        SampleBuffer& one = Channel(1);
+        SampleBuffer& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
             two[i] = static_cast<int16_t>(ValueToSampleCode(f(RawToPhysical(one[i], 1)), 2));
     }
@@ -149,7 +149,7 @@ TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
     EXPECT_NEAR(Term(line, 'B'), 3, 5e-4) << line;
     EXPECT_NE(line.find("r = 1.000"), std::string::npos) << line;
     // The processed channel holds the line: its values match the data within a code step.
-    const std::vector<int16_t>& two = Channel(2);
+    const SampleBuffer& two = Channel(2);
     for (int i : {0, 1000, 11025, Count() - 1}) {
         const double t = i / Program().document.samplingRateF;
         EXPECT_NEAR(RawToPhysical(two[static_cast<size_t>(i)], 2), 2 + 3 * t, 2e-3) << i;
@@ -210,7 +210,7 @@ TEST_F(CurveFitViewTest, FailuresShowAMessageAndChangeNothing) {
         SCOPED_TRACE(c.name);
         Recording(c.f);
         Program().acquisition.analysisMode = 0;
-        const std::vector<int16_t> before = Channel(1);
+        const SampleBuffer before = Channel(1);
         m_boxes->Clear();
         Command(c.command);
         ASSERT_EQ(Boxes().size(), 1u);

@@ -499,7 +499,7 @@ TEST_F(FileCommandsTest, ARefusedFileChangesNothing) {
     const int channelCount = Program().document.channelCount, blockSamples = Program().document.blockSamples;
     const float samplingRate = Program().document.samplingRateF;
     const CVantiroDoc* doc = m_view->GetDocument();
-    const std::vector<int16_t> channel1 = doc->m_ChannelData[0];
+    const SampleBuffer channel1 = doc->m_ChannelData[0];
     const size_t further = doc->m_ProcessedData[0].size();
 
     for (const char* name :
@@ -544,7 +544,7 @@ TEST_F(FileCommandsTest, AnOpenedFileHoldsItsSamplesOnce) {
                 d.m_ChannelData[c][i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7fff);
         d.m_ProcessedValid = processed ? 1 : 0;
         if (processed)
-            for (std::vector<int16_t>* buffer : d.FurtherBuffers()) buffer->assign(kSamples, 5);
+            for (SampleBuffer* buffer : d.FurtherBuffers()) buffer->assign(kSamples, 5);
         std::string message;
         ASSERT_TRUE(SaveDocumentFile(d, PathOf(name), &message)) << message;
     };
@@ -560,13 +560,12 @@ TEST_F(FileCommandsTest, AnOpenedFileHoldsItsSamplesOnce) {
     size_t held = 0, buffers = 0;
     for (const auto& channel : doc->m_ChannelData) held += testing_support::ResidentBytes(channel), ++buffers;
     for (const auto& channel : doc->m_ExtraChannelData) held += testing_support::ResidentBytes(channel), ++buffers;
-    for (const std::vector<int16_t>* buffer : doc->FurtherBuffers())
-        held += testing_support::ResidentBytes(*buffer), ++buffers;
+    for (const SampleBuffer* buffer : doc->FurtherBuffers()) held += testing_support::ResidentBytes(*buffer), ++buffers;
     const size_t samplesInFile = 2 * size_t{kSamples} * 2;
     EXPECT_LE(held, samplesInFile + buffers * 2 * 4096) << "the file holds " << samplesInFile << " bytes of samples";
 
     EXPECT_EQ(doc->m_ChannelData[1][12345], static_cast<int16_t>((12345 * 37 + 11) & 0x7fff));
-    for (const std::vector<int16_t>* buffer : doc->FurtherBuffers()) {
+    for (const SampleBuffer* buffer : doc->FurtherBuffers()) {
         ASSERT_EQ(buffer->size(), size_t{kSamples});
         EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), kSamples);
     }

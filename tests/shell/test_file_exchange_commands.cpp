@@ -90,7 +90,7 @@ protected:
         Program().acquisition.acqSettings[10] = 3;
         ASSERT_TRUE(m_view->AllocateAcquisitionBuffers(MaxDurationIndex(InputType::UsbLogger), 3));
         m_view->UpdateChannelScales();
-        std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+        SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
         ASSERT_EQ(m_view->GetDisplaySampleCount(), 1000);
         ASSERT_GE(channel1.size(), 1000u);
         for (size_t i = 0; i < 1000; ++i) channel1[i] = static_cast<int16_t>(30 * static_cast<int>(i) - 15000);
@@ -214,7 +214,7 @@ TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {
 
 TEST_F(FileExchangeCommands, AKslFileWithABadMagicKeepsTheDocument) {
     CaptureARamp();
-    const std::vector<int16_t> before = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer before = m_view->GetDocument()->m_ChannelData[0];
     const int mode = Program().display.displayMode;
     const fs::path file = m_folder.Write("other.ksl", KslFile("QZRTFX"));
     wxTEST_DIALOG(m_view->OnOpenKslFile(), wxExpectModal<wxFileDialog>(file.string()));

@@ -253,7 +253,7 @@ TEST_F(GainDialogsTest, TheAutomaticVoiceTuningStartsOnTheCardAndStepsInTheView)
     // A loud block: the level goes down a step on the card.
     CVantiroDoc* doc = m_view->GetDocument();
     ASSERT_NE(doc, nullptr);
-    std::vector<int16_t>& channel1 = doc->m_ChannelData[0];
+    SampleBuffer& channel1 = doc->m_ChannelData[0];
     channel1.assign(std::max<size_t>(channel1.size(), 20000), 0);
     for (size_t i = 0; i < channel1.size(); i += 4) channel1[i] = 20000;
     ASSERT_GT(m_view->GetDisplaySampleCount(), 0);

@@ -204,7 +204,7 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
-    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 100u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 100) << "expected code " << expected;
     EXPECT_GT(expected, -32767);  // inside the sensor's range, not a clamped code
@@ -306,7 +306,7 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     const int16_t expected = static_cast<int16_t>(ConvertSensorValue(2048, 61, 1, context));
-    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(std::count(channel1.begin(), channel1.begin() + std::min<size_t>(100, channel1.size()), expected), 100);
 
     // The sweep's end leaves the stream idle; the next tick arms the logger for the next sweep.
@@ -422,7 +422,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     context.importRunning = true;
-    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     const int screen = static_cast<int>(channel1.size());
     ASSERT_EQ(screen, 1000);
     for (int i : {0, 37, kSamples - 1}) {

@@ -233,7 +233,7 @@ TEST_F(OpenSpecialTest, AnOldFormatRecordingIsDoubledToOneSecond) {
     wxTEST_DIALOG(m_view->OnOpenSpecial(), ChooseGraphs(1), Pick(old));
     EXPECT_TRUE(m_boxes->Boxes().empty());
     EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
-    const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(channel.size(), 44100u);
     EXPECT_EQ(Program().acquisition.sampleCount, 44100);
     auto old_sample = [&](int i) { return static_cast<int>(value(2 * i)); };

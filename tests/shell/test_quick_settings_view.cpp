@@ -105,7 +105,7 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
             EXPECT_EQ(Program().acquisition.sampleCount, 0);
         } else {
             EXPECT_EQ(Program().acquisition.sampleCount, file.m_SampleCount);
-            const std::vector<int16_t>& shown = m_view->GetDocument()->m_ChannelData[0];
+            const SampleBuffer& shown = m_view->GetDocument()->m_ChannelData[0];
             ASSERT_GE(shown.size(), file.m_ChannelData[0].size());
             EXPECT_TRUE(std::equal(file.m_ChannelData[0].begin(), file.m_ChannelData[0].end(),
                                    shown.end() - static_cast<std::ptrdiff_t>(file.m_ChannelData[0].size())));

@@ -58,7 +58,7 @@ protected:
         const auto texts = Texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-    std::vector<int16_t>& Channel(int channel) {
+    SampleBuffer& Channel(int channel) {
         return m_view->GetDocument()->m_ChannelData[static_cast<size_t>(channel - 1)];
     }
     // A motion sensor (kind 16) on channel 1 recording the distances x(t) over 1000 samples of one
@@ -92,7 +92,7 @@ protected:
     // Channel 1 free (5 V) with the given blocked intervals (0 V), over the display sample count.
     void FillGate(int channel, std::initializer_list<std::pair<int, int>> blocked) {
         UpdateChannelScales();
-        std::vector<int16_t>& codes = Channel(channel);
+        SampleBuffer& codes = Channel(channel);
         const int n = std::min(m_view->GetDisplaySampleCount(), static_cast<int>(codes.size()));
         const auto high = static_cast<int16_t>(ValueToSampleCode(5.0, channel));
         const auto low = static_cast<int16_t>(ValueToSampleCode(0.0, channel));
@@ -308,7 +308,7 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     EXPECT_EQ(Program().acquisition.channelSensor[2], 655);
     EXPECT_EQ(Program().sensors.sensorName[655], "Differentiation( pH )");
     EXPECT_EQ(Program().sensors.sensorUnit[655], "pH/s");
-    const std::vector<int16_t>& slope = Channel(3);
+    const SampleBuffer& slope = Channel(3);
     EXPECT_EQ(slope[static_cast<size_t>(n / 8)], 0);  // outside the selection
     EXPECT_EQ(slope[static_cast<size_t>(7 * n / 8)], 0);
     int peak = n / 4;

@@ -130,7 +130,7 @@ TEST_F(TransformationViewTest, DataTransformationRefusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Recording();
-        const std::vector<int16_t> third = Channel(3);
+        const SampleBuffer third = Channel(3);
         const int sensor = Program().acquisition.channelSensor[2];
         m_boxes->Clear();
         m_boxes->SetAnswer(c.answer);
@@ -152,7 +152,7 @@ TEST_F(TransformationViewTest, ReorientationTurnsTheChannelOver) {
     EXPECT_EQ(Program().sensors.sensorMin[kSensor], -Program().sensors.sensorMax[kSensor]);
 
     // A factor whose results no range can hold is refused and nothing changes.
-    const std::vector<int16_t> codes = Channel(1);
+    const SampleBuffer codes = Channel(1);
     const double min = Program().sensors.sensorMin[kSensor];
     wxTEST_DIALOG(Command(kCommandReorientateGraph), AnswerLinear<CReOrient>("1e300", "1e300"));
     ASSERT_FALSE(Boxes().empty());
@@ -196,7 +196,7 @@ TEST_F(TransformationViewTest, ClearMeasurementsAndLeavingAnalysisModeUndoTheEnl
         Recording();
         Program().display.displayMode = DisplayMode::Channel2VsChannel1;
         Program().acquisition.analysisMode = 0;
-        const std::vector<int16_t> one = Channel(1), two = Channel(2);
+        const SampleBuffer one = Channel(1), two = Channel(2);
         const double max = Program().sensors.sensorMax[kSecondSensor];
         wxTEST_DIALOG(Command(kCommandEnlargement), AnswerEnlargement("3", "0.5", "-1"));
         ASSERT_GT(Program().sensors.sensorMax[kSecondSensor], max);

@@ -223,7 +223,7 @@ TEST_F(ViewOnScreenTest, AShortRecordingIsPaddedWithItsOldestSample) {
     file.m_SampleCount = 100;
     for (size_t i = 0; i < 400; ++i) file.m_ChannelData[0][i] = i < 300 ? 0 : static_cast<int16_t>(12000 - 10 * i);
     Open(file, "short.vq6");
-    const std::vector<int16_t>& channel = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(channel.size(), 400u);
     ASSERT_EQ(Program().acquisition.sampleCount, 100);
     const size_t display = static_cast<size_t>(m_view->GetDisplaySampleCount());

@@ -563,7 +563,7 @@ TEST_F(RoundTripTest, ReadingOverAnEarlierFileLeavesNothingOfIt) {
         for (auto& channel : d.m_ChannelData) channel.assign(100, value);
         d.m_ChannelData[4].assign(100, fifth);
         d.m_ProcessedValid = value == 7 ? 1 : 0;
-        for (std::vector<int16_t>* buffer : d.FurtherBuffers()) buffer->assign(100, value);
+        for (SampleBuffer* buffer : d.FurtherBuffers()) buffer->assign(100, value);
         EXPECT_TRUE(SaveDocumentFile(d, folder.Path() / name, nullptr));
         return folder.Path() / name;
     };
@@ -602,13 +602,13 @@ TEST_F(RoundTripTest, ReadingOverAnEarlierFileLeavesNothingOfIt) {
         ASSERT_EQ(r.outcome, LoadOutcome::Loaded) << r.message;
         EXPECT_EQ(boxes.Boxes().size(), c.boxes);
         for (size_t k = 0; k < 5; ++k) {
-            const std::vector<int16_t>& channel = document.m_ChannelData[k];
+            const SampleBuffer& channel = document.m_ChannelData[k];
             ASSERT_EQ(channel.size(), 100u) << k;
             EXPECT_EQ(channel.front(), c.first[k]) << "channel " << k + 1;
             EXPECT_EQ(channel.back(), c.last[k]) << "channel " << k + 1;
             EXPECT_EQ(std::count(channel.begin(), channel.end(), 7), 0) << "channel " << k + 1;
         }
-        for (std::vector<int16_t>* buffer : document.FurtherBuffers())
+        for (SampleBuffer* buffer : document.FurtherBuffers())
             EXPECT_EQ(std::count(buffer->begin(), buffer->end(), 0), static_cast<long>(buffer->size()));
     }
 }

@@ -125,12 +125,12 @@ inline void Fill(DocumentData& d, const Layout& l) {
     d.m_DisplaySampleCount = display;
     d.m_SampleCount = l.sampleCount;
     int16_t next = 1;
-    auto fillBuffer = [&](std::vector<int16_t>& buffer) {
+    auto fillBuffer = [&](SampleBuffer& buffer) {
         buffer.assign(static_cast<size_t>(display), 0);
         for (int i = display - l.sampleCount; i < display; ++i) buffer[i] = next++ * 7;
     };
     for (auto& channel : d.m_ChannelData) fillBuffer(channel);
-    for (std::vector<int16_t>* buffer : d.FurtherBuffers()) fillBuffer(*buffer);
+    for (SampleBuffer* buffer : d.FurtherBuffers()) fillBuffer(*buffer);
 }
 
 inline std::string Write(DocumentData& d) {

@@ -128,17 +128,17 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     // The zeros hold no memory, also after the buffers held samples: the samples cost memory, not the
     // size of the buffers.
     auto buffers = [&] {
-        std::vector<std::vector<int16_t>*> all{&document.m_ChannelData[0]};
-        for (std::vector<int16_t>* buffer : document.FurtherBuffers()) all.push_back(buffer);
+        std::vector<SampleBuffer*> all{&document.m_ChannelData[0]};
+        for (SampleBuffer* buffer : document.FurtherBuffers()) all.push_back(buffer);
         return all;
     };
     auto held = [&] {
         size_t bytes = 0;
-        for (const std::vector<int16_t>* buffer : buffers()) bytes += testing_support::ResidentBytes(*buffer);
+        for (const SampleBuffer* buffer : buffers()) bytes += testing_support::ResidentBytes(*buffer);
         return bytes;
     };
     auto allZero = [&] {
-        for (const std::vector<int16_t>* buffer : buffers())
+        for (const SampleBuffer* buffer : buffers())
             if (std::any_of(buffer->begin(), buffer->end(), [](int16_t v) { return v != 0; })) return false;
         return true;
     };

@@ -100,7 +100,7 @@ TEST_F(DataFileFormatTest, SensorBoxFilesOfEveryDurationReadBack) {
         source.m_DisplaySampleCount = display;
         source.m_SampleCount = display;
         for (auto& channel : source.m_ChannelData) channel.assign(static_cast<size_t>(display), 3);
-        for (std::vector<int16_t>* buffer : source.FurtherBuffers()) buffer->assign(static_cast<size_t>(display), 4);
+        for (SampleBuffer* buffer : source.FurtherBuffers()) buffer->assign(static_cast<size_t>(display), 4);
         const std::string bytes = Write(source);
         DocumentData loaded;
         Read(loaded, bytes);
@@ -420,7 +420,7 @@ TEST_F(DataFileFormatTest, ManualSamplingLayouts) {
         d.m_ManualSampling = {1, 3};
         d.m_LoggerState.usbInput = 0;
         for (auto& channel : d.m_ChannelData) channel = {5, 6, 7, 8};
-        for (std::vector<int16_t>* buffer : d.FurtherBuffers()) *buffer = {9, 10, 11};
+        for (SampleBuffer* buffer : d.FurtherBuffers()) *buffer = {9, 10, 11};
         const std::string bytes = Write(d);
         DocumentData loaded;
         loaded.m_LoggerBufferBytes = 100;

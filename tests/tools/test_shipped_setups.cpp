@@ -70,7 +70,7 @@ int DurationIndex(int duration) {
     return found == kMonitorDurations.end() ? -1 : static_cast<int>(found - kMonitorDurations.begin());
 }
 
-bool AllZero(const std::vector<int16_t>& samples) {
+bool AllZero(std::span<const int16_t> samples) {
     return std::all_of(samples.begin(), samples.end(), [](int16_t v) { return v == 0; });
 }
 
@@ -130,7 +130,7 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
         const bool keepsData = !(row.steps & kStepC);
         if (keepsData) {
             ++recordings;
-            const std::vector<int16_t>& trace = d.m_ChannelData[0];
+            const SampleBuffer& trace = d.m_ChannelData[0];
             ASSERT_FALSE(trace.empty());
             ASSERT_GT(d.m_SampleCount, 0);
             const auto [low, high] = std::minmax_element(trace.end() - d.m_SampleCount, trace.end());

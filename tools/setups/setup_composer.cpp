@@ -151,7 +151,7 @@ bool ComposeSetup(std::string_view source, const std::vector<SensorRecord>& cata
             return false;
         if (values.size() > (logger ? 5u : 1u)) return Fail(message, "the recording has more channels than the input");
         for (size_t c = 0; c < values.size(); ++c) {
-            std::vector<int16_t>& buffer = samples.m_ChannelData[c];
+            SampleBuffer& buffer = samples.m_ChannelData[c];
             buffer.resize(values[c].size());
             for (size_t i = 0; i < values[c].size(); ++i) {
                 // The soundcard inputs store full scale as 32767; logger channels by the sensor's range.

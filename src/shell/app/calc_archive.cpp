@@ -33,7 +33,7 @@ CalcArchive CaptureCalcArchive(const DocumentSamples& document, const Calculator
     // The processed channels hold no more than their buffers: E and S never claim more, so the archive
     // always reads back.
     size_t held = document.m_ProcessedData[0].size();
-    for (const std::vector<int16_t>& buffer : document.m_ProcessedData) held = std::min(held, buffer.size());
+    for (const SampleBuffer& buffer : document.m_ProcessedData) held = std::min(held, buffer.size());
     a.length = std::clamp(displaySampleCount, 0, static_cast<int>(std::min<size_t>(held, INT32_MAX)));
     a.stored = std::clamp(Program().acquisition.sampleCount, 0, a.length);
     if (a.manual != 0) a.points = static_cast<int>(std::min<size_t>(static_cast<size_t>(a.points), held));
@@ -43,7 +43,7 @@ CalcArchive CaptureCalcArchive(const DocumentSamples& document, const Calculator
         a.channels[c] = {sensor, Program().sensors.sensorMin[entry], Program().sensors.sensorMax[entry],
                          Program().acquisition.channelScale[3 + c], Program().acquisition.channelOffset[3 + c]};
         const auto [from, count] = StoredRange(a);
-        const std::vector<int16_t>& buffer = document.m_ProcessedData[c];
+        const SampleBuffer& buffer = document.m_ProcessedData[c];
         // A buffer shorter than the range is written as if zero-filled.
         std::vector<int16_t>& out = a.samples[c];
         out.assign(static_cast<size_t>(count), 0);

@@ -289,7 +289,7 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
     }
     // A logger block cut short leaves a channel unread that was not zeroed for it.
     for (size_t c = 0; c < read.channelsRead.size(); ++c) {
-        std::vector<int16_t>& buffer = document.m_ChannelData[c];
+        SampleBuffer& buffer = document.m_ChannelData[c];
         if (carried.channelsRead[c] && !read.channelsRead[c])
             AllocateSampleBuffer(buffer, static_cast<int64_t>(buffer.size()) * 2);
     }

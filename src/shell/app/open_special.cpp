@@ -265,12 +265,12 @@ void ReadChannelFromDataFile(const GraphFile& file, int graph, int fileChannel, 
 
     // The stored samples of the chosen channel (the old format's interpolated channel 1) go to the end
     // of the display; the positions before them take the first stored sample.
-    const std::vector<int16_t>& source = d.m_ChannelData[static_cast<size_t>(newer ? fileChannel - 1 : 0)];
+    const SampleBuffer& source = d.m_ChannelData[static_cast<size_t>(newer ? fileChannel - 1 : 0)];
     const int64_t available = static_cast<int64_t>(source.size());
     stored = static_cast<int>(std::clamp<int64_t>(stored, 0, available));
     const int64_t from = d.m_ManualSampling[0] && newer ? 0 : available - stored;
     const int display = std::max(host.DisplaySampleCount(), stored);
-    std::vector<int16_t>& target = document.m_ChannelData[k];
+    SampleBuffer& target = document.m_ChannelData[k];
     if (static_cast<int>(target.size()) < display) target.resize(static_cast<size_t>(display), 0);
     const int16_t first = stored > 0 ? source[static_cast<size_t>(from)] : 0;
     std::fill(target.begin(), target.begin() + (display - stored), first);
@@ -326,7 +326,7 @@ void FinishOpenSpecial(const std::array<bool, kOpenSpecialGraphs>& placed, Docum
         if (!placed[static_cast<size_t>(k)] || (Program().acquisition.inputType == InputType::UsbLogger &&
                                                 Program().acquisition.channelSensor[static_cast<size_t>(k)] == 0))
             continue;
-        std::vector<int16_t>& buffer = document.m_ChannelData[static_cast<size_t>(k)];
+        SampleBuffer& buffer = document.m_ChannelData[static_cast<size_t>(k)];
         const int count = host.OpenSpecialResult().openSpecialSampleCount[static_cast<size_t>(k)];
         // The first g_SampleCount stored samples end the display, moved from the highest down.
         const int fromStart = m - count;

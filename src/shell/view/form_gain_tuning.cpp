@@ -222,7 +222,7 @@ std::string CFormTest::RunGainTuningSteps() {
     if (!GainTuningRunning()) return {};
     CVantiroDoc* doc = GetDocument();
     if (!doc) return {};
-    const std::vector<int16_t>& channel1 = doc->m_ChannelData[0];
+    const SampleBuffer& channel1 = doc->m_ChannelData[0];
     // The newest block sits at the end of the displayed samples.
     const size_t end = std::min(channel1.size(), static_cast<size_t>(std::max(0, GetDisplaySampleCount())));
     ViewTuningHost host(*this);

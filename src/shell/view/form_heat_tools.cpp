@@ -54,7 +54,7 @@ float RecordTimeBase(size_t channel) {
                : 1000.0f;
 }
 
-std::vector<double> PhysicalValues(const std::vector<int16_t>& codes, int row, int count) {
+std::vector<double> PhysicalValues(std::span<const int16_t> codes, int row, int count) {
     const int n = std::min(count, static_cast<int>(codes.size()));
     std::vector<double> values(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = RawToPhysical(codes[static_cast<size_t>(i)], row);
@@ -237,7 +237,7 @@ void CFormTest::OnCoolingCurveAlignment() {
     const int n = GetDisplaySampleCount();
     for (auto [reference, moving] : {pair, std::pair{pair.second, pair.first}}) {
         UpdateChannelScales();
-        const std::vector<int16_t>& refCodes = doc->m_ChannelData[reference];
+        const SampleBuffer& refCodes = doc->m_ChannelData[reference];
         const auto at = static_cast<size_t>(std::max(0.0f, Program().painters.channelStartSample[reference]));
         if (at >= refCodes.size()) continue;
         const double value = RawToPhysical(refCodes[at], static_cast<int>(reference) + 1);
@@ -353,7 +353,7 @@ void CFormTest::OnKineticPotentialEnergyGraphs() {
     UpdateChannelScales();
     const std::array<const std::vector<double>*, 3> columns{&energies.potential, &energies.kinetic, &energies.total};
     for (size_t k = 0; k < 3; ++k) {
-        std::vector<int16_t>& codes = doc->m_ChannelData[k];
+        SampleBuffer& codes = doc->m_ChannelData[k];
         for (size_t i = 0; i < columns[k]->size() && i < codes.size(); ++i) {
             codes[i] = static_cast<int16_t>(ValueToSampleCode((*columns[k])[i], static_cast<int>(k) + 1));
         }
@@ -482,7 +482,7 @@ void CFormTest::DetermineEndpoint(int step, int halfWidth, int) {
     const int s1 = static_cast<int>(Program().painters.channelStartSample[0] +
                                     perPixel * static_cast<float>(right - Program().display.plotRect.left));
     const SampleSpan span = EndpointSpan(s0, s1, right - left < Program().display.plotRect.width, first, n);
-    std::vector<int16_t>& out = doc->m_ChannelData[2];
+    SampleBuffer& out = doc->m_ChannelData[2];
     for (int i = 0; i < static_cast<int>(out.size()); ++i) {
         const bool inside = i >= span.s0 && i < span.s1;
         out[static_cast<size_t>(i)] =
