@@ -319,7 +319,7 @@ void LoggerReplyParser::ApplyInfoReplyVariant5(int stored) {
     }
 
     if (stored > 10) m_State.m_RecordedRateCode = payload[10];
-    if (stored >= 15) m_State.m_SamplesPerFrame = ClampedSamplesPerFrame(BigEndian32(payload + 11));
+    if (stored >= 15) TakeSamplesPerFrame(payload);
 
     const int loggerType = m_State.m_LoggerType;
     if (loggerType == 2 || loggerType == 3) m_Host.SetLoggerType99(0);
@@ -365,7 +365,7 @@ void LoggerReplyParser::ApplyInfoReplyOtherVariants(int stored) {
         m_State.m_ChannelSetup.codes[static_cast<size_t>(c)] = code;
     }
     if (stored > 10) m_State.m_RecordedRateCode = payload[10];
-    if (stored >= 15) m_State.m_SamplesPerFrame = ClampedSamplesPerFrame(BigEndian32(payload + 11));
+    if (stored >= 15) TakeSamplesPerFrame(payload);
     if (stored >= 16 && payload[15] != m_State.m_RecordedFileCount && !m_State.m_UploadReady) {
         m_State.m_RecordedFileCount = payload[15];
         m_Host.FillRecordedFileList(std::min<int>(payload[15], 9));
@@ -374,6 +374,13 @@ void LoggerReplyParser::ApplyInfoReplyOtherVariants(int stored) {
     if (loggerType == 2 || loggerType == 3) m_Host.SetLoggerType99(0);
     if (loggerType == 99) m_Host.SetLoggerType99(1);
     m_State.m_TimerReplyKind = 1;
+}
+
+void LoggerReplyParser::TakeSamplesPerFrame(const uint8_t* payload) {
+    // The start of a stream fixed its frame size; a reply that comes late (to a status request sent
+    // before the start) must not cut the frames of the running stream.
+    if (!m_State.m_StreamStopped.load(std::memory_order_acquire)) return;
+    m_State.m_SamplesPerFrame = ClampedSamplesPerFrame(BigEndian32(payload + 11));
 }
 
 void LoggerReplyParser::FinishInfoReply() {

@@ -216,6 +216,8 @@ private:
     void DecodeInfoReply(uint8_t byte);
     void ApplyInfoReplyVariant5(int payloadLength);
     void ApplyInfoReplyOtherVariants(int payloadLength);
+    // Bytes 11-14, the samples per frame; kept only while no stream runs.
+    void TakeSamplesPerFrame(const uint8_t* payload);
     void FinishInfoReply();
     void DecodeClockReply(uint8_t byte);
 

@@ -227,6 +227,28 @@ TEST(LoggerReplyParser, InformationReplyAppliesTheChannelsAndIsAcknowledged) {
     EXPECT_EQ(link.state.m_ActiveChannelCount, 2);
 }
 
+// The running stream's frame size is the one its start set; between streams the reply's is taken. The
+// reply's other fields apply either way.
+TEST(LoggerReplyParser, InformationReplyTakesTheFrameSizeOnlyWhileNoStreamRuns) {
+    struct Case {
+        int variant;
+        bool streamRuns;
+        int framesAfter;
+    };
+    const Bytes otherVariantPayload = {0x01, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 10, 0};
+    for (const Case c : {Case{5, true, 500}, Case{5, false, 10}, Case{1, true, 500}, Case{1, false, 10}}) {
+        Link link(LoggerParserConfig{c.variant, kReplyPlain});
+        link.state.m_StreamStopped = !c.streamRuns;
+        link.state.m_SamplesPerFrame = 500;
+        link.parser.Feed(
+            LoggerReplyFrame::Make(kReplyInformation, c.variant == 5 ? InfoPayload() : otherVariantPayload).bytes);
+        EXPECT_EQ(link.state.m_SamplesPerFrame, c.framesAfter) << c.variant << " " << c.streamRuns;
+        EXPECT_EQ(link.state.m_RecordedRateCode, c.variant == 5 ? 4 : 6) << c.variant << " " << c.streamRuns;
+        EXPECT_EQ(link.state.m_ChannelSetup.codes[0], c.variant == 5 ? 2 * 256 + 5 : 0x0105);
+        EXPECT_EQ(link.state.m_TimerReplyKind, 1);
+    }
+}
+
 TEST(LoggerReplyParser, InformationReplyWithWrongTrailerIsDecodedButNotAcknowledged) {
     Link link;
     Bytes reply = LoggerReplyFrame::Make(kReplyInformation, InfoPayload()).bytes;

@@ -219,6 +219,45 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     EXPECT_TRUE(m_box.WaitForCommand(kCommandStop, 2000));
 }
 
+// An information reply that arrives between the frames of a run (the late answer to a status request)
+// still names the box's own frame size; the run keeps the one its start set, and no sample is lost.
+TEST_F(LoggerViewEndToEnd, ALateInformationReplyKeepsTheRunsFrameSize) {
+    ASSERT_TRUE(BringLinkUp());
+    ASSERT_TRUE(WaitForQuietLink());
+    Program().acquisition.acqSettings[9] = 500;
+    Program().acquisition.acqSettings[10] = 12;
+    constexpr int kRaw = 3072;
+    const std::vector<std::pair<int, int>> samples(500, {1, kRaw});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.samplesPerFrame = 100;  // what the box says of itself, not what the run asked for
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 3;
+        box.infoReplyAfterFrames = 1;
+    });
+    const int acknowledged = m_box.CountOf(kCommandAcknowledge);
+
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    // The reply was read in the middle of the run: the view acknowledged it.
+    ASSERT_TRUE(PumpUntil([&] { return m_box.CountOf(kCommandAcknowledge) > acknowledged; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !m_box.HasOutput(); }, 5000));
+    PumpUntil([&] { return Wiring().Stream().SampleCounter() >= 1500; }, 3000);
+    EXPECT_EQ(Wiring().Stream().SampleCounter(), 1500) << "three frames of 500 samples";
+    EXPECT_EQ(Link().m_SamplesPerFrame, 500);
+    EXPECT_FALSE(Link().m_TransferError.load());
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    EXPECT_EQ(channel1.size(), 500u);
+    EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 500) << "expected code " << expected;
+    m_view->OnScopeOnOff();
+
+    // Between runs the reply's frame size is taken, as the replay of a recorded file needs it.
+    m_box.QueueInformationReply();
+    EXPECT_TRUE(PumpUntil([&] { return Link().m_SamplesPerFrame == 100; }, 3000));
+}
+
 TEST_F(LoggerViewEndToEnd, AutoStopEndsATimedRunOnItsTimer) {
     ASSERT_TRUE(BringLinkUp());
     Program().acquisition.acqSettings[9] = 100;

@@ -3,9 +3,10 @@
 // what the window shows: title, legend, axis captions, the traces' pixels and a full redraw.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/listbox.h>
 #include <wx/testing.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
 #include "sensors/install_folder.h"
+#include "platform/wx_services.h"
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/dialogs/sensor_setup_dialogs.h"
 #include "shell/app/modeless_windows.h"
@@ -28,7 +30,10 @@
 #include "shell/view/data_viewer.h"
 #include "shell/view/view_sound_io.h"
 #include "shell/dialogs/drop_counter_dialogs.h"
+#include "shell/dialogs/photogate_dialogs.h"
+#include "shell/dialogs/user_experiments_dialog.h"
 #include "acquisition/input_sources.h"
+#include "state/command_ids.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
@@ -406,5 +411,138 @@ TEST_F(UserJourneyTest, TypedInRowsKeepTheirTwoDecimalsThroughSaveAndOpen) {
         }
     m_view->m_Windows.tableView->OnRefreshFreeze();
 }
+
+// A logger recording opened from a file, then a command that changes the input or the set-up, or that
+// only promises a view or a tool.
+struct RecordingJourney {
+    const char* what;
+    int command;
+    bool unsaved;                    // the recording is not saved yet, as a capture leaves it
+    int answer;                      // the user's answer to every box
+    std::vector<std::string> boxes;  // a part of the text of each box shown, in order
+    bool panelOpens;                 // the photogate velocity panel is open afterwards
+    bool kept;                       // the recording is drawn and saved as before; else nothing is
+};
+
+const char* const kSaveFirst = "Some data are detected in the buffer! Do you want to save the data first?";
+
+std::vector<RecordingJourney> RecordingJourneys() {
+    return {
+        {"Sensor > Induced E.M.F. Sensor", kCommandInducedEmfSensor, false, platform::IDNO, {}, false, false},
+        {"Quick Settings > Default (Sound Experiment)", 32919, false, platform::IDNO, {}, false, false},
+        {"Quick Settings > User Defined Experiments, LOAD of an empty slot",
+         33077,
+         true,
+         platform::IDOK,
+         {"was not found; the current settings stay."},
+         false,
+         true},
+        {"Scope > View Channel 4 Only, Cancel",
+         ID_VIEW_CHANNEL4_ONLY,
+         true,
+         platform::IDCANCEL,
+         {kSaveFirst},
+         false,
+         true},
+        {"Scope > View Channel 4 Only, No", ID_VIEW_CHANNEL4_ONLY, true, platform::IDNO, {kSaveFirst}, false, false},
+        {"Tools > Velocity Experiment (Photogate), Cancel",
+         ID_VELOCITY_EXPERIMENT,
+         true,
+         platform::IDCANCEL,
+         {kSaveFirst},
+         false,
+         true},
+        {"Tools > Velocity Experiment (Photogate), No",
+         ID_VELOCITY_EXPERIMENT,
+         true,
+         platform::IDNO,
+         {kSaveFirst},
+         true,
+         false},
+    };
+}
+
+class RecordingJourneyTest : public UserJourneyTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    int OpenPanels() const {
+        int panels = 0;
+        for (wxWindow* child : m_frame->GetChildren())
+            if (dynamic_cast<CPhotogateParam*>(child) && !child->IsBeingDeleted()) ++panels;
+        return panels;
+    }
+};
+
+TEST_P(RecordingJourneyTest, TheRecordingStaysWholeOrGoesWhole) {
+    const RecordingJourney j = RecordingJourneys()[GetParam()];
+    SCOPED_TRACE(j.what);
+    DocumentData recording = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
+    recording.m_LoggerState = {40, 0, 0, 1};
+    const std::string path = Saved(recording, m_folder.Path() / "logger.vq6");
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(platform::PathToWx(path)));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    ASSERT_EQ(TraceAt(BackBufferImage(), 0.25), Trace::Above);
+    const DisplayMode mode = Program().display.displayMode;
+    const InputType input = Program().acquisition.inputType;
+    Program().acquisition.unsavedData = j.unsaved ? 1 : 0;
+
+    m_boxes->Clear();
+    m_boxes->SetAnswer(j.answer);
+    // LOAD of the last slot of the user experiments, which the shipped list leaves empty.
+    testing_support::ModalDialogAnswerer lastSlot([](wxDialog* shown) {
+        if (auto* slots = dynamic_cast<Cudexp*>(shown)) {
+            wxTheApp->CallAfter([slots] {
+                slots->List()->SetSelection(static_cast<int>(slots->List()->GetCount()) - 1);
+                testing_support::Click(*slots, wxID_OK);
+            });
+        }
+        return static_cast<int>(wxID_NONE);
+    });
+    RunMenuCommand(j.command);
+    Settle();
+    ASSERT_EQ(m_boxes->Boxes().size(), j.boxes.size());
+    for (size_t b = 0; b < j.boxes.size(); ++b)
+        EXPECT_NE(m_boxes->Boxes()[b].text.find(j.boxes[b]), std::string::npos) << m_boxes->Boxes()[b].text;
+    EXPECT_EQ(OpenPanels(), j.panelOpens ? 1 : 0);
+    CPhotogateParam::CloseAll(m_frame);
+
+    m_view->Repaint();
+    const wxImage image = BackBufferImage();
+    if (j.kept) {
+        EXPECT_EQ(Program().display.displayMode, mode);
+        EXPECT_EQ(Program().acquisition.inputType, input);
+        EXPECT_EQ(TraceAt(image, 0.25), Trace::Above);
+        EXPECT_EQ(TraceAt(image, 0.65), Trace::Below);
+    } else {
+        // Not even a flat line of the old samples.
+        const PlotRect& p = Program().display.plotRect;
+        for (double at : {0.25, 0.65})
+            EXPECT_TRUE(TraceRowsAt(image, p.left + static_cast<int>(at * p.width)).empty()) << at;
+    }
+
+    m_boxes->Clear();
+    m_boxes->SetAnswer(platform::IDNO);
+    const std::string savedPath = (m_folder.Path() / "saved.vq6").string();
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_SAVE_AS), wxExpectModal<wxFileDialog>(platform::PathToWx(savedPath)));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    DocumentData saved;
+    std::string message;
+    ASSERT_TRUE(LoadDocumentFile(saved, savedPath, &message)) << message;
+    if (j.kept) {
+        ASSERT_EQ(saved.m_SampleCount, 400);
+        const std::vector<int16_t>& channel1 = saved.m_ChannelData[0];
+        EXPECT_EQ(std::count(channel1.begin(), channel1.end(), int16_t{kHigh}), 200);
+        EXPECT_EQ(std::count(channel1.begin(), channel1.end(), int16_t{kLow}), 200);
+    } else {
+        EXPECT_EQ(saved.m_SampleCount, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RecordingJourneyTest, ::testing::Range<size_t>(0, 7),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name;
+                             for (char c : std::string(RecordingJourneys()[info.param].what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 }  // namespace

@@ -101,6 +101,8 @@ void SimulatedLogger::HandleFrame(const std::vector<uint8_t>& frame) {
         case kCommandStart:
             m_Streaming = true;
             for (int i = 0; i < framesPerStart && !streamPayload.empty(); ++i) {
+                if (i == infoReplyAfterFrames)
+                    QueueLocked(LoggerReplyFrame::Make(kReplyInformation, InformationPayload()).bytes);
                 QueueLocked(LoggerReplyFrame::Stream(streamPayload).bytes);
             }
             break;

@@ -47,6 +47,9 @@ public:
     // Each start sends this many stream frames (length byte 0) with this payload.
     std::vector<uint8_t> streamPayload;
     int framesPerStart = 1;
+    // After this many stream frames of a start the box sends an information reply unasked, as a reply to
+    // a status request sent before the start does when it comes late (-1: never).
+    int infoReplyAfterFrames = -1;
     // An upload sends this payload as one stream frame, then the end-of-upload reply.
     std::vector<uint8_t> uploadPayload;
     // Firmware commands 0x0E, 0x0F and 0x10 go here; replies 11 and 12 are queued with QueueReply.

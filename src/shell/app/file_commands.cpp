@@ -444,8 +444,6 @@ void CFormTest::RestoreLoggerChannelSetup() {
 
 bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     if (Program().acquisition.importRuns) return false;
-    Program().painters.logicScopeOn = 0;
-    Program().painters.scopeTitle.clear();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // The caller's banner would name a file that was never loaded.
@@ -454,6 +452,8 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
             "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
+    Program().painters.logicScopeOn = 0;
+    Program().painters.scopeTitle.clear();
     Program().document.importReplacedSetup = 0;
     Program().files.dataTransformed = 0;
     CVantiroDoc* doc = GetDocument();

@@ -492,15 +492,18 @@ void RunMechanicsModuleSession(QuickSettingsCommandHost& host, int command, int 
 
 void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const std::string& fileName,
                              const std::string& title) {
-    Program().acquisition.sampleCount = 0;
-    host.QuickSettingsRun().prevToneFrequency = {};
-    host.QuickSettingsRun().equalizationSums = {};
-    host.MakeInstallFolderCurrent();
+    const auto resetRun = [&host] {
+        Program().acquisition.sampleCount = 0;
+        host.QuickSettingsRun().prevToneFrequency = {};
+        host.QuickSettingsRun().equalizationSums = {};
+    };
     if (load) {
-        const bool loaded = host.LoadQuickSettingsFile(fileName);
+        host.MakeInstallFolderCurrent();
+        // The loader's box said that the current settings stay: so does the recording.
+        if (!host.LoadQuickSettingsFile(fileName)) return;
+        resetRun();
         host.OnClearAllData();
-        // A slot whose file did not load gets no banner naming it.
-        if (loaded) host.ShowSettingsFileBanner(title, false);
+        host.ShowSettingsFileBanner(title, false);
         const int displayMode = Program().display.displayMode;
         for (int channel = 1; channel <= 5; ++channel) {
             const int sensor = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
@@ -513,6 +516,8 @@ void RunUserExperimentChoice(QuickSettingsCommandHost& host, bool load, const st
         host.Repaint();
         return;
     }
+    resetRun();
+    host.MakeInstallFolderCurrent();
     std::array<std::array<double, 3>, 2> kept{};
     for (size_t row = 0; row < 2; ++row)
         for (size_t c = 0; c < 3; ++c) {

@@ -375,6 +375,8 @@ void ClosingStep(Run& run) {
     }
     host.AllocateAcquisitionBuffers(host.MaxDurationIndex(Program().acquisition.inputType),
                                     Program().acquisition.timeBaseIndex);
+    // The buffers come back empty: no sample of the old recording is valid in them any more.
+    Program().acquisition.sampleCount = 0;
     if (run.timeBaseReset) {
         for (int ch = 0; ch < 3; ++ch) {
             Program().display.channelTimeSpan[ch] = static_cast<float>(Program().display.timeBaseSteps[0]);

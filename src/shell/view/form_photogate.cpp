@@ -152,6 +152,8 @@ void CFormTest::OnVelocityAccelerationExperiments() {
 }
 
 void CFormTest::OnVelocityExperiment() {
+    // Shift Mode sets the logger up afresh, which drops the recording: it may be saved first.
+    if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
     CPhotogateParam* panel = CPhotogateParam::Open(ToolParentWindow(), *this);
     panel->OnShiftMode();
     panel->Show();

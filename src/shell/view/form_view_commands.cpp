@@ -56,8 +56,10 @@ void CFormTest::ClearPlotArea() {
                                       Program().display.scopeColors[kColorObservationScreen]);
 }
 
-// "View Channel 4 Only" loads the prepared chemistry set-up 18.
+// "View Channel 4 Only" loads the prepared chemistry set-up 18. Its name promises a view, not a new
+// set-up, so an unsaved recording is offered for saving first.
 void CFormTest::OnQuickSettingChem18() {
+    if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
     Program().acquisition.importRuns = 0;
     Program().acquisition.usbInput = 0;
     Program().acquisition.loggerOscMode = 0;
