@@ -73,15 +73,16 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     d.m_LoggerState.samplingRate = r.rate;
     d.m_FormatParameter = r.rate;
     Program().acquisition.acqSettings[9] = r.rate;
+    // A duration between the table's shows in the next longer one: the recording whole, once, at its end.
     const int durationIndex = KslDurationIndex(r.duration);
     if (durationIndex >= 0) Program().acquisition.timeBaseIndex = durationIndex;
 
     if (!host.AllocateAcquisitionBuffers()) return false;
-    // The allocation sizes the buffers for the input's own durations; the recording keeps its duration
-    // and gets room for all of its samples.
-    const int64_t total = r.TotalSamples();
-    d.m_Duration = r.duration;
-    Program().acquisition.monitorDuration = r.duration;
+    // The allocation sizes the buffers for the input's own durations; the recording gets room for all of
+    // the samples of its shown duration.
+    const int64_t total = r.ShownSamples();
+    d.m_Duration = r.ShownDuration();
+    Program().acquisition.monitorDuration = d.m_Duration;
     Program().acquisition.acqSettings[9] = r.rate;
     for (auto& buffer : d.m_ChannelData) {
         if (static_cast<int64_t>(buffer.size()) >= total) continue;

@@ -23,9 +23,9 @@ public:
 void ResetDocumentToLoggerDefaults(DocumentData& document);
 
 // Applies a recording that ReadKslFile accepted: the document and the globals it names take the
-// recording's channels, sensors, rate and duration; the channel buffers hold rate x duration samples
-// (the file's duration, however long the input's own durations are), the recording's readings
-// converted at their end. False when the buffers could not be had (the allocation has said so).
+// recording's channels, sensors, rate and duration (a duration between the table's becomes the next
+// longer one); the channel buffers hold rate x that duration samples (however long the input's own
+// durations are), the recording's readings converted at their end. False when the buffers could not be had (the allocation has said so).
 bool ApplyKslRecording(DocumentData& document, const KslRecording& recording, KslImportHost& host);
 
 // The message for a recording that ended within its readings, or empty when nothing is missing.

@@ -71,8 +71,13 @@ int KslDisplayMode(int32_t n, int firstChannel) {
 }
 
 int KslDurationIndex(int32_t durationSeconds) {
-    const auto found = std::find(kKslDurations.begin(), kKslDurations.end(), durationSeconds);
+    const auto found = std::lower_bound(kKslDurations.begin(), kKslDurations.end(), durationSeconds);
     return found == kKslDurations.end() ? -1 : static_cast<int>(found - kKslDurations.begin());
+}
+
+int32_t KslRecording::ShownDuration() const {
+    const int index = KslDurationIndex(duration);
+    return index < 0 ? duration : kKslDurations[static_cast<size_t>(index)];
 }
 
 KslReadResult ReadKslBytes(std::span<const uint8_t> bytes, const KslLimits& limits) {
@@ -107,8 +112,12 @@ KslReadResult ReadKslBytes(std::span<const uint8_t> bytes, const KslLimits& limi
     if (!in.Has(4)) return EndsBefore("duration");
     r.duration = in.Int32();
     if (r.duration <= 0) return NotValid("duration", r.duration, "is not a duration");
-    if (r.TotalSamples() * 2 > limits.maxChannelBytes)
-        return NotValid("sampling rate x duration", r.TotalSamples(), "is more samples than the program can hold");
+    if (KslDurationIndex(r.duration) < 0)
+        return NotValid("duration", r.duration,
+                        "is longer than the longest the program shows (" + std::to_string(kKslDurations.back()) +
+                            " s)");
+    if (r.ShownSamples() * 2 > limits.maxChannelBytes)
+        return NotValid("sampling rate x duration", r.ShownSamples(), "is more samples than the program can hold");
 
     if (!in.Has(4) || in.Text(4) != "data") return Refuse(kKslTagError);
     if (!in.Has(4)) return EndsBefore("sample count");

@@ -40,13 +40,18 @@ struct KslRecording {
     std::array<int64_t, 4> readingsInFile{};  // how many of each channel's readings the file held
     int64_t missingReadings = 0;              // readings of all channels the file ends without
     int64_t TotalSamples() const { return static_cast<int64_t>(rate) * duration; }
+    // The duration the document shows it in: the table's duration that equals it, else the next longer one,
+    // so that the whole recording is on the screen once.
+    int32_t ShownDuration() const;
+    int64_t ShownSamples() const { return static_cast<int64_t>(rate) * ShownDuration(); }
 };
 
 // The records and display mode of a configuration code, by the format's table. firstChannel is the
 // channel index of the first record (N = 0 shows that channel alone).
 int KslRecordCount(int32_t configuration);
 int KslDisplayMode(int32_t configuration, int firstChannel);
-// The time-base index of a duration, or -1 when the duration is not in the table.
+// The time-base index of a duration: that of the table's duration equal to it, else of the next longer one;
+// -1 when it is longer than the table's longest.
 int KslDurationIndex(int32_t durationSeconds);
 
 struct KslReadResult {
@@ -55,7 +60,7 @@ struct KslReadResult {
 };
 
 // Limits of the checks: sensor codes below sensorCodeCount, and per channel at most maxChannelBytes
-// (rate x duration samples of 2 bytes).
+// (rate x shown duration samples of 2 bytes).
 struct KslLimits {
     int sensorCodeCount = 3900;
     int64_t maxChannelBytes = int64_t{64} << 20;

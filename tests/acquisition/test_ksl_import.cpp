@@ -108,18 +108,35 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(Program().acquisition.importRuns, 0);
 }
 
-TEST_F(KslImportTest, ADurationOutsideTheTableKeepsTheTimeBaseIndexAndTheBuffersHoldTheWholeFile) {
-    Program().acquisition.timeBaseIndex = 5;
-    const KslRecording r = Recording(0, {{2, 42}}, 100, 45, 4500);
-    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 5);
-    EXPECT_EQ(m_Document.m_DisplayMode, 4);
-    EXPECT_EQ(m_Document.m_Duration, 45);
-    EXPECT_EQ(Program().acquisition.monitorDuration, 45);
-    ASSERT_GE(m_Document.m_ChannelData[2].size(), 4500u);
-    EXPECT_EQ(m_Document.m_ChannelData[2][0], 3001);
-    EXPECT_EQ(m_Document.m_ChannelData[2][4499], static_cast<int16_t>(4500 + 3000));
-    EXPECT_EQ(m_Document.m_XScope3, 60.0f);  // the companion value of index 5
+TEST_F(KslImportTest, ADurationBetweenTheTablesTakesTheNextLongerOneWithTheReadingsAtItsEnd) {
+    struct Case {
+        int32_t rate, duration, readings;
+        int index, shown;
+        float timePerDivision;
+    };
+    const Case cases[] = {{10, 7, 70, 3, 10, 10.0f}, {100, 45, 4500, 5, 60, 60.0f}, {10, 7, 50, 3, 10, 10.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        SCOPED_TRACE(c.readings);
+        Program().acquisition.timeBaseIndex = 1;  // what the view showed before
+        const KslRecording r = Recording(0, {{2, 42}}, c.rate, c.duration, c.readings);
+        ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+        const int total = c.rate * c.shown;
+        EXPECT_EQ(Program().acquisition.timeBaseIndex, c.index);
+        EXPECT_EQ(m_Document.m_DisplayMode, 4);
+        EXPECT_EQ(m_Document.m_Duration, c.shown);
+        EXPECT_EQ(Program().acquisition.monitorDuration, c.shown);
+        EXPECT_EQ(m_Document.m_DisplaySampleCount, total);
+        EXPECT_EQ(m_Document.m_SampleCount, c.readings);
+        // The readings once, at the end of the shown duration; nothing before them.
+        const std::vector<int16_t>& ch3 = m_Document.m_ChannelData[2];
+        ASSERT_GE(ch3.size(), static_cast<size_t>(total));
+        const size_t first = static_cast<size_t>(total - c.readings);
+        EXPECT_EQ(ch3[first - 1], 0);
+        EXPECT_EQ(ch3[first], 3001);
+        EXPECT_EQ(ch3[static_cast<size_t>(total) - 1], static_cast<int16_t>(c.readings + 3000));
+        EXPECT_EQ(m_Document.m_XScope3, c.timePerDivision);  // the companion value of the shown duration
+    }
 }
 
 TEST_F(KslImportTest, ALongRecordingGetsBuffersForAllOfItsSamples) {

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,11 @@
 #include "platform/atomic_file.h"
 #include "sensors/install_folder.h"
 #include "platform/wx_services.h"
+#include "platform/user_folders.h"
 #include "shell/app/quick_settings_catalogue.h"
+#include "analysis/analysis_mode.h"
+#include "shell/dialogs/channel_pair_dialog.h"
+#include "shell/dialogs/open_special_dialog.h"
 #include "shell/dialogs/sensor_setup_dialogs.h"
 #include "shell/app/modeless_windows.h"
 #include "shell/app/vantiro_doc.h"
@@ -130,10 +136,18 @@ struct FileJourney {
     std::vector<std::string> texts;                     // legend and captions the window shows
     bool traceStep;                                     // the high half left of the low one; else no trace
     const char* needs;                                  // a fix this row waits for, or nullptr
+    // Opened with the other "Open with Settings" choice than it was saved with: every way of opening it
+    // refuses it with a box naming the option, and the window keeps what it showed.
+    bool otherChoice = false;
 };
 
 std::string Saved(DocumentData d, const fs::path& path) {
     SaveDocumentFile(d, path, nullptr);
+    return path.string();
+}
+
+std::string Copied(const std::string& shipped, const fs::path& path) {
+    fs::copy_file(InstallFolderPath() + shipped, path, fs::copy_options::overwrite_existing);
     return path.string();
 }
 
@@ -233,10 +247,121 @@ std::vector<FileJourney> FileJourneys() {
          {voltageGroup + " - Voltage (-10 to 10 V)"},
          false,
          nullptr},
+        {"with settings opened without",
+         "logger_full.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             return Saved(d, p);
+         },
+         true,
+         {},
+         false,
+         nullptr,
+         true},
+        {"shipped soundcard set-up opened without settings",
+         "Sound12.vq6",
+         [](const fs::path& p) { return Copied("Sound12.vq6", p); },
+         true,
+         {},
+         false,
+         nullptr,
+         true},
+        {"shipped logger set-up opened without settings",
+         "Mech_Ger1.vq6",
+         [](const fs::path& p) { return Copied("Mech_Ger1.vq6", p); },
+         true,
+         {},
+         false,
+         nullptr,
+         true},
+        {"without settings opened with",
+         "logger_short.vq6",
+         [](const fs::path& p) {
+             DocumentData d = Recording(kFormatLogger, 40, InputType::UsbLogger, 10, 400, kVoltage);
+             d.m_LoggerState = {40, 0, 0, 1};
+             return Saved(d, p);
+         },
+         false,
+         {},
+         false,
+         nullptr,
+         true},
     };
 }
 
-class FileJourneyTest : public UserJourneyTest, public ::testing::WithParamInterface<size_t> {};
+// Clicks graph 1's Browse button of "Open Special..." and then cancels the dialog.
+class BrowseGraphOneAndCancel : public wxExpectModalBase<Copensp> {
+protected:
+    int OnInvoked(Copensp* dialog) const override {
+        wxButton* browse = dialog->Browse(1);
+        wxCommandEvent click(wxEVT_BUTTON, browse->GetId());
+        click.SetEventObject(browse);
+        browse->GetEventHandler()->ProcessEvent(click);
+        return wxID_CANCEL;
+    }
+};
+
+class FileJourneyTest : public UserJourneyTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    // The start-up file, File > Open and Open Special each refuse the file, name the option and change
+    // nothing on screen or in the document.
+    void ExpectRefusedEveryWay(const std::string& path) {
+        const int option = m_view->GetDocument()->m_OpenWithSettings;
+        struct Route {
+            const char* how;
+            std::function<void()> open;
+        };
+        const Route routes[] = {
+            {"start-up file",
+             [&] {
+                 m_view->m_strStartupFile = path;
+                 EXPECT_FALSE(m_view->OpenStartupFile());
+             }},
+            {"File > Open", [&] { wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(path)); }},
+            {"Open Special",
+             [&] {
+                 wxTEST_DIALOG(RunMenuCommand(ID_OPEN_SPECIAL), BrowseGraphOneAndCancel(),
+                               wxExpectModal<wxFileDialog>(path));
+             }},
+        };
+        const PlotRect& p = Program().display.plotRect;
+        auto traceRows = [&] {
+            const wxImage image = BackBufferImage();
+            std::vector<std::vector<int>> rows;
+            for (double at : {0.25, 0.65}) rows.push_back(TraceRowsAt(image, p.left + static_cast<int>(at * p.width)));
+            return rows;
+        };
+        for (const Route& route : routes) {
+            SCOPED_TRACE(route.how);
+            m_view->Repaint();
+            Settle();
+            const std::string title = FrameTitle();
+            const auto shown = traceRows();
+            const DocumentData& doc = *m_view->GetDocument();
+            const std::vector<int16_t> samples = doc.m_ChannelData[0];
+            const int code = static_cast<int>(doc.m_FormatCode);
+            const int display = static_cast<int>(Program().display.displayMode);
+            m_boxes->Clear();
+
+            route.open();
+            ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+            const std::string& text = m_boxes->Boxes()[0].text;
+            EXPECT_NE(text.find(fs::path(path).filename().string()), std::string::npos) << text;
+            EXPECT_NE(text.find("Options > Advanced > File Options > \"Open with Settings\""), std::string::npos)
+                << text;
+            EXPECT_EQ(FrameTitle(), title);
+            EXPECT_EQ(doc.m_ChannelData[0], samples);
+            EXPECT_EQ(static_cast<int>(doc.m_FormatCode), code);
+            EXPECT_EQ(static_cast<int>(Program().display.displayMode), display);
+            EXPECT_EQ(doc.m_OpenWithSettings, option);
+            Settle();
+            EXPECT_EQ(traceRows(), shown);
+            m_view->Repaint();
+            EXPECT_EQ(traceRows(), shown);
+        }
+    }
+};
 
 TEST_P(FileJourneyTest, OpensAsItWasSaved) {
     const FileJourney j = FileJourneys()[GetParam()];
@@ -254,6 +379,11 @@ TEST_P(FileJourneyTest, OpensAsItWasSaved) {
         doc.m_OpenWithSettings = 0;
         // Only the file can bring the step back.
         std::fill(doc.m_ChannelData[0].begin(), doc.m_ChannelData[0].end(), int16_t{0});
+    }
+    if (j.otherChoice) {
+        m_view->GetDocument()->m_OpenWithSettings = j.withSettings ? 0 : 1;
+        ExpectRefusedEveryWay(path);
+        return;
     }
     Settle();
     m_spy.Forget();
@@ -276,13 +406,211 @@ TEST_P(FileJourneyTest, OpensAsItWasSaved) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, FileJourneyTest, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(EveryKind, FileJourneyTest, ::testing::Range<size_t>(0, 12),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              std::string name;
                              for (char c : std::string(FileJourneys()[info.param].kind))
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              return name;
                          });
+
+// A KSL recording of channel 1 (the voltage sensor, 0 to 4095 over -10 to 10 V) at 10 Hz: its first half
+// of readings high, its second low.
+std::string KslRecordingBytes(int32_t duration, int32_t readings) {
+    std::string bytes = "QZRTFJ";
+    auto int32 = [&](int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
+    };
+    auto int16 = [&](int v) {
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
+    };
+    int32(0);
+    int16(0);
+    int16(kVoltage);
+    int32(10);
+    int32(duration);
+    bytes += "data";
+    int32(readings);
+    for (int i = 0; i < readings; ++i) int16(i < readings / 2 ? 3072 : 1024);
+    return bytes;
+}
+
+TEST_F(UserJourneyTest, AKslRecordingBetweenTheDurationsShowsOnceAndWholeAndSavesSo) {
+    const fs::path seven = m_folder.Write("seven.ksl", KslRecordingBytes(7, 70));
+    const fs::path ten = m_folder.Write("ten.ksl", KslRecordingBytes(10, 100));
+    // The 7 s recording in a 10 s record: samples 30 to 99, the step after reading 35.
+    auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+        const CVantiroDoc& doc = *m_view->GetDocument();
+        EXPECT_EQ(doc.m_Duration, 10);
+        EXPECT_EQ(m_view->GetDisplaySampleCount(), 100);
+        EXPECT_EQ(Program().acquisition.sampleCount, 70);
+        const std::vector<int16_t>& ch1 = doc.m_ChannelData[0];
+        ASSERT_GE(ch1.size(), 100u);
+        EXPECT_GT(ch1[30], 10000);
+        EXPECT_EQ(ch1[64], ch1[30]);
+        EXPECT_LT(ch1[65], -10000);
+        EXPECT_EQ(ch1[99], ch1[65]);
+        Settle();
+        // The readings from the left edge as the logger draws a recording, once: nothing after its 7 s.
+        const wxImage image = BackBufferImage();
+        EXPECT_EQ(TraceAt(image, 0.2), Trace::Above);
+        EXPECT_EQ(TraceAt(image, 0.5), Trace::Below);
+        EXPECT_EQ(TraceAt(image, 0.8), Trace::None);
+        EXPECT_TRUE(Painted("Time (s)")) << AllPaintedTexts();
+    };
+    auto openKsl = [this](const fs::path& path) {
+        wxTEST_DIALOG(RunMenuCommand(ID_OPEN_KSL_FILE), wxExpectModal<wxFileDialog>(path.string()));
+    };
+
+    openKsl(seven);
+    check("after start-up");
+    openKsl(ten);
+    ASSERT_EQ(m_view->GetDisplaySampleCount(), 100);
+    openKsl(seven);
+    check("after a 10 s recording");
+
+    const fs::path saved = m_folder.Path() / "seven saved.vq6";
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_SAVE_AS), wxExpectModal<wxFileDialog>(saved.string()));
+    const std::vector<int16_t> shown(m_view->GetDocument()->m_ChannelData[0].begin(),
+                                     m_view->GetDocument()->m_ChannelData[0].begin() + 100);
+    openKsl(ten);
+    wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(saved.string()));
+    check("saved and opened again");
+    const std::vector<int16_t>& reopened = m_view->GetDocument()->m_ChannelData[0];
+    ASSERT_GE(reopened.size(), 100u);
+    EXPECT_EQ(std::vector<int16_t>(reopened.begin(), reopened.begin() + 100), shown);
+}
+
+TEST_F(UserJourneyTest, TheProgramsOwnFilesAreReadAsWrittenWhateverOpenWithSettingsSays) {
+    CVantiroDoc& doc = *m_view->GetDocument();
+    // A Quick Settings row that loads a shipped set-up ("Session 12: Electromagnetic Induction").
+    constexpr int kSession12 = 32850;
+    struct Shown {
+        int displayMode, inputType, duration, sampleCount;
+        float code;
+        std::vector<int16_t> channel1;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [&] {
+        return Shown{Program().display.displayMode,
+                     static_cast<int>(Program().acquisition.inputType),
+                     static_cast<int>(Program().acquisition.monitorDuration),
+                     Program().acquisition.sampleCount,
+                     doc.m_FormatCode,
+                     doc.m_ChannelData[0]};
+    };
+    RunMenuCommand(kSession12);
+    const Shown withOption = shown();
+    RunMenuCommand(ID_OPEN_WITH_SETTINGS);
+    ASSERT_EQ(doc.m_OpenWithSettings, 0);
+    m_view->LoadQuickSettingsSection(40);
+    ASSERT_FALSE(shown() == withOption);
+    RunMenuCommand(kSession12);
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_TRUE(shown() == withOption);
+    EXPECT_EQ(doc.m_OpenWithSettings, 0);  // the user's choice stays
+
+    // The analysis backup, written with settings and read back with the option off.
+    Program().display.displayMode = ToDisplayMode(14);
+    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath()));
+    Program().display.displayMode = DisplayMode::Channel1;
+    m_view->ReloadAnalysisBackup();
+    EXPECT_EQ(Program().display.displayMode, 14);
+    // Written without settings, it is read so with the option on.
+    RunMenuCommand(ID_OPEN_WITH_SETTINGS);
+    doc.m_SaveWithSettings = 0;
+    const std::vector<int16_t> samples = doc.m_ChannelData[0];
+    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath()));
+    doc.m_SaveWithSettings = 1;
+    std::fill(doc.m_ChannelData[0].begin(), doc.m_ChannelData[0].end(), int16_t{1});
+    m_view->ReloadAnalysisBackup();
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    EXPECT_EQ(doc.m_ChannelData[0], samples);
+    EXPECT_EQ(doc.m_OpenWithSettings, 1);
+}
+
+// A file that the data-file tool writes from the dump of a saved recording, with some of its lines changed.
+std::string WrittenByTheTool(DocumentData d, const fs::path& path, const std::map<std::string, std::string>& changed) {
+    const std::string saved = Saved(std::move(d), path.string() + ".saved");
+    std::istringstream dump(platform::RunAndCapture({VANTIRO_DATAFILE_TOOL, "dump", saved}));
+    std::string text, line;
+    size_t replaced = 0;
+    while (std::getline(dump, line)) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (const auto found = changed.find(name); found != changed.end()) {
+            line = name + " = " + found->second;
+            ++replaced;
+        }
+        text += line + "\n";
+    }
+    EXPECT_EQ(replaced, changed.size()) << text;
+    const std::string textPath = path.string() + ".txt";
+    std::ofstream(textPath, std::ios::binary) << text;
+    fs::remove(path);
+    platform::RunAndCapture({VANTIRO_DATAFILE_TOOL, "write", textPath, path.string()});
+    EXPECT_TRUE(fs::is_regular_file(path));
+    return path.string();
+}
+
+// Answers "View Data" with OK as it opened, keeping the choices it was given.
+class KeepChannelPair : public wxExpectModalBase<DlgTestData> {
+public:
+    mutable int m_channelA = -1, m_channelB = -1;
+
+protected:
+    int OnInvoked(DlgTestData* dialog) const override {
+        m_channelA = dialog->m_nChannelA;
+        m_channelB = dialog->m_nChannelB;
+        return wxID_OK;
+    }
+};
+
+TEST_F(UserJourneyTest, ChannelAAndBAfterAFileWithoutAPairOfItsOwn) {
+    struct Case {
+        const char* kind;
+        float code;
+        std::array<int, 2> pair;  // what the file holds as channels A and B
+        int archiveFlagInFile;
+        int archiveFlagBefore;  // the program's flag before the open
+    };
+    const Case cases[] = {
+        {"written by the file tool", kFormatLogger, {0, 0}, 1, 0},
+        {"out of range, after a calculator archive", kFormat2009222, {9, -1}, 0, 1},
+    };
+    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fs::remove(archive);
+        DocumentData d = Recording(c.code, 40, InputType::UsbLogger, 10, 400, kVoltage);
+        d.m_LoggerState = {40, 0, 0, 1};
+        const std::string path = WrittenByTheTool(
+            d, m_folder.Path() / "pair.vq6",
+            {{"m_ViewGeometry.abChannels", std::to_string(c.pair[0]) + " " + std::to_string(c.pair[1])},
+             {"m_CalcState.archiveSaved", std::to_string(c.archiveFlagInFile)}});
+        m_view->m_Calculator.calcArchiveSaved = c.archiveFlagBefore;
+        wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(path));
+        EXPECT_EQ(m_view->m_Calculator.calcArchiveSaved, 0);
+        EXPECT_EQ(m_view->GetDocument()->m_CalcState.archiveSaved, 0);
+
+        KeepChannelPair pair;
+        wxTEST_DIALOG(RunMenuCommand(ID_VIEW_CHANNELS_A_AND_B_OVERLAP), pair);
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+        m_boxes->Clear();
+        EXPECT_EQ(pair.m_channelA, 2);
+        EXPECT_EQ(pair.m_channelB, 1);
+        EXPECT_EQ(Program().display.displayMode, DisplayMode::ChannelsAAndBOverlap);
+        Settle();
+        // Channel B is channel 1: its step over the whole plot.
+        const wxImage image = BackBufferImage();
+        EXPECT_EQ(TraceAt(image, 0.25), Trace::Above);
+        EXPECT_EQ(TraceAt(image, 0.65), Trace::Below);
+        EXPECT_TRUE(Painted("Time (s)")) << AllPaintedTexts();
+        EXPECT_FALSE(fs::exists(archive));
+    }
+}
 
 TEST_F(UserJourneyTest, EveryQuickSettingsSectionRowRedrawsTheWholeWindow) {
     testing_support::ModalDialogAnswerer dropCounter(testing_support::AnswerDialog<CDipCountCalibrate>(wxID_CANCEL));

@@ -478,8 +478,14 @@ TEST_F(RoundTripTest, SettingsOutOfRangeAreBroughtIntoRangeAndTheFileOpens) {
          [] { return Program().display.activeChannel; }, 5},
         {"sensor code", [](DocumentData& d) { d.m_ChannelSensor[0] = 3900; },
          [&] { return current.m_ChannelSensor[0]; }, 0},
+        // A channel outside 1 to 6 takes the start value: 2 for A, 1 for B.
         {"A/B channel", [](DocumentData& d) { d.m_ViewGeometry.abChannels[0] = 99; },
-         [] { return Program().painters.channelA; }, 6},
+         [] { return Program().painters.channelA; }, 2},
+        {"A/B channel of none",
+         [](DocumentData& d) {
+             d.m_ViewGeometry.abChannels = {2, 0};
+         },
+         [] { return Program().painters.channelB; }, 1},
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.what);

@@ -55,7 +55,18 @@ TEST(KslFile, ConfigurationTable) {
     }
     EXPECT_EQ(KslDurationIndex(10), 3);
     EXPECT_EQ(KslDurationIndex(864000), 18);
-    EXPECT_EQ(KslDurationIndex(45), -1);  // the time-base index stays as it was
+    // A duration between the table's takes the next longer one; beyond the longest there is none.
+    EXPECT_EQ(KslDurationIndex(7), 3);
+    EXPECT_EQ(KslDurationIndex(45), 5);
+    EXPECT_EQ(KslDurationIndex(864001), -1);
+}
+
+TEST(KslFile, ARecordingBetweenTheTablesDurationsIsShownInTheNextLongerOne) {
+    const KslReadResult result = ReadKslBytes(Complete(0, {{0, 41}}, 10, 7, 70, 1).bytes);
+    ASSERT_TRUE(result.recording) << result.error;
+    EXPECT_EQ(result.recording->ShownDuration(), 10);
+    EXPECT_EQ(result.recording->ShownSamples(), 100);
+    EXPECT_EQ(result.recording->readings[0].size(), 70u);
 }
 
 TEST(KslFile, OneRecordOfChannelThreeShowsThatChannel) {
@@ -131,6 +142,9 @@ TEST(KslFile, EveryFieldIsCheckedAndNamed) {
         {"rate", Complete(0, {{0, 41}}, 0, 1, 0, 0).bytes, "sampling rate (0)"},
         {"duration", Complete(0, {{0, 41}}, 10, -5, 0, 0).bytes, "duration (-5)"},
         {"rate x duration", Complete(0, {{0, 41}}, 200000, 864000, 0, 0).bytes, "sampling rate x duration"},
+        // 30 s at 1 MHz fits the limit, the 60 s it is shown in does not.
+        {"rate x shown duration", Complete(0, {{0, 41}}, 1000000, 31, 0, 0).bytes, "sampling rate x duration"},
+        {"duration beyond the longest", Complete(0, {{0, 41}}, 1, 864001, 0, 0).bytes, "duration (864001)"},
         {"sample count", Complete(0, {{0, 41}}, 10, 1, 11, 0).bytes, "sample count (11)"},
         {"negative sample count", Complete(0, {{0, 41}}, 10, 1, -1, 0).bytes, "sample count (-1)"},
         {"short before the rate", cut(Complete(0, {{0, 41}}, 10, 1, 0, 0), 16), "ends before its sampling rate"},

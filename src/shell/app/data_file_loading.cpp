@@ -106,7 +106,12 @@ void BringSettingsIntoRange(DocumentSettings& s) {
     s.m_InputSettings[3] = std::clamp(s.m_InputSettings[3], 0, 3);
     s.SetInputType(InputTypeInRange(s.InputType()));
     for (int& code : s.m_ChannelSensor) code = SensorInRange(code);
-    for (int& channel : s.m_ViewGeometry.abChannels) channel = std::clamp(channel, 0, 6);
+    // A channel outside 1 to 6 (files written without the A/B views hold 0) takes the views' start value.
+    const PainterState start;
+    int& channelA = s.m_ViewGeometry.abChannels[0];
+    int& channelB = s.m_ViewGeometry.abChannels[1];
+    if (!InRange(channelA, 1, 6)) channelA = start.channelA;
+    if (!InRange(channelB, 1, 6)) channelB = start.channelB;
 }
 
 std::string CheckDataFileHeader(const DataFileHeader& h) {

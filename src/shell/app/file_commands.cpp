@@ -25,6 +25,7 @@
 #include "shell/app/vantiro_doc.h"
 #include "shell/app/view_state_capture.h"
 #include "state/data_file_format.h"
+#include "state/settings_block.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_buttons.h"
 #include "state/globals_gain_tuning.h"
@@ -177,6 +178,29 @@ bool UserAcceptsLostGraphs(const DocumentData& doc, int display) {
                              "Choose OK to save without " + named + ", or Cancel to go back without saving.";
     return platform::MessageBox(text, "Vantiro", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
+// Read without its settings block, a file that has one would show that block as samples: with "Open with
+// Settings" off such a file is refused before anything changes.
+bool RefusedForOpenWithSettings(const CVantiroDoc& doc, const std::string& path) {
+    if (doc.m_OpenWithSettings || !DataFileHoldsSettingsBlock(path)) return false;
+    platform::MessageBox(platform::PathForMessage(SettingsBlockRefusal(path)), "Vantiro",
+                         platform::MB_OK | platform::MB_ICONWARNING);
+    return true;
+}
+
+// Sets "Open with Settings" by what a file holds for as long as it is loaded; the user's choice comes back.
+class ReadAsWritten {
+public:
+    ReadAsWritten(CVantiroDoc& doc, bool holdsSettings) : m_doc(doc), m_option(doc.m_OpenWithSettings) {
+        doc.m_OpenWithSettings = holdsSettings ? 1 : 0;
+    }
+    ~ReadAsWritten() { m_doc.m_OpenWithSettings = m_option; }
+    ReadAsWritten(const ReadAsWritten&) = delete;
+    ReadAsWritten& operator=(const ReadAsWritten&) = delete;
+
+private:
+    CVantiroDoc& m_doc;
+    int m_option;
+};
 
 }  // namespace
 
@@ -335,6 +359,7 @@ void CFormTest::ParkLoggerSetup() {
 bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
+    const bool holdsSettings = DataFileHoldsSettingsBlock(path);
     const LoadReport report = LoadDataFile(*doc, *this, path);
     if (report.outcome == LoadOutcome::Missing) {
         if (reportMissing)
@@ -343,7 +368,10 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
         return false;
     }
     if (report.outcome != LoadOutcome::Loaded) {
-        platform::MessageBox(report.message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
+        std::string message = report.message;
+        if (report.outcome == LoadOutcome::Damaged && doc->m_OpenWithSettings && !holdsSettings)
+            message += NoSettingsBlockHint();
+        platform::MessageBox(message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
     // The opened file names the document, and the window's title with it.
@@ -376,6 +404,7 @@ void CFormTest::OnFileOpen() {
     if (!PrepareForOpening()) return;
     const std::string path = AskFileName(false, "");
     if (path.empty()) return;
+    if (RefusedForOpenWithSettings(*GetDocument(), path)) return;
     ParkLoggerSetup();
     if (!ReadDataFile(path, true)) return;
     const bool logger = Program().acquisition.loggerVariant == 5;
@@ -389,12 +418,18 @@ bool CFormTest::OpenStartupFile() { return OpenDataFile(m_strStartupFile); }
 
 bool CFormTest::OpenDataFile(const std::string& path) {
     if (!PrepareForOpening()) return false;
+    if (RefusedForOpenWithSettings(*GetDocument(), path)) return false;
     ParkLoggerSetup();
     // The title is a stored text: the file's name in the data files' code page (a name that is not
     // UTF-8 is kept as it is, most likely it is in that code page already).
     const std::string name = fs::path(path).filename().string();
+    const std::string shownTitle = Program().painters.scopeTitle;
     Program().painters.scopeTitle = platform::IsUtf8(name) ? platform::Utf8ToWindows1252(name) : name;
-    if (!ReadDataFile(path, true)) return false;
+    if (!ReadDataFile(path, true)) {
+        // A file that is not opened leaves the graph's title as it was.
+        Program().painters.scopeTitle = shownTitle;
+        return false;
+    }
     ApplyDocumentToView();
     RestoreTwoDecimals();
     return true;
@@ -458,6 +493,9 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
     Program().files.dataTransformed = 0;
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
+    // The program's own set-ups and backups are read as they were written, whatever "Open with
+    // Settings" says; the option is the user's again afterwards.
+    const ReadAsWritten asWritten(*doc, DataFileHoldsSettingsBlock(path));
     const LoadReport report = LoadDataFile(*doc, *this, path, [this, doc] {
         if (doc->m_CaptureRunning) {
             doc->m_CaptureRunning = 0;

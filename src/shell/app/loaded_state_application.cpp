@@ -371,8 +371,10 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         Program().display.displayMode == DisplayMode::Channel2VsChannel1 ||
         Program().display.displayMode == DisplayMode::ChannelAVsB)
         host.RedrawFitOverlay();
+    // The file's flag says what the archive held when the file was saved; the archive now holds the loaded
+    // processed channels only when this load writes it.
+    host.Calculator().calcArchiveSaved = 0;
     if (HasCalculatorBlock(code)) {
-        host.Calculator().calcArchiveSaved = d.m_CalcState.archiveSaved;
         host.Calculator().calcEquations = d.m_CalcState.equations;
         Program().display.channelTimeSpan[5] = d.m_ScaleState6.xScope;
         Program().display.channelAmpCode[5] = d.m_ScaleState6.yScope;
@@ -390,6 +392,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         host.Calculator().calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;
         if (host.Calculator().calculatorOn) host.SaveCalcSettings();
     }
+    d.m_CalcState.archiveSaved = host.Calculator().calcArchiveSaved;
     host.LoadedSettings().measurementMarks[0] = d.m_GeneratorModes[1];
     if (host.LoadedSettings().processedViewMode == 1 || host.LoadedSettings().measurementMarks[0] == 0)
         host.LoadedSettings().measurementMarks[1] = 0;

@@ -20,6 +20,7 @@
 #include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "state/reading_preset.h"
+#include "state/settings_block.h"
 #include "state/program_state.h"
 
 namespace {
@@ -149,6 +150,12 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
         if (message) *message = "The file " + path + " cannot be opened.";
         return false;
     }
+    // Read without its settings block, a file that has one would show that block as samples.
+    const bool holdsSettings = HoldsSettingsBlock(bytes);
+    if (!current.m_OpenWithSettings && holdsSettings) {
+        if (message) *message = SettingsBlockRefusal(name);
+        return false;
+    }
     auto document = std::make_unique<DocumentData>();
     document->m_OpenWithSettings = current.m_OpenWithSettings;
     // Files of the old format name no channel: theirs stay unused.
@@ -161,7 +168,7 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
         LoadDocumentBytes(*document, bytes, name);
     } catch (const platform::ArchiveException& e) {
         Program().document.samplingRateF = rate;
-        if (message) *message = e.what();
+        if (message) *message = e.what() + (current.m_OpenWithSettings && !holdsSettings ? NoSettingsBlockHint() : "");
         return false;
     }
     Program().document.samplingRateF = rate;
