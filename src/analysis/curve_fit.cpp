@@ -362,18 +362,20 @@ NonlinearOutcome FitNonlinearModel(int model, std::span<const double> x, std::sp
         std::vector<double> trial(m);
         for (size_t j = 0; j < m; ++j) trial[j] = a[j] + da[j];
         const double chi = Curvature(model, trial, x, y, tryAlpha, tryBeta);
-        double current = best;
-        if (chi < best) {
-            lambda *= 0.1;
-            best = current = chi;
-            alpha = tryAlpha;
-            beta = tryBeta;
-            a = trial;
-        } else {
+        if (!(chi < best)) {
+            // A step that does not lower the chi-square is tried again, shorter and nearer the gradient;
+            // once even the shortest step fails, no step lowers it: the fit stands where it is.
             lambda *= 10;
+            if (lambda > kMaxNonlinearDamping) break;
+            continue;
         }
-        const double d = reference - current;
-        reference = current;
+        lambda *= 0.1;
+        best = chi;
+        alpha = tryAlpha;
+        beta = tryBeta;
+        a = trial;
+        const double d = reference - chi;
+        reference = chi;
         if (!(d < 0 || d > 1e-8)) break;
     }
     out.parameters = a;

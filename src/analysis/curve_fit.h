@@ -56,9 +56,12 @@ struct NonlinearOutcome {
     double chiSquare = 0;
 };
 inline constexpr int kMaxNonlinearSteps = 1000;
-// Levenberg-Marquardt from the starting parameters with unit weights. The loop ends when a step lowers
-// the chi-square by at most 1e-8, or a step is rejected; startingChiSquare is the first reference (0 makes
-// the first step always go on).
+// The damping a rejected step may rise to before the fit stops where it is.
+inline constexpr double kMaxNonlinearDamping = 1e10;
+// Levenberg-Marquardt from the starting parameters with unit weights. A step that does not lower the
+// chi-square raises the damping tenfold and is tried again; the loop ends when an accepted step lowers the
+// chi-square by at most 1e-8, or the damping passes kMaxNonlinearDamping; maxSteps counts every step
+// tried. startingChiSquare is the first reference (0 makes the first accepted step always go on).
 NonlinearOutcome FitNonlinearModel(int model, std::span<const double> x, std::span<const double> y,
                                    std::vector<double> start, double startingChiSquare = 0,
                                    int maxSteps = kMaxNonlinearSteps);

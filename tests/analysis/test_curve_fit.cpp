@@ -2,6 +2,7 @@
 // made it, and noisy data must land on a minimum of the chi-square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,6 +222,45 @@ TEST(NonlinearFit, FailuresGiveNoNumbers) {
     // Fewer points than parameters.
     EXPECT_EQ(FitNonlinearModel(5, std::vector<double>{1, 2}, std::vector<double>{1, 2}, {1, 1, 1, 1}).status,
               NonlinearStatus::Singular);
+}
+
+// A exp(B X) over y = 0.2 x^2 + 0.5 x - 1, x from -4 to 5 in 500 pairs: the early steps overshoot and are
+// rejected, and the fit goes on with more damping to the least-squares fit. The reference is scipy's
+// curve_fit, which reaches the same minimum from four starts (A, B) = (1, 0.5), (0.1, 1), (1, 1), (0.5, 0.2).
+TEST(NonlinearFit, ARejectedStepDampsAndTriesAgainUntilTheLeastSquaresFit) {
+    Points p;
+    for (int i = 0; i < 500; ++i) {
+        const double x = -4 + 9.0 * i / 499;
+        p.x.push_back(x);
+        p.y.push_back(0.2 * x * x + 0.5 * x - 1);
+    }
+    constexpr double kA = 0.18497160817999106, kB = 0.7461006762615829, kSum = 369.5048446325258;
+    double frequency = 0;
+    const std::vector<double> start = NonlinearStartingValuesOfPairs(1, p.x, p.y, frequency);
+    for (const std::vector<double>& from : {start, std::vector<double>{1, 0.5}, std::vector<double>{0.5, 0.2}}) {
+        SCOPED_TRACE(testing::Message() << "from A = " << from[0] << ", B = " << from[1]);
+        const NonlinearOutcome out = FitNonlinearModel(1, p.x, p.y, from, 0);
+        ASSERT_EQ(out.status, NonlinearStatus::Converged);
+        EXPECT_NEAR(out.parameters[0], kA, 1e-5);
+        EXPECT_NEAR(out.parameters[1], kB, 1e-5);
+        EXPECT_NEAR(out.chiSquare, kSum, 1e-4);
+        EXPECT_NEAR(ChiSquare(1, out.parameters, p.x, p.y), out.chiSquare, 1e-9 * kSum);
+    }
+}
+
+// Started at the minimum no step lowers the chi-square: the damping rises to its bound and the fit ends
+// there, where it started, after a few tries.
+TEST(NonlinearFit, AtTheMinimumEveryStepIsRejectedAndTheFitEndsAtTheDampingBound) {
+    const Points p = ModelPoints(kModels[0], 200, 0.01);
+    const NonlinearOutcome best = FitNonlinearModel(1, p.x, p.y, {2.5, -0.9}, 0);
+    ASSERT_EQ(best.status, NonlinearStatus::Converged);
+    const NonlinearOutcome again = FitNonlinearModel(1, p.x, p.y, best.parameters, best.chiSquare);
+    EXPECT_EQ(again.status, NonlinearStatus::Converged);
+    EXPECT_NEAR(again.chiSquare, best.chiSquare, 1e-12 * best.chiSquare);
+    EXPECT_NEAR(again.parameters[0], best.parameters[0], 1e-6);
+    EXPECT_NEAR(again.parameters[1], best.parameters[1], 1e-6);
+    // 0.001 raised tenfold past 1e10 takes 14 tries at most (an accepted step on the way would add one).
+    EXPECT_LE(again.iterations, 16);
 }
 
 // X-Y pairs away from x = 0 and out of the order of x (a record that runs back and forth): the rules over
