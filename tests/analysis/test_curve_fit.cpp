@@ -263,6 +263,46 @@ TEST(NonlinearFit, AtTheMinimumEveryStepIsRejectedAndTheFitEndsAtTheDampingBound
     EXPECT_LE(again.iterations, 16);
 }
 
+// The resonance curve: its derivatives are its slopes, its starting values sit at the peak and the
+// half-power width, and from them the fit finds the curve the pairs were made from, in any order of x.
+TEST(NonlinearFit, TheResonanceCurveStartsAtItsPeakAndFitsItsPairs) {
+    const std::vector<double> truth{0.2, 0.1, 0.5};
+    for (double x : {0.1, 0.45, 0.5, 0.62, 1.3}) {
+        std::vector<double> dyda(3);
+        ModelValue(kResonanceModel, truth, x, dyda);
+        for (size_t i = 0; i < 3; ++i) {
+            std::vector<double> up = truth, down = truth;
+            const double h = 1e-6;
+            up[i] += h, down[i] -= h;
+            const double slope = (ModelValue(kResonanceModel, up, x) - ModelValue(kResonanceModel, down, x)) / (2 * h);
+            EXPECT_NEAR(dyda[i], slope, 1e-5 * std::max(1.0, std::abs(slope))) << "x " << x << " parameter " << i;
+        }
+    }
+    Points p;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        // From the far end every other pair, as a sweep up and down.
+        const int k = i % 2 == 0 ? i / 2 : n - 1 - i / 2;
+        const double x = 0.1 + 0.85 * k / (n - 1);
+        p.x.push_back(x);
+        p.y.push_back(ModelValue(kResonanceModel, truth, x));
+    }
+    const std::vector<double> start = ResonanceStartingValues(p.x, p.y);
+    ASSERT_EQ(start.size(), 3u);
+    // The peak lies at x = sqrt(C^2 - B^2 / 2); the curve stands above its 2^(-1/2) over about B.
+    const double ymax = *std::max_element(p.y.begin(), p.y.end());
+    EXPECT_NEAR(start[2], std::sqrt(0.25 - 0.005), 1e-3);
+    EXPECT_NEAR(start[1], 0.1, 0.01);
+    EXPECT_NEAR(start[0], start[1] * start[2] * ymax, 1e-12);
+    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, p.x, p.y, start, 0);
+    ASSERT_EQ(out.status, NonlinearStatus::Converged);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(out.parameters[i], truth[i], 1e-6) << i;
+    // A flat record has no peak to start from.
+    const std::vector<double> flat(p.x.size(), 0.0);
+    EXPECT_NE(FitNonlinearModel(kResonanceModel, p.x, flat, ResonanceStartingValues(p.x, flat), 0).status,
+              NonlinearStatus::Converged);
+}
+
 // X-Y pairs away from x = 0 and out of the order of x (a record that runs back and forth): the rules over
 // time, taken over the pairs sorted by x, start each model close enough to fit it exactly.
 TEST(NonlinearFit, StartingValuesOfXYPairsFitEachModel) {
