@@ -213,6 +213,7 @@ int ModelParameterCount(int model) {
         case 2:
         case 4: return 3;
         case 5: return 4;
+        case kResonanceModel: return 3;
         default: return 0;
     }
 }
@@ -239,6 +240,12 @@ double ModelValue(int model, std::span<const double> a, double x, std::span<doub
             const double s = std::sin(a[1] * (x - a[2])), c = std::cos(a[1] * (x - a[2]));
             if (d) dyda[0] = s, dyda[1] = (x - a[2]) * a[0] * c, dyda[2] = -a[0] * a[1] * c, dyda[3] = 1;
             return a[0] * s + a[3];
+        }
+        case kResonanceModel: {
+            const double detuning = x * x - a[2] * a[2], damping = a[1] * x;
+            const double r = 1 / std::sqrt(detuning * detuning + damping * damping), r3 = r * r * r;
+            if (d) dyda[0] = r, dyda[1] = -a[0] * a[1] * x * x * r3, dyda[2] = 2 * a[0] * a[2] * detuning * r3;
+            return a[0] * r;
         }
         default: return 0;
     }
@@ -362,18 +369,20 @@ NonlinearOutcome FitNonlinearModel(int model, std::span<const double> x, std::sp
         std::vector<double> trial(m);
         for (size_t j = 0; j < m; ++j) trial[j] = a[j] + da[j];
         const double chi = Curvature(model, trial, x, y, tryAlpha, tryBeta);
-        double current = best;
-        if (chi < best) {
-            lambda *= 0.1;
-            best = current = chi;
-            alpha = tryAlpha;
-            beta = tryBeta;
-            a = trial;
-        } else {
+        if (!(chi < best)) {
+            // A step that does not lower the chi-square is tried again, shorter and nearer the gradient;
+            // once even the shortest step fails, no step lowers it: the fit stands where it is.
             lambda *= 10;
+            if (lambda > kMaxNonlinearDamping) break;
+            continue;
         }
-        const double d = reference - current;
-        reference = current;
+        lambda *= 0.1;
+        best = chi;
+        alpha = tryAlpha;
+        beta = tryBeta;
+        a = trial;
+        const double d = reference - chi;
+        reference = chi;
         if (!(d < 0 || d > 1e-8)) break;
     }
     out.parameters = a;
@@ -523,6 +532,39 @@ std::vector<double> NonlinearStartingValuesOfPairs(int model, std::span<const do
     const double f = frequencyEstimate;
     const double C = SinePhase(v[0], n < 2 ? v[0] : v[1], mean, amp, f, n < 2) + x0;
     return {amp, 6.28318530717958 * f, C, mean};
+}
+
+std::vector<double> ResonanceStartingValues(std::span<const double> x, std::span<const double> y) {
+    const size_t n = std::min(x.size(), y.size());
+    if (n == 0) return std::vector<double>(3, NAN);
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return x[a] < x[b]; });
+    size_t peak = 0;
+    for (size_t k = 1; k < n; ++k)
+        if (y[order[k]] > y[order[peak]]) peak = k;
+    const double ymax = y[order[peak]], xpeak = x[order[peak]];
+    const double h = ymax * std::pow(2.0, -0.5);
+    // Where the curve between pair k - 1 and pair k meets the level h.
+    auto crossing = [&](size_t k) {
+        const double xk = x[order[k]], yk = y[order[k]];
+        if (k == 0 || yk == h) return xk;
+        const double xp = x[order[k - 1]], yp = y[order[k - 1]];
+        return xp + (xk - xp) * (h - yp) / (yk - yp);
+    };
+    double x1 = x[order[0]], x2 = x[order[n - 1]];
+    for (size_t k = 0; k <= peak; ++k)
+        if (y[order[k]] >= h) {
+            x1 = crossing(k);
+            break;
+        }
+    for (size_t k = peak; k < n; ++k)
+        if (y[order[k]] <= h) {
+            x2 = crossing(k);
+            break;
+        }
+    const double B = x2 - x1, C = xpeak;
+    return {B * C * ymax, B, C};
 }
 
 std::string FormatText(const char* format, ...) {

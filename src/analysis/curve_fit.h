@@ -42,7 +42,9 @@ std::optional<StraightLine> FitStraightLine(std::span<const double> x, std::span
 // Nothing for a slope of 0 (the line is horizontal).
 std::optional<double> NormalizeToAxis(double a, double b, double c, double lo, double hi);
 
-// The non-linear models: 1 A exp(BX), 2 A(1 - exp(BX)) + C, 4 A exp(BX) + C, 5 A sin(B(x - C)) + D.
+// The non-linear models: 1 A exp(BX), 2 A(1 - exp(BX)) + C, 4 A exp(BX) + C, 5 A sin(B(x - C)) + D,
+// and the resonance curve A ((x^2 - C^2)^2 + (Bx)^2)^(-1/2) that a loaded X-Y overlay is fitted with.
+inline constexpr int kResonanceModel = 6;
 // Their parameter count; 0 for any other model.
 int ModelParameterCount(int model);
 // The model's value at x, with its derivatives by each parameter into dyda when given.
@@ -56,9 +58,12 @@ struct NonlinearOutcome {
     double chiSquare = 0;
 };
 inline constexpr int kMaxNonlinearSteps = 1000;
-// Levenberg-Marquardt from the starting parameters with unit weights. The loop ends when a step lowers
-// the chi-square by at most 1e-8, or a step is rejected; startingChiSquare is the first reference (0 makes
-// the first step always go on).
+// The damping a rejected step may rise to before the fit stops where it is.
+inline constexpr double kMaxNonlinearDamping = 1e10;
+// Levenberg-Marquardt from the starting parameters with unit weights. A step that does not lower the
+// chi-square raises the damping tenfold and is tried again; the loop ends when an accepted step lowers the
+// chi-square by at most 1e-8, or the damping passes kMaxNonlinearDamping; maxSteps counts every step
+// tried. startingChiSquare is the first reference (0 makes the first accepted step always go on).
 NonlinearOutcome FitNonlinearModel(int model, std::span<const double> x, std::span<const double> y,
                                    std::vector<double> start, double startingChiSquare = 0,
                                    int maxSteps = kMaxNonlinearSteps);
@@ -73,6 +78,10 @@ std::vector<double> NonlinearStartingValues(int model, std::span<const double> v
 // frequency from the x places of its mean crossings); nothing for a model that is none of the four.
 std::vector<double> NonlinearStartingValuesOfPairs(int model, std::span<const double> x, std::span<const double> y,
                                                    double& frequencyEstimate);
+// The resonance curve's starting values over X-Y pairs (taken in the order of x): C at the peak's x,
+// B the width where the curve stands above the peak's 2^(-1/2), A = B C ymax so the curve's top is the
+// peak's. A side that never reaches that level takes the pairs' end on that side.
+std::vector<double> ResonanceStartingValues(std::span<const double> x, std::span<const double> y);
 // Chi-square of a model at parameters a over the pairs.
 double ChiSquare(int model, std::span<const double> a, std::span<const double> x, std::span<const double> y);
 

@@ -315,6 +315,28 @@ bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool 
     return true;
 }
 
+namespace {
+
+// The file keeps only the non-linear overlay's flag: a loaded overlay is the resonance curve, fitted to
+// the pairs from their peak. When it does not fit, the flag stays as the file has it and no curve is drawn.
+void RefitLoadedResonance(const DocumentData& document, AnalysisHost& host) {
+    Program().interaction.mouseState.heatLinesOn = 0;
+    FitResultState& fit = Program().painters.fitResult;
+    fit.overlayModel = 0;
+    fit.overlayParameters.clear();
+    fit.overlayKnownC = 0;
+    const XYData d = XYValues(document, 0, Count(host));
+    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, d.x, d.y, ResonanceStartingValues(d.x, d.y), 0);
+    if (out.status != NonlinearStatus::Converged) return;
+    fit.overlayModel = kResonanceModel;
+    fit.overlayParameters = out.parameters;
+    fit.equationShown = 1;
+    fit.equationLine1 = NonlinearResultLine(out.parameters);
+    fit.equationLine2.clear();
+}
+
+}  // namespace
+
 void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     const int count = Count(host);
     if (Program().acquisition.sampleCount < count) {
@@ -465,8 +487,7 @@ void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host) {
     if (!InXYView()) return;
     if (Program().document.processedDataFlags[0] && !FitRegressionOverlay(document, host, true))
         Program().document.processedDataFlags[0] = 0;
-    if (Program().document.processedDataFlags[1] && !FitNonlinearOverlay(document, host, true))
-        Program().document.processedDataFlags[1] = 0;
+    if (Program().document.processedDataFlags[1]) RefitLoadedResonance(document, host);
     if (Program().document.processedDataFlags[2] && Program().painters.fitResult.coefficients.empty())
         Program().document.processedDataFlags[2] = 0;
 }

@@ -52,6 +52,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host);
 bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
 bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet = false);
 bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree);
-// After a load in an X-Y view: the regression and the non-linear overlay are fitted again; an overlay
-// that cannot be fitted is switched off.
+// After a load in an X-Y view: the regression and the non-linear overlay are fitted again. A regression
+// that cannot be fitted is switched off; the non-linear overlay is the resonance curve, whatever model
+// the session used last, and when it does not fit its flag stays and no curve is drawn.
 void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host);

@@ -76,7 +76,6 @@ std::string FormatViewedTable(const ViewedTableInputs& in, int setting, ViewedTa
     const long long n = std::max(setting, 1);
     const long long stride = std::max(1LL, j / n);
     const double perSample = d > 0 ? in.duration / static_cast<double>(d) * UnitsPerSecond(in) : 0;
-    const double step = static_cast<double>(stride) * perSample;
 
     std::string out = std::to_string(newestFirst ? n : std::min(j, n));
     for (size_t c = 0; c < 4; ++c) {
@@ -112,18 +111,16 @@ std::string FormatViewedTable(const ViewedTableInputs& in, int setting, ViewedTa
         out += "\r\n";
     };
     const long long first = std::max(0LL, d - j);
+    // A row carries its own sample's time, the first stored sample at 0, in both orders. In manual
+    // sampling every row carries one time: the refresh the run's length, the command 0.
+    auto timeOf = [&](long long p) {
+        if (in.manualSampling) return newestFirst ? static_cast<double>(j) * perSample : 0.0;
+        return static_cast<double>(p - first) * perSample;
+    };
     if (newestFirst) {
-        double time = static_cast<double>(j) * perSample;
-        for (long long p = d - 1; p >= first; p -= stride) {
-            row(p, time);
-            if (!in.manualSampling) time -= step;
-        }
+        for (long long p = d - 1; p >= first; p -= stride) row(p, timeOf(p));
     } else {
-        double time = 0;
-        for (long long p = first; p < d; p += stride) {
-            row(p, time);
-            if (!in.manualSampling) time += step;
-        }
+        for (long long p = first; p < d; p += stride) row(p, timeOf(p));
     }
     return out;
 }

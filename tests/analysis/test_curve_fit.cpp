@@ -2,6 +2,7 @@
 // made it, and noisy data must land on a minimum of the chi-square.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -221,6 +222,85 @@ TEST(NonlinearFit, FailuresGiveNoNumbers) {
     // Fewer points than parameters.
     EXPECT_EQ(FitNonlinearModel(5, std::vector<double>{1, 2}, std::vector<double>{1, 2}, {1, 1, 1, 1}).status,
               NonlinearStatus::Singular);
+}
+
+// A exp(B X) over y = 0.2 x^2 + 0.5 x - 1, x from -4 to 5 in 500 pairs: the early steps overshoot and are
+// rejected, and the fit goes on with more damping to the least-squares fit. The reference is scipy's
+// curve_fit, which reaches the same minimum from four starts (A, B) = (1, 0.5), (0.1, 1), (1, 1), (0.5, 0.2).
+TEST(NonlinearFit, ARejectedStepDampsAndTriesAgainUntilTheLeastSquaresFit) {
+    Points p;
+    for (int i = 0; i < 500; ++i) {
+        const double x = -4 + 9.0 * i / 499;
+        p.x.push_back(x);
+        p.y.push_back(0.2 * x * x + 0.5 * x - 1);
+    }
+    constexpr double kA = 0.18497160817999106, kB = 0.7461006762615829, kSum = 369.5048446325258;
+    double frequency = 0;
+    const std::vector<double> start = NonlinearStartingValuesOfPairs(1, p.x, p.y, frequency);
+    for (const std::vector<double>& from : {start, std::vector<double>{1, 0.5}, std::vector<double>{0.5, 0.2}}) {
+        SCOPED_TRACE(testing::Message() << "from A = " << from[0] << ", B = " << from[1]);
+        const NonlinearOutcome out = FitNonlinearModel(1, p.x, p.y, from, 0);
+        ASSERT_EQ(out.status, NonlinearStatus::Converged);
+        EXPECT_NEAR(out.parameters[0], kA, 1e-5);
+        EXPECT_NEAR(out.parameters[1], kB, 1e-5);
+        EXPECT_NEAR(out.chiSquare, kSum, 1e-4);
+        EXPECT_NEAR(ChiSquare(1, out.parameters, p.x, p.y), out.chiSquare, 1e-9 * kSum);
+    }
+}
+
+// Started at the minimum no step lowers the chi-square: the damping rises to its bound and the fit ends
+// there, where it started, after a few tries.
+TEST(NonlinearFit, AtTheMinimumEveryStepIsRejectedAndTheFitEndsAtTheDampingBound) {
+    const Points p = ModelPoints(kModels[0], 200, 0.01);
+    const NonlinearOutcome best = FitNonlinearModel(1, p.x, p.y, {2.5, -0.9}, 0);
+    ASSERT_EQ(best.status, NonlinearStatus::Converged);
+    const NonlinearOutcome again = FitNonlinearModel(1, p.x, p.y, best.parameters, best.chiSquare);
+    EXPECT_EQ(again.status, NonlinearStatus::Converged);
+    EXPECT_NEAR(again.chiSquare, best.chiSquare, 1e-12 * best.chiSquare);
+    EXPECT_NEAR(again.parameters[0], best.parameters[0], 1e-6);
+    EXPECT_NEAR(again.parameters[1], best.parameters[1], 1e-6);
+    // 0.001 raised tenfold past 1e10 takes 14 tries at most (an accepted step on the way would add one).
+    EXPECT_LE(again.iterations, 16);
+}
+
+// The resonance curve: its derivatives are its slopes, its starting values sit at the peak and the
+// half-power width, and from them the fit finds the curve the pairs were made from, in any order of x.
+TEST(NonlinearFit, TheResonanceCurveStartsAtItsPeakAndFitsItsPairs) {
+    const std::vector<double> truth{0.2, 0.1, 0.5};
+    for (double x : {0.1, 0.45, 0.5, 0.62, 1.3}) {
+        std::vector<double> dyda(3);
+        ModelValue(kResonanceModel, truth, x, dyda);
+        for (size_t i = 0; i < 3; ++i) {
+            std::vector<double> up = truth, down = truth;
+            const double h = 1e-6;
+            up[i] += h, down[i] -= h;
+            const double slope = (ModelValue(kResonanceModel, up, x) - ModelValue(kResonanceModel, down, x)) / (2 * h);
+            EXPECT_NEAR(dyda[i], slope, 1e-5 * std::max(1.0, std::abs(slope))) << "x " << x << " parameter " << i;
+        }
+    }
+    Points p;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        // From the far end every other pair, as a sweep up and down.
+        const int k = i % 2 == 0 ? i / 2 : n - 1 - i / 2;
+        const double x = 0.1 + 0.85 * k / (n - 1);
+        p.x.push_back(x);
+        p.y.push_back(ModelValue(kResonanceModel, truth, x));
+    }
+    const std::vector<double> start = ResonanceStartingValues(p.x, p.y);
+    ASSERT_EQ(start.size(), 3u);
+    // The peak lies at x = sqrt(C^2 - B^2 / 2); the curve stands above its 2^(-1/2) over about B.
+    const double ymax = *std::max_element(p.y.begin(), p.y.end());
+    EXPECT_NEAR(start[2], std::sqrt(0.25 - 0.005), 1e-3);
+    EXPECT_NEAR(start[1], 0.1, 0.01);
+    EXPECT_NEAR(start[0], start[1] * start[2] * ymax, 1e-12);
+    const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, p.x, p.y, start, 0);
+    ASSERT_EQ(out.status, NonlinearStatus::Converged);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(out.parameters[i], truth[i], 1e-6) << i;
+    // A flat record has no peak to start from.
+    const std::vector<double> flat(p.x.size(), 0.0);
+    EXPECT_NE(FitNonlinearModel(kResonanceModel, p.x, flat, ResonanceStartingValues(p.x, flat), 0).status,
+              NonlinearStatus::Converged);
 }
 
 // X-Y pairs away from x = 0 and out of the order of x (a record that runs back and forth): the rules over

@@ -1,6 +1,8 @@
 // The viewed-data table file: the setting, the stride and time decimals, both writers' rows, and the reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -75,9 +77,10 @@ TEST(ViewedTableRefresh, FiveHundredOfAThousandTakeEverySecondNewestFirst) {
     EXPECT_EQ(lines[0], "500\tChannel1\tChannel2\tChannel3\tChannel4");
     EXPECT_EQ(lines[1], "V\tV\tV\tV\tTime(s)");
     // x = (2 + 1) x 10 / 1000 = 0.03: trunc(log10) = -1, so two decimals; the channels' decimals are 0.
-    EXPECT_EQ(lines[2], "10.00 999 1099 1199 0");
-    EXPECT_EQ(lines[3], "9.98 997 1097 1197 0");
-    EXPECT_EQ(lines.back(), "0.02 1 101 201 0");
+    // Each row carries its sample's time: the newest, sample 999, was taken at 9.99 s.
+    EXPECT_EQ(lines[2], "9.99 999 1099 1199 0");
+    EXPECT_EQ(lines[3], "9.97 997 1097 1197 0");
+    EXPECT_EQ(lines.back(), "0.01 1 101 201 0");
 }
 
 TEST(ViewedTableRefresh, TwentyOfEightTakeEverySampleAndTenSecondsGiveOneDecimal) {
@@ -88,10 +91,43 @@ TEST(ViewedTableRefresh, TwentyOfEightTakeEverySampleAndTenSecondsGiveOneDecimal
     const std::vector<std::string> lines = Lines(FormatViewedTable(r.in, 10, ViewedTableOrder::NewestFirst));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(ViewedTableTimeDecimals(r.in, 10), 1);  // x = 101 x 10 / 1000 = 1.01
+    // Samples 999, 899, ... taken at 9.99, 8.99, ... s, shown with one decimal.
     for (size_t i = 0; i < 10; ++i)
         EXPECT_EQ(lines[2 + i].substr(0, lines[2 + i].find(' ')), std::to_string(10 - i) + ".0") << i;
     // Only channel 1 is in use: the others are 0.
     EXPECT_EQ(lines[2], "10.0 999 0 0 0");
+}
+
+// Whatever the order, stride and fill of the record, a row's time is the time of the sample it shows
+// (channel 1's value is the sample's position), the first stored sample at 0.
+TEST(ViewedTableWriters, EachRowCarriesItsOwnSamplesTime) {
+    struct Case {
+        int display, stored, setting;
+        ViewedTableOrder order;
+    };
+    const Case cases[] = {
+        {1000, 1000, 500, ViewedTableOrder::NewestFirst}, {1000, 1000, 10, ViewedTableOrder::NewestFirst},
+        {100, 30, 50, ViewedTableOrder::NewestFirst},     {100, 40, 5, ViewedTableOrder::NewestFirst},
+        {125, 125, 20, ViewedTableOrder::NewestFirst},    {100, 30, 50, ViewedTableOrder::OldestFirst},
+        {1000, 1000, 10, ViewedTableOrder::OldestFirst},  {125, 125, 20, ViewedTableOrder::OldestFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.display << " " << c.stored << " " << c.setting << " "
+                                        << (c.order == ViewedTableOrder::NewestFirst ? "newest" : "oldest"));
+        Record r(c.display, c.stored, 1);
+        r.in.duration = 2.5;
+        r.in.timeUnitMs = 1;
+        r.in.timeUnitName = "ms";
+        const double perSample = 2500.0 / c.display;
+        const double half = 0.5 * std::pow(10.0, -ViewedTableTimeDecimals(r.in, c.setting)) + 1e-9;
+        const std::vector<std::string> lines = Lines(FormatViewedTable(r.in, c.setting, c.order));
+        ASSERT_GT(lines.size(), 3u);
+        for (size_t i = 2; i < lines.size(); ++i) {
+            double time = 0, position = 0;
+            ASSERT_EQ(std::sscanf(lines[i].c_str(), "%lf %lf", &time, &position), 2) << lines[i];
+            EXPECT_NEAR(time, (position - (c.display - c.stored)) * perSample, half) << lines[i];
+        }
+    }
 }
 
 TEST(ViewedTableRefresh, EmptyNamesAndManualSampling) {

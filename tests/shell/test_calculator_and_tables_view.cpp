@@ -48,6 +48,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_sensors.h"
+#include "state/scale_state.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/modal_run.h"
 #include "support/recorded_document.h"
@@ -582,11 +583,15 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
     m_view->OnViewDataTable();
     ASSERT_NE(m_view->m_Windows.tableView, nullptr);
     Ctableview& viewer = *m_view->m_Windows.tableView;
-    // Row `row` of the list holds sample `sample` of the record.
+    // Row `row` of the list holds sample `sample` of the record, with that sample's time (the first at 0).
+    const double perSample = Program().acquisition.monitorDuration / m_view->GetDisplaySampleCount() * 1000.0 /
+                             DurationUnitMs(Program().acquisition.timeBaseIndex);
     auto expectRows = [&](bool newestFirst) {
         ASSERT_EQ(viewer.List()->GetItemCount(), kStored);
         for (int row : {0, 1, 150, kStored - 1}) {
             const int sample = newestFirst ? kStored - 1 - row : row;
+            const double time = std::stod(viewer.List()->GetItemText(row, 1).ToStdString());
+            EXPECT_NEAR(time, sample * perSample, perSample / 2) << "row " << row;
             for (int channel : {1, 2}) {
                 const double shown = std::stod(viewer.List()->GetItemText(row, 1 + channel).ToStdString());
                 EXPECT_NEAR(shown, RawToPhysical(code(channel, sample), channel), 0.006)

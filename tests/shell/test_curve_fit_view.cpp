@@ -1,6 +1,7 @@
 // The curve fits on the real view: over time they fill the processed channel and write the equation;
 // in the X-Y views they fit an overlay once; failures change nothing; the overlay travels with the file.
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
@@ -10,6 +11,7 @@
 #include "analysis_view_fixture.h"
 #include "display/mem_dc.h"
 #include "shell/dialogs/curve_fit_dialogs.h"
+#include "state/data_file_format.h"
 #include "state/document_data.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
@@ -337,6 +339,82 @@ TEST_F(CurveFitViewTest, TheXYOverlayFitsAndDrawsTheChosenModel) {
         for (double x : {-0.6, 0.0, 0.45}) EXPECT_TRUE(FitColourNear(x, c.f(x))) << "no fit curve at x = " << x;
         // The curve stops at the plot's edge and leaves the title and the axes alone.
         EXPECT_FALSE(FitColourAbovePlot());
+    }
+}
+
+// The file keeps only the non-linear overlay's flag. Opened through File > Open, the overlay is the
+// resonance curve fitted to the file's pairs, on a fresh start and after a fit of another model alike; a
+// record that curve does not fit keeps the flag and shows no curve.
+TEST_F(CurveFitViewTest, AnOpenedNonlinearOverlayIsTheResonanceCurveOfItsPairs) {
+    const std::vector<double> truth{0.2, 0.1, 0.5};
+    const auto resonance = [](double x) { return 0.2 / std::sqrt(std::pow(x * x - 0.25, 2) + std::pow(0.1 * x, 2)); };
+    // Channel 1 sweeps 0.1 to 0.95 m, channel 2 holds f of it; view 22 with the non-linear overlay on.
+    const auto save = [&](const std::string& name, const std::function<double(double)>& f) {
+        XYRecording();
+        std::vector<int16_t>& one = Channel(1);
+        std::vector<int16_t>& two = Channel(2);
+        const size_t n = static_cast<size_t>(Count());
+        for (size_t i = 0; i < n; ++i) {
+            one[i] = static_cast<int16_t>(ValueToSampleCode(0.1 + 0.85 * static_cast<double>(i) / (n - 1), 1));
+            two[i] = static_cast<int16_t>(ValueToSampleCode(f(RawToPhysical(one[i], 1)), 2));
+        }
+        Program().document.processedDataFlags = {0, 1, 0};
+        const std::string path = Program().acquisition.dataFolder + "/" + name;
+        EXPECT_TRUE(m_view->SaveDocumentToPath(path));
+        return path;
+    };
+    const std::string peaked = save("resonance.vq6", resonance);
+    const std::string flat = save("flat.vq6", [](double) { return 0.0; });
+    const auto open = [&](const std::string& path) {
+        Program().acquisition.unsavedData = 0;
+        wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(path));
+        m_view->Repaint();
+    };
+    const auto fitColourInPlot = [&] {
+        const wxImage image = BackBufferImage();
+        const gfx::Rect& r = m_view->BackBuffer()->Rect();
+        const PlotRect& p = Program().display.plotRect;
+        for (int y = p.top - r.top; y < p.top + p.height - r.top; ++y)
+            for (int x = p.left - r.left; x < p.left + p.width16 - r.left; ++x)
+                if (FitColour(image, x, y)) return true;
+        return false;
+    };
+
+    for (const bool afterAnotherFit : {false, true}) {
+        SCOPED_TRACE(afterAnotherFit ? "after an exponential overlay" : "on a fresh start");
+        Program().document.processedDataFlags = {0, 0, 0};
+        Program().painters.fitResult = FitResultState{};
+        if (afterAnotherFit) {
+            XYModelRecording([](double x) { return 0.5 * std::exp(1.2 * x); });
+            Command(kCommandFitExponential);
+            ASSERT_EQ(Program().document.processedDataFlags[1], 1);
+            ASSERT_EQ(Program().painters.fitResult.nonlinearModel, 1);
+        }
+        m_boxes->Clear();
+        open(peaked);
+        EXPECT_TRUE(Boxes().empty());
+        ASSERT_EQ(Program().display.displayMode, DisplayMode::Channel2VsChannel1);
+        EXPECT_EQ(Program().document.processedDataFlags[1], 1);
+        const std::vector<double>& a = Program().painters.fitResult.overlayParameters;
+        ASSERT_EQ(a.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(a[i], truth[i], 1e-3) << i;
+        const std::string& line = Program().painters.fitResult.equationLine1;
+        EXPECT_EQ(line.rfind("Equation of the Curve: A = ", 0), 0u) << line;
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(Term(line, static_cast<char>('A' + i)), truth[i], 1e-3) << line;
+        for (double x : {0.3, 0.5, 0.8}) EXPECT_TRUE(FitColourNear(x, resonance(x))) << "no fit curve at x = " << x;
+        // Saved again, the overlay stays on.
+        const std::string again = Program().acquisition.dataFolder + "/again.vq6";
+        ASSERT_TRUE(m_view->SaveDocumentToPath(again));
+        DocumentData written;
+        std::string message;
+        ASSERT_TRUE(LoadDocumentFile(written, again, &message)) << message;
+        EXPECT_EQ(written.m_FitState.fitOverlay2, 1);
+
+        open(flat);
+        EXPECT_TRUE(Boxes().empty());
+        EXPECT_EQ(Program().document.processedDataFlags[1], 1);
+        EXPECT_TRUE(Program().painters.fitResult.overlayParameters.empty());
+        EXPECT_FALSE(fitColourInPlot());
     }
 }
 

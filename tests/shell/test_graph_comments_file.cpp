@@ -173,4 +173,49 @@ TEST_F(GraphCommentsFileTest, AResizeKeepsTheCommentsOnTheTrace) {
     EXPECT_EQ(moved.box[2] - moved.box[0], boxWidth);
 }
 
+// A band dragged over the trace stays over the same stretch of it when the window changes size, and the
+// analysis commands take that stretch.
+TEST_F(GraphCommentsFileTest, AResizeKeepsTheSelectionOnTheTrace) {
+    m_frame->SetClientSize(1200, 900);
+    m_frame->Show();
+    wxTheApp->Yield();
+    Program().display.displayMode = DisplayMode::Channel1;
+    const PlotRect before = Program().display.plotRect;
+    wxWindow* form = m_view->FormWindow();
+    ASSERT_NE(form, nullptr);
+    auto send = [&](wxEventType type, int x, int y) {
+        wxMouseEvent event(type);
+        event.SetPosition(wxPoint(x, y));
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(form);
+        form->GetEventHandler()->ProcessEvent(event);
+    };
+    const int y = before.top + before.height / 2;
+    send(wxEVT_LEFT_DOWN, before.left + before.width * 3 / 10, y);
+    send(wxEVT_MOTION, before.left + before.width / 2, y);
+    send(wxEVT_MOTION, before.left + before.width * 6 / 10, y);
+    send(wxEVT_LEFT_UP, before.left + before.width * 6 / 10, y);
+    const MouseState& m = Program().interaction.mouseState;
+    ASSERT_EQ(m.selectionSet, 1);
+    ASSERT_NEAR(AcrossPlot(m.selectionLeft), 0.3, 1.0 / before.width);
+
+    for (const wxSize size : {wxSize(900, 650), wxSize(1100, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        const int width = Program().display.plotRect.width;
+        m_frame->SetClientSize(size);
+        for (int i = 0; i < 20 && Program().display.plotRect.width == width; ++i) {
+            wxTheApp->Yield();
+            wxMilliSleep(10);
+        }
+        ASSERT_NE(Program().display.plotRect.width, width) << "the plot did not follow the window";
+        const double pixel = 2.0 / Program().display.plotRect.width;
+        EXPECT_EQ(m.selectionSet, 1);
+        EXPECT_NEAR(AcrossPlot(m.selectionLeft), 0.3, pixel);
+        EXPECT_NEAR(AcrossPlot(m.selectionRight), 0.6, pixel);
+        const std::pair<int, int> edges = m_view->SelectionEdges();
+        EXPECT_EQ(edges.first, m.selectionLeft);
+        EXPECT_EQ(edges.second, m.selectionRight);
+    }
+}
+
 }  // namespace

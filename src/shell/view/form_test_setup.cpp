@@ -158,9 +158,11 @@ void CFormTest::SetUpGeometry() {
     const ViewGeometry geometry =
         ComputeViewGeometry(client.GetWidth(), client.GetHeight(), m_pControls->ColumnWidth(), menuHeight);
     Program().display.drawingArea = geometry.area;
-    // Comments and measurement points stay where they are on the trace when the plot changes size.
+    // Comments, measurement points and the selection stay where they are on the trace when the plot
+    // changes size.
     const PlotRect before = Program().display.plotRect;
     Program().display.plotRect = geometry.plot;
+    MouseState& mouse = Program().interaction.mouseState;
     if (before.width > 0 && before.height > 0) {
         MapGraphComments(Program(), before, Program().display.plotRect);
         const bool rounded = UsesRoundedWidth(Program().display.displayMode);
@@ -170,8 +172,15 @@ void CFormTest::SetUpGeometry() {
             Program().painters.measurementPoints[i + 1] = static_cast<int>(
                 MapPlotY(Program().painters.measurementPoints[i + 1], before, Program().display.plotRect));
         }
+        if (mouse.selectionSet) {
+            mouse.selectionLeft =
+                static_cast<int>(MapPlotX(mouse.selectionLeft, before, Program().display.plotRect, rounded));
+            mouse.selectionRight =
+                static_cast<int>(MapPlotX(mouse.selectionRight, before, Program().display.plotRect, rounded));
+        }
     }
-    ClearSelection();
+    // Without a selection the selected columns are the whole plot, whatever its width now.
+    if (!mouse.selectionSet || before.width <= 0 || before.height <= 0) ClearSelection();
     const gfx::Rect bufferRect{geometry.area.left, geometry.area.menuHeight, geometry.area.left + geometry.area.width,
                                geometry.area.menuHeight + geometry.area.height};
     m_pBackBuffer = std::make_unique<CMemDC>(bufferRect, Program().display.scopeColors[kColorBackground]);
