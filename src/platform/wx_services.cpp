@@ -32,6 +32,26 @@ wxString PathToWx(const std::string& path) {
     return wxString(path.data(), wxConvISO8859_1, path.size());
 }
 
+wxString WithBreakChances(const wxString& text, size_t longest) {
+    constexpr wchar_t kZeroWidthSpace = 0x200B;
+    wxString out;
+    size_t run = 0;
+    for (const wxUniChar c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t';
+        if (!blank && run == longest) {
+            out += kZeroWidthSpace;
+            run = 0;
+        }
+        out += c;
+        run = blank ? 0 : run + 1;
+        if (c == '/') {
+            out += kZeroWidthSpace;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 int ShowOnUiThread(const MessageBoxRequest& request) {
@@ -52,7 +72,8 @@ int ShowOnUiThread(const MessageBoxRequest& request) {
     }
     if (request.flags & MB_DEFBUTTON2) style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog dialog(parent, ToWx(request.text), ToWx(request.caption), style);
+    // GTK folds a box's text only between words: a long file name would run off the screen.
+    wxMessageDialog dialog(parent, WithBreakChances(ToWx(request.text)), ToWx(request.caption), style);
     if ((request.flags & 0xF) == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "Cancel");
     switch (dialog.ShowModal()) {
         case wxID_YES: return IDYES;

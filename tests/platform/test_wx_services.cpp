@@ -1,4 +1,5 @@
 // Handing work to the UI thread: posted and sent tasks, and a sender released at shut-down.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -80,6 +81,25 @@ TEST(PathTextTest, FileNamesKeepTheirBytesBetweenTheSystemAndTheGui) {
     EXPECT_EQ(platform::PathToWx("/home/u/\xce\xa9mega2.vq6"), wxString(L"/home/u/\u03a9mega2.vq6"));
     // A name that is not UTF-8 is still shown, byte for byte as Latin-1.
     EXPECT_EQ(platform::PathToWx("/tmp/caf\xe9.vq6"), wxString(L"/tmp/caf\u00e9.vq6"));
+}
+
+// A message naming a long file can be folded by the box: no run without a break chance is longer than
+// asked, and the text reads the same.
+TEST(PathTextTest, LongFileNamesInAMessageGetBreakChances) {
+    const wxString name = "/home/" + wxString(250, 'a') + "/" + wxString(L"caf\u00e9-") + wxString(240, 'b') + ".vq6";
+    const wxString text = "The file " + name + " could not be saved.\nNo space left on device";
+    const wxString shown = platform::WithBreakChances(text, 40);
+    wxString plain = shown;
+    plain.Replace(wxString(wxUniChar(0x200B)), "");
+    EXPECT_EQ(plain, text);
+    size_t run = 0, longest = 0;
+    for (const wxUniChar c : shown) {
+        run = (c == ' ' || c == '\n' || c == 0x200B) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 40u);
+    // Short words are left alone.
+    EXPECT_EQ(platform::WithBreakChances("Save the data?", 40), "Save the data?");
 }
 
 }  // namespace
