@@ -21,7 +21,7 @@ wxBitmap AssistantPicture(int number) {
     if (number <= 0 || !std::filesystem::is_regular_file(file, ec)) return wxBitmap();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
-    if (!image.LoadFile(platform::ToWx(file), wxBITMAP_TYPE_PNG)) return wxBitmap();
+    if (!image.LoadFile(platform::PathToWx(file), wxBITMAP_TYPE_PNG)) return wxBitmap();
     return wxBitmap(image);
 }
 

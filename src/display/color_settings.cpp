@@ -23,8 +23,8 @@ std::string ColorSettingsText(const ProgramState& state) {
     return text;
 }
 
-bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder) {
-    return platform::WriteFileAtomically(folder / "colorsettings", ColorSettingsText(state));
+bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder, std::string* error) {
+    return platform::WriteFileAtomically(folder / "colorsettings", ColorSettingsText(state), error);
 }
 
 namespace {

@@ -9,8 +9,9 @@ struct ProgramState;
 // The text of the colour file for the current g_ScopeColors, with the observation screen the user chose
 // (not the black or white that a meter panel paints it).
 std::string ColorSettingsText(const ProgramState& state);
-// Writes "colorsettings" in the folder; false (and nothing written) when it cannot be.
-bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder);
+// Writes "colorsettings" in the folder; false (and nothing written) when it cannot be, with the reason
+// in *error when given.
+bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& folder, std::string* error = nullptr);
 
 #include <array>
 #include <string_view>

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
+#include "platform/text_encoding.h"
 #include "platform/user_folders.h"
 
 namespace file_association {
@@ -148,6 +149,12 @@ std::string DesktopEntryFileName(const std::string& className) { return "vantiro
 AssociationResult RegisterFileTypeAssociation(const FileTypeAssociation& association) {
     AssociationResult result;
     const std::string& extension = association.extension;
+    // A desktop entry is UTF-8 text: a path of other bytes could be neither written nor run from it.
+    if (!platform::IsUtf8(association.programPath)) {
+        result.problems.push_back("the program path " + association.programPath +
+                                  " is not UTF-8 text; nothing is registered for the extension \"" + extension + "\"");
+        return result;
+    }
     // A backslash would make nested keys, or with nothing else the root itself.
     if (extension.empty() || extension.find('\\') != std::string::npos || HasControlCharacter(extension) ||
         HasControlCharacter(association.programPath) || association.className.empty() ||

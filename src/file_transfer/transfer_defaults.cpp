@@ -61,7 +61,12 @@ std::optional<TransferDefaults> LoadTransferDefaults(const std::filesystem::path
     return ParseTransferDefaults(text);
 }
 
+bool FolderNameFitsDefaults(std::string_view folder) {
+    return folder.find_first_of("\t\n\r") == std::string_view::npos;
+}
+
 bool SaveTransferDefaults(const std::filesystem::path& folder, const TransferDefaults& defaults) {
+    if (!FolderNameFitsDefaults(defaults.folder)) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return platform::WriteFileAtomically(folder / kDefaultsFileName, FormatTransferDefaults(defaults));

@@ -31,7 +31,10 @@ std::optional<TransferDefaults> ParseTransferDefaults(std::string_view text);
 
 // Reads folder/Zdefault.ini; nothing when it is missing or damaged.
 std::optional<TransferDefaults> LoadTransferDefaults(const std::filesystem::path& folder);
-// Writes folder/Zdefault.ini atomically; false when it cannot be written.
+// Whether the folder name can be kept in the defaults line (no tab, line feed or carriage return).
+bool FolderNameFitsDefaults(std::string_view folder);
+// Writes folder/Zdefault.ini atomically; false when it cannot be written or the defaults' folder does
+// not fit the line.
 bool SaveTransferDefaults(const std::filesystem::path& folder, const TransferDefaults& defaults);
 
 }  // namespace file_transfer

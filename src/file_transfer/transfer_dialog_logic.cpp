@@ -149,6 +149,14 @@ void TransferDialogLogic::OnSetAsDefault() {
     defaults.sensors = m_state.sensors.checked;
     defaults.keyedInTable = m_state.keyedInTable.checked;
     defaults.folder = m_state.folderText;
+    if (!FolderNameFitsDefaults(defaults.folder)) {
+        // The defaults file is a line of TAB-ended fields: such a name would come back cut short.
+        platform::MessageBox(platform::Utf8ToWindows1252("The folder " + defaults.folder +
+                                                         " has a tab or a line break in its name, which the "
+                                                         "defaults cannot keep. The defaults are not set."),
+                             texts::kDialogCaption, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
     std::error_code ec;
     fs::create_directories(m_startupFolder, ec);
     if (!fs::is_directory(m_startupFolder, ec)) {

@@ -2,6 +2,7 @@
 #include "platform/atomic_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,8 +26,19 @@ void SetError(std::string* error, const std::string& what) {
 constexpr char kTemporaryMark[] = ".vantiro-";
 constexpr size_t kTemporaryRandomLength = 6;
 
+// A name may use the whole of the system's limit; the temporary's mark and random letters must still
+// fit, so a long name is shortened (at a character's start) in the temporary's name.
+constexpr size_t kNameLimit = NAME_MAX;
+constexpr size_t kLongestKeptName = kNameLimit - 1 - (sizeof kTemporaryMark - 1) - kTemporaryRandomLength;
+
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + kTemporaryMark;
+    std::string name = target.filename().string();
+    if (name.size() > kLongestKeptName) {
+        size_t cut = kLongestKeptName;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return "." + name + kTemporaryMark;
 }
 
 // When this process started, in seconds since the epoch: a temporary older than that cannot belong to
@@ -77,7 +89,27 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::file
     ::closedir(dir);
 }
 
-bool WriteFileByRename(const std::filesystem::path& target, std::string_view bytes, std::string* error, bool flush) {
+// Saving over a symbolic link saves into the file it names, which the link keeps naming; the link
+// itself is never replaced by a plain file. Empty for a loop of links.
+std::filesystem::path ThroughLinks(const std::filesystem::path& target) {
+    std::filesystem::path resolved = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(resolved, ec)) return resolved;
+        const std::filesystem::path link = std::filesystem::read_symlink(resolved, ec);
+        if (ec) return resolved;
+        resolved = link.is_absolute() ? link : resolved.parent_path() / link;
+    }
+    return {};
+}
+
+bool WriteFileByRename(const std::filesystem::path& named, std::string_view bytes, std::string* error, bool flush) {
+    const std::filesystem::path target = ThroughLinks(named);
+    if (target.empty()) {
+        errno = ELOOP;
+        SetError(error, "cannot write " + named.string());
+        return false;
+    }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     RemoveStaleTemporaries(folder, target);
     std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();

@@ -6,15 +6,35 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/message_box.h"
+#include "platform/text_encoding.h"
+#include "platform/ui_thread.h"
 #include "platform/user_folders.h"
 
 namespace platform {
 namespace {
+
+// A damaged store is reported on the error output, and in a box when the window thread writes it; the
+// box comes once for each store, however often a write finds it damaged (it may not be rewritable).
+void TellOnce(const std::filesystem::path& file, const std::string& text) {
+    std::fprintf(stderr, "vantiro: %s\n", text.c_str());
+    const UiThread* ui = CurrentUiThread();
+    if (!ui || !ui->IsUiThread()) return;
+    static std::mutex mutex;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!told.insert(file.string()).second) return;
+    }
+    MessageBox(PathForMessage(text), "Vantiro", MB_OK | MB_ICONWARNING);
+}
 
 std::string Upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -158,16 +178,15 @@ bool Registry::Save(const Store& store) const {
         aside += ".damaged";
         std::string error;
         if (!CopyFileAtomically(m_file, aside, &error)) {
-            std::fprintf(stderr,
-                         "vantiro: the registry store %s has lines that could not be read, and it cannot be "
-                         "kept aside (%s); it is not rewritten.\n",
-                         m_file.c_str(), error.c_str());
+            TellOnce(m_file, "The settings store " + m_file.string() +
+                                 " has lines that could not be read, and it cannot be kept aside (" + error +
+                                 "); it is not rewritten.");
             return false;
         }
-        std::fprintf(stderr,
-                     "vantiro: the registry store %s has %zu lines that could not be read; they are dropped "
-                     "from it, and the file as it was is kept as %s.\n",
-                     m_file.c_str(), m_problems.size(), aside.c_str());
+        TellOnce(m_file, "The settings store " + m_file.string() + " has " + std::to_string(m_problems.size()) +
+                             (m_problems.size() == 1 ? " line that could not be read; it is"
+                                                     : " lines that could not be read; they are") +
+                             " dropped from it, and the file as it was is kept as " + aside.string() + ".");
     }
     return WriteFileAtomically(m_file, out.str());
 }

@@ -1,11 +1,13 @@
 // The folders the program lives in: the user's settings, the per-user program folder and Documents.
 #include "platform/user_folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
@@ -119,28 +121,77 @@ fs::path ProgramFolderPath(int loggerVariant) {
     return WithTrailingSeparator(DataHomeFolder() / "vantiro" / VariantFolderName(loggerVariant));
 }
 
+namespace {
+
+// "<path>: <what could not be done>: <the system's reason>", the form of every problem line.
+std::string Problem(const fs::path& path, const std::string& what, const std::error_code& ec) {
+    return path.string() + ": " + what + ": " + ec.message();
+}
+
+// Whether the registry's folder still exists; an error other than "not there" (a network home that
+// answered EIO) keeps the value, since the folder may come back.
+bool FolderIsGone(const std::string& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    return folder.empty() || (status.type() == fs::file_type::not_found || (!ec && !fs::is_directory(status)));
+}
+
+}  // namespace
+
 ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
     ProgramFolderSetup setup;
     setup.folder = ProgramFolderPath(loggerVariant);
     const fs::path folder = setup.folder.parent_path();
+    // Every check takes an error code: a folder that cannot be examined (a symbolic-link loop, no
+    // search permission, a path too long, a network home answering EIO) is a problem to report, and
+    // start-up goes on with the rest.
     std::error_code ec;
     // Open and Save As start in the Data sub-folder.
     fs::create_directories(folder / "Data", ec);
-    if (ec) setup.problems.push_back((folder / "Data").string() + ": " + ec.message());
+    if (ec) setup.problems.push_back(Problem(folder / "Data", "cannot make the folder", ec));
 
     const fs::path shipped = ShippedDataFolder();
-    if (fs::is_directory(shipped, ec)) {
-        for (auto it = fs::recursive_directory_iterator(shipped, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            const fs::path relative = fs::relative(it->path(), shipped, ec);
-            if (ec) break;
+    if (!fs::is_directory(shipped, ec)) {
+        setup.problems.push_back(Problem(shipped, "cannot read the shipped data",
+                                         ec ? ec : std::make_error_code(std::errc::not_a_directory)));
+    } else {
+        // Folders that could not be made: nothing below them is tried, and each is reported once.
+        std::vector<fs::path> failedFolders;
+        const auto below = [&](const fs::path& target) {
+            for (const fs::path& failed : failedFolders) {
+                if (std::mismatch(failed.begin(), failed.end(), target.begin(), target.end()).first == failed.end())
+                    return true;
+            }
+            return false;
+        };
+        fs::recursive_directory_iterator it(shipped, ec);
+        if (ec) setup.problems.push_back(Problem(shipped, "cannot read the shipped data", ec));
+        for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code entryError;
+            const fs::path relative = it->path().lexically_relative(shipped);
             const fs::path target = folder / relative;
-            if (it->is_directory()) {
-                fs::create_directories(target, ec);
-                ec.clear();
+            if (relative.empty() || below(target)) continue;
+            if (it->is_directory(entryError)) {
+                std::error_code made;
+                fs::create_directories(target, made);
+                if (made || !fs::is_directory(target, made)) {
+                    if (!made) made = std::make_error_code(std::errc::not_a_directory);
+                    setup.problems.push_back(Problem(target, "cannot make the folder", made));
+                    failedFolders.push_back(target);
+                }
                 continue;
             }
-            if (!it->is_regular_file() || fs::exists(target)) continue;
+            if (entryError || !it->is_regular_file(entryError)) continue;
+            std::error_code checked;
+            const fs::file_status status = fs::symlink_status(target, checked);
+            if (status.type() != fs::file_type::not_found) {
+                if (checked) {
+                    // One line for the folder, not one for each of its files.
+                    setup.problems.push_back(Problem(target.parent_path(), "cannot look into the folder", checked));
+                    failedFolders.push_back(target.parent_path());
+                }
+                continue;
+            }
             std::string error;
             if (CopyFileAtomically(it->path(), target, &error)) {
                 setup.seeded.push_back(relative.string());
@@ -148,17 +199,31 @@ ProgramFolderSetup EnsureProgramFolder(int loggerVariant) {
                 setup.problems.push_back(error);
             }
         }
+        if (ec) setup.problems.push_back(Problem(shipped, "cannot read the shipped data", ec));
     }
 
+    // The folder this start filled is recorded when the store names none, or names one that is gone
+    // (a configuration copied from another account, a renamed user, a changed data home).
+    std::error_code made;
+    const bool folderMade = fs::is_directory(folder, made);
     Registry registry = Registry::User();
     for (const std::string& subKey : {ProgramFolderSubKey(loggerVariant), std::string(kTransferUtilitySubKey)}) {
         const std::string key = "NRQ\\" + subKey;
-        if (registry.GetValue(RegistryRoot::ClassesRoot, key)) continue;
+        const std::optional<std::string> stored = registry.GetValue(RegistryRoot::ClassesRoot, key);
+        if (stored && !(folderMade && FolderIsGone(*stored))) continue;
         if (!registry.SetValue(RegistryRoot::ClassesRoot, key, "", setup.folder.string())) {
             setup.problems.push_back("registry key NRQ\\" + subKey);
+        } else if (stored && subKey == ProgramFolderSubKey(loggerVariant)) {
+            setup.replacedFolder = *stored;
         }
     }
     return setup;
+}
+
+std::string ProgramFolderReplacedText(const ProgramFolderSetup& setup) {
+    if (setup.replacedFolder.empty()) return {};
+    return "The settings named the program folder " + setup.replacedFolder +
+           ", which does not exist.\nVantiro now uses " + setup.folder.string() + " and has recorded it.";
 }
 
 std::string ProgramFolderProblemText(const ProgramFolderSetup& setup) {

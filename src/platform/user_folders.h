@@ -35,7 +35,8 @@ inline constexpr const char* kTransferUtilitySubKey = "Dir2.2";
 struct ProgramFolderSetup {
     std::filesystem::path folder;       // ends with a separator, like the install folder always did
     std::vector<std::string> seeded;    // files copied from the shipped data on this call
-    std::vector<std::string> problems;  // files or keys that could not be written
+    std::vector<std::string> problems;  // "<path>: <what could not be done>: <reason>", or a registry key
+    std::string replacedFolder;         // the gone folder the store named before this start, if any
 };
 
 // The per-user program folder of a build variant ($XDG_DATA_HOME/vantiro/Vantiro_v60/ for variant 5),
@@ -45,8 +46,12 @@ std::filesystem::path ProgramFolderPath(int loggerVariant);
 // Makes sure the per-user program folder exists ($XDG_DATA_HOME/vantiro/<variant folder>/) with its
 // Data sub-folder, where Open and Save As start, copies every shipped file that is not there yet (never
 // overwriting the user's own), and records the folder in the registry store under NRQ\<variant sub-key>
-// and NRQ\Dir2.2 when they are not set.
+// and NRQ\Dir2.2 when they are not set or name a folder that no longer exists. Nothing it checks
+// throws: what could not be done is listed in `problems`.
 ProgramFolderSetup EnsureProgramFolder(int loggerVariant);
+
+// The one message for a stored program folder that was gone and has been replaced, or empty.
+std::string ProgramFolderReplacedText(const ProgramFolderSetup& setup);
 
 // The one message for a program folder that could not be set up in full (naming the folder and the
 // first cause), or empty when nothing went wrong.

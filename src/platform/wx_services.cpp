@@ -32,6 +32,41 @@ wxString PathToWx(const std::string& path) {
     return wxString(path.data(), wxConvISO8859_1, path.size());
 }
 
+wxString FitForBox(const wxString& whole, size_t longest, size_t kept) {
+    constexpr wchar_t kZeroWidthSpace = 0x200B;
+    const auto blank = [](wxUniChar c) { return c == ' ' || c == '\n' || c == '\t'; };
+    wxString text;
+    for (size_t start = 0; start < whole.length();) {
+        size_t end = start;
+        while (end < whole.length() && !blank(whole[end])) ++end;
+        const size_t length = end - start;
+        if (length > kept) {
+            const size_t head = kept / 3;
+            text += whole.Mid(start, head) + wxString(wxUniChar(0x2026)) +
+                    whole.Mid(end - (kept - head - 1), kept - head - 1);
+        } else {
+            text += whole.Mid(start, length);
+        }
+        if (end < whole.length()) text += whole[end];
+        start = end + 1;
+    }
+    wxString out;
+    size_t run = 0;
+    for (const wxUniChar c : text) {
+        if (!blank(c) && run == longest) {
+            out += kZeroWidthSpace;
+            run = 0;
+        }
+        out += c;
+        run = blank(c) ? 0 : run + 1;
+        if (c == '/') {
+            out += kZeroWidthSpace;
+            run = 0;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 int ShowOnUiThread(const MessageBoxRequest& request) {
@@ -52,7 +87,8 @@ int ShowOnUiThread(const MessageBoxRequest& request) {
     }
     if (request.flags & MB_DEFBUTTON2) style |= (style & wxYES_NO) ? wxNO_DEFAULT : wxCANCEL_DEFAULT;
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog dialog(parent, ToWx(request.text), ToWx(request.caption), style);
+    // GTK folds a box's text only between words: a long file name would run off the screen.
+    wxMessageDialog dialog(parent, FitForBox(ToWx(request.text)), ToWx(request.caption), style);
     if ((request.flags & 0xF) == MB_RETRYCANCEL) dialog.SetOKCancelLabels("&Retry", "Cancel");
     switch (dialog.ShowModal()) {
         case wxID_YES: return IDYES;

@@ -23,6 +23,11 @@ std::string PathFromWx(const wxString& path);
 // A file name for the GUI; bytes that are not UTF-8 are shown as Latin-1, as a name can still be read.
 wxString PathToWx(const std::string& path);
 
+// A box's text as shown: a run of more than `kept` characters without a blank (a file name in a folder
+// far down) keeps its start and its end around an ellipsis, and every run gets a zero-width break
+// chance after each '/' and after `longest` characters, so that the box's word wrap can fold it.
+wxString FitForBox(const wxString& text, size_t longest = 40, size_t kept = 240);
+
 // Shows a box over wxMessageDialog; from a worker thread it asks the UI thread and waits.
 int ShowWxMessageBox(const MessageBoxRequest& request);
 

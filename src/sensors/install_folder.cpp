@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <unistd.h>
 
 #include "platform/message_box.h"
@@ -15,7 +16,11 @@
 std::string InstallFolderPath() {
     const std::string key = "NRQ\\" + platform::ProgramFolderSubKey(Program().acquisition.loggerVariant);
     if (auto value = platform::Registry::User().GetValue(platform::RegistryRoot::ClassesRoot, key)) {
-        return *value;
+        // A stored folder that is gone gives way to the one start-up made, which it has recorded.
+        std::error_code ec;
+        const std::string made = platform::ProgramFolderPath(Program().acquisition.loggerVariant).string();
+        if (std::filesystem::is_directory(*value, ec) || !std::filesystem::is_directory(made, ec)) return *value;
+        return made;
     }
     if (Program().acquisition.loggerVariant == 5 && Program().acquisition.installFolder.empty()) FindSensorFilePaths();
     return Program().acquisition.installFolder;

@@ -134,6 +134,12 @@ TEST(FileTypeAssociation, UnsafeExtensionsAndPathsRegisterNothing) {
     }
     FileTypeAssociation association = MainProgramAssociation("/usr/bin/vantiro\n[HKEY_CLASSES_ROOT\\x]");
     EXPECT_FALSE(RegisterFileTypeAssociation(association).registryWritten);
+    // A program path that is not UTF-8 cannot go into a desktop entry.
+    const AssociationResult latin1 = RegisterFileTypeAssociation(MainProgramAssociation("/opt/caf\xe9/vantiro"));
+    EXPECT_FALSE(latin1.registryWritten);
+    ASSERT_EQ(latin1.problems.size(), 1u);
+    EXPECT_NE(latin1.problems[0].find("is not UTF-8 text; nothing is registered"), std::string::npos)
+        << latin1.problems[0];
     EXPECT_FALSE(fs::exists(platform::Registry::User().File()));
     EXPECT_FALSE(fs::exists(platform::DataHomeFolder() / "applications"));
 }

@@ -100,4 +100,15 @@ TEST_F(TypebindLibrary, NullArgumentsRegisterNothing) {
     EXPECT_FALSE(fs::exists(platform::Registry::User().File()));
 }
 
+TEST_F(TypebindLibrary, AProgramPathThatIsNotUtf8IsRefusedWithAMessage) {
+    RegFunction reg = Lookup("_Z3regPcS_");
+    ASSERT_NE(reg, nullptr);
+    ::testing::internal::CaptureStderr();
+    Call(reg, ".vq6", "/opt/caf\xe9/vantiro");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("reg: the program path /opt/caf\xe9/vantiro is not UTF-8 text"), std::string::npos) << said;
+    EXPECT_FALSE(Value(".vq6"));
+    EXPECT_FALSE(fs::exists(platform::DataHomeFolder() / "applications/vantiro-vq6file.desktop"));
+}
+
 }  // namespace

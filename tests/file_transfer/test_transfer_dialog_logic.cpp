@@ -185,4 +185,25 @@ TEST_F(TransferDialog, TheExperimentListFollowsItsCheck) {
     EXPECT_TRUE(logic.State().experimentListEnabled);
 }
 
+// The defaults line ends each field with a TAB: a folder name holding one (or a line break) would come
+// back cut short, so it is refused and the defaults file is left as it was.
+TEST_F(TransferDialog, AFolderNameWithATabOrLineBreakIsNotSetAsDefault) {
+    for (const char* name : {"two\tparts", "two\nlines", "line\r"}) {
+        SCOPED_TRACE(name);
+        Write(settings / "Zdefault.ini", "0\t1\t0\t1\t0\t0\t0\t" + other.string() + "\t");
+        const std::filesystem::path odd = other / name;
+        std::filesystem::create_directories(odd);
+        TransferDialogLogic logic(Folders());
+        logic.OnInitDialog();
+        logic.OnSaveDestination(odd.string());
+        const size_t before = boxes.Boxes().size();
+        logic.OnSetAsDefault();
+        ASSERT_EQ(boxes.Boxes().size(), before + 1);
+        EXPECT_EQ(boxes.Boxes().back().text, "The folder " + odd.string() +
+                                                 " has a tab or a line break in its name, which the defaults cannot "
+                                                 "keep. The defaults are not set.");
+        EXPECT_EQ(Read(settings / "Zdefault.ini"), "0\t1\t0\t1\t0\t0\t0\t" + other.string() + "\t");
+    }
+}
+
 }  // namespace

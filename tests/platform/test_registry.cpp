@@ -1,8 +1,14 @@
 // The registry store: values survive a reload, keys ignore letter case, damaged lines are skipped.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
+#include "platform/ui_thread.h"
+#include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -87,6 +93,47 @@ TEST(RegistryTest, AStoreThatCannotBeWrittenSaysSoAndKeepsNothingHalfWritten) {
     Registry registry(folder.Path() / "blocker" / "registry");
     EXPECT_FALSE(registry.SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/x/"));
     EXPECT_FALSE(registry.GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"));
+}
+
+class ThisThreadIsTheWindowThread : public platform::UiThread {
+public:
+    void Post(std::function<void()> task) override { task(); }
+    bool Send(std::function<void()> task, const std::atomic<bool>&) override {
+        task();
+        return true;
+    }
+    bool IsUiThread() const override { return std::this_thread::get_id() == m_id; }
+
+private:
+    std::thread::id m_id = std::this_thread::get_id();
+};
+
+// A damaged store is told in the window too, once, and only by the window thread (a worker's write
+// says it on the error output alone).
+TEST(RegistryTest, ADamagedStoreIsToldInTheWindowOnceWhenTheWindowThreadWritesIt) {
+    testing_support::TempFolder folder;
+    ThisThreadIsTheWindowThread ui;
+    platform::SetCurrentUiThread(&ui);
+    testing_support::MessageBoxRecorder boxes;
+    const std::string damaged = "[HKEY_CURRENT_USER\\Software\\Vantiro\\Tools]\ngarbage line\n";
+    const auto file = folder.Write("registry", damaged);
+    Registry registry(file);
+
+    std::thread([&] {
+        EXPECT_TRUE(registry.SetValue(RegistryRoot::CurrentUser, "Software\\Vantiro", "A", "1"));
+    }).join();
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    for (int write = 0; write < 2; ++write) {
+        ASSERT_TRUE(platform::WriteFileAtomically(file, damaged));
+        EXPECT_TRUE(registry.SetValue(RegistryRoot::CurrentUser, "Software\\Vantiro", "A", "2"));
+    }
+    platform::SetCurrentUiThread(nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The settings store " + file.string() +
+                                         " has 1 line that could not be read; it is dropped from it, and the "
+                                         "file as it was is kept as " +
+                                         file.string() + ".damaged.");
 }
 
 }  // namespace

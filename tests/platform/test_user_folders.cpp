@@ -1,7 +1,10 @@
 // The per-user program folder: seeded from the shipped data once, recorded in the registry store.
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <climits>
+#include <grp.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
@@ -43,14 +46,16 @@ TEST_F(ProgramFolderTest, LaterStartsNeverOverwriteTheUsersFilesOrKeys) {
     const auto first = platform::EnsureProgramFolder(5);
     platform::WriteFileAtomically(first.folder / "jw.ini", "[ON_RUN]\nmine\n");
     std::filesystem::remove(first.folder / "kpx50" / "sensors.txt");
-    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir2.2", "", "/elsewhere/");
+    testing_support::TempFolder elsewhere;
+    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir2.2", "", elsewhere.Path().string());
 
     const auto second = platform::EnsureProgramFolder(5);
     EXPECT_EQ(second.seeded, std::vector<std::string>{"kpx50/sensors.txt"});
     std::string bytes;
     ASSERT_TRUE(platform::ReadWholeFile(first.folder / "jw.ini", bytes));
     EXPECT_EQ(bytes, "[ON_RUN]\nmine\n");
-    EXPECT_EQ(platform::Registry::User().GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir2.2"), "/elsewhere/");
+    EXPECT_EQ(platform::Registry::User().GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir2.2"), elsewhere.Path().string());
+    EXPECT_EQ(second.replacedFolder, "");
 }
 
 TEST(UserFoldersTest, VariantSubKeysAndDocumentsFallback) {
@@ -130,6 +135,105 @@ TEST(UserFoldersTest, TheHomeComesFromTheEnvironmentElseThePasswordDatabaseNever
     EXPECT_EQ(platform::HomeFolder(), std::filesystem::path(entry->pw_dir));
     EXPECT_EQ(platform::ConfigFolder(), std::filesystem::path(entry->pw_dir) / ".config" / "vantiro");
     EXPECT_EQ(platform::DataHomeFolder(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
+}
+
+// A program folder that cannot be examined in part never stops the start: each fault names its folder
+// and what could not be done, and everything else is still copied.
+TEST_F(ProgramFolderTest, AFolderThatCannotBeExaminedIsReportedAndTheRestIsCopied) {
+    const std::filesystem::path folder = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
+    std::filesystem::create_directories(folder);
+    // A link to itself where a shipped sub-folder goes.
+    std::filesystem::create_symlink("kpx50", folder / "kpx50");
+    platform::ProgramFolderSetup setup;
+    ASSERT_NO_THROW(setup = platform::EnsureProgramFolder(5));
+    EXPECT_EQ(setup.seeded, std::vector<std::string>{"jw.ini"});
+    const std::string text = platform::ProgramFolderProblemText(setup);
+    EXPECT_NE(text.find((folder / "kpx50").string() + ": cannot make the folder: Too many levels of symbolic links"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("more)"), std::string::npos) << text;
+}
+
+TEST_F(ProgramFolderTest, ADataHomeLongerThanAPathMayBeIsReportedNotThrown) {
+    std::string longer = (m_home.Root() / "data").string();
+    while (longer.size() <= PATH_MAX) longer += "/folder-of-a-network-home";
+    ::setenv("XDG_DATA_HOME", longer.c_str(), 1);
+    platform::ProgramFolderSetup setup;
+    ASSERT_NO_THROW(setup = platform::EnsureProgramFolder(5));
+    ASSERT_FALSE(setup.problems.empty());
+    EXPECT_NE(setup.problems.front().find("cannot make the folder: File name too long"), std::string::npos)
+        << setup.problems.front();
+    EXPECT_TRUE(setup.seeded.empty());
+}
+
+// As a user other than root, a sub-folder without search permission. Root passes every permission
+// check, so the test runs in a child that gives up root, where it can.
+TEST_F(ProgramFolderTest, ASubFolderWithoutSearchPermissionIsReportedOnce) {
+    const std::filesystem::path folder = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
+    ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
+    std::filesystem::remove(folder / "kpx50" / "sensors.txt");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            for (const std::filesystem::path& top : {m_home.Root(), m_shipped.Path()}) {
+                if (::chown(top.c_str(), nobody, nobody) != 0) ::_exit(77);
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+                    if (::lchown(entry.path().c_str(), nobody, nobody) != 0) ::_exit(77);
+            }
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(77);
+        }
+        if (::chmod((folder / "kpx50").c_str(), 0) != 0) ::_exit(78);
+        const std::string text = platform::ProgramFolderProblemText(platform::EnsureProgramFolder(5));
+        if (::write(pipeFds[1], text.data(), text.size()) < 0) ::_exit(79);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::permissions(folder / "kpx50", std::filesystem::perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot give up root here";
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(text.find((folder / "kpx50").string() + ": cannot look into the folder: Permission denied"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("more)"), std::string::npos) << text;
+}
+
+// A store copied from another account names a folder that is not there: the folder this start made
+// takes its place in both keys, and the user is told which.
+TEST_F(ProgramFolderTest, AStoredFolderThatIsGoneIsReplacedByTheOneMadeAndRecorded) {
+    for (const char* key : {"NRQ\\Dir6.0", "NRQ\\Dir2.2"})
+        platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, key, "", "/home/someone-else/Vantiro_v60/");
+    const auto setup = platform::EnsureProgramFolder(5);
+    EXPECT_TRUE(setup.problems.empty());
+    EXPECT_EQ(setup.replacedFolder, "/home/someone-else/Vantiro_v60/");
+    for (const char* key : {"NRQ\\Dir6.0", "NRQ\\Dir2.2"})
+        EXPECT_EQ(platform::Registry::User().GetValue(RegistryRoot::ClassesRoot, key), setup.folder.string()) << key;
+    EXPECT_EQ(platform::ProgramFolderReplacedText(setup),
+              "The settings named the program folder /home/someone-else/Vantiro_v60/, which does not exist.\n"
+              "Vantiro now uses " +
+                  setup.folder.string() + " and has recorded it.");
+    // Told once: the next start finds the store right.
+    EXPECT_EQ(platform::EnsureProgramFolder(5).replacedFolder, "");
+}
+
+// When this start could not make its own folder either, the stored one stays (and box 014 names it).
+TEST_F(ProgramFolderTest, AStoredFolderIsKeptWhenNoneCouldBeMade) {
+    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/gone/");
+    platform::WriteFileAtomically(m_home.Root() / "data" / "vantiro", "in the way");
+    const auto setup = platform::EnsureProgramFolder(5);
+    EXPECT_FALSE(setup.problems.empty());
+    EXPECT_EQ(setup.replacedFolder, "");
+    EXPECT_EQ(platform::Registry::User().GetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0"), "/gone/");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Handing work to the UI thread: posted and sent tasks, and a sender released at shut-down.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -82,4 +83,39 @@ TEST(PathTextTest, FileNamesKeepTheirBytesBetweenTheSystemAndTheGui) {
     EXPECT_EQ(platform::PathToWx("/tmp/caf\xe9.vq6"), wxString(L"/tmp/caf\u00e9.vq6"));
 }
 
+// A message naming a long file fits the screen: no run without a break chance is longer than asked,
+// a name far down keeps its start and its file name, and other text reads the same.
+TEST(PathTextTest, LongFileNamesInABoxAreFoldedAndShortened) {
+    const auto plain = [](wxString shown) {
+        shown.Replace(wxString(wxUniChar(0x200B)), "");
+        return shown;
+    };
+    const auto longestRun = [](const wxString& shown) {
+        size_t run = 0, longest = 0;
+        for (const wxUniChar c : shown) {
+            run = (c == ' ' || c == '\n' || c == 0x200B) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    // A 255-byte file name in a short folder is shown whole.
+    const wxString name = "/home/ann/" + wxString(L"caf\u00e9-") + wxString(246, 'b') + ".vq6";
+    const wxString text = "The file " + name + " could not be saved.\nNo space left on device";
+    const wxString shown = platform::FitForBox(text, 40, 300);
+    EXPECT_EQ(plain(shown), text);
+    EXPECT_LE(longestRun(shown), 40u);
+
+    // A folder four thousand characters deep keeps its start and its end.
+    wxString deep = "/tmp";
+    while (deep.length() < 4200) deep += "/folder-of-a-network-home";
+    deep += "/jw.ini";
+    const wxString folded = plain(platform::FitForBox("Cannot read " + deep + ": File name too long", 40, 240));
+    // The name with its colon is one run, cut to 240 characters.
+    EXPECT_EQ(folded.length(), wxString("Cannot read  File name too long").length() + 240);
+    EXPECT_TRUE(folded.StartsWith("Cannot read /tmp/folder-of-a-network-home/"));
+    EXPECT_TRUE(folded.EndsWith("-network-home/jw.ini: File name too long"));
+    EXPECT_NE(folded.Find(wxUniChar(0x2026)), wxNOT_FOUND);
+
+    EXPECT_EQ(platform::FitForBox("Save the data?"), "Save the data?");
+}
 }  // namespace

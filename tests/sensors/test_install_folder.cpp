@@ -98,6 +98,18 @@ TEST_F(InstallFolderTest, AMissingFolderGivesErrorCode014AndKeepsTheCurrentFolde
     EXPECT_EQ(boxes.Boxes()[0].flags, platform::MB_OK | platform::MB_ICONWARNING);
 }
 
+// A store copied from another account: the folder start-up made is used instead, without box 014.
+TEST_F(InstallFolderTest, AStoredFolderThatIsGoneGivesWayToTheProgramFolderMade) {
+    const fs::path program = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
+    fs::create_directories(program);
+    platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/home/someone-else/v60/");
+    EXPECT_EQ(InstallFolderPath(), program.string() + "/");
+    testing_support::MessageBoxRecorder boxes;
+    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
+    EXPECT_EQ(Current(), program.string());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(InstallFolderTest, TheComparisonIsExactSoAnotherLetterCaseStillChangesFolder) {
     const fs::path upper = m_install.Path() / "Prog";
     fs::create_directories(upper);

@@ -100,7 +100,11 @@ TEST_F(DamagedSettingsStartUpTest, ARegistryStoreWithAnUnreadableLineIsKeptAside
     ASSERT_TRUE(platform::WriteFileAtomically(store, damaged));
 
     SetUpView();
+    // Start-up's write is the window thread's: the window says it too, once.
+    int told = 0;
+    for (const auto& box : m_boxes->Boxes()) told += box.text.find("The settings store " + store.string()) == 0;
     TearDownView();
+    EXPECT_EQ(told, 1);
 
     EXPECT_EQ(ReadFile(store.string() + ".damaged"), damaged);
     const platform::Registry registry(store);

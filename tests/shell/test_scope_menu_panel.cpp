@@ -212,6 +212,29 @@ TEST_F(ScopeMenuPanel, ColourBoxesActAsButtonsAndDefaultsAskFirst) {
     EXPECT_EQ(first, "0\t80\t150");
 }
 
+// A colour that cannot be saved (here the file's place is taken by a folder, which stops root too) is
+// used all the same, and the user is told, by the chooser and by "Default Settings" alike.
+TEST_F(ScopeMenuPanel, ColoursThatCannotBeSavedAreUsedAndSaidSo) {
+    const std::filesystem::path file = std::filesystem::path(InstallFolderPath()) / "colorsettings";
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "in the way");
+    CColorSettings dialog(m_frame, m_view);
+    m_boxes->Clear();
+    wxTEST_DIALOG(dialog.OnBox(1257), wxExpectDismissableModal<wxColourDialog>(wxID_OK));
+    ASSERT_EQ(m_boxes->Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes->Boxes()[0].caption, "Color Settings");
+    EXPECT_NE(m_boxes->Boxes()[0].text.find("The color settings could not be saved"), std::string::npos)
+        << m_boxes->Boxes()[0].text;
+    EXPECT_NE(m_boxes->Boxes()[0].text.find(file.string()), std::string::npos) << m_boxes->Boxes()[0].text;
+
+    m_boxes->SetAnswer(platform::IDYES);
+    dialog.OnBox(1260);
+    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    ASSERT_EQ(m_boxes->Boxes().size(), 3u);  // the question, then the note
+    EXPECT_EQ(m_boxes->Boxes()[2].caption, "Color Settings");
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
 TEST_F(ScopeMenuPanel, TheAnimatedScopeFaceStillTakesClicks) {
     ButtonAnimation* scope = m_view->AnimationOf(CFormTest::kScopeAnimationClip);
     ASSERT_NE(scope, nullptr);

@@ -99,8 +99,8 @@ public:
         const std::filesystem::path file = platform::ConfigFolder() / "profile";
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        m_app.m_profile =
-            std::make_unique<wxFileConfig>("Vantiro", "", wxString(file.string()), "", wxCONFIG_USE_LOCAL_FILE);
+        m_app.m_profile = std::make_unique<wxFileConfig>("Vantiro", "", platform::PathToWx(file.string()), "",
+                                                         wxCONFIG_USE_LOCAL_FILE);
         m_app.m_docManager = new CVantiroDocManager;
         m_app.m_docManager->FileHistoryLoad(*m_app.m_profile);
     }
@@ -171,9 +171,13 @@ bool CVantiroApp::OnInit() {
         return false;
     }
     // The per-user program folder takes the place of the install folder; the first start fills it.
-    const std::string problem =
-        platform::ProgramFolderProblemText(platform::EnsureProgramFolder(Program().acquisition.loggerVariant));
-    if (!problem.empty()) {
+    const platform::ProgramFolderSetup setup = platform::EnsureProgramFolder(Program().acquisition.loggerVariant);
+    if (const std::string replaced = platform::ProgramFolderReplacedText(setup); !replaced.empty()) {
+        std::fprintf(stderr, "%s\n", replaced.c_str());
+        platform::MessageBox(platform::PathForMessage(replaced), "Vantiro",
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
+    if (const std::string problem = platform::ProgramFolderProblemText(setup); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         platform::MessageBox(platform::PathForMessage(problem), "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     }

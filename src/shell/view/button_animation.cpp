@@ -5,11 +5,13 @@
 #include <wx/image.h>
 #include <wx/wfstream.h>
 
+#include "platform/wx_services.h"
+
 std::vector<wxBitmap> LoadClipFrames(const std::filesystem::path& clip) {
     std::vector<wxBitmap> frames;
     std::error_code error;
     if (!std::filesystem::is_regular_file(clip, error)) return frames;
-    wxFileInputStream stream(clip.string());
+    wxFileInputStream stream(platform::PathToWx(clip.string()));
     if (!stream.IsOk()) return frames;
     wxGIFDecoder decoder;
     if (decoder.LoadGIF(stream) != wxGIF_OK) return frames;

@@ -32,7 +32,7 @@ wxBitmap LoadArtwork(const std::string& name) {
     if (!std::filesystem::is_regular_file(path, error)) return wxNullBitmap;
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     wxImage image;
-    if (!image.LoadFile(path.string(), wxBITMAP_TYPE_PNG)) return wxNullBitmap;
+    if (!image.LoadFile(platform::PathToWx(path.string()), wxBITMAP_TYPE_PNG)) return wxNullBitmap;
     return wxBitmap(image);
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/color_settings.h"
 #include "platform/message_box.h"
+#include "platform/text_encoding.h"
 #include "sensors/install_folder.h"
 #include "shell/dialogs/color_settings_dialog.h"
 #include "shell/view/form_test.h"
@@ -23,6 +24,14 @@ void ReportBadColorLines(bool defaults, const ColorFileResult& result) {
 
 void CFormTest::LoadColorsAtStart() { ReportBadColorLines(false, LoadColors(Program(), false, InstallFolderPath())); }
 
+void CFormTest::SaveColorsOrSay() {
+    std::string error;
+    if (SaveColorSettings(Program(), InstallFolderPath(), &error)) return;
+    platform::MessageBox(
+        platform::PathForMessage("The color settings could not be saved, and are used until Vantiro ends.\n" + error),
+        "Color Settings", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 void CFormTest::OnColorSettings() {
     CColorSettings dialog(GetFrame(), this);
     dialog.ShowModal();
@@ -41,5 +50,5 @@ void CFormTest::RestoreDefaultColors() {
     ReportBadColorLines(true, LoadColors(Program(), true, InstallFolderPath()));
     // Pens are made from g_ScopeColors at every paint.
     Repaint();
-    SaveColorSettings(Program(), InstallFolderPath());
+    SaveColorsOrSay();
 }

@@ -164,7 +164,7 @@ void CFormTest::ChooseColor(uint32_t* colour, char) {
     // Pens are made from g_ScopeColors at every paint, so the new colour takes effect at once.
     DrawScopeIntoBackBuffer();
     if (m_pForm) m_pForm->Refresh(true);
-    SaveColorSettings(Program(), InstallFolderPath());
+    SaveColorsOrSay();
 }
 
 void CFormTest::DrawMeasurementMark(int x, int y) {

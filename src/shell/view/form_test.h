@@ -665,6 +665,8 @@ public:
     // Draws the small black cross of a measurement point and repaints.
     void DrawMeasurementMark(int x, int y);
     void LoadColorsAtStart();
+    // Saves the colours and says so when they could not be saved.
+    void SaveColorsOrSay();
     void OnViewChannel1Only();
     void OnViewChannel1And2Overlap();
     void ApplyTimeBase(int stepFlag);
