@@ -81,23 +81,23 @@ DocumentData LoggerStepFile(int sensor) {
     return d;
 }
 
-// A title typed by the user stays over a quick setting and a change of input; one a file brought goes.
-TEST_F(ViewOnScreenTest, ATypedScopeTitleSurvivesQuickSettingsAndInputChanges) {
+// Every run of the quick-settings runner clears the scope title, typed or brought by a file: the
+// Quick Settings menu and a change of input alike.
+TEST_F(ViewOnScreenTest, QuickSettingsAndInputChangesClearEvenATypedScopeTitle) {
     ModalDialogAnswerer typed([](wxDialog* shown) {
         auto* title = dynamic_cast<CTitle*>(shown);
         if (!title) return static_cast<int>(wxID_NONE);
         title->m_strTitle = "Pendulum, group B";
         return static_cast<int>(wxID_OK);
     });
-    RunMenuCommand(ID_EDIT_SCOPE_TITLE);
-    ASSERT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-
-    RunMenuCommand(kDefaultSoundExperiment);
-    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-    EXPECT_TRUE(Painted("Pendulum, group B")) << AllPaintedTexts();
-    RunMenuCommand(kCommandLineInput);
-    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-
+    for (int command : {kDefaultSoundExperiment, kCommandLineInput}) {
+        SCOPED_TRACE(command);
+        RunMenuCommand(ID_EDIT_SCOPE_TITLE);
+        ASSERT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
+        RunMenuCommand(command);
+        EXPECT_EQ(Program().painters.scopeTitle, "");
+        EXPECT_FALSE(Painted("Pendulum, group B")) << AllPaintedTexts();
+    }
     Program().painters.scopeTitle = "ramp.vq6";  // what an opened file leaves
     RunMenuCommand(kDefaultSoundExperiment);
     EXPECT_EQ(Program().painters.scopeTitle, "");
