@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "acquisition/input_sources.h"
 #include "display/scope_dialogs.h"
@@ -111,6 +114,39 @@ TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
     const std::string group = "[" + Program().sensors.sensorGroupName[2] + "]";
     EXPECT_TRUE(Painted("CH1: " + group)) << AllPaintedTexts();
     EXPECT_FALSE(Painted("CH1: [" + Program().sensors.sensorGroupName[1] + "]")) << AllPaintedTexts();
+}
+
+// Group 1, the legend's group of every soundcard channel and of a logger channel without a slot, names
+// no quantity: a fresh start, a soundcard input and a processed logger channel read the same.
+TEST_F(ViewOnScreenTest, TheLegendsNeutralGroupNamesNoQuantity) {
+    const std::string neutral = "[Kelvary Sensors]";
+    EXPECT_EQ("[" + Program().sensors.sensorGroupName[1] + "]", neutral);
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+        const char* legend;
+    };
+    const std::vector<Case> cases = {
+        {"a fresh start", [] {}, "CH1: [Kelvary Sensors] - None Selected"},
+        {"the sound sensor", [this] { RunMenuCommand(kCommandSoundSensor); }, "CH1: [Kelvary Sensors] - Sound Sensor"},
+        {"a logger channel whose code no slot holds, after a voltage file",
+         [this] {
+             DocumentData voltage = LoggerStepFile(kVoltage);
+             voltage.m_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
+             Open(voltage, "voltage.vq6");
+             ASSERT_EQ(Program().painters.channelGroupIndex[1], 2);
+             DocumentData energy = LoggerStepFile(kVoltage);
+             energy.m_ChannelSensor = {kVoltage, 659, 0, 0, 0, 0};  // kinetic energy, computed
+             Open(energy, "energy.vq6");
+         },
+         "CH2: [Kelvary Sensors]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        EXPECT_TRUE(Painted(c.legend)) << AllPaintedTexts();
+        EXPECT_FALSE(Painted("[Temperature]")) << AllPaintedTexts();
+    }
 }
 
 // A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
