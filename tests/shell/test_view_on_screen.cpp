@@ -33,9 +33,11 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
+#include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensor_files.h"
@@ -234,6 +236,52 @@ TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
         EXPECT_TRUE(dot || near(at.x, at.y, ground)) << "a half-drawn grid pixel at " << at.x << "," << at.y;
     }
     EXPECT_GT(dots, static_cast<int>(line.size()) / 5) << "no grid on screen";
+}
+
+// "Show Graph's Coordinates": a move over the plot writes the readout below the time axis's labels,
+// over none of what the picture shows there.
+TEST_F(ViewOnScreenTest, TheCoordinatesReadoutCoversNoTimeLabel) {
+    std::ofstream(fs::path(InstallFolderPath()) / "recordread") << "1";  // the readme was offered
+    DocumentData d = LoggerStepFile(kVoltage);
+    Open(d, "step.vq6");
+    RunMenuCommand(ID_SHOW_GRAPH_COORDINATES);
+    ASSERT_EQ(Program().interaction.mouseState.showCoordinates, 1);
+    m_view->Repaint();
+    Settle();
+    const wxImage fresh = BackBufferImage();
+    const PlotRect& p = Plot();
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(wxPoint(p.left + p.width / 3, p.top + p.height / 4));
+    move.SetEventObject(m_view->FormWindow());
+    m_view->FormWindow()->GetEventHandler()->ProcessEvent(move);
+    Settle();
+    const wxImage shown = BackBufferImage();
+    ASSERT_EQ(fresh.GetSize(), shown.GetSize());
+    const gfx::Rect& r = m_view->BackBuffer()->Rect();
+    const gfx::Colour ground = Program().display.scopeColors[kColorBackground];
+    const auto same = [](const wxImage& a, const wxImage& b, int x, int y) {
+        return a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
+               a.GetBlue(x, y) == b.GetBlue(x, y);
+    };
+    const auto isGround = [&](int x, int y) {
+        return std::abs(fresh.GetRed(x, y) - gfx::RedOf(ground)) <= 4 &&
+               std::abs(fresh.GetGreen(x, y) - gfx::GreenOf(ground)) <= 4 &&
+               std::abs(fresh.GetBlue(x, y) - gfx::BlueOf(ground)) <= 4;
+    };
+    int written = 0, covered = 0, firstCovered = -1;
+    // Below the plot's frame and its corners: the labels, the axis title and the legend block.
+    for (int y = p.top + p.height + 4 - r.top; y < shown.GetHeight(); ++y) {
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            if (same(fresh, shown, x, y)) continue;
+            ++written;
+            if (!isGround(x, y)) {
+                if (covered++ == 0) firstCovered = y + r.top;
+            }
+        }
+    }
+    EXPECT_GT(written, 0) << "no readout below the plot";
+    EXPECT_EQ(covered, 0) << "the readout covers the picture from row " << firstCovered << " (the plot ends at "
+                          << p.top + p.height << ")";
 }
 
 // Zeroing channel 2 after channel 1 names only channel 2 when it ends.
