@@ -133,8 +133,8 @@ inline const std::string kStatusDecodeError = "Error decoding channel data!!";
 // The most samples per channel a stream frame may bring: what one half of a block array holds.
 inline constexpr int kMaxStreamSamplesPerChannel = 10000;
 
-// What the parser asks of the rest of the program. The bodies here are the minimal ones: the view
-// overrides them as the features behind them arrive.
+// What the parser asks of the rest of the program. The bodies here are the minimal ones, enough for
+// a host that needs no more (the firmware loader's link, the parser's tests); the view overrides them.
 class LoggerReplyHost {
 public:
     virtual ~LoggerReplyHost() = default;

@@ -109,6 +109,8 @@ std::array<int, 5> LookUpChannelSensorSlots() {
         const int code = Program().acquisition.channelSensor[c];
         // No sensor and the processed-data pseudo-sensors have no slot.
         if (code == 0 || code > 650) found[c] = true;
+        // A channel no slot holds shows the neutral group, not one an earlier file left.
+        Program().painters.channelGroupIndex[c] = 1;
     }
     const auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); };
     for (int group = 1; group <= 12 && !allFound(); ++group) {

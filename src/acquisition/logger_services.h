@@ -54,7 +54,7 @@ bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, 
 
 // Fills g_ChannelGroupIndex of channels 1 to 5 from g_ChannelSensor and returns each channel's index
 // within its group (it replaces g_ChannelSensorIndex): 0 for no sensor, for a processed-data
-// pseudo-sensor and for a code no slot holds. Such channels keep their group.
+// pseudo-sensor and for a code no slot holds. Such channels show group 1, the neutral group.
 std::array<int, 5> LookUpChannelSensorSlots();
 
 // The load list streamed to the logger in packets, and where the streaming stands. Whoever reads the

@@ -380,6 +380,15 @@ void GraphMouse::OnMouseMove(gfx::Point point) {
     m_host.BlitToScreen();
 }
 
+// The readout's first row: at 0.85 of the area's height, but never on the time axis's labels (as the
+// legend block below them).
+static int ReadoutTop(const ProgramState& state, const ScopeFonts& fonts) {
+    const DrawingArea& a = state.display.drawingArea;
+    const int labelsBottom =
+        Trunc(0.15f * static_cast<float>(a.height) + state.display.plotRect.height) + 7 + fonts[kFontText].height;
+    return std::max(Trunc(a.menuHeight + 0.85 * a.height), labelsBottom + 1);
+}
+
 void GraphMouse::DrawCoordinates(gfx::Point point) {
     gfx::Dc* dc = m_host.BackBuffer();
     if (!dc) return;
@@ -391,9 +400,7 @@ void GraphMouse::DrawCoordinates(gfx::Point point) {
     const int mode = m_state.display.displayMode;
     const ScopeFonts& fonts = m_host.Fonts();
     const int S = fonts[kFontCaption].height;
-    // At 0.85 of the area's height, but never on the time axis's labels (as the legend block below them).
-    const int labelsBottom = Trunc(0.15f * static_cast<float>(a.height) + p.height) + 7 + fonts[kFontText].height;
-    const int x = Trunc(a.left + 0.75 * a.width), y = std::max(Trunc(a.menuHeight + 0.85 * a.height), labelsBottom + 1);
+    const int x = Trunc(a.left + 0.75 * a.width), y = ReadoutTop(m_state, fonts);
     const bool leftAligned = m_state.document.manualSampling && !IsXY(mode);
     const gfx::Colour background = m_state.display.scopeColors[kColorBackground],
                       text = m_state.display.scopeColors[kColorText];
@@ -499,6 +506,7 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
     const ChannelScale lineOne = ScaleOf(m_state, readout.lineOneChannel);
     const double t0 = rate > 0 ? lineOne.start / rate * 1000 / unitMs : 0;
     const int received = std::clamp(data.acquiredSampleCount, 0, std::max(0, data.displaySampleCount));
+    const int top = ReadoutTop(m_state, fonts);
     auto row = [&](int n, int rowIndex, bool plain) {
         const size_t c = static_cast<size_t>(n - 1);
         const std::span<const int16_t> buffer = data.channels[c];
@@ -520,7 +528,7 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         dc->SelectFont(fonts[kFontText]);
         dc->SetTextColour(plain ? gfx::Rgb(255, 255, 255) : m_state.display.scopeColors[kColorText]);
         dc->SetTextAlign(gfx::TA_LEFT | gfx::TA_TOP);
-        dc->TextOut(Trunc(a.left + 0.6 * a.width), Trunc(a.menuHeight + 0.85 * a.height) + rowIndex * S, text);
+        dc->TextOut(Trunc(a.left + 0.6 * a.width), top + rowIndex * S, text);
     };
     const bool plain1 = mode == DisplayMode::OriginalAndProcessedOverlap || mode == DisplayMode::AnalysisOriginalOnly ||
                         mode == DisplayMode::OriginalAndProcessedSeparate;

@@ -171,12 +171,12 @@ TEST_F(LoggerServices, SlotLookupSearchesUpTo650) {
     EXPECT_EQ(Program().painters.channelGroupIndex[0], 2);
     EXPECT_EQ(Program().painters.channelGroupIndex[1], 4);
     EXPECT_EQ(Program().painters.channelGroupIndex[3], 6);
-    EXPECT_EQ(Program().painters.channelGroupIndex[4], 7);
+    EXPECT_EQ(Program().painters.channelGroupIndex[4], 1) << "a code no slot holds shows the neutral group";
 
     Program().acquisition.channelSensor = {651, 0, 0, 0, 0, 0};
     Program().painters.channelGroupIndex[0] = 8;
     EXPECT_EQ(LookUpChannelSensorSlots(), (std::array<int, 5>{}));
-    EXPECT_EQ(Program().painters.channelGroupIndex[0], 8);
+    EXPECT_EQ(Program().painters.channelGroupIndex[0], 1) << "as does a pseudo-sensor";
 }
 
 TEST_F(LoggerServices, SlotLookupStopsOnceEveryChannelIsFound) {

@@ -2,21 +2,32 @@
 // unit captions show their whole text, the column scrolls in a small window, and GTK has nothing to
 // complain about while it lays the column out.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolbar.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/view/form_controls.h"
+#include "shell/view/form_test.h"
+#include "state/globals_acquisition.h"
 #include "shell/menus/main_menu.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
@@ -81,9 +92,55 @@ protected:
         return control->GetScreenRect().Intersect(column).Intersect(m_frame->GetScreenRect());
     }
 
+    // The text shows whole: as wide as its extent inside the window, and no other control of its row
+    // lies over it.
+    void ExpectShownWhole(wxWindow* control, const wxString& text, int needed) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_GE(VisiblePart(control).width, needed) << "\"" << text << "\" is cut";
+        for (wxWindow* sibling : control->GetParent()->GetChildren()) {
+            if (sibling == control || !sibling->IsShown()) continue;
+            EXPECT_FALSE(sibling->GetRect().Intersects(control->GetRect()))
+                << sibling->GetId() << " covers \"" << text << "\"";
+        }
+    }
+
+    void ScrollColumnTo(wxEventType where) {
+        wxScrollWinEvent event(where, 0, wxVERTICAL);
+        event.SetEventObject(&Column());
+        Column().GetEventHandler()->ProcessEvent(event);
+        Settle(100);
+    }
+
     testing_support::TempFolder m_folder;
     int m_files = 0;
 };
+
+// Wheel notches through the X server (XTest's buttons 4 and 5): GTK hands them to the widget under the
+// pointer as it does a user's.
+bool TurnWheelThroughTheServer(bool down, int notches) {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
+    if (!x11 || !xtst) return false;
+    using OpenDisplay = void* (*)(const char*);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using OnDisplay = int (*)(void*);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    auto flush = reinterpret_cast<OnDisplay>(dlsym(x11, "XFlush"));
+    auto close = reinterpret_cast<OnDisplay>(dlsym(x11, "XCloseDisplay"));
+    auto fake = reinterpret_cast<FakeButton>(dlsym(xtst, "XTestFakeButtonEvent"));
+    if (!open || !flush || !close || !fake) return false;
+    void* display = open(nullptr);
+    if (!display) return false;
+    const unsigned button = down ? 5 : 4;
+    for (int i = 0; i < notches; ++i) {
+        fake(display, button, 1, 0);
+        fake(display, button, 0, 0);
+        flush(display);
+        Settle(30);
+    }
+    close(display);
+    return true;
+}
 
 TEST_F(FormColumnTest, ChannelRadioFollowsTheActiveChannel) {
     struct Case {
@@ -134,6 +191,97 @@ TEST_F(FormColumnTest, UnitCaptionShowsItsWholeText) {
         }
     }
     for (int id : {IDC_TIME_PRESET_COMBO, IDC_AMP_PRESET_COMBO}) EXPECT_FALSE(Column().FindWindow(id)->IsShown()) << id;
+}
+
+// The generator's percent, set by a set-up or by the bar, shows whole after a shorter one.
+TEST_F(FormColumnTest, AmplitudePercentShowsItsWholeText) {
+    m_frame->Show();
+    Settle();
+    const auto byRefresh = [this](int step) {
+        Program().acquisition.generatorAmplitude[0] = step;
+        m_view->RefreshGeneratorControls(0);
+    };
+    const auto byBar = [this](int step) {
+        auto* bar = dynamic_cast<wxScrollBar*>(Column().FindWindow(IDC_AMPLITUDE_SCROLL));
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, IDC_AMPLITUDE_SCROLL,
+                            step - Column().ProgramScrollRange(IDC_AMPLITUDE_SCROLL).minimum, wxHORIZONTAL);
+        event.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(event);
+    };
+    for (const auto& [what, set] :
+         {std::pair<const char*, std::function<void(int)>>{"a set-up", byRefresh}, {"the bar", byBar}}) {
+        SCOPED_TRACE(what);
+        byRefresh(0);
+        Settle(50);
+        ASSERT_EQ(Column().Text(IDC_AMPLITUDE_TEXT)->GetLabel(), "0");
+        set(20);
+        Settle(50);
+        wxStaticText* percent = Column().Text(IDC_AMPLITUDE_TEXT);
+        ASSERT_EQ(percent->GetLabel(), "100");
+        ExpectShownWhole(percent, "100", percent->GetTextExtent("100").x);
+    }
+}
+
+// The recorded files' box shows "None" whole.
+TEST_F(FormColumnTest, FileNumberBoxShowsNoneWhole) {
+    m_frame->Show();
+    m_view->ShowRecordedFileControls();
+    m_view->FillRecordedFileList(12);
+    Settle();
+    wxComboBox* files = Column().Combo(IDC_FILE_COMBO);
+    ASSERT_EQ(files->GetStringSelection(), "None");
+    ExpectShownWhole(files, "None", files->GetSizeFromTextSize(files->GetTextExtent("None").x).x);
+}
+
+// While the column scrolls, a wheel turn over a control without the focus scrolls the column and
+// changes no value.
+TEST_F(FormColumnTest, TheWheelScrollsTheColumnAndChangesNoControl) {
+    m_frame->Maximize(false);
+    m_frame->SetSize(0, 0, 800, 600);
+    m_frame->Show();
+    Settle(400);
+    const auto values = [this] {
+        return std::vector<int>{Program().acquisition.timeBaseIndex,
+                                Column().Spin(IDC_TIME_SPIN)->GetValue(),
+                                Column().Spin(IDC_AMP_SPIN)->GetValue(),
+                                Column().Combo(IDC_CHANNEL_COMBO)->GetSelection(),
+                                Column().Combo(IDC_WAVEFORM_COMBO)->GetSelection(),
+                                Column().Slider(IDC_POSITION_SLIDER)->GetValue(),
+                                Column().ProgramScrollPos(IDC_FREQUENCY_SCROLL)};
+    };
+    for (int id : {IDC_TIME_SPIN, IDC_AMP_SPIN, IDC_CHANNEL_COMBO, IDC_WAVEFORM_COMBO, IDC_POSITION_SLIDER,
+                   IDC_FREQUENCY_SCROLL}) {
+        SCOPED_TRACE(id);
+        ScrollColumnTo(wxEVT_SCROLLWIN_TOP);
+        m_view->FormWindow()->SetFocus();
+        wxWindow* control = Column().FindWindow(id);
+        ASSERT_TRUE(control->IsEnabled());
+        // The control's middle brought into the window, the pointer over it.
+        int unitX = 0, unitY = 0;
+        Column().GetScrollPixelsPerUnit(&unitX, &unitY);
+        const int top = control->GetScreenPosition().y - Column().GetScreenPosition().y;
+        Column().Scroll(-1, std::max(0, (top - 150) / std::max(1, unitY)));
+        Settle(100);
+        const wxRect shown = VisiblePart(control);
+        ASSERT_FALSE(shown.IsEmpty()) << "the control is out of the window";
+        wxUIActionSimulator pointer;
+        const wxPoint middle(shown.x + shown.width / 2, shown.y + shown.height / 2);
+        ASSERT_TRUE(pointer.MouseMove(middle));
+        for (int i = 0; i < 100 && wxGetMousePosition() != middle; ++i) Settle(10);
+        const std::vector<int> before = values();
+        int startX = 0, startY = 0;
+        Column().GetViewStart(&startX, &startY);
+
+        // Toward the side the column can scroll to.
+        const bool down = startY == 0;
+        ASSERT_TRUE(TurnWheelThroughTheServer(down, 2));
+        Settle(100);
+        EXPECT_EQ(values(), before) << "a wheel turn changed a control";
+        int x = 0, y = 0;
+        Column().GetViewStart(&x, &y);
+        EXPECT_NE(y, startY) << "the column did not scroll";
+        EXPECT_EQ(y > startY, down) << "the column scrolled the wrong way";
+    }
 }
 
 // At 800x600 every control of the column can be brought into the window.

@@ -158,6 +158,11 @@ TEST_F(MainFrameCommandsTest, SensorMenuSwitchesBetweenTheSoundcardInputs) {
             EXPECT_EQ(update.GetChecked(), other.command == c.command) << other.label;
         }
     }
+    // "Switch from Soundcard to USB Input" has no item; the frame still dispatches it.
+    EXPECT_EQ(sensor->FindItem(MenuItemId(kCommandSwitchToUsbInput)), nullptr);
+    ASSERT_TRUE(Send(MenuItemId(kCommandSwitchToUsbInput)));
+    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
+    EXPECT_EQ(Program().acquisition.usbInput, 1);
 }
 
 }  // namespace

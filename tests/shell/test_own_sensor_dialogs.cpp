@@ -66,7 +66,7 @@ TEST_F(OwnSensorDialogTest, GroupTwoAndAboveCanBeRenamedAndDoneWritesClassTxt) {
     Ccustomclass dialog(nullptr);
     dialog.TransferDataToWindow();
     ASSERT_EQ(dialog.GroupList()->GetCount(), 12u);
-    EXPECT_EQ(dialog.GroupList()->GetString(0), "Group 1 (Temperature)");
+    EXPECT_EQ(dialog.GroupList()->GetString(0), "Group 1 (Kelvary Sensors)");
 
     dialog.RenameLine(0);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(OwnSensorDialogTest, GroupTwoAndAboveCanBeRenamedAndDoneWritesClassTxt) {
 
     dialog.TransferDataFromWindow();
     const std::string written = Read("class.txt");
-    EXPECT_EQ(written.rfind("0\tPlease select one\n1\tTemperature\n2\tMy Voltmeters\n3\tLight and Sound\n", 0), 0u);
+    EXPECT_EQ(written.rfind("0\tPlease select one\n1\tKelvary Sensors\n2\tMy Voltmeters\n3\tLight and Sound\n", 0), 0u);
     EXPECT_EQ(written.back(), 's') << "no line end after the last line";
     EXPECT_NE(written.find("\n10\tGroup 10\n"), std::string::npos);
 }

@@ -4,16 +4,20 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "sensors/install_folder.h"
 #include "shell/menus/main_menu.h"
 #include "shell/app/quick_settings_catalogue.h"
+#include "shell/app/quick_settings_file.h"
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/form_controls.h"
+#include "state/command_ids.h"
 #include "state/data_file_format.h"
 #include "state/globals_acquisition.h"
 #include "state/globals_document.h"
@@ -116,6 +120,37 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
             }
         }
     }
+}
+
+// The KITE module's sound sessions 1 to 11 each set up the sound sensor, and a session's section in
+// the shipped jw.ini says in its comment which session it is.
+TEST_F(QuickSettingsViewTest, TheKiteSoundSessionsSetUpTheSoundSensor) {
+    std::string jw;
+    {
+        std::ifstream in(fs::path(InstallFolderPath()) / "jw.ini", std::ios::binary);
+        jw.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int sessions = 0;
+    for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
+        if (!row.menu || std::string(row.menu).rfind("Vantiro KITE Module", 0) != 0 || !(row.steps & kStepS)) continue;
+        SCOPED_TRACE(row.item);
+        ++sessions;
+        RunCommand(kCommandLineInput);
+        RunCommand(row.command);
+        EXPECT_TRUE(m_boxes->Boxes().empty());
+        EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
+        // A session alone on its item: its section's comment opens with the item's text.
+        const std::string item = Unescaped(row.item);
+        if (item.rfind("Session ", 0) != 0) continue;
+        const size_t header = jw.find(QuickSettingsSectionHeader(row.experiment));
+        ASSERT_NE(header, std::string::npos);
+        const size_t start = jw.find("//", header), end = jw.find('\n', start);
+        std::string comment = jw.substr(start + 2, end - start - 2);
+        std::replace(comment.begin(), comment.end(), '_', ' ');
+        const std::string title = item.substr(0, item.find_last_not_of(' ') + 1);
+        EXPECT_EQ(comment.rfind(title, 0), 0u) << comment;
+    }
+    EXPECT_EQ(sessions, 19);
 }
 
 // "Assignment 1-1" on a jw.ini whose section runs itself: the repeat is refused with a message, the keys

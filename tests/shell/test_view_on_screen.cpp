@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "acquisition/input_sources.h"
 #include "display/scope_dialogs.h"
@@ -30,9 +33,11 @@
 #include "state/globals_acquisition.h"
 #include "state/globals_buffer_cycle.h"
 #include "state/globals_calibration.h"
+#include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
 #include "state/globals_logger_services.h"
+#include "state/globals_mouse.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
 #include "state/globals_sensor_files.h"
@@ -81,23 +86,23 @@ DocumentData LoggerStepFile(int sensor) {
     return d;
 }
 
-// A title typed by the user stays over a quick setting and a change of input; one a file brought goes.
-TEST_F(ViewOnScreenTest, ATypedScopeTitleSurvivesQuickSettingsAndInputChanges) {
+// Every run of the quick-settings runner clears the scope title, typed or brought by a file: the
+// Quick Settings menu and a change of input alike.
+TEST_F(ViewOnScreenTest, QuickSettingsAndInputChangesClearEvenATypedScopeTitle) {
     ModalDialogAnswerer typed([](wxDialog* shown) {
         auto* title = dynamic_cast<CTitle*>(shown);
         if (!title) return static_cast<int>(wxID_NONE);
         title->m_strTitle = "Pendulum, group B";
         return static_cast<int>(wxID_OK);
     });
-    RunMenuCommand(ID_EDIT_SCOPE_TITLE);
-    ASSERT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-
-    RunMenuCommand(kDefaultSoundExperiment);
-    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-    EXPECT_TRUE(Painted("Pendulum, group B")) << AllPaintedTexts();
-    RunMenuCommand(kCommandLineInput);
-    EXPECT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
-
+    for (int command : {kDefaultSoundExperiment, kCommandLineInput}) {
+        SCOPED_TRACE(command);
+        RunMenuCommand(ID_EDIT_SCOPE_TITLE);
+        ASSERT_EQ(Program().painters.scopeTitle, "Pendulum, group B");
+        RunMenuCommand(command);
+        EXPECT_EQ(Program().painters.scopeTitle, "");
+        EXPECT_FALSE(Painted("Pendulum, group B")) << AllPaintedTexts();
+    }
     Program().painters.scopeTitle = "ramp.vq6";  // what an opened file leaves
     RunMenuCommand(kDefaultSoundExperiment);
     EXPECT_EQ(Program().painters.scopeTitle, "");
@@ -111,6 +116,39 @@ TEST_F(ViewOnScreenTest, ALoggerFileShowsEachChannelsOwnSensorGroup) {
     const std::string group = "[" + Program().sensors.sensorGroupName[2] + "]";
     EXPECT_TRUE(Painted("CH1: " + group)) << AllPaintedTexts();
     EXPECT_FALSE(Painted("CH1: [" + Program().sensors.sensorGroupName[1] + "]")) << AllPaintedTexts();
+}
+
+// Group 1, the legend's group of every soundcard channel and of a logger channel without a slot, names
+// no quantity: a fresh start, a soundcard input and a processed logger channel read the same.
+TEST_F(ViewOnScreenTest, TheLegendsNeutralGroupNamesNoQuantity) {
+    const std::string neutral = "[Kelvary Sensors]";
+    EXPECT_EQ("[" + Program().sensors.sensorGroupName[1] + "]", neutral);
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+        const char* legend;
+    };
+    const std::vector<Case> cases = {
+        {"a fresh start", [] {}, "CH1: [Kelvary Sensors] - None Selected"},
+        {"the sound sensor", [this] { RunMenuCommand(kCommandSoundSensor); }, "CH1: [Kelvary Sensors] - Sound Sensor"},
+        {"a logger channel whose code no slot holds, after a voltage file",
+         [this] {
+             DocumentData voltage = LoggerStepFile(kVoltage);
+             voltage.m_ChannelSensor = {kVoltage, kVoltage, 0, 0, 0, 0};
+             Open(voltage, "voltage.vq6");
+             ASSERT_EQ(Program().painters.channelGroupIndex[1], 2);
+             DocumentData energy = LoggerStepFile(kVoltage);
+             energy.m_ChannelSensor = {kVoltage, 659, 0, 0, 0, 0};  // kinetic energy, computed
+             Open(energy, "energy.vq6");
+         },
+         "CH2: [Kelvary Sensors]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        EXPECT_TRUE(Painted(c.legend)) << AllPaintedTexts();
+        EXPECT_FALSE(Painted("[Temperature]")) << AllPaintedTexts();
+    }
 }
 
 // A saved logger-oscilloscope capture shows its sweep on screen and on the printed page, with no
@@ -198,6 +236,52 @@ TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
         EXPECT_TRUE(dot || near(at.x, at.y, ground)) << "a half-drawn grid pixel at " << at.x << "," << at.y;
     }
     EXPECT_GT(dots, static_cast<int>(line.size()) / 5) << "no grid on screen";
+}
+
+// "Show Graph's Coordinates": a move over the plot writes the readout below the time axis's labels,
+// over none of what the picture shows there.
+TEST_F(ViewOnScreenTest, TheCoordinatesReadoutCoversNoTimeLabel) {
+    std::ofstream(fs::path(InstallFolderPath()) / "recordread") << "1";  // the readme was offered
+    DocumentData d = LoggerStepFile(kVoltage);
+    Open(d, "step.vq6");
+    RunMenuCommand(ID_SHOW_GRAPH_COORDINATES);
+    ASSERT_EQ(Program().interaction.mouseState.showCoordinates, 1);
+    m_view->Repaint();
+    Settle();
+    const wxImage fresh = BackBufferImage();
+    const PlotRect& p = Plot();
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(wxPoint(p.left + p.width / 3, p.top + p.height / 4));
+    move.SetEventObject(m_view->FormWindow());
+    m_view->FormWindow()->GetEventHandler()->ProcessEvent(move);
+    Settle();
+    const wxImage shown = BackBufferImage();
+    ASSERT_EQ(fresh.GetSize(), shown.GetSize());
+    const gfx::Rect& r = m_view->BackBuffer()->Rect();
+    const gfx::Colour ground = Program().display.scopeColors[kColorBackground];
+    const auto same = [](const wxImage& a, const wxImage& b, int x, int y) {
+        return a.GetRed(x, y) == b.GetRed(x, y) && a.GetGreen(x, y) == b.GetGreen(x, y) &&
+               a.GetBlue(x, y) == b.GetBlue(x, y);
+    };
+    const auto isGround = [&](int x, int y) {
+        return std::abs(fresh.GetRed(x, y) - gfx::RedOf(ground)) <= 4 &&
+               std::abs(fresh.GetGreen(x, y) - gfx::GreenOf(ground)) <= 4 &&
+               std::abs(fresh.GetBlue(x, y) - gfx::BlueOf(ground)) <= 4;
+    };
+    int written = 0, covered = 0, firstCovered = -1;
+    // Below the plot's frame and its corners: the labels, the axis title and the legend block.
+    for (int y = p.top + p.height + 4 - r.top; y < shown.GetHeight(); ++y) {
+        for (int x = 0; x < shown.GetWidth(); ++x) {
+            if (same(fresh, shown, x, y)) continue;
+            ++written;
+            if (!isGround(x, y)) {
+                if (covered++ == 0) firstCovered = y + r.top;
+            }
+        }
+    }
+    EXPECT_GT(written, 0) << "no readout below the plot";
+    EXPECT_EQ(covered, 0) << "the readout covers the picture from row " << firstCovered << " (the plot ends at "
+                          << p.top + p.height << ")";
 }
 
 // Zeroing channel 2 after channel 1 names only channel 2 when it ends.

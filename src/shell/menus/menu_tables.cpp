@@ -358,6 +358,7 @@ const MenuRow kCommandsWithoutItem[] = {
     NoItem(ID_DROP_COUNTER_SETUP, Call<&CFormTest::OnDropCounterSetup>),
     NoItem(kCommandFitPowerTerm, kFit),
     NoItem(kCommandEnlargement, kTransform),
+    NoItem(kCommandSwitchToUsbInput, kInput),
 };
 
 const MenuTable kMainMenus[] = {

@@ -151,9 +151,11 @@ FormControls::FormControls(wxWindow* parent)
     fbox->SetId(IDC_FILE_NUMBER_GROUP);
     auto* fileRow = Row();
     fileRow->Add(Label(fbox, "File No.", IDC_FILE_NUMBER_TEXT), centred);
-    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxSize(80, -1), 0, nullptr, wxCB_READONLY),
+    fileRow->Add(new wxComboBox(fbox, IDC_FILE_COMBO, "", wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY),
                  centred);
-    fileRow->Add(new wxButton(fbox, IDC_IMPORT_BUTTON, "Import"), centred);
+    // Exactly as wide as its text: the file box beside it shows "None" whole.
+    fileRow->Add(new wxButton(fbox, IDC_IMPORT_BUTTON, "Import", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT),
+                 centred);
     files->Add(fileRow);
     column->Add(files, grow);
 
@@ -166,6 +168,32 @@ FormControls::FormControls(wxWindow* parent)
     }
     fbox->Hide();
     Layout();
+    TakeTheWheelFrom(this);
+}
+
+void FormControls::TakeTheWheelFrom(wxWindow* parent) {
+    for (wxWindow* child : parent->GetChildren()) {
+        child->Bind(wxEVT_MOUSEWHEEL, &FormControls::OnControlWheel, this);
+        TakeTheWheelFrom(child);
+    }
+}
+
+void FormControls::OnControlWheel(wxMouseEvent& event) {
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+    wxWindow* focus = wxWindow::FindFocus();
+    if (control && focus && (focus == control || control->IsDescendant(focus))) {
+        event.Skip();
+        return;
+    }
+    // Over a horizontal bar GTK reports the wheel as horizontal, the other way round.
+    m_wheelRest +=
+        event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL ? event.GetWheelRotation() : -event.GetWheelRotation();
+    const int delta = std::max(1, event.GetWheelDelta());
+    const int notches = m_wheelRest / delta;
+    m_wheelRest -= notches * delta;
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    Scroll(-1, std::max(0, y - notches * event.GetLinesPerAction()));
 }
 
 int FormControls::ColumnWidth() const { return GetSize().GetWidth(); }
@@ -186,6 +214,24 @@ void FormControls::SetCaption(int id, const wxString& text) {
     caption->SetLabel(text);
     caption->InvalidateBestSize();
     Layout();
+}
+
+void FormControls::FitComboToItems(int id) {
+    wxComboBox* combo = Combo(id);
+    if (!combo) return;
+    int widest = 0;
+    for (const wxString& item : combo->GetStrings()) widest = std::max(widest, combo->GetTextExtent(item).x);
+    const int width = combo->GetSizeFromTextSize(widest).x;
+    if (combo->GetMinSize().x != width) {
+        combo->SetMinSize(wxSize(width, -1));
+        Layout();
+    }
+}
+
+void FormControls::ShowComboItemsWhole(int id) {
+    FitComboToItems(id);
+    // GTK gives a box its whole padding only once the box is on screen: measure again then.
+    CallAfter([this, id] { FitComboToItems(id); });
 }
 
 wxTextCtrl* FormControls::Edit(int id) const { return dynamic_cast<wxTextCtrl*>(FindWindow(id)); }

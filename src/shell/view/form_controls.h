@@ -85,6 +85,8 @@ public:
     bool Layout() override;
     // A caption whose new text may be wider than the old: its row makes room for it.
     void SetCaption(int id, const wxString& text);
+    // A read-only box made wide enough to show its widest item whole.
+    void ShowComboItemsWhole(int id);
 
     wxTextCtrl* Edit(int id) const;
     wxComboBox* Combo(int id) const;
@@ -112,7 +114,13 @@ public:
     int SpinStepOfValue(int id, int value) const;
 
 private:
+    // A wheel turn over a control without the focus scrolls the column and changes no value: a turn
+    // meant to scroll must not move whatever spin, box or bar comes under the pointer.
+    void TakeTheWheelFrom(wxWindow* parent);
+    void FitComboToItems(int id);
+    void OnControlWheel(wxMouseEvent& event);
     wxScrollBar* ScrollBarOf(int id) const;
+    int m_wheelRest = 0;  // wheel rotation short of a notch
     ScrollRange m_ranges[3];
     int m_positions[3] = {0, 0, 0};
     bool m_bLayingOut = false;

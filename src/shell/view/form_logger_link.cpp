@@ -209,6 +209,7 @@ void CFormTest::FillRecordedFileList(int count) {
     combo->Append("None");
     for (int i = 1; i <= count; ++i) combo->Append(wxString::Format("%d", i));
     combo->SetSelection(0);
+    m_pControls->ShowComboItemsWhole(IDC_FILE_COMBO);
 }
 
 namespace {

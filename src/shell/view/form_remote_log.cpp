@@ -45,7 +45,7 @@ void CFormTest::ShowRecordedFileControls() {
         if (wxWindow* control = c.FindWindow(id)) control->Show();
     }
     c.Button(IDC_IMPORT_BUTTON)->Enable(false);
-    c.Layout();
+    c.ShowComboItemsWhole(IDC_FILE_COMBO);
 }
 
 void CFormTest::OnRemoteFileNumber() {

@@ -147,8 +147,7 @@ void CFormTest::OnHScroll(int barId, int code, int thumb) {
         c.SetProgramScrollPos(barId, step);
         m_nAmplitudeScroll = step;
         m_nGeneratorAmplitude = step * 100 / 20;
-        if (wxStaticText* percent = c.Text(IDC_AMPLITUDE_TEXT))
-            percent->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
+        c.SetCaption(IDC_AMPLITUDE_TEXT, wxString::Format("%d", m_nGeneratorAmplitude));
         Program().acquisition.generatorAmplitude[channel] = step;
         m_Look.generatorAmplitudeCode[channel] = static_cast<unsigned>(step) * 65535u / 20u;
         SyncRunningGenerator();

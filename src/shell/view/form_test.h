@@ -649,8 +649,7 @@ public:
     // The whole picture into the back buffer: background, plot clearing and the scope.
     void DrawScopeIntoBackBuffer();
     void ShowSettingsFileBanner(const std::string& fileName, bool saved);
-    std::string m_strSettingsBanner;   // the settings-file banner last written
-    std::string m_strTypedScopeTitle;  // the scope title last typed with "Edit Scope Title..."
+    std::string m_strSettingsBanner;  // the settings-file banner last written
     // Samples behind the whole screen for the current input (0 without document data).
     int GetDisplaySampleCount();
     // Lets the user pick one of g_ScopeColors; on OK repaints and writes the colour file.

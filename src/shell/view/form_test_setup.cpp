@@ -430,7 +430,7 @@ void CFormTest::DoDataExchange(bool saveAndValidate) {
     c.Edit(IDC_FREQUENCY_EDIT)->ChangeValue(wxString::Format("%d", m_nGeneratorFrequency));
     c.Edit(IDC_TIME_PER_DIV_EDIT)->ChangeValue(wxString::FromCDouble(m_fTimePerDiv));
     c.Edit(IDC_AMP_PER_DIV_EDIT)->ChangeValue(wxString::FromCDouble(m_fAmpPerDiv));
-    c.Text(IDC_AMPLITUDE_TEXT)->SetLabel(wxString::Format("%d", m_nGeneratorAmplitude));
+    c.SetCaption(IDC_AMPLITUDE_TEXT, wxString::Format("%d", m_nGeneratorAmplitude));
     c.SetProgramScrollPos(IDC_AMPLITUDE_SCROLL, m_nAmplitudeScroll);
     c.Check(IDC_OSC_CHECK)->SetValue(m_nOscCheck != 0);
 }

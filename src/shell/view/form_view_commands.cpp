@@ -71,10 +71,7 @@ void CFormTest::OnQuickSettingChem18() {
 void CFormTest::OnEditScopeTitle() {
     CTitle dialog(GetFrame());
     dialog.m_strTitle = Program().painters.scopeTitle;
-    if (dialog.ShowModal() == wxID_OK) {
-        Program().painters.scopeTitle = dialog.m_strTitle;
-        m_strTypedScopeTitle = dialog.m_strTitle;
-    }
+    if (dialog.ShowModal() == wxID_OK) Program().painters.scopeTitle = dialog.m_strTitle;
     Repaint();
 }
 

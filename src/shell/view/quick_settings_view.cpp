@@ -59,11 +59,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
     class ViewHost : public QuickSettingsHost {
     public:
         explicit ViewHost(CFormTest& view) : m_View(view) {}
-        // A title the user typed stays until the user changes it; one a file brought goes.
-        void ClearScopeTitle() override {
-            if (m_View.m_strTypedScopeTitle.empty() || Program().painters.scopeTitle != m_View.m_strTypedScopeTitle)
-                Program().painters.scopeTitle.clear();
-        }
+        void ClearScopeTitle() override { Program().painters.scopeTitle.clear(); }
         bool CaptureRunning() override {
             CVantiroDoc* doc = m_View.GetDocument();
             return doc && doc->m_CaptureRunning;
