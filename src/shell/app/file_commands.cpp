@@ -178,6 +178,7 @@ bool UserAcceptsLostGraphs(const DocumentData& doc, int display) {
                              "Choose OK to save without " + named + ", or Cancel to go back without saving.";
     return platform::MessageBox(text, "Vantiro", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
+
 // Read without its settings block, a file that has one would show that block as samples: with "Open with
 // Settings" off such a file is refused before anything changes.
 bool RefusedForOpenWithSettings(const CVantiroDoc& doc, const std::string& path) {
