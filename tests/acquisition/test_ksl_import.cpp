@@ -129,7 +129,7 @@ TEST_F(KslImportTest, ADurationBetweenTheTablesTakesTheNextLongerOneWithTheReadi
         EXPECT_EQ(m_Document.m_DisplaySampleCount, total);
         EXPECT_EQ(m_Document.m_SampleCount, c.readings);
         // The readings once, at the end of the shown duration; nothing before them.
-        const std::vector<int16_t>& ch3 = m_Document.m_ChannelData[2];
+        const SampleBuffer& ch3 = m_Document.m_ChannelData[2];
         ASSERT_GE(ch3.size(), static_cast<size_t>(total));
         const size_t first = static_cast<size_t>(total - c.readings);
         EXPECT_EQ(ch3[first - 1], 0);

@@ -271,7 +271,7 @@ TEST_F(CalculatorViewTest, ProcessedChannelsAreSavedWithTheRecordingAndOpenAgain
         ASSERT_TRUE(m_boxes->Boxes().empty()) << m_boxes->Boxes()[0].text;
         const int channel = command == ID_VIEW_CHANNEL5_PROCESSED ? 5 : 6;
         EXPECT_EQ(Program().display.displayMode, SingleChannelMode(channel));
-        const std::vector<int16_t>& shown = doc.m_ProcessedData[static_cast<size_t>(channel - 4)];
+        const SampleBuffer& shown = doc.m_ProcessedData[static_cast<size_t>(channel - 4)];
         ASSERT_GE(shown.size(), start + kSamples);
         const std::vector<int16_t>& applied = channel == 5 ? ch5 : ch6;
         EXPECT_TRUE(std::equal(applied.begin(), applied.end(), shown.begin() + static_cast<std::ptrdiff_t>(start)))

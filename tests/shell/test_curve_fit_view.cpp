@@ -351,8 +351,8 @@ TEST_F(CurveFitViewTest, AnOpenedNonlinearOverlayIsTheResonanceCurveOfItsPairs) 
     // Channel 1 sweeps 0.1 to 0.95 m, channel 2 holds f of it; view 22 with the non-linear overlay on.
     const auto save = [&](const std::string& name, const std::function<double(double)>& f) {
         XYRecording();
-        std::vector<int16_t>& one = Channel(1);
-        std::vector<int16_t>& two = Channel(2);
+        SampleBuffer& one = Channel(1);
+        SampleBuffer& two = Channel(2);
         const size_t n = static_cast<size_t>(Count());
         for (size_t i = 0; i < n; ++i) {
             one[i] = static_cast<int16_t>(ValueToSampleCode(0.1 + 0.85 * static_cast<double>(i) / (n - 1), 1));

@@ -248,7 +248,7 @@ TEST_F(LoggerViewEndToEnd, ALateInformationReplyKeepsTheRunsFrameSize) {
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
-    const std::vector<int16_t>& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 500u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 500) << "expected code " << expected;
     m_view->OnScopeOnOff();

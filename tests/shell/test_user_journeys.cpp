@@ -339,7 +339,7 @@ protected:
             const std::string title = FrameTitle();
             const auto shown = traceRows();
             const DocumentData& doc = *m_view->GetDocument();
-            const std::vector<int16_t> samples = doc.m_ChannelData[0];
+            const SampleBuffer samples = doc.m_ChannelData[0];
             const int code = static_cast<int>(doc.m_FormatCode);
             const int display = static_cast<int>(Program().display.displayMode);
             m_boxes->Clear();
@@ -447,7 +447,7 @@ TEST_F(UserJourneyTest, AKslRecordingBetweenTheDurationsShowsOnceAndWholeAndSave
         EXPECT_EQ(doc.m_Duration, 10);
         EXPECT_EQ(m_view->GetDisplaySampleCount(), 100);
         EXPECT_EQ(Program().acquisition.sampleCount, 70);
-        const std::vector<int16_t>& ch1 = doc.m_ChannelData[0];
+        const SampleBuffer& ch1 = doc.m_ChannelData[0];
         ASSERT_GE(ch1.size(), 100u);
         EXPECT_GT(ch1[30], 10000);
         EXPECT_EQ(ch1[64], ch1[30]);
@@ -479,7 +479,7 @@ TEST_F(UserJourneyTest, AKslRecordingBetweenTheDurationsShowsOnceAndWholeAndSave
     openKsl(ten);
     wxTEST_DIALOG(RunMenuCommand(ID_FILE_OPEN), wxExpectModal<wxFileDialog>(saved.string()));
     check("saved and opened again");
-    const std::vector<int16_t>& reopened = m_view->GetDocument()->m_ChannelData[0];
+    const SampleBuffer& reopened = m_view->GetDocument()->m_ChannelData[0];
     ASSERT_GE(reopened.size(), 100u);
     EXPECT_EQ(std::vector<int16_t>(reopened.begin(), reopened.begin() + 100), shown);
 }
@@ -491,7 +491,7 @@ TEST_F(UserJourneyTest, TheProgramsOwnFilesAreReadAsWrittenWhateverOpenWithSetti
     struct Shown {
         int displayMode, inputType, duration, sampleCount;
         float code;
-        std::vector<int16_t> channel1;
+        SampleBuffer channel1;
         bool operator==(const Shown&) const = default;
     };
     auto shown = [&] {
@@ -522,7 +522,7 @@ TEST_F(UserJourneyTest, TheProgramsOwnFilesAreReadAsWrittenWhateverOpenWithSetti
     // Written without settings, it is read so with the option on.
     RunMenuCommand(ID_OPEN_WITH_SETTINGS);
     doc.m_SaveWithSettings = 0;
-    const std::vector<int16_t> samples = doc.m_ChannelData[0];
+    const SampleBuffer samples = doc.m_ChannelData[0];
     ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath()));
     doc.m_SaveWithSettings = 1;
     std::fill(doc.m_ChannelData[0].begin(), doc.m_ChannelData[0].end(), int16_t{1});
@@ -857,7 +857,7 @@ TEST_P(RecordingJourneyTest, TheRecordingStaysWholeOrGoesWhole) {
     ASSERT_TRUE(LoadDocumentFile(saved, savedPath, &message)) << message;
     if (j.kept) {
         ASSERT_EQ(saved.m_SampleCount, 400);
-        const std::vector<int16_t>& channel1 = saved.m_ChannelData[0];
+        const SampleBuffer& channel1 = saved.m_ChannelData[0];
         EXPECT_EQ(std::count(channel1.begin(), channel1.end(), int16_t{kHigh}), 200);
         EXPECT_EQ(std::count(channel1.begin(), channel1.end(), int16_t{kLow}), 200);
     } else {
