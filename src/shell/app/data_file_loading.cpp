@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "display/graph_comments.h"
 #include "platform/archive.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
@@ -107,6 +108,7 @@ void BringSettingsIntoRange(DocumentSettings& s) {
     s.SetInputType(InputTypeInRange(s.InputType()));
     for (int& code : s.m_ChannelSensor) code = SensorInRange(code);
     for (int& channel : s.m_ViewGeometry.abChannels) channel = std::clamp(channel, 0, 6);
+    for (GraphComment& comment : s.m_Comments) BoundCommentPixels(comment);
 }
 
 std::string CheckDataFileHeader(const DataFileHeader& h) {
