@@ -147,8 +147,9 @@ void NoteOutOfRange(Run& run, const std::string& key) {
         run.outOfRange.push_back(key);
 }
 
-// Brings a key's value into the range of what it sets. False when the value cannot be brought into a
-// range (an input type the program does not know, a duration off the table): the key is then skipped.
+// Brings a key's value into the range of what it sets (a sensor code off the catalogue becomes "no
+// sensor"). False when the value cannot be brought into a range (an input type the program does not
+// know, a duration off the table): the key is then skipped.
 bool BringIntoRange(Run& run, const std::string& key, int& v) {
     if (key == "X_Scope1" || key == "X_Scope2" || key == "X_Scope3") {
         static const int widest = WidestSpan();
@@ -166,7 +167,7 @@ bool BringIntoRange(Run& run, const std::string& key, int& v) {
         if (v >= range.low && v <= range.high) return true;
         NoteOutOfRange(run, key);
         if (key == "Duration") return false;
-        v = std::clamp(v, range.low, range.high);
+        v = key.starts_with("SENSOR") ? 0 : std::clamp(v, range.low, range.high);
         return true;
     }
     return true;
