@@ -1,11 +1,19 @@
-// Fuzz target: a data file through the checked pre-read, the trial read, the real read and the application.
+// Fuzz target: a data file through the checked pre-read, the trial read, the real read and the
+// application, onto a plot of a window's size; then the scope is painted on a memory surface and the
+// mouse moves over the plot, as the view does after File > Open.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "display/graph_mouse.h"
+#include "display/scope_data.h"
+#include "display/scope_painter.h"
 #include "shell/app/data_file_loading.h"
-#include "state/globals_file_state.h"
-#include "state/load_time_defaults.h"
+#include "state/logger_handover.h"
+#include "state/program_state.h"
+#include "state/view_geometry.h"
+#include "support/memory_dc.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {
@@ -49,16 +57,128 @@ public:
     CalculatorState calculator;
 };
 
+// The window the view would be: its client size, control column and plot.
+constexpr int kClientWidth = 1024, kClientHeight = 768, kColumnWidth = 200;
+
+// The mouse's view of a window that draws on the memory surface and shows nothing.
+class QuietMouseHost : public GraphMouseHost {
+public:
+    QuietMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
+        : m_dc(dc), m_fonts(fonts), m_data(data) {}
+    gfx::Dc* BackBuffer() override { return &m_dc; }
+    const ScopeFonts& Fonts() override { return m_fonts; }
+    ScopeData Data() override { return m_data; }
+    void KeepPaintResult(const ScopePaintResult&) override {}
+    void PaintScope(bool) override {
+        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        painter.PaintScope();
+    }
+    void BlitToScreen() override {}
+    bool CaptureRunning() override { return false; }
+    void ShowActiveChannel() override {}
+    double TimePerDivision() override { return 50; }
+    void ShowTimeBaseStep(int) override {}
+    void ShowPositionBar(int) override {}
+    void ApplyTimeBase(bool) override {}
+    void DrawMeasurementMark(int, int) override {}
+    void ReloadEnlargementBackup() override {}
+    void RunFirstMoveCheck() override {}
+
+private:
+    gfx::Dc& m_dc;
+    const ScopeFonts& m_fonts;
+    const ScopeData& m_data;
+};
+
+// The state at load, with a sensor catalogue in place: every sensor measures -10 to 10 V, as the
+// voltage sensors do, so the painters scale by ranges a file may replace.
+const ProgramState& AtStart() {
+    static const ProgramState* start = [] {
+        auto* state = new ProgramState{};
+        for (size_t code = 0; code < state->sensors.sensorMin.size(); ++code) {
+            state->sensors.sensorMin[code] = -10;
+            state->sensors.sensorMax[code] = 10;
+            state->sensors.sensorDecimals[code] = 2;
+            state->sensors.sensorName[code] = "Voltage";
+            state->sensors.sensorUnit[code] = "V";
+        }
+        const ViewGeometry geometry = ComputeViewGeometry(kClientWidth, kClientHeight, kColumnWidth, 0);
+        state->display.drawingArea = geometry.area;
+        state->display.plotRect = geometry.plot;
+        return state;
+    }();
+    return *start;
+}
+
+// The sensor entries the loading may have written: those of the channels' sensors and "no sensor".
+std::vector<size_t> SensorEntriesInUse() {
+    std::vector<size_t> entries{0};
+    for (int code : Program().acquisition.channelSensor)
+        if (code > 0 && code < kSensorCodeCount) entries.push_back(static_cast<size_t>(code));
+    return entries;
+}
+
+// Every group back to its start, except the two large tables: the channel calibration, which the
+// loading never touches, and the sensor catalogue, of which only the entries in use go back.
+void ResetAfterInput(const std::vector<size_t>& sensorEntries) {
+    const ProgramState& start = AtStart();
+    ProgramState& s = Program();
+    s.display = start.display;
+    s.acquisition = start.acquisition;
+    s.alarms = start.alarms;
+    s.bufferCycle = start.bufferCycle;
+    s.calibration = start.calibration;
+    s.document = start.document;
+    s.files = start.files;
+    s.gainTuning = start.gainTuning;
+    s.loggerControl = start.loggerControl;
+    s.loggerServices = start.loggerServices;
+    s.interaction = start.interaction;
+    s.painters = start.painters;
+    s.quickSettings = start.quickSettings;
+    s.sensorFiles = start.sensorFiles;
+    s.serialBox = start.serialBox;
+    s.soundInput = start.soundInput;
+    s.texts = start.texts;
+    s.tools = start.tools;
+    for (size_t e : sensorEntries) {
+        s.sensors.sensorMin[e] = start.sensors.sensorMin[e];
+        s.sensors.sensorMax[e] = start.sensors.sensorMax[e];
+        s.sensors.sensorName[e] = start.sensors.sensorName[e];
+        s.sensors.sensorUnit[e] = start.sensors.sensorUnit[e];
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RestoreLoadTimeGlobals();
-    RestoreFileStateGlobals();
-    DocumentData document;
-    QuietAcquisition acquisition;
-    QuietView view;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (LoadDataBytes(document, acquisition, bytes, "fuzz.vq6").outcome == LoadOutcome::Loaded)
-        ApplyDocumentToView(document, view, true);
+    static const bool ready = (Program() = AtStart(), true);
+    (void)ready;
+    static testing_support::MemoryDc surface(kClientWidth, kClientHeight);
+    static const ScopeFonts fonts = MakeScopeFonts(kClientWidth);
+    static LoggerHandover handover;
+
+    std::vector<size_t> sensorEntries = SensorEntriesInUse();
+    {
+        DocumentData document;
+        QuietAcquisition acquisition;
+        QuietView view;
+        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+        if (LoadDataBytes(document, acquisition, bytes, "fuzz.vq6").outcome == LoadOutcome::Loaded) {
+            ApplyDocumentToView(document, view, true);
+            const ScopeData scope = MakeScopeData(Program(), &document, handover);
+            ScopePainter painter(Program(), surface, fonts, scope);
+            painter.PaintBackground();
+            painter.PaintScope();
+            // The first moves over the plot: its middle and a corner.
+            QuietMouseHost host(surface, fonts, scope);
+            GraphMouse mouse(host, Program());
+            const PlotRect& p = Program().display.plotRect;
+            mouse.OnMouseMove({p.left + p.width / 2, p.top + p.height / 2});
+            mouse.OnMouseMove({p.left + 1, p.top + p.height - 1});
+        }
+    }
+    for (size_t e : SensorEntriesInUse()) sensorEntries.push_back(e);
+    ResetAfterInput(sensorEntries);
     return 0;
 }

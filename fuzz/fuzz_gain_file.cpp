@@ -6,11 +6,27 @@
 #include "acquisition/gain_tuning_file.h"
 #include "state/document_data.h"
 #include "state/globals_acquisition.h"
-#include "state/load_time_defaults.h"
+#include "state/globals_calibration.h"
+#include "state/globals_gain_tuning.h"
+#include "state/globals_sound_input.h"
 #include "state/program_state.h"
 
+namespace {
+
+// What reading and writing the file read of the state, at its load-time values: the tuned levels, the
+// e.m.f. centre switch, the two calibration switches and the serial-box probe, nothing more.
+void ResetWhatTheFileReads() {
+    static const ProgramState atLoad{};
+    Program().acquisition.acqSettings = atLoad.acquisition.acqSettings;
+    Program().soundInput = atLoad.soundInput;
+    Program().calibration = atLoad.calibration;
+    Program().gainTuning = atLoad.gainTuning;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RestoreLoadTimeGlobals();
+    ResetWhatTheFileReads();
     const std::string text(reinterpret_cast<const char*>(data), size);
     const GainTuningFileRead read = ParseGainTuningFile(text);
     // Fields are read in order and stop at the first that cannot be: a damaged field follows the last read.

@@ -1,11 +1,17 @@
-// Fuzz target: the quick-settings runner on any jw.ini text, every key reaching a host that does nothing.
+// Fuzz target: the quick-settings runner on any jw.ini text, every key reaching a host that does nothing
+// but the generator controls' arithmetic; what the run leaves must lie in the ranges of the controls.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "acquisition/signal_generator.h"
 #include "platform/message_box.h"
 #include "shell/app/quick_settings_file.h"
 #include "shell/app/quick_settings_runner.h"
+#include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -42,7 +48,15 @@ public:
     void ResetChannelTimeOffsets() override {}
     void UpdateChannelScales() override {}
     void RequestFullRepaint() override {}
-    void RefreshGeneratorControls(int) override {}
+    // What the form computes from the generator settings when its controls are refreshed.
+    void RefreshGeneratorControls(int) override {
+        const auto channel = static_cast<size_t>(std::clamp(settings.generatorChannel, 0, 1));
+        const int step = Program().acquisition.generatorAmplitude[channel];
+        shownPercent = step * 100 / 20;
+        shownLevel = static_cast<unsigned>(step) * 65535u / 20u;
+        amplitude = GeneratorAmplitudeOfStep(step);
+        shownFrequency = Program().acquisition.generatorFrequency[channel];
+    }
     void UpdateScaleControls() override {}
     void SyncChannelRadios() override {}
     void ResetScopeAnimation() override {}
@@ -51,7 +65,12 @@ public:
     void LookUpChannelSensorSlots() override {}
     LoadedViewSettings& LoadedSettings() override { return settings; }
     LoadedViewSettings settings;
+    int shownPercent = 0, shownFrequency = 0;
+    unsigned shownLevel = 0;
+    float amplitude = 0;
 };
+
+bool Within(int v, int low, int high) { return v >= low && v <= high; }
 
 constexpr int kNumbers[] = {0, 2, 30, 40, 80, 81, 84, 90, 101, 1400, 2001, 7};
 
@@ -67,7 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     QuietHost host;
     QuickSettingsNesting nesting;
+    static const ProgramState atLoad{};
+    Program().acquisition = atLoad.acquisition;
+    Program().display = atLoad.display;
     RunQuickSettingsSectionOnText(nesting, host, number, text);
+    // The keys' values reach the controls within the controls' ranges.
+    for (size_t ch = 0; ch < 2; ++ch) {
+        if (!Within(Program().acquisition.generatorAmplitude[ch], 0, 20)) __builtin_trap();
+        if (!Within(Program().acquisition.generatorFrequency[ch], 1, 22000)) __builtin_trap();
+    }
+    if (!Within(host.settings.generatorChannel, 0, 1) || !Within(Program().display.activeChannel, 0, 5))
+        __builtin_trap();
+    if (!Within(host.shownPercent, 0, 100)) __builtin_trap();
 
     QuickSettingsTokens tokens(text);
     std::string token;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "state/globals_display.h"
 #include "state/globals_texts.h"
@@ -13,6 +14,14 @@ namespace {
 
 int Count(const ProgramState& state) {
     return std::clamp(state.texts.graphCommentCount, 0, static_cast<int>(state.texts.graphComments.size()));
+}
+
+double BoundedPixel(double v) {
+    if (!std::isfinite(v)) return kCommentPixelLimit;
+    return std::clamp(v, -static_cast<double>(kCommentPixelLimit), static_cast<double>(kCommentPixelLimit));
+}
+int32_t BoundedPixel(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -kCommentPixelLimit, kCommentPixelLimit));
 }
 
 bool NearAnchor(const GraphComment& c, gfx::Point p) {
@@ -112,12 +121,42 @@ double MapPlotY(double y, const PlotRect& from, const PlotRect& to) {
 void MapGraphComments(ProgramState& state, const PlotRect& from, const PlotRect& to) {
     for (int i = 0; i < Count(state); ++i) {
         GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
-        const double x = MapPlotX(c.anchorX, from, to, UsesRoundedWidth(c.displayMode));
-        const double y = MapPlotY(c.anchorY, from, to);
+        BoundCommentPixels(c);
+        // A plot of another size may carry a pixel far out: the result is bounded again.
+        const double x = BoundedPixel(MapPlotX(c.anchorX, from, to, UsesRoundedWidth(c.displayMode)));
+        const double y = BoundedPixel(MapPlotY(c.anchorY, from, to));
         // Whole pixels of movement, so that a box drawn at whole pixels keeps its place beside the anchor.
-        const int dx = static_cast<int>(std::lround(x - c.anchorX)), dy = static_cast<int>(std::lround(y - c.anchorY));
+        const int64_t dx = std::llround(x - c.anchorX), dy = std::llround(y - c.anchorY);
         c.anchorX = x;
         c.anchorY = y;
-        c.box = {c.box[0] + dx, c.box[1] + dy, c.box[2] + dx, c.box[3] + dy};
+        c.box = {BoundedPixel(c.box[0] + dx), BoundedPixel(c.box[1] + dy), BoundedPixel(c.box[2] + dx),
+                 BoundedPixel(c.box[3] + dy)};
+    }
+}
+
+void BoundCommentPixels(GraphComment& c) {
+    c.anchorX = BoundedPixel(c.anchorX);
+    c.anchorY = BoundedPixel(c.anchorY);
+    for (int32_t& edge : c.box) edge = BoundedPixel(int64_t{edge});
+    if (c.box[0] > c.box[2]) std::swap(c.box[0], c.box[2]);
+    if (c.box[1] > c.box[3]) std::swap(c.box[1], c.box[3]);
+}
+
+void KeepCommentsOnPlot(ProgramState& state, const PlotRect& plot) {
+    if (plot.width <= 0 || plot.height <= 0) return;
+    // Where a window may show a comment: the plot and half its size past each edge.
+    const double left = plot.left - plot.width / 2.0, right = plot.left + 1.5 * plot.width;
+    const double top = plot.top - plot.height / 2.0, bottom = plot.top + 1.5 * plot.height;
+    auto within = [&](double x, double y) { return x >= left && x <= right && y >= top && y <= bottom; };
+    for (int i = 0; i < Count(state); ++i) {
+        GraphComment& c = state.texts.graphComments[static_cast<size_t>(i)];
+        BoundCommentPixels(c);
+        if (within(c.anchorX, c.anchorY) && within(c.box[0], c.box[1]) && within(c.box[2], c.box[3])) continue;
+        c.anchorX = std::clamp(c.anchorX, static_cast<double>(plot.left), static_cast<double>(plot.left + plot.width));
+        c.anchorY = std::clamp(c.anchorY, static_cast<double>(plot.top), static_cast<double>(plot.top + plot.height));
+        const int width = std::min(c.box[2] - c.box[0], plot.width / 2),
+                  height = std::min(c.box[3] - c.box[1], plot.height / 2);
+        const int x = static_cast<int>(c.anchorX) + 25, y = static_cast<int>(c.anchorY) - 25;
+        c.box = {x, y - height, x + width, y};
     }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/gfx_dc.h"
 #include "state/globals_display.h"
+#include "state/globals_texts.h"
 
 struct ProgramState;
 
@@ -38,3 +39,14 @@ double MapPlotY(double y, const PlotRect& from, const PlotRect& to);
 // Moves every graph comment's anchor from the plot `from` to the plot `to`, each by the width of its own
 // display mode; its box keeps its size and its distance from the anchor.
 void MapGraphComments(ProgramState& state, const PlotRect& from, const PlotRect& to);
+
+// Pixels beyond any window. A comment's anchor and box edges within it keep every sum that places,
+// moves or draws the comment far inside an int.
+inline constexpr int kCommentPixelLimit = 1 << 20;
+// Bounds a comment read from a file: anchors that are no number go to the limit, so that the view
+// brings them onto the plot; box edges are bounded and put in order.
+void BoundCommentPixels(GraphComment& comment);
+// Brings each comment that lies far off the plot (beyond half the plot's size past an edge, where no
+// window shows it) onto the plot: its anchor to the nearest point of the plot, its box beside the
+// anchor as a new comment's is, no larger than half the plot. A plot without size changes nothing.
+void KeepCommentsOnPlot(ProgramState& state, const PlotRect& plot);

@@ -19,7 +19,8 @@ std::string PrintFixed(double value) {
 }  // namespace
 
 int LeadingDigitPlace(double value) {
-    if (value == 0) return -1;
+    // What is no number has no digits; a double's exponent stays within a few hundred.
+    if (value == 0 || !std::isfinite(value)) return -1;
     const int n = static_cast<int>(std::ceil(std::log10(std::fabs(value))));
     return n > 0 ? n : n - 1;
 }

@@ -8,7 +8,7 @@ inline constexpr int kFormatFailed = -100;
 inline constexpr int kFormatDone = 1;
 
 // The place of a value's leading digit (1 units, 2 tens, -1 first decimal); exact powers of ten give
-// one place lower, and 0 gives -1.
+// one place lower, and 0, an infinity or what is no number gives -1.
 int LeadingDigitPlace(double value);
 // The value with 20 decimals; below 1e-20 in magnitude "%0.3f" and kFormatFailed.
 int FormatFullPrecision(double value, std::string& text);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "display/graph_comments.h"
 #include "display/scope_painter.h"
 #include "display/xy_points.h"
 #include "sensors/channel_quantity.h"
@@ -545,11 +546,14 @@ void ScopePainter::DrawGraphComments() {
     for (int i = 0; i < count; ++i) {
         const GraphComment& comment = m_state.texts.graphComments[static_cast<size_t>(i)];
         if (comment.displayMode != m_state.display.displayMode) continue;
-        const int x = Trunc(comment.anchorX), y = Trunc(comment.anchorY);
+        // Bounded first: the sums below then stay inside an int whatever the comment holds.
+        GraphComment bounded = comment;
+        BoundCommentPixels(bounded);
+        const int x = Trunc(bounded.anchorX), y = Trunc(bounded.anchorY);
         m_dc.SelectPen(markPen);
         m_dc.Ellipse({x - 4, y - 4, x + 4, y + 4}, 0, true);
         if (!comment.visible) continue;
-        const int left = comment.box[0], top = comment.box[1], right = comment.box[2], bottom = comment.box[3];
+        const int left = bounded.box[0], top = bounded.box[1], right = bounded.box[2], bottom = bounded.box[3];
         m_dc.MoveTo(x, y);
         m_dc.LineTo(left >= x - (right - left) / 2 ? left : right, (bottom - top) / 2 + y >= bottom ? bottom : top);
         m_dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);

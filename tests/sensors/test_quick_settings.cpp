@@ -192,12 +192,13 @@ TEST_F(QuickSettingsTest, AChainDeeperThanSixteenSectionsStopsWithAMessage) {
     for (size_t i = 0; i < std::size(kChain); ++i) {
         jwIni += QuickSettingsSectionHeader(kChain[i]) + "\n";
         if (i + 1 < std::size(kChain)) jwIni += "QUICKSET = " + std::to_string(kChain[i + 1]) + "\n";
-        jwIni += "sChannel = " + std::to_string(i + 1) + "\n";
+        jwIni += "REFRESHL = " + std::to_string(i + 1) + "\n";
     }
     Run(jwIni, 101);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_NE(boxes.Boxes()[0].text.find("[S_0902]"), std::string::npos);
-    EXPECT_EQ(Program().display.activeChannel, 1);  // every key after a QUICKSET still applies, the outermost last
+    // Every key after a QUICKSET still applies, the outermost last.
+    EXPECT_EQ(Program().quickSettings.refreshLowDivider, 1);
     EXPECT_EQ(host.Only("LookUp").size(), 16u);
     EXPECT_TRUE(nesting.runningSections.empty());
 }
@@ -267,6 +268,8 @@ TEST_F(QuickSettingsTest, DurationResetsTheSpansAndIgnoresValuesOffItsTable) {
     EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], static_cast<float>(Program().display.timeBaseSteps[0]));
     EXPECT_EQ(host.Only("Allocate"), (std::vector<std::string>{"AllocateAcquisitionBuffers 3"}));
     EXPECT_EQ(host.Only("ResetChannelTimeOffsets").size(), 1u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("section [D_0003]: Duration"), std::string::npos) << boxes.Boxes()[0].text;
 }
 
 TEST_F(QuickSettingsTest, OnlyOpenFileOneLoadsTheOnRunFile) {
@@ -317,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TunedCase{"P_Mas_GT = 200", 20, 70, {"Volume Playback/Wave 140"}},
                       TunedCase{"P_WavSpk = 200", 18, 70, {"Volume Playback/Volume 100"}},
                       TunedCase{"P_WavEmf = 99", 19, 50, {"Volume Playback/Volume 49"}},
-                      TunedCase{"R_Mas_MX = -30", 28, 50, {"Volume Record/Volume -15"}},
+                      TunedCase{"R_Mas_MX = -30", 28, 50, {"Volume Record/Volume 0"}},  // no level below 0
                       TunedCase{"R_Mic_MX = 250", 29, 30, {"Volume Record/Microphone 75"}},
                       TunedCase{"R_Mic_MX = 250", 29, 90, {"Volume Record/Microphone 100"}}));
 

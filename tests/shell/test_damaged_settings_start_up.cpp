@@ -1,16 +1,26 @@
 // Start-up with damaged settings files: the gain-tuning file and the registry store are rewritten at
-// once, so a file that did not read cleanly is first kept aside, and the warning names the copy.
+// once, so a file that did not read cleanly is first kept aside, and the warning names the copy. A
+// quick-settings file whose numbers lie beyond what they set is brought into range and reported.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <wx/stattext.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "sensors/gain_file.h"
+#include "sensors/install_folder.h"
+#include "shell/view/form_controls.h"
+#include "shell/view/form_test.h"
 #include "state/globals_acquisition.h"
+#include "state/globals_display.h"
+#include "state/globals_quick_settings.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
 
@@ -110,6 +120,80 @@ TEST_F(DamagedSettingsStartUpTest, ARegistryStoreWithAnUnreadableLineIsKeptAside
     const platform::Registry registry(store);
     EXPECT_EQ(registry.GetValue(platform::RegistryRoot::CurrentUser, "Software\\Vantiro\\Tools", "SupportKept"), "yes");
     EXPECT_TRUE(registry.LastLoadProblems().empty());  // start-up did rewrite it
+}
+
+// The shipped jw.ini with the first value of `key` in `section` replaced.
+std::string ShippedJwIniWith(std::string text, const std::string& section, const std::string& key,
+                             const std::string& value) {
+    const size_t start = text.find(section);
+    const size_t at = text.find("\n" + key + " ", start);
+    EXPECT_TRUE(start != std::string::npos && at != std::string::npos) << section << " " << key;
+    const size_t number = text.find("= ", at) + 2, end = text.find_first_of("\r\n", number);
+    return text.replace(number, end - number, value);
+}
+
+TEST_F(DamagedSettingsStartUpTest, QuickSettingsValuesBeyondTheirRangeAreBroughtIntoItAndReported) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        std::function<bool()> inRange;
+    };
+    const auto& acq = Program().acquisition;
+    const auto& display = Program().display;
+    const Case cases[] = {
+        {"[ON_RUN]", "Gen_Amp1", "2147483647", [&] { return acq.generatorAmplitude[0] == 20; }},
+        {"[ON_RUN]", "GenFreq1", "-2147483648", [&] { return acq.generatorFrequency[0] == 1; }},
+        {"[ON_RUN]", "HUMREMOV", "2147483647", [&] { return Program().files.humFilterLevel == 3; }},
+        {"[ON_RUN]", "REFRESHL", "2147483647", [&] { return Program().quickSettings.refreshLowDivider == 1000; }},
+        {"[ON_RUN]", "HSlider2", "-7", [&] { return Program().files.harmonicSettings[2] == 0; }},
+        {"[qLinker]", "sChannel", "2147483647", [&] { return display.activeChannel == 5; }},
+        {"[qLinker]", "Y_Scope1", "0", [&] { return display.channelAmpCode[0] == 40; }},
+        {"[qLinker]", "INPUTYPE", "12345", [&] { return acq.inputType == InputType::UsbLogger; }},
+    };
+    const std::filesystem::path folder = platform::ProgramFolderPath(5);
+    platform::EnsureProgramFolder(5);
+    const std::string shipped = ReadFile(folder / "jw.ini");
+    std::string hostile = shipped;
+    for (const Case& c : cases) hostile = ShippedJwIniWith(hostile, c.section, c.key, c.value);
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / "jw.ini", hostile));
+    std::ofstream(folder / "recordread") << "1";  // the first move over the plot asks nothing
+
+    SetUpView();
+    // Start-up runs the two sections one after the other: each is told once, with all its keys.
+    std::vector<std::string> warnings;
+    for (const auto& box : m_boxes->Boxes())
+        if (box.text.find("jw.ini") != std::string::npos) warnings.push_back(box.text);
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + c.key + " = " + c.value);
+        const std::string& told = warnings[std::string(c.section) == "[ON_RUN]" ? 0 : 1];
+        EXPECT_NE(told.find(std::string("section ") + c.section + ":"), std::string::npos) << told;
+        EXPECT_NE(told.find(std::string(" ") + c.key), std::string::npos) << told;
+        EXPECT_TRUE(c.inRange());
+    }
+    // The form shows the amplitude the generator has, and a move over the plot reads the active channel.
+    const int amplitude = acq.generatorAmplitude[static_cast<size_t>(m_view->m_LoadedSettings.generatorChannel)];
+    EXPECT_EQ(m_view->Controls().Text(IDC_AMPLITUDE_TEXT)->GetLabel(), wxString::Format("%d", amplitude * 5));
+    const PlotRect& p = display.plotRect;
+    wxMouseEvent move(wxEVT_MOTION);
+    move.m_x = p.left + p.width / 2;
+    move.m_y = p.top + p.height / 2;
+    move.SetEventObject(m_view->FormWindow());
+    m_view->FormWindow()->GetEventHandler()->ProcessEvent(move);
+    m_view->Repaint();
+    // A Quick Settings run of a section already told about tells nothing more.
+    const size_t boxes = m_boxes->Boxes().size();
+    m_view->LoadQuickSettingsSection(30);
+    EXPECT_EQ(m_boxes->Boxes().size(), boxes);
+    EXPECT_EQ(display.activeChannel, 5);
+    TearDownView();
+
+    // The shipped file itself is in range.
+    ASSERT_TRUE(platform::WriteFileAtomically(folder / "jw.ini", shipped));
+    SetUpView();
+    for (const auto& box : m_boxes->Boxes()) EXPECT_EQ(box.text.find("jw.ini"), std::string::npos) << box.text;
+    TearDownView();
 }
 
 }  // namespace

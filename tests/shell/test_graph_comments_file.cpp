@@ -1,20 +1,33 @@
 // Graph comments written through the comment dialog as a user writes them, saved in a data file and
 // opened again: every field of each comment comes back, a hidden one stays hidden, and a deletion made
 // through the dialog is what the next file keeps. The comments stay on the trace in another window size.
+// A file whose comment pixels or sensor range hold extreme numbers opens with its comments on the plot
+// and the catalogue's range, and the view draws and follows the mouse over it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <fstream>
+
+#include "display/graph_comments.h"
+#include "platform/wx_services.h"
+#include "sensors/install_folder.h"
 #include "shell/dialogs/comment_dialog.h"
 #include "shell/view/form_test.h"
 #include "state/data_file_format.h"
 #include "state/document_data.h"
 #include "state/globals_display.h"
 #include "state/globals_mouse.h"
+#include "state/globals_sensors.h"
 #include "state/globals_texts.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/temp_folder.h"
@@ -215,6 +228,95 @@ TEST_F(GraphCommentsFileTest, AResizeKeepsTheSelectionOnTheTrace) {
         const std::pair<int, int> edges = m_view->SelectionEdges();
         EXPECT_EQ(edges.first, m.selectionLeft);
         EXPECT_EQ(edges.second, m.selectionRight);
+    }
+}
+
+TEST_F(GraphCommentsFileTest, ExtremeNumbersInAFileOpenOnThePlotWithASaneRange) {
+    std::ofstream(std::filesystem::path(InstallFolderPath()) / "recordread") << "1";  // no prompt at the first move
+    const std::string base = (m_folder.Path() / "base.vq6").string();
+    ASSERT_TRUE(m_view->SaveDocumentToPath(base));
+    const PlotRect plot = Program().display.plotRect;
+    ASSERT_GT(plot.width, 0);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr int kVoltage = 61;  // -10 to 10 V in the catalogue
+    struct Case {
+        const char* field;
+        std::function<void(DocumentData&, GraphComment&)> make;
+    };
+    const Case cases[] = {
+        {"box near INT_MAX",
+         [](DocumentData&, GraphComment& c) {
+             c.box = {2147483600, 2147483600, INT_MAX, INT_MAX};
+         }},
+        {"box INT_MIN to INT_MAX",
+         [](DocumentData&, GraphComment& c) {
+             c.box = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+         }},
+        {"box edges reversed",
+         [](DocumentData&, GraphComment& c) {
+             c.box = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+         }},
+        {"anchor x 1e300", [](DocumentData&, GraphComment& c) { c.anchorX = 1e300; }},
+        {"anchor x nan", [](DocumentData&, GraphComment& c) { c.anchorX = std::nan(""); }},
+        {"anchor y -inf", [&](DocumentData&, GraphComment& c) { c.anchorY = -kInf; }},
+        {"saved plot at INT_MIN",
+         [](DocumentData& d, GraphComment&) {
+             d.m_ViewGeometry.plotRect = {INT_MIN, INT_MAX, 1, 1, 16};
+         }},
+        {"channel maximum 1e308", [](DocumentData& d, GraphComment&) { d.m_ChannelMax[0] = 1e308; }},
+        {"channel minimum -1e308", [](DocumentData& d, GraphComment&) { d.m_ChannelMin[0] = -1e308; }},
+        {"range -1e308 to 1e308",
+         [](DocumentData& d, GraphComment&) { d.m_ChannelMin[0] = -1e308, d.m_ChannelMax[0] = 1e308; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        DocumentData file;
+        std::string message;
+        ASSERT_TRUE(LoadDocumentFile(file, base, &message)) << message;
+        file.m_ChannelSensor[0] = kVoltage;
+        file.m_ChannelMin[0] = -5;
+        file.m_ChannelMax[0] = 5;
+        GraphComment comment;
+        comment.anchorX = plot.left + plot.width / 2;
+        comment.anchorY = plot.top + plot.height / 2;
+        comment.text = "peak\r\nsecond line";
+        comment.box = CommentBox(static_cast<int>(comment.anchorX) + 25, static_cast<int>(comment.anchorY) - 25,
+                                 comment.text, 12, 7);
+        comment.visible = 1;
+        comment.displayMode = file.m_DisplayMode;
+        c.make(file, comment);
+        file.m_Comments[0] = comment;
+        file.m_CommentCount = 1;
+        const std::string path = (m_folder.Path() / "extreme.vq6").string();
+        ASSERT_TRUE(SaveDocumentFile(file, path, &message)) << message;
+
+        wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(platform::PathToWx(path)));
+        for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+        ASSERT_EQ(Program().texts.graphCommentCount, 1);
+        const GraphComment& kept = Program().texts.graphComments[0];
+        const PlotRect& p = Program().display.plotRect;
+        EXPECT_TRUE(kept.anchorX >= p.left && kept.anchorX <= p.left + p.width) << kept.anchorX;
+        EXPECT_TRUE(kept.anchorY >= p.top && kept.anchorY <= p.top + p.height) << kept.anchorY;
+        for (int edge : {kept.box[0], kept.box[2]})
+            EXPECT_TRUE(std::abs(edge - (p.left + p.width / 2)) <= p.width) << edge;
+        for (int edge : {kept.box[1], kept.box[3]})
+            EXPECT_TRUE(std::abs(edge - (p.top + p.height / 2)) <= p.height) << edge;
+        EXPECT_LE(kept.box[0], kept.box[2]);
+        EXPECT_LE(kept.box[1], kept.box[3]);
+        EXPECT_EQ(kept.text, comment.text);
+        // A range beyond any sensor's is not taken: the catalogue's stays, or the file's when it is sane.
+        const double min = Program().sensors.sensorMin[kVoltage], max = Program().sensors.sensorMax[kVoltage];
+        EXPECT_TRUE(std::isfinite(max - min) && min < max && std::fabs(min) <= 1e9 && std::fabs(max) <= 1e9)
+            << min << " to " << max;
+
+        // Drawn, and the mouse followed over the plot.
+        m_view->Repaint();
+        wxMouseEvent move(wxEVT_MOTION);
+        move.m_x = p.left + p.width / 3;
+        move.m_y = p.top + p.height / 3;
+        move.SetEventObject(m_view->FormWindow());
+        m_view->FormWindow()->GetEventHandler()->ProcessEvent(move);
+        m_view->Repaint();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "display/graph_comments.h"
 #include "platform/archive.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
@@ -112,6 +113,7 @@ void BringSettingsIntoRange(DocumentSettings& s) {
     int& channelB = s.m_ViewGeometry.abChannels[1];
     if (!InRange(channelA, 1, 6)) channelA = start.channelA;
     if (!InRange(channelB, 1, 6)) channelB = start.channelB;
+    for (GraphComment& comment : s.m_Comments) BoundCommentPixels(comment);
 }
 
 std::string CheckDataFileHeader(const DataFileHeader& h) {

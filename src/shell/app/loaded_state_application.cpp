@@ -40,11 +40,17 @@ void RestoreNameAndUnit(const DocumentSettings& d, size_t c) {
     Program().sensors.sensorUnit[entry] = FixedText(d.m_ChannelUnit[c]);
 }
 
+// Ten thousand times the widest range of the sensor catalogue: no sensor measures beyond it, and the
+// scales and axis labels made from a range within it stay finite.
+constexpr double kSensorRangeLimit = 1e9;
+
 // A range the file gives a sensor replaces the catalogue's, unless it is no range at all (both ends
-// equal, or not numbers): every trace of that sensor would then be drawn flat and its values lost.
+// equal, or not numbers): every trace of that sensor would then be drawn flat and its values lost; nor
+// one beyond any sensor's, whose scales overflow.
 void RestoreSensorRange(const DocumentSettings& d, size_t c) {
     const double min = d.m_ChannelMin[c], max = d.m_ChannelMax[c];
     if (!std::isfinite(min) || !std::isfinite(max) || min == max) return;
+    if (std::fabs(min) > kSensorRangeLimit || std::fabs(max) > kSensorRangeLimit) return;
     const size_t entry = Entry(Program().acquisition.channelSensor[c]);
     Program().sensors.sensorMin[entry] = min;
     Program().sensors.sensorMax[entry] = max;
@@ -366,6 +372,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         for (GraphComment& c : Program().texts.graphComments) c.visible = c.visible != 0 ? 1 : 0;
         // The file keeps window pixels: they are placed through its plot rectangle onto the current one.
         MapGraphComments(Program(), SavedPlotRect(d.m_ViewGeometry.plotRect), Program().display.plotRect);
+        KeepCommentsOnPlot(Program(), Program().display.plotRect);
     }
     if (Program().display.displayMode == DisplayMode::Channel1VsChannel2 ||
         Program().display.displayMode == DisplayMode::Channel2VsChannel1 ||
@@ -383,10 +390,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
         Program().acquisition.channelSensor[5] = d.m_ChannelSensor[5];
         // A soundcard file keeps no channel-6 range; nor may it take away the range of "no sensor",
         // which the soundcard traces are drawn with.
-        if (Program().acquisition.channelSensor[5] != 0) {
-            Program().sensors.sensorMin[Entry(Program().acquisition.channelSensor[5])] = d.m_ChannelMin[5];
-            Program().sensors.sensorMax[Entry(Program().acquisition.channelSensor[5])] = d.m_ChannelMax[5];
-        }
+        if (Program().acquisition.channelSensor[5] != 0) RestoreSensorRange(d, 5);
         RestoreNameAndUnit(d, 5);
         host.UpdateScaleControls();
         host.Calculator().calculatorOn = d.m_GeneratorModes[0] != 0 ? 1 : 0;

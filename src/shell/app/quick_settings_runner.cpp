@@ -16,6 +16,7 @@
 #include "state/globals_file_state.h"
 #include "state/globals_painters.h"
 #include "state/globals_quick_settings.h"
+#include "state/globals_sensors.h"
 #include "state/program_state.h"
 
 namespace {
@@ -62,7 +63,115 @@ struct Run {
     bool timeBaseReset = false;
     bool boxSectionFound = false;
     bool emfSectionFound = false;
+    std::vector<std::string> outOfRange;  // keys whose value was brought into range, each once
 };
+
+struct KeyRange {
+    const char* key;
+    int low, high;
+};
+
+// The range of each key's control or table. The tuned mixer keys scale a tuned level: ten times it
+// is more than any mixer line takes.
+constexpr KeyRange kKeyRanges[] = {
+    {"Y_Scope1", 40, 1600},
+    {"Y_Scope2", 40, 1600},
+    {"Y_Scope3", 40, 1600},
+    {"ScrollP1", 0, 10000},
+    {"ScrollP2", 0, 10000},
+    {"sChannel", 0, 5},
+    {"DISPTYPE", 0, 67},
+    {"REF_HIGH", 0, 1},
+    {"REFRESHL", 0, 1000},
+    {"HUMREMOV", 0, 3},
+    {"SENSOR01", 0, kSensorCodeCount - 1},
+    {"SENSOR02", 0, kSensorCodeCount - 1},
+    {"SENSOR03", 0, kSensorCodeCount - 1},
+    {"Duration", 0, kDurationCount - 1},
+    {"nChannel", 0, 1},
+    {"GenWave1", 0, 1},
+    {"GenWave2", 0, 1},
+    {"GenFreq1", 1, 22000},
+    {"GenFreq2", 1, 22000},
+    {"Gen_Amp1", 0, 20},
+    {"Gen_Amp2", 0, 20},
+    {"FundFreq", 1, 22000},
+    {"HSlider1", 0, 100},
+    {"HSlider2", 0, 100},
+    {"HSlider3", 0, 100},
+    {"HSlider4", 0, 100},
+    {"HSlider5", 0, 100},
+    {"HSlider6", 0, 100},
+    {"MONOFLAG", 0, 1},
+    {"R_MicVol", 0, 100},
+    {"R_LinVol", 0, 100},
+    {"R_WavVol", 0, 100},
+    {"R_MasVol", 0, 100},
+    {"R_UD_Vol", 0, 100},
+    {"P_MicVol", 0, 100},
+    {"P_WavVol", 0, 100},
+    {"P_MasVol", 0, 100},
+    {"P_UD_Vol", 0, 100},
+    {"RMic_500", 0, 1000},
+    {"RMic1000", 0, 1000},
+    {"RMic3000", 0, 1000},
+    {"R_MicSpk", 0, 1000},
+    {"R_MicVoc", 0, 1000},
+    {"R_MicMin", 0, 1000},
+    {"P_WavSpk", 0, 1000},
+    {"P_WavEmf", 0, 1000},
+    {"P_Mas_GT", 0, 1000},
+    {"R_Mas_GT", 0, 1000},
+    {"R_Mas_MX", 0, 1000},
+    {"R_Mic_MX", 0, 1000},
+};
+
+// The widest screen span of any time-base table; a key's span is whole, so 1 is the narrowest it can name.
+int WidestSpan() {
+    double widest = 1;
+    for (const auto& row : kTimeBasePresets)
+        for (double span : row) widest = std::max(widest, span);
+    for (const auto& row : kOscTimeBasePresets)
+        for (double span : row) widest = std::max(widest, span);
+    return static_cast<int>(widest);
+}
+
+bool KnownInputType(int type) {
+    for (int known : {0, 1, 4, 10, 11, 20, 21, 30})
+        if (type == known) return true;
+    return false;
+}
+
+void NoteOutOfRange(Run& run, const std::string& key) {
+    if (std::find(run.outOfRange.begin(), run.outOfRange.end(), key) == run.outOfRange.end())
+        run.outOfRange.push_back(key);
+}
+
+// Brings a key's value into the range of what it sets (a sensor code off the catalogue becomes "no
+// sensor"). False when the value cannot be brought into a range (an input type the program does not
+// know, a duration off the table): the key is then skipped.
+bool BringIntoRange(Run& run, const std::string& key, int& v) {
+    if (key == "X_Scope1" || key == "X_Scope2" || key == "X_Scope3") {
+        static const int widest = WidestSpan();
+        if (v < 1 || v > widest) NoteOutOfRange(run, key);
+        v = std::clamp(v, 1, widest);
+        return true;
+    }
+    if (key == "INPUTYPE") {
+        if (KnownInputType(v)) return true;
+        NoteOutOfRange(run, key);
+        return false;
+    }
+    for (const KeyRange& range : kKeyRanges) {
+        if (key != range.key) continue;
+        if (v >= range.low && v <= range.high) return true;
+        NoteOutOfRange(run, key);
+        if (key == "Duration") return false;
+        v = key.starts_with("SENSOR") ? 0 : std::clamp(v, range.low, range.high);
+        return true;
+    }
+    return true;
+}
 
 void ReleaseSerialBox(QuickSettingsHost& host) {
     if (host.SerialBoxProbeOn())
@@ -187,11 +296,12 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
     QuickSettingsHost& host = run.host;
     if (key == "User_Def") {
         run.userLine = tokens.LineText();
-        host.SetMixerLineVolume("Record", run.userLine, run.lastValue);
+        host.SetMixerLineVolume("Record", run.userLine, std::clamp(run.lastValue, 0, 100));
         return;
     }
     int v = run.lastValue;
     if (tokens.Integer(v)) run.lastValue = v;
+    if (!BringIntoRange(run, key, v)) return;
 
     for (int ch = 0; ch < 3; ++ch) {
         const std::string digit = std::to_string(ch + 1);
@@ -272,11 +382,8 @@ void ApplyKey(Run& run, QuickSettingsTokens& tokens, const std::string& key) {
             ReleaseSerialBox(host);
         }
     } else if (key == "Duration") {
-        // Values outside the duration table are ignored.
-        if (v >= 0 && v < kDurationCount) {
-            SetDuration(v);
-            run.timeBaseReset = true;
-        }
+        SetDuration(v);
+        run.timeBaseReset = true;
     } else if (key == "nChannel")
         host.LoadedSettings().generatorChannel = v;
     else if (key == "FUNCTION") {
@@ -402,6 +509,33 @@ void ClosingStep(Run& run) {
     host.Repaint();
 }
 
+void KeepOutOfRange(QuickSettingsNesting& nesting, const std::string& header, const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    if (std::find(nesting.sectionsTold.begin(), nesting.sectionsTold.end(), header) != nesting.sectionsTold.end())
+        return;
+    for (auto& [section, held] : nesting.outOfRange) {
+        if (section != header) continue;
+        for (const std::string& key : keys)
+            if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
+        return;
+    }
+    nesting.outOfRange.emplace_back(header, keys);
+}
+
+// One message for what a run and the runs it started brought into range.
+void TellOutOfRange(QuickSettingsNesting& nesting) {
+    if (nesting.outOfRange.empty()) return;
+    std::string message = "The quick settings file jw.ini holds values out of range:";
+    for (const auto& [section, keys] : nesting.outOfRange) {
+        message += "\nsection " + section + ":";
+        for (size_t i = 0; i < keys.size(); ++i) message += (i ? ", " : " ") + keys[i];
+        nesting.sectionsTold.push_back(section);
+    }
+    message += "\nEach was brought into its range (a key naming no input or duration was skipped).";
+    nesting.outOfRange.clear();
+    platform::MessageBox(message, "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);
+}
+
 bool RunSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number) {
     const std::string header = QuickSettingsSectionHeader(number);
     std::vector<int>& running = nesting.runningSections;
@@ -447,7 +581,9 @@ bool RunSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int numb
             }
         }
     }
+    KeepOutOfRange(nesting, header, run.outOfRange);
     ClosingStep(run);
+    if (running.empty()) TellOutOfRange(nesting);
     return found;
 }
 

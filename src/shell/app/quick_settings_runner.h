@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/app/view_settings.h"
@@ -62,10 +63,16 @@ public:
 struct QuickSettingsNesting {
     std::vector<int> runningSections;            // outermost first; a run back into one of them would never end
     const std::string* fixedFileText = nullptr;  // the text that stands in for jw.ini, when one is given
+    // Sections whose out-of-range keys wait for the outermost run's message, each with its keys, and
+    // the sections already told about: a damaged file is reported once, not at every run.
+    std::vector<std::pair<std::string, std::vector<std::string>>> outOfRange;
+    std::vector<std::string> sectionsTold;
 };
 
 // Runs the section of an experiment number from jw.ini of the install folder. A "QUICKSET" chain
-// that comes back to a section already running is cut there with a message. True when the section
+// that comes back to a section already running is cut there with a message. A key's value beyond the
+// range of what it sets is brought into that range, and the user is told once which keys of which
+// section were. True when the section
 // was found and its keys applied; false when the number has no section, jw.ini is missing or the file
 // does not hold the section.
 bool RunQuickSettingsSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int number);
