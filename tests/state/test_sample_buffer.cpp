@@ -34,7 +34,10 @@ TEST(SampleBuffer, GrowthGivesZerosAfterEveryWayOfDroppingSamples) {
     const std::vector<Case> cases = {
         {"shrunk by resize", [](SampleBuffer& b) { b.resize(3); }},
         {"cleared", [](SampleBuffer& b) { b.clear(); }},
-        {"assigned fewer", [](SampleBuffer& b) { b.assign({1, 2}); }},
+        {"assigned fewer",
+         [](SampleBuffer& b) {
+             b.assign({1, 2});
+         }},
         {"grown past its room", [](SampleBuffer& b) { b.resize(3), b.reserve(b.capacity() * 4); }},
     };
     for (const Case& c : cases) {
