@@ -150,7 +150,7 @@ std::vector<int> GraphsNotStored(const DocumentData& doc, int display) {
     const int64_t to = manual ? Program().document.manualPointCount : display;
     std::vector<int> lost;
     for (int k = StoredSampleChannels(doc) + 1; k <= graphs; ++k) {
-        const std::vector<int16_t>& buffer = doc.m_ChannelData[static_cast<size_t>(k - 1)];
+        const auto& buffer = doc.m_ChannelData[static_cast<size_t>(k - 1)];
         const int64_t end = std::min<int64_t>(to, static_cast<int64_t>(buffer.size()));
         for (int64_t i = std::max<int64_t>(from, 0); i < end; ++i) {
             if (buffer[static_cast<size_t>(i)] != 0) {
