@@ -12,9 +12,10 @@
 //
 // The parts that are private to the handler are not timed from outside. After each click, outside its
 // time, the read is timed alone (LoadDataFile into a fresh document for a new window, into the view's
-// document for a reused one, with a host that only answers) and the view's application once more
-// (ApplyDocumentToView, public): the rest of the handler (the park, the checks before opening, the
-// title and the host's answers during the read) is the handler's time less those two.
+// document for a reused one, with a host that only answers), then the back buffer's first clear after
+// that read and a later one, and the view's application once more (ApplyDocumentToView, public): the
+// rest of the handler (the park, the checks before opening, the title, the host's answers during the
+// read and its repaints) is the handler's time less the read and the application.
 // Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
@@ -148,6 +149,7 @@ private:
 struct Totals {
     double read = 0, click = 0, handler = 0, clearFirst = 0, draw = 0, copy = 0;
     double clearFirstWall = 0, clearLater = 0, clearLaterWall = 0, readAlone = 0, apply = 0;
+    double clearAfterRead = 0, clearAfterReadWall = 0;
 };
 
 // The click: the handler, then the paint as the view runs it.
@@ -174,19 +176,11 @@ bool Click(CFormTest& view, const std::filesystem::path& file, Totals& t) {
     return true;
 }
 
-// Outside the click's time: a later clear of the same buffer, the read alone and the application again.
+// Outside the click's time: the read alone, then the buffer's first clear after it and a later one, and the
+// view's application once more.
 void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool freshDocument, Totals& t) {
-    CMemDC* buffer = view.BackBuffer();
-    const double w0 = WallSeconds();
-    const double t0 = CpuSeconds();
-    buffer->Clear(Program().display.scopeColors[kColorBackground]);
-    t.clearLater += CpuSeconds() - t0;
-    t.clearLaterWall += WallSeconds() - w0;
-    // The view's paint again, so that the window shows what the click drew.
-    view.DrawScopeIntoBackBuffer();
-
     testing_support::QuietAcquisitionHost quiet;
-    const double t1 = CpuSeconds();
+    const double t0 = CpuSeconds();
     if (freshDocument) {
         auto document = std::make_unique<DocumentData>();
         LoadDataFile(*document, quiet, file);
@@ -194,11 +188,24 @@ void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool fre
     } else {
         LoadDataFile(*view.GetDocument(), quiet, file);
     }
+    t.readAlone += CpuSeconds() - t0;
+
+    CMemDC* buffer = view.BackBuffer();
+    const gfx::Colour background = Program().display.scopeColors[kColorBackground];
+    for (int pass = 0; pass < 2; ++pass) {
+        const double w1 = WallSeconds();
+        const double t1 = CpuSeconds();
+        buffer->Clear(background);
+        (pass == 0 ? t.clearAfterRead : t.clearLater) += CpuSeconds() - t1;
+        (pass == 0 ? t.clearAfterReadWall : t.clearLaterWall) += WallSeconds() - w1;
+    }
+
     const double t2 = CpuSeconds();
     view.ApplyDocumentToView();
-    const double t3 = CpuSeconds();
-    t.readAlone += t2 - t1;
-    t.apply += t3 - t2;
+    t.apply += CpuSeconds() - t2;
+    // The view's paint again, so that the window shows what the click drew.
+    view.DrawScopeIntoBackBuffer();
+    view.BlitBackBuffer();
 }
 
 void Report(benchmark::State& state, const Totals& t, size_t bytes) {
@@ -214,6 +221,8 @@ void Report(benchmark::State& state, const Totals& t, size_t bytes) {
     state.counters["handler_rest_ms"] = ms(t.handler - t.readAlone - t.apply);
     state.counters["clear_first_ms"] = ms(t.clearFirst);
     state.counters["clear_first_wall_ms"] = ms(t.clearFirstWall);
+    state.counters["clear_after_read_ms"] = ms(t.clearAfterRead);
+    state.counters["clear_after_read_wall_ms"] = ms(t.clearAfterReadWall);
     state.counters["clear_later_ms"] = ms(t.clearLater);
     state.counters["clear_later_wall_ms"] = ms(t.clearLaterWall);
     state.counters["draw_ms"] = ms(t.draw);
