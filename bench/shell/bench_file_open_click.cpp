@@ -1,0 +1,332 @@
+// File > Open's whole click on the real view, from the chosen name to the first repaint copied to the
+// window: the handler after the chooser (CFormTest::OpenDataFile: the logger set-up park, the read and the
+// view's application of the file) and then the paint as the view runs it (the back buffer cleared, the
+// scope drawn into it, the buffer copied to the window). A 30-second two-channel capture (5.3 MB) and a
+// 10-minute logger record (48 MB), each opened into a new window (frame and view made for each click) and
+// into a reused one (the same file opened again).
+//
+// The baseline runs in the same loop: the file read with stdio into fresh memory. The click and the
+// baseline take turns at going first, so that neither pays for the pages the other just gave back. Times
+// are the thread's CPU time (page faults and the kernel's copies included), which the other programs of a
+// busy machine do not stretch; the clears are given in wall time too, since X may do part of a paint.
+//
+// The parts that are private to the handler are not timed from outside. After each click, outside its
+// time, the read is timed alone (LoadDataFile into a fresh document for a new window, into the view's
+// document for a reused one, with a host that only answers), then the back buffer's first clear after
+// that read and a later one, and the view's application once more (ApplyDocumentToView, public): the
+// rest of the handler (the park, the checks before opening, the title, the host's answers during the
+// read and its repaints) is the handler's time less the read and the application.
+// Needs a display: run under xvfb-run.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/docview.h>
+#include <wx/init.h>
+
+#include "display/mem_dc.h"
+#include "platform/message_box.h"
+#include "platform/user_folders.h"
+#include "platform/wx_services.h"
+#include "shell/app/data_file_loading.h"
+#include "shell/app/main_frame.h"
+#include "shell/app/vantiro_app.h"
+#include "shell/app/vantiro_doc.h"
+#include "shell/view/form_test.h"
+#include "state/data_file_format.h"
+#include "state/format_codes.h"
+#include "state/globals_display.h"
+#include "state/load_time_defaults.h"
+#include "state/program_state.h"
+#include "support/message_box_recorder.h"
+#include "support/quiet_acquisition_host.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A full 30 s line-input capture: two channels of 1323000 samples (5.3 MB).
+void FillCapture(DocumentData& d) {
+    d.m_FormatCode = kFormatSoundcard;
+    d.m_FormatParameter = 2009213;
+    d.SetInputType(10);
+    d.m_Duration = 30;
+    d.m_DisplaySampleCount = 30 * 44100;
+}
+
+// A full 10-minute logger record at 8000 samples per second: five channels of 4.8 million samples (48 MB).
+void FillLoggerRecord(DocumentData& d) {
+    d.m_FormatCode = kFormatLogger;
+    d.m_FormatParameter = 8000;
+    d.SetInputType(30);
+    d.m_Duration = 600;
+    d.m_DisplaySampleCount = 8000 * 600;
+    d.m_LoggerState = {8000, 0, 0, 1};
+    d.m_ChannelSensor = {305, 305, 305, 305, 305, 0};
+}
+
+enum class Kind { Capture, LoggerRecord };
+
+std::filesystem::path WriteFile(const std::filesystem::path& folder, Kind kind) {
+    DocumentData d;
+    if (kind == Kind::Capture)
+        FillCapture(d);
+    else
+        FillLoggerRecord(d);
+    d.m_SampleCount = d.m_DisplaySampleCount;
+    const size_t channels = kind == Kind::Capture ? 2 : 5;
+    for (size_t c = 0; c < channels; ++c) {
+        auto& channel = d.m_ChannelData[c];
+        channel.resize(static_cast<size_t>(d.m_DisplaySampleCount));
+        for (size_t i = 0; i < channel.size(); ++i) channel[i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7FFF);
+    }
+    const auto file = folder / (kind == Kind::Capture ? "capture.vq6" : "logger.vq6");
+    std::string error;
+    if (!SaveDocumentFile(d, file, &error)) std::fprintf(stderr, "bench_file_open_click: %s\n", error.c_str());
+    return file;
+}
+
+size_t ReadIntoFreshMemory(const std::filesystem::path& file, size_t size) {
+    std::unique_ptr<char[]> bytes(new char[size]);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    const size_t n = f ? std::fread(bytes.get(), 1, size, f) : 0;
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(bytes.get());
+    return n;
+}
+
+// The program's document manager, main frame and view, made as start-up makes them and shown.
+class Window {
+public:
+    Window() {
+        m_manager = new CVantiroDocManager;
+        new wxDocTemplate(m_manager, "Vantiro version 6.0", "*.vq6", "", "vq6", "CVantiroDoc", "CFormTest",
+                          CLASSINFO(CVantiroDoc), CLASSINFO(CFormTest), wxTEMPLATE_VISIBLE);
+        m_frame = new CMainFrame(m_manager, "Vantiro");
+        wxTheApp->SetTopWindow(m_frame);
+        if (m_manager->CreateNewDocument()) m_view = m_manager->View();
+        m_frame->Show();
+        // The window as the user sees it before the click: mapped, sized and painted.
+        for (int i = 0; i < 20; ++i) {
+            wxTheApp->Yield(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~Window() {
+        m_frame->DestroyWithView();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        delete m_manager;
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    CFormTest* View() const { return m_view; }
+
+private:
+    CVantiroDocManager* m_manager = nullptr;
+    CMainFrame* m_frame = nullptr;
+    CFormTest* m_view = nullptr;
+};
+
+struct Totals {
+    double read = 0, click = 0, handler = 0, clearFirst = 0, draw = 0, copy = 0;
+    double clearFirstWall = 0, clearLater = 0, clearLaterWall = 0, readAlone = 0, apply = 0;
+    double clearAfterRead = 0, clearAfterReadWall = 0;
+};
+
+// The click: the handler, then the paint as the view runs it.
+bool Click(CFormTest& view, const std::filesystem::path& file, Totals& t) {
+    const double t0 = CpuSeconds();
+    if (!view.OpenDataFile(file.string())) return false;
+    const double t1 = CpuSeconds();
+    CMemDC* buffer = view.BackBuffer();
+    if (!buffer) return false;
+    const double w1 = WallSeconds();
+    buffer->Clear(Program().display.scopeColors[kColorBackground]);
+    const double t2 = CpuSeconds();
+    const double w2 = WallSeconds();
+    view.DrawScopeIntoBackBuffer();
+    const double t3 = CpuSeconds();
+    view.BlitBackBuffer();
+    const double t4 = CpuSeconds();
+    t.handler += t1 - t0;
+    t.clearFirst += t2 - t1;
+    t.clearFirstWall += w2 - w1;
+    t.draw += t3 - t2;
+    t.copy += t4 - t3;
+    t.click += t4 - t0;
+    return true;
+}
+
+// Outside the click's time: the read alone, then the buffer's first clear after it and a later one, and the
+// view's application once more.
+void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool freshDocument, Totals& t) {
+    testing_support::QuietAcquisitionHost quiet;
+    const double t0 = CpuSeconds();
+    if (freshDocument) {
+        auto document = std::make_unique<DocumentData>();
+        LoadDataFile(*document, quiet, file);
+        benchmark::DoNotOptimize(document->m_ChannelData[0].data());
+    } else {
+        LoadDataFile(*view.GetDocument(), quiet, file);
+    }
+    t.readAlone += CpuSeconds() - t0;
+
+    CMemDC* buffer = view.BackBuffer();
+    const gfx::Colour background = Program().display.scopeColors[kColorBackground];
+    for (int pass = 0; pass < 2; ++pass) {
+        const double w1 = WallSeconds();
+        const double t1 = CpuSeconds();
+        buffer->Clear(background);
+        (pass == 0 ? t.clearAfterRead : t.clearLater) += CpuSeconds() - t1;
+        (pass == 0 ? t.clearAfterReadWall : t.clearLaterWall) += WallSeconds() - w1;
+    }
+
+    const double t2 = CpuSeconds();
+    view.ApplyDocumentToView();
+    t.apply += CpuSeconds() - t2;
+    // The view's paint again, so that the window shows what the click drew.
+    view.DrawScopeIntoBackBuffer();
+    view.BlitBackBuffer();
+}
+
+void Report(benchmark::State& state, const Totals& t, size_t bytes) {
+    const double n = static_cast<double>(state.iterations());
+    auto ms = [n](double seconds) { return 1000 * seconds / n; };
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["read_baseline_ms"] = ms(t.read);
+    state.counters["click_ms"] = ms(t.click);
+    state.counters["ratio_to_read"] = t.click / t.read;
+    state.counters["handler_ms"] = ms(t.handler);
+    state.counters["load_alone_ms"] = ms(t.readAlone);
+    state.counters["apply_ms"] = ms(t.apply);
+    state.counters["handler_rest_ms"] = ms(t.handler - t.readAlone - t.apply);
+    state.counters["clear_first_ms"] = ms(t.clearFirst);
+    state.counters["clear_first_wall_ms"] = ms(t.clearFirstWall);
+    state.counters["clear_after_read_ms"] = ms(t.clearAfterRead);
+    state.counters["clear_after_read_wall_ms"] = ms(t.clearAfterReadWall);
+    state.counters["clear_later_ms"] = ms(t.clearLater);
+    state.counters["clear_later_wall_ms"] = ms(t.clearLaterWall);
+    state.counters["draw_ms"] = ms(t.draw);
+    state.counters["copy_to_window_ms"] = ms(t.copy);
+}
+
+struct Files {
+    testing_support::TempFolder folder;
+    std::filesystem::path capture, logger;
+    const std::filesystem::path& Of(Kind kind) {
+        std::filesystem::path& file = kind == Kind::Capture ? capture : logger;
+        if (file.empty()) file = WriteFile(folder.Path(), kind);
+        return file;
+    }
+};
+
+Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+void BM_ClickNewWindow(benchmark::State& state) {
+    const Kind kind = static_cast<Kind>(state.range(0));
+    const auto& file = TheFiles().Of(kind);
+    const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
+    Totals t;
+    bool clickFirst = true;
+    for (auto _ : state) {
+        RestoreLoadTimeGlobals();
+        Window window;
+        if (!window.View()) {
+            state.SkipWithError("no view");
+            break;
+        }
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == clickFirst) {
+                if (!Click(*window.View(), file, t)) state.SkipWithError("the file did not open");
+            } else {
+                const double t0 = CpuSeconds();
+                benchmark::DoNotOptimize(ReadIntoFreshMemory(file, size));
+                t.read += CpuSeconds() - t0;
+            }
+        }
+        clickFirst = !clickFirst;
+        TimeAfterClick(*window.View(), file, true, t);
+    }
+    Report(state, t, size);
+}
+BENCHMARK(BM_ClickNewWindow)->ArgName("logger")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ClickReusedWindow(benchmark::State& state) {
+    const Kind kind = static_cast<Kind>(state.range(0));
+    const auto& file = TheFiles().Of(kind);
+    const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
+    RestoreLoadTimeGlobals();
+    Window window;
+    if (!window.View() || !window.View()->OpenDataFile(file.string())) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    Totals t;
+    bool clickFirst = true;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == clickFirst) {
+                if (!Click(*window.View(), file, t)) state.SkipWithError("the file did not open");
+            } else {
+                const double t0 = CpuSeconds();
+                benchmark::DoNotOptimize(ReadIntoFreshMemory(file, size));
+                t.read += CpuSeconds() - t0;
+            }
+        }
+        clickFirst = !clickFirst;
+        TimeAfterClick(*window.View(), file, false, t);
+    }
+    Report(state, t, size);
+}
+BENCHMARK(BM_ClickReusedWindow)->ArgName("logger")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // A failed wx assertion would wait on a dialog nobody answers.
+    wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond, const wxString&) {
+        std::fprintf(stderr, "wx assertion failed: %s:%d %s\n", static_cast<const char*>(file.utf8_str()), line,
+                     static_cast<const char*>(cond.utf8_str()));
+        std::abort();
+    });
+    wxApp::SetInstance(new wxApp);
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk()) {
+        std::fprintf(stderr, "bench_file_open_click: no display (run it under xvfb-run)\n");
+        return 1;
+    }
+    // The program's folders in a home of its own; any message box is answered and kept.
+    testing_support::IsolatedHome home;
+    RestoreLoadTimeGlobals();
+    platform::InstallWxServices();
+    testing_support::MessageBoxRecorder boxes(platform::IDOK);
+    platform::EnsureProgramFolder(5);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& box : boxes.Boxes()) std::fprintf(stderr, "message box: %s\n", box.text.c_str());
+    return 0;
+}
