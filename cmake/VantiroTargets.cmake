@@ -241,3 +241,13 @@ function(vantiro_floor_link_checks)
       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/floor_links)
   endforeach()
 endfunction()
+
+# vantiro_gcc_false_positive(WARNING file ...)
+# Turns off one GCC warning for the named files of the calling folder, and only with GCC 12 or later:
+# for a warning about the standard library's own code inlined into ours, where our code is right. The
+# caller says why beside the call.
+function(vantiro_gcc_false_positive warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endif()
+endfunction()

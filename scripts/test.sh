@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the packages, builds and runs every test: one clang build with ASan + UBSan runs all tests (GUI
 # ones under Xvfb), then each fuzz target briefly, then the ThreadSanitizer build of the threaded
-# window-free code runs its tests. Prints the time of each step.
+# window-free code runs its tests; beside the tests gcc builds the programs with warnings as errors.
+# Prints the time of each step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -80,6 +81,24 @@ CC=clang CXX=clang++ VANTIRO_BUILD_DIR=build-asan scripts/build.sh -DVANTIRO_WER
   -DVANTIRO_FLOOR_LINK_CHECK=ON -DVANTIRO_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only -O1" \
   -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only -O1"
 end_step build
+
+# gcc, the compiler a user's build gets, builds the programs optimised with warnings as errors: some of
+# its warnings show only at -O3. It runs beside the sanitizer build's tests, which mostly wait for the
+# toolkit, at a lower priority than they, so that their timings stay as they were.
+gcc_log=$(mktemp)
+gcc_took=$(mktemp)
+(
+  gcc_start=$SECONDS
+  gcc_status=0
+  CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTIRO_WERROR=ON \
+    -DVANTIRO_BUILD_TESTS=OFF >/dev/null &&
+    nice -n 10 cmake --build build-gcc -j"$jobs" --target vantiro burnpad carryall typebind vantiro-datafile ||
+    gcc_status=1
+  echo "$((SECONDS - gcc_start))" >"$gcc_took"
+  exit "$gcc_status"
+) >"$gcc_log" 2>&1 &
+gcc_pid=$!
+
 # The window tests spend much of their time waiting for the toolkit and their timers, so ctest runs more
 # of them at once than there are processors.
 run_ctest build-asan -j"$test_jobs" || status=1
@@ -103,6 +122,18 @@ cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
 end_step build
 run_ctest build-tsan -j"$jobs" -R "^${threaded}\\." || status=1
 end_step tests
+
+echo "== gcc build of the programs (Release, warnings as errors)"
+if wait "$gcc_pid"; then
+  tail -n 1 "$gcc_log"
+  passed=$((passed + 1))
+else
+  cat "$gcc_log"
+  failed=$((failed + 1))
+  status=1
+fi
+times+=("$(printf '%-52s %-6s %5d s' "gcc build (programs, Release, -Werror)" build "$(cat "$gcc_took")")")
+rm -f "$gcc_log" "$gcc_took"
 
 echo "== times"
 printf '%s\n' "${times[@]}"

@@ -25,28 +25,29 @@
 
 // Everything the floors share, one member per concern. A fresh ProgramState{} holds the values the
 // program starts with, so a restore is an assignment and a test builds the state it needs in one
-// expression. What the logger's reader thread shares is the link's LoggerHandover, not part of it.
+// expression, naming only the members it sets (each member's own `{}` keeps gcc from warning of the
+// others). What the logger's reader thread shares is the link's LoggerHandover, not part of it.
 struct ProgramState {
-    DisplayState display;
-    AcquisitionState acquisition;
-    AlarmState alarms;
-    BufferCycleState bufferCycle;
-    CalibrationState calibration;
-    ChannelCalibrationState channelCalibration;
-    DocumentState document;
-    FileState files;
-    GainTuningState gainTuning;
-    LoggerControlState loggerControl;
-    LoggerServiceState loggerServices;
-    GraphInteractionState interaction;
-    PainterState painters;
-    QuickSettingsState quickSettings;
-    SensorFileState sensorFiles;
-    SensorCatalogue sensors;
-    SerialBoxState serialBox;
-    SoundInputState soundInput;
-    TextState texts;
-    ToolState tools;
+    DisplayState display{};
+    AcquisitionState acquisition{};
+    AlarmState alarms{};
+    BufferCycleState bufferCycle{};
+    CalibrationState calibration{};
+    ChannelCalibrationState channelCalibration{};
+    DocumentState document{};
+    FileState files{};
+    GainTuningState gainTuning{};
+    LoggerControlState loggerControl{};
+    LoggerServiceState loggerServices{};
+    GraphInteractionState interaction{};
+    PainterState painters{};
+    QuickSettingsState quickSettings{};
+    SensorFileState sensorFiles{};
+    SensorCatalogue sensors{};
+    SerialBoxState serialBox{};
+    SoundInputState soundInput{};
+    TextState texts{};
+    ToolState tools{};
     bool operator==(const ProgramState&) const = default;
 };
 

@@ -120,10 +120,11 @@ TEST(HumFilter, MagnitudeResponsesFollowTheButterworthDesign) {
             const double actual = Magnitude(designed, frequencies[i], reference.rate);
             // In the pass band and the transition the seven double coefficients follow the design closely;
             // deep in the stop band their last digits decide the exact attenuation, as they do in scipy's.
-            if (expected >= 0.1)
+            if (expected >= 0.1) {
                 EXPECT_NEAR(actual, expected, 0.03 * expected) << frequencies[i] << " Hz";
-            else
+            } else {
                 EXPECT_NEAR(actual, expected, 0.005) << frequencies[i] << " Hz";
+            }
         }
         EXPECT_NEAR(Magnitude(designed, HumFilterCutoff(reference.level), reference.rate), std::sqrt(0.5), 0.005);
     }

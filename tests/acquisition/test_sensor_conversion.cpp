@@ -179,10 +179,11 @@ TEST_F(SensorConversion, EdgeTable) {
         context.loggerType99 = c.type99;
         context.viewLoggerType = c.viewLoggerType;
         const double value = ConvertedValue(c.raw, c.code, 1, context);
-        if (std::isnan(c.expected))
+        if (std::isnan(c.expected)) {
             EXPECT_TRUE(std::isnan(value));
-        else
+        } else {
             EXPECT_NEAR(value, c.expected, 1e-9);
+        }
     }
 }
 

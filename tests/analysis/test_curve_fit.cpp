@@ -44,10 +44,11 @@ TEST(LinearFit, ExactModelDataGivesItsCoefficientsBack) {
             ASSERT_EQ(fit->size(), a.size());
             const double tolerance = degree <= 5 ? 1e-6 : 1e-3;
             for (size_t i = 0; i < a.size(); ++i) {
-                if (a[i] == 0)
+                if (a[i] == 0) {
                     EXPECT_EQ((*fit)[i], 0.0);
-                else
+                } else {
                     EXPECT_NEAR((*fit)[i], a[i], tolerance * std::abs(a[i])) << "term " << i;
+                }
             }
             // The curve within 1e-9 of the data's range.
             double lo = p.y[0], hi = p.y[0], worst = 0;
@@ -325,11 +326,14 @@ TEST(NonlinearFit, StartingValuesOfXYPairsFitEachModel) {
         ASSERT_EQ(out.status, NonlinearStatus::Converged);
         // The sine's phase is found up to whole periods: the curve is compared there.
         for (size_t i = 0; i < c.parameters.size(); ++i)
-            if (c.model != 5 || i != 2)
+            if (c.model != 5 || i != 2) {
                 EXPECT_NEAR(out.parameters[i], c.parameters[i], 1e-4 * std::max(1.0, std::abs(c.parameters[i]))) << i;
+            }
         for (double x : {0.7, 1.5, 2.6})
             EXPECT_NEAR(ModelValue(c.model, out.parameters, x), ModelValue(c.model, c.parameters, x), 1e-4) << x;
-        if (c.model == 5) EXPECT_NEAR(frequency, 1.3, 0.01);
+        if (c.model == 5) {
+            EXPECT_NEAR(frequency, 1.3, 0.01);
+        }
     }
     double frequency = 0;
     EXPECT_TRUE(

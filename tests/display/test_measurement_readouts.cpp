@@ -370,7 +370,9 @@ TEST_F(OverlayTest, EveryModeByFamily) {
                 case Vertical:
                 case Labelled:
                     EXPECT_NEAR(numberOf(text), 0.1 * k * r.multiplier, 1e-3) << text;
-                    if (r.kind == Labelled) EXPECT_NE(text.find("Amplitude Difference"), std::string::npos) << text;
+                    if (r.kind == Labelled) {
+                        EXPECT_NE(text.find("Amplitude Difference"), std::string::npos) << text;
+                    }
                     break;
                 case Horizontal: EXPECT_NEAR(numberOf(text), 0.16 * k, 1e-3) << text; break;
             }

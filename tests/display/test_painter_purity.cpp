@@ -138,8 +138,9 @@ TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsSt
         const Paint fromGiven = PaintWith(given);
         EXPECT_TRUE(fromGiven.calls == expected.calls) << "the painter drew something of the program's state";
         EXPECT_TRUE(fromGiven.result == expected.result) << "the painter computed from the program's state";
-        if (c.helpersShow)
+        if (c.helpersShow) {
             EXPECT_FALSE(PaintOnce().calls == expected.calls) << "the changed state draws something else";
+        }
     }
 }
 

@@ -254,7 +254,9 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
         ASSERT_EQ(channels.size(), variant == 5 ? 3u : 2u) << variant;
         EXPECT_EQ(channels[0], "text 1364,350 \"CH1: Temperature\"");
         EXPECT_EQ(channels[1], "text 1364,420 \"CH3: Temperature\"");
-        if (variant == 5) EXPECT_EQ(channels[2], "text 1364,491 \"CH4: Temperature\"");
+        if (variant == 5) {
+            EXPECT_EQ(channels[2], "text 1364,491 \"CH4: Temperature\"");
+        }
         EXPECT_EQ(CountPrefix(calls, "lineto"), 0) << "mode 33 prints no plot";
     }
 }

@@ -495,8 +495,9 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
         ASSERT_GE(fixed.size(), 11u + 3u);  // eleven time labels, the caption and two titles
         for (const Box& p : placed)
             for (const Box& f : fixed)
-                if (isTimeLabel(f.text) || f.text.find_first_not_of(' ') != std::string::npos)
+                if (isTimeLabel(f.text) || f.text.find_first_not_of(' ') != std::string::npos) {
                     EXPECT_FALSE(p.Meets(f)) << "\"" << p.text << "\" covers \"" << f.text << "\"";
+                }
     }
 }
 

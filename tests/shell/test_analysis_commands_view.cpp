@@ -238,10 +238,11 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     EXPECT_GE(testing_support::ResidentBytes(ch4), static_cast<size_t>(selection.end - selection.start) * 2);
     for (int i = 0; i < count; i += 53) {
         const size_t k = static_cast<size_t>(i);
-        if (i >= selection.start && i < selection.end)
+        if (i >= selection.start && i < selection.end) {
             ASSERT_EQ(ch4[k], Channel(2)[k]) << i;
-        else
+        } else {
             ASSERT_EQ(ch4[k], 0) << i;
+        }
     }
     EXPECT_TRUE(fs::exists(InstallFolderPath() + "zt_calc.dat"));
 
@@ -444,9 +445,10 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     const auto checkSlots = [&](const char* when, const std::string& marker) {
         EXPECT_EQ(Program().texts.statisticsTexts[1], marker) << when;
         for (size_t k = 0; k < slots.size(); ++k)
-            if (k != 1)
+            if (k != 1) {
                 EXPECT_EQ(Program().texts.statisticsTexts[k].rfind(slots[k], 0), 0u)
                     << when << " slot " << k << ": " << Program().texts.statisticsTexts[k];
+            }
         for (int line = 1; line <= kStatisticsLineCount; ++line)
             EXPECT_EQ(&StatisticsLine(line), &Program().texts.statisticsTexts[static_cast<size_t>(line + 1)]) << line;
     };

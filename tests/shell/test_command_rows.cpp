@@ -48,7 +48,9 @@ TEST_F(CommandRowsTest, EveryChoosableItemReachesAHandler) {
     ASSERT_GT(commands.size(), 200u);
     for (const auto& [command, label] : commands)
         // "E&xit" is the frame's own.
-        if (command != ID_APP_EXIT) EXPECT_TRUE(Runs(command)) << command << " " << label;
+        if (command != ID_APP_EXIT) {
+            EXPECT_TRUE(Runs(command)) << command << " " << label;
+        }
 }
 
 TEST(CommandRows, EachCommandIsDefinedByOneRow) {

@@ -173,7 +173,9 @@ TEST_F(CurveFitViewTest, AnIllegalDegreeKeepsTheDialogOpen) {
         m_boxes->Clear();
         EXPECT_FALSE(dialog.TransferDataFromWindow());
         ASSERT_EQ(Boxes().size(), 1u);
-        if (std::string(typed) == "11" || std::string(typed) == "0") EXPECT_EQ(Boxes()[0].text, "Illegal value!");
+        if (std::string(typed) == "11" || std::string(typed) == "0") {
+            EXPECT_EQ(Boxes()[0].text, "Illegal value!");
+        }
     }
 }
 

@@ -224,18 +224,20 @@ TEST_F(DialogKeysTest, EnterPressesOkAndEscapeCancels) {
             const bool okUsable = ok->IsEnabled();
             const Outcome outcome = Press(*dialog, key);
             if (key == WXK_RETURN) {
-                if (c.enter == OnEnter::Ok && okUsable)
+                if (c.enter == OnEnter::Ok && okUsable) {
                     EXPECT_EQ(outcome.clicked, std::set<int>{wxID_OK});
-                else
+                } else {
                     EXPECT_TRUE(outcome.clicked.empty());
+                }
             } else {
                 EXPECT_EQ(outcome.clicked.count(wxID_OK), 0u) << "Escape pressed OK";
-                if (c.escape == OnEscape::Stays)
+                if (c.escape == OnEscape::Stays) {
                     EXPECT_EQ(outcome.result, kLeftOpen);
-                else if (hasCancel)
+                } else if (hasCancel) {
                     EXPECT_EQ(outcome.clicked, std::set<int>{cancelId});
-                else
+                } else {
                     EXPECT_EQ(outcome.result, wxID_CANCEL);
+                }
             }
             dialog->Destroy();
             wxTheApp->ProcessPendingEvents();

@@ -222,7 +222,9 @@ TEST_F(LoadedTracesTest, XYViewsCaptionTheHorizontalChannel) {
             const std::string trimmed =
                 text.substr(text.find_first_not_of(' '), text.find_last_not_of(' ') - text.find_first_not_of(' ') + 1);
             const size_t decimals = trimmed.size() - trimmed.find('.') - 1;
-            if (std::fabs(value * 10 - std::round(value * 10)) < 1e-6) EXPECT_EQ(decimals, 1u) << '"' << text << '"';
+            if (std::fabs(value * 10 - std::round(value * 10)) < 1e-6) {
+                EXPECT_EQ(decimals, 1u) << '"' << text << '"';
+            }
         }
         EXPECT_GE(numbers, 6);
     }

@@ -135,7 +135,9 @@ TEST_F(TransformationViewTest, DataTransformationRefusals) {
         m_boxes->Clear();
         m_boxes->SetAnswer(c.answer);
         wxTEST_DIALOG(Command(kCommandDataTransformation), AnswerCombination(c.result, c.a, c.op, c.b));
-        if (c.message) EXPECT_EQ(Boxes().back().text, c.message);
+        if (c.message) {
+            EXPECT_EQ(Boxes().back().text, c.message);
+        }
         EXPECT_EQ(Channel(3), third);
         EXPECT_EQ(Program().acquisition.channelSensor[2], sensor);
     }
