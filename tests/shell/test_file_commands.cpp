@@ -336,7 +336,7 @@ TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
     EXPECT_EQ(Program().painters.scopeTitle, "before");  // nothing at all during an import
     Program().acquisition.importRuns = 0;
     EXPECT_FALSE(m_view->LoadQuickSettingsFile("no_such_setup.vq6"));
-    EXPECT_EQ(Program().painters.scopeTitle, "");
+    EXPECT_EQ(Program().painters.scopeTitle, "before");  // a file that is not there changes nothing
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_NE(m_boxes->Boxes()[0].text.find("no_such_setup.vq6"), std::string::npos);
 

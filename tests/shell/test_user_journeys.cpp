@@ -656,9 +656,9 @@ TEST_F(UserJourneyTest, EveryInputOfTheSensorMenuAfterASetUpOfAnotherKind) {
         {"Sound Sensor", kCommandSoundSensor, 40, InputType::SoundSensor, "Sound Signal"},
         {"Induced E.M.F. Sensor", kCommandInducedEmfSensor, 40, InputType::InducedEmfSensor, "Voltage"},
         {"Stethoscope", kCommandStethoscope, 40, InputType::Stethoscope, "Heart Beat Signal"},
-        {"Line Input", kCommandLineInput, 40, InputType::LineInput, "CH2: [Temperature] - Line Input"},
+        {"Line Input", kCommandLineInput, 40, InputType::LineInput, "CH2: [Kelvary Sensors] - Line Input"},
         {"Generator Direct", kCommandGeneratorDirect, 40, InputType::GeneratorDirect,
-         "CH2: [Temperature] - Generator Direct"},
+         "CH2: [Kelvary Sensors] - Generator Direct"},
         {"qLinker KSL/mini...", ID_QLINKER_KSL_MINI, 80, InputType::UsbLogger, "Voltage"},
     };
     testing_support::ModalDialogAnswerer setup([](wxDialog* shown) {
