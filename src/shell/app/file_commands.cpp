@@ -172,10 +172,11 @@ bool UserAcceptsLostGraphs(const DocumentData& doc, int display) {
     const std::string kept = stored == 1   ? "graph 1"
                              : stored == 2 ? "graphs 1 and 2"
                                            : "graphs 1 to " + std::to_string(stored);
-    const std::string text = "G" + named.substr(1) +
-                             " cannot be stored in this data file: a file of this input holds " + kept + " only, so " +
-                             named + " will be missing when the file is opened again.\n\n" +
-                             "Choose OK to save without " + named + ", or Cancel to go back without saving.";
+    std::string text = named;
+    text[0] = 'G';
+    text += " cannot be stored in this data file: a file of this input holds " + kept + " only, so " + named +
+            " will be missing when the file is opened again.\n\n" + "Choose OK to save without " + named +
+            ", or Cancel to go back without saving.";
     return platform::MessageBox(text, "Vantiro", platform::MB_OKCANCEL | platform::MB_ICONWARNING) == platform::IDOK;
 }
 
