@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "shell/app/data_file_loading.h"
+#include "support/open_bench_files.h"
 #include "state/acquisition_state.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
@@ -26,55 +27,10 @@
 
 namespace {
 
+using bench::CpuSeconds;
+using bench::Kind;
+
 // Seconds of CPU time this thread has used.
-double CpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// A full 30 s line-input capture: two channels of 1323000 samples (5.3 MB).
-void FillCapture(DocumentData& d) {
-    d.m_FormatCode = kFormatSoundcard;
-    d.m_FormatParameter = 2009213;
-    d.SetInputType(10);
-    d.m_Duration = 30;
-    d.m_DisplaySampleCount = 30 * 44100;
-}
-
-// A full 10-minute logger record at 8000 samples per second: five channels of 4.8 million samples (48 MB).
-void FillLoggerRecord(DocumentData& d) {
-    d.m_FormatCode = kFormatLogger;
-    d.m_FormatParameter = 8000;
-    d.SetInputType(30);
-    d.m_Duration = 600;
-    d.m_DisplaySampleCount = 8000 * 600;
-    d.m_LoggerState = {8000, 0, 0, 1};
-    d.m_ChannelSensor = {305, 305, 305, 305, 305, 0};
-}
-
-enum class Kind { Capture, LoggerRecord };
-
-// Writes the file of its kind with every channel's samples and returns its path.
-std::filesystem::path WriteFile(const std::filesystem::path& folder, Kind kind) {
-    DocumentData d;
-    if (kind == Kind::Capture)
-        FillCapture(d);
-    else
-        FillLoggerRecord(d);
-    d.m_SampleCount = d.m_DisplaySampleCount;
-    d.m_AnalysisTexts.statistics[1].assign(1, '2');
-    const size_t channels = kind == Kind::Capture ? 2 : 5;
-    for (size_t c = 0; c < channels; ++c) {
-        auto& channel = d.m_ChannelData[c];
-        channel.resize(static_cast<size_t>(d.m_DisplaySampleCount));
-        for (size_t i = 0; i < channel.size(); ++i) channel[i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7FFF);
-    }
-    const auto file = folder / (kind == Kind::Capture ? "capture.vq6" : "logger.vq6");
-    std::string error;
-    SaveDocumentFile(d, file, &error);
-    return file;
-}
 
 std::filesystem::path BenchFolder() {
     const auto folder = std::filesystem::temp_directory_path() / ("vantiro-bench-open-" + std::to_string(::getpid()));
@@ -114,7 +70,7 @@ void BM_FileOpenReusedDocument(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
     RestoreLoadTimeGlobals();
     const auto folder = BenchFolder();
-    const auto file = WriteFile(folder, kind);
+    const auto file = bench::WriteOpenBenchFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
     std::vector<char> buffer(size);
     testing_support::QuietAcquisitionHost host;  // the view as far as the load asks it: nothing to show, no logger
@@ -146,7 +102,7 @@ void BM_FileOpenFreshDocument(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
     RestoreLoadTimeGlobals();
     const auto folder = BenchFolder();
-    const auto file = WriteFile(folder, kind);
+    const auto file = bench::WriteOpenBenchFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
     const AcquisitionBufferPlan plan = PlanFor(kind);
     testing_support::QuietAcquisitionHost host;  // the view as far as the load asks it: nothing to show, no logger

@@ -38,6 +38,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "shell/app/data_file_loading.h"
+#include "support/open_bench_files.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/vantiro_app.h"
 #include "shell/app/vantiro_doc.h"
@@ -53,55 +54,12 @@
 
 namespace {
 
-double CpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
+using bench::Kind;
+
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A full 30 s line-input capture: two channels of 1323000 samples (5.3 MB).
-void FillCapture(DocumentData& d) {
-    d.m_FormatCode = kFormatSoundcard;
-    d.m_FormatParameter = 2009213;
-    d.SetInputType(10);
-    d.m_Duration = 30;
-    d.m_DisplaySampleCount = 30 * 44100;
-}
-
-// A full 10-minute logger record at 8000 samples per second: five channels of 4.8 million samples (48 MB).
-void FillLoggerRecord(DocumentData& d) {
-    d.m_FormatCode = kFormatLogger;
-    d.m_FormatParameter = 8000;
-    d.SetInputType(30);
-    d.m_Duration = 600;
-    d.m_DisplaySampleCount = 8000 * 600;
-    d.m_LoggerState = {8000, 0, 0, 1};
-    d.m_ChannelSensor = {305, 305, 305, 305, 305, 0};
-}
-
-enum class Kind { Capture, LoggerRecord };
-
-std::filesystem::path WriteFile(const std::filesystem::path& folder, Kind kind) {
-    DocumentData d;
-    if (kind == Kind::Capture)
-        FillCapture(d);
-    else
-        FillLoggerRecord(d);
-    d.m_SampleCount = d.m_DisplaySampleCount;
-    const size_t channels = kind == Kind::Capture ? 2 : 5;
-    for (size_t c = 0; c < channels; ++c) {
-        auto& channel = d.m_ChannelData[c];
-        channel.resize(static_cast<size_t>(d.m_DisplaySampleCount));
-        for (size_t i = 0; i < channel.size(); ++i) channel[i] = static_cast<int16_t>((i * 37 + c * 11) & 0x7FFF);
-    }
-    const auto file = folder / (kind == Kind::Capture ? "capture.vq6" : "logger.vq6");
-    std::string error;
-    if (!SaveDocumentFile(d, file, &error)) std::fprintf(stderr, "bench_file_open_click: %s\n", error.c_str());
-    return file;
 }
 
 size_t ReadIntoFreshMemory(const std::filesystem::path& file, size_t size) {
@@ -234,7 +192,7 @@ struct Files {
     std::filesystem::path capture, logger;
     const std::filesystem::path& Of(Kind kind) {
         std::filesystem::path& file = kind == Kind::Capture ? capture : logger;
-        if (file.empty()) file = WriteFile(folder.Path(), kind);
+        if (file.empty()) file = bench::WriteOpenBenchFile(folder.Path(), kind);
         return file;
     }
 };
