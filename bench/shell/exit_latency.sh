@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The time from the window manager's close request to the end of the process, for a fresh start with an
-# empty document in the soundcard input (no logger attached). Runs the program RUNS times on one core,
+# empty document switched to the soundcard input (Sensor > Sound Sensor), no logger attached. (A fresh
+# start itself is in the logger input, whose shut-down waits 1 s for the box by design.) Runs the program RUNS times on one core,
 # each in a fresh test home under its own Xvfb, and prints each time and the median.
 # Usage: bench/shell/exit_latency.sh PROGRAM [RUNS] [CORE]
 set -u
@@ -19,6 +20,9 @@ for run in $(seq "$runs"); do
       sleep 0.2
     done
     [ -n "$wid" ] || { kill -9 $pid; echo none; exit; }
+    sleep 3
+    xdotool windowfocus "$wid" 2>/dev/null
+    xdotool key alt+e Return
     sleep 3
     start=$(date +%s.%N)
     python3 "$3/tests/gui/send_close_request.py" "$wid"
