@@ -14,6 +14,7 @@
 #include "state/program_state.h"
 #include "state/view_geometry.h"
 #include "support/memory_dc.h"
+#include "support/quiet_mouse_host.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {
@@ -59,36 +60,6 @@ public:
 
 // The window the view would be: its client size, control column and plot.
 constexpr int kClientWidth = 1024, kClientHeight = 768, kColumnWidth = 200;
-
-// The mouse's view of a window that draws on the memory surface and shows nothing.
-class QuietMouseHost : public GraphMouseHost {
-public:
-    QuietMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
-        : m_dc(dc), m_fonts(fonts), m_data(data) {}
-    gfx::Dc* BackBuffer() override { return &m_dc; }
-    const ScopeFonts& Fonts() override { return m_fonts; }
-    ScopeData Data() override { return m_data; }
-    void KeepPaintResult(const ScopePaintResult&) override {}
-    void PaintScope(bool) override {
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-        painter.PaintScope();
-    }
-    void BlitToScreen() override {}
-    bool CaptureRunning() override { return false; }
-    void ShowActiveChannel() override {}
-    double TimePerDivision() override { return 50; }
-    void ShowTimeBaseStep(int) override {}
-    void ShowPositionBar(int) override {}
-    void ApplyTimeBase(bool) override {}
-    void DrawMeasurementMark(int, int) override {}
-    void ReloadEnlargementBackup() override {}
-    void RunFirstMoveCheck() override {}
-
-private:
-    gfx::Dc& m_dc;
-    const ScopeFonts& m_fonts;
-    const ScopeData& m_data;
-};
 
 // The state at load, with a sensor catalogue in place: every sensor measures -10 to 10 V, as the
 // voltage sensors do, so the painters scale by ranges a file may replace.
@@ -171,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             painter.PaintBackground();
             painter.PaintScope();
             // The first moves over the plot: its middle and a corner.
-            QuietMouseHost host(surface, fonts, scope);
+            testing_support::QuietMouseHost host(surface, fonts, scope);
             GraphMouse mouse(host, Program());
             const PlotRect& p = Program().display.plotRect;
             mouse.OnMouseMove({p.left + p.width / 2, p.top + p.height / 2});

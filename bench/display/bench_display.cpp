@@ -11,6 +11,7 @@
 #include "repaint_fixture.h"
 #include "state/globals_mouse.h"
 #include "state/program_state.h"
+#include "support/quiet_mouse_host.h"
 
 namespace {
 
@@ -122,36 +123,6 @@ BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases))
 
 // A mouse move over the plot with "Show Graph's Coordinates" on (the view's full repaint plus the
 // coordinate lines), as a ratio to one repaint in the same run; three channels overlapped.
-class BenchMouseHost : public GraphMouseHost {
-public:
-    BenchMouseHost(gfx::Dc& dc, const ScopeFonts& fonts, const ScopeData& data)
-        : m_dc(dc), m_fonts(fonts), m_data(data) {}
-    gfx::Dc* BackBuffer() override { return &m_dc; }
-    const ScopeFonts& Fonts() override { return m_fonts; }
-    ScopeData Data() override { return m_data; }
-    void KeepPaintResult(const ScopePaintResult&) override {}
-    void PaintScope(bool) override {
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-        painter.PaintBackground();
-        painter.PaintScope();
-    }
-    void BlitToScreen() override {}
-    bool CaptureRunning() override { return false; }
-    void ShowActiveChannel() override {}
-    double TimePerDivision() override { return 50; }
-    void ShowTimeBaseStep(int) override {}
-    void ShowPositionBar(int) override {}
-    void ApplyTimeBase(bool) override {}
-    void DrawMeasurementMark(int, int) override {}
-    void ReloadEnlargementBackup() override {}
-    void RunFirstMoveCheck() override {}
-
-private:
-    gfx::Dc& m_dc;
-    const ScopeFonts& m_fonts;
-    const ScopeData& m_data;
-};
-
 void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
     Program().display.displayMode = DisplayMode::ThreeOverlap;
@@ -160,7 +131,7 @@ void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Program().interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
-    BenchMouseHost host(dc, fonts, f.data);
+    testing_support::QuietMouseHost host(dc, fonts, f.data, true);
     GraphMouse mouse(host, Program());
     const PlotRect& p = Program().display.plotRect;
     double moveSeconds = 0, paintSeconds = 0;
