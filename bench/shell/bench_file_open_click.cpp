@@ -202,6 +202,22 @@ Files& TheFiles() {
     return files;
 }
 
+// The click and its baseline, the read of the file into fresh memory, in the order given, so that neither
+// always pays for the pages the other just gave back. False when the file did not open.
+bool ClickAndRead(CFormTest& view, const std::filesystem::path& file, size_t size, bool clickFirst, Totals& t) {
+    bool opened = true;
+    for (int side = 0; side < 2; ++side) {
+        if ((side == 0) == clickFirst) {
+            opened = Click(view, file, t);
+        } else {
+            const double t0 = CpuSeconds();
+            benchmark::DoNotOptimize(ReadIntoFreshMemory(file, size));
+            t.read += CpuSeconds() - t0;
+        }
+    }
+    return opened;
+}
+
 void BM_ClickNewWindow(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
     const auto& file = TheFiles().Of(kind);
@@ -215,15 +231,7 @@ void BM_ClickNewWindow(benchmark::State& state) {
             state.SkipWithError("no view");
             break;
         }
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == clickFirst) {
-                if (!Click(*window.View(), file, t)) state.SkipWithError("the file did not open");
-            } else {
-                const double t0 = CpuSeconds();
-                benchmark::DoNotOptimize(ReadIntoFreshMemory(file, size));
-                t.read += CpuSeconds() - t0;
-            }
-        }
+        if (!ClickAndRead(*window.View(), file, size, clickFirst, t)) state.SkipWithError("the file did not open");
         clickFirst = !clickFirst;
         TimeAfterClick(*window.View(), file, true, t);
     }
@@ -244,15 +252,7 @@ void BM_ClickReusedWindow(benchmark::State& state) {
     Totals t;
     bool clickFirst = true;
     for (auto _ : state) {
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == clickFirst) {
-                if (!Click(*window.View(), file, t)) state.SkipWithError("the file did not open");
-            } else {
-                const double t0 = CpuSeconds();
-                benchmark::DoNotOptimize(ReadIntoFreshMemory(file, size));
-                t.read += CpuSeconds() - t0;
-            }
-        }
+        if (!ClickAndRead(*window.View(), file, size, clickFirst, t)) state.SkipWithError("the file did not open");
         clickFirst = !clickFirst;
         TimeAfterClick(*window.View(), file, false, t);
     }

@@ -19,6 +19,12 @@ enum class InputType : int {
 constexpr InputType ToInputType(int code) { return static_cast<InputType>(code); }
 // The code a file or a settings row stores for the input type.
 constexpr int InputCode(InputType type) { return static_cast<int>(type); }
+// Whether a code from a file or a settings row names one of the input types above.
+constexpr bool KnownInputType(int code) {
+    for (int known : {0, 1, 4, 10, 11, 20, 21, 30})
+        if (code == known) return true;
+    return false;
+}
 // True for the inputs whose blocks come from the soundcard: sound sensor, induced E.M.F. sensor,
 // stethoscope, line input and generator direct.
 constexpr bool IsSoundcardInput(InputType inputType) {

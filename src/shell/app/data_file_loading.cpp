@@ -9,6 +9,7 @@
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/globals_acquisition.h"
+#include "state/input_type.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -71,16 +72,10 @@ DataFileHeader ParseDataFileHeader(ArchiveReader& ar, bool openWithSettings) {
 
 namespace {
 
-// Input types the program knows; any other is read as the single-channel layout of the sound sensor.
-bool KnownInputType(int type) {
-    for (int known : {0, 1, 4, 10, 11, 20, 21, 30})
-        if (type == known) return true;
-    return false;
-}
-
 // The ranges of the values that only choose a setting or a table entry.
 int DisplayModeInRange(int mode) { return std::clamp(mode, 0, 67); }
 int ActiveChannelInRange(int channel) { return std::clamp(channel, 0, 5); }
+// An input type the program does not know is read as the single-channel layout of the sound sensor.
 int InputTypeInRange(int type) { return KnownInputType(type) ? type : 0; }
 int SensorInRange(int code) { return InRange(code, 0, kSensorCodeCount - 1) ? code : 0; }
 void GeneratorInRange(std::array<int, 9>& generator) {

@@ -361,7 +361,6 @@ void CFormTest::ParkLoggerSetup() {
 bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return false;
-    const bool holdsSettings = DataFileHoldsSettingsBlock(path);
     const LoadReport report = LoadDataFile(*doc, *this, path);
     if (report.outcome == LoadOutcome::Missing) {
         if (reportMissing)
@@ -371,7 +370,8 @@ bool CFormTest::ReadDataFile(const std::string& path, bool reportMissing) {
     }
     if (report.outcome != LoadOutcome::Loaded) {
         std::string message = report.message;
-        if (report.outcome == LoadOutcome::Damaged && doc->m_OpenWithSettings && !holdsSettings)
+        // A file misread for want of a settings block: the other choice of the option may read it.
+        if (report.outcome == LoadOutcome::Damaged && doc->m_OpenWithSettings && !DataFileHoldsSettingsBlock(path))
             message += NoSettingsBlockHint();
         platform::MessageBox(message, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
         return false;

@@ -11,6 +11,7 @@
 #include "shell/app/quick_settings_file.h"
 #include "state/acquisition_state.h"
 #include "state/globals_acquisition.h"
+#include "state/input_type.h"
 #include "state/globals_display.h"
 #include "state/globals_document.h"
 #include "state/globals_file_state.h"
@@ -134,12 +135,6 @@ int WidestSpan() {
     for (const auto& row : kOscTimeBasePresets)
         for (double span : row) widest = std::max(widest, span);
     return static_cast<int>(widest);
-}
-
-bool KnownInputType(int type) {
-    for (int known : {0, 1, 4, 10, 11, 20, 21, 30})
-        if (type == known) return true;
-    return false;
 }
 
 void NoteOutOfRange(Run& run, const std::string& key) {
