@@ -5,10 +5,10 @@
 
 #include "acquisition/gain_tuning_file.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_calibration.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_sound_input.h"
+#include "state/acquisition_state.h"
+#include "state/calibration_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/sound_input_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/message_box.h"
 #include "shell/app/quick_settings_file.h"
 #include "shell/app/quick_settings_runner.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
 #include "state/program_state.h"
 
 namespace {

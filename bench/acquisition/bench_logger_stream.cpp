@@ -8,9 +8,9 @@
 #include "acquisition/logger_stream.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/stream_reply_host.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/channel_calibration_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

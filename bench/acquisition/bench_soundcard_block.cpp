@@ -11,12 +11,11 @@
 #include "acquisition/soundcard_blocks.h"
 #include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -51,7 +50,7 @@ WaveBuffer ToneCaptureBuffer() {
 // buffer, scrolled into the channels with its readings and, for the sensor inputs, hum removal at
 // "Strong" and the zeroing of channel 1.
 void BM_SoundcardBlock(benchmark::State& state) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     const int input = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
     Program() = ProgramState{.acquisition = {.inputType = ToInputType(input),
@@ -82,7 +81,7 @@ void BM_SoundcardBlock(benchmark::State& state) {
     // Time per block over the block's 200 ms, in percent: below 1 leaves the cycle its painting time.
     state.counters["percent_of_block_time"] =
         100.0 * elapsed.count() / (static_cast<double>(state.iterations()) * kBlockSeconds);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }
 // The sound sensor with one second and with the longest history it allows (60 s); the line input with
 // one second and its longest (30 s).

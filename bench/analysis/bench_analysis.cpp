@@ -12,14 +12,13 @@
 #include "analysis/analysis_mode.h"
 #include "analysis/statistics.h"
 #include "sensors/channel_codes.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -55,7 +54,7 @@ struct Fixture {
     std::vector<int16_t> data;
     NullHost host;
     Fixture() {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         data.resize(kSamples);
         for (int i = 0; i < kSamples; ++i)
             data[static_cast<size_t>(i)] =

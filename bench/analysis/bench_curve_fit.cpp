@@ -9,8 +9,8 @@
 
 #include "analysis/curve_fit.h"
 #include "sensors/channel_codes.h"
-#include "state/globals_acquisition.h"
 #include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/program_state.h"
 
 namespace {

@@ -19,10 +19,10 @@
 
 #include "shell/app/data_file_loading.h"
 #include "support/open_bench_files.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {
@@ -68,7 +68,7 @@ AcquisitionBufferPlan PlanFor(Kind kind) {
 
 void BM_FileOpenReusedDocument(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     const auto folder = BenchFolder();
     const auto file = bench::WriteOpenBenchFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
@@ -100,7 +100,7 @@ BENCHMARK(BM_FileOpenReusedDocument)->ArgName("logger")->Arg(0)->Arg(1)->Unit(be
 
 void BM_FileOpenFreshDocument(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     const auto folder = BenchFolder();
     const auto file = bench::WriteOpenBenchFile(folder, kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));

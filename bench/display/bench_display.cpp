@@ -9,7 +9,7 @@
 #include "display/graph_mouse.h"
 #include "display/scope_painter.h"
 #include "repaint_fixture.h"
-#include "state/globals_mouse.h"
+#include "state/interaction_state.h"
 #include "state/program_state.h"
 #include "support/quiet_mouse_host.h"
 
@@ -127,7 +127,7 @@ void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
     Program().display.displayMode = DisplayMode::ThreeOverlap;
     UpdateChannelScales();
-    RestoreMouseGlobals();
+    Program().interaction = {};
     Program().interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
@@ -146,7 +146,7 @@ void BM_MouseMoveWithCoordinates(benchmark::State& state) {
         moveSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(dc.calls);
-    RestoreMouseGlobals();
+    Program().interaction = {};
     state.counters["ratio_to_repaint"] = moveSeconds / paintSeconds;
     state.counters["move_ms"] = 1000 * moveSeconds / static_cast<double>(state.iterations());
 }

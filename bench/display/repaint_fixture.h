@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "display/scope_painter.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/view_geometry.h"
 #include "state/program_state.h"
 
@@ -31,8 +30,8 @@ struct Fixture {
     std::vector<std::vector<int16_t>> buffers;
     ScopeData data;
     Fixture() {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
         // A client area that gives a plot 700 pixels wide.
         const ViewGeometry geometry =
             ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);

@@ -45,8 +45,7 @@
 #include "shell/view/form_test.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
-#include "state/globals_display.h"
-#include "state/load_time_defaults.h"
+#include "state/display_state.h"
 #include "state/program_state.h"
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
@@ -225,7 +224,7 @@ void BM_ClickNewWindow(benchmark::State& state) {
     Totals t;
     bool clickFirst = true;
     for (auto _ : state) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Window window;
         if (!window.View()) {
             state.SkipWithError("no view");
@@ -243,7 +242,7 @@ void BM_ClickReusedWindow(benchmark::State& state) {
     const Kind kind = static_cast<Kind>(state.range(0));
     const auto& file = TheFiles().Of(kind);
     const size_t size = static_cast<size_t>(std::filesystem::file_size(file));
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Window window;
     if (!window.View() || !window.View()->OpenDataFile(file.string())) {
         state.SkipWithError("the file did not open");
@@ -279,7 +278,7 @@ int main(int argc, char** argv) {
     }
     // The program's folders in a home of its own; any message box is answered and kept.
     testing_support::IsolatedHome home;
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     platform::InstallWxServices();
     testing_support::MessageBoxRecorder boxes(platform::IDOK);
     platform::EnsureProgramFolder(5);

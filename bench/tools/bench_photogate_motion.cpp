@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "sensors/channel_codes.h"
-#include "state/globals_acquisition.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
 #include "tools/photogate.h"
 #include "state/program_state.h"
 
@@ -25,7 +24,7 @@ std::vector<int16_t> Fence(int period) {
 }
 
 void SetScales() {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Program() =
         ProgramState{.acquisition = {.channelScale = {1000, 3000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
 }

@@ -6,12 +6,12 @@
 
 #include "acquisition/alarm_files.h"
 #include "platform/wav_player.h"
-#include "state/globals_alarms.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_painters.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_texts.h"
+#include "state/alarm_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/logger_service_state.h"
+#include "state/painter_state.h"
+#include "state/acquisition_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 AlarmSide HighAlarm(AlarmMonitor& monitor) {

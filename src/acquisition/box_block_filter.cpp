@@ -6,10 +6,10 @@
 
 #include "analysis/digital_filter.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 

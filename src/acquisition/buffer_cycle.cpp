@@ -3,12 +3,12 @@
 
 #include "platform/message_box.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_painters.h"
-#include "state/globals_quick_settings.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/painter_state.h"
+#include "state/quick_settings_state.h"
 #include "state/program_state.h"
 #include "state/logger_handover.h"
 

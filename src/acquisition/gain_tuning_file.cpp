@@ -8,10 +8,10 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_calibration.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_sound_input.h"
+#include "state/acquisition_state.h"
+#include "state/calibration_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/sound_input_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_painters.h"
+#include "state/acquisition_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "acquisition/generator_dialog_rules.h"
 #include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
-#include "state/globals_file_state.h"
+#include "state/file_state.h"
 #include "state/program_state.h"
 
 namespace {

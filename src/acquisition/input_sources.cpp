@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "platform/message_box.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
-#include "state/globals_sound_input.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/sound_input_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
 #include "state/format_codes.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {}  // namespace

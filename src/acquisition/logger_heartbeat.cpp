@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "platform/message_box.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_logger_control.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/logger_control_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "acquisition/logger_port_choice.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_control.h"
-#include "state/globals_painters.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_control_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

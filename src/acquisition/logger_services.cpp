@@ -11,12 +11,12 @@
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }

@@ -8,7 +8,7 @@
 #include "acquisition/logger_frames.h"
 #include "platform/view_services.h"
 #include "sensors/channel_codes.h"
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 #include "state/view_hosts.h"
 
 struct DocumentSamples;

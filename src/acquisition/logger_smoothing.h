@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "state/globals_logger_smoothing.h"
+#include "state/logger_smoothing.h"
 
 // Second-order Butterworth low-pass, 10 Hz at 1000 samples per second.
 inline constexpr std::array<double, 3> kEcgFilterB = {0.00094469184384, 0.00188938368768, 0.00094469184384};

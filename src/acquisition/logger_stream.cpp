@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "state/acquisition_state.h"
-#include "state/globals_logger_control.h"
+#include "state/acquisition_setup.h"
+#include "state/logger_control_state.h"
 #include "state/program_state.h"
 
 namespace {

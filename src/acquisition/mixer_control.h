@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "state/globals_mixer.h"
+#include "state/mixer_copy.h"
 
 // Every operation tries mixer 0, then mixer 1; one that names a destination uses the first mixer that
 // has that destination and stops there. Failures are results, never messages.

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "state/acquisition_state.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_setup.h"
+#include "state/channel_calibration_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "state/globals_serial_box.h"
+#include "state/serial_box_state.h"
 
 // The serial port's lines in the UART's register terms, in place of port I/O.
 class ModemLineInterface {

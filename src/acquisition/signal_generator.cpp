@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/message_box.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 
 namespace {
 

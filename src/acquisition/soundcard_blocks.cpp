@@ -12,12 +12,12 @@
 #include "acquisition/logger_services.h"
 #include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer) {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "display/scale_controls.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 int VisibleSampleCount(int displayCount, double channel1Span, double wholeRecordSpan) {

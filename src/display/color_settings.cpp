@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "platform/atomic_file.h"
-#include "state/globals_display.h"
+#include "state/display_state.h"
 #include "state/program_state.h"
 
 std::string ColorSettingsText(const ProgramState& state) {

@@ -17,7 +17,7 @@ bool SaveColorSettings(const ProgramState& state, const std::filesystem::path& f
 #include <string_view>
 #include <vector>
 
-#include "state/globals_display.h"
+#include "state/display_state.h"
 
 // What reading a colour file did: whether it opened, and the 1-based numbers of the lines among the first
 // twelve that do not hold three integers (their colours stay).

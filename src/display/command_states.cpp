@@ -1,10 +1,10 @@
 #include "display/command_states.h"
 
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_tools.h"
+#include "state/buffer_cycle_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/tool_state.h"
 #include "state/program_state.h"
 
 namespace command_rules {

@@ -2,10 +2,10 @@
 // the one piece of state that its command writes. The menu rows (src/shell/menu_tables.cpp) name them.
 #pragma once
 
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
 #include "state/program_state.h"
 
 // What the rules read of the document.

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "state/globals_mouse.h"
+#include "state/interaction_state.h"
 #include "state/program_state.h"
 
 int ReadMarkerFile(const std::filesystem::path& file) {

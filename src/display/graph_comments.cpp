@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "state/globals_display.h"
-#include "state/globals_texts.h"
+#include "state/display_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {

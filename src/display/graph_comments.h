@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/gfx_dc.h"
-#include "state/globals_display.h"
-#include "state/globals_texts.h"
+#include "state/display_state.h"
+#include "state/text_state.h"
 
 struct ProgramState;
 

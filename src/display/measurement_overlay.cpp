@@ -2,11 +2,11 @@
 // readouts that suit the display mode, for the channel it shows or that is active.
 #include "display/scope_painter.h"
 #include "display/xy_points.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 std::string FormatReadout(double value, int decimals) {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "state/globals_display.h"
+#include "state/display_state.h"
 
 struct ProgramState;
 

@@ -9,8 +9,8 @@
 #include <numbers>
 
 #include "sensors/channel_codes.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "display/printed_page.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_texts.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 PrintMeasurement CurrentPrintMeasurement(const ProgramState& state) {

@@ -6,10 +6,10 @@
 
 #include "display/number_format.h"
 #include "display/scope_painter.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
 #include "state/logger_handover.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"

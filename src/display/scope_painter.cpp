@@ -7,14 +7,14 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
+#include "state/display_state.h"
+#include "state/logger_service_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "state/scale_state.h"
 #include "state/view_geometry.h"
 #include "state/program_state.h"

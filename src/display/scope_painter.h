@@ -12,8 +12,8 @@
 
 #include "display/plot_primitives.h"
 #include "platform/gfx_dc.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
 
 struct ProgramState;
 

@@ -5,11 +5,11 @@
 
 #include "analysis/analysis_mode.h"
 #include "state/command_ids.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sensors/sensor_set_files.h"
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 
 // Applies the text of AutoID.txt to the table; false when its first word is not "VR". The lines whose
 // rows were skipped (group outside 1 to 11, rows past the table's 200) go to *skippedLines.

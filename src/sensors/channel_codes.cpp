@@ -1,7 +1,7 @@
 // Sample codes back to physical values: the inverse of the per-channel scale and offset.
 #include "sensors/channel_codes.h"
 
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/program_state.h"
 
 double RawToPhysical(const ProgramState& state, int16_t code, int channel) {

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "sensors/sensor_file_paths.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/program_state.h"
 
 std::string InstallFolderPath() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sensors/sensor_files.h"
-#include "state/globals_own_sensors.h"
+#include "state/own_sensors.h"
 
 inline constexpr int kFirstOwnSensor = 1;
 inline constexpr int kLastOwnSensor = 20;

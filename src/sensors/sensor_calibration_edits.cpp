@@ -9,10 +9,10 @@
 #include "sensors/auto_id_files.h"
 #include "sensors/own_sensor_files.h"
 #include "sensors/sensor_files.h"
-#include "state/globals_calibration.h"
-#include "state/globals_quick_settings.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_sensor_files.h"
+#include "state/calibration_state.h"
+#include "state/quick_settings_state.h"
+#include "state/channel_calibration_state.h"
+#include "state/sensor_file_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Translating between sensor codes and the group codes the logger box uses for catalogue slots.
 #include "sensors/sensor_codes.h"
 
-#include "state/globals_sensors.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 int SensorIdToGroupCode(int sensorCode) {

@@ -7,8 +7,8 @@
 
 #include "platform/user_folders.h"
 #include "sensors/install_folder.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_sensor_files.h"
+#include "state/acquisition_state.h"
+#include "state/sensor_file_state.h"
 #include "state/program_state.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 
 // Fills g_InstallFolder (ending with a separator) with the default program folder of this build
 // variant, the class.txt path in it and the sensors.txt path of the default set (50 unless another

@@ -7,7 +7,7 @@
 
 #include "sensors/sensor_set_files.h"
 #include "sensors/system_file.h"
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 
 // One line of sensors.txt.
 struct SensorRecord {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 
 // SensorFiles: replaces g_SensorGroupCount, g_SensorListVersions, g_SystemFileVersions, g_AutoIdVersions,
 // g_FactoryPoints, g_AutoIdEntries, g_AutoIdGroupSize, g_SystemFilePath, g_MaxSensorCode. Owned by whoever

@@ -9,8 +9,8 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_sensor_files.h"
+#include "state/channel_calibration_state.h"
+#include "state/sensor_file_state.h"
 #include "state/program_state.h"
 
 using namespace sensor_text;

@@ -10,7 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/zero_pages.h"
 #include "state/format_codes.h"
-#include "state/globals_document.h"
+#include "state/document_state.h"
 #include "state/samples_per_sweep.h"
 #include "state/program_state.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/globals_texts.h"
+#include "state/text_state.h"
 #include "state/sample_buffer.h"
 
 // Time base, amplitude step and scroll position of one scope trace.

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "platform/archive.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/format_codes.h"
-#include "state/globals_document.h"
+#include "state/document_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

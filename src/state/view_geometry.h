@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "state/globals_display.h"
+#include "state/display_state.h"
 
 // The thirteen font heights (fonts 1 to 13, in pixels) for a screen of the given width.
 std::array<int, 13> ScreenFontHeights(int screenWidth);

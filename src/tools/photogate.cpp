@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "sensors/channel_codes.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "state/globals_tools.h"
+#include "state/tool_state.h"
 
 inline constexpr int kPhotogateSensorCode = 83;
 inline constexpr size_t kPhotogateTitleLimit = 49;  // characters a column title keeps

@@ -6,13 +6,12 @@
 
 #include "acquisition/alarm_monitor.h"
 #include "display/scope_painter.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_alarms.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/alarm_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
+#include "state/text_state.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
 #include "state/program_state.h"
@@ -43,7 +42,7 @@ public:
 class AlarmMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
         Program() = ProgramState{
             .display = {.displayMode = DisplayMode::Channel1, .drawingArea = geometry.area, .plotRect = geometry.plot},
@@ -53,7 +52,7 @@ protected:
                        .alarmLowThreshold = 100},
             .texts = {.alarmHighSounds = {"bell"}, .alarmLowSounds = {"gong"}}};
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 
     // One soundcard block with its high and low value, then the repaint that follows it.
     void Block(double high, double low) {

@@ -7,11 +7,10 @@
 
 #include "acquisition/box_block_filter.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -19,12 +18,12 @@ namespace {
 class BoxBlockFilterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreBufferCycleGlobals();
+        Program() = ProgramState{};
+        Program().bufferCycle = {};
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestoreBufferCycleGlobals();
+        Program() = ProgramState{};
+        Program().bufferCycle = {};
     }
 };
 

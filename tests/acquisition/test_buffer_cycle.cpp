@@ -8,14 +8,13 @@
 
 #include "acquisition/buffer_cycle.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
 #include "state/logger_handover.h"
-#include "state/globals_painters.h"
-#include "state/globals_quick_settings.h"
-#include "state/load_time_defaults.h"
+#include "state/painter_state.h"
+#include "state/quick_settings_state.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 
@@ -92,16 +91,16 @@ private:
 class BufferCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreBufferCycleGlobals();
+        Program() = ProgramState{};
+        Program().bufferCycle = {};
         Program() = ProgramState{.acquisition = {.inputType = InputType::SoundSensor},
                                  .document = {.blockSamples = 100},
                                  .files = {.refreshHigh = 1}};
         document.m_CaptureRunning = 1;
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestoreBufferCycleGlobals();
+        Program() = ProgramState{};
+        Program().bufferCycle = {};
     }
     const WaveBuffer* Header(int i) const { return &document.m_WaveInBuffers[static_cast<size_t>(i)]; }
     void Capture(int header) { cycle.HandleMessage(kMessageInputData, Header(header)); }

@@ -11,14 +11,14 @@
 #include "acquisition/emf_demodulator.h"
 #include "acquisition/zero_offsets.h"
 #include "state/document_data.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_painters.h"
-#include "state/globals_quick_settings.h"
-#include "state/globals_sound_input.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/painter_state.h"
+#include "state/quick_settings_state.h"
+#include "state/sound_input_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -62,10 +62,10 @@ private:
 class EmfDemodulatorTest : public testing::Test {
 protected:
     void SetUp() override {
-        RestoreSoundInputGlobals();
-        RestoreBufferCycleGlobals();
-        RestoreLoggerServiceGlobals();
-        RestorePainterGlobals();
+        Program().soundInput = {};
+        Program().bufferCycle = {};
+        Program().loggerServices = {};
+        Program().painters = {};
         Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
                                  .document = {.manualSampling = 0, .manualPointCount = 0},
                                  .files = {.meterValues = {}, .zeroState = {}},

@@ -4,10 +4,9 @@
 
 #include "acquisition/gain_tuning_file.h"
 #include "state/document_data.h"
-#include "state/globals_calibration.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_sound_input.h"
-#include "state/load_time_defaults.h"
+#include "state/calibration_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/sound_input_state.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 
@@ -17,7 +16,7 @@ class GainTuningFileTest : public SensorFilesTest {
 protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program().acquisition.installFolder.clear();
         for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
     }
@@ -53,7 +52,7 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
         {10, "-3000", -2438}, {22, "100", 100},   {23, "150", 50},
     };
     for (const Case& c : cases) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program().acquisition.acqSettings[12] = Program().acquisition.acqSettings[28] =
             Program().acquisition.acqSettings[29] = 50;
         m_Document.m_DemodCentre = 6258;
@@ -181,7 +180,7 @@ TEST_F(GainTuningFileTest, ARoundTripKeepsEveryField) {
     const auto levels = Program().acquisition.acqSettings;
     const std::string written = Read("agt.ini");
 
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     DocumentData loaded;
     GainFileCarried loadedCarried;
     ASSERT_EQ(LoadGainTuningSettings(loadedCarried, loaded), 1);

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "acquisition/gain_tuning_procedures.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_painters.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -78,7 +77,7 @@ public:
 class GainTuningProceduresTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() = ProgramState{.acquisition = {.waveformMode = 0}, .files = {.humFilterLevel = 2}};
         for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = static_cast<double>(e);
     }

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "acquisition/gain_tuning_steps.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_painters.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -59,7 +58,7 @@ public:
 class GainTuningStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 60;
     }
     std::string Step(int amplitude) {

@@ -12,8 +12,7 @@
 #include <string>
 
 #include "acquisition/generator_dialogs.h"
-#include "state/globals_file_state.h"
-#include "state/load_time_defaults.h"
+#include "state/file_state.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
 #include "state/program_state.h"
@@ -26,8 +25,8 @@ using testing_support::RunModal;
 
 class GeneratorDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreLoadTimeGlobals(); }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void SetUp() override { Program() = ProgramState{}; }
+    void TearDown() override { Program() = ProgramState{}; }
     testing_support::MessageBoxRecorder m_boxes;
 };
 

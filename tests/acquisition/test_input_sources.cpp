@@ -6,10 +6,10 @@
 
 #include "acquisition/input_sources.h"
 #include "platform/message_box.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
-#include "state/globals_sound_input.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/sound_input_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -30,7 +30,7 @@ public:
 }  // namespace
 
 TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
-    RestoreAcquisitionGlobals();
+    Program().acquisition = {};
     Program() =
         ProgramState{.acquisition = {.generatorFrequency = {500, 120}, .channelSensor = {60, 61, 62, 63, 64, 65}}};
     RecordingResetHost host;
@@ -53,11 +53,11 @@ TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
     EXPECT_EQ(back.shownFrequency, 500);
     EXPECT_EQ(back.cameraInput, 1);
     EXPECT_EQ(Program().acquisition.channelSensor, (std::array<int, 6>{}));
-    RestoreAcquisitionGlobals();
+    Program().acquisition = {};
 }
 
 TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
-    RestoreAcquisitionGlobals();
+    Program().acquisition = {};
     Program() = ProgramState{.acquisition = {.generatorMaxFrequency = 22000, .generatorFrequency = {500, 3000}}};
     Program().acquisition.usbInput = 1;
     RecordingResetHost host;
@@ -65,7 +65,7 @@ TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
     EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
     EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ResetChannelTimeScalesAndPositions"}));
-    RestoreAcquisitionGlobals();
+    Program().acquisition = {};
 }
 
 namespace {
@@ -109,8 +109,8 @@ public:
 class InputSourceCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        RestoreAcquisitionGlobals();
-        RestoreSoundInputGlobals();
+        Program().acquisition = {};
+        Program().soundInput = {};
         Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
                                  .document = {.channelCount = 3},
                                  .soundInput = {.switchedToUsb = 1}};
@@ -119,8 +119,8 @@ protected:
         Program().acquisition.usbInput = 1;
     }
     void TearDown() override {
-        RestoreAcquisitionGlobals();
-        RestoreSoundInputGlobals();
+        Program().acquisition = {};
+        Program().soundInput = {};
     }
     RecordingSourceHost host;
 };

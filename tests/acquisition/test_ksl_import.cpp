@@ -3,10 +3,9 @@
 
 #include "acquisition/ksl_import.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/quiet_acquisition_host.h"
 #include "state/program_state.h"
 
@@ -52,7 +51,7 @@ KslRecording Recording(int32_t n, std::vector<KslChannelRecord> records, int32_t
 class KslImportTest : public testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program().sensors.sensorName[41] = "A temperature sensor whose name is longer than thirty characters";
         Program().sensors.sensorUnit[41] =
             "\xB0"
@@ -66,7 +65,7 @@ protected:
         m_Document.m_DisplayMode = DisplayMode::Channel1VsChannel2;
         m_Document.m_GeneratorSettings[5] = 1234;
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 
     DocumentData m_Document;
     ImportHost m_Host{m_Document};

@@ -13,18 +13,17 @@
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_services.h"
 #include "acquisition/zero_offsets.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensor_files.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/channel_calibration_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_file_state.h"
+#include "state/sensor_catalogue.h"
 #include "sensors/system_file.h"
 #include "state/program_state.h"
 
@@ -82,9 +81,9 @@ protected:
     }
     void TearDown() override { RestoreAll(); }
     static void RestoreAll() {
-        RestoreLoadTimeGlobals();
-        RestoreBufferCycleGlobals();
-        RestoreLoggerServiceGlobals();
+        Program() = ProgramState{};
+        Program().bufferCycle = {};
+        Program().loggerServices = {};
     }
 
     // Puts a sensor with its range and unit on channel 1 to 5.

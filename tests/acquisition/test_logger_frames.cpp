@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "acquisition/logger_frames.h"
-#include "state/globals_sensors.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -105,13 +105,13 @@ TEST(LoggerFrames, LongFormRefusesMoreEntriesThanTheFrameHolds) {
 }
 
 TEST(LoggerFrames, SensorWordsComeFromTheCatalogueSlots) {
-    RestoreSensorGlobals();
+    Program().sensors = {};
     Program().sensors.sensorCodeBySlot[2 * 300 + 5] = 57;
     Program().sensors.sensorCodeBySlot[12 * 300 + 42] = 600;
     const int channelSensors[] = {57, 0, 999, 600, 57, 0};
     EXPECT_EQ(SetupSensorWords(channelSensors, false), (std::array<uint16_t, 5>{0x0205, 0, 0, 0x0C2A, 0x0205}));
     EXPECT_EQ(SetupSensorWords(channelSensors, true), (std::array<uint16_t, 5>{0x0205, 0, 0, 0, 0x0205}));
-    RestoreSensorGlobals();
+    Program().sensors = {};
 }
 
 TEST(LoggerFrames, StartStopRule) {

@@ -3,7 +3,7 @@
 
 #include "acquisition/logger_link_control.h"
 #include "fake_logger_view.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/program_state.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include "acquisition/logger_services.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensor_files.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_file_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 
@@ -24,13 +24,13 @@ using Calls = std::vector<std::string>;
 class LoggerServices : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoggerServiceGlobals();
-        RestoreAcquisitionGlobals();
-        RestoreSensorGlobals();
-        RestoreSensorFileGlobals();
-        RestoreDocumentGlobals();
-        RestoreFileStateGlobals();
-        RestorePainterGlobals();
+        Program().loggerServices = {};
+        Program().acquisition = {};
+        Program().sensors = {};
+        Program().sensorFiles = {};
+        Program().document = {};
+        Program().files = {};
+        Program().painters = {};
     }
     LoggerSensorSet m_SensorSet;
 };

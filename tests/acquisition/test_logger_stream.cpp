@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "state/globals_logger_control.h"
+#include "state/logger_control_state.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
 #include "state/program_state.h"

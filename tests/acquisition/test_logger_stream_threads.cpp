@@ -9,10 +9,9 @@
 #include "acquisition/buffer_cycle.h"
 #include "acquisition/logger_block_processing.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_file_state.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/file_state.h"
 #include "state/program_state.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
@@ -179,8 +178,8 @@ private:
 };
 
 TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover) {
-    RestoreLoadTimeGlobals();
-    RestoreBufferCycleGlobals();
+    Program() = ProgramState{};
+    Program().bufferCycle = {};
     Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger}, .files = {.refreshHigh = 1}};
     Program().acquisition.usbInput = 1;
     LiveStream live(5, Path::Microchip);
@@ -206,8 +205,8 @@ TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover
     EXPECT_GT(live.rig.host.handoverSleeps.load(), 0);  // the reader did wait for the cycle
     EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
     live.rig.link.StopReader();
-    RestoreLoadTimeGlobals();
-    RestoreBufferCycleGlobals();
+    Program() = ProgramState{};
+    Program().bufferCycle = {};
 }
 
 TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {

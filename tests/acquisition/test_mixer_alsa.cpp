@@ -13,7 +13,7 @@
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "sensors/install_folder.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "support/test_mixer_card.h"
 #include "state/program_state.h"
 

@@ -104,7 +104,7 @@ TEST(ProbeSerialBox, HandshakeOrder) {
          {"open 760", "mcr 8", "wait", "mcr 11", "wait", "close"}},
     };
     for (const ProbeCase& c : cases) {
-        RestoreSerialBoxGlobals();
+        Program().serialBox = {};
         FakeModemLines lines;
         SerialBoxPort port;
         lines.modemControl = 0x0A;
@@ -121,11 +121,11 @@ TEST(ProbeSerialBox, HandshakeOrder) {
             EXPECT_EQ(port.savedModemControl, 0x0A) << c.name;
         }
     }
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
 }
 
 TEST(ProbeSerialBox, NoPortMeansNoBox) {
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.opens = false;
@@ -151,7 +151,7 @@ std::vector<std::string> Opens(const std::vector<std::string>& log) {
 }
 
 TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.answersAt = true;
@@ -176,11 +176,11 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
               (std::vector<std::string>{"mcr 10", "close"}));
     EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log).size(), 10u);
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
 }
 
 TEST(DetectSerialBox, NoBoxMeansEveryBaseProbedAndNothingKeptOpen) {
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.statusWithRtsOn = 0x10;
@@ -200,7 +200,7 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
         bool released;
     } cases[] = {{"the box's port", 7, true}, {"standard input", 0, false}, {"no handle", -1, false}};
     for (const auto& c : cases) {
-        RestoreSerialBoxGlobals();
+        Program().serialBox = {};
         FakeModemLines lines;
         SerialBoxPort port;
         ASSERT_TRUE(DetectSerialBox(port, lines, [] {}));
@@ -208,11 +208,11 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
         EXPECT_EQ(Program().serialBox.serialBoxFound, 0) << c.name;
         EXPECT_EQ(lines.log.back() == "release", c.released) << c.name;
     }
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
 }
 
 TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.modemControl = 0x0A;
@@ -227,7 +227,7 @@ TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
 
 // The real one-second waits, interrupted from another thread (run under ThreadSanitizer too).
 TEST(DetectSerialBox, ShutDownInterruptsTheWaitsFromAnotherThread) {
-    RestoreSerialBoxGlobals();
+    Program().serialBox = {};
     ResetSerialBoxWaits();
     FakeModemLines lines;
     SerialBoxPort port;

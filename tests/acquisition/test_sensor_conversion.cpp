@@ -8,9 +8,9 @@
 #include "acquisition/logger_run_state.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/sensor_rate_filter.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_channel_calibration.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/channel_calibration_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -46,8 +46,8 @@ void SetSensor(int code, int kind, double min, double max, double windowLow = 0,
 class SensorConversion : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreSensorGlobals();
-        RestoreAcquisitionGlobals();
+        Program().sensors = {};
+        Program().acquisition = {};
         Program().channelCalibration.channelCalibration.fill(ChannelCalibration{});
     }
 };

@@ -30,20 +30,19 @@
 #include "acquisition/zero_offsets.h"
 #include "platform/sound_pcm.h"
 #include "platform/wav_player.h"
-#include "state/globals_alarms.h"
+#include "state/alarm_state.h"
 #include "platform/user_folders.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
 #include "state/logger_handover.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_sound_input.h"
-#include "state/load_time_defaults.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/sound_input_state.h"
 #include "support/file_pcm.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
@@ -393,7 +392,7 @@ private:
 class SoundcardEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() = ProgramState{.document = {.blockSamples = kBlockFrames}, .files = {.refreshHigh = 1}};
         // Sensor code 0 spans -1 .. 1: a sensor input's channel 1 reads code / 32767, as the line input does.
         Program().sensors.sensorMin[0] = -1.0;
@@ -405,7 +404,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
     }
 
     // The tone file for a test, or empty (the test is skipped) without sox.

@@ -176,7 +176,7 @@ struct UploadRig {
     LoggerReplyParser parser{rig.link.m_LinkState, rig.link.m_ReceiveRing, replyHost};
 
     explicit UploadRig(const std::vector<uint8_t>& upload) {
-        RestoreAcquisitionGlobals();
+        Program().acquisition = {};
         box.uploadPayload = upload;
         rig.link.m_pTransport =
             std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
@@ -203,7 +203,7 @@ struct UploadRig {
         rig.link.StopReader();
         replay.Join();
         rig.link.m_Recording.StopAndCloseUploadFile();
-        RestoreAcquisitionGlobals();
+        Program().acquisition = {};
     }
     void SendUploadCommand() { box.ReceiveFromHost(BuildUploadDataFrame().bytes); }
     bool WaitUntil(const std::function<bool()>& done) {

@@ -14,12 +14,11 @@
 
 #include "display/scope_painter.h"
 #include "shell/view/paint_result.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
 #include "state/program_state.h"
@@ -71,8 +70,8 @@ inline std::vector<Segment> SegmentsWithPen(const std::vector<std::string>& call
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
         Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
                                              .drawingArea = geometry.area,
@@ -104,8 +103,8 @@ protected:
         m_data.loggerChannelEnabled.fill(false);
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
     }
     // Points the painters' data at the buffers again after a test changed them.
     void Attach() {

@@ -6,13 +6,12 @@
 #include <string>
 
 #include "display/color_settings.h"
-#include "state/globals_display.h"
-#include "state/load_time_defaults.h"
+#include "state/display_state.h"
 #include "support/temp_folder.h"
 #include "state/program_state.h"
 
 TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Program().display.scopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
     Program().display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
     testing_support::TempFolder folder;
@@ -23,7 +22,7 @@ TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "1\t2\t3");
     EXPECT_EQ(lines[4], "255\t0\t0");
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }
 
 TEST(ColorSettings, AnUnwritableFolderWritesNothing) {
@@ -77,7 +76,7 @@ TEST(ColorSettings, ReadingColourFiles) {
 }
 
 TEST(ColorSettings, LoadColorsReadsTheChosenFileAndAMissingOneChangesNothing) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     testing_support::TempFolder folder;
     const ColorRef background = Program().display.scopeColors[kColorBackground];
     EXPECT_FALSE(LoadColors(Program(), false, folder.Path()).opened);
@@ -91,10 +90,10 @@ TEST(ColorSettings, LoadColorsReadsTheChosenFileAndAMissingOneChangesNothing) {
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(7, 8, 9));
     // The shipped defaults are the colours the program starts with.
     const auto started = Program().display.scopeColors;
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     const auto initial = Program().display.scopeColors;
     Program().display.scopeColors = started;
     ASSERT_TRUE(LoadColors(Program(), true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
     EXPECT_EQ(Program().display.scopeColors, initial);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }

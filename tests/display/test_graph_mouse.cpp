@@ -13,10 +13,10 @@
 #include "display/move_to_point.h"
 #include "painter_test_fixture.h"
 #include "shell/view/paint_result.h"
-#include "state/acquisition_state.h"
-#include "state/globals_mouse.h"
+#include "state/acquisition_setup.h"
+#include "state/interaction_state.h"
 #include "state/scale_state.h"
-#include "state/globals_texts.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -69,14 +69,14 @@ class GraphMouseTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        RestoreMouseGlobals();
+        Program().interaction = {};
         Program().document.timeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
         Program().display.channelTimeSpan.fill(1000);
         Program().acquisition.monitorDuration = 1;
         Program().acquisition.timeBaseIndex = 0;
     }
     void TearDown() override {
-        RestoreMouseGlobals();
+        Program().interaction = {};
         PainterTest::TearDown();
     }
     gfx::Point At(double fx, double fy) const {
@@ -368,11 +368,11 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        RestoreMouseGlobals();
+        Program().interaction = {};
     }
     void TearDown() override {
         std::filesystem::remove_all(m_folder);
-        RestoreMouseGlobals();
+        Program().interaction = {};
     }
     void Write(const char* name, const std::string& text) { std::ofstream(m_folder / name) << text; }
     int Run(bool answer) {
@@ -431,8 +431,8 @@ TEST_F(FirstRunTest, UnreadableMarkerFilesCountZero) {
 
 class GraphCommentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreLoadTimeGlobals(); }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void SetUp() override { Program() = ProgramState{}; }
+    void TearDown() override { Program() = ProgramState{}; }
 };
 
 TEST_F(GraphCommentsTest, ANewBoxStands25PixelsRightOfAndAboveTheClick) {
@@ -495,7 +495,7 @@ class MoveToTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        RestoreMouseGlobals();
+        Program().interaction = {};
         Program().display.displayMode = DisplayMode::Channel1;
         Program().acquisition.timeBaseIndex = 0;
         Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));

@@ -8,11 +8,10 @@
 #include "../acquisition/test_logger_stream_host.h"
 #include "display/scope_data.h"
 #include "display/scope_painter.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
 #include "support/simulated_logger.h"
@@ -21,8 +20,8 @@
 using namespace logger_stream_testing;
 
 TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
-    RestoreLoadTimeGlobals();
-    RestorePainterGlobals();
+    Program() = ProgramState{};
+    Program().painters = {};
     const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
     Program() = ProgramState{.display = {.displayMode = DisplayMode::FiveChannelsOverlap,
                                          .drawingArea = geometry.area,
@@ -73,6 +72,6 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     EXPECT_EQ(rig.host.sends.load(), 12);
     EXPECT_EQ(rig.host.posts.load(), 0);  // in "Osc" mode every block is sent, not posted
     EXPECT_EQ(tracedAtBlock, (std::vector<int>{5, 10}));
-    RestoreLoadTimeGlobals();
-    RestorePainterGlobals();
+    Program() = ProgramState{};
+    Program().painters = {};
 }

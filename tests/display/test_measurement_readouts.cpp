@@ -10,13 +10,12 @@
 
 #include "display/scope_painter.h"
 #include "shell/view/paint_result.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "support/recording_dc.h"
 #include "state/program_state.h"
 
@@ -52,7 +51,7 @@ std::string ColourOf(const std::vector<std::string>& calls, const std::string& t
 class ReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() =
             ProgramState{.display = {.drawingArea = {600, 500, 160, 20}, .plotRect = {250, 75, 400, 320, 400, 650}},
                          .acquisition = {.inputType = InputType::UsbLogger, .timeBaseIndex = 0}};
@@ -68,7 +67,7 @@ protected:
         Program().painters.channelAmpStep.fill(0);
         Program().display.channelTimeSpan.fill(1000);
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 
     // Draws as the view does, which keeps what the painter reports.
     std::vector<std::string> Draw(const std::function<void(ScopePainter&)>& draw) {

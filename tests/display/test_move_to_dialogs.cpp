@@ -14,12 +14,11 @@
 #include "display/move_to_dialogs.h"
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 
@@ -47,8 +46,8 @@ void Press(wxDialog& dialog, int id) {
 class MoveToDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreMouseGlobals();
+        Program() = ProgramState{};
+        Program().interaction = {};
         platform::InstallWxServices();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
         Program().sensors.sensorUnit[0] = "V";
@@ -58,8 +57,8 @@ protected:
     }
     void TearDown() override {
         m_boxes.reset();
-        RestoreMouseGlobals();
-        RestoreLoadTimeGlobals();
+        Program().interaction = {};
+        Program() = ProgramState{};
     }
     // Channel c's readings on screen run from -c to c.
     WindowRangeOf Ranges() const {

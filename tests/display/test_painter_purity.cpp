@@ -6,8 +6,8 @@
 #include <string>
 
 #include "painter_test_fixture.h"
-#include "state/globals_mouse.h"
-#include "state/globals_texts.h"
+#include "state/interaction_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -44,8 +44,8 @@ class PainterPurityTest : public PainterTest {
 protected:
     // A fresh state in the given mode, busy as below, with the logger as input when asked.
     void StartCase(int mode, bool logger) {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
         SetUp();
         if (logger) LoggerInput();
         Program().display.displayMode = ToDisplayMode(mode);

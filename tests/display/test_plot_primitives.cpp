@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "display/plot_primitives.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/sensor_catalogue.h"
 #include "support/python_reference.h"
 #include "support/recording_dc.h"
 #include "support/temp_folder.h"
@@ -251,13 +250,13 @@ TEST(CopyVisibleWindow, BandLimitedPathMatchesNumpySinc) {
 namespace {
 struct PhysicalScales : ::testing::Test {
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program().acquisition.inputType = InputType::UsbLogger;
         Program().acquisition.channelSensor[0] = 40;
         Program().sensors.sensorMin[40] = 0;
         Program().sensors.sensorMax[40] = 5;  // 0..5 V over the code span
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 };
 }  // namespace
 

@@ -4,8 +4,8 @@
 
 #include "display/printed_page.h"
 #include "painter_test_fixture.h"
-#include "state/globals_file_state.h"
-#include "state/globals_texts.h"
+#include "state/file_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -7,12 +7,11 @@
 
 #include "display/scale_controls.h"
 #include "sensors/channel_codes.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
@@ -20,12 +19,12 @@ namespace {
 class ScaleControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program().sensors.sensorMin[0] = -1;
         Program().sensors.sensorMax[0] = 1;
         Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 };
 
 TEST_F(ScaleControlsTest, ScrollCodesOfTheThreeBars) {

@@ -12,14 +12,13 @@
 
 #include "display/scope_painter.h"
 #include "shell/view/paint_result.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "state/view_geometry.h"
 #include "support/recording_dc.h"
 #include "state/program_state.h"
@@ -42,8 +41,8 @@ int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix
 class ScopePainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
         Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
                                              .drawingArea = geometry.area,
@@ -72,8 +71,8 @@ protected:
         Program().document.channelCount = 2;
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
     }
     // A repaint as the view does it, which keeps what the painter reports.
     std::vector<std::string> Paint() {

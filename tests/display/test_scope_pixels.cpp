@@ -9,18 +9,17 @@
 
 #include "display/scope_painter.h"
 #include "platform/wx_dc.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/view_geometry.h"
 #include "state/program_state.h"
 
 TEST(ScopePixels, SineTraceOnAMemoryDc) {
-    RestoreLoadTimeGlobals();
-    RestorePainterGlobals();
+    Program() = ProgramState{};
+    Program().painters = {};
     const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
     Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1,
                                          .timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
@@ -94,8 +93,8 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
 }
 
 TEST(ScopePixels, DialNeedleOnAMemoryDc) {
-    RestoreLoadTimeGlobals();
-    RestorePainterGlobals();
+    Program() = ProgramState{};
+    Program().painters = {};
     Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
     Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
     Program().acquisition.inputType = InputType::LineInput;  // channel 1 shows without a sensor

@@ -9,25 +9,24 @@
 #include "display/command_states.h"
 #include "display/scale_controls.h"
 #include "display/view_commands.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_tools.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_service_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/tool_state.h"
 #include "state/program_state.h"
 
 namespace {
 
 class ViewCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreLoadTimeGlobals(); }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void SetUp() override { Program() = ProgramState{}; }
+    void TearDown() override { Program() = ProgramState{}; }
 };
 
 class RecordingHost final : public ViewCommandHost {
@@ -83,7 +82,7 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         {32941, 5, 1, 2, false, -1, 1, false, false, {"exit"}},
     };
     for (const Case& c : cases) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() = ProgramState{.display = {.displayMode = ToDisplayMode(99), .activeChannel = c.activeBefore},
                                  .acquisition = {.loggerVariant = c.variant, .analysisMode = c.analysisMode},
                                  .document = {.processedDataFlags = {0, 1, 0}},
@@ -185,7 +184,7 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         {"stereo", [] { Program().files.monoFlag = 0; }, Stereo, true},
     };
     for (const Case& c : cases) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         c.set();
         EXPECT_EQ(c.rule(Program(), {}), c.checked) << c.what;
     }
@@ -193,7 +192,7 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
     EXPECT_TRUE(SaveWithSettings(Program(), DocumentCommandFlags{false, true}));
     EXPECT_FALSE(OpenWithSettings(Program(), DocumentCommandFlags{false, true}));
     // "qLinker ..." is checked for the box on the soundcard.
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.usbInput = 0;
     EXPECT_TRUE(QlinkerOnSoundcard(Program(), {}));

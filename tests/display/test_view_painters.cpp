@@ -5,9 +5,9 @@
 
 #include "display/color_settings.h"
 #include "painter_test_fixture.h"
-#include "state/acquisition_state.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_logger_services.h"
+#include "state/acquisition_setup.h"
+#include "state/buffer_cycle_state.h"
+#include "state/logger_service_state.h"
 #include "support/temp_folder.h"
 #include "state/program_state.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "sensors/channel_quantity.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

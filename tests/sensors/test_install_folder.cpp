@@ -5,7 +5,7 @@
 
 #include "platform/registry.h"
 #include "sensors/install_folder.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "state/program_state.h"
@@ -51,8 +51,8 @@ TEST(ReadTextFieldTest, SplitsAtTabsAndLineEnds) {
 
 class InstallFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreAcquisitionGlobals(); }
-    void TearDown() override { RestoreAcquisitionGlobals(); }
+    void SetUp() override { Program().acquisition = {}; }
+    void TearDown() override { Program().acquisition = {}; }
 
     std::string Current() const { return fs::current_path().string(); }
     testing_support::IsolatedHome m_home;

@@ -5,10 +5,10 @@
 
 #include "shell/app/quick_settings_file.h"
 #include "shell/app/quick_settings_runner.h"
-#include "state/acquisition_state.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_quick_settings.h"
+#include "state/acquisition_setup.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/quick_settings_state.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 

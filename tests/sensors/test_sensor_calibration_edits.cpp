@@ -10,8 +10,8 @@
 #include "sensors/sensor_calibration_edits.h"
 #include "sensors/sensor_help_texts.h"
 #include "sensors/system_file.h"
-#include "state/globals_calibration.h"
-#include "state/globals_quick_settings.h"
+#include "state/calibration_state.h"
+#include "state/quick_settings_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -20,7 +20,7 @@ class CalibrationEditsTest : public SensorFilesTest {
 protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
-        RestoreCalibrationGlobals();
+        Program().calibration = {};
     }
 
     static void DefineSensor(int code, double offset, double gain) {

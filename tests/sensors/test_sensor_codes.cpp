@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "sensors/sensor_codes.h"
-#include "state/globals_sensors.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {
 
 class SensorCodesTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreSensorGlobals(); }
-    void TearDown() override { RestoreSensorGlobals(); }
+    void SetUp() override { Program().sensors = {}; }
+    void TearDown() override { Program().sensors = {}; }
 };
 
 TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
@@ -25,7 +25,7 @@ TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
         {"position 0 never matches", 3 * 300 + 0, 0},
     };
     for (const Case& c : cases) {
-        RestoreSensorGlobals();
+        Program().sensors = {};
         if (c.slot) Program().sensors.sensorCodeBySlot[c.slot] = 578;
         EXPECT_EQ(SensorIdToGroupCode(578), c.expected) << c.what;
     }

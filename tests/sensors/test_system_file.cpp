@@ -41,7 +41,7 @@ TEST_F(SensorFilesTest, WrittenFileReadsBackTheSameTables) {
     EXPECT_EQ(written.find("UF 60"), std::string::npos);
 
     const auto saved = Program().channelCalibration.channelCalibration;
-    RestoreSensorFileGlobals();
+    Program().sensorFiles = {};
     m_Files = SensorFiles{};
     m_Files.maxSensorCode = 60;  // the catalogue read first: the reload's base lines reach code 60
     Program().channelCalibration.channelCalibration = {};
@@ -141,7 +141,7 @@ TEST_F(SensorFilesTest, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST(SystemFileText, WithoutSensorsOnlyTheFixedRecordsAreWritten) {
-    RestoreSensorFileGlobals();
+    Program().sensorFiles = {};
     std::string expected = "VR 0 0 0 0\n\nMX 0.00 0.00 0.00\n\n\n";
     for (int kind = 1; kind <= 3; ++kind) {
         for (int row = 1; row <= 2; ++row) {

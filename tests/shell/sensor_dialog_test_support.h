@@ -14,7 +14,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/sensor_set_files.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
 #include "support/temp_folder.h"
@@ -37,7 +37,7 @@ inline void PressEscape(wxDialog& dialog) {
 class SensorDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         platform::InstallWxServices();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
         const auto setup = platform::EnsureProgramFolder(5);
@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override {
         m_boxes.reset();
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
     }
 
     std::string Read(const std::string& relative) const {

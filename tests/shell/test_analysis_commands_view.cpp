@@ -12,7 +12,7 @@
 #include "analysis/transforms.h"
 #include "sensors/install_folder.h"
 #include "shell/view/form_controls.h"
-#include "state/globals_mouse.h"
+#include "state/interaction_state.h"
 #include "support/resident_memory.h"
 #include "state/program_state.h"
 

@@ -6,7 +6,7 @@
 #include "analysis_view_fixture.h"
 #include "analysis/analysis_commands.h"
 #include "shell/menus/main_menu.h"
-#include "state/globals_mouse.h"
+#include "state/interaction_state.h"
 #include "state/program_state.h"
 
 using namespace analysis_view;

@@ -9,11 +9,10 @@
 #include "platform/archive.h"
 #include "platform/atomic_file.h"
 #include "shell/app/calc_archive.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/temp_folder.h"
 #include "state/program_state.h"
 
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 class CalcArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         for (auto& buffer : document.m_ProcessedData) buffer.assign(100, 0);
         for (size_t c = 0; c < 3; ++c)
             for (size_t i = 0; i < 100; ++i) document.m_ProcessedData[c][i] = static_cast<int16_t>(1000 * (c + 1) + i);
@@ -38,7 +37,7 @@ protected:
         Program().sensors.sensorMin[661] = -5;
         Program().sensors.sensorMax[661] = 5;
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
 
     std::string Archive(int display) {
         platform::ArchiveWriter ar;

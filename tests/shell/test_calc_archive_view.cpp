@@ -8,7 +8,7 @@
 #include "sensors/install_folder.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/data_file_format.h"
-#include "state/globals_file_state.h"
+#include "state/file_state.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
 

@@ -11,9 +11,9 @@
 #include "sensors/sensor_help_texts.h"
 #include "sensors/setup_pictures.h"
 #include "shell/dialogs/calibration_dialogs.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_calibration.h"
-#include "state/globals_sensors.h"
+#include "state/buffer_cycle_state.h"
+#include "state/calibration_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/modal_dialog_answerer.h"
 #include "state/program_state.h"
 

@@ -18,9 +18,9 @@
 #include "sensors/install_folder.h"
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_quick_settings.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/quick_settings_state.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
 

@@ -44,7 +44,7 @@
 #include "shell/dialogs/sensor_setup_dialogs.h"
 #include "shell/dialogs/transformation_dialogs.h"
 #include "shell/dialogs/user_experiments_dialog.h"
-#include "state/globals_calibration.h"
+#include "state/calibration_state.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"
 

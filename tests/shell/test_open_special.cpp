@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/app/open_special.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -43,7 +42,7 @@ TEST(OpenSpecialLabels, FollowTheFilesInput) {
 }
 
 TEST(OpenSpecialComparison, GraphsMustMatchGraphOnesKindOfRecording) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     auto file = [](int input, int duration, bool manual) {
         GraphFile f;
         f.inputType = ToInputType(input);

@@ -13,12 +13,11 @@
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/app/quick_settings_file.h"
 #include "shell/app/user_experiments.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_quick_settings.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/quick_settings_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -65,8 +64,8 @@ public:
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { RestoreLoadTimeGlobals(); }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void SetUp() override { Program() = ProgramState{}; }
+    void TearDown() override { Program() = ProgramState{}; }
     std::vector<std::string> Run(int command, int variant = 5) {
         EXPECT_TRUE(RunQuickSettingsCommand(host, command, variant)) << command;
         return host.steps;

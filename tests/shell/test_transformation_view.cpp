@@ -7,7 +7,7 @@
 #include "analysis/channel_transformations.h"
 #include "analysis_view_fixture.h"
 #include "shell/dialogs/transformation_dialogs.h"
-#include "state/globals_mouse.h"
+#include "state/interaction_state.h"
 #include "state/program_state.h"
 
 using namespace analysis_view;

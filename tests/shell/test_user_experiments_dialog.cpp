@@ -17,11 +17,10 @@
 #include "shell/dialogs/input_edit_dialog.h"
 #include "shell/dialogs/user_experiments_dialog.h"
 #include "state/data_file_format.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_quick_settings.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/quick_settings_state.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
 #include "support/temp_folder.h"
@@ -59,11 +58,11 @@ private:
 class UserExperimentsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
         m_folder = InstallFolderPath();
     }
-    void TearDown() override { RestoreLoadTimeGlobals(); }
+    void TearDown() override { Program() = ProgramState{}; }
     void WriteExpTxt(const std::string& text) {
         ASSERT_TRUE(platform::WriteFileAtomically(m_folder / "exp.txt", text));
     }

@@ -12,15 +12,14 @@
 #include "shell/app/view_state_capture.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
 #include "support/temp_folder.h"
@@ -81,13 +80,13 @@ public:
 class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreFileStateGlobals();
+        Program() = ProgramState{};
+        Program().files = {};
         Program() = ProgramState{.display = {.positionBarRange = 10000, .plotRect = {0, 0, 800, 400, 800, 800}}};
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestoreFileStateGlobals();
+        Program() = ProgramState{};
+        Program().files = {};
     }
     // Saves the document after the capture and reads it back into a fresh document.
     LoadReport SaveAndLoad(DocumentData& saved, DocumentData& loaded) {
@@ -198,8 +197,8 @@ TEST_F(RoundTripTest, SoundcardSettingsComeBackEqual) {
     const LoadReport report = SaveAndLoad(saved, loaded);
     ASSERT_EQ(report.outcome, LoadOutcome::Loaded) << report.message;
 
-    RestoreLoadTimeGlobals();
-    RestoreFileStateGlobals();
+    Program() = ProgramState{};
+    Program().files = {};
     host.settings = LoadedViewSettings{};
     host.calculator = CalculatorState{};
     acquisition = FakeAcquisitionHost{};
@@ -279,7 +278,7 @@ TEST_F(RoundTripTest, LoggerFileRestoresItsLoggerState) {
     saved.m_Duration = 10;
     ASSERT_EQ(SaveAndLoad(saved, loaded).outcome, LoadOutcome::Loaded);
     EXPECT_EQ(saved.m_FormatCode, kFormatLogger);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Program().display.plotRect = {0, 0, 800, 400, 800, 800};
     DocumentData again;
     ASSERT_EQ(LoadDataFile(again, acquisition, folder.Path() / "a.vq6").outcome, LoadOutcome::Loaded);

@@ -22,7 +22,7 @@
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/form_test.h"
 #include "shell/menus/main_menu.h"
-#include "state/globals_display.h"
+#include "state/display_state.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
 #include "state/program_state.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/archive.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/data_file_format.h"
 #include "state/document_text.h"
 #include "state/format_codes.h"
-#include "state/globals_document.h"
+#include "state/document_state.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
 #include "state/display_mode.h"

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "support/message_box_recorder.h"
 #include "support/resident_memory.h"
 #include "state/program_state.h"
@@ -48,12 +47,12 @@ public:
 class AcquisitionStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreDocumentGlobals();
+        Program() = ProgramState{};
+        Program().document = {};
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestoreDocumentGlobals();
+        Program() = ProgramState{};
+        Program().document = {};
     }
 };
 

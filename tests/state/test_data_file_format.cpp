@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data_file_test_support.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "state/input_type.h"
@@ -17,10 +17,10 @@ namespace {
 class DataFileFormatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreDocumentGlobals();
+        Program() = ProgramState{};
+        Program().document = {};
     }
-    void TearDown() override { RestoreDocumentGlobals(); }
+    void TearDown() override { Program().document = {}; }
 };
 
 TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {

@@ -5,7 +5,7 @@
 
 #include "data_file_test_support.h"
 #include "platform/atomic_file.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "state/input_type.h"
@@ -25,10 +25,10 @@ std::string Fixture(const std::string& name) {
 class DataFileHostileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreDocumentGlobals();
+        Program() = ProgramState{};
+        Program().document = {};
     }
-    void TearDown() override { RestoreDocumentGlobals(); }
+    void TearDown() override { Program().document = {}; }
     testing_support::MessageBoxRecorder m_boxes;
 };
 

@@ -3,7 +3,7 @@
 
 #include "state/document_data.h"
 #include "state/format_codes.h"
-#include "state/globals_document.h"
+#include "state/document_state.h"
 #include "support/message_box_recorder.h"
 #include "state/program_state.h"
 
@@ -88,7 +88,7 @@ TEST(DocumentDataTest, SamplesToWriteByFormat) {
     manual.m_ManualSampling = {1, 17};
     EXPECT_EQ(manual.SamplesToWrite(30, 5), 17);
     EXPECT_EQ(manual.m_SampleCount, 17);
-    RestoreDocumentGlobals();
+    Program().document = {};
 }
 
 TEST(DocumentDataTest, FixedTextsAreCutAndTerminated) {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "data_file_test_support.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "state/input_type.h"
 
 using namespace data_file_test;
@@ -15,8 +15,8 @@ namespace {
 class DocumentTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestoreDocumentGlobals();
+        Program() = ProgramState{};
+        Program().document = {};
     }
 };
 

@@ -3,16 +3,15 @@
 
 #include <memory>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_buttons.h"
-#include "state/globals_display.h"
-#include "state/globals_logger_control.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_sensors.h"
-#include "state/globals_sound_input.h"
-#include "state/globals_texts.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/control_panel_option.h"
+#include "state/display_state.h"
+#include "state/logger_control_state.h"
+#include "state/logger_service_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/sound_input_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {
@@ -64,7 +63,7 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
     Program().display.channelScrollPos[3] = 1;
     Program().sensors.sensorName[578] = "Temperature";
     Program().texts.graphComments[9].text = "note";
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     CheckLoadTimeValues();
     EXPECT_EQ(Program().acquisition.usbInput, 0);
     EXPECT_EQ(Program().texts.graphCommentCount, 0);
@@ -72,7 +71,7 @@ TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
 
 TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
     Program().bufferCycle.decimationCounter = 0;
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
 }
 
@@ -132,7 +131,7 @@ TEST(ProgramStateTest, ATestBuildsTheStateItNeedsInOneExpression) {
     EXPECT_EQ(state.display.timeBaseSteps[0], 1000);
     EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
     EXPECT_EQ(state.acquisition.soundRate, 44100);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
     EXPECT_EQ(state.acquisition.inputType, InputType::SoundSensor);
 }

@@ -1,7 +1,7 @@
 // Samples per sweep of the logger's oscilloscope mode, by rate.
 #include <gtest/gtest.h>
 
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/samples_per_sweep.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "state/document_data.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/scale_state.h"
 #include "state/program_state.h"
 
@@ -19,12 +18,12 @@ namespace {
 class ScaleStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
     }
     void TearDown() override {
-        RestoreLoadTimeGlobals();
-        RestorePainterGlobals();
+        Program() = ProgramState{};
+        Program().painters = {};
     }
 };
 
@@ -197,7 +196,7 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
         {30, false, 86400, 0, 3, 2.5f, 0, 0},     {30, true, 10, 1000, 5, 1000, 200, 200},
     };
     for (const Case& c : cases) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() = ProgramState{.acquisition = {.inputType = ToInputType(c.input), .monitorDuration = c.duration},
                                  .document = {.boxBlockSamples = -1}};
         Program().acquisition.usbInput = c.usb ? 1 : 0;

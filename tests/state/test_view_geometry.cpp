@@ -2,7 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/view_geometry.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // An acquisition host that answers every request of the shared reset and keeps what a loaded file hands it.
 #pragma once
 
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 
 namespace testing_support {
 

@@ -13,7 +13,7 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantiro_app.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 
@@ -27,7 +27,7 @@ protected:
     // Restores the globals, installs the wx services and then a recorder answering boxes with
     // `answer`, fills the program folder and makes the document, frame and view as start-up does.
     void SetUpView(int answer = platform::IDOK) {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         platform::InstallWxServices();
         m_boxes = std::make_unique<MessageBoxRecorder>(answer);
         platform::EnsureProgramFolder(5);
@@ -49,7 +49,7 @@ protected:
         delete m_manager;
         m_manager = nullptr;
         m_boxes.reset();
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
     }
 
     IsolatedHome m_home;

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "state/globals_acquisition.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
 #include "tools/cooling_energy.h"
 #include "tools/drop_counter.h"
 #include "tools/heat_tools.h"
@@ -35,7 +34,7 @@ TEST(HeatTools, PercentageErrorAndTheTwoPointLaw) {
 }
 
 TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     // 10 samples a second for 200 s; channel 1 volts, 2 amps, 3 degrees, each x 1000 in its codes.
     Program().acquisition.channelScale = {1000, 1000, 1000, 1, 1, 1};
     const int n = 2000;
@@ -62,7 +61,7 @@ TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
 }
 
 TEST(HeatTools, MeansTakeOneSampleWhenThePointsShareIt) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Program().acquisition.channelScale = {1000, 1, 1, 1, 1, 1};
     const std::vector<int16_t> codes = {1000, 2000, 3000, 4000};
     EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, 2, 2), 3.0);

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "state/globals_acquisition.h"
-#include "state/load_time_defaults.h"
+#include "state/acquisition_state.h"
 #include "tools/photogate.h"
 #include "state/program_state.h"
 
@@ -15,7 +14,7 @@ namespace {
 class PhotogateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreLoadTimeGlobals();
+        Program() = ProgramState{};
         Program() = ProgramState{
             .acquisition = {.channelScale = {1000, 1000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
     }

@@ -14,9 +14,9 @@
 #include "setup_recordings.h"
 #include "shell/app/data_file_loading.h"
 #include "shell/app/quick_settings_catalogue.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/format_codes.h"
-#include "state/load_time_defaults.h"
+#include "state/program_state.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {
@@ -37,7 +37,7 @@ struct Loaded {
 };
 
 Loaded Load(const fs::path& path) {
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
     Loaded loaded;
     testing_support::QuietAcquisitionHost host;
     loaded.report = LoadDataFile(*loaded.document, host, path);
@@ -141,7 +141,7 @@ TEST(ShippedSetups, EveryOneLoadsAndFitsItsRow) {
         }
     }
     EXPECT_EQ(recordings, 11);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }
 
 TEST(ShippedSetups, SpecialRowsCarryTheirSensorsAndInputs) {
@@ -167,7 +167,7 @@ TEST(ShippedSetups, SpecialRowsCarryTheirSensorsAndInputs) {
         const int sensor = loaded.document->m_ChannelSensor[c.channel - 1];
         EXPECT_NE(std::find(c.sensors.begin(), c.sensors.end(), sensor), c.sensors.end()) << sensor;
     }
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }
 
 TEST(ShippedSetups, TheStarterAndTheTitleListsLoad) {
@@ -179,7 +179,7 @@ TEST(ShippedSetups, TheStarterAndTheTitleListsLoad) {
     std::string expected;
     for (int k = 0; k < 20; ++k) expected += (k ? "\n" : "") + std::to_string(k) + "\t";
     EXPECT_EQ(text, expected);
-    RestoreLoadTimeGlobals();
+    Program() = ProgramState{};
 }
 
 // --- the composer ---

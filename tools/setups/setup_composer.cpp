@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "setup_recordings.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_text.h"
 #include "state/format_codes.h"
 

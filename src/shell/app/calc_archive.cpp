@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "platform/atomic_file.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

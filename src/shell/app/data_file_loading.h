@@ -9,7 +9,7 @@
 
 #include "platform/archive.h"
 #include "shell/app/file_state_host.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 #include "state/document_data.h"
 
 // The settings of a file's header that decide the sizes of the acquisition buffers.

@@ -11,7 +11,7 @@
 #include "shell/view/form_test.h"
 #include "shell/menus/main_menu.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_buttons.h"
+#include "state/control_panel_option.h"
 #include "state/program_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)

@@ -7,7 +7,7 @@
 #include "acquisition/sound_assistant_dialogs.h"
 #include "shell/dialogs/gain_dialogs.h"
 #include "shell/dialogs/photogate_dialogs.h"
-#include "state/globals_gain_tuning.h"
+#include "state/gain_tuning_state.h"
 #include "state/program_state.h"
 
 void ReleaseViewWindows(ModelessWindows& windows, wxWindow* toolParent) {

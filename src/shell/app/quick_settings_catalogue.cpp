@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_quick_settings.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/quick_settings_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "shell/menus/main_menu.h"
 #include "shell/app/startup_sequence.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/program_state.h"
 
 wxDocument* CVantiroDocManager::CreateDocument(const wxString& path, long flags) {

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "state/globals_buttons.h"
-#include "state/globals_mixer.h"
+#include "state/control_panel_option.h"
+#include "state/mixer_copy.h"
 
 // The settings a data file or a quick setting carries into the view and the flags its loading leaves.
 // Replaces g_SavedXScope, g_AutoStop, g_MeasurementMarks, g_HarmonicsGenerator,

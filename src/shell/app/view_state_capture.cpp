@@ -5,14 +5,14 @@
 #include <bit>
 
 #include "state/format_codes.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 void FileStateHost::ReadMixerSnapshot(MixerSnapshot& snapshot) {

@@ -14,7 +14,7 @@
 #include "platform/wx_services.h"
 #include "platform/dialog_buttons.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -26,9 +26,9 @@
 #include "sensors/setup_pictures.h"
 #include "shell/dialogs/own_sensor_dialogs.h"
 #include "shell/view/setup_picture_ctrl.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_calibration.h"
-#include "state/globals_sensors.h"
+#include "state/buffer_cycle_state.h"
+#include "state/calibration_state.h"
+#include "state/sensor_catalogue.h"
 #include "shell/dialogs/tool_dialog_support.h"
 #include "state/program_state.h"
 

@@ -6,8 +6,8 @@
 
 #include "platform/message_box.h"
 #include "shell/view/form_test.h"
-#include "state/globals_display.h"
-#include "state/globals_painters.h"
+#include "state/display_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

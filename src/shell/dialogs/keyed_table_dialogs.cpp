@@ -18,7 +18,7 @@
 #include "platform/text_encoding.h"
 #include "platform/wx_services.h"
 #include "shell/dialogs/help_index_dialogs.h"
-#include "state/globals_buffer_cycle.h"
+#include "state/buffer_cycle_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include "sensors/system_file.h"
 #include "shell/dialogs/help_index_dialogs.h"
 #include "shell/dialogs/input_edit_dialog.h"
-#include "state/globals_own_sensors.h"
+#include "state/own_sensors.h"
 #include "state/program_state.h"
 
 namespace {

@@ -23,9 +23,9 @@
 #include "sensors/sensor_file_text.h"
 #include "sensors/system_file.h"
 #include "shell/dialogs/own_sensor_dialogs.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_own_sensors.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/own_sensors.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <wx/dialog.h>
 
 #include "sensors/sensor_files.h"
-#include "state/globals_own_sensors.h"
+#include "state/own_sensors.h"
 
 class wxCheckBox;
 class wxChoice;

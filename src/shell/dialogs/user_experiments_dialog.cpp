@@ -8,7 +8,7 @@
 
 #include "platform/message_box.h"
 #include "platform/wx_services.h"
-#include "state/globals_quick_settings.h"
+#include "state/quick_settings_state.h"
 #include "shell/dialogs/input_edit_dialog.h"
 #include "sensors/install_folder.h"
 #include "shell/app/user_experiments.h"

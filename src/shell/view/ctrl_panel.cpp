@@ -18,8 +18,8 @@
 #include "sensors/install_folder.h"
 #include "shell/view/button_animation.h"
 #include "shell/view/form_test.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_mouse.h"
+#include "state/buffer_cycle_state.h"
+#include "state/interaction_state.h"
 #include "state/program_state.h"
 
 namespace {

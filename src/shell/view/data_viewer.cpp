@@ -18,7 +18,7 @@
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
 #include "shell/view/form_test.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "shell/dialogs/tool_dialog_support.h"
 #include "state/program_state.h"
 

@@ -11,7 +11,7 @@
 #include "shell/view/form_test.h"
 #include "shell/dialogs/calibration_dialogs.h"
 #include "shell/view/view_logger_wiring.h"
-#include "state/globals_buffer_cycle.h"
+#include "state/buffer_cycle_state.h"
 #include "state/program_state.h"
 
 namespace {

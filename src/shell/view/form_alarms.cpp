@@ -8,11 +8,11 @@
 #include "sensors/install_folder.h"
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_alarms.h"
-#include "state/globals_painters.h"
-#include "state/globals_sensors.h"
-#include "state/globals_texts.h"
+#include "state/acquisition_state.h"
+#include "state/alarm_state.h"
+#include "state/painter_state.h"
+#include "state/sensor_catalogue.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 namespace {

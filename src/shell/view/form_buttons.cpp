@@ -7,7 +7,7 @@
 #include "shell/view/ctrl_panel.h"
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
-#include "state/globals_buttons.h"
+#include "state/control_panel_option.h"
 
 ButtonAnimation* CFormTest::AnimationOf(int clip) const {
     if (clip == kScopeAnimationClip) return m_pScopeAnimation.get();

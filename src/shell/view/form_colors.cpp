@@ -9,7 +9,7 @@
 #include "shell/dialogs/color_settings_dialog.h"
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_display.h"
+#include "state/display_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_painters.h"
+#include "state/acquisition_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

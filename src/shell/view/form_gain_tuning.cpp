@@ -19,12 +19,12 @@
 #include "shell/dialogs/gain_dialogs.h"
 #include "shell/app/modeless_windows.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_file_state.h"
-#include "state/globals_gain_tuning.h"
-#include "state/globals_painters.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/file_state.h"
+#include "state/gain_tuning_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

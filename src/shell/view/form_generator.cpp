@@ -11,12 +11,12 @@
 #include "shell/app/modeless_windows.h"
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/view_sound_io.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_control.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/file_state.h"
+#include "state/logger_control_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "acquisition/generator_dialogs.h"
 #include "acquisition/logger_smoothing.h"
 #include "shell/view/form_test.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_logger_smoothing.h"
+#include "state/buffer_cycle_state.h"
+#include "state/logger_smoothing.h"
 #include "state/program_state.h"
 
 void CFormTest::RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) {

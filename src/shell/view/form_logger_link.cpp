@@ -18,12 +18,12 @@
 #include "shell/view/paint_result.h"
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/view_logger_wiring.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
-#include "state/globals_document.h"
-#include "state/globals_logger_control.h"
-#include "state/globals_logger_services.h"
-#include "state/globals_sensors.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
+#include "state/document_state.h"
+#include "state/logger_control_state.h"
+#include "state/logger_service_state.h"
+#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
 
 void CFormTest::OnInitUsbInterface() {

@@ -10,11 +10,11 @@
 #include "shell/app/open_special.h"
 #include "shell/dialogs/open_special_dialog.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_document.h"
+#include "state/acquisition_state.h"
+#include "state/document_state.h"
 #include "shell/app/view_settings.h"
-#include "state/globals_sensors.h"
-#include "state/globals_serial_box.h"
+#include "state/sensor_catalogue.h"
+#include "state/serial_box_state.h"
 #include "state/program_state.h"
 
 namespace {

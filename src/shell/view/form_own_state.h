@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "state/globals_display.h"
-#include "state/globals_logger_smoothing.h"
-#include "state/globals_tools.h"
+#include "state/display_state.h"
+#include "state/logger_smoothing.h"
+#include "state/tool_state.h"
 
 // A calibration run: the calibration command, its dialogs and timers 11 to 14, the box calibration, and
 // what a sensor set-up keeps for after it.

@@ -22,13 +22,13 @@
 #include "shell/view/form_printout.h"
 #include "shell/view/form_test.h"
 #include "shell/view/paint_result.h"
+#include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buttons.h"
+#include "state/control_panel_option.h"
 #include "shell/view/preview_frame.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/globals_file_state.h"
-#include "state/globals_painters.h"
+#include "state/file_state.h"
+#include "state/painter_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "shell/view/form_test.h"
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/dialogs/user_experiments_dialog.h"
-#include "state/globals_acquisition.h"
+#include "state/acquisition_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "acquisition/serial_box_probe.h"
 #include "platform/deferred_termination.h"
 #include "shell/view/form_test.h"
-#include "state/globals_display.h"
-#include "state/globals_gain_tuning.h"
+#include "state/display_state.h"
+#include "state/gain_tuning_state.h"
 #include "state/program_state.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/view_logger_wiring.h"
 #include "shell/view/view_sound_io.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_buffer_cycle.h"
-#include "state/globals_file_state.h"
-#include "state/globals_logger_smoothing.h"
+#include "state/acquisition_state.h"
+#include "state/buffer_cycle_state.h"
+#include "state/file_state.h"
+#include "state/logger_smoothing.h"
 #include "state/program_state.h"
 
 namespace {

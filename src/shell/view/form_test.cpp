@@ -2,7 +2,7 @@
 #include "shell/view/form_test.h"
 #include "shell/view/button_animation.h"
 #include "shell/view/ctrl_panel.h"
-#include "state/globals_buttons.h"
+#include "state/control_panel_option.h"
 
 #include <thread>
 #include <wx/app.h>
@@ -23,9 +23,9 @@
 #include "shell/app/vantiro_doc.h"
 #include "shell/view/view_logger_wiring.h"
 #include "shell/view/view_sound_io.h"
-#include "state/globals_mouse.h"
-#include "state/globals_acquisition.h"
-#include "state/globals_display.h"
+#include "state/interaction_state.h"
+#include "state/acquisition_state.h"
+#include "state/display_state.h"
 #include "state/program_state.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);

@@ -25,9 +25,9 @@
 #include "analysis/analysis_session.h"
 #include "platform/gfx_dc.h"
 #include "platform/wx_services.h"
-#include "state/globals_channel_calibration.h"
+#include "state/channel_calibration_state.h"
 #include "sensors/sensor_set_files.h"
-#include "state/globals_sensor_files.h"
+#include "state/sensor_file_state.h"
 #include "shell/app/modeless_windows.h"
 #include "shell/app/quick_settings_runner.h"
 #include "shell/app/scope_switch_rules.h"
@@ -35,7 +35,7 @@
 #include "shell/view/form_own_state.h"
 #include "shell/app/user_experiments.h"
 #include "shell/app/view_settings.h"
-#include "state/acquisition_state.h"
+#include "state/acquisition_setup.h"
 
 class ButtonAnimation;
 class CMemDC;

@@ -1,10 +1,10 @@
 #include "shell/view/paint_result.h"
 
 #include "acquisition/alarm_monitor.h"
-#include "state/globals_display.h"
-#include "state/globals_mouse.h"
-#include "state/globals_painters.h"
-#include "state/globals_texts.h"
+#include "state/display_state.h"
+#include "state/interaction_state.h"
+#include "state/painter_state.h"
+#include "state/text_state.h"
 #include "state/program_state.h"
 
 void KeepPaintResult(const ScopePaintResult& result) {

@@ -1,8 +1,0 @@
-// Shared state of the scope picture: display mode, colours, time base and amplitude tables, geometry.
-#include "state/globals_display.h"
-
-#include "state/program_state.h"
-
-const std::array<int, 6> g_AmpDivSteps = {1600, 800, 400, 160, 80, 40};
-
-void RestoreDisplayGlobals() { Program().display = DisplayState{}; }
