@@ -15,10 +15,13 @@
 // document for a reused one, with a host that only answers), then the back buffer's first clear after
 // that read and a later one, and the view's application once more (ApplyDocumentToView, public): the
 // rest of the handler (the park, the checks before opening, the title, the host's answers during the
-// read and its repaints) is the handler's time less the read and the application.
+// read and its repaints) is the handler's time less the read and the application. A new window's making
+// (frame, view, set-up and first paints, before the click) is timed on its own, and the click's page faults
+// are counted: a write to a page held copy-on-write costs one.
 // Needs a display: run under xvfb-run.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -59,6 +62,13 @@ using bench::Kind;
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Page faults this thread has taken: a write to a page the system holds copy-on-write is one.
+double MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 size_t ReadIntoFreshMemory(const std::filesystem::path& file, size_t size) {
@@ -107,13 +117,16 @@ struct Totals {
     double read = 0, click = 0, handler = 0, clearFirst = 0, draw = 0, copy = 0;
     double clearFirstWall = 0, clearLater = 0, clearLaterWall = 0, readAlone = 0, apply = 0;
     double clearAfterRead = 0, clearAfterReadWall = 0;
+    double window = 0, clickFaults = 0, handlerFaults = 0, readAloneFaults = 0, applyFaults = 0;
 };
 
 // The click: the handler, then the paint as the view runs it.
 bool Click(CFormTest& view, const std::filesystem::path& file, Totals& t) {
+    const double f0 = MinorFaults();
     const double t0 = CpuSeconds();
     if (!view.OpenDataFile(file.string())) return false;
     const double t1 = CpuSeconds();
+    t.handlerFaults += MinorFaults() - f0;
     CMemDC* buffer = view.BackBuffer();
     if (!buffer) return false;
     const double w1 = WallSeconds();
@@ -130,6 +143,7 @@ bool Click(CFormTest& view, const std::filesystem::path& file, Totals& t) {
     t.draw += t3 - t2;
     t.copy += t4 - t3;
     t.click += t4 - t0;
+    t.clickFaults += MinorFaults() - f0;
     return true;
 }
 
@@ -137,6 +151,7 @@ bool Click(CFormTest& view, const std::filesystem::path& file, Totals& t) {
 // view's application once more.
 void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool freshDocument, Totals& t) {
     testing_support::QuietAcquisitionHost quiet;
+    const double f0 = MinorFaults();
     const double t0 = CpuSeconds();
     if (freshDocument) {
         auto document = std::make_unique<DocumentData>();
@@ -146,6 +161,7 @@ void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool fre
         LoadDataFile(*view.GetDocument(), quiet, file);
     }
     t.readAlone += CpuSeconds() - t0;
+    t.readAloneFaults += MinorFaults() - f0;
 
     CMemDC* buffer = view.BackBuffer();
     const gfx::Colour background = Program().display.scopeColors[kColorBackground];
@@ -157,9 +173,11 @@ void TimeAfterClick(CFormTest& view, const std::filesystem::path& file, bool fre
         (pass == 0 ? t.clearAfterReadWall : t.clearLaterWall) += WallSeconds() - w1;
     }
 
+    const double f2 = MinorFaults();
     const double t2 = CpuSeconds();
     view.ApplyDocumentToView();
     t.apply += CpuSeconds() - t2;
+    t.applyFaults += MinorFaults() - f2;
     // The view's paint again, so that the window shows what the click drew.
     view.DrawScopeIntoBackBuffer();
     view.BlitBackBuffer();
@@ -171,11 +189,14 @@ void Report(benchmark::State& state, const Totals& t, size_t bytes) {
     state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["read_baseline_ms"] = ms(t.read);
     state.counters["click_ms"] = ms(t.click);
+    state.counters["click_faults"] = t.clickFaults / n;
+    if (t.window > 0) state.counters["window_ms"] = ms(t.window);
     state.counters["ratio_to_read"] = t.click / t.read;
     state.counters["handler_ms"] = ms(t.handler);
     state.counters["load_alone_ms"] = ms(t.readAlone);
     state.counters["apply_ms"] = ms(t.apply);
     state.counters["handler_rest_ms"] = ms(t.handler - t.readAlone - t.apply);
+    state.counters["handler_rest_faults"] = (t.handlerFaults - t.readAloneFaults - t.applyFaults) / n;
     state.counters["clear_first_ms"] = ms(t.clearFirst);
     state.counters["clear_first_wall_ms"] = ms(t.clearFirstWall);
     state.counters["clear_after_read_ms"] = ms(t.clearAfterRead);
@@ -225,7 +246,9 @@ void BM_ClickNewWindow(benchmark::State& state) {
     bool clickFirst = true;
     for (auto _ : state) {
         Program() = ProgramState{};
+        const double w0 = CpuSeconds();
         Window window;
+        t.window += CpuSeconds() - w0;
         if (!window.View()) {
             state.SkipWithError("no view");
             break;

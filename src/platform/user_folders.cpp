@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <optional>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/registry.h"
+
+extern char** environ;
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -58,23 +61,23 @@ std::string RunAndCapture(const std::vector<std::string>& argv) {
     if (argv.empty()) return {};
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
-    pid_t pid = ::fork();
-    if (pid < 0) {
+    // posix_spawn, not fork: a fork marks every page of this process copy-on-write, and the window then
+    // pays a page fault for each page it writes next (the first repaint after the Documents lookup).
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
         ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
         return {};
     }
-    if (pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        int devnull = ::open("/dev/null", O_WRONLY);
-        if (devnull >= 0) ::dup2(devnull, STDERR_FILENO);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
     std::string output;
     char buffer[512];
     ssize_t n;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +73,33 @@ TEST(UserFoldersTest, RunAndCaptureTakesAnArgumentVectorNotAShellString) {
     EXPECT_EQ(platform::RunAndCapture({"echo", "a;b $(x)"}), "a;b $(x)\n");
     EXPECT_EQ(platform::RunAndCapture({"/nonexistent/program"}), "");
     EXPECT_EQ(platform::RunAndCapture({"false"}), "");
+}
+
+long MinorFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The Documents lookup runs a program while the window's back buffer is in memory: afterwards the caller's
+// pages take writes at once. A fork made each of them copy-on-write, and the next repaint paid a fault per
+// page.
+TEST(UserFoldersTest, RunningAProgramLeavesTheCallersMemoryWritableWithoutFaults) {
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t bytes = 1024 * page;
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    // Small pages, so that each one written counts.
+    ::madvise(mapped, bytes, MADV_NOHUGEPAGE);
+    auto* memory = static_cast<volatile unsigned char*>(mapped);
+    for (size_t i = 0; i < bytes; i += page) memory[i] = 1;
+
+    ASSERT_EQ(platform::RunAndCapture({"echo", "ok"}), "ok\n");
+    const long before = MinorFaults();
+    for (size_t i = 0; i < bytes; i += page) memory[i] = 2;
+    const long faults = MinorFaults() - before;
+    ::munmap(mapped, bytes);
+    EXPECT_LT(faults, 64) << "of " << bytes / page << " pages written";
 }
 
 TEST_F(ProgramFolderTest, TheDataSubFolderIsMadeAtFirstStartAndWhenMissing) {

@@ -7,6 +7,10 @@
 #include <wx/radiobut.h>
 #include <wx/testing.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -438,6 +442,77 @@ TEST_F(ViewOnScreenTest, OpenSpecialAfterALoggerSetUpTakesTheRecordingsInput) {
     ASSERT_FALSE(after.empty()) << "no trace";
     EXPECT_LT(before.back(), p.top + p.height / 2);
     EXPECT_GT(after.front(), p.top + p.height / 2);
+}
+
+long MinorFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Memory the program holds before a window is made, in small pages that are each written once first.
+class HeldMemory {
+public:
+    HeldMemory() : m_page(static_cast<size_t>(::sysconf(_SC_PAGESIZE))), m_bytes(1024 * m_page) {
+        m_data = ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m_data == MAP_FAILED) m_data = nullptr;
+        if (!m_data) return;
+        ::madvise(m_data, m_bytes, MADV_NOHUGEPAGE);
+        WriteEveryPage(1);
+    }
+    ~HeldMemory() {
+        if (m_data) ::munmap(m_data, m_bytes);
+    }
+    HeldMemory(const HeldMemory&) = delete;
+    HeldMemory& operator=(const HeldMemory&) = delete;
+    bool Ok() const { return m_data != nullptr; }
+    size_t Pages() const { return m_bytes / m_page; }
+    // The page faults a write to every page costs now.
+    long FaultsToWriteEveryPage(unsigned char value) {
+        const long before = MinorFaults();
+        WriteEveryPage(value);
+        return MinorFaults() - before;
+    }
+
+private:
+    void WriteEveryPage(unsigned char value) {
+        auto* bytes = static_cast<volatile unsigned char*>(m_data);
+        for (size_t i = 0; i < m_bytes; i += m_page) bytes[i] = value;
+    }
+    size_t m_page;
+    size_t m_bytes;
+    void* m_data = nullptr;
+};
+
+// The memory is held before the fixture makes the window.
+class NewWindowTest : public ViewOnScreenTest {
+protected:
+    HeldMemory m_held;
+};
+
+// A new window leaves the program's memory writable as it was: its set-up looks up the Documents folder
+// with a helper program, and a fork for it made every page copy-on-write, so that the first repaint paid a
+// page fault for each page of the back buffer (tens of milliseconds). File > Open then draws the file's trace.
+// (The file chooser is not in the count: without a session bus GLib forks to look for one.)
+TEST_F(NewWindowTest, ANewWindowLeavesMemoryWritableAndFileOpenDrawsTheTrace) {
+    ASSERT_TRUE(m_held.Ok());
+    EXPECT_LT(m_held.FaultsToWriteEveryPage(2), 64) << "of " << m_held.Pages() << " pages written";
+
+    DocumentData file = LoggerStepFile(kVoltage);
+    const std::string path = (m_folder.Path() / "step.vq6").string();
+    ASSERT_TRUE(SaveDocumentFile(file, path, nullptr));
+    wxTEST_DIALOG(m_view->OnFileOpen(), wxExpectModal<wxFileDialog>(path));
+    for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
+    Settle();
+
+    const wxImage image = BackBufferImage();
+    const PlotRect& p = Plot();
+    const std::vector<int> high = TraceRowsAt(image, p.left + p.width / 4);
+    const std::vector<int> low = TraceRowsAt(image, p.left + 3 * p.width / 4);
+    ASSERT_FALSE(high.empty()) << "no trace";
+    ASSERT_FALSE(low.empty()) << "no trace";
+    EXPECT_LT(high.back(), p.top + p.height / 2);
+    EXPECT_GT(low.front(), p.top + p.height / 2);
 }
 
 }  // namespace
