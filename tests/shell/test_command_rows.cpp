@@ -177,9 +177,11 @@ TEST(CommandRows, ReadmeNamesEveryCommandNoEnabledItemReaches) {
             EXPECT_TRUE(named.contains(command)) << command << " is missing from README's \"What it does not do\"";
     }
     // and names no command an enabled item reaches.
-    for (int command : named)
-        if (FindCommandRow(command) || FindQuickSettingsRow(command))
+    for (int command : named) {
+        if (FindCommandRow(command) || FindQuickSettingsRow(command)) {
             EXPECT_TRUE(unreached.contains(command)) << command << " has an enabled item";
+        }
+    }
 }
 
 }  // namespace

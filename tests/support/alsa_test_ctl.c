@@ -37,6 +37,14 @@ typedef struct {
     TestControl controls[MAX_CONTROLS];
 } TestCard;
 
+/* A name that does not fit is refused rather than cut: a cut name would stand for another control. */
+static int CopyName(char* to, size_t size, const char* from) {
+    size_t length = strlen(from);
+    if (length >= size) return -1;
+    memcpy(to, from, length + 1);
+    return 0;
+}
+
 static int ParseLine(char* line, TestControl* c) {
     char* fields[5];
     int n = 0;
@@ -50,7 +58,7 @@ static int ParseLine(char* line, TestControl* c) {
     }
     if (n < 5) return -1;
     memset(c, 0, sizeof *c);
-    snprintf(c->name, sizeof c->name, "%s", fields[0]);
+    if (CopyName(c->name, sizeof c->name, fields[0]) != 0) return -1;
     c->count = (unsigned int)atoi(fields[2]);
     if (c->count < 1 || c->count > MAX_VALUES) return -1;
     if (strcmp(fields[1], "int") == 0) {
@@ -66,7 +74,7 @@ static int ParseLine(char* line, TestControl* c) {
         while (item && c->itemCount < MAX_ITEMS) {
             char* bar = strchr(item, '|');
             if (bar) *bar = '\0';
-            snprintf(c->items[c->itemCount++], sizeof c->items[0], "%s", item);
+            if (CopyName(c->items[c->itemCount++], sizeof c->items[0], item) != 0) return -1;
             item = bar ? bar + 1 : NULL;
         }
     } else {
