@@ -56,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         document.m_SampleCount = 16;
     }
     document.m_AnalysisTexts.statistics[1] = (choice & 2) ? "2" : "";
-    ApplyReadingPreset(PresetForReading(bytes, document), document);
+    ApplyReadingPreset(Program().document, PresetForReading(Program().document, bytes, document), document);
     DocumentData fromFile = document;
     std::string message;
     try {
-        LoadDocumentBytes(document, bytes, "fuzz.vq6");
+        LoadDocumentBytes(Program().document.samplingRateF, document, bytes, "fuzz.vq6");
     } catch (const platform::ArchiveException& e) {
         message = e.what();
     }
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         std::abort();
     std::string fileMessage;
-    const bool loaded = LoadDocumentFile(fromFile, file, &fileMessage);
+    const bool loaded = LoadDocumentFile(Program().document.samplingRateF, fromFile, file, &fileMessage);
     if (loaded != message.empty() || fileMessage != message) std::abort();
     if (DocumentToText(fromFile, fromFile) != DocumentToText(document, document)) std::abort();
     return 0;

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
             SensorFiles files;
             files.maxSensorCode = static_cast<int>(size % kSensorCodeCount);
-            ApplySystemFileText(files, text);
-            FormatSystemFile(files);
+            ApplySystemFileText(Program(), files, text);
+            FormatSystemFile(Program(), files);
             break;
         }
         case 3: {

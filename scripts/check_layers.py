@@ -31,8 +31,10 @@ FLOORS = {
     "src/shell": 6,
 }
 # Folders whose code takes the program's state by reference instead of calling Program().
-STATE_BY_REFERENCE = ("src/display",)
+STATE_BY_REFERENCE = ("src/display", "src/state")
 PROGRAM_CALL = re.compile(r"\bProgram\s*\(\s*\)")
+# The one definition of Program() is no reach of it.
+PROGRAM_DEFINITION = re.compile(r"\bProgramState\s*&\s*Program\s*\(\s*\)\s*\{")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 EXTERN = re.compile(r'^\s*extern\s+(?!"C")(.*)$')
@@ -139,7 +141,7 @@ def main():
         sources.append((relative, own, without_comments(text).splitlines()))
         if own in STATE_BY_REFERENCE:
             for number, line in enumerate(without_comments(text).splitlines(), 1):
-                if PROGRAM_CALL.search(line):
+                if PROGRAM_CALL.search(line) and not PROGRAM_DEFINITION.search(line):
                     problems.append(f"{relative}:{number}: calls Program(); {own} takes the state from its caller")
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)

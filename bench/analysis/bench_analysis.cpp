@@ -80,7 +80,7 @@ struct Fixture {
         Program().sensors.sensorMax[655] = 1;
         host.session.diffSourceIsCopy = 0;
         Program().document.instantFrequencyShown = 0;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         document.m_ChannelData[1] = data;
     }
 };
@@ -92,7 +92,7 @@ Fixture& TheFixture() {
 
 double PlainPass(std::span<const int16_t> codes) {
     double sum = 0;
-    for (int16_t c : codes) sum += RawToPhysical(c, 2);
+    for (int16_t c : codes) sum += RawToPhysical(Program().acquisition, c, 2);
     return sum;
 }
 

@@ -40,7 +40,7 @@ const Record& Data() {
 
 double PlainPass(const Record& r) {
     double sum = 0;
-    for (int16_t c : r.codes) sum += RawToPhysical(c, 1);
+    for (int16_t c : r.codes) sum += RawToPhysical(Program().acquisition, c, 1);
     return sum;
 }
 

@@ -104,13 +104,14 @@ void BM_LoadCapture(benchmark::State& state) {
     DocumentData document;
     std::string bytes;
     platform::ReadWholeFile(file, bytes);
-    const ReadingPreset preset = PresetForReading(bytes, document);
+    const ReadingPreset preset = PresetForReading(Program().document, bytes, document);
     double load = 0, plain = 0;
     std::string error;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        ApplyReadingPreset(preset, document);
-        if (!LoadDocumentFile(document, file, &error)) state.SkipWithError(error.c_str());
+        ApplyReadingPreset(Program().document, preset, document);
+        if (!LoadDocumentFile(Program().document.samplingRateF, document, file, &error))
+            state.SkipWithError(error.c_str());
         auto t1 = Clock::now();
         StdioRead(file);
         auto t2 = Clock::now();

@@ -42,7 +42,7 @@ void BM_CairoRepaint(benchmark::State& state) {
     const ViewCase& view = kViews[state.range(0)];
     state.SetLabel(view.name);
     Program().display.displayMode = ToDisplayMode(view.mode);
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     const ScopeFonts fonts = MakeScopeFonts(1280);
     const DrawingArea& area = Program().display.drawingArea;
     CMemDC buffer({area.left, area.menuHeight, area.left + area.width, area.menuHeight + area.height},

@@ -98,7 +98,7 @@ void BM_ModeRepaint(benchmark::State& state) {
     Program().painters.autoStatistics = c.statistics ? 1 : 0;
     Program().painters.channelA = 1;
     Program().painters.channelB = 2;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     double paintSeconds = 0, sumSeconds = 0;
@@ -126,7 +126,7 @@ BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases))
 void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
     Program().display.displayMode = DisplayMode::ThreeOverlap;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     Program().interaction = {};
     Program().interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);

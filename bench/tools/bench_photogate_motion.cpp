@@ -31,7 +31,7 @@ void SetScales() {
 
 double PlainPass(const std::vector<int16_t>& codes) {
     double sum = 0;
-    for (int16_t code : codes) sum += RawToPhysical(code, 1);
+    for (int16_t code : codes) sum += RawToPhysical(Program().acquisition, code, 1);
     return sum;
 }
 

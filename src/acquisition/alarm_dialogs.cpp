@@ -23,6 +23,7 @@
 #include "platform/wav_player.h"
 #include "platform/wx_services.h"
 #include "sensors/install_folder.h"
+#include "state/program_state.h"
 
 namespace fs = std::filesystem;
 
@@ -271,7 +272,7 @@ int Csounds::ShowModal() {
 }
 
 bool Csounds::OnInitDialog() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::error_code ec;
     for (auto it = fs::directory_iterator(fs::current_path(ec), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
@@ -366,7 +367,7 @@ void Csounds::OnOtherSounds() {
     if (dialog.ShowModal() != wxID_OK) return;
     const fs::path chosen = ChosenPath(dialog);
     if (chosen.empty()) return;
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::error_code ec;
     std::string title, error;
     if (!ImportAlarmSound(chosen, fs::current_path(ec), title, error)) {
@@ -381,7 +382,7 @@ void Csounds::OnOtherSounds() {
 }
 
 void Csounds::OnOK(wxCommandEvent&) {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string error;
     if (!WriteSoundSequence(SequenceFileName(), SequenceNames(), error)) {
         platform::MessageBox(std::string("The sequence of sounds cannot be saved in \"") + SequenceFileName() +

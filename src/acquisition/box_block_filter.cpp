@@ -58,7 +58,8 @@ void ScrollChannelBlock(DocumentData& document, int sensorCode, int channel, boo
     if (!((Program().document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
     const size_t row = static_cast<size_t>(channel - 1);
     SampleBuffer& buffer = document.m_ChannelData[row];
-    const int count = std::min(GetDisplaySampleCount(document), static_cast<int>(buffer.size()));
+    TakeManualPointCount(Program());
+    const int count = std::min(GetDisplaySampleCount(Program(), document), static_cast<int>(buffer.size()));
     const int step = Program().document.blockSamples;
     if (!Program().document.manualSampling && step > 0 && count > step) {
         std::copy(buffer.begin() + step, buffer.begin() + count, buffer.begin());

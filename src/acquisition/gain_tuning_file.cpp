@@ -101,8 +101,8 @@ void StoreLimitedGainLevels(const GainTuningFields& fields) {
 }
 
 int LoadGainTuningSettings(GainFileCarried& carried, DocumentData& document) {
-    ChangeToInstallFolder();
-    const std::filesystem::path file = SensorSetFilePath(0, "agt.ini");
+    ChangeToInstallFolder(Program());
+    const std::filesystem::path file = SensorSetFilePath(Program(), 0, "agt.ini");
     std::string text;
     if (!platform::ReadWholeFile(file, text)) return 0;
     const GainTuningFileRead read = ParseGainTuningFile(text);
@@ -129,7 +129,7 @@ int LoadGainTuningSettings(GainFileCarried& carried, DocumentData& document) {
 
 bool SaveAutoGainParameters(const GainFileCarried& carried, DocumentData& document) {
     GainTuningFields fields = GainTuningFieldsFromSettings(carried, document);
-    const bool written = SaveAutoGainFile(fields);
+    const bool written = SaveAutoGainFile(Program(), fields);
     StoreLimitedGainLevels(fields);
     return written;
 }

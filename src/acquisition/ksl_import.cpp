@@ -92,7 +92,7 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     d.m_LoggerBufferBytes = static_cast<int>(2 * total);
 
     Program().acquisition.importRuns = 0;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     d.m_SampleCount = r.storedSamples;
 
     const float timePerDivision = static_cast<float>(

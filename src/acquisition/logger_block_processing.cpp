@@ -121,8 +121,8 @@ void CountDrops(const std::array<ChannelBlock, kChannels>& blocks) {
         const int sensor = ChannelSensor(c);
         if (std::find(kDropSensors.begin(), kDropSensors.end(), sensor) == kDropSensors.end()) continue;
         const int row = static_cast<int>(c) + 1;
-        const int lower = ValueToSampleCode(1.0, row);
-        const int upper = ValueToSampleCode(4.0, row);
+        const int lower = ValueToSampleCode(Program().acquisition, 1.0, row);
+        const int upper = ValueToSampleCode(Program().acquisition, 4.0, row);
         for (int16_t code : blocks[c].block) {
             if (!Program().bufferCycle.dropInProgress && code < lower) {
                 ++Program().bufferCycle.dropCount;
@@ -138,7 +138,7 @@ void CountDrops(const std::array<ChannelBlock, kChannels>& blocks) {
         Program().acquisition.channelOffset[c] =
             -32767.0 - Program().sensors.sensorMin[s] * Program().acquisition.channelScale[c];
         const double volume = Program().bufferCycle.dropCount * Program().acquisition.dropCounterSettings[1];
-        const auto code = static_cast<int16_t>(ValueToSampleCode(volume, row));
+        const auto code = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, volume, row));
         std::fill(blocks[c].block.begin(), blocks[c].block.end(), code);
         Program().bufferCycle.channelReading[c] = ClampToSensorRange(volume, sensor);
         SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);
@@ -249,7 +249,8 @@ void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
                      ? kSweepLengths[static_cast<size_t>(RateIndex())]
                      : static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
     } else {
-        length = GetDisplaySampleCount(document);
+        TakeManualPointCount(Program());
+        length = GetDisplaySampleCount(Program(), document);
     }
     if (blockLength <= 0) return;
     const size_t channels = usbInput ? kChannels : 3;
@@ -273,7 +274,8 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
     };
     auto takeReadings = [&] {
         for (size_t c = 0; c < 3; ++c) {
-            Program().bufferCycle.channelReading[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
+            Program().bufferCycle.channelReading[c] =
+                RawToPhysical(Program().acquisition, stored[c], static_cast<int>(c) + 1);
             Program().bufferCycle.channelSubReadings[c][5] = Program().bufferCycle.channelReading[c];
         }
     };
@@ -288,7 +290,8 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
         std::any_of(input.keyedChannels.begin(), input.keyedChannels.end(), [](int k) { return k != 0; });
     if (anyKeyed) {
         InputDataRequest request;
-        for (size_t c = 0; c < kChannels; ++c) request.measured[c] = RawToPhysical(stored[c], static_cast<int>(c) + 1);
+        for (size_t c = 0; c < kChannels; ++c)
+            request.measured[c] = RawToPhysical(Program().acquisition, stored[c], static_cast<int>(c) + 1);
         for (size_t c = 0; c < 3; ++c) {
             const int sensor = ChannelSensor(c);
             if (ValidSensor(sensor)) request.units[c] = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
@@ -298,7 +301,8 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
         if (host.RunInputDataDialog(request, typed)) {
             for (size_t c = 0; c < kChannels; ++c) {
                 if (input.keyedChannels[c])
-                    store(c, static_cast<int16_t>(ValueToSampleCode(typed[c], static_cast<int>(c) + 1)));
+                    store(c, static_cast<int16_t>(
+                                 ValueToSampleCode(Program().acquisition, typed[c], static_cast<int>(c) + 1)));
             }
             takeReadings();
         }
@@ -374,7 +378,8 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOff
             }
             if (length > 0) {
                 const auto mean = static_cast<int16_t>(static_cast<int64_t>(sum) / static_cast<int64_t>(length));
-                Program().bufferCycle.channelReading[c] = ClampToSensorRange(RawToPhysical(mean, channel), sensor);
+                Program().bufferCycle.channelReading[c] =
+                    ClampToSensorRange(RawToPhysical(Program().acquisition, mean, channel), sensor);
             }
             if (c == 0) host.CheckAlarms(blocks[c].block);
             SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);

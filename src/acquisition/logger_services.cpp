@@ -21,7 +21,7 @@
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
 
-void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(); }
+void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(Program()); }
 
 namespace {
 

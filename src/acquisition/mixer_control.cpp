@@ -11,6 +11,7 @@
 
 #include "acquisition/mixer_lines.h"
 #include "sensors/install_folder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -369,7 +370,7 @@ bool ReadAdvancedMixerNames(const std::string& text, std::string& line, std::str
 }
 
 void ApplyAdvancedMixerControls(int& keptSwitch, int mode) {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::ifstream file("jw.ini", std::ios::binary);
     if (!file) return;
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

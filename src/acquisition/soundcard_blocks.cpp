@@ -92,16 +92,16 @@ void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, So
         smallest = std::min(smallest, magnitude);
     }
     SetSensorInputScale();
-    SetBlockReading(0, RawToPhysical(stereoBlock[2 * (frames - 1)], 1));
+    SetBlockReading(0, RawToPhysical(Program().acquisition, stereoBlock[2 * (frames - 1)], 1));
     // A magnitude of 32768 stands at the code's limit.
-    host.CheckAlarms(RawToPhysical(static_cast<int16_t>(std::min(largest, 32767)), 1),
-                     RawToPhysical(static_cast<int16_t>(std::min(smallest, 32767)), 1));
+    host.CheckAlarms(RawToPhysical(Program().acquisition, static_cast<int16_t>(std::min(largest, 32767)), 1),
+                     RawToPhysical(Program().acquisition, static_cast<int16_t>(std::min(smallest, 32767)), 1));
 }
 
 void SensorManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t code = PeakToPeakCode(stereoBlock, 0);
     if (StoreManualReading(doc.m_ChannelData[0], code)) ++Program().document.manualPointCount;
-    SetBlockReading(0, RawToPhysical(code, 1));
+    SetBlockReading(0, RawToPhysical(Program().acquisition, code, 1));
     SetBlockReading(1, 0.0);
     SetBlockReading(2, 0.0);
 }
@@ -114,8 +114,10 @@ void LineStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const size_t step = frames / kSubReadingCount;
     for (size_t k = 0; k < kSubReadingCount; ++k) {
         const size_t frame = k * step;
-        Program().bufferCycle.channelSubReadings[0][k] = RawToPhysical(stereoBlock[2 * frame], 1);
-        Program().bufferCycle.channelSubReadings[1][k] = RawToPhysical(stereoBlock[2 * frame + 1], 2);
+        Program().bufferCycle.channelSubReadings[0][k] =
+            RawToPhysical(Program().acquisition, stereoBlock[2 * frame], 1);
+        Program().bufferCycle.channelSubReadings[1][k] =
+            RawToPhysical(Program().acquisition, stereoBlock[2 * frame + 1], 2);
     }
 }
 
@@ -124,8 +126,8 @@ void LineManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t right = PeakToPeakCode(stereoBlock, 1);
     const bool stored = StoreManualReading(doc.m_ChannelData[0], left);
     StoreManualReading(doc.m_ChannelData[1], right);
-    SetBlockReading(0, RawToPhysical(left, 1));
-    SetBlockReading(1, RawToPhysical(right, 2));
+    SetBlockReading(0, RawToPhysical(Program().acquisition, left, 1));
+    SetBlockReading(1, RawToPhysical(Program().acquisition, right, 2));
     SetBlockReading(2, 0.0);
     if (stored) ++Program().document.manualPointCount;
 }

@@ -151,9 +151,9 @@ bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sou
     Program().sensors.sensorName[kProcessed] = title;
     Program().sensors.sensorUnit[kProcessed] = unit;
     SetRange(kProcessed, range);
-    MakeChannelRangeSymmetric(destination);
+    MakeChannelRangeSymmetric(Program(), destination);
     ResetScale(destination);
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     WriteRowCodes(ChannelBuffer(document, destination), destination, 0, *squares);
     Program().sensors.sensorDecimals[kProcessed] = decimals;
     Program().channelCalibration.channelCalibration[kProcessed].zeroable = zeroable;
@@ -196,12 +196,12 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
         case RangeRule::Symmetric: {
             const double k = std::abs(data.minimum) > std::abs(data.maximum) ? std::abs(data.minimum) : data.maximum;
             SetRange(kProcessed, {-k, k});
-            MakeChannelRangeSymmetric(2);
+            MakeChannelRangeSymmetric(Program(), 2);
             break;
         }
         case RangeRule::Data:
             SetRange(kProcessed, data);
-            MakeChannelRangeSymmetric(2);
+            MakeChannelRangeSymmetric(Program(), 2);
             break;
         case RangeRule::UnitCircle: SetRange(kProcessed, {-1, 1}); break;
     }
@@ -211,7 +211,7 @@ void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind)
     } else {
         ResetScale(2);
     }
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     WriteRowCodes(ChannelBuffer(document, 2), 2, 0, *results);
     ShowProcessed(host, transform.displayMode);
 }
@@ -252,16 +252,17 @@ void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, 
 
     NameProcessed("Differentiation", chained, "/s");
     SetRange(kProcessed, range);
-    MakeChannelRangeSymmetric(2);
-    UpdateChannelScales();
+    MakeChannelRangeSymmetric(Program(), 2);
+    UpdateChannelScales(Program());
     const SampleSpan selection = AnalysisSelection(host.SelectionLeft(), host.SelectionRight(), count);
     SampleBuffer& channel2 = ChannelBuffer(document, 2);
     SampleBuffer& ch4 = Ch4Buffer(document);
     WriteRowCodes(channel2, 2, 0, d);
     for (int i = 0; i < count && static_cast<size_t>(i) < ch4.size(); ++i)
-        ch4[static_cast<size_t>(i)] = i >= selection.start && i < selection.end
-                                          ? static_cast<int16_t>(ValueToSampleCode(d[static_cast<size_t>(i)], 2))
-                                          : int16_t{0};
+        ch4[static_cast<size_t>(i)] =
+            i >= selection.start && i < selection.end
+                ? static_cast<int16_t>(ValueToSampleCode(Program().acquisition, d[static_cast<size_t>(i)], 2))
+                : int16_t{0};
     host.SaveCalcSettings();
     Program().display.channelAmpCode[1] = g_AmpDivSteps[0];
     Program().painters.channelSliderPos[1] = 0;
@@ -366,13 +367,13 @@ void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host) {
     SetRange(kAcceleration, range);
     Program().sensors.sensorName[kAcceleration] = "Acceleration";
     Program().sensors.sensorUnit[kAcceleration] = Program().sensors.sensorUnit[Sensor(1)] + "/s2";
-    MakeChannelRangeSymmetric(3);
+    MakeChannelRangeSymmetric(Program(), 3);
     ResetScale(3);
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     SampleBuffer& channel3 = ChannelBuffer(document, 3);
     WriteRowCodes(channel3, 3, static_cast<size_t>(selection.start), *r);
-    const int16_t first = static_cast<int16_t>(ValueToSampleCode(r->front(), 3));
-    const int16_t last = static_cast<int16_t>(ValueToSampleCode(r->back(), 3));
+    const int16_t first = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, r->front(), 3));
+    const int16_t last = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, r->back(), 3));
     FillCodes(channel3, 0, selection.start, first);
     FillCodes(channel3, selection.end, count, last);
     Program().sensors.sensorDecimals[kAcceleration] = 1;
@@ -407,13 +408,15 @@ void OnIntegration(DocumentData& document, AnalysisHost& host) {
     }
     NameProcessed("Integration", chained, Program().document.manualSampling ? "" : "*s");
     SetRange(kProcessed, range);
-    MakeChannelRangeSymmetric(2);
+    MakeChannelRangeSymmetric(Program(), 2);
     ResetScale(2);
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     SampleBuffer& channel2 = ChannelBuffer(document, 2);
     WriteRowCodes(channel2, 2, static_cast<size_t>(selection.start), I);
-    FillCodes(channel2, 0, selection.start, static_cast<int16_t>(ValueToSampleCode(I.front(), 2)));
-    FillCodes(channel2, selection.end, count, static_cast<int16_t>(ValueToSampleCode(I.back(), 2)));
+    FillCodes(channel2, 0, selection.start,
+              static_cast<int16_t>(ValueToSampleCode(Program().acquisition, I.front(), 2)));
+    FillCodes(channel2, selection.end, count,
+              static_cast<int16_t>(ValueToSampleCode(Program().acquisition, I.back(), 2)));
     ShowProcessed(host);
     platform::MessageBox("Area under curve" + Format(" = %f", I.back()), "Vantiro", platform::MB_OK);
 }
@@ -440,7 +443,7 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
         Program().display.channelAmpCode[1] = Program().display.channelAmpCode[0];
         Program().painters.channelSliderPos[1] = Program().painters.channelSliderPos[0];
     }
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
 
     SampleBuffer& source = ChannelBuffer(document, sourceRow);
     SampleBuffer& channel2 = ChannelBuffer(document, 2);
@@ -465,11 +468,11 @@ void OnStatistics(DocumentData& document, AnalysisHost& host) {
             Program().painters.frequencyEstimate = *f;
     }
     const std::string& unit = Program().sensors.sensorUnit[kProcessed];
-    StatisticsLine(1) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
-    StatisticsLine(2) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
-    StatisticsLine(3) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
-    StatisticsLine(4) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
-    StatisticsLine(5) =
+    StatisticsLine(Program().texts, 1) = Format("%s = %.3f %s", "Mean", s.mean, unit.c_str());
+    StatisticsLine(Program().texts, 2) = Format("%s = %.3f %s", "Standard Deviation", s.deviation, unit.c_str());
+    StatisticsLine(Program().texts, 3) = Format("%s = %.3f %s", "Maximum", s.range.maximum, unit.c_str());
+    StatisticsLine(Program().texts, 4) = Format("%s = %.3f %s", "Minimum", s.range.minimum, unit.c_str());
+    StatisticsLine(Program().texts, 5) =
         Format("%s - %s = %.3f %s", "Maximum", "Minimum", s.range.maximum - s.range.minimum, unit.c_str());
     Program().painters.statisticsShown = 1;
     const PlotRect& p = Program().display.plotRect;
@@ -510,7 +513,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     Program().sensors.sensorName[kProcessed] = "Instantaneous Frequency";
     if (!Program().document.manualSampling) Program().sensors.sensorUnit[kProcessed] = "Hz";
     // Channel 1 is read on the fixed scale from here on: a code's sign is the signal's.
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
 
     const SampleBuffer& channel1 = ChannelBuffer(document, 1);
     WorkCodes raw(static_cast<size_t>(count));
@@ -529,7 +532,7 @@ void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host) {
     SetRange(kProcessed, {*lowest * 1.01, *highest * 1.01});
     CenterProcessedRange(F);
     ResetScale(2);
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     std::vector<int16_t> codes(out.size());
     for (size_t j = 0; j < out.size(); ++j) codes[j] = static_cast<int16_t>(FrequencyToSample(out[j], 2, F));
     const WorkCodes trace = RampedTrace(codes, count);

@@ -67,7 +67,7 @@ void ClearFitResultLines() { ClearFitResultLines(Program()); }
 
 void ClearStatisticsDisplay() {
     Program().painters.statisticsShown = 0;
-    for (int line = 1; line <= kStatisticsLineCount; ++line) StatisticsLine(line).clear();
+    for (int line = 1; line <= kStatisticsLineCount; ++line) StatisticsLine(Program().texts, line).clear();
 }
 
 int SensorOfRow(int row) {
@@ -94,7 +94,7 @@ WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_
 
 void WriteRowCodes(SampleBuffer& buffer, int row, size_t start, std::span<const double> values) {
     for (size_t i = 0; i < values.size() && start + i < buffer.size(); ++i)
-        buffer[start + i] = static_cast<int16_t>(ValueToSampleCode(values[i], row));
+        buffer[start + i] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, values[i], row));
 }
 
 SampleBuffer& ChannelBuffer(DocumentData& document, int channel) {
@@ -195,7 +195,7 @@ int EnterDataAnalysis(DocumentData& document, AnalysisHost& host) {
         Program().painters.channelSliderPos[0] = Program().painters.channelSliderPos[static_cast<size_t>(channel - 1)];
         Program().display.channelAmpCode[0] = Program().display.channelAmpCode[static_cast<size_t>(channel - 1)];
     }
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
 
     switch (Program().acquisition.inputType) {
         case InputType::SoundSensor:
@@ -303,6 +303,6 @@ void OnAnalysisViewOption(AnalysisHost& host, int commandId) {
         return;
     }
     Program().display.displayMode = ToDisplayMode(option->displayMode);
-    ResetMeasurementState();
+    ResetMeasurementState(Program().interaction.mouseState);
     host.Repaint();
 }

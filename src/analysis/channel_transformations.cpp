@@ -65,7 +65,7 @@ public:
         }
         Program().painters.channelSliderPos = m_slider;
         Program().display.channelAmpCode = m_amp;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
     }
 
 private:
@@ -137,10 +137,10 @@ bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int s
     Program().sensors.sensorUnit[destinationSensor] = Program().sensors.sensorUnit[sourceSensor];
     Program().sensors.sensorMin[destinationSensor] = range.minimum;
     Program().sensors.sensorMax[destinationSensor] = range.maximum;
-    MakeChannelRangeSymmetric(destination);
+    MakeChannelRangeSymmetric(Program(), destination);
     Program().painters.channelSliderPos[static_cast<size_t>(destination - 1)] = 0;
     Program().display.channelAmpCode[static_cast<size_t>(destination - 1)] = g_AmpDivSteps[0];
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     WriteRowCodes(RowBuffer(document, destination), destination, 0, values);
     Program().sensors.sensorDecimals[destinationSensor] = Program().sensors.sensorDecimals[sourceSensor];
     Program().channelCalibration.channelCalibration[destinationSensor].zeroable =
@@ -212,8 +212,8 @@ bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int r
     const std::string oldName = Program().sensors.sensorName[sr], oldUnit = Program().sensors.sensorUnit[sr];
     Program().sensors.sensorName[sr] = title;
     Program().sensors.sensorUnit[sr] = unit;
-    MakeChannelRangeSymmetric(resultRow);
-    UpdateChannelScales();
+    MakeChannelRangeSymmetric(Program(), resultRow);
+    UpdateChannelScales(Program());
     if (!FitsScale(resultRow, values) || !kept.Fit()) {
         Program().sensors.sensorName[sr] = oldName;
         Program().sensors.sensorUnit[sr] = oldUnit;
@@ -295,8 +295,8 @@ void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQue
     RangeUndo undo({sensor});
     Program().sensors.sensorMin[sensor] = range.minimum;
     Program().sensors.sensorMax[sensor] = range.maximum;
-    MakeChannelRangeSymmetric(channel);
-    UpdateChannelScales();
+    MakeChannelRangeSymmetric(Program(), channel);
+    UpdateChannelScales(Program());
     if (!FitsScale(channel, values) || !kept.Fit()) {
         undo.Undo();
         Refuse("Re-orientate Graph", kOutOfReach);
@@ -329,21 +329,21 @@ EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double f
         Program().sensors.sensorMin[sy] = std::min(Program().sensors.sensorMin[sy], Y);
         Program().sensors.sensorMax[sy] = std::max(Program().sensors.sensorMax[sy], Y);
     }
-    MakeChannelRangeSymmetric(trace.xChannel);
-    MakeChannelRangeSymmetric(trace.yChannel);
-    UpdateChannelScales();
+    MakeChannelRangeSymmetric(Program(), trace.xChannel);
+    MakeChannelRangeSymmetric(Program(), trace.yChannel);
+    UpdateChannelScales(Program());
     // The channels keep their values on the widened scales.
     kept.WriteBack(document);
     trace.x.assign(static_cast<size_t>(n), 0);
     trace.y.assign(static_cast<size_t>(n), 0);
     for (size_t i = 0; i < xs.size(); ++i) {
         trace.x[static_cast<size_t>(f) + i] =
-            static_cast<int16_t>(ValueToSampleCode(enlarge(xs[i], centreX), trace.xChannel));
+            static_cast<int16_t>(ValueToSampleCode(Program().acquisition, enlarge(xs[i], centreX), trace.xChannel));
         trace.y[static_cast<size_t>(f) + i] =
-            static_cast<int16_t>(ValueToSampleCode(enlarge(ys[i], centreY), trace.yChannel));
+            static_cast<int16_t>(ValueToSampleCode(Program().acquisition, enlarge(ys[i], centreY), trace.yChannel));
     }
-    trace.crossX = ValueToSampleCode(centreX, trace.xChannel);
-    trace.crossY = ValueToSampleCode(centreY, trace.yChannel);
+    trace.crossX = ValueToSampleCode(Program().acquisition, centreX, trace.xChannel);
+    trace.crossY = ValueToSampleCode(Program().acquisition, centreY, trace.yChannel);
     host.UpdateScaleControls();
     host.Repaint();
     return trace;

@@ -112,8 +112,8 @@ bool UnionWithChannel1(ValueRange fitted) {
         Program().sensors.sensorMax[kProcessed] = Program().sensors.sensorMax[s1];
     }
     if (widened) {
-        MakeChannelRangeSymmetric(1);
-        MakeChannelRangeSymmetric(2);
+        MakeChannelRangeSymmetric(Program(), 1);
+        MakeChannelRangeSymmetric(Program(), 2);
     }
     return widened;
 }
@@ -276,7 +276,7 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
     TitleProcessed("Curve Fitting", state);
     if (type == kPolynomialFit || type == kPowerTermFit) UnionWithChannel1(fittedRange);
     TakeChannel1Look();
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, v, true, count);
     LinearFitResultLines(type, *a, Program().painters.fitResult.correlation, Program().painters.fitResult.equationLine1,
@@ -392,7 +392,7 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     TitleProcessed("Curve Fitting", state);
     UnionWithChannel1(fittedRange);
     TakeChannel1Look();
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, {}, false, count);
     Program().painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
@@ -475,7 +475,7 @@ void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
         UnionWithChannel1(RecentRange(fitted, static_cast<int>(fitted.size())));
         TakeChannel1Look();
     }
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     kept.WriteBack();
     WriteFitOverTime(document, state, range, fitted, v, true, count);
     Program().painters.fitResult.equationLine1 =

@@ -5,7 +5,6 @@
 #include "state/interaction_state.h"
 #include "state/painter_state.h"
 #include "state/tool_state.h"
-#include "state/program_state.h"
 
 namespace command_rules {
 

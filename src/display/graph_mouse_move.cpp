@@ -516,7 +516,7 @@ void GraphMouse::DrawSampledValues(const CoordinateLines& readout, const ScopeDa
         long long place = static_cast<long long>(index);
         if (received < data.displaySampleCount) place += data.displaySampleCount - received;
         if (place < 0 || place >= static_cast<long long>(buffer.size())) return;
-        const double value = RawToPhysical(m_state, buffer[static_cast<size_t>(place)], n);
+        const double value = RawToPhysical(m_state.acquisition, buffer[static_cast<size_t>(place)], n);
         const double span = m_state.display.channelTimeSpan[c];
         const std::string prefix = plain ? std::string(14, ' ') : "        CH " + std::to_string(n) + ": ";
         const std::string text =

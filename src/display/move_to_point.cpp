@@ -88,7 +88,7 @@ std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, 
         bool found = false;
         double previous = 0;
         for (long long place = static_cast<long long>(start); place < end; ++place) {
-            const double reading = RawToPhysical(state, buffer[static_cast<size_t>(place)], channel);
+            const double reading = RawToPhysical(state.acquisition, buffer[static_cast<size_t>(place)], channel);
             if (Reaches(previous, reading, value, place == static_cast<long long>(start))) {
                 i = place - n + received;
                 found = true;
@@ -100,7 +100,7 @@ std::optional<gfx::Point> TimeViewPoint(const ProgramState& state, int channel, 
         time = static_cast<double>(i) / n * duration * 1000 / unitMs;
     }
     auto readingAt = [&](long long k) {
-        return RawToPhysical(state, buffer[static_cast<size_t>(k - received + n)], channel);
+        return RawToPhysical(state.acquisition, buffer[static_cast<size_t>(k - received + n)], channel);
     };
     double reading = byReading ? value : readingAt(i);
     const double lower = state.painters.channelVisibleMin[c], upper = state.painters.channelVisibleMax[c];
@@ -128,9 +128,9 @@ std::optional<gfx::Point> XYViewPoint(ProgramState& state, int choice, double va
     double previous = 0, otherReading = 0;
     bool found = false;
     for (long long j = 0; j < count; j += stride) {
-        const double reading = RawToPhysical(state, a[static_cast<size_t>(j)], chosen);
+        const double reading = RawToPhysical(state.acquisition, a[static_cast<size_t>(j)], chosen);
         if (Reaches(previous, reading, value, j == 0)) {
-            otherReading = RawToPhysical(state, b[static_cast<size_t>(j)], other);
+            otherReading = RawToPhysical(state.acquisition, b[static_cast<size_t>(j)], other);
             found = true;
             break;
         }

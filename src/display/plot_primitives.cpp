@@ -11,6 +11,7 @@
 #include "sensors/channel_codes.h"
 #include "state/acquisition_setup.h"
 #include "state/acquisition_state.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -203,7 +204,8 @@ void PlotLogicTrace(gfx::Dc& dc, const ProgramState& state, int channel, int x0,
     for (int i = column; i <= lastColumn; ++i) {
         const long long at = place + static_cast<long long>(offset);
         if (at >= source.size) break;  // never past the ring
-        const double value = RawToPhysical(state, source.buffer[static_cast<size_t>(Wrap(at, source.size))], channel);
+        const double value =
+            RawToPhysical(state.acquisition, source.buffer[static_cast<size_t>(Wrap(at, source.size))], channel);
         const double level = value >= threshold ? halfHeight : -halfHeight;
         const int y = static_cast<int>(yc - 0.7 * level);
         if (i == column)

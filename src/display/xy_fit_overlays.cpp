@@ -148,8 +148,8 @@ void ScopePainter::DrawTwoSegmentFit(int x0, int y0, int width, int height, doub
     const std::span<const int16_t> bx = ChannelBuffer(channels->first), by = ChannelBuffer(channels->second);
     std::vector<double> lx, ly, rx, ry;
     for (int i = skip; i < count && i < static_cast<int>(std::min(bx.size(), by.size())); ++i) {
-        const double x = RawToPhysical(m_state, bx[static_cast<size_t>(i)], channels->first);
-        const double y = RawToPhysical(m_state, by[static_cast<size_t>(i)], channels->second);
+        const double x = RawToPhysical(m_state.acquisition, bx[static_cast<size_t>(i)], channels->first);
+        const double y = RawToPhysical(m_state.acquisition, by[static_cast<size_t>(i)], channels->second);
         (splitAbscissa > x ? lx : rx).push_back(x);
         (splitAbscissa > x ? ly : ry).push_back(y);
     }

@@ -10,7 +10,6 @@
 #include "sensors/install_folder.h"
 #include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_file_text.h"
-#include "state/program_state.h"
 
 using namespace sensor_text;
 
@@ -57,12 +56,12 @@ bool ApplyAutoIdText(SensorFiles& files, std::string_view text, std::vector<int>
     return true;
 }
 
-void LoadAutoIdTableFile(SensorFiles& files, int sensorSet) {
-    ChangeToInstallFolder();
+void LoadAutoIdTableFile(ProgramState& state, SensorFiles& files, int sensorSet) {
+    ChangeToInstallFolder(state);
     files.autoIdEntries = {};
     files.autoIdGroupSize = {};
     std::string text;
-    if (!platform::ReadWholeFile(SensorSetFilePath(sensorSet, "AutoID.txt"), text)) {
+    if (!platform::ReadWholeFile(SensorSetFilePath(state, sensorSet, "AutoID.txt"), text)) {
         platform::MessageBox("Can not open AutoID.txt", "Vantiro", platform::MB_OK);
         return;
     }
@@ -135,12 +134,12 @@ int ParseAutoIdLoadList(std::string_view text, int& sensorSet, AutoIdLoadList& l
     return 1;
 }
 
-int LoadAutoIdLoadList(const SensorFiles& files, int& sensorSet, AutoIdLoadList& list) {
+int LoadAutoIdLoadList(ProgramState& state, const SensorFiles& files, int& sensorSet, AutoIdLoadList& list) {
     list = {};
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(state);
     // The set's folder is the one AutoID.txt names, as the files of one set go together.
-    const std::string path = sensorSet > 0 ? SensorSetFilePath(files.autoIdVersions[0], "AUTOIDLOAD.txt")
-                                           : SensorSetFilePath(0, "AUTOIDLOAD.txt");
+    const std::string path = sensorSet > 0 ? SensorSetFilePath(state, files.autoIdVersions[0], "AUTOIDLOAD.txt")
+                                           : SensorSetFilePath(state, 0, "AUTOIDLOAD.txt");
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         platform::MessageBox("No file being selected!!\nOperation Aborted.", "Vantiro", platform::MB_OK);

@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-struct ProgramState;
+struct AcquisitionState;
 
 // The physical value of a sample code on channel 1 to 6; 0 when the channel's scale is 0 or the channel
 // lies outside 1 to 6.
-double RawToPhysical(const ProgramState& state, int16_t code, int channel);
-double RawToPhysical(int16_t code, int channel);
+double RawToPhysical(const AcquisitionState& acquisition, int16_t code, int channel);

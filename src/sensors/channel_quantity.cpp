@@ -161,5 +161,3 @@ std::string GetChannelQuantityName(const ProgramState& state, int channel) {
     }
     return text + " ";
 }
-
-std::string GetChannelQuantityName(int channel) { return GetChannelQuantityName(Program(), channel); }

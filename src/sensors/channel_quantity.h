@@ -12,4 +12,3 @@ std::string SensorQuantityWord(int sensorCode);
 // The quantity of channel 1 to 6 from the input type and the channel's sensor, followed by one blank
 // (for example "Sound Signal ").
 std::string GetChannelQuantityName(const ProgramState& state, int channel);
-std::string GetChannelQuantityName(int channel);

@@ -83,10 +83,11 @@ std::string FormatGainTuningFile(const GainTuningFields& fields) {
     return text;
 }
 
-bool SaveAutoGainFile(GainTuningFields& fields) {
-    ChangeToInstallFolder();
+bool SaveAutoGainFile(ProgramState& state, GainTuningFields& fields) {
+    ChangeToInstallFolder(state);
     ApplyGainTuningLimits(fields);
-    if (platform::WriteFileAtomically(SensorSetFilePath(0, "agt.ini"), FormatGainTuningFile(fields))) return true;
+    if (platform::WriteFileAtomically(SensorSetFilePath(state, 0, "agt.ini"), FormatGainTuningFile(fields)))
+        return true;
     platform::MessageBox("Vantiro could not save the Automatic Gain parameters.\nPlease contact the developers.",
                          "Vantiro Warning - ERROR CODE 008", platform::MB_OK | platform::MB_ICONWARNING);
     return false;

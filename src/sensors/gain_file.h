@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+struct ProgramState;
+
 // The 32 fields of agt.ini, by field number 1 to 32 (index 0 unused). Fields 9, 10 and 24 to 26 are
 // reals, field 15 is the marker 1505, the others integers.
 struct GainTuningFields {
@@ -29,4 +31,4 @@ void ApplyGainTuningLimits(GainTuningFields& fields);
 std::string FormatGainTuningFile(const GainTuningFields& fields);
 // Applies the limits, then writes agt.ini of the program folder; a file that cannot be written gets
 // the ERROR CODE 008 box. False when it was not written.
-bool SaveAutoGainFile(GainTuningFields& fields);
+bool SaveAutoGainFile(ProgramState& state, GainTuningFields& fields);

@@ -13,21 +13,21 @@
 #include "state/acquisition_state.h"
 #include "state/program_state.h"
 
-std::string InstallFolderPath() {
-    const std::string key = "NRQ\\" + platform::ProgramFolderSubKey(Program().acquisition.loggerVariant);
+std::string InstallFolderPath(ProgramState& state) {
+    const std::string key = "NRQ\\" + platform::ProgramFolderSubKey(state.acquisition.loggerVariant);
     if (auto value = platform::Registry::User().GetValue(platform::RegistryRoot::ClassesRoot, key)) {
         // A stored folder that is gone gives way to the one start-up made, which it has recorded.
         std::error_code ec;
-        const std::string made = platform::ProgramFolderPath(Program().acquisition.loggerVariant).string();
+        const std::string made = platform::ProgramFolderPath(state.acquisition.loggerVariant).string();
         if (std::filesystem::is_directory(*value, ec) || !std::filesystem::is_directory(made, ec)) return *value;
         return made;
     }
-    if (Program().acquisition.loggerVariant == 5 && Program().acquisition.installFolder.empty()) FindSensorFilePaths();
-    return Program().acquisition.installFolder;
+    if (state.acquisition.loggerVariant == 5 && state.acquisition.installFolder.empty()) FindSensorFilePaths(state);
+    return state.acquisition.installFolder;
 }
 
-InstallFolderChange ChangeToInstallFolder() {
-    std::string folder = InstallFolderPath();
+InstallFolderChange ChangeToInstallFolder(ProgramState& state) {
+    std::string folder = InstallFolderPath(state);
     char current[PATH_MAX];
     if (!::getcwd(current, sizeof current)) {
         platform::MessageBox("Vantiro is unable to get the current directory!", "Vantiro Warning - ERROR CODE 013",

@@ -22,8 +22,8 @@ constexpr int kSlotsPerGroup = 300;
 
 bool ValidCode(int code) { return code >= 0 && code < kSensorCodeCount; }
 
-void ClearUserPoints(int code, int lastValue) {
-    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
+void ClearUserPoints(ProgramState& state, int code, int lastValue) {
+    CalibrationPoints& points = state.sensorFiles.userPoints[static_cast<size_t>(code)];
     for (int kind = 1; kind <= 5; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             for (int value = 1; value <= lastValue; ++value) points.At(kind, row, value) = 0;
@@ -31,30 +31,30 @@ void ClearUserPoints(int code, int lastValue) {
     }
 }
 
-bool UserPointsInUse(int code) {
-    const double measured = Program().sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1);
+bool UserPointsInUse(const ProgramState& state, int code) {
+    const double measured = state.sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1);
     return measured > 0.000001 || measured < -0.000001;
 }
 
 }  // namespace
 
-void ResetSensorToFactory(const SensorFiles& files, int code) {
+void ResetSensorToFactory(ProgramState& state, const SensorFiles& files, int code) {
     if (!ValidCode(code)) return;
-    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
+    CalibrationPoints& points = state.sensorFiles.userPoints[static_cast<size_t>(code)];
     for (int kind = 1; kind <= 5; ++kind) {
         for (int row = 1; row <= 2; ++row) {
             for (int value = 1; value <= 3; ++value)
                 points.At(kind, row, value) = files.factoryPoints.At(kind, row, value);
         }
     }
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = state.channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.offset = c.baseOffset;
     c.gain = c.baseGain;
 }
 
-void ResetChannelCalibrationRecord(int code) {
+void ResetChannelCalibrationRecord(ProgramState& state, int code) {
     if (!ValidCode(code)) return;
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = state.channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.kind = 0;
     c.referenceValues = {};
     c.coefficients = {};
@@ -62,12 +62,12 @@ void ResetChannelCalibrationRecord(int code) {
     c.gain = 1.0;
     c.windowLow = -kWholeInputRange;
     c.windowHigh = kWholeInputRange;
-    ClearUserPoints(code, 5);
+    ClearUserPoints(state, code, 5);
 }
 
-void MarkOwnSensorDeleted(int code) {
+void MarkOwnSensorDeleted(ProgramState& state, int code) {
     if (!ValidCode(code)) return;
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
+    ChannelCalibration& c = state.channelCalibration.channelCalibration[static_cast<size_t>(code)];
     c.zeroable = 0;
     c.flagB = 0;
     c.sensorType = 98;
@@ -78,16 +78,15 @@ void MarkOwnSensorDeleted(int code) {
     c.gain = 1;
     c.windowLow = -kWholeInputRange;
     c.windowHigh = kWholeInputRange;
-    if (Program().sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1) > 1.0) ClearUserPoints(code, 3);
+    if (state.sensorFiles.userPoints[static_cast<size_t>(code)].At(1, 2, 1) > 1.0) ClearUserPoints(state, code, 3);
 }
 
-void DeriveConvertedSensor(const SensorConversion& conversion) {
+void DeriveConvertedSensor(ProgramState& state, const SensorConversion& conversion) {
     if (!ValidCode(conversion.source) || !ValidCode(conversion.target)) return;
     const double m = conversion.multiplier;
     const double n = conversion.offset;
-    const ChannelCalibration a =
-        Program().channelCalibration.channelCalibration[static_cast<size_t>(conversion.source)];
-    ChannelCalibration& b = Program().channelCalibration.channelCalibration[static_cast<size_t>(conversion.target)];
+    const ChannelCalibration a = state.channelCalibration.channelCalibration[static_cast<size_t>(conversion.source)];
+    ChannelCalibration& b = state.channelCalibration.channelCalibration[static_cast<size_t>(conversion.target)];
     if (!conversion.thermometer) b.sensorType = a.sensorType;
     b.kind = a.kind;
     for (size_t i = 0; i < b.referenceValues.size(); ++i) b.referenceValues[i] = a.referenceValues[i] * m + n;
@@ -101,9 +100,9 @@ void DeriveConvertedSensor(const SensorConversion& conversion) {
     // The base line is what kpx.ini keeps: without it the new sensor would lose its line at the next start.
     b.baseOffset = a.baseOffset * m + n;
     b.baseGain = a.baseGain * m;
-    if (UserPointsInUse(conversion.source)) {
-        const CalibrationPoints& from = Program().sensorFiles.userPoints[static_cast<size_t>(conversion.source)];
-        CalibrationPoints& to = Program().sensorFiles.userPoints[static_cast<size_t>(conversion.target)];
+    if (UserPointsInUse(state, conversion.source)) {
+        const CalibrationPoints& from = state.sensorFiles.userPoints[static_cast<size_t>(conversion.source)];
+        CalibrationPoints& to = state.sensorFiles.userPoints[static_cast<size_t>(conversion.target)];
         for (int kind = 1; kind <= 5; ++kind) {
             for (int row = 1; row <= 2; ++row) {
                 for (int value = 1; value <= 5; ++value) to.At(kind, row, value) = from.At(kind, row, value) * m + n;
@@ -119,15 +118,16 @@ int FindFreeOwnSensorCode(const std::vector<SensorRecord>& records) {
     return 0;
 }
 
-bool CheckReferenceVoltage(std::optional<double> reading) {
-    const bool firstCheck = Program().quickSettings.referenceCheckDone == 0;
-    Program().quickSettings.referenceCheckDone = 1;
+bool CheckReferenceVoltage(QuickSettingsState& quickSettings, std::optional<double> reading) {
+    const bool firstCheck = quickSettings.referenceCheckDone == 0;
+    quickSettings.referenceCheckDone = 1;
     if (!firstCheck || !reading) return false;
     const double volts = *reading;
     return std::isnan(volts) || volts < 2.49 || volts > 2.51;
 }
 
-SensorRangeQuestion PrepareSensorRange(const SensorFiles& files, int group, int reportedPosition, int currentPosition) {
+SensorRangeQuestion PrepareSensorRange(const SensorCatalogue& sensors, const SensorFiles& files, int group,
+                                       int reportedPosition, int currentPosition) {
     SensorRangeQuestion question;
     question.position = reportedPosition;
     if (group < 1 || group >= kSensorGroupCount || reportedPosition < 1 || reportedPosition >= kSlotsPerGroup) {
@@ -146,7 +146,7 @@ SensorRangeQuestion PrepareSensorRange(const SensorFiles& files, int group, int 
     const int offered = std::min({ranges, kRangeCandidates, kSlotsPerGroup - reportedPosition});
     for (int k = 0; k < offered; ++k) {
         question.candidates.push_back(
-            Program().sensors.sensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
+            sensors.sensorCodeBySlot[static_cast<size_t>(group * kSlotsPerGroup + reportedPosition + k)]);
     }
     question.ask = true;
     return question;

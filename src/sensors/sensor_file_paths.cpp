@@ -51,15 +51,15 @@ std::string FindFileInFolder(const std::string& folder, const std::string& name)
     return WithSeparator(folder) + (found.empty() ? name : found);
 }
 
-std::string SensorSetFilePath(int sensorSet, const std::string& name) {
-    const std::string folder = InstallFolderPath();
+std::string SensorSetFilePath(ProgramState& state, int sensorSet, const std::string& name) {
+    const std::string folder = InstallFolderPath(state);
     return FindFileInFolder(sensorSet > 0 ? SensorSetFolder(folder, sensorSet) : WithSeparator(folder), name);
 }
 
-void FindSensorFilePaths() {
-    if (Program().sensorFiles.sensorSetNumber == 0) Program().sensorFiles.sensorSetNumber = 50;
-    Program().acquisition.installFolder = platform::ProgramFolderPath(Program().acquisition.loggerVariant).string();
-    Program().sensorFiles.classFilePath = FindFileInFolder(Program().acquisition.installFolder, "class.txt");
-    Program().sensorFiles.sensorsFilePath = FindFileInFolder(
-        SensorSetFolder(Program().acquisition.installFolder, Program().sensorFiles.sensorSetNumber), "sensors.txt");
+void FindSensorFilePaths(ProgramState& state) {
+    if (state.sensorFiles.sensorSetNumber == 0) state.sensorFiles.sensorSetNumber = 50;
+    state.acquisition.installFolder = platform::ProgramFolderPath(state.acquisition.loggerVariant).string();
+    state.sensorFiles.classFilePath = FindFileInFolder(state.acquisition.installFolder, "class.txt");
+    state.sensorFiles.sensorsFilePath = FindFileInFolder(
+        SensorSetFolder(state.acquisition.installFolder, state.sensorFiles.sensorSetNumber), "sensors.txt");
 }

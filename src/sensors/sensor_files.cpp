@@ -119,29 +119,29 @@ std::string FormatSensorList(const SensorSetVersion& version, const std::vector<
     return text;
 }
 
-bool LoadSensorGroups(SensorFiles& files) {
-    ChangeToInstallFolder();
-    FindSensorFilePaths();
+bool LoadSensorGroups(ProgramState& state, SensorFiles& files) {
+    ChangeToInstallFolder(state);
+    FindSensorFilePaths(state);
     std::string text;
-    if (!platform::ReadWholeFile(Program().sensorFiles.classFilePath, text)) {
+    if (!platform::ReadWholeFile(state.sensorFiles.classFilePath, text)) {
         ReportMissing("class.txt");
         return false;
     }
     const SensorGroupText parsed = ParseSensorGroups(text);
     for (const SensorGroup& group : parsed.groups) {
-        Program().sensors.sensorGroupName[group.number] = group.name;
+        state.sensors.sensorGroupName[group.number] = group.name;
         files.sensorGroupCount = group.number;
     }
     ReportSkipped("class.txt", parsed.skippedLines);
     return true;
 }
 
-bool LoadSensorList(SensorFiles& files, int sensorSet) {
-    ChangeToInstallFolder();
-    Program().sensors.sensorCodeBySlot.fill(0);
-    if (sensorSet < 1) FindSensorFilePaths();
+bool LoadSensorList(ProgramState& state, SensorFiles& files, int sensorSet) {
+    ChangeToInstallFolder(state);
+    state.sensors.sensorCodeBySlot.fill(0);
+    if (sensorSet < 1) FindSensorFilePaths(state);
     const std::string path =
-        sensorSet >= 1 ? SensorSetFilePath(sensorSet, "sensors.txt") : Program().sensorFiles.sensorsFilePath;
+        sensorSet >= 1 ? SensorSetFilePath(state, sensorSet, "sensors.txt") : state.sensorFiles.sensorsFilePath;
     std::string text;
     if (!platform::ReadWholeFile(path, text)) {
         ReportMissing("sensors.txt");
@@ -150,31 +150,31 @@ bool LoadSensorList(SensorFiles& files, int sensorSet) {
     const SensorListText parsed = ParseSensorList(text);
     if (parsed.hasVersion) {
         files.sensorListVersions = parsed.version;
-        Program().sensors.sensorListVersion = parsed.version[0];
+        state.sensors.sensorListVersion = parsed.version[0];
     }
     for (const SensorRecord& r : parsed.records) {
-        Program().sensors.sensorCodeBySlot[r.group * kSlotsPerGroup + r.position] = r.code;
-        Program().sensors.sensorUnit[r.code] = r.unit;
-        Program().sensors.sensorDecimals[r.code] = r.decimals;
-        Program().sensors.sensorMin[r.code] = r.minimum;
-        Program().sensors.sensorMax[r.code] = r.maximum;
-        Program().sensors.sensorName[r.code] = r.name;
+        state.sensors.sensorCodeBySlot[r.group * kSlotsPerGroup + r.position] = r.code;
+        state.sensors.sensorUnit[r.code] = r.unit;
+        state.sensors.sensorDecimals[r.code] = r.decimals;
+        state.sensors.sensorMin[r.code] = r.minimum;
+        state.sensors.sensorMax[r.code] = r.maximum;
+        state.sensors.sensorName[r.code] = r.name;
         if (r.code > files.maxSensorCode) files.maxSensorCode = r.code;
     }
     // These two ranges hold whatever the file says.
-    Program().sensors.sensorMin[60] = -20.0;
-    Program().sensors.sensorMax[60] = 120.0;
-    Program().sensors.sensorMin[575] = 0.15;
-    Program().sensors.sensorMax[575] = 1.65;
+    state.sensors.sensorMin[60] = -20.0;
+    state.sensors.sensorMax[60] = 120.0;
+    state.sensors.sensorMin[575] = 0.15;
+    state.sensors.sensorMax[575] = 1.65;
     ReportSkipped("sensors.txt", parsed.skippedLines);
     return true;
 }
 
-bool ResetUserSensor(int sensorCode) {
-    ChangeToInstallFolder();
-    FindSensorFilePaths();
+bool ResetUserSensor(ProgramState& state, int sensorCode) {
+    ChangeToInstallFolder(state);
+    FindSensorFilePaths(state);
     std::string text;
-    if (!platform::ReadWholeFile(Program().sensorFiles.sensorsFilePath, text)) return false;
+    if (!platform::ReadWholeFile(state.sensorFiles.sensorsFilePath, text)) return false;
     SensorListText parsed = ParseSensorList(text);
     // Lines this reader cannot represent would be lost by the rewrite.
     if (parsed.records.size() > kMaxResetRows || !parsed.skippedLines.empty()) return false;
@@ -182,6 +182,6 @@ bool ResetUserSensor(int sensorCode) {
         if (r.code != sensorCode) continue;
         r = SensorRecord{0, 0, sensorCode, "Unit", 2, 0.0, 5.0, "Undefined Sensor"};
     }
-    return platform::WriteFileAtomically(Program().sensorFiles.sensorsFilePath,
+    return platform::WriteFileAtomically(state.sensorFiles.sensorsFilePath,
                                          FormatSensorList(parsed.version, parsed.records));
 }

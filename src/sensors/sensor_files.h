@@ -9,6 +9,8 @@
 #include "sensors/system_file.h"
 #include "state/sensor_file_state.h"
 
+struct ProgramState;
+
 // One line of sensors.txt.
 struct SensorRecord {
     int group = 0;
@@ -45,9 +47,9 @@ SensorGroupText ParseSensorGroups(std::string_view text);
 std::string FormatSensorList(const SensorSetVersion& version, const std::vector<SensorRecord>& records);
 
 // Reads class.txt into the group names; false (after its message) when the file is missing.
-bool LoadSensorGroups(SensorFiles& files);
+bool LoadSensorGroups(ProgramState& state, SensorFiles& files);
 // Reads the catalogue of a sensor set; false (after its message) when the file is missing.
-bool LoadSensorList(SensorFiles& files, int sensorSet);
+bool LoadSensorList(ProgramState& state, SensorFiles& files, int sensorSet);
 // Rewrites the default set's sensors.txt with the rows of one code made an undefined sensor; false
 // when the file cannot be read or written or holds more than 300 rows (it is then unchanged).
-bool ResetUserSensor(int sensorCode);
+bool ResetUserSensor(ProgramState& state, int sensorCode);

@@ -65,11 +65,11 @@ bool CodeInTable(int code) { return code >= 0 && code < kSensorCodeCount; }
 bool PointInStore(int kind, int row) { return kind >= 0 && kind <= 5 && row >= 0 && row <= 4; }
 
 // A sensor's live line from its kind-3 user points.
-void RederiveLiveLine(const SensorFiles& files, int code) {
-    const CalibrationPoints& points = Program().sensorFiles.userPoints[code];
+void RederiveLiveLine(ProgramState& state, const SensorFiles& files, int code) {
+    const CalibrationPoints& points = state.sensorFiles.userPoints[code];
     const double m1 = points.At(3, 2, 1), m2 = points.At(3, 2, 2), m3 = points.At(3, 2, 3);
     const double r1 = points.At(3, 1, 1), r2 = points.At(3, 1, 2), r3 = points.At(3, 1, 3);
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+    ChannelCalibration& c = state.channelCalibration.channelCalibration[code];
     if (m1 == files.factoryPoints.At(3, 2, 1)) return;
     if (m1 == m2) {
         c.offset = c.offset + (r1 - m1);
@@ -90,7 +90,7 @@ void RederiveLiveLine(const SensorFiles& files, int code) {
 
 }  // namespace
 
-std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) {
+std::vector<int> ApplySystemFileText(ProgramState& state, SensorFiles& files, std::string_view text) {
     std::vector<int> skipped;
     const std::vector<Token> tokens = Tokenize(text);
     TokenReader in(tokens);
@@ -105,13 +105,13 @@ std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) 
                 if (!in.Int(v)) break;
             }
             files.systemFileVersions = version;
-            Program().sensors.systemFileVersion = version[0];
+            state.sensors.systemFileVersion = version[0];
         } else if (tag.text == "MX") {
-            std::array<double, 3> box = Program().sensorFiles.boxCalibration;
+            std::array<double, 3> box = state.sensorFiles.boxCalibration;
             for (double& v : box) {
                 if (!in.Real(v)) break;
             }
-            Program().sensorFiles.boxCalibration = box;
+            state.sensorFiles.boxCalibration = box;
         } else if (tag.text == "SS") {
             int code = 0;
             ChannelCalibration read;
@@ -124,7 +124,7 @@ std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) 
                 skip(tag.line);
                 continue;
             }
-            ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+            ChannelCalibration& c = state.channelCalibration.channelCalibration[code];
             c.zeroable = read.zeroable;
             c.flagB = read.flagB;
             c.sensorType = read.sensorType;
@@ -144,10 +144,10 @@ std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) 
             }
             for (int i = 0; i < 3; ++i) files.factoryPoints.At(kind, row, i + 1) = values[i];
             for (int code = 1; code <= files.maxSensorCode && code < kSensorCodeCount; ++code) {
-                Program().channelCalibration.channelCalibration[code].baseOffset =
-                    Program().channelCalibration.channelCalibration[code].offset;
-                Program().channelCalibration.channelCalibration[code].baseGain =
-                    Program().channelCalibration.channelCalibration[code].gain;
+                state.channelCalibration.channelCalibration[code].baseOffset =
+                    state.channelCalibration.channelCalibration[code].offset;
+                state.channelCalibration.channelCalibration[code].baseGain =
+                    state.channelCalibration.channelCalibration[code].gain;
             }
         } else if (tag.text == "UF") {
             int code = 0, kind = 0, row = 0;
@@ -157,26 +157,26 @@ std::vector<int> ApplySystemFileText(SensorFiles& files, std::string_view text) 
                 skip(tag.line);
                 continue;
             }
-            for (int i = 0; i < 3; ++i) Program().sensorFiles.userPoints[code].At(kind, row, i + 1) = values[i];
-            if (kind == 3 && row == 2) RederiveLiveLine(files, code);
+            for (int i = 0; i < 3; ++i) state.sensorFiles.userPoints[code].At(kind, row, i + 1) = values[i];
+            if (kind == 3 && row == 2) RederiveLiveLine(state, files, code);
         }
     }
     return skipped;
 }
 
-bool LoadSystemFile(SensorFiles& files, int sensorSet) {
-    ChangeToInstallFolder();
-    for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
+bool LoadSystemFile(ProgramState& state, SensorFiles& files, int sensorSet) {
+    ChangeToInstallFolder(state);
+    for (ChannelCalibration& c : state.channelCalibration.channelCalibration) {
         c.zeroable = c.flagB = c.sensorType = c.kind = 0;
         c.referenceValues = {};
         c.coefficients = {};
         c.windowLow = c.windowHigh = 0;
         c.offset = c.gain = 0;
     }
-    files.systemFilePath = SensorSetFilePath(sensorSet, "kpx.ini");
+    files.systemFilePath = SensorSetFilePath(state, sensorSet, "kpx.ini");
     std::string text;
     if (!platform::ReadWholeFile(files.systemFilePath, text)) return false;
-    const std::vector<int> skipped = ApplySystemFileText(files, text);
+    const std::vector<int> skipped = ApplySystemFileText(state, files, text);
     if (!skipped.empty()) {
         platform::MessageBox(
             "Vantiro skipped these records of kpx.ini, which hold a number out of range or no "
@@ -187,7 +187,7 @@ bool LoadSystemFile(SensorFiles& files, int sensorSet) {
     return true;
 }
 
-std::string FormatSystemFile(const SensorFiles& files) {
+std::string FormatSystemFile(const ProgramState& state, const SensorFiles& files) {
     std::string text;
     char buffer[400];
     auto add = [&](const char* format, auto... values) {
@@ -196,11 +196,11 @@ std::string FormatSystemFile(const SensorFiles& files) {
     };
     const auto& v = files.systemFileVersions;
     add("%s %d %d %d %d\n\n", "VR", v[0], v[1], v[2], v[3]);
-    add("%s %.2f %.2f %.2f\n\n", "MX", Program().sensorFiles.boxCalibration[0], Program().sensorFiles.boxCalibration[1],
-        Program().sensorFiles.boxCalibration[2]);
+    add("%s %.2f %.2f %.2f\n\n", "MX", state.sensorFiles.boxCalibration[0], state.sensorFiles.boxCalibration[1],
+        state.sensorFiles.boxCalibration[2]);
     const int highest = std::min(files.maxSensorCode, kSensorCodeCount - 1);
     for (int code = 1; code <= highest; ++code) {
-        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+        const ChannelCalibration& c = state.channelCalibration.channelCalibration[code];
         add("%s %3d %d %d %d %d\t", "SS", code, c.zeroable, c.flagB, c.sensorType, c.kind);
         for (double r : c.referenceValues) add("%.6f\t", r);
         for (double k : c.coefficients) add("%.6f\t", k);
@@ -217,7 +217,7 @@ std::string FormatSystemFile(const SensorFiles& files) {
     }
     text += "\n";
     for (int code = 1; code <= highest; ++code) {
-        const CalibrationPoints& points = Program().sensorFiles.userPoints[code];
+        const CalibrationPoints& points = state.sensorFiles.userPoints[code];
         if (!(points.At(1, 2, 1) > 0.000001 || points.At(1, 2, 1) < -0.000001)) continue;
         for (int kind = 1; kind <= 3; ++kind) {
             for (int row = 1; row <= 2; ++row) {
@@ -231,11 +231,12 @@ std::string FormatSystemFile(const SensorFiles& files) {
     return text;
 }
 
-bool SaveSystemFile(const SensorFiles& files) {
-    ChangeToInstallFolder();
-    const std::string path = files.systemFilePath.empty() ? SensorSetFilePath(0, "kpx.ini") : files.systemFilePath;
+bool SaveSystemFile(ProgramState& state, const SensorFiles& files) {
+    ChangeToInstallFolder(state);
+    const std::string path =
+        files.systemFilePath.empty() ? SensorSetFilePath(state, 0, "kpx.ini") : files.systemFilePath;
     std::string error;
-    if (platform::WriteFileAtomically(path, FormatSystemFile(files), &error)) return true;
+    if (platform::WriteFileAtomically(path, FormatSystemFile(state, files), &error)) return true;
     platform::MessageBox("Vantiro could not save the sensor calibrations in " + path + ":\n" + error +
                              "\nThey stay in use until Vantiro is closed. Please make sure the folder can be written.",
                          "Vantiro Warning", platform::MB_OK | platform::MB_ICONWARNING);

@@ -9,8 +9,8 @@
 #include "state/display_state.h"
 #include "state/document_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/text_state.h"
 #include "state/program_state.h"
+#include "state/text_state.h"
 
 // clang-format off
 const std::array<std::array<double, kDurationCount>, 10> kTimeBasePresets = {{
@@ -170,9 +170,9 @@ int SaturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, IN
 
 // Frees the channel set that g_ChannelCount names, then the five further buffers; a buffer that the
 // plan makes again keeps its memory for it.
-void FreeChannelSet(DocumentData& document, const AcquisitionBufferPlan& plan) {
+void FreeChannelSet(const ProgramState& state, DocumentData& document, const AcquisitionBufferPlan& plan) {
     auto release = [](SampleBuffer& buffer) { SampleBuffer().swap(buffer); };
-    const int count = Program().document.channelCount;
+    const int count = state.document.channelCount;
     const int channels = count == 1 ? 1 : count == 2 ? 2 : count == 3 ? 3 : (count == 5 || count == 9) ? 5 : 0;
     const int remade = plan.allocates ? std::min(plan.channelCount, 5) : 0;
     for (int c = remade; c < channels; ++c) release(document.m_ChannelData[static_cast<size_t>(c)]);
@@ -190,41 +190,41 @@ void ReleaseEverySampleBuffer(DocumentData& document) {
 
 }  // namespace
 
-bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
-                                const std::array<bool, 5>& filledNext) {
-    if (Program().document.manualSampling) OnSamplingAuto(host);
+bool AllocateAcquisitionBuffers(ProgramState& state, DocumentData& document, AcquisitionHost& host, int maxIndex,
+                                int index, const std::array<bool, 5>& filledNext) {
+    if (state.document.manualSampling) OnSamplingAuto(state, host);
 
     AcquisitionInputs in;
-    in.inputType = Program().acquisition.inputType;
+    in.inputType = state.acquisition.inputType;
     in.maxIndex = maxIndex;
     in.index = index;
-    in.rate = Program().acquisition.acqSettings[9];
-    in.rateIndex = ToInt(Program().acquisition.acqSettings[10]);
-    in.usbInput = Program().acquisition.usbInput != 0;
-    in.oscMode = Program().acquisition.loggerOscMode != 0;
-    in.importRunning = Program().acquisition.importRuns != 0;
-    in.loggerVariant = Program().acquisition.loggerVariant;
+    in.rate = state.acquisition.acqSettings[9];
+    in.rateIndex = ToInt(state.acquisition.acqSettings[10]);
+    in.usbInput = state.acquisition.usbInput != 0;
+    in.oscMode = state.acquisition.loggerOscMode != 0;
+    in.importRunning = state.acquisition.importRuns != 0;
+    in.loggerVariant = state.acquisition.loggerVariant;
     if (in.inputType == InputType::UsbLogger && in.importRunning) in.viewLoggerRate = host.LoggerViewRate();
     const AcquisitionBufferPlan plan = PlanAcquisitionBuffers(in);
 
-    Program().acquisition.timeBaseIndex = plan.durationIndex;
-    Program().acquisition.monitorDuration = plan.duration;
-    FreeChannelSet(document, plan);
+    state.acquisition.timeBaseIndex = plan.durationIndex;
+    state.acquisition.monitorDuration = plan.duration;
+    FreeChannelSet(state, document, plan);
     document.m_Duration = plan.duration;
 
     bool ok = true;
     if (plan.allocates) {
-        if (in.inputType == InputType::UsbLogger) Program().acquisition.acqSettings[9] = plan.rate;
-        Program().acquisition.soundRate = plan.soundRate;
-        Program().acquisition.soundRateF = static_cast<float>(plan.soundRate);
+        if (in.inputType == InputType::UsbLogger) state.acquisition.acqSettings[9] = plan.rate;
+        state.acquisition.soundRate = plan.soundRate;
+        state.acquisition.soundRateF = static_cast<float>(plan.soundRate);
         if (plan.channelBufferBytes) document.m_ChannelBufferBytes = SaturateToInt(*plan.channelBufferBytes);
         if (plan.loggerBufferBytes) document.m_LoggerBufferBytes = SaturateToInt(*plan.loggerBufferBytes);
         if (plan.displaySampleCount) document.m_DisplaySampleCount = *plan.displaySampleCount;
-        Program().document.samplingRateF = plan.samplingRateF;
-        Program().document.blockSamples = plan.blockSamples;
-        if (plan.boxBlockSamples) Program().document.boxBlockSamples = *plan.boxBlockSamples;
-        if (plan.blocksPerSample) Program().document.blocksPerSample = *plan.blocksPerSample;
-        Program().document.channelCount = plan.channelCount;
+        state.document.samplingRateF = plan.samplingRateF;
+        state.document.blockSamples = plan.blockSamples;
+        if (plan.boxBlockSamples) state.document.boxBlockSamples = *plan.boxBlockSamples;
+        if (plan.blocksPerSample) state.document.blocksPerSample = *plan.blocksPerSample;
+        state.document.channelCount = plan.channelCount;
 
         const int channels = std::min(plan.channelCount, 5);
         for (int c = 0; c < channels && ok; ++c) {
@@ -249,79 +249,79 @@ bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, i
         }
     }
 
-    for (auto& row : Program().document.channelStatistics) row.fill(0.0);
-    LoadTimeBasePresets(host, Program().acquisition.timeBaseIndex);
+    for (auto& row : state.document.channelStatistics) row.fill(0.0);
+    LoadTimeBasePresets(state, host, state.acquisition.timeBaseIndex);
     host.UpdateScaleControls();
     return ok;
 }
 
-void LoadTimeBasePresets(AcquisitionHost& host, int index) {
-    const bool osc = Program().acquisition.loggerOscMode != 0;
-    const int column = osc ? std::clamp(ToInt(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1)
+void LoadTimeBasePresets(ProgramState& state, AcquisitionHost& host, int index) {
+    const bool osc = state.acquisition.loggerOscMode != 0;
+    const int column = osc ? std::clamp(ToInt(state.acquisition.acqSettings[10]), 0, kRateIndexCount - 1)
                            : std::clamp(index, 0, kDurationCount - 1);
     for (size_t k = 0; k < 10; ++k) {
         const double span = osc ? kOscTimeBasePresets[k][static_cast<size_t>(column)]
                                 : kTimeBasePresets[k][static_cast<size_t>(column)];
-        Program().display.timeBaseSteps[k] = span;
-        Program().document.timeBasePerDivision[k] = static_cast<float>(span / 20);
+        state.display.timeBaseSteps[k] = span;
+        state.document.timeBasePerDivision[k] = static_cast<float>(span / 20);
     }
     host.WriteTimeBaseControls();
-    const double first = Program().display.channelTimeSpan[0];
-    if (std::find(Program().display.timeBaseSteps.begin(), Program().display.timeBaseSteps.end(), first) !=
-        Program().display.timeBaseSteps.end()) {
-        for (size_t c = 1; c < Program().display.channelTimeSpan.size(); ++c)
-            Program().display.channelTimeSpan[c] = Program().display.channelTimeSpan[0];
+    const double first = state.display.channelTimeSpan[0];
+    if (std::find(state.display.timeBaseSteps.begin(), state.display.timeBaseSteps.end(), first) !=
+        state.display.timeBaseSteps.end()) {
+        for (size_t c = 1; c < state.display.channelTimeSpan.size(); ++c)
+            state.display.channelTimeSpan[c] = state.display.channelTimeSpan[0];
     }
 }
 
-void OnSamplingAuto(AcquisitionHost& host) {
-    if (Program().document.manualSampling) host.RestartLoggerPollTimer(250);
-    Program().document.manualSampling = 0;
+void OnSamplingAuto(ProgramState& state, AcquisitionHost& host) {
+    if (state.document.manualSampling) host.RestartLoggerPollTimer(250);
+    state.document.manualSampling = 0;
     host.ShowSamplingRadios(true);
 }
 
-void ClearAllData(DocumentData& document, AcquisitionHost& host) {
+void ClearAllData(ProgramState& state, DocumentData& document, AcquisitionHost& host) {
     host.MakeInstallFolderCurrent();
-    if (Program().acquisition.usbInput != 0 && Program().document.manualSampling) return;
-    OnClearAllData(document, host);
+    if (state.acquisition.usbInput != 0 && state.document.manualSampling) return;
+    OnClearAllData(state, document, host);
 }
 
-void OnClearAllData(DocumentData& document, AcquisitionHost& host) {
-    if (Program().document.stoppedByLogger) {
-        Program().document.stoppedByLogger = 0;
+void OnClearAllData(ProgramState& state, DocumentData& document, AcquisitionHost& host) {
+    if (state.document.stoppedByLogger) {
+        state.document.stoppedByLogger = 0;
         host.OnScopeOnOff();
         host.OnScopeOnOff();
     }
-    if (std::any_of(Program().document.processedDataFlags.begin(), Program().document.processedDataFlags.end(),
+    if (std::any_of(state.document.processedDataFlags.begin(), state.document.processedDataFlags.end(),
                     [](int f) { return f != 0; })) {
         host.ClearFitResults();
-        Program().document.processedDataFlags.fill(0);
+        state.document.processedDataFlags.fill(0);
     }
-    if (Program().acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return;
+    if (state.acquisition.analysisMode != 0 && !host.ExitDataAnalysis()) return;
     // The fixed scales of the instantaneous frequency would clamp every later reading to +-1.
-    Program().document.instantFrequencyShown = 0;
-    Program().acquisition.unsavedData = 0;
-    if (Program().acquisition.channelSensor[0] == 83) host.ClearPhotogateMotion();
+    state.document.instantFrequencyShown = 0;
+    state.acquisition.unsavedData = 0;
+    if (state.acquisition.channelSensor[0] == 83) host.ClearPhotogateMotion();
     if (kDropCounterEnabled) host.ClearDropCounter();
-    Program().acquisition.sampleCount = 0;
+    state.acquisition.sampleCount = 0;
     host.ClearChannelReadouts();
     host.paintersRestart = 1;
 
-    if (Program().document.manualSampling) {
-        const int channels = Program().acquisition.inputType <= InputType::Stethoscope       ? 1
-                             : Program().acquisition.inputType <= InputType::GeneratorDirect ? 2
-                             : Program().acquisition.inputType == InputType::UsbLogger       ? 5
-                                                                                             : 0;
+    if (state.document.manualSampling) {
+        const int channels = state.acquisition.inputType <= InputType::Stethoscope       ? 1
+                             : state.acquisition.inputType <= InputType::GeneratorDirect ? 2
+                             : state.acquisition.inputType == InputType::UsbLogger       ? 5
+                                                                                         : 0;
         for (int c = 0; c < channels; ++c) {
             SampleBuffer& buffer = document.m_ChannelData[static_cast<size_t>(c)];
             const size_t points =
-                std::min(buffer.size(), static_cast<size_t>(std::max(Program().document.manualPointCount, 0)) + 1);
+                std::min(buffer.size(), static_cast<size_t>(std::max(state.document.manualPointCount, 0)) + 1);
             std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(points), int16_t{0});
         }
-        Program().document.manualPointCount = 0;
+        state.document.manualPointCount = 0;
     } else {
-        AllocateAcquisitionBuffers(document, host, MaxDurationIndex(Program().acquisition.inputType),
-                                   Program().acquisition.timeBaseIndex);
+        AllocateAcquisitionBuffers(state, document, host, MaxDurationIndex(state.acquisition.inputType),
+                                   state.acquisition.timeBaseIndex);
     }
     host.OnClearMeasurements();
     host.Repaint();
@@ -363,23 +363,22 @@ void UpdateChannelScales(ProgramState& state) {
     state.acquisition.channelScale = scaling.scale;
     state.acquisition.channelOffset = scaling.offset;
 }
-void UpdateChannelScales() { UpdateChannelScales(Program()); }
 
-int ValueToSampleCode(double value, int row) {
+int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row) {
     if (row < 1 || row > 6) return 0;
     const size_t i = static_cast<size_t>(row - 1);
-    const double x = value * Program().acquisition.channelScale[i] + Program().acquisition.channelOffset[i];
+    const double x = value * acquisition.channelScale[i] + acquisition.channelOffset[i];
     if (x > 32767.0) return 32767;
     if (x < -32767.0) return -32767;
     if (std::isnan(x)) return 0;
     return static_cast<int>(x);
 }
 
-void MakeChannelRangeSymmetric(int row) {
+void MakeChannelRangeSymmetric(ProgramState& state, int row) {
     if (row < 1 || row > 6) return;
-    const size_t s = static_cast<size_t>(SensorOf(Program(), row));
-    double a = Program().sensors.sensorMin[s];
-    double b = Program().sensors.sensorMax[s];
+    const size_t s = static_cast<size_t>(SensorOf(state, row));
+    double a = state.sensors.sensorMin[s];
+    double b = state.sensors.sensorMax[s];
     if (a < b) {
         double m = 0.0;
         if (!(a < 0 && b > 0)) {
@@ -392,13 +391,13 @@ void MakeChannelRangeSymmetric(int row) {
         else
             b = m + (m - a);
         if (a < b) {
-            Program().sensors.sensorMin[s] = a;
-            Program().sensors.sensorMax[s] = b;
+            state.sensors.sensorMin[s] = a;
+            state.sensors.sensorMax[s] = b;
             return;
         }
     }
-    Program().sensors.sensorMin[s] = a - 4;
-    Program().sensors.sensorMax[s] = b + 4;
+    state.sensors.sensorMin[s] = a - 4;
+    state.sensors.sensorMax[s] = b + 4;
 }
 
 std::string GetChannelName(const ProgramState& state, int channel) {
@@ -439,5 +438,3 @@ std::string GetChannelName(const ProgramState& state, int channel) {
     }
     return name.empty() ? "None Selected" : name;
 }
-
-std::string GetChannelName(int channel) { return GetChannelName(Program(), channel); }

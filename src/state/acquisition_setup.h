@@ -10,6 +10,7 @@
 #include "state/view_hosts.h"
 #include "state/input_type.h"
 
+struct AcquisitionState;
 struct ProgramState;
 
 inline constexpr int kDurationCount = 19;
@@ -95,18 +96,18 @@ int MaxDurationIndex(InputType inputType);
 // indexes. A buffer that cannot be had leaves every buffer empty, shows "Memory allocation error" and
 // returns false. filledNext names the channels (0 to 4) that the caller fills whole right after: one
 // that has its size already is left as it is, one that has not is emptied for the caller to make.
-bool AllocateAcquisitionBuffers(DocumentData& document, AcquisitionHost& host, int maxIndex, int index,
-                                const std::array<bool, 5>& filledNext = {});
+bool AllocateAcquisitionBuffers(ProgramState& state, DocumentData& document, AcquisitionHost& host, int maxIndex,
+                                int index, const std::array<bool, 5>& filledNext = {});
 
 // The ten spans of a duration index (or of the rate index in logger oscilloscope mode).
-void LoadTimeBasePresets(AcquisitionHost& host, int index);
+void LoadTimeBasePresets(ProgramState& state, AcquisitionHost& host, int index);
 
 // The shared reset after every set-up change.
-void ClearAllData(DocumentData& document, AcquisitionHost& host);
+void ClearAllData(ProgramState& state, DocumentData& document, AcquisitionHost& host);
 // The reset's body: the "Clear All Data" button.
-void OnClearAllData(DocumentData& document, AcquisitionHost& host);
+void OnClearAllData(ProgramState& state, DocumentData& document, AcquisitionHost& host);
 // The "Auto" radio: leaves manual sampling.
-void OnSamplingAuto(AcquisitionHost& host);
+void OnSamplingAuto(ProgramState& state, AcquisitionHost& host);
 
 // The scale and offset rows 1 to 6 (CH1 to CH6) take from the input and the channels' sensors.
 struct ChannelScaling {
@@ -122,11 +123,9 @@ struct ChannelScaling {
 ChannelScaling CurrentChannelScaling(const ProgramState& state);
 // Recomputes the scale and offset of rows 1 to 6 (CH1 to CH6).
 void UpdateChannelScales(ProgramState& state);
-void UpdateChannelScales();
 // The 16-bit code of a physical value on a row (1 to 6), clamped to plus or minus 32767.
-int ValueToSampleCode(double value, int row);
+int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row);
 // Makes the display range of the sensor on channel row symmetric (rewrites g_SensorMin and g_SensorMax).
-void MakeChannelRangeSymmetric(int row);
+void MakeChannelRangeSymmetric(ProgramState& state, int row);
 // The display name of channel 1 to 5.
 std::string GetChannelName(const ProgramState& state, int channel);
-std::string GetChannelName(int channel);

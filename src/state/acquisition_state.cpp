@@ -1,8 +1,6 @@
 // Shared state of acquisition: input, logger link flags, rates, durations, generator and channels.
 #include "state/acquisition_state.h"
 
-#include "state/program_state.h"
-
 #include <cmath>
 #include <ostream>
 

@@ -285,6 +285,7 @@ namespace {
 // One reading of a file: into the buffers, or a check that passes over the samples and touches no
 // buffer; which channels it filled, and whether the processed buffers came with the file.
 struct Reading {
+    float samplingRate = 0;  // the rate a file without its sample count is sized with
     bool checkOnly = false;
     DocumentReadResult result;
 };
@@ -528,7 +529,7 @@ void ReadNewLayout(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samp
     const int type = s.InputType();
     if (s.m_Duration < 0)
         ar.ThrowBadFormat("its monitor duration of " + std::to_string(s.m_Duration) + " s is negative.");
-    int64_t display = s.SamplesToWrite(type, s.m_Duration);
+    int64_t display = s.SamplesToWrite(type, s.m_Duration, reading.samplingRate);
     if (IsLoggerCode(code)) display = int64_t{s.m_FormatParameter} * s.m_Duration;
     if (code == kFormatLoggerOsc) display = SamplesPerSweep(s.m_FormatParameter);
     if (code == kFormatReplay) display = s.m_LoggerBufferBytes / 2;
@@ -651,7 +652,7 @@ void ReadDocumentIn(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sam
             s.m_SampleCount = ar.ReadInt32();
             s.m_RefreshHigh = ar.ReadInt32();
         } else {
-            s.m_SampleCount = s.SamplesToWrite(s.InputType(), s.m_Duration);
+            s.m_SampleCount = s.SamplesToWrite(s.InputType(), s.m_Duration, reading.samplingRate);
         }
     }
 
@@ -686,21 +687,21 @@ void ReadDocumentIn(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& sam
 
 }  // namespace
 
-bool ReadDocument(ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
-    Reading reading;
+bool ReadDocument(float samplingRate, ArchiveReader& ar, DocumentSettings& s, DocumentSamples& samples) {
+    Reading reading{samplingRate, false, {}};
     ReadDocumentIn(ar, s, samples, reading);
     return reading.result.processedRead;
 }
 
-DocumentReadResult CheckDocument(ArchiveReader& ar, DocumentSettings& s) {
-    Reading reading{true, {}};
+DocumentReadResult CheckDocument(float samplingRate, ArchiveReader& ar, DocumentSettings& s) {
+    Reading reading{samplingRate, true, {}};
     DocumentSamples untouched;
     ReadDocumentIn(ar, s, untouched, reading);
     return reading.result;
 }
 
-DocumentReadResult ReadDocumentInPlace(ArchiveReader& ar, DocumentData& document) {
-    Reading reading;
+DocumentReadResult ReadDocumentInPlace(float samplingRate, ArchiveReader& ar, DocumentData& document) {
+    Reading reading{samplingRate, false, {}};
     ReadDocumentIn(ar, document, document, reading);
     // A channel the file does not fill keeps its buffer when that holds the display, else gets an empty
     // one of the size of the channels it fills.
@@ -715,9 +716,9 @@ DocumentReadResult ReadDocumentInPlace(ArchiveReader& ar, DocumentData& document
     return reading.result;
 }
 
-LoadedDocument ReadLoadedDocument(ArchiveReader& ar, const DocumentSettings& start) {
+LoadedDocument ReadLoadedDocument(float samplingRate, ArchiveReader& ar, const DocumentSettings& start) {
     LoadedDocument loaded{start, {}, false};
-    loaded.processedRead = ReadDocument(ar, loaded.settings, loaded.samples);
+    loaded.processedRead = ReadDocument(samplingRate, ar, loaded.settings, loaded.samples);
     return loaded;
 }
 
@@ -750,17 +751,17 @@ bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded) {
 namespace {
 
 // Reads the document through a fresh copy of its settings; it changes only when the whole file was read.
-void LoadDocument(DocumentData& document, ArchiveReader& ar) {
-    LoadedDocument loaded = ReadLoadedDocument(ar, document);
+void LoadDocument(float samplingRate, DocumentData& document, ArchiveReader& ar) {
+    LoadedDocument loaded = ReadLoadedDocument(samplingRate, ar, document);
     if (!CommitLoadedDocument(document, std::move(loaded)))
         ar.ThrowBadFormat("there is not enough memory for its channel buffers.");
 }
 
 }  // namespace
 
-void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name) {
+void LoadDocumentBytes(float samplingRate, DocumentData& document, std::string_view bytes, const std::string& name) {
     ArchiveReader ar(bytes, name);
-    LoadDocument(document, ar);
+    LoadDocument(samplingRate, document, ar);
 }
 
 ReadableFile::ReadableFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
@@ -777,7 +778,8 @@ ReadableFile::~ReadableFile() {
 
 ArchiveReader ReadableFile::Reader(std::string name) const { return ArchiveReader(m_fd, m_size, std::move(name)); }
 
-bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message) {
+bool LoadDocumentFile(float samplingRate, DocumentData& document, const std::filesystem::path& path,
+                      std::string* message) {
     const ReadableFile file(path);
     if (!file.IsRegular()) {
         if (message) *message = "Cannot open " + path.string() + ".";
@@ -785,7 +787,7 @@ bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path,
     }
     try {
         ArchiveReader ar = file.Reader(path.filename().string());
-        LoadDocument(document, ar);
+        LoadDocument(samplingRate, document, ar);
     } catch (const ArchiveException& e) {
         if (message) *message = e.what();
         return false;

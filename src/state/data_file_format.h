@@ -27,7 +27,10 @@ int StoredSampleChannels(const DocumentSettings& settings);
 // document's flags, sizes and (for a file without a settings block) its format code. Sample buffers are
 // allocated here. A short file throws ArchiveException(EndOfFile); counts that do not fit the document
 // throw ArchiveException(BadFormat) naming the file. Returns true when the processed buffers were read.
-bool ReadDocument(platform::ArchiveReader& archive, DocumentSettings& settings, DocumentSamples& samples);
+// samplingRate (the shared sampling rate) sizes a long soundcard-box run of a file that does not carry its
+// sample count; every reader below takes it.
+bool ReadDocument(float samplingRate, platform::ArchiveReader& archive, DocumentSettings& settings,
+                  DocumentSamples& samples);
 
 // What a reading of a file filled: the channels it read, and whether the processed buffers came with it.
 struct DocumentReadResult {
@@ -36,10 +39,10 @@ struct DocumentReadResult {
 };
 // Reads a file's settings and checks every count and size against the buffers they would fill, passing
 // over the samples: no buffer is allocated or touched. Throws as ReadDocument.
-DocumentReadResult CheckDocument(platform::ArchiveReader& archive, DocumentSettings& settings);
+DocumentReadResult CheckDocument(float samplingRate, platform::ArchiveReader& archive, DocumentSettings& settings);
 // Reads a file into the document itself, its sample buffers refilled where they have the size the file
 // gives them. Throws as ReadDocument, after which the document holds part of the file.
-DocumentReadResult ReadDocumentInPlace(platform::ArchiveReader& archive, DocumentData& document);
+DocumentReadResult ReadDocumentInPlace(float samplingRate, platform::ArchiveReader& archive, DocumentData& document);
 
 // A file read in full and not yet in the document.
 struct LoadedDocument {
@@ -48,7 +51,7 @@ struct LoadedDocument {
     bool processedRead = false;  // the processed buffers came from the file
 };
 // Reads a file starting from the settings a document holds; no document changes. Throws as ReadDocument.
-LoadedDocument ReadLoadedDocument(platform::ArchiveReader& archive, const DocumentSettings& start);
+LoadedDocument ReadLoadedDocument(float samplingRate, platform::ArchiveReader& archive, const DocumentSettings& start);
 // Puts a read file into the document: its settings, the channels it filled, the processed buffers when it
 // carried them, and a zero-filled buffer for each other channel shorter than the display. False (and the
 // document unchanged) when such a buffer cannot be had.
@@ -56,7 +59,7 @@ bool CommitLoadedDocument(DocumentData& document, LoadedDocument&& loaded);
 
 // Reads bytes into the document through a fresh copy of its settings; the document changes only when the
 // whole file was read. Throws ArchiveException (the message names the file) and leaves it untouched.
-void LoadDocumentBytes(DocumentData& document, std::string_view bytes, const std::string& name);
+void LoadDocumentBytes(float samplingRate, DocumentData& document, std::string_view bytes, const std::string& name);
 
 // A file opened for reading through ArchiveReader, which reads it in place; closed with it.
 class ReadableFile {
@@ -77,7 +80,8 @@ private:
 };
 
 // Loads a file; false with a message for the user when it cannot be read (the document is untouched).
-bool LoadDocumentFile(DocumentData& document, const std::filesystem::path& path, std::string* message);
+bool LoadDocumentFile(float samplingRate, DocumentData& document, const std::filesystem::path& path,
+                      std::string* message);
 
 // Writes the document to a temporary file beside path and renames it over path when complete; false
 // with a message when it cannot (the previous file is untouched).

@@ -10,9 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/zero_pages.h"
 #include "state/format_codes.h"
-#include "state/document_state.h"
 #include "state/samples_per_sweep.h"
-#include "state/program_state.h"
 
 bool AllocateSampleBuffer(SampleBuffer& buffer, int64_t bytes) {
     if (bytes < 0 || bytes > kMaxSampleBufferBytes) {
@@ -55,7 +53,7 @@ void Append(std::vector<std::vector<double>>& to, std::vector<std::vector<double
 
 }  // namespace
 
-int DocumentSettings::SamplesToWrite(int inputType, int duration) {
+int DocumentSettings::SamplesToWrite(int inputType, int duration, float samplingRate) {
     const float code = m_FormatCode;
     const int parameter = m_FormatParameter;
     int64_t result;
@@ -72,7 +70,7 @@ int DocumentSettings::SamplesToWrite(int inputType, int duration) {
     } else if (inputType != 30) {
         result = m_ChannelBufferBytes / 2;
     } else if (duration > 10) {
-        result = static_cast<int64_t>(static_cast<double>(duration) * Program().document.samplingRateF);
+        result = static_cast<int64_t>(static_cast<double>(duration) * samplingRate);
     } else {
         result = m_LoggerBufferBytes / 2;
     }

@@ -136,8 +136,9 @@ struct DocumentSettings {
     void SetInputType(int type) { m_InputSettings[4] = type; }
 
     // The per-channel sample count that a file of the current format code carries; with manual
-    // sampling the point count N, which also goes into m_SampleCount.
-    int SamplesToWrite(int inputType, int duration);
+    // sampling the point count N, which also goes into m_SampleCount. samplingRate counts a long
+    // soundcard-box run.
+    int SamplesToWrite(int inputType, int duration, float samplingRate);
 };
 
 // The document's sample buffers: 16-bit sample codes.

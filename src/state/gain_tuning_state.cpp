@@ -2,9 +2,6 @@
 // of the gain-tuning file agt.ini that no other group holds.
 #include "state/gain_tuning_state.h"
 
-#include "state/program_state.h"
-
 bool GainTuningRunning(const GainTuningState& tuning) {
     return tuning.voiceTuningActive != 0 || tuning.toneTuningActive != 0;
 }
-bool GainTuningRunning() { return GainTuningRunning(Program().gainTuning); }

@@ -7,7 +7,6 @@
 // True while a voice or a tone tuning runs.
 struct GainTuningState;
 bool GainTuningRunning(const GainTuningState& tuning);
-bool GainTuningRunning();
 
 // GainTuningState: replaces g_SerialBoxProbe, g_GainTuningMode, g_VoiceTuningActive, g_ToneTuningActive, g_GainControlShown.
 struct GainTuningState {

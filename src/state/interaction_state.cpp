@@ -4,13 +4,10 @@
 
 #include "state/program_state.h"
 
-#include "state/display_state.h"
 
 bool MeasurementComplete(const MouseState& mouse) { return mouse.measurementDone != 0; }
-bool MeasurementComplete() { return MeasurementComplete(Program().interaction.mouseState); }
 
 bool MeasurementCleared(const MouseState& mouse) { return !(mouse.armed && !mouse.nextIsFirst); }
-bool MeasurementCleared() { return MeasurementCleared(Program().interaction.mouseState); }
 
 void ResetMeasurementState(MouseState& mouse) {
     mouse.armed = 1;
@@ -18,11 +15,9 @@ void ResetMeasurementState(MouseState& mouse) {
     mouse.firstPointStrip = 0;
     mouse.measurementDone = 0;
 }
-void ResetMeasurementState() { ResetMeasurementState(Program().interaction.mouseState); }
 
 void ClearSelection(ProgramState& state) {
     state.interaction.mouseState.selectionLeft = state.display.plotRect.left;
     state.interaction.mouseState.selectionRight = state.display.plotRect.left + state.display.plotRect.width;
     state.interaction.mouseState.selectionSet = 0;
 }
-void ClearSelection() { ClearSelection(Program()); }

@@ -33,17 +33,13 @@ struct MouseState {
 
 // The painters' view of the measurement: both points placed, or none pending.
 bool MeasurementComplete(const MouseState& mouse);
-bool MeasurementComplete();
 // True unless only the first of two points is placed.
 bool MeasurementCleared(const MouseState& mouse);
-bool MeasurementCleared();
 // Back to Ready, as every view-changing command leaves it (the marks are no longer drawn).
 void ResetMeasurementState(MouseState& mouse);
-void ResetMeasurementState();
 // No selection: the whole plot width, as after the view's set-up and "Clear Measurements".
 struct ProgramState;
 void ClearSelection(ProgramState& state);
-void ClearSelection();
 
 // The numbers the last readouts showed; the printed page and the analysis tools read them.
 struct LastReadouts {

@@ -9,7 +9,6 @@
 #include "state/acquisition_setup.h"
 #include "state/format_codes.h"
 #include "state/document_state.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void SizeBuffers(ReadingPreset& preset) {
 
 }  // namespace
 
-ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& current) {
+ReadingPreset PresetForReading(const DocumentState& shared, std::string_view bytes, const DocumentSettings& current) {
     ReadingPreset preset;
     preset.formatCode = current.m_FormatCode;
     preset.formatParameter = current.m_FormatParameter;
@@ -66,7 +65,7 @@ ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& c
     preset.duration = current.m_Duration;
     preset.channelBufferBytes = current.m_ChannelBufferBytes;
     preset.loggerBufferBytes = current.m_LoggerBufferBytes;
-    preset.samplingRateF = Program().document.samplingRateF;
+    preset.samplingRateF = shared.samplingRateF;
     if (current.m_OpenWithSettings) {
         platform::ArchiveReader ar(bytes);
         try {
@@ -96,7 +95,7 @@ ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& c
     return preset;
 }
 
-void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document) {
+void ApplyReadingPreset(DocumentState& shared, const ReadingPreset& preset, DocumentSettings& document) {
     if (!preset.settingsRead) {
         document.m_FormatCode = preset.formatCode;
         document.m_FormatParameter = preset.formatParameter;
@@ -105,7 +104,7 @@ void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document)
     }
     document.m_ChannelBufferBytes = preset.channelBufferBytes;
     document.m_LoggerBufferBytes = preset.loggerBufferBytes;
-    Program().document.samplingRateF = preset.samplingRateF;
+    shared.samplingRateF = preset.samplingRateF;
 }
 
 std::string ReadingPreset::Describe() const {

@@ -7,6 +7,8 @@
 #include "state/document_data.h"
 #include "state/input_type.h"
 
+struct DocumentState;
+
 struct ReadingPreset {
     bool settingsRead = false;  // the file's settings header decided what follows
     float formatCode = 0;
@@ -31,7 +33,7 @@ int LoggerRateIndex(int rate);
 // What the pre-read would leave for reading these bytes into a document that now holds current: the
 // format, input type and duration of the file's settings header (with "Open with Settings" on) or of the
 // document (with it off), and the rate and buffer sizes the acquisition set-up gives them.
-ReadingPreset PresetForReading(std::string_view bytes, const DocumentSettings& current);
+ReadingPreset PresetForReading(const DocumentState& shared, std::string_view bytes, const DocumentSettings& current);
 
 // Puts the preset's format, sizes and rate into the document and g_SamplingRateF.
-void ApplyReadingPreset(const ReadingPreset& preset, DocumentSettings& document);
+void ApplyReadingPreset(DocumentState& shared, const ReadingPreset& preset, DocumentSettings& document);

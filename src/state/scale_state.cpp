@@ -10,8 +10,8 @@
 #include "state/display_state.h"
 #include "state/document_state.h"
 #include "state/painter_state.h"
-#include "state/sensor_catalogue.h"
 #include "state/program_state.h"
+#include "state/sensor_catalogue.h"
 
 namespace {
 
@@ -57,21 +57,21 @@ TimeBaseChange ComputeTimeBaseChange(double newSpan, double fullSpan, double pre
     return change;
 }
 
-void ApplyTimeBaseStep(int step, bool centreOnBar, double sampleCount) {
+void ApplyTimeBaseStep(ProgramState& state, int step, bool centreOnBar, double sampleCount) {
     const int k = step >= 0 && step < 10 ? step : 0;
-    const double span = Program().display.timeBaseSteps[static_cast<size_t>(k)];
-    const double full = Program().display.timeBaseSteps[0];
+    const double span = state.display.timeBaseSteps[static_cast<size_t>(k)];
+    const double full = state.display.timeBaseSteps[0];
     for (size_t c = 0; c < 6; ++c) {
-        const TimeBaseChange change = ComputeTimeBaseChange(span, full, Program().painters.channelPrevTimeSpan[c],
-                                                            Program().display.channelScrollPos[c], sampleCount,
-                                                            centreOnBar, Program().display.positionBarRange);
-        Program().display.channelTimeSpan[c] = static_cast<float>(span);
-        Program().painters.channelStartSample[c] = change.start;
-        Program().display.channelScrollPos[c] = change.scrollPos;
+        const TimeBaseChange change =
+            ComputeTimeBaseChange(span, full, state.painters.channelPrevTimeSpan[c], state.display.channelScrollPos[c],
+                                  sampleCount, centreOnBar, state.display.positionBarRange);
+        state.display.channelTimeSpan[c] = static_cast<float>(span);
+        state.painters.channelStartSample[c] = change.start;
+        state.display.channelScrollPos[c] = change.scrollPos;
     }
     for (size_t c = 0; c < 6; ++c)
-        Program().painters.channelPrevTimeSpan[c] = static_cast<float>(Program().display.channelTimeSpan[c]);
-    Program().painters.viewChanged = 1;
+        state.painters.channelPrevTimeSpan[c] = static_cast<float>(state.display.channelTimeSpan[c]);
+    state.painters.viewChanged = 1;
 }
 
 double AmpDivBaseStep(double range) {
@@ -91,19 +91,18 @@ double AmpDivBaseStep(double range) {
     return base;
 }
 
-void RebuildAmpDivTables() {
-    const bool fromSensors =
-        Program().acquisition.inputType == InputType::UsbLogger || Program().acquisition.analysisMode != 0;
+void RebuildAmpDivTables(ProgramState& state) {
+    const bool fromSensors = state.acquisition.inputType == InputType::UsbLogger || state.acquisition.analysisMode != 0;
     for (int channel = 1; channel <= 6; ++channel) {
         const size_t c = static_cast<size_t>(channel - 1);
-        const int sensor = SensorOfChannel(Program(), channel);
-        const double base = fromSensors ? AmpDivBaseStep(Program().sensors.sensorMax[static_cast<size_t>(sensor)] -
-                                                         Program().sensors.sensorMin[static_cast<size_t>(sensor)])
+        const int sensor = SensorOfChannel(state, channel);
+        const double base = fromSensors ? AmpDivBaseStep(state.sensors.sensorMax[static_cast<size_t>(sensor)] -
+                                                         state.sensors.sensorMin[static_cast<size_t>(sensor)])
                                         : 0.000125;
         for (size_t i = 0; i < 6; ++i) {
-            Program().painters.channelAmpDivTable[c][i] = static_cast<float>(base * g_AmpDivSteps[i]);
-            if (Program().display.channelAmpCode[c] == g_AmpDivSteps[i])
-                Program().painters.channelAmpStep[c] = static_cast<int>(i);
+            state.painters.channelAmpDivTable[c][i] = static_cast<float>(base * g_AmpDivSteps[i]);
+            if (state.display.channelAmpCode[c] == g_AmpDivSteps[i])
+                state.painters.channelAmpStep[c] = static_cast<int>(i);
         }
     }
 }
@@ -153,10 +152,8 @@ int GetDisplaySampleCount(const ProgramState& state, const DocumentSettings& doc
     return std::max(result, 0);
 }
 
-int GetDisplaySampleCount(const DocumentSettings& document) {
-    // Manual sampling: every point taken so far is on the screen.
-    if (Program().document.manualSampling) Program().acquisition.sampleCount = Program().document.manualPointCount;
-    return GetDisplaySampleCount(Program(), document);
+void TakeManualPointCount(ProgramState& state) {
+    if (state.document.manualSampling) state.acquisition.sampleCount = state.document.manualPointCount;
 }
 
 std::string DurationUnitName(int durationIndex) { return durationIndex < 3 ? "ms" : durationIndex < 15 ? "s" : "min"; }
@@ -165,52 +162,51 @@ std::string TimeBaseUnitCaption(int durationIndex) {
     return durationIndex < 3 ? "ms/div" : durationIndex < 15 ? "s/div" : "min/div";
 }
 
-void SetChannelCountForInput() {
-    const bool usb = Program().acquisition.usbInput != 0;
-    const int inputRate = Program().acquisition.soundRate;
+void SetChannelCountForInput(ProgramState& state) {
+    const bool usb = state.acquisition.usbInput != 0;
+    const int inputRate = state.acquisition.soundRate;
     auto soundcardTail = [&] {
-        Program().document.samplingRateF = static_cast<float>(inputRate);
-        Program().document.blockSamples = static_cast<int>(inputRate / 5.0);
+        state.document.samplingRateF = static_cast<float>(inputRate);
+        state.document.blockSamples = static_cast<int>(inputRate / 5.0);
     };
-    switch (Program().acquisition.inputType) {
+    switch (state.acquisition.inputType) {
         case InputType::SoundSensor:
         case InputType::InducedEmfSensor:
         case InputType::Stethoscope:
-            Program().document.channelCount = Program().acquisition.analysisMode != 0 ? 2 : 1;
+            state.document.channelCount = state.acquisition.analysisMode != 0 ? 2 : 1;
             soundcardTail();
             return;
         case InputType::LineInput:
         case InputType::GeneratorDirect:
-            Program().document.channelCount = 2;
+            state.document.channelCount = 2;
             soundcardTail();
             return;
         case InputType::UsbLogger: break;
         default: return;
     }
-    const int duration = static_cast<int>(Program().acquisition.monitorDuration);
+    const int duration = static_cast<int>(state.acquisition.monitorDuration);
     if (!usb) {
-        Program().document.channelCount = 3;
+        state.document.channelCount = 3;
         if (duration <= 10) {
-            Program().document.samplingRateF = 22050;
-            Program().document.boxBlockSamples = Program().document.blockSamples = 4410;
+            state.document.samplingRateF = 22050;
+            state.document.boxBlockSamples = state.document.blockSamples = 4410;
             return;
         }
         const int perBlock = inputRate / duration;
-        Program().document.blocksPerSample = duration / inputRate + 1;
-        Program().document.boxBlockSamples = Program().document.blockSamples = perBlock;
-        if (perBlock == 26) Program().document.boxBlockSamples = 25;
-        if (perBlock == 13) Program().document.boxBlockSamples = 12;
-        Program().document.samplingRateF = Program().document.boxBlockSamples != 0
-                                               ? 5.0f * static_cast<float>(Program().document.boxBlockSamples)
-                                               : 5.0f / static_cast<float>(Program().document.blocksPerSample);
+        state.document.blocksPerSample = duration / inputRate + 1;
+        state.document.boxBlockSamples = state.document.blockSamples = perBlock;
+        if (perBlock == 26) state.document.boxBlockSamples = 25;
+        if (perBlock == 13) state.document.boxBlockSamples = 12;
+        state.document.samplingRateF = state.document.boxBlockSamples != 0
+                                           ? 5.0f * static_cast<float>(state.document.boxBlockSamples)
+                                           : 5.0f / static_cast<float>(state.document.blocksPerSample);
         return;
     }
-    const double rate = Program().acquisition.acqSettings[9];
-    Program().document.boxBlockSamples = Program().document.blockSamples = static_cast<int>(rate / 5.0);
-    if (duration > 10 && rate > 0) Program().document.blocksPerSample = static_cast<int>(5.0 / rate);
-    Program().document.samplingRateF = static_cast<float>(rate);
-    Program().document.channelCount =
-        Program().acquisition.loggerVariant == 1 || Program().acquisition.loggerVariant == 5 ? 5
-        : Program().acquisition.loggerVariant == 3                                           ? 9
-                                                                                             : 3;
+    const double rate = state.acquisition.acqSettings[9];
+    state.document.boxBlockSamples = state.document.blockSamples = static_cast<int>(rate / 5.0);
+    if (duration > 10 && rate > 0) state.document.blocksPerSample = static_cast<int>(5.0 / rate);
+    state.document.samplingRateF = static_cast<float>(rate);
+    state.document.channelCount = state.acquisition.loggerVariant == 1 || state.acquisition.loggerVariant == 5 ? 5
+                                  : state.acquisition.loggerVariant == 3                                       ? 9
+                                                                                                               : 3;
 }

@@ -1,8 +1,6 @@
 // Shared texts: captions, labels, titles, comments and the fixed messages the painters and commands show.
 #include "state/text_state.h"
 
-#include "state/program_state.h"
-
 int CommentLineBreaks(const std::string& text) {
     int count = 0;
     for (char c : text) count += c == '\n' ? 1 : 0;
@@ -17,7 +15,7 @@ size_t StatisticsIndex(int line) {
 
 }  // namespace
 
-std::string& StatisticsLine(int line) { return Program().texts.statisticsTexts[StatisticsIndex(line)]; }
+std::string& StatisticsLine(TextState& texts, int line) { return texts.statisticsTexts[StatisticsIndex(line)]; }
 const std::string& StatisticsLine(const TextState& texts, int line) {
     return texts.statisticsTexts[StatisticsIndex(line)];
 }

@@ -23,7 +23,7 @@ inline constexpr int kStatisticsLineCount = 7;
 // Statistics line 1 to 7 of the plot (mean, standard deviation, maximum, minimum, range; lines 6 and 7: a
 // selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
 struct TextState;
-std::string& StatisticsLine(int line);
+std::string& StatisticsLine(TextState& texts, int line);
 const std::string& StatisticsLine(const TextState& texts, int line);
 
 // Labels by duration index 0 to 18.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "sensors/channel_codes.h"
+#include "state/acquisition_state.h"
 
 double RoundToDecimals(double x, int decimals) {
     const double scale = std::pow(10.0, decimals);
@@ -19,15 +20,16 @@ int SampleAtPlotColumn(float start, float timeBase, int plotWidth, float x, int 
     return static_cast<int>(at);
 }
 
-double ChannelMeanBetween(std::span<const int16_t> codes, int row, int sampleA, int sampleB) {
+double ChannelMeanBetween(const AcquisitionState& acquisition, std::span<const int16_t> codes, int row, int sampleA,
+                          int sampleB) {
     if (codes.empty()) return 0;
     const int last = static_cast<int>(codes.size()) - 1;
     int lo = std::clamp(std::min(sampleA, sampleB), 0, last);
     const int hi = std::clamp(std::max(sampleA, sampleB), 0, last + 1);
     // Both points on one sample: that sample's value.
-    if (hi <= lo) return RawToPhysical(codes[static_cast<size_t>(lo)], row);
+    if (hi <= lo) return RawToPhysical(acquisition, codes[static_cast<size_t>(lo)], row);
     double sum = 0;
-    for (int i = lo; i < hi; ++i) sum += RawToPhysical(codes[static_cast<size_t>(i)], row);
+    for (int i = lo; i < hi; ++i) sum += RawToPhysical(acquisition, codes[static_cast<size_t>(i)], row);
     return sum / (hi - lo);
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct AcquisitionState;
+
 // x rounded to d decimals, halves up: trunc(x * 10^d + 0.5) / 10^d.
 double RoundToDecimals(double x, int decimals);
 
@@ -16,7 +18,8 @@ int SampleAtPlotColumn(float start, float timeBase, int plotWidth, float x, int 
 
 // The mean physical value of a channel (row 1 to 6) between two samples (in either order, clamped to the
 // buffer); equal samples give that sample's value.
-double ChannelMeanBetween(std::span<const int16_t> codes, int row, int sampleA, int sampleB);
+double ChannelMeanBetween(const AcquisitionState& acquisition, std::span<const int16_t> codes, int row, int sampleA,
+                          int sampleB);
 
 // Temperature difference between two clicked rows y1, y2 on a channel of amp/div value a.
 double TemperatureDifference(int y1, int y2, double ampPerDiv, int plotHeight);

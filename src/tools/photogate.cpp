@@ -9,6 +9,7 @@
 
 #include "sensors/channel_codes.h"
 #include "state/acquisition_setup.h"
+#include "state/acquisition_state.h"
 
 namespace {
 
@@ -48,12 +49,12 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-void FindPhotogateEdges(std::span<const int16_t> codes, int sampleCount, int& count, int channel,
-                        std::array<int, 7>& edges) {
+void FindPhotogateEdges(const AcquisitionState& acquisition, std::span<const int16_t> codes, int sampleCount,
+                        int& count, int channel, std::array<int, 7>& edges) {
     const int n = std::min(std::max(sampleCount, 0), static_cast<int>(codes.size()));
     bool blocked = false;
     for (int i = 0; i < n && count < 3; ++i) {
-        const auto v = static_cast<float>(RawToPhysical(codes[static_cast<size_t>(i)], channel));
+        const auto v = static_cast<float>(RawToPhysical(acquisition, codes[static_cast<size_t>(i)], channel));
         if (!blocked && v < kThreshold) {
             edges[static_cast<size_t>(1 + 2 * count)] = i;
             blocked = true;
@@ -65,15 +66,16 @@ void FindPhotogateEdges(std::span<const int16_t> codes, int sampleCount, int& co
     }
 }
 
-int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2, bool channel2IsGate,
-                             int sampleCount, int& gateCount, std::array<int, 7>& edges) {
+int EvaluatePhotogateCapture(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                             std::span<const int16_t> channel2, bool channel2IsGate, int sampleCount, int& gateCount,
+                             std::array<int, 7>& edges) {
     int state = 1;
     int count = 0;
-    FindPhotogateEdges(channel1, sampleCount, count, 1, edges);
+    FindPhotogateEdges(acquisition, channel1, sampleCount, count, 1, edges);
     if (count != 1) return 2;
     if (gateCount == 2) {
         if (channel2IsGate) {
-            FindPhotogateEdges(channel2, sampleCount, count, 2, edges);
+            FindPhotogateEdges(acquisition, channel2, sampleCount, count, 2, edges);
             if (count != 2) state = 2;
         } else {
             gateCount = 1;
@@ -181,16 +183,16 @@ std::string FormatPhotogateList(const PhotogateList& list, bool csv) {
     return text;
 }
 
-PhotogateTimes ComputePhotogateVelocities(std::span<const int16_t> channel1, bool channel1IsGate,
-                                          std::span<const int16_t> channel2, bool channel2IsGate, int sampleCount,
-                                          double duration, std::array<int, 7>& edges) {
+PhotogateTimes ComputePhotogateVelocities(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                                          bool channel1IsGate, std::span<const int16_t> channel2, bool channel2IsGate,
+                                          int sampleCount, double duration, std::array<int, 7>& edges) {
     edges.fill(0);
     PhotogateTimes times;
     int count = 0;
-    if (channel1IsGate) FindPhotogateEdges(channel1, sampleCount, count, 1, edges);
+    if (channel1IsGate) FindPhotogateEdges(acquisition, channel1, sampleCount, count, 1, edges);
     // Gate 2's pair must come from channel 2: a second blocking of gate 1 is no reading of gate 2.
     if (count != 1 || !channel2IsGate) return times;
-    FindPhotogateEdges(channel2, sampleCount, count, 2, edges);
+    FindPhotogateEdges(acquisition, channel2, sampleCount, count, 2, edges);
     if (count != 2 || sampleCount <= 0) return times;
     const double n = sampleCount;
     times.t1 = (edges[2] - edges[1]) * duration / n;
@@ -246,9 +248,9 @@ VelocityPlot VelocityPlotOf(const std::vector<VelocityRow>& rows, size_t capacit
     return plot;
 }
 
-void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance, std::span<int16_t> velocity,
-                            int sampleCount, int blockFill, double spacing, double sampleRate,
-                            PhotogateMotionState& state) {
+void ComputePhotogateMotion(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                            std::span<int16_t> distance, std::span<int16_t> velocity, int sampleCount, int blockFill,
+                            double spacing, double sampleRate, PhotogateMotionState& state) {
     const int n = std::min({sampleCount, static_cast<int>(channel1.size()), static_cast<int>(distance.size()),
                             static_cast<int>(velocity.size())});
     if (n <= 0) return;
@@ -256,7 +258,7 @@ void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t
     if (w >= n) w = n;
     const size_t first = static_cast<size_t>(n - w);
     const auto level = [&](int k) {
-        return static_cast<float>(RawToPhysical(channel1[first + static_cast<size_t>(k)], 1));
+        return static_cast<float>(RawToPhysical(acquisition, channel1[first + static_cast<size_t>(k)], 1));
     };
 
     // The falling edges of the window.
@@ -270,8 +272,8 @@ void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t
 
     const auto write = [&](int k, double dist, double vel) {
         const size_t at = first + static_cast<size_t>(k);
-        distance[at] = static_cast<int16_t>(ValueToSampleCode(dist, 2));
-        velocity[at] = static_cast<int16_t>(ValueToSampleCode(vel, 3));
+        distance[at] = static_cast<int16_t>(ValueToSampleCode(acquisition, dist, 2));
+        velocity[at] = static_cast<int16_t>(ValueToSampleCode(acquisition, vel, 3));
     };
     double d = state.distance;
     double v = state.velocity;
@@ -294,8 +296,8 @@ void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t
     state.velocity = v;
     // Without an edge the whole window waits for one: it is counted again with the next block.
     state.samplesSinceEdge = edges.empty() ? w : w - edges.back();
-    const int16_t restDistance = static_cast<int16_t>(ValueToSampleCode(d, 2));
-    const int16_t restVelocity = static_cast<int16_t>(ValueToSampleCode(0.0, 3));
+    const int16_t restDistance = static_cast<int16_t>(ValueToSampleCode(acquisition, d, 2));
+    const int16_t restVelocity = static_cast<int16_t>(ValueToSampleCode(acquisition, 0.0, 3));
     for (int k = written; k < w; ++k) {
         distance[first + static_cast<size_t>(k)] = restDistance;
         velocity[first + static_cast<size_t>(k)] = restVelocity;

@@ -10,6 +10,8 @@
 
 #include "state/tool_state.h"
 
+struct AcquisitionState;
+
 inline constexpr int kPhotogateSensorCode = 83;
 inline constexpr size_t kPhotogateTitleLimit = 49;  // characters a column title keeps
 
@@ -17,14 +19,15 @@ inline constexpr size_t kPhotogateTitleLimit = 49;  // characters a column title
 // a channel (row 1 to 6) to edges as (start, end) pairs after the leading slot, from pair `count`; count
 // rises with each complete pair and the scan stops at three. A blocking still open at the end leaves its
 // start written and count unchanged.
-void FindPhotogateEdges(std::span<const int16_t> codes, int sampleCount, int& count, int channel,
-                        std::array<int, 7>& edges);
+void FindPhotogateEdges(const AcquisitionState& acquisition, std::span<const int16_t> codes, int sampleCount,
+                        int& count, int channel, std::array<int, 7>& edges);
 
 // The check of a requested capture when the scope stops: 1 a good run, 2 "Wrong measurements!". Channel 1
 // is scanned first; channel 2 only with two gates, continuing the count. With two gates and no gate on
 // channel 2 the gate count drops to 1.
-int EvaluatePhotogateCapture(std::span<const int16_t> channel1, std::span<const int16_t> channel2, bool channel2IsGate,
-                             int sampleCount, int& gateCount, std::array<int, 7>& edges);
+int EvaluatePhotogateCapture(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                             std::span<const int16_t> channel2, bool channel2IsGate, int sampleCount, int& gateCount,
+                             std::array<int, 7>& edges);
 
 // One row of the photogate list: columns 1 to 6 (v1, t1, v2, t2, a, t); a one-gate row fills 1 and 2.
 struct PhotogateRow {
@@ -75,9 +78,9 @@ struct PhotogateTimes {
     double t1 = 0, t2 = 0, t = 0;
     bool valid = false;
 };
-PhotogateTimes ComputePhotogateVelocities(std::span<const int16_t> channel1, bool channel1IsGate,
-                                          std::span<const int16_t> channel2, bool channel2IsGate, int sampleCount,
-                                          double duration, std::array<int, 7>& edges);
+PhotogateTimes ComputePhotogateVelocities(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                                          bool channel1IsGate, std::span<const int16_t> channel2, bool channel2IsGate,
+                                          int sampleCount, double duration, std::array<int, 7>& edges);
 // A new row: flag length S (m), distance X (m) and the three times.
 VelocityRow ComputeVelocityRow(double flagLength, double distance, const PhotogateTimes& times);
 std::vector<VelocityRow> ParseVelocityTable(const std::string& text, TableReadReport* report = nullptr);
@@ -97,6 +100,6 @@ VelocityPlot VelocityPlotOf(const std::vector<VelocityRow>& rows, size_t capacit
 // buffers; falling edges of channel 1 (below 2.5 after at least 2.5) each add the spacing; the velocity is
 // the spacing over the samples between two edges at the given rate. Samples after the newest edge hold the
 // distance so far and velocity 0 until a later edge arrives.
-void ComputePhotogateMotion(std::span<const int16_t> channel1, std::span<int16_t> distance, std::span<int16_t> velocity,
-                            int sampleCount, int blockFill, double spacing, double sampleRate,
-                            PhotogateMotionState& state);
+void ComputePhotogateMotion(const AcquisitionState& acquisition, std::span<const int16_t> channel1,
+                            std::span<int16_t> distance, std::span<int16_t> velocity, int sampleCount, int blockFill,
+                            double spacing, double sampleRate, PhotogateMotionState& state);

@@ -15,7 +15,7 @@ class ImportHost : public KslImportHost {
 public:
     explicit ImportHost(DocumentData& document) : m_Document(document) {}
     bool AllocateAcquisitionBuffers() override {
-        return ::AllocateAcquisitionBuffers(m_Document, m_Acquisition,
+        return ::AllocateAcquisitionBuffers(Program(), m_Document, m_Acquisition,
                                             MaxDurationIndex(Program().acquisition.inputType),
                                             Program().acquisition.timeBaseIndex);
     }

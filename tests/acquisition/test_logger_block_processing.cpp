@@ -270,7 +270,8 @@ TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
     SetBlock(1, codes);  // drops start at 1 and 5
     Run();
     EXPECT_EQ(Program().bufferCycle.dropCount, 2);
-    EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(1.0, 1))));
+    EXPECT_EQ(NewestBlock(1),
+              std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1))));
     EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], 1.0);
     for (double sub : Program().bufferCycle.channelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
 
@@ -422,10 +423,10 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
         const double gain = calibration.gain;
         EXPECT_TRUE(offset != -2.5 || gain != 40.0) << c.name << ": the calibration changed nothing";
 
-        const std::string file = FormatSystemFile(files);
+        const std::string file = FormatSystemFile(Program(), files);
         calibration.offset = calibration.gain = 0;
         Program().sensorFiles.userPoints[10] = {};
-        ASSERT_TRUE(ApplySystemFileText(files, file).empty()) << c.name;
+        ASSERT_TRUE(ApplySystemFileText(Program(), files, file).empty()) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-4 * std::max(1.0, std::abs(offset))) << c.name;
         EXPECT_NEAR(calibration.gain, gain, 1e-4 * std::max(1.0, std::abs(gain))) << c.name;
     }
@@ -448,7 +449,7 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     SetSensor(1, 10, -100, 100);
     SetSensor(2, 11, -100, 100, "mV");
     SetSensor(3, 12, -100, 100, "A");
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     Program().acquisition.channelOffset[1] = 50;
     Program().loggerServices.zeroArmed[1] = 1;
     zero.meanCode[1] = 500;
@@ -461,12 +462,12 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     EXPECT_EQ(document.m_ChannelData[1][2], 2000 - 500 + 50);
     EXPECT_EQ(document.m_ChannelData[3][2], 4000);
     EXPECT_EQ(host.dialogRuns, 1);
-    EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(1550, 2), 1e-9);
+    EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(Program().acquisition, 1550, 2), 1e-9);
     EXPECT_EQ(host.lastRequest.units, (std::array<std::string, 3>{"V", "mV", "A"}));
-    EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(7.5, 3));
+    EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(Program().acquisition, 7.5, 3));
     EXPECT_NEAR(Program().bufferCycle.channelReading[2], 7.5, 0.01);
     EXPECT_EQ(Program().bufferCycle.channelSubReadings[2][5], Program().bufferCycle.channelReading[2]);
-    EXPECT_NEAR(Program().bufferCycle.channelReading[1], RawToPhysical(1550, 2), 1e-9);
+    EXPECT_NEAR(Program().bufferCycle.channelReading[1], RawToPhysical(Program().acquisition, 1550, 2), 1e-9);
     EXPECT_EQ(Program().document.manualPointCount, 3);
 }
 

@@ -49,7 +49,7 @@ TEST_F(LoggerServices, RawToPhysical) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.channel);
-        EXPECT_DOUBLE_EQ(RawToPhysical(c.code, c.channel), c.expected);
+        EXPECT_DOUBLE_EQ(RawToPhysical(Program().acquisition, c.code, c.channel), c.expected);
     }
 }
 

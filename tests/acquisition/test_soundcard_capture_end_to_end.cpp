@@ -286,7 +286,7 @@ public:
     }
 
     // The block steps.
-    void UpdateChannelScales() override { ::UpdateChannelScales(); }
+    void UpdateChannelScales() override { ::UpdateChannelScales(Program()); }
     void ProcessSoundcardBlock() override {
         ++blockSteps;
         ::ProcessSoundcardBlock(m_Doc, Program().acquisition.inputType, CurrentBlock(), *this);

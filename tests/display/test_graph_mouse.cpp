@@ -94,19 +94,19 @@ protected:
 
 TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
     Program().display.displayMode = DisplayMode::Channel1;
-    ASSERT_TRUE(MeasurementCleared());
-    ASSERT_FALSE(MeasurementComplete());
+    ASSERT_TRUE(MeasurementCleared(Program().interaction.mouseState));
+    ASSERT_FALSE(MeasurementComplete(Program().interaction.mouseState));
 
     const gfx::Point first = At(0.25, 0.5), second = At(0.75, 0.25);
     Click(first);
-    EXPECT_FALSE(MeasurementCleared()) << "one point placed: pending";
-    EXPECT_FALSE(MeasurementComplete());
+    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState)) << "one point placed: pending";
+    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
     EXPECT_EQ(Program().painters.measurementPoints[0], first.x);
     EXPECT_EQ(Program().painters.measurementPoints[1], first.y);
 
     Click(second);
-    EXPECT_TRUE(MeasurementComplete());
-    EXPECT_TRUE(MeasurementCleared());
+    EXPECT_TRUE(MeasurementComplete(Program().interaction.mouseState));
+    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
     EXPECT_EQ(Program().painters.measurementPoints[2], second.x);
     EXPECT_EQ(Program().painters.measurementPoints[3], second.y);
     // Half the plot of a 1000 ms screen.
@@ -125,7 +125,7 @@ TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
     m_mouse.OnClearMeasurements();
     EXPECT_EQ(m_host.marks, 2) << "both crosses are wiped";
     Click(At(0.1, 0.5));
-    EXPECT_FALSE(MeasurementCleared()) << "cleared: a click places a first point again";
+    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState)) << "cleared: a click places a first point again";
 }
 
 TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
@@ -133,8 +133,8 @@ TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
     Click({Program().display.plotRect.left - 3, Program().display.plotRect.top + 10});
     Click(
         {Program().display.plotRect.left + 10, Program().display.plotRect.top + Program().display.plotRect.height + 3});
-    EXPECT_TRUE(MeasurementCleared());
-    EXPECT_FALSE(MeasurementComplete());
+    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
+    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
 }
 
 TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
@@ -142,9 +142,9 @@ TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
     Click(At(0.2, 0.2));  // upper strip
     ASSERT_EQ(Program().interaction.mouseState.firstPointStrip, 1);
     Click(At(0.6, 0.8));  // the other strip: refused
-    EXPECT_FALSE(MeasurementComplete());
+    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
     Click(At(0.6, 0.3));
-    EXPECT_TRUE(MeasurementComplete());
+    EXPECT_TRUE(MeasurementComplete(Program().interaction.mouseState));
     EXPECT_EQ(Program().interaction.mouseState.lastStrip, 1);
 }
 
@@ -174,7 +174,7 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
         Click(At(0.5, 0.5));
         EXPECT_EQ(m_host.shownStep, c.expectedStep);
         EXPECT_EQ(m_host.applied, c.expectedStep >= 0);
-        EXPECT_FALSE(MeasurementComplete()) << "a zoom click measures nothing";
+        EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState)) << "a zoom click measures nothing";
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(GraphMouseTest, ADragBeyondTwoPixelsSelectsColumnsAndTwoPixelsDoesNot) {
     EXPECT_EQ(Program().interaction.mouseState.selectionSet, 1);
     EXPECT_EQ(Program().interaction.mouseState.selectionLeft, up.x) << "left and right whatever the drag's direction";
     EXPECT_EQ(Program().interaction.mouseState.selectionRight, down.x);
-    EXPECT_TRUE(MeasurementCleared()) << "a band places no measuring point";
+    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState)) << "a band places no measuring point";
 
     m_mouse.OnClearMeasurements();
     EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
@@ -250,7 +250,7 @@ TEST_F(GraphMouseTest, ACommentsBoxDragsWithinThePlotAndNeverPastIt) {
     m_mouse.OnMouseMove({Program().display.plotRect.left - 50, inBox.y + 5});
     EXPECT_EQ(Program().texts.graphComments[0].box[0], start[0] + 10);
     m_mouse.OnLButtonUp({inBox.x + 10, inBox.y + 5});
-    EXPECT_TRUE(MeasurementCleared()) << "a comment drag measures nothing";
+    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState)) << "a comment drag measures nothing";
     EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
 }
 
@@ -271,12 +271,13 @@ TEST_F(GraphMouseTest, ClearMeasurementsFirstTurnsAZoomToolOff) {
     Program().interaction.mouseState.zoomInTool = 1;
     m_mouse.OnClearMeasurements();
     EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
-    EXPECT_FALSE(MeasurementCleared()) << "the pending point stays while a tool goes off";
+    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState))
+        << "the pending point stays while a tool goes off";
     EXPECT_EQ(m_host.marks, 0);
 
     Program().interaction.enlargement.enlarged = 1;
     m_mouse.OnClearMeasurements();
-    EXPECT_TRUE(MeasurementCleared());
+    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
     EXPECT_EQ(m_host.reloads, 1) << "an enlargement is undone";
     EXPECT_EQ(Program().interaction.enlargement.enlarged, 0);
 }
@@ -530,7 +531,7 @@ TEST_F(MoveToTest, ATimeAtOrPastTheLastReceivedSampleMarksNothing) {
 }
 
 TEST_F(MoveToTest, ByReadingTakesTheFirstSampleInViewThatReachesIt) {
-    UpdateChannelScales();  // as the view does before its Move To dialogs
+    UpdateChannelScales(Program());  // as the view does before its Move To dialogs
     const VisibleRange range = VisibleWindowRange(Program(), 1, m_data);
     ASSERT_LT(range.minimum, range.maximum);
     const double value = range.minimum + 0.75 * (range.maximum - range.minimum);

@@ -204,8 +204,8 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
 TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
     Program().display.channelTimeSpan[0] = 1000;
     auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
-    EXPECT_EQ(StatisticsLine(6), "Time Difference (t) = 250ms");
-    EXPECT_EQ(StatisticsLine(7), "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(StatisticsLine(Program().texts, 6), "Time Difference (t) = 250ms");
+    EXPECT_EQ(StatisticsLine(Program().texts, 7), "Time Reciprocal (1/t) = 4.000Hz");
     // The last two of the nine texts a data file keeps.
     EXPECT_EQ(Program().texts.statisticsTexts[7], "Time Difference (t) = 250ms");
     EXPECT_EQ(Program().texts.statisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
@@ -213,7 +213,7 @@ TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
                                                       "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
     Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 300, 300, 200); });
-    EXPECT_EQ(StatisticsLine(7), "");
+    EXPECT_EQ(StatisticsLine(Program().texts, 7), "");
 }
 
 TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {

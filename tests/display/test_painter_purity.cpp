@@ -31,8 +31,8 @@ std::string PaintedState() {
         << Program().painters.axisRightTime << " stats " << Program().painters.statsPeakToPeak << " "
         << Program().painters.frequencyEstimate << " clear " << Program().painters.clearXYPending << " readouts "
         << r.timeDifference << " " << r.valueDifference << " " << r.horizontalDifference << " " << r.pointX1 << " "
-        << r.pointY1 << " " << r.pointX2 << " " << r.pointY2 << " lines '" << StatisticsLine(6) << "' '"
-        << StatisticsLine(7) << "' active " << Program().display.activeChannel << " text "
+        << r.pointY1 << " " << r.pointX2 << " " << r.pointY2 << " lines '" << StatisticsLine(Program().texts, 6)
+        << "' '" << StatisticsLine(Program().texts, 7) << "' active " << Program().display.activeChannel << " text "
         << Program().painters.textMetrics.height << " " << Program().painters.textMetrics.averageWidth << " unit '"
         << Program().painters.unitDisplayText << "' sweep " << Program().painters.averagedChannel << " "
         << Program().painters.triggerTrace << " alarms " << Program().painters.alarmHighActive << " "

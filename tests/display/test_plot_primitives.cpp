@@ -261,9 +261,9 @@ struct PhysicalScales : ::testing::Test {
 }  // namespace
 
 TEST_F(PhysicalScales, LogicTraceStartsAtTheFirstReceivedPlaceAndSwitchesAtTheThreshold) {
-    UpdateChannelScales();
-    std::vector<int16_t> codes(20, static_cast<int16_t>(ValueToSampleCode(1.0, 1)));
-    for (size_t i = 14; i < 20; ++i) codes[i] = static_cast<int16_t>(ValueToSampleCode(4.0, 1));
+    UpdateChannelScales(Program());
+    std::vector<int16_t> codes(20, static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1)));
+    for (size_t i = 14; i < 20; ++i) codes[i] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 4.0, 1));
     testing_support::RecordingDc dc;
     // Half filled: places 10..19 hold data; with step 1 the trace starts at column 10.
     PlotLogicTrace(dc, Program(), 1, 100, 0, 19, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
@@ -278,10 +278,11 @@ TEST_F(PhysicalScales, LogicTraceStartsAtTheFirstReceivedPlaceAndSwitchesAtTheTh
 
 TEST_F(PhysicalScales, WindowStatsSkipPlacesWithoutData) {
     std::vector<int16_t> codes(100, 0);
-    UpdateChannelScales();
-    codes[5] = static_cast<int16_t>(ValueToSampleCode(5.0, 1));  // before the received data: ignored
-    codes[60] = static_cast<int16_t>(ValueToSampleCode(4.0, 1));
-    codes[70] = static_cast<int16_t>(ValueToSampleCode(1.0, 1));
+    UpdateChannelScales(Program());
+    codes[5] =
+        static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 5.0, 1));  // before the received data: ignored
+    codes[60] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 4.0, 1));
+    codes[70] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1));
     const WindowStats stats = ComputeWindowStats(Program(), 1, TraceSource{codes, 100, 50}, 0, 1000, 1000);
     EXPECT_NEAR(stats.maximum, 4.0, 1e-3);
     EXPECT_NEAR(stats.minimum, 1.0, 1e-3);

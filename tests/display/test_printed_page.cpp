@@ -264,7 +264,7 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
 TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
     Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
     Program().painters.statisticsShown = 1;
-    for (int k = 1; k <= 7; ++k) StatisticsLine(k) = "s" + std::to_string(k);
+    for (int k = 1; k <= 7; ++k) StatisticsLine(Program().texts, k) = "s" + std::to_string(k);
     const auto calls = PrintPage();
     const int h = gfx::CellHeightOf(m_printFonts.text);
     const int top = static_cast<int>(0.3 * kH);

@@ -94,13 +94,13 @@ TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
 }
 
 TEST_F(ScaleControlsTest, VisibleExtremesCountOnlyPlacesThatHoldData) {
-    UpdateChannelScales();  // the scales RawToPhysical reads below; the search takes the same from the state
+    UpdateChannelScales(Program());  // the scales RawToPhysical reads below; the search takes the same from the state
     const std::vector<int16_t> buffer = {30000, -30000, 0, 0, 0, 0, 1000, -2000, 3000, 500};
     double lo = 99, hi = 99;
     // Four samples received: places 6 to 9 hold data.
     ASSERT_TRUE(FindVisibleMinMax(Program(), 1, buffer, 0, 10, 10, 4, lo, hi));
-    EXPECT_DOUBLE_EQ(lo, RawToPhysical(-2000, 1));
-    EXPECT_DOUBLE_EQ(hi, RawToPhysical(3000, 1));
+    EXPECT_DOUBLE_EQ(lo, RawToPhysical(Program().acquisition, -2000, 1));
+    EXPECT_DOUBLE_EQ(hi, RawToPhysical(Program().acquisition, 3000, 1));
     // A window that ends before the data: the results stay as the caller set them.
     lo = hi = 99;
     EXPECT_FALSE(FindVisibleMinMax(Program(), 1, buffer, 0, 5, 10, 4, lo, hi));
@@ -109,7 +109,7 @@ TEST_F(ScaleControlsTest, VisibleExtremesCountOnlyPlacesThatHoldData) {
     // A start that is no number, or a count past the buffer, reads nothing outside it.
     EXPECT_FALSE(FindVisibleMinMax(Program(), 1, buffer, std::nan(""), 10, 10, 4, lo, hi));
     ASSERT_TRUE(FindVisibleMinMax(Program(), 1, buffer, 7.5, 100, 1000, 1000, lo, hi));
-    EXPECT_DOUBLE_EQ(hi, RawToPhysical(3000, 1));
+    EXPECT_DOUBLE_EQ(hi, RawToPhysical(Program().acquisition, 3000, 1));
 }
 
 TEST_F(ScaleControlsTest, BestYScale) {

@@ -232,7 +232,7 @@ protected:
     std::array<std::string, 4> SavedPrintTexts(const std::string& path) {
         DocumentData saved;
         std::string message;
-        EXPECT_TRUE(LoadDocumentFile(saved, path, &message)) << message;
+        EXPECT_TRUE(LoadDocumentFile(Program().document.samplingRateF, saved, path, &message)) << message;
         return saved.m_PrintTexts;
     }
     std::string PathOf(const std::string& name) const { return (m_folder.Path() / name).string(); }

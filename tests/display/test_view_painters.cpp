@@ -48,7 +48,7 @@ TEST_F(ViewPaintersTest, GoldenScreenViews) {
              Program().display.displayMode = DisplayMode::ThreeSeparate;
              LoggerInput();
              Program().painters.logicScopeOn = 1;
-             UpdateChannelScales();
+             UpdateChannelScales(Program());
          }},
         {"mode21_edge_runs",
          [this] {
@@ -288,7 +288,7 @@ TEST_F(ViewPaintersTest, LogicScopeIsASquareWaveAtSevenTenthsOfTheHalfStrip) {
     LoggerInput();
     m_data.capturedChannelCount = 3;
     Program().painters.logicScopeOn = 1;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     const int x0 = 200, y0 = 50, w = 400, h = 320, half = 107 / 2;
     painter.PaintFirst3Separate(x0, y0, w, h, 1000, 0);
@@ -407,7 +407,7 @@ TEST_F(ViewPaintersTest, TheTwoSegmentFitComesBackInTheResultForTheViewToKeep) {
     Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
     Program().acquisition.inputType = InputType::LineInput;
     Program().acquisition.sampleCount = 2000;  // every sample holds data
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     const PlotRect& p = Program().display.plotRect;
     ScopePainter painter(Program(), m_dc, m_fonts, m_data);
     painter.DrawTwoSegmentFit(p.left, p.top, p.width16, p.height, 0.25);
@@ -815,7 +815,7 @@ TEST_F(ViewPaintersTest, ShortEmptyAndPartlyFilledBuffersWithStatisticsOnReadOnl
                 m_data.sweepBlockCount = 5;
                 Program().acquisition.acqSettings[10] = 4;
                 Program().display.channelTimeSpan.fill(variant ? 50 : 1000);
-                UpdateChannelScales();
+                UpdateChannelScales(Program());
                 std::vector<std::string> calls = Paint();
                 const std::vector<std::string> again = PaintScopeOnly();
                 calls.insert(calls.end(), again.begin(), again.end());

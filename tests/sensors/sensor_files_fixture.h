@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,13 +20,18 @@
 
 class SensorFilesTest : public ::testing::Test {
 protected:
+    // The sensor code reads and writes a state of the test's own; a test of code that still reaches the
+    // program's state hands that in.
+    explicit SensorFilesTest(ProgramState* shared = nullptr)
+        : m_Own(shared ? nullptr : std::make_unique<ProgramState>()), state(shared ? *shared : *m_Own) {}
+
     void SetUp() override {
-        Program() = ProgramState{.acquisition = {.loggerVariant = 5, .installFolder = {}},
-                                 .channelCalibration = {.channelCalibration = {}}};
+        state = ProgramState{.acquisition = {.loggerVariant = 5, .installFolder = {}},
+                             .channelCalibration = {.channelCalibration = {}}};
         m_Folder = platform::ProgramFolderPath(5);
         std::filesystem::create_directories(m_Folder);
     }
-    void TearDown() override { Program().acquisition.installFolder.clear(); }
+    void TearDown() override { state.acquisition.installFolder.clear(); }
 
     std::filesystem::path Write(const std::string& relative, const std::string& bytes) {
         const auto path = m_Folder / relative;
@@ -39,6 +45,8 @@ protected:
         return bytes;
     }
 
+    std::unique_ptr<ProgramState> m_Own;
+    ProgramState& state;
     testing_support::IsolatedHome m_Home;
     std::filesystem::path m_Folder;
     SensorFiles m_Files;  // what the files read leave for the sensor code, as the view owns it

@@ -9,7 +9,7 @@ TEST_F(SensorFilesTest, AutoIdRowsAndGroupSizes) {
     Write("KPX50/AutoID.txt", "VR 50 1 0 0\n1 1 1\n1 2 2\n1 3 1\n2 1 1\n2 2 1\n3 1 4\n12 1 1\n");
     testing_support::MessageBoxRecorder boxes;
     SensorFiles files;
-    LoadAutoIdTableFile(files, 50);
+    LoadAutoIdTableFile(state, files, 50);
     EXPECT_EQ(files.autoIdVersions[0], 50);
     EXPECT_EQ(files.autoIdGroupSize[2], 3);
     EXPECT_EQ(files.autoIdGroupSize[3], 2);
@@ -24,11 +24,11 @@ TEST_F(SensorFilesTest, AutoIdMessages) {
     testing_support::MessageBoxRecorder boxes;
     SensorFiles files;
     files.autoIdEntries[0].group = 4;
-    LoadAutoIdTableFile(files, 50);
+    LoadAutoIdTableFile(state, files, 50);
     EXPECT_EQ(files.autoIdEntries[0].group, 0) << "a missing file leaves no old table behind";
     files.autoIdEntries[0].group = 4;
     Write("KPX50/AutoID.txt", "V 50 1 0 0\n1 1 1\n");
-    LoadAutoIdTableFile(files, 50);
+    LoadAutoIdTableFile(state, files, 50);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Can not open AutoID.txt");
     EXPECT_EQ(boxes.Boxes()[1].text, "VR format error in AutoID.txt");
@@ -68,7 +68,7 @@ TEST_F(SensorFilesTest, MissingLoadListGivesOneWithNoPairs) {
     testing_support::MessageBoxRecorder boxes;
     int sensorSet = 50;
     AutoIdLoadList list;
-    EXPECT_EQ(LoadAutoIdLoadList(SensorFiles{}, sensorSet, list), 1);
+    EXPECT_EQ(LoadAutoIdLoadList(state, SensorFiles{}, sensorSet, list), 1);
     EXPECT_EQ(list.count, 0);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "No file being selected!!\nOperation Aborted.");

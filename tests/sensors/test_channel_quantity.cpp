@@ -14,15 +14,11 @@ namespace {
 class QuantityNameTest : public testing::Test {
 protected:
     void SetUp() override {
-        Program().acquisition.channelSensor = {};
-        Program().sensors.sensorName[60] = "Temperature Sensor";
-        Program().sensors.sensorName[133] = "CO2 Gas Sensor";
-        Program().sensors.sensorName[55] = "Light Sensor";
+        state.sensors.sensorName[60] = "Temperature Sensor";
+        state.sensors.sensorName[133] = "CO2 Gas Sensor";
+        state.sensors.sensorName[55] = "Light Sensor";
     }
-    void TearDown() override {
-        Program().acquisition.channelSensor = {};
-        Program().acquisition.inputType = InputType::SoundSensor;
-    }
+    ProgramState state{};
 };
 
 }  // namespace
@@ -79,19 +75,19 @@ TEST_F(QuantityNameTest, SoundcardInputsNameTheirChannels) {
         {30, 3, 0, " "},
     };
     for (const Case& c : cases) {
-        Program().acquisition.inputType = ToInputType(c.input);
-        Program().acquisition.channelSensor = {};
-        Program().acquisition.channelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
-        EXPECT_EQ(GetChannelQuantityName(c.channel), c.name) << "input " << c.input << " channel " << c.channel;
+        state.acquisition.inputType = ToInputType(c.input);
+        state.acquisition.channelSensor = {};
+        state.acquisition.channelSensor[static_cast<size_t>(c.channel - 1)] = c.sensor;
+        EXPECT_EQ(GetChannelQuantityName(state, c.channel), c.name) << "input " << c.input << " channel " << c.channel;
     }
 }
 
 TEST_F(QuantityNameTest, LogicSensorOnChannelOneNamesThePhotogateChannels) {
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.channelSensor = {83, 133, 60, 648, 649, 55};
-    EXPECT_EQ(GetChannelQuantityName(1), "Voltage ");
-    EXPECT_EQ(GetChannelQuantityName(4), "Temperature Sensor ");  // channel 3's sensor
-    EXPECT_EQ(GetChannelQuantityName(5), "CO2 Gas Sensor ");      // channel 2's sensor
-    EXPECT_EQ(GetChannelQuantityName(6), "Amplitude ");
-    EXPECT_EQ(GetChannelQuantityName(2), "Amplitude ");
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.channelSensor = {83, 133, 60, 648, 649, 55};
+    EXPECT_EQ(GetChannelQuantityName(state, 1), "Voltage ");
+    EXPECT_EQ(GetChannelQuantityName(state, 4), "Temperature Sensor ");  // channel 3's sensor
+    EXPECT_EQ(GetChannelQuantityName(state, 5), "CO2 Gas Sensor ");      // channel 2's sensor
+    EXPECT_EQ(GetChannelQuantityName(state, 6), "Amplitude ");
+    EXPECT_EQ(GetChannelQuantityName(state, 2), "Amplitude ");
 }

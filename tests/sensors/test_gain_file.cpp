@@ -38,12 +38,12 @@ TEST_F(SensorFilesTest, UnwritableGainFileIsReportedAndLimitsStillApply) {
     GainTuningFields fields;
     fields.field[1] = 150;
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_FALSE(SaveAutoGainFile(fields));
+    EXPECT_FALSE(SaveAutoGainFile(state, fields));
     EXPECT_EQ(fields.field[1], 100);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Vantiro Warning - ERROR CODE 008");
 
     std::filesystem::remove(m_Folder / "agt.ini");
-    EXPECT_TRUE(SaveAutoGainFile(fields));
+    EXPECT_TRUE(SaveAutoGainFile(state, fields));
     EXPECT_EQ(Read("agt.ini"), FormatGainTuningFile(fields));
 }

@@ -51,8 +51,7 @@ TEST(ReadTextFieldTest, SplitsAtTabsAndLineEnds) {
 
 class InstallFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override { Program().acquisition = {}; }
-    void TearDown() override { Program().acquisition = {}; }
+    ProgramState state{};
 
     std::string Current() const { return fs::current_path().string(); }
     testing_support::IsolatedHome m_home;
@@ -62,9 +61,9 @@ protected:
 TEST_F(InstallFolderTest, TheRegistryValueIsMadeCurrentOnceAndThenLeftAlone) {
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", m_install.Path().string() + "/");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), m_install.Path().string());
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Unchanged);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::Unchanged);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -72,17 +71,17 @@ TEST_F(InstallFolderTest, EachVariantReadsItsOwnSubKey) {
     testing_support::TempFolder other;
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", other.Path().string());
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\DirDT3.0", "", m_install.Path().string());
-    Program().acquisition.loggerVariant = 4;
-    EXPECT_EQ(InstallFolderPath(), m_install.Path().string());
+    state.acquisition.loggerVariant = 4;
+    EXPECT_EQ(InstallFolderPath(state), m_install.Path().string());
 }
 
 TEST_F(InstallFolderTest, WithoutTheKeyTheDefaultProgramFolderIsUsed) {
     const fs::path program = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
     fs::create_directories(program);
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), program.string());
-    EXPECT_EQ(Program().acquisition.installFolder, program.string() + "/");
+    EXPECT_EQ(state.acquisition.installFolder, program.string() + "/");
 }
 
 TEST_F(InstallFolderTest, AMissingFolderGivesErrorCode014AndKeepsTheCurrentFolder) {
@@ -90,7 +89,7 @@ TEST_F(InstallFolderTest, AMissingFolderGivesErrorCode014AndKeepsTheCurrentFolde
     const std::string missing = (m_install.Path() / "gone").string();
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", missing);
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::ChangeFailed);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::ChangeFailed);
     EXPECT_EQ(Current(), before);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].caption, "Installation of Vantiro Software v6.0 is not properly done! - ERROR CODE 014");
@@ -103,9 +102,9 @@ TEST_F(InstallFolderTest, AStoredFolderThatIsGoneGivesWayToTheProgramFolderMade)
     const fs::path program = m_home.Root() / "data" / "vantiro" / "Vantiro_v60";
     fs::create_directories(program);
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "", "/home/someone-else/v60/");
-    EXPECT_EQ(InstallFolderPath(), program.string() + "/");
+    EXPECT_EQ(InstallFolderPath(state), program.string() + "/");
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), program.string());
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -117,7 +116,7 @@ TEST_F(InstallFolderTest, TheComparisonIsExactSoAnotherLetterCaseStillChangesFol
     ASSERT_EQ(::chdir(upper.c_str()), 0);
     platform::Registry::User().SetValue(RegistryRoot::ClassesRoot, "NRQ\\Dir6.0", "",
                                         (m_install.Path() / "prog").string());
-    EXPECT_EQ(ChangeToInstallFolder(), InstallFolderChange::Changed);
+    EXPECT_EQ(ChangeToInstallFolder(state), InstallFolderChange::Changed);
     EXPECT_EQ(Current(), (m_install.Path() / "prog").string());
 }
 

@@ -88,8 +88,10 @@ public:
     }
 };
 
+// The quick settings are the shell's and still reach the program's state.
 class QuickSettingsTest : public SensorFilesTest {
 protected:
+    QuickSettingsTest() : SensorFilesTest(&Program()) {}
     void SetUp() override {
         SensorFilesTest::SetUp();
         Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;

@@ -20,11 +20,11 @@ class CalibrationEditsTest : public SensorFilesTest {
 protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
-        Program().calibration = {};
+        state.calibration = {};
     }
 
-    static void DefineSensor(int code, double offset, double gain) {
-        ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
+    void DefineSensor(int code, double offset, double gain) {
+        ChannelCalibration& c = state.channelCalibration.channelCalibration[code];
         c.zeroable = 1;
         c.sensorType = 3;
         c.kind = 1;
@@ -38,83 +38,83 @@ protected:
 
     // kpx.ini written and read back into cleared tables, as at the next start.
     void SaveAndReload() {
-        const std::string text = FormatSystemFile(m_Files);
-        for (ChannelCalibration& c : Program().channelCalibration.channelCalibration) {
+        const std::string text = FormatSystemFile(state, m_Files);
+        for (ChannelCalibration& c : state.channelCalibration.channelCalibration) {
             c.zeroable = c.flagB = c.sensorType = c.kind = 0;
             c.offset = c.gain = 0;
         }
-        Program().sensorFiles.userPoints.assign(kSensorCodeCount, CalibrationPoints{});
-        ASSERT_TRUE(ApplySystemFileText(m_Files, text).empty());
+        state.sensorFiles.userPoints.assign(kSensorCodeCount, CalibrationPoints{});
+        ASSERT_TRUE(ApplySystemFileText(state, m_Files, text).empty());
     }
 };
 
 TEST_F(CalibrationEditsTest, ResetPutsTheFactoryPointsAndTheBaseLineBackAndKpxKeepsThem) {
     m_Files.maxSensorCode = 60;
     DefineSensor(60, -10, 24);
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[60];
+    ChannelCalibration& c = state.channelCalibration.channelCalibration[60];
     c.offset = -9;
     c.gain = 23;
     for (int kind = 1; kind <= 5; ++kind) {
         for (int value = 1; value <= 3; ++value) {
             m_Files.factoryPoints.At(kind, 1, value) = kind * 10 + value;
             m_Files.factoryPoints.At(kind, 2, value) = kind + value / 10.0;
-            Program().sensorFiles.userPoints[60].At(kind, 2, value) = 99;
+            state.sensorFiles.userPoints[60].At(kind, 2, value) = 99;
         }
     }
-    ResetSensorToFactory(m_Files, 60);
+    ResetSensorToFactory(state, m_Files, 60);
     EXPECT_EQ(c.offset, -10);
     EXPECT_EQ(c.gain, 24);
-    EXPECT_EQ(Program().sensorFiles.userPoints[60].At(5, 1, 3), 53);
-    EXPECT_EQ(Program().sensorFiles.userPoints[60].At(4, 2, 2), 4.2);
+    EXPECT_EQ(state.sensorFiles.userPoints[60].At(5, 1, 3), 53);
+    EXPECT_EQ(state.sensorFiles.userPoints[60].At(4, 2, 2), 4.2);
     SaveAndReload();
-    EXPECT_NEAR(Program().sensorFiles.userPoints[60].At(2, 2, 1), 2.1, 1e-6);
-    EXPECT_NEAR(Program().channelCalibration.channelCalibration[60].gain, 24, 1e-5);
+    EXPECT_NEAR(state.sensorFiles.userPoints[60].At(2, 2, 1), 2.1, 1e-6);
+    EXPECT_NEAR(state.channelCalibration.channelCalibration[60].gain, 24, 1e-5);
 }
 
 TEST_F(CalibrationEditsTest, TheFullResetLeavesAnUncalibratedLine) {
     DefineSensor(7, 3, 2);
-    Program().sensorFiles.userPoints[7].At(5, 2, 5) = 1;
-    ResetChannelCalibrationRecord(7);
-    const ChannelCalibration& c = Program().channelCalibration.channelCalibration[7];
+    state.sensorFiles.userPoints[7].At(5, 2, 5) = 1;
+    ResetChannelCalibrationRecord(state, 7);
+    const ChannelCalibration& c = state.channelCalibration.channelCalibration[7];
     EXPECT_EQ(c.kind, 0);
     EXPECT_EQ(c.offset, 0);
     EXPECT_EQ(c.gain, 1);
     EXPECT_EQ(c.windowLow, -11.11);
     EXPECT_EQ(c.windowHigh, 11.11);
     EXPECT_EQ(c.coefficients, (std::array<double, 7>{}));
-    EXPECT_EQ(Program().sensorFiles.userPoints[7].At(5, 2, 5), 0);
+    EXPECT_EQ(state.sensorFiles.userPoints[7].At(5, 2, 5), 0);
 }
 
 TEST_F(CalibrationEditsTest, ADeletedOwnSensorKeepsItsPointsUnlessItWasCalibrated) {
     for (const double firstMeasured : {0.5, 1.5}) {
         DefineSensor(4, 3, 2);
-        Program().sensorFiles.userPoints[4] = {};
-        Program().sensorFiles.userPoints[4].At(1, 2, 1) = firstMeasured;
-        Program().sensorFiles.userPoints[4].At(3, 1, 2) = 7;
-        MarkOwnSensorDeleted(4);
-        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[4];
+        state.sensorFiles.userPoints[4] = {};
+        state.sensorFiles.userPoints[4].At(1, 2, 1) = firstMeasured;
+        state.sensorFiles.userPoints[4].At(3, 1, 2) = 7;
+        MarkOwnSensorDeleted(state, 4);
+        const ChannelCalibration& c = state.channelCalibration.channelCalibration[4];
         EXPECT_EQ(c.sensorType, 98);
         EXPECT_EQ(c.kind, 1);
         EXPECT_EQ(c.zeroable, 0);
         EXPECT_EQ(c.gain, 1);
-        EXPECT_EQ(Program().sensorFiles.userPoints[4].At(3, 1, 2), firstMeasured > 1.0 ? 0 : 7) << firstMeasured;
+        EXPECT_EQ(state.sensorFiles.userPoints[4].At(3, 1, 2), firstMeasured > 1.0 ? 0 : 7) << firstMeasured;
     }
 }
 
 TEST_F(CalibrationEditsTest, ConversionScalesTheLineAndSwapsAWindowTurnedOver) {
     for (const bool thermometer : {false, true}) {
         DefineSensor(60, -10, 24);
-        Program().channelCalibration.channelCalibration[3] = {};
-        DeriveConvertedSensor({60, 3, -1, 0, thermometer});
-        const ChannelCalibration& b = Program().channelCalibration.channelCalibration[3];
+        state.channelCalibration.channelCalibration[3] = {};
+        DeriveConvertedSensor(state, {60, 3, -1, 0, thermometer});
+        const ChannelCalibration& b = state.channelCalibration.channelCalibration[3];
         EXPECT_EQ(b.windowLow, thermometer ? -0.0 : -5.0);
         EXPECT_EQ(b.windowHigh, thermometer ? -5.0 : 0.0);
         EXPECT_EQ(b.sensorType, thermometer ? 0 : 3);  // the thermometer takes the kind alone
         EXPECT_EQ(b.kind, 1);
     }
     DefineSensor(60, -10, 24);
-    DeriveConvertedSensor({60, 5, 2, 1, false});
-    const ChannelCalibration& b = Program().channelCalibration.channelCalibration[5];
+    DeriveConvertedSensor(state, {60, 5, 2, 1, false});
+    const ChannelCalibration& b = state.channelCalibration.channelCalibration[5];
     EXPECT_EQ(b.referenceValues, (std::array<double, 3>{1, 51, 201}));
     EXPECT_EQ(b.coefficients[0], 2);
     EXPECT_EQ(b.coefficients[1], 4);
@@ -128,18 +128,18 @@ TEST_F(CalibrationEditsTest, AConvertedCalibratedSensorKeepsItsLineAfterSaveAndR
     // A one-point calibration of the source: every kind-3 point at (30, 28.5), the offset shifted by 1.5.
     for (int kind = 1; kind <= 3; ++kind) {
         for (int value = 1; value <= 3; ++value) {
-            Program().sensorFiles.userPoints[60].At(kind, 1, value) = 30;
-            Program().sensorFiles.userPoints[60].At(kind, 2, value) = 28.5;
+            state.sensorFiles.userPoints[60].At(kind, 1, value) = 30;
+            state.sensorFiles.userPoints[60].At(kind, 2, value) = 28.5;
         }
     }
-    Program().channelCalibration.channelCalibration[60].offset = -8.5;
-    DeriveConvertedSensor({60, 6, 1.8, 32, false});
-    const double offset = Program().channelCalibration.channelCalibration[6].offset;
-    const double gain = Program().channelCalibration.channelCalibration[6].gain;
+    state.channelCalibration.channelCalibration[60].offset = -8.5;
+    DeriveConvertedSensor(state, {60, 6, 1.8, 32, false});
+    const double offset = state.channelCalibration.channelCalibration[6].offset;
+    const double gain = state.channelCalibration.channelCalibration[6].gain;
     EXPECT_DOUBLE_EQ(offset, -8.5 * 1.8 + 32);
     SaveAndReload();
-    EXPECT_NEAR(Program().channelCalibration.channelCalibration[6].offset, offset, 1e-4);
-    EXPECT_NEAR(Program().channelCalibration.channelCalibration[6].gain, gain, 1e-4);
+    EXPECT_NEAR(state.channelCalibration.channelCalibration[6].offset, offset, 1e-4);
+    EXPECT_NEAR(state.channelCalibration.channelCalibration[6].gain, gain, 1e-4);
 }
 
 TEST(FreeOwnSensorCode, TheFirstOwnCodeInGroupZero) {
@@ -155,10 +155,11 @@ TEST_F(CalibrationEditsTest, TheReferenceCheckAnswersOncePerRun) {
         bool needsCalibration;
     } cases[] = {{2.505, false}, {2.48, true}, {2.52, true}, {std::nan(""), true}, {std::nullopt, false}};
     for (const auto& c : cases) {
-        Program().quickSettings.referenceCheckDone = 0;
-        EXPECT_EQ(CheckReferenceVoltage(c.reading), c.needsCalibration) << (c.reading ? *c.reading : -1);
-        EXPECT_EQ(Program().quickSettings.referenceCheckDone, 1);
-        EXPECT_FALSE(CheckReferenceVoltage(2.0)) << "a second check";
+        state.quickSettings.referenceCheckDone = 0;
+        EXPECT_EQ(CheckReferenceVoltage(state.quickSettings, c.reading), c.needsCalibration)
+            << (c.reading ? *c.reading : -1);
+        EXPECT_EQ(state.quickSettings.referenceCheckDone, 1);
+        EXPECT_FALSE(CheckReferenceVoltage(state.quickSettings, 2.0)) << "a second check";
     }
 }
 
@@ -171,12 +172,12 @@ protected:
         ASSERT_TRUE(ApplyAutoIdText(
             m_Files, "VR 50 1 0 0\n1 1 1\n1 2 1\n1 3 1\n1 4 1\n2 1 1\n2 2 3\n2 3 1\n2 4 1\n2 5 1\n2 6 9\n", nullptr));
         for (int position = 1; position <= 14; ++position)
-            Program().sensors.sensorCodeBySlot[2 * 300 + position] = 100 + position;
+            state.sensors.sensorCodeBySlot[2 * 300 + position] = 100 + position;
     }
 };
 
 TEST_F(SensorRangeTest, ACurrentPositionAmongTheRangesIsKeptWithoutAQuestion) {
-    const SensorRangeQuestion kept = PrepareSensorRange(m_Files, 2, 2, 4);
+    const SensorRangeQuestion kept = PrepareSensorRange(state.sensors, m_Files, 2, 2, 4);
     EXPECT_FALSE(kept.ask);
     EXPECT_TRUE(kept.keep);
     EXPECT_EQ(kept.position, 4);
@@ -186,12 +187,12 @@ TEST_F(SensorRangeTest, ACurrentPositionAmongTheRangesIsKeptWithoutAQuestion) {
 }
 
 TEST_F(SensorRangeTest, OtherwiseTheRangesAreOfferedAndTheChoiceGivesThePosition) {
-    const SensorRangeQuestion question = PrepareSensorRange(m_Files, 2, 2, 7);
+    const SensorRangeQuestion question = PrepareSensorRange(state.sensors, m_Files, 2, 2, 7);
     ASSERT_TRUE(question.ask);
     EXPECT_EQ(question.candidates, (std::vector<int>{102, 103, 104}));
     EXPECT_EQ(ChosenSensorRange(question, {0, 0, 1, 0, 0, 0, 0, 0}), 4);
     EXPECT_EQ(ChosenSensorRange(question, {}), 2) << "nothing chosen keeps the reported position";
-    const SensorRangeQuestion nine = PrepareSensorRange(m_Files, 2, 6, 0);
+    const SensorRangeQuestion nine = PrepareSensorRange(state.sensors, m_Files, 2, 6, 0);
     EXPECT_EQ(nine.candidates.size(), 8u) << "only eight ranges can be offered";
 }
 
@@ -201,7 +202,7 @@ TEST_F(SensorRangeTest, ValuesOutsideTheTablesAskNothingAndKeepThePosition) {
         int position;
     } cases[] = {{2, 1}, {0, 3}, {13, 2}, {255, 2}, {2, 0}, {2, 300}, {2, 255}, {3, 250}};
     for (const auto& c : cases) {
-        const SensorRangeQuestion question = PrepareSensorRange(m_Files, c.group, c.position, 0);
+        const SensorRangeQuestion question = PrepareSensorRange(state.sensors, m_Files, c.group, c.position, 0);
         EXPECT_FALSE(question.ask) << c.group << " " << c.position;
         EXPECT_EQ(question.position, c.position);
     }

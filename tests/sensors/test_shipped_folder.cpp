@@ -21,21 +21,21 @@ protected:
 
 TEST_F(ShippedFolderTest, LoadsWithoutAWordAndVersionsAgree) {
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_TRUE(LoadSensorGroups(m_Files));
-    ASSERT_TRUE(LoadSensorList(m_Files, 50));
-    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
-    LoadAutoIdTableFile(m_Files, 50);
+    ASSERT_TRUE(LoadSensorGroups(state, m_Files));
+    ASSERT_TRUE(LoadSensorList(state, m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(state, m_Files, 50));
+    LoadAutoIdTableFile(state, m_Files, 50);
     int sensorSet = 50;
     AutoIdLoadList list;
-    EXPECT_EQ(LoadAutoIdLoadList(m_Files, sensorSet, list), 1);
+    EXPECT_EQ(LoadAutoIdLoadList(state, m_Files, sensorSet, list), 1);
     EXPECT_GT(list.count, 0);
     for (const auto& box : boxes.Boxes()) ADD_FAILURE() << box.caption << ": " << box.text;
 
     EXPECT_EQ(m_Files.sensorGroupCount, 12);
     for (int group = 0; group < kSensorGroupCount; ++group)
-        EXPECT_FALSE(Program().sensors.sensorGroupName[group].empty()) << group;
-    EXPECT_EQ(Program().sensors.sensorGroupName[0], "Please select one");
-    EXPECT_EQ(Program().sensors.systemFileVersion, Program().sensors.sensorListVersion);
+        EXPECT_FALSE(state.sensors.sensorGroupName[group].empty()) << group;
+    EXPECT_EQ(state.sensors.sensorGroupName[0], "Please select one");
+    EXPECT_EQ(state.sensors.systemFileVersion, state.sensors.sensorListVersion);
     EXPECT_EQ(m_Files.systemFileVersions, m_Files.sensorListVersions);
     EXPECT_EQ(m_Files.autoIdVersions, m_Files.sensorListVersions);
     EXPECT_EQ(sensorSet, 50);
@@ -43,20 +43,20 @@ TEST_F(ShippedFolderTest, LoadsWithoutAWordAndVersionsAgree) {
 
 TEST_F(ShippedFolderTest, EveryCatalogueSensorHasItsConversion) {
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_TRUE(LoadSensorList(m_Files, 50));
-    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
+    ASSERT_TRUE(LoadSensorList(state, m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(state, m_Files, 50));
     std::set<int> codes;
     for (int slot = 0; slot < kSensorCodeCount; ++slot) {
-        if (Program().sensors.sensorCodeBySlot[slot] != 0) codes.insert(Program().sensors.sensorCodeBySlot[slot]);
+        if (state.sensors.sensorCodeBySlot[slot] != 0) codes.insert(state.sensors.sensorCodeBySlot[slot]);
     }
     for (int code = 1; code <= 20; ++code) codes.insert(code);
     for (int code : {60, 575, 578, 83, 100, 313, 574, 606, 607}) {
         EXPECT_TRUE(codes.count(code)) << code;
     }
     for (int code : codes) {
-        const ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
-        EXPECT_FALSE(Program().sensors.sensorName[code].empty()) << code;
-        EXPECT_LT(Program().sensors.sensorMin[code], Program().sensors.sensorMax[code]) << code;
+        const ChannelCalibration& c = state.channelCalibration.channelCalibration[code];
+        EXPECT_FALSE(state.sensors.sensorName[code].empty()) << code;
+        EXPECT_LT(state.sensors.sensorMin[code], state.sensors.sensorMax[code]) << code;
         EXPECT_GE(c.kind, 0) << code;
         EXPECT_LE(c.kind, 3) << code;
         EXPECT_NE(c.gain, 0.0) << code;

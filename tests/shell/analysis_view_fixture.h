@@ -71,7 +71,7 @@ protected:
         Fill(1, code);
         Program().acquisition.sampleCount = Count();
         Program().display.displayMode = DisplayMode::Channel1;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
     }
 
     // Input 10 (line input), 1 s, two channels; display mode 1.
@@ -86,7 +86,7 @@ protected:
         Fill(2, code2);
         Program().acquisition.sampleCount = Count();
         Program().display.displayMode = DisplayMode::DualOverlap;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
     }
 
     // The sensor box (input 30 without the USB flag), 1 s (or the duration of the index) at 22050 per
@@ -101,7 +101,7 @@ protected:
         Fill(1, code);
         Program().acquisition.sampleCount = Count();
         Program().display.displayMode = DisplayMode::Channel1;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
     }
 
     void Fill(int channel, const std::function<int16_t(int)>& code) {

@@ -24,7 +24,9 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // The code of a value with a row's current scale.
-int16_t Code(double value, int row) { return static_cast<int16_t>(ValueToSampleCode(value, row)); }
+int16_t Code(double value, int row) {
+    return static_cast<int16_t>(ValueToSampleCode(Program().acquisition, value, row));
+}
 
 void SetSelection(int left, int right) {
     Program().interaction.mouseState.selectionSet = 1;
@@ -56,7 +58,7 @@ TEST_F(AnalysisViewTest, EachTransformWritesItsFunctionUnderTheProcessedSensor) 
         EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], title);
         EXPECT_EQ(Program().sensors.sensorUnit[kProcessedSensor], TransformUnit(t.kind, false, "V", ""));
         for (size_t k : {0u, 1000u, 20000u, 44099u}) {
-            const double x = RawToPhysical(Channel(1)[k], 1);
+            const double x = RawToPhysical(Program().acquisition, Channel(1)[k], 1);
             EXPECT_EQ(Channel(2)[k], Code(ApplyTransform(t.kind, x), 2)) << k;
         }
         const double lo = Program().sensors.sensorMin[kProcessedSensor],
@@ -112,10 +114,10 @@ TEST_F(AnalysisViewTest, ARefusedFirstTransformReloadsTheBackup) {
         DefineSensor(kSensor, "Test Sensor", "V", -c.range, c.range);
         // The analysis reads channel 1 on the sensor's range: half a unit everywhere, one offending value.
         Program().acquisition.analysisMode = 1;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         const int16_t benign = Code(0.5, 1), offending = Code(c.value, 1);
         Program().acquisition.analysisMode = 0;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         Fill(1, [&](int i) { return i == 777 ? offending : benign; });
         const size_t before = Boxes().size();
         Command(c.command);
@@ -229,7 +231,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
                                                    Program().interaction.mouseState.selectionRight, count);
     ASSERT_GT(selection.start, 1000);
     ASSERT_LT(selection.end, count - 1000);
-    fs::remove(InstallFolderPath() + "zt_calc.dat");
+    fs::remove(InstallFolderPath(Program()) + "zt_calc.dat");
 
     const SampleBuffer& ch4 = Doc().m_ProcessedData[0];
     EXPECT_LE(testing_support::ResidentBytes(ch4), 8192u);
@@ -244,7 +246,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
             ASSERT_EQ(ch4[k], 0) << i;
         }
     }
-    EXPECT_TRUE(fs::exists(InstallFolderPath() + "zt_calc.dat"));
+    EXPECT_TRUE(fs::exists(InstallFolderPath(Program()) + "zt_calc.dat"));
 
     // The next differentiation reads the CH4 copy: outside the first selection it differentiates zeros.
     const WorkArray copy = RowValues(ch4, 2, 0, static_cast<size_t>(count));
@@ -391,12 +393,12 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     const SelectionStatistics s = ComputeStatistics(v, 44100);
     char mean[64];
     std::snprintf(mean, sizeof mean, "Mean = %.3f V", s.mean);
-    EXPECT_EQ(StatisticsLine(1), mean);
-    EXPECT_EQ(StatisticsLine(2).rfind("Standard Deviation = ", 0), 0u);
-    EXPECT_EQ(StatisticsLine(3).rfind("Maximum = 0.7", 0), 0u);
-    EXPECT_EQ(StatisticsLine(4).rfind("Minimum = -0.2", 0), 0u);
-    EXPECT_EQ(StatisticsLine(5).rfind("Maximum - Minimum = 0.97", 0), 0u);
-    EXPECT_EQ(StatisticsLine(6), "");  // no time span without a selection
+    EXPECT_EQ(StatisticsLine(Program().texts, 1), mean);
+    EXPECT_EQ(StatisticsLine(Program().texts, 2).rfind("Standard Deviation = ", 0), 0u);
+    EXPECT_EQ(StatisticsLine(Program().texts, 3).rfind("Maximum = 0.7", 0), 0u);
+    EXPECT_EQ(StatisticsLine(Program().texts, 4).rfind("Minimum = -0.2", 0), 0u);
+    EXPECT_EQ(StatisticsLine(Program().texts, 5).rfind("Maximum - Minimum = 0.97", 0), 0u);
+    EXPECT_EQ(StatisticsLine(Program().texts, 6), "");  // no time span without a selection
     EXPECT_NEAR(Program().painters.frequencyEstimate, 7.0, 0.05);
     EXPECT_EQ(Program().sensors.sensorName[kProcessedSensor], "Statistics(Original Data)");
     EXPECT_EQ(Channel(2)[1234], Channel(1)[1234]);
@@ -409,12 +411,12 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     ClearStatisticsDisplay();
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
     EXPECT_EQ(Program().painters.statisticsShown, 1);
-    EXPECT_EQ(StatisticsLine(1), mean);
+    EXPECT_EQ(StatisticsLine(Program().texts, 1), mean);
     // Leaving the mode takes them away.
     Command(kCommandExitDataAnalysis);
     EXPECT_EQ(Program().acquisition.analysisMode, 0);
     EXPECT_EQ(Program().painters.statisticsShown, 0);
-    EXPECT_EQ(StatisticsLine(1), "");
+    EXPECT_EQ(StatisticsLine(Program().texts, 1), "");
 }
 
 TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
@@ -425,11 +427,12 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     const SampleSpan selection = StatisticsSelection(Program().interaction.mouseState.selectionLeft,
                                                      Program().interaction.mouseState.selectionRight, Count());
     Command(kCommandStatistics);
-    const std::string rate = StatisticsLine(7);
+    const std::string rate = StatisticsLine(Program().texts, 7);
     ASSERT_EQ(rate.rfind("Time Reciprocal (1/t) = ", 0), 0u) << rate;
     EXPECT_EQ(rate.substr(rate.size() - 2), "Hz");
     EXPECT_NEAR(std::strtod(rate.c_str() + 24, nullptr), 4.0, 1e-4) << rate;
-    EXPECT_EQ(StatisticsLine(6).substr(StatisticsLine(6).size() - 2), "ms") << StatisticsLine(6);
+    EXPECT_EQ(StatisticsLine(Program().texts, 6).substr(StatisticsLine(Program().texts, 6).size() - 2), "ms")
+        << StatisticsLine(Program().texts, 6);
     // The slot of each line among the nine texts a data file keeps: a text that is no line, the tail marker,
     // the five results, then the time span and its reciprocal. Saving and loading keeps every slot.
     Program().texts.statisticsTexts[0] = "kept";
@@ -450,7 +453,9 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
                     << when << " slot " << k << ": " << Program().texts.statisticsTexts[k];
             }
         for (int line = 1; line <= kStatisticsLineCount; ++line)
-            EXPECT_EQ(&StatisticsLine(line), &Program().texts.statisticsTexts[static_cast<size_t>(line + 1)]) << line;
+            EXPECT_EQ(&StatisticsLine(Program().texts, line),
+                      &Program().texts.statisticsTexts[static_cast<size_t>(line + 1)])
+                << line;
     };
     checkSlots("after the command", Program().texts.statisticsTexts[1]);
     const std::string path = Program().acquisition.dataFolder + "/statistics-span.vq6";
@@ -475,7 +480,8 @@ TEST_F(AnalysisViewTest, StatisticsInManualSamplingStayInsideTheBuffers) {
     SetSelection(p.left + p.width / 2, p.left + p.width - 10);
     Command(kCommandStatistics);
     EXPECT_EQ(Program().painters.statisticsShown, 1);
-    EXPECT_EQ(StatisticsLine(3).rfind("Maximum = 0.15", 0), 0u) << StatisticsLine(3);  // point 49
+    EXPECT_EQ(StatisticsLine(Program().texts, 3).rfind("Maximum = 0.15", 0), 0u)
+        << StatisticsLine(Program().texts, 3);  // point 49
 }
 
 TEST_F(AnalysisViewTest, InstantaneousFrequencyRefusesInItsOrder) {
@@ -531,6 +537,6 @@ TEST_F(AnalysisViewTest, InstantaneousFrequencyOfA5000HzTone) {
     Program().acquisition.inputType = InputType::UsbLogger;
     Program().acquisition.channelSensor[0] = kSensor;
     DefineSensor(kSensor, "Test Sensor", "V", -5, 5);
-    UpdateChannelScales();
-    EXPECT_NEAR(RawToPhysical(32767, 1), 5, 1e-9);
+    UpdateChannelScales(Program());
+    EXPECT_NEAR(RawToPhysical(Program().acquisition, 32767, 1), 5, 1e-9);
 }

@@ -110,7 +110,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     Program().loggerServices.zeroArmed = {1, 0, 1, 0, 0};
     Program().files.zeroState = {2, 0, 2, 0, 0};
     Program().painters.statisticsShown = 1;
-    StatisticsLine(1) = "Mean = 1.000 V";
+    StatisticsLine(Program().texts, 1) = "Mean = 1.000 V";
 
     m_boxes->SetAnswer(platform::IDYES);
     Command(kCommandExitDataAnalysis);
@@ -128,7 +128,7 @@ TEST_F(AnalysisViewTest, YesReloadsTheBackupAndKeepsTheZeroFlags) {
     EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{1, 0, 1, 0, 0}));
     EXPECT_EQ(Program().files.zeroState, (std::array<int, 5>{2, 0, 2, 0, 0}));
     EXPECT_EQ(Program().painters.statisticsShown, 0);
-    EXPECT_EQ(StatisticsLine(1), "");
+    EXPECT_EQ(StatisticsLine(Program().texts, 1), "");
 }
 
 TEST_F(AnalysisViewTest, NoKeepsTheProcessedData) {
@@ -200,8 +200,8 @@ TEST_F(AnalysisViewTest, ViewOptionsSwitchAmongTheAnalysisViews) {
                                  {kCommandOriginalAndProcessedSeparate, 44}}) {
         Command(command);
         EXPECT_EQ(Program().display.displayMode, mode);
-        EXPECT_FALSE(MeasurementComplete());
-        EXPECT_TRUE(MeasurementCleared());
+        EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
+        EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
     }
     EXPECT_EQ(Program().acquisition.analysisMode, 1);
     EXPECT_TRUE(Boxes().empty());

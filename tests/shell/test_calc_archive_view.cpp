@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 class CalcArchiveViewTest : public testing_support::ViewFixture {};
 
 TEST_F(CalcArchiveViewTest, ALoadedDocumentWithTheCalculatorOnWritesTheArchive) {
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     fs::remove(archive);
     CVantiroDoc& doc = *m_view->GetDocument();
     doc.m_GeneratorModes[0] = 1;  // the function calculator was on
@@ -36,7 +36,7 @@ TEST_F(CalcArchiveViewTest, ALoadedDocumentWithTheCalculatorOnWritesTheArchive) 
 }
 
 TEST_F(CalcArchiveViewTest, AMissingArchiveIsSaid) {
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     fs::remove(archive);
     m_view->LoadCalcSettings();
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
@@ -46,7 +46,7 @@ TEST_F(CalcArchiveViewTest, AMissingArchiveIsSaid) {
 }
 
 TEST_F(CalcArchiveViewTest, AnArchiveThatCannotBeWrittenIsSaid) {
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     fs::remove(archive);
     fs::create_directory(archive);  // a folder in its place: the rename over it fails
     m_view->SaveCalcSettings();

@@ -115,7 +115,7 @@ protected:
             Program().sensors.sensorMin[static_cast<size_t>(code)] = -10;
             Program().sensors.sensorMax[static_cast<size_t>(code)] = 10;
         }
-        UpdateChannelScales();  // channels 1 and 2: code = value x 65534 / 20
+        UpdateChannelScales(Program());  // channels 1 and 2: code = value x 65534 / 20
         Program().document.samplingRateF = 100;
         ASSERT_EQ(m_view->GetDisplaySampleCount(), static_cast<int>(kSamples));
     }
@@ -188,7 +188,7 @@ TEST_F(CalculatorViewTest, RefusedEquationsAreSaidAndLeaveTheDialogOpenWithNothi
 }
 
 TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveAndView) {
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     fs::remove(archive);
     ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
         Click(d, CDlgCalcData::IDC_CH1);  // channel 1 alone: the A and B view afterwards
@@ -216,7 +216,7 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
     // The channel's codes stand for twice channel 1, as the program reads channel 5.
     const auto& codes = m_view->GetDocument()->m_ProcessedData[1];
     for (size_t j = 0; j < kSamples; j += 37)
-        EXPECT_NEAR(RawToPhysical(codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, codes[j], 5), 2 * ChannelOneValue(j), 2e-3) << j;
 }
 
 // Results on CH5 and CH6 travel with the recording: Save As stores them in the file, and the file opened
@@ -224,7 +224,7 @@ TEST_F(CalculatorViewTest, AnAppliedEquationBecomesAChannelWithItsSensorArchiveA
 TEST_F(CalculatorViewTest, ProcessedChannelsAreSavedWithTheRecordingAndOpenAgain) {
     testing_support::TempFolder folder;
     const fs::path saved = folder.Path() / "processed.vq6";
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     Program().acquisition.sampleCount = static_cast<int>(kSamples);
     ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
         d.EquationEdit()->ChangeValue("\"CH1\"*2");
@@ -280,7 +280,7 @@ TEST_F(CalculatorViewTest, ProcessedChannelsAreSavedWithTheRecordingAndOpenAgain
 }
 
 TEST_F(CalculatorViewTest, LeavingWithoutASuccessfulApplyChangesNoSettingAndNoArchive) {
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     fs::remove(archive);
     const int sensor = Program().acquisition.channelSensor[4];
     ModalDialogAnswerer answerer(ShowAndAct<CDlgCalcData>([](CDlgCalcData& d) {
@@ -362,7 +362,7 @@ TEST_F(CalculatorViewTest, TheAAndBViewsTakeTheChosenChannelsAndTheVersusViewKee
 class KeyedTableViewTest : public CalculatorViewTest {
 protected:
     fs::path TablePath() const {
-        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kKeyedTableFileName;
+        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kKeyedTableFileName;
     }
 };
 
@@ -487,7 +487,7 @@ TEST_F(KeyedTableViewTest, ADamagedTableFileIsSaidAtPlotAndChangesNothing) {
 class DataViewerTest : public CalculatorViewTest {
 protected:
     fs::path ViewedPath() const {
-        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName;
+        return TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kViewedTableFileName;
     }
 };
 
@@ -594,7 +594,7 @@ TEST_F(DataViewerTest, ASoundcardRecordingShowsItsSamplesBeforeAndAfterTheRefres
             EXPECT_NEAR(time, sample * perSample, perSample / 2) << "row " << row;
             for (int channel : {1, 2}) {
                 const double shown = std::stod(viewer.List()->GetItemText(row, 1 + channel).ToStdString());
-                EXPECT_NEAR(shown, RawToPhysical(code(channel, sample), channel), 0.006)
+                EXPECT_NEAR(shown, RawToPhysical(Program().acquisition, code(channel, sample), channel), 0.006)
                     << "row " << row << " channel " << channel;
             }
         }

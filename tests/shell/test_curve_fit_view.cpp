@@ -67,21 +67,23 @@ protected:
     void Recording(const std::function<double(double)>& f) {
         SensorBoxRecording(0, [](int) { return int16_t{0}; });
         DefineSensor(kSensor, "Test Sensor", "V", -10, 10);
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         SampleBuffer& one = Channel(1);
         const double dt = 1.0 / Program().document.samplingRateF;
-        for (size_t i = 0; i < one.size(); ++i) one[i] = static_cast<int16_t>(ValueToSampleCode(f(i * dt), 1));
+        for (size_t i = 0; i < one.size(); ++i)
+            one[i] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, f(i * dt), 1));
     }
     // Channel 2 = 3 x channel 1 + 1, seen in X-Y view 22.
     void XYRecording() {
         SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 2000) * 30 - 30000); });
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -5, 5);
         Program().acquisition.channelSensor[1] = kSecondSensor;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         SampleBuffer& one = Channel(1);
         SampleBuffer& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
-            two[i] = static_cast<int16_t>(ValueToSampleCode(3 * RawToPhysical(one[i], 1) + 1, 2));
+            two[i] = static_cast<int16_t>(
+                ValueToSampleCode(Program().acquisition, 3 * RawToPhysical(Program().acquisition, one[i], 1) + 1, 2));
         Program().display.displayMode = DisplayMode::Channel2VsChannel1;
     }
     // View 22 with channel 2 = f(channel 1).
@@ -90,7 +92,8 @@ protected:
         SampleBuffer& one = Channel(1);
         SampleBuffer& two = Channel(2);
         for (size_t i = 0; i < one.size(); ++i)
-            two[i] = static_cast<int16_t>(ValueToSampleCode(f(RawToPhysical(one[i], 1)), 2));
+            two[i] = static_cast<int16_t>(
+                ValueToSampleCode(Program().acquisition, f(RawToPhysical(Program().acquisition, one[i], 1)), 2));
     }
     // The back buffer as it is now (a copy: the buffer's own bitmap stays selected for drawing).
     wxImage BackBufferImage() {
@@ -154,7 +157,7 @@ TEST_F(CurveFitViewTest, PolynomialOverTimeFillsTheProcessedChannel) {
     const SampleBuffer& two = Channel(2);
     for (int i : {0, 1000, 11025, Count() - 1}) {
         const double t = i / Program().document.samplingRateF;
-        EXPECT_NEAR(RawToPhysical(two[static_cast<size_t>(i)], 2), 2 + 3 * t, 2e-3) << i;
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, two[static_cast<size_t>(i)], 2), 2 + 3 * t, 2e-3) << i;
     }
     EXPECT_TRUE(Boxes().empty());
 
@@ -190,7 +193,7 @@ TEST_F(CurveFitViewTest, KnownCFitsTheDataMinusC) {
     EXPECT_NEAR(Term(line, 'B'), -1, 1e-3) << line;
     EXPECT_EQ(Program().display.displayMode, DisplayMode::OriginalAndProcessedOverlap);
     // The curve stored is the model plus C.
-    EXPECT_NEAR(RawToPhysical(Channel(2)[0], 2), 5, 2e-3);
+    EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(2)[0], 2), 5, 2e-3);
 
     // The next exponential command forgets C.
     Command(kCommandFitExponential);
@@ -357,8 +360,10 @@ TEST_F(CurveFitViewTest, AnOpenedNonlinearOverlayIsTheResonanceCurveOfItsPairs) 
         SampleBuffer& two = Channel(2);
         const size_t n = static_cast<size_t>(Count());
         for (size_t i = 0; i < n; ++i) {
-            one[i] = static_cast<int16_t>(ValueToSampleCode(0.1 + 0.85 * static_cast<double>(i) / (n - 1), 1));
-            two[i] = static_cast<int16_t>(ValueToSampleCode(f(RawToPhysical(one[i], 1)), 2));
+            one[i] = static_cast<int16_t>(
+                ValueToSampleCode(Program().acquisition, 0.1 + 0.85 * static_cast<double>(i) / (n - 1), 1));
+            two[i] = static_cast<int16_t>(
+                ValueToSampleCode(Program().acquisition, f(RawToPhysical(Program().acquisition, one[i], 1)), 2));
         }
         Program().document.processedDataFlags = {0, 1, 0};
         const std::string path = Program().acquisition.dataFolder + "/" + name;
@@ -409,7 +414,7 @@ TEST_F(CurveFitViewTest, AnOpenedNonlinearOverlayIsTheResonanceCurveOfItsPairs) 
         ASSERT_TRUE(m_view->SaveDocumentToPath(again));
         DocumentData written;
         std::string message;
-        ASSERT_TRUE(LoadDocumentFile(written, again, &message)) << message;
+        ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, written, again, &message)) << message;
         EXPECT_EQ(written.m_FitState.fitOverlay2, 1);
 
         open(flat);

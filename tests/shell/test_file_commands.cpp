@@ -152,7 +152,7 @@ TEST_F(FileCommandsTest, FileNamesKeepTheirBytesOnEveryRoute) {
         fs::current_path(m_folder.Path() / c.folder);
         const CommandLineInfo info = ParseCommandLine({c.name});
         EXPECT_EQ(info.fileName, file.string());
-        ChangeToInstallFolder();
+        ChangeToInstallFolder(Program());
         Program().display.displayMode = DisplayMode::Channel1;
         m_view->m_strStartupFile = info.fileName;
         EXPECT_TRUE(m_view->OpenStartupFile());
@@ -195,7 +195,7 @@ TEST_F(FileCommandsTest, SaveAsProposesTheScopeTitleAsAUtf8Name) {
 
 // Open and Save As start in the program folder's Data sub-folder, which start-up makes.
 TEST_F(FileCommandsTest, OpenAndSaveAsStartInTheProgramFoldersDataFolder) {
-    const fs::path data = fs::path(InstallFolderPath()) / "Data";
+    const fs::path data = fs::path(InstallFolderPath(Program())) / "Data";
     ASSERT_TRUE(fs::is_directory(data));
     wxString folder;
     class StartFolder : public wxExpectModalBase<wxFileDialog> {
@@ -343,7 +343,7 @@ TEST_F(FileCommandsTest, SettingsLoadersSayWhenTheFileIsMissing) {
     Program().display.displayMode = ToDisplayMode(14);
     ASSERT_TRUE(m_view->SaveDocumentToPath(Program().acquisition.dataFolder + "/zt_da_00.vq6"));
     Program().display.displayMode = ToDisplayMode(9);
-    ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath() + "zt_da_00.vq6"));
+    ASSERT_TRUE(m_view->SaveDocumentToPath(InstallFolderPath(Program()) + "zt_da_00.vq6"));
     Program().display.displayMode = DisplayMode::Channel1;
     m_view->ReloadAnalysisBackup();
     EXPECT_EQ(Program().display.displayMode, 14);
@@ -435,7 +435,7 @@ TEST_F(FileCommandsTest, SettingsLoadStopsACaptureAndKeepsTheViewWithoutOpenSett
 }
 
 TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     const fs::path autosave = fs::current_path() / "zt_autosave.vq6";
     fs::remove(autosave);
     Program().display.displayMode = ToDisplayMode(14);
@@ -445,7 +445,7 @@ TEST_F(FileCommandsTest, ExitSavesTheAutosaveFileInTheInstallFolder) {
     DocumentData loaded;
     Program().display.displayMode = DisplayMode::Channel1;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(loaded, autosave, &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, loaded, autosave, &message)) << message;
     EXPECT_EQ(loaded.m_DisplayMode, 14);
 }
 
@@ -637,7 +637,7 @@ TEST_F(FileCommandsTest, LoggerChannelSetupFollowsTheSensors) {
 
 TEST_F(FileCommandsTest, AboutBoxShowsTheProgramFolder) {
     CAboutDlg about(m_frame);
-    std::string folder = InstallFolderPath();
+    std::string folder = InstallFolderPath(Program());
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     EXPECT_EQ(platform::FromWx(about.FolderText()->GetLabel()), folder);
 }

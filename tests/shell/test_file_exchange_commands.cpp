@@ -125,7 +125,7 @@ TEST_F(FileExchangeCommands, ExportWritesTheChosenChannelsAndOpensTheFileOnYes) 
     EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), ','), 2);
     // Time, channel 1's physical value with three decimals, "0.0" for the channel without a sensor.
     char expected[64];
-    std::snprintf(expected, sizeof expected, "0.01,%.3f,0.0", RawToPhysical(-14970, 1));
+    std::snprintf(expected, sizeof expected, "0.01,%.3f,0.0", RawToPhysical(Program().acquisition, -14970, 1));
     EXPECT_EQ(lines[2], expected);
     EXPECT_EQ(lines[1].substr(0, 5), "0.00,");
 
@@ -164,7 +164,7 @@ TEST_F(FileExchangeCommands, TheExportProposesTheInstallFolder) {
     std::string folder;
     wxTEST_DIALOG(m_view->OnExportAsTextFile(),
                   Choosing<Cexportfile>([&folder](Cexportfile& dialog) { folder = dialog.m_Folder; }, wxID_CANCEL));
-    EXPECT_EQ(fs::path(folder), fs::path(InstallFolderPath()));
+    EXPECT_EQ(fs::path(folder), fs::path(InstallFolderPath(Program())));
     EXPECT_NE(folder, Program().acquisition.dataFolder);
 }
 
@@ -340,7 +340,7 @@ TEST_F(FileExchangeCommands, TheOptionCommandsToggleEcgRemovalZeroChannelOneAndS
 
     // The updater: a missing program is reported; an installed one starts by its path alone.
     testing_support::RecordingProgramStarter starter;
-    const fs::path updater = fs::path(InstallFolderPath()) / "update";
+    const fs::path updater = fs::path(InstallFolderPath(Program())) / "update";
     fs::remove(updater);
     ASSERT_TRUE(send(ID_UPDATE_SENSORS_LIST));
     EXPECT_NE(m_boxes->Boxes().back().text.find("is not installed"), std::string::npos);

@@ -235,7 +235,7 @@ TEST_F(GainDialogsTest, GainTuningRunsThreeChosenProceduresWithTheirSliderDialog
     EXPECT_EQ(Program().acquisition.acqSettings[20], 40);
     // agt.ini holds them.
     std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(SensorSetFilePath(0, "agt.ini"), text));
+    ASSERT_TRUE(platform::ReadWholeFile(SensorSetFilePath(Program(), 0, "agt.ini"), text));
     const GainTuningFileRead read = ParseGainTuningFile(text);
     EXPECT_EQ(read.damagedField, 0);
     EXPECT_EQ(read.fields.field[1], 75);
@@ -265,7 +265,7 @@ TEST_F(GainDialogsTest, TheAutomaticVoiceTuningStartsOnTheCardAndStepsInTheView)
 TEST_F(GainDialogsTest, TheAutomaticTuningRefusesACardWithoutAMicrophoneLevel) {
     m_Card->elements = {{"Master", {}, VolumeSide(0, 31, 10)}, {"PCM", {}, VolumeSide(0, 31, 10)}};
     EXPECT_FALSE(m_view->StartAutomaticGainTuning(0));
-    EXPECT_FALSE(GainTuningRunning());
+    EXPECT_FALSE(GainTuningRunning(Program().gainTuning));
     ASSERT_FALSE(m_boxes->Boxes().empty());
     EXPECT_NE(m_boxes->Boxes().back().text.find("no microphone level"), std::string::npos);
 }

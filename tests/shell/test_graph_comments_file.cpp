@@ -130,7 +130,7 @@ TEST_F(GraphCommentsFileTest, AFilesPixelsArePlacedThroughItsPlotRectangle) {
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
     DocumentData file;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(file, path, &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, file, path, &message)) << message;
     file.m_ViewGeometry.plotRect = {30, 60, 400, 320, 400};
     file.m_ViewGeometry.mouseState = {1, 130, 330};
     GraphComment comment;
@@ -232,7 +232,8 @@ TEST_F(GraphCommentsFileTest, AResizeKeepsTheSelectionOnTheTrace) {
 }
 
 TEST_F(GraphCommentsFileTest, ExtremeNumbersInAFileOpenOnThePlotWithASaneRange) {
-    std::ofstream(std::filesystem::path(InstallFolderPath()) / "recordread") << "1";  // no prompt at the first move
+    std::ofstream(std::filesystem::path(InstallFolderPath(Program())) / "recordread")
+        << "1";  // no prompt at the first move
     const std::string base = (m_folder.Path() / "base.vq6").string();
     ASSERT_TRUE(m_view->SaveDocumentToPath(base));
     const PlotRect plot = Program().display.plotRect;
@@ -272,7 +273,7 @@ TEST_F(GraphCommentsFileTest, ExtremeNumbersInAFileOpenOnThePlotWithASaneRange) 
         SCOPED_TRACE(c.field);
         DocumentData file;
         std::string message;
-        ASSERT_TRUE(LoadDocumentFile(file, base, &message)) << message;
+        ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, file, base, &message)) << message;
         file.m_ChannelSensor[0] = kVoltage;
         file.m_ChannelMin[0] = -5;
         file.m_ChannelMax[0] = 5;

@@ -240,10 +240,10 @@ TEST_F(GraphControlsTest, MouseEventsOnTheFormMeasureAndARightClickOnTheBorderIs
     EXPECT_EQ(Program().interaction.rightClickPoint.y, right.y);
 
     m_view->ClickAt({p.left + p.width / 4, p.top + p.height / 2});
-    EXPECT_FALSE(MeasurementCleared());
+    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState));
     send(wxEVT_LEFT_DOWN, p.left + 3 * p.width / 4, p.top + p.height / 2);
     send(wxEVT_LEFT_UP, p.left + 3 * p.width / 4, p.top + p.height / 2);
-    EXPECT_TRUE(MeasurementComplete());
+    EXPECT_TRUE(MeasurementComplete(Program().interaction.mouseState));
     EXPECT_NEAR(Program().interaction.lastReadouts.timeDifference, Program().display.channelTimeSpan[0] / 2,
                 Program().display.channelTimeSpan[0] / p.width * 2);
 }

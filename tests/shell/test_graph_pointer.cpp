@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ViewFixture::SetUp();
         // The readme has been offered already: the first move over the plot asks nothing.
-        std::ofstream(std::filesystem::path(InstallFolderPath()) / "recordread") << "1";
+        std::ofstream(std::filesystem::path(InstallFolderPath(Program())) / "recordread") << "1";
     }
 
     // A one-second soundcard record of a sine of `hertz`, starting at a rising zero crossing.
@@ -121,7 +121,7 @@ TEST_F(GraphPointerTest, TwoRealClicksOneCycleApartOnALoadedSineGiveItsPeriod) {
     Program().interaction.lastReadouts.timeDifference = 0;
     ClickThroughTheServer({x1, y}, [] { return Program().interaction.mouseState.nextIsFirst == 0; });
     EXPECT_EQ(Program().painters.measurementPoints[0], x1);
-    ClickThroughTheServer({x2, y}, [] { return MeasurementComplete(); });
+    ClickThroughTheServer({x2, y}, [] { return MeasurementComplete(Program().interaction.mouseState); });
     EXPECT_EQ(Program().painters.measurementPoints[2], x2);
 
     // One pixel column is 1000 / width ms: the period within the click's rounding.

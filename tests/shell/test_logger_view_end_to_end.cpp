@@ -661,7 +661,7 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
 TEST_F(LoggerViewEndToEnd, ASensorWithSeveralRangesIsAskedAboutOnceAndTheChosenRangeIsTaken) {
     // The voltage sensor of group 2 position 1 has two ranges: positions 1 and 2.
     std::string autoId;
-    const auto autoIdPath = SensorSetFilePath(50, "AutoID.txt");
+    const auto autoIdPath = SensorSetFilePath(Program(), 50, "AutoID.txt");
     ASSERT_TRUE(platform::ReadWholeFile(autoIdPath, autoId));
     autoId.replace(autoId.find("\n2 1 1"), 6, "\n2 1 2");
     ASSERT_TRUE(platform::WriteFileAtomically(autoIdPath, autoId));
@@ -703,7 +703,8 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     // What the box's value reads on the uncalibrated line, which a calibration starts from.
-    const double reading = RawToPhysical(static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context)), 1);
+    const double reading =
+        RawToPhysical(Program().acquisition, static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context)), 1);
     testing_support::ModalDialogAnswerer calibration([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
             choice->TransferDataToWindow();
@@ -741,7 +742,7 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
 
     // The next start reads the same line from kpx.ini.
     const double offset = Program().channelCalibration.channelCalibration[61].offset;
-    ASSERT_TRUE(LoadSystemFile(m_view->m_SensorFiles, 50));
+    ASSERT_TRUE(LoadSystemFile(Program(), m_view->m_SensorFiles, 50));
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].offset, offset, 1e-4);
     EXPECT_NEAR(Program().channelCalibration.channelCalibration[61].gain, base.gain, 1e-6);
 }
@@ -818,14 +819,14 @@ TEST_F(LoggerViewEndToEnd, AnOwnDataChannelIsAskedForAtEachManualSampleAndSavedA
     ASSERT_TRUE(sample());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(doc.m_ChannelData[0][1], measured);
-    EXPECT_NEAR(RawToPhysical(doc.m_ChannelData[1][1], 2), 3.75, 0.01);
+    EXPECT_NEAR(RawToPhysical(Program().acquisition, doc.m_ChannelData[1][1], 2), 3.75, 0.01);
     EXPECT_NEAR(Program().bufferCycle.channelReading[1], 3.75, 0.01);
 
     const std::string path = (m_folder.Path() / "own data.vq6").string();
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
     DocumentData saved;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(saved, path, &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, saved, path, &message)) << message;
     EXPECT_EQ(saved.m_ManualSampling[1], 2);
     EXPECT_EQ(saved.m_ChannelSensor[1], 652);
     EXPECT_EQ(saved.m_TwoDecimals[1], 1);

@@ -200,8 +200,8 @@ TEST_F(OwnSensorDialogTest, DeletingAnOwnSensorResetsItsCalibrationInKpx) {
 }
 
 TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
-    ASSERT_TRUE(LoadSensorList(m_Files, 50));
-    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
+    ASSERT_TRUE(LoadSensorList(Program(), m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(Program(), m_Files, 50));
     Csensortransformation dialog(nullptr, m_Files);
     dialog.m_nGroup = 2;
     dialog.m_nPosition = 1;  // Voltage (-10 to 10 V), code 61
@@ -242,8 +242,8 @@ TEST_F(OwnSensorDialogTest, ConvertWritesTheNewSensorsLineAndRow) {
 }
 
 TEST_F(OwnSensorDialogTest, TheThermometerConvertsAsItOpensAndKeepsItsFirstCode) {
-    ASSERT_TRUE(LoadSensorList(m_Files, 50));
-    ASSERT_TRUE(LoadSystemFile(m_Files, 50));
+    ASSERT_TRUE(LoadSensorList(Program(), m_Files, 50));
+    ASSERT_TRUE(LoadSystemFile(Program(), m_Files, 50));
     ThermometerCodeMemory codes;
     for (int run = 0; run < 2; ++run) {
         Csensortransformthermal dialog(nullptr, codes, m_Files);

@@ -82,7 +82,7 @@ TEST_F(QuickSettingsViewTest, TheMenuHoldsTheCatalogueInOrder) {
 }
 
 TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
-    const fs::path folder = InstallFolderPath();
+    const fs::path folder = InstallFolderPath(Program());
     // The titration set-ups ask about the drop counter: "No" keeps its volume per drop.
     testing_support::ModalDialogAnswerer dropCounter(testing_support::AnswerDialog<CDipCountCalibrate>(wxID_CANCEL));
     for (const QuickSettingsRow& row : QuickSettingsCatalogue()) {
@@ -100,7 +100,8 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
         // The view took the file's input and sensors; its data were cleared or kept as the row says.
         DocumentData file;
         std::string message;
-        ASSERT_TRUE(LoadDocumentFile(file, folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message))
+        ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, file,
+                                     folder / QuickSettingsFileName(row.stem, row.alwaysVq6, 5), &message))
             << message;
         EXPECT_EQ(Program().acquisition.inputType, ToInputType(file.InputType()));
         for (size_t c = 0; c < 5; ++c)
@@ -127,7 +128,7 @@ TEST_F(QuickSettingsViewTest, EveryCommandRunsOnTheShippedSetUps) {
 TEST_F(QuickSettingsViewTest, TheKiteSoundSessionsSetUpTheSoundSensor) {
     std::string jw;
     {
-        std::ifstream in(fs::path(InstallFolderPath()) / "jw.ini", std::ios::binary);
+        std::ifstream in(fs::path(InstallFolderPath(Program())) / "jw.ini", std::ios::binary);
         jw.assign(std::istreambuf_iterator<char>(in), {});
     }
     int sessions = 0;
@@ -159,7 +160,8 @@ TEST_F(QuickSettingsViewTest, ASectionThatRunsItselfIsRefusedWithAMessage) {
     const QuickSettingsRow* row = FindQuickSettingsRow(32867);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->experiment, 101);
-    std::ofstream(fs::path(InstallFolderPath()) / "jw.ini") << "[S_0101]\nsChannel = 1\nQUICKSET = 101\nsChannel = 2\n";
+    std::ofstream(fs::path(InstallFolderPath(Program())) / "jw.ini")
+        << "[S_0101]\nsChannel = 1\nQUICKSET = 101\nsChannel = 2\n";
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         m_view->m_strSettingsBanner.clear();

@@ -85,17 +85,18 @@ protected:
         Program().display.channelTimeSpan[0] =
             static_cast<float>(Program().display.timeBaseSteps[0]);  // the whole record on screen
         Program().painters.channelStartSample[0] = 0;
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         for (int i = 0; i < n; ++i)
-            doc.m_ChannelData[0][static_cast<size_t>(i)] = static_cast<int16_t>(ValueToSampleCode(x(i / 1000.0), 1));
+            doc.m_ChannelData[0][static_cast<size_t>(i)] =
+                static_cast<int16_t>(ValueToSampleCode(Program().acquisition, x(i / 1000.0), 1));
     }
     // Channel 1 free (5 V) with the given blocked intervals (0 V), over the display sample count.
     void FillGate(int channel, std::initializer_list<std::pair<int, int>> blocked) {
-        UpdateChannelScales();
+        UpdateChannelScales(Program());
         SampleBuffer& codes = Channel(channel);
         const int n = std::min(m_view->GetDisplaySampleCount(), static_cast<int>(codes.size()));
-        const auto high = static_cast<int16_t>(ValueToSampleCode(5.0, channel));
-        const auto low = static_cast<int16_t>(ValueToSampleCode(0.0, channel));
+        const auto high = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 5.0, channel));
+        const auto low = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 0.0, channel));
         std::fill(codes.begin(), codes.begin() + n, high);
         for (auto [start, end] : blocked) std::fill(codes.begin() + start, codes.begin() + end, low);
     }
@@ -196,10 +197,11 @@ TEST_F(ScienceToolsTest, TheHeatCalculatorReadsTheClickedPointsAndChoosesItsForm
         Program().sensors.sensorMin[static_cast<size_t>(sensors[k])] = -10;
         Program().sensors.sensorMax[static_cast<size_t>(sensors[k])] = 100;
     }
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     const std::array<double, 3> levels{6.04, 2.46, 25.0};
     for (int k = 1; k <= 3; ++k) {
-        std::fill(Channel(k).begin(), Channel(k).end(), static_cast<int16_t>(ValueToSampleCode(levels[k - 1], k)));
+        std::fill(Channel(k).begin(), Channel(k).end(),
+                  static_cast<int16_t>(ValueToSampleCode(Program().acquisition, levels[k - 1], k)));
     }
     Program().painters.measurementPoints = {Program().display.plotRect.left + 100, 100,
                                             Program().display.plotRect.left + 400, 160};
@@ -223,7 +225,8 @@ TEST_F(ScienceToolsTest, TheHeatCalculatorReadsTheClickedPointsAndChoosesItsForm
     EXPECT_NEAR(shownDtheta, RoundToDecimals(60 * perDiv * 8 / (Program().display.plotRect.height * 0.5), 2), 1e-9);
 
     // Too little voltage for a heater: the reduced calculator.
-    std::fill(Channel(1).begin(), Channel(1).end(), static_cast<int16_t>(ValueToSampleCode(1.5, 1)));
+    std::fill(Channel(1).begin(), Channel(1).end(),
+              static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.5, 1)));
     m_view->OnSpecificHeatCapacityCalculator();
     EXPECT_TRUE(reduced);
     // No thermometer on channels 1 to 3: no temperature difference.
@@ -289,11 +292,11 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     Program().sensors.sensorName[24] = "pH";
     Program().sensors.sensorUnit[24] = "pH";
     Program().acquisition.sampleCount = n;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     const int endpoint = n / 2;
     for (int i = 0; i < n; ++i) {
-        Channel(1)[static_cast<size_t>(i)] =
-            static_cast<int16_t>(ValueToSampleCode(3 + 8 / (1 + std::exp(-(i - endpoint) / 40.0)), 1));
+        Channel(1)[static_cast<size_t>(i)] = static_cast<int16_t>(
+            ValueToSampleCode(Program().acquisition, 3 + 8 / (1 + std::exp(-(i - endpoint) / 40.0)), 1));
     }
     Program().display.channelTimeSpan[0] =
         static_cast<float>(Program().display.timeBaseSteps[0]);  // the whole record on screen
@@ -319,13 +322,14 @@ TEST_F(ScienceToolsTest, TheEndpointFillsChannelThreeInsideTheSelectionAndShowsM
     // The least-squares slope (per second) of the 11 points 20 samples apart around the endpoint.
     double st = 0, sy = 0, stt = 0, sty = 0;
     for (int j = endpoint - 100; j <= endpoint + 100; j += 20) {
-        const double t = j / 1000.0, y = RawToPhysical(Channel(1)[static_cast<size_t>(j)], 1);
+        const double t = j / 1000.0, y = RawToPhysical(Program().acquisition, Channel(1)[static_cast<size_t>(j)], 1);
         st += t;
         sy += y;
         stt += t * t;
         sty += t * y;
     }
-    EXPECT_NEAR(RawToPhysical(slope[static_cast<size_t>(peak)], 3), (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
+    EXPECT_NEAR(RawToPhysical(Program().acquisition, slope[static_cast<size_t>(peak)], 3),
+                (11 * sty - st * sy) / (11 * stt - st * st), 0.05);
 }
 
 // A cart on a slope, x = 0.5 + 0.5 t + t^2 (acceleration 2 m/s2): the graph gives the velocity
@@ -346,11 +350,11 @@ TEST_F(ScienceToolsTest, TheMotionSensorGraphGivesVelocityAndAccelerationOfACons
     for (int i = 40; i < 960; i += 40) {
         SCOPED_TRACE(i);
         const double t = i / 1000.0;
-        EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), 0.5 + 2 * t, 0.01);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(2)[static_cast<size_t>(i)], 2), 0.5 + 2 * t, 0.01);
     }
     for (int i = 100; i < 900; i += 50) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), 2.0, 0.05);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(3)[static_cast<size_t>(i)], 3), 2.0, 0.05);
     }
     // The command again leaves the graph.
     m_view->OnKinematicsGraphMotionSensor();
@@ -393,13 +397,16 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsOfAThrownBallKeepItsTotalEnergy) {
         for (int i = 40; i < 960; i += 40) {
             SCOPED_TRACE(i);
             const double t = i / 1000.0, h = 0.5 + 4.9 * t - 4.9 * t * t, v = 4.9 - 9.8 * t;
-            EXPECT_NEAR(RawToPhysical(Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h, 0.01 * total);
-            EXPECT_NEAR(RawToPhysical(Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2, 0.01 * total);
-            EXPECT_NEAR(RawToPhysical(Channel(3)[static_cast<size_t>(i)], 3), total, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(1)[static_cast<size_t>(i)], 1), m * 9.8 * h,
+                        0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(2)[static_cast<size_t>(i)], 2), m * v * v / 2,
+                        0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(3)[static_cast<size_t>(i)], 3), total,
+                        0.01 * total);
         }
         // At the top the ball stands still: all its energy is potential.
-        EXPECT_NEAR(RawToPhysical(Channel(2)[500], 2), 0, 0.01 * total);
-        EXPECT_NEAR(RawToPhysical(Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(2)[500], 2), 0, 0.01 * total);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(1)[500], 1), m * 9.8 * 1.725, 0.01 * total);
         EXPECT_EQ(Program().painters.fitResult.equationShown, 0);  // captioned only in analysis mode
         Program().tools.energyGraphMode = 0;
     }
@@ -436,7 +443,7 @@ TEST_F(ScienceToolsTest, TheEnergyGraphsCaptionTheirEquationAndSumEverySampleOut
         const double total = 0.2 * (9.8 * 0.5 + 4.9 * 4.9 / 2);
         for (const size_t i : {size_t{20}, size_t{60}, size_t{150}, size_t{400}, size_t{700}, size_t{960}}) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(RawToPhysical(Channel(3)[i], 3), total, 0.01 * total);
+            EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(3)[i], 3), total, 0.01 * total);
         }
         Program().acquisition.analysisMode = 0;
         Program().tools.energyGraphMode = 0;
@@ -452,12 +459,12 @@ TEST_F(ScienceToolsTest, CoolingAlignmentShiftsTheSecondCurveToItsCrossingAndTog
     Program().sensors.sensorUnit[25] = "C";
     Program().sensors.sensorMin[25] = 0;
     Program().sensors.sensorMax[25] = 100;
-    UpdateChannelScales();
+    UpdateChannelScales(Program());
     for (int i = 0; i < n; ++i) {
         Channel(1)[static_cast<size_t>(i)] =
-            static_cast<int16_t>(ValueToSampleCode(20 + 60 * std::exp(-4.0 * i / n), 1));
+            static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 20 + 60 * std::exp(-4.0 * i / n), 1));
         Channel(2)[static_cast<size_t>(i)] =
-            static_cast<int16_t>(ValueToSampleCode(20 + 75 * std::exp(-4.0 * i / n), 2));
+            static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 20 + 75 * std::exp(-4.0 * i / n), 2));
     }
     m_view->OnCoolingCurveAlignment();
     EXPECT_EQ(Program().tools.coolingAlignmentOn, 1);
@@ -499,8 +506,8 @@ TEST_F(ScienceToolsTest, ThePhotogateVelocityTablePlotsDistanceAgainstTimeOnThre
     EXPECT_EQ(Program().sensors.sensorName[652], "V");
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_NEAR(RawToPhysical(Channel(1)[i], 1), distances[i], 1e-3);
-        EXPECT_NEAR(RawToPhysical(Channel(2)[i], 2), times[i], 1e-3);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(1)[i], 1), distances[i], 1e-3);
+        EXPECT_NEAR(RawToPhysical(Program().acquisition, Channel(2)[i], 2), times[i], 1e-3);
     }
 }
 

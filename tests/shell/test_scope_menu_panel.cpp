@@ -206,7 +206,7 @@ TEST_F(ScopeMenuPanel, ColourBoxesActAsButtonsAndDefaultsAskFirst) {
     m_boxes->SetAnswer(platform::IDYES);
     dialog.OnBox(1260);
     EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
-    std::ifstream written(std::filesystem::path(InstallFolderPath()) / "colorsettings");
+    std::ifstream written(std::filesystem::path(InstallFolderPath(Program())) / "colorsettings");
     std::string first;
     std::getline(written, first);
     EXPECT_EQ(first, "0\t80\t150");
@@ -215,7 +215,7 @@ TEST_F(ScopeMenuPanel, ColourBoxesActAsButtonsAndDefaultsAskFirst) {
 // A colour that cannot be saved (here the file's place is taken by a folder, which stops root too) is
 // used all the same, and the user is told, by the chooser and by "Default Settings" alike.
 TEST_F(ScopeMenuPanel, ColoursThatCannotBeSavedAreUsedAndSaidSo) {
-    const std::filesystem::path file = std::filesystem::path(InstallFolderPath()) / "colorsettings";
+    const std::filesystem::path file = std::filesystem::path(InstallFolderPath(Program())) / "colorsettings";
     std::filesystem::remove(file);
     std::filesystem::create_directories(file / "in the way");
     CColorSettings dialog(m_frame, m_view);

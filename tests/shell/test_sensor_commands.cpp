@@ -277,7 +277,7 @@ TEST_F(SensorCommandTest, ZeroArmsTheChosenChannelsAndEqualizationWantsTheScope)
 
 TEST_F(SensorCommandTest, TheTemporarySensorIsResetInBothFilesAtExit) {
     std::string list;
-    const std::string path = SensorSetFilePath(50, "sensors.txt");
+    const std::string path = SensorSetFilePath(Program(), 50, "sensors.txt");
     ASSERT_TRUE(platform::ReadWholeFile(path, list));
     const std::string undefined = "0\t0\t4\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";
     list.replace(list.find(undefined), undefined.size(), "1\t4\t4\tOhm\t1\t0.00000\t100.00000\tThermistor");
@@ -318,7 +318,7 @@ void RunLoggerSetup(CFormTest& view) {
 }
 
 TEST_F(SensorCommandTest, TheLoggerSetupTakesLogicInputsEmptiesOwnSensorsAndWarnsAboutCo2) {
-    const std::string path = SensorSetFilePath(50, "sensors.txt");
+    const std::string path = SensorSetFilePath(Program(), 50, "sensors.txt");
     std::string list;
     ASSERT_TRUE(platform::ReadWholeFile(path, list));
     const std::string undefined = "0\t0\t5\tUnit\t2\t0.00000\t5.00000\tUndefined Sensor";

@@ -74,12 +74,15 @@ protected:
         SensorBoxRecording(0, [](int i) { return static_cast<int16_t>((i % 1000) * 32 - 16000); });
         DefineSensor(kSecondSensor, "Second Sensor", "mV", -2, 2);
         Program().acquisition.channelSensor[1] = kSecondSensor;
-        UpdateChannelScales();
-        Fill(2, [](int i) { return static_cast<int16_t>(ValueToSampleCode(std::sin(i * 0.01), 2)); });
+        UpdateChannelScales(Program());
+        Fill(2, [](int i) {
+            return static_cast<int16_t>(ValueToSampleCode(Program().acquisition, std::sin(i * 0.01), 2));
+        });
     }
     std::vector<double> Values(int channel) {
         std::vector<double> v;
-        for (int i = 0; i < Count(); ++i) v.push_back(RawToPhysical(Channel(channel)[static_cast<size_t>(i)], channel));
+        for (int i = 0; i < Count(); ++i)
+            v.push_back(RawToPhysical(Program().acquisition, Channel(channel)[static_cast<size_t>(i)], channel));
         return v;
     }
 };

@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         Program() = ProgramState{};
         ASSERT_TRUE(platform::EnsureProgramFolder(5).problems.empty());
-        m_folder = InstallFolderPath();
+        m_folder = InstallFolderPath(Program());
     }
     void TearDown() override { Program() = ProgramState{}; }
     void WriteExpTxt(const std::string& text) {
@@ -279,7 +279,9 @@ TEST_F(UserExperimentsViewTest, SaveWritesTheSlotWithZeroReadoutsAndLoadBringsIt
     EXPECT_EQ(Program().files.meterValues[1][2], 8.5);
     DocumentData saved;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(saved, fs::path(InstallFolderPath()) / "udexp3.vq6", &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, saved,
+                                 fs::path(InstallFolderPath(Program())) / "udexp3.vq6", &message))
+        << message;
     EXPECT_EQ(saved.m_MeterValues[0][0], 0.0);
     EXPECT_EQ(saved.m_MeterValues[1][2], 0.0);
     EXPECT_EQ(saved.m_DisplayMode, 12);

@@ -147,7 +147,7 @@ std::string Saved(DocumentData d, const fs::path& path) {
 }
 
 std::string Copied(const std::string& shipped, const fs::path& path) {
-    fs::copy_file(InstallFolderPath() + shipped, path, fs::copy_options::overwrite_existing);
+    fs::copy_file(InstallFolderPath(Program()) + shipped, path, fs::copy_options::overwrite_existing);
     return path.string();
 }
 
@@ -580,7 +580,7 @@ TEST_F(UserJourneyTest, ChannelAAndBAfterAFileWithoutAPairOfItsOwn) {
         {"written by the file tool", kFormatLogger, {0, 0}, 1, 0},
         {"out of range, after a calculator archive", kFormat2009222, {9, -1}, 0, 1},
     };
-    const fs::path archive = fs::path(InstallFolderPath()) / "zt_calc.dat";
+    const fs::path archive = fs::path(InstallFolderPath(Program())) / "zt_calc.dat";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         fs::remove(archive);
@@ -698,9 +698,9 @@ TEST_F(UserJourneyTest, TypedInRowsKeepTheirTwoDecimalsThroughSaveAndOpen) {
     table.names = {"Force", "Length", "Mass"};
     table.units = {"N", "cm", "g"};
     table.rows = {{"1.5", "0.25", "7.75"}, {"2.5", "0.5", "8.25"}, {"5.25", "1.75", "9.5"}};
-    ASSERT_TRUE(platform::WriteFileAtomically(TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) /
-                                                  kKeyedTableFileName,
-                                              FormatKeyedTableFile(table)));
+    ASSERT_TRUE(platform::WriteFileAtomically(
+        TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kKeyedTableFileName,
+        FormatKeyedTableFile(table)));
     {
         testing_support::ModalDialogAnswerer plot([](wxDialog* shown) {
             if (auto* dialog = dynamic_cast<Ctabledata*>(shown))
@@ -717,7 +717,7 @@ TEST_F(UserJourneyTest, TypedInRowsKeepTheirTwoDecimalsThroughSaveAndOpen) {
 
     DocumentData saved;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(saved, path, &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, saved, path, &message)) << message;
     EXPECT_EQ(saved.m_TwoDecimals, (std::array<int, 5>{1, 1, 1, 0, 0}));
 
     // The program started again: only the file can bring the decimals back.
@@ -854,7 +854,7 @@ TEST_P(RecordingJourneyTest, TheRecordingStaysWholeOrGoesWhole) {
     for (const auto& box : m_boxes->Boxes()) ADD_FAILURE() << box.text;
     DocumentData saved;
     std::string message;
-    ASSERT_TRUE(LoadDocumentFile(saved, savedPath, &message)) << message;
+    ASSERT_TRUE(LoadDocumentFile(Program().document.samplingRateF, saved, savedPath, &message)) << message;
     if (j.kept) {
         ASSERT_EQ(saved.m_SampleCount, 400);
         const SampleBuffer& channel1 = saved.m_ChannelData[0];

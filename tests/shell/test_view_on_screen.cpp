@@ -245,7 +245,7 @@ TEST_F(ViewOnScreenTest, TheGridOfAnOpenedRecordingIsDrawnInWholePixels) {
 // "Show Graph's Coordinates": a move over the plot writes the readout below the time axis's labels,
 // over none of what the picture shows there.
 TEST_F(ViewOnScreenTest, TheCoordinatesReadoutCoversNoTimeLabel) {
-    std::ofstream(fs::path(InstallFolderPath()) / "recordread") << "1";  // the readme was offered
+    std::ofstream(fs::path(InstallFolderPath(Program())) / "recordread") << "1";  // the readme was offered
     DocumentData d = LoggerStepFile(kVoltage);
     Open(d, "step.vq6");
     RunMenuCommand(ID_SHOW_GRAPH_COORDINATES);

@@ -149,8 +149,9 @@ inline long FirstDifference(const std::string& a, const std::string& b) {
 
 // Reads bytes into a new document preset as the pre-read leaves it.
 inline void Read(DocumentData& into, const std::string& bytes, const std::string& name = "test.vq6") {
-    ApplyReadingPreset(PresetForReading(bytes, into), into);
-    LoadDocumentBytes(into, bytes, name);
+    DocumentState shared{};
+    ApplyReadingPreset(shared, PresetForReading(shared, bytes, into), into);
+    LoadDocumentBytes(shared.samplingRateF, into, bytes, name);
 }
 
 }  // namespace data_file_test

@@ -19,6 +19,8 @@ namespace {
 
 class RecordingHost : public AcquisitionHost {
 public:
+    explicit RecordingHost(ProgramState& state) : state(state) {}
+    ProgramState& state;
     std::vector<std::string> calls;
     bool leaveAnalysis = true;
     int viewRate = 0;
@@ -28,7 +30,7 @@ public:
     void ClearFitResults() override { calls.push_back("fit results"); }
     bool ExitDataAnalysis() override {
         calls.push_back("exit analysis");
-        if (leaveAnalysis) Program().acquisition.analysisMode = 0;
+        if (leaveAnalysis) state.acquisition.analysisMode = 0;
         return leaveAnalysis;
     }
     void ClearPhotogateMotion() override { calls.push_back("photogate"); }
@@ -39,21 +41,14 @@ public:
     void RestartLoggerPollTimer(int periodMs) override { calls.push_back("poll timer " + std::to_string(periodMs)); }
     void ShowSamplingRadios(bool autoSelected) override { calls.push_back(autoSelected ? "auto" : "manual"); }
     void WriteTimeBaseControls() override { calls.push_back("time-base controls"); }
-    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(Program().display.displayMode)); }
+    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(state.display.displayMode)); }
     int LoggerViewRate() override { return viewRate; }
     void KeepFileGeneratorSettings(int, int) override { calls.push_back("file generator settings"); }
 };
 
 class AcquisitionStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().document = {};
-    }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().document = {};
-    }
+    ProgramState state{};
 };
 
 TEST_F(AcquisitionStateTest, BufferPlanByInputAndDuration) {
@@ -112,17 +107,17 @@ TEST_F(AcquisitionStateTest, MaxDurationIndexByInput) {
 }
 
 TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program().acquisition.inputType = InputType::SoundSensor;
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(InputType::SoundSensor), 10));
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 5);
-    EXPECT_EQ(Program().acquisition.monitorDuration, 60);
+    state.acquisition.inputType = InputType::SoundSensor;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(state, document, host, MaxDurationIndex(InputType::SoundSensor), 10));
+    EXPECT_EQ(state.acquisition.timeBaseIndex, 5);
+    EXPECT_EQ(state.acquisition.monitorDuration, 60);
     EXPECT_EQ(document.m_Duration, 60);
     EXPECT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
     EXPECT_EQ(document.m_CalcVariableY.size(), 5292000u / 2);
     EXPECT_EQ(document.m_ChannelBufferBytes, 5292000);
-    EXPECT_EQ(Program().document.channelCount, 1);
+    EXPECT_EQ(state.document.channelCount, 1);
 
     // The zeros hold no memory, also after the buffers held samples: the samples cost memory, not the
     // size of the buffers.
@@ -146,37 +141,37 @@ TEST_F(AcquisitionStateTest, AllocationSizesTheDocumentsBuffers) {
     EXPECT_TRUE(allZero());
     std::fill(document.m_ChannelData[0].begin(), document.m_ChannelData[0].end(), int16_t{300});
     std::fill(document.m_ProcessedData[0].begin(), document.m_ProcessedData[0].begin() + 1000000, int16_t{-7});
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, MaxDurationIndex(InputType::SoundSensor), 10));
+    EXPECT_TRUE(AllocateAcquisitionBuffers(state, document, host, MaxDurationIndex(InputType::SoundSensor), 10));
     ASSERT_EQ(document.m_ChannelData[0].size(), 5292000u / 2);
     EXPECT_LE(held(), kSlack);
     EXPECT_TRUE(allZero());
 
     // The next allocation frees exactly the set the last one made.
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.acqSettings[9] = 1000;
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
-    EXPECT_EQ(Program().document.channelCount, 5);
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.usbInput = 1;
+    state.acquisition.acqSettings[9] = 1000;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(state, document, host, 18, 2));
+    EXPECT_EQ(state.document.channelCount, 5);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel.size(), 5000u);
     EXPECT_EQ(document.m_LoggerBufferBytes, 10000);
-    EXPECT_EQ(Program().acquisition.soundRate, 2000);
+    EXPECT_EQ(state.acquisition.soundRate, 2000);
 
-    Program().acquisition.loggerVariant = 3;
-    EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 2));
-    EXPECT_EQ(Program().document.channelCount, 9);
+    state.acquisition.loggerVariant = 3;
+    EXPECT_TRUE(AllocateAcquisitionBuffers(state, document, host, 18, 2));
+    EXPECT_EQ(state.document.channelCount, 9);
     EXPECT_EQ(document.m_ExtraChannelData[3].size(), 5000u);
     EXPECT_EQ(host.calls.back(), "scales 1");
 }
 
 TEST_F(AcquisitionStateTest, OutsideUsbInputTheSensorBoxRunsAt22050) {
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.acqSettings[9] = 1000;
-    AllocateAcquisitionBuffers(document, host, 18, 1);
-    EXPECT_EQ(Program().acquisition.acqSettings[9], 22050);
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.acqSettings[9] = 1000;
+    AllocateAcquisitionBuffers(state, document, host, 18, 1);
+    EXPECT_EQ(state.acquisition.acqSettings[9], 22050);
     EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 22050 * 2);
-    EXPECT_EQ(Program().document.channelCount, 3);
+    EXPECT_EQ(state.document.channelCount, 3);
 }
 
 // An import takes the logger's rate held by the view; without a logger the view holds none, and the
@@ -190,30 +185,30 @@ TEST_F(AcquisitionStateTest, AnImportTakesTheViewsLoggerRateOrItsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        RecordingHost host;
+        RecordingHost host{state};
         host.viewRate = c.viewRate;
         DocumentData document;
-        Program().acquisition.inputType = InputType::UsbLogger;
-        Program().acquisition.usbInput = 1;
-        Program().acquisition.importRuns = 1;
-        Program().acquisition.acqSettings[9] = 1000;
-        EXPECT_TRUE(AllocateAcquisitionBuffers(document, host, 18, 4));
-        EXPECT_EQ(Program().acquisition.acqSettings[9], c.rate);
+        state.acquisition.inputType = InputType::UsbLogger;
+        state.acquisition.usbInput = 1;
+        state.acquisition.importRuns = 1;
+        state.acquisition.acqSettings[9] = 1000;
+        EXPECT_TRUE(AllocateAcquisitionBuffers(state, document, host, 18, 4));
+        EXPECT_EQ(state.acquisition.acqSettings[9], c.rate);
         EXPECT_EQ(document.m_DisplaySampleCount, 30 * c.rate);
         EXPECT_EQ(document.m_LoggerBufferBytes, 2 * 30 * c.rate);
         EXPECT_EQ(document.m_ChannelData[0].size(), static_cast<size_t>(30 * c.rate));
-        EXPECT_EQ(Program().document.blockSamples, c.rate / 5);
+        EXPECT_EQ(state.document.blockSamples, c.rate / 5);
     }
 }
 
 TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHidden) {
     testing_support::MessageBoxRecorder boxes;
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.acqSettings[9] = 200000;
-    EXPECT_FALSE(AllocateAcquisitionBuffers(document, host, 18, 18));
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.usbInput = 1;
+    state.acquisition.acqSettings[9] = 200000;
+    EXPECT_FALSE(AllocateAcquisitionBuffers(state, document, host, 18, 18));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, "Memory allocation error");
     for (const auto& channel : document.m_ChannelData) EXPECT_TRUE(channel.empty());
@@ -222,38 +217,36 @@ TEST_F(AcquisitionStateTest, AnAllocationBeyondTheDocumentsReachIsReportedNotHid
 }
 
 TEST_F(AcquisitionStateTest, TimeBasePresetTables) {
-    RecordingHost host;
-    LoadTimeBasePresets(host, 3);
-    EXPECT_EQ(Program().display.timeBaseSteps,
-              (std::array<double, 10>{10, 5, 2, 1, 0.2, 0.1, 0.02, 0.01, 0.002, 0.001}));
-    EXPECT_FLOAT_EQ(Program().document.timeBasePerDivision[4], 0.01f);
-    LoadTimeBasePresets(host, 15);
-    EXPECT_EQ(Program().display.timeBaseSteps[0], 1440);
-    EXPECT_EQ(Program().display.timeBaseSteps[9], 0.2);
+    RecordingHost host{state};
+    LoadTimeBasePresets(state, host, 3);
+    EXPECT_EQ(state.display.timeBaseSteps, (std::array<double, 10>{10, 5, 2, 1, 0.2, 0.1, 0.02, 0.01, 0.002, 0.001}));
+    EXPECT_FLOAT_EQ(state.document.timeBasePerDivision[4], 0.01f);
+    LoadTimeBasePresets(state, host, 15);
+    EXPECT_EQ(state.display.timeBaseSteps[0], 1440);
+    EXPECT_EQ(state.display.timeBaseSteps[9], 0.2);
 
     // Oscilloscope mode takes the rate index; indexes 15 and 16 shorten at every step.
-    Program().acquisition.loggerOscMode = 1;
+    state.acquisition.loggerOscMode = 1;
     for (int rateIndex : {15, 16}) {
-        Program().acquisition.acqSettings[10] = rateIndex;
-        LoadTimeBasePresets(host, 18);
-        EXPECT_EQ(Program().display.timeBaseSteps[0], 20);
+        state.acquisition.acqSettings[10] = rateIndex;
+        LoadTimeBasePresets(state, host, 18);
+        EXPECT_EQ(state.display.timeBaseSteps[0], 20);
         for (int k = 1; k < 10; ++k)
-            EXPECT_LT(Program().display.timeBaseSteps[k], Program().display.timeBaseSteps[k - 1])
-                << rateIndex << " " << k;
+            EXPECT_LT(state.display.timeBaseSteps[k], state.display.timeBaseSteps[k - 1]) << rateIndex << " " << k;
     }
-    Program().acquisition.acqSettings[10] = 7;
-    LoadTimeBasePresets(host, 0);
-    EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{250, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2}));
+    state.acquisition.acqSettings[10] = 7;
+    LoadTimeBasePresets(state, host, 0);
+    EXPECT_EQ(state.display.timeBaseSteps, (std::array<double, 10>{250, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.2}));
 }
 
 TEST_F(AcquisitionStateTest, ChannelOnesSpanSpreadsOnlyWhenItIsAPreset) {
-    RecordingHost host;
-    Program().display.channelTimeSpan = {600, 1, 2, 3, 4, 5};
-    LoadTimeBasePresets(host, 9);  // 1200, 600, 200, ...
-    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
-    Program().display.channelTimeSpan = {7, 1, 2, 3, 4, 5};
-    LoadTimeBasePresets(host, 9);
-    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
+    RecordingHost host{state};
+    state.display.channelTimeSpan = {600, 1, 2, 3, 4, 5};
+    LoadTimeBasePresets(state, host, 9);  // 1200, 600, 200, ...
+    EXPECT_EQ(state.display.channelTimeSpan, (std::array<float, 6>{600, 600, 600, 600, 600, 600}));
+    state.display.channelTimeSpan = {7, 1, 2, 3, 4, 5};
+    LoadTimeBasePresets(state, host, 9);
+    EXPECT_EQ(state.display.channelTimeSpan, (std::array<float, 6>{7, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
@@ -265,45 +258,45 @@ TEST_F(AcquisitionStateTest, MakeChannelRangeSymmetric) {
         {5, 5, 1, 9},   {9, 1, 5, 5}, {-8, -2, -8, -2},   {0, 10, 0, 10},
     };
     for (const Case& c : cases) {
-        Program().acquisition.channelSensor[1] = 42;
-        Program().sensors.sensorMin[42] = c.min;
-        Program().sensors.sensorMax[42] = c.max;
-        MakeChannelRangeSymmetric(2);
-        EXPECT_DOUBLE_EQ(Program().sensors.sensorMin[42], c.expectedMin) << c.min << " to " << c.max;
-        EXPECT_DOUBLE_EQ(Program().sensors.sensorMax[42], c.expectedMax) << c.min << " to " << c.max;
+        state.acquisition.channelSensor[1] = 42;
+        state.sensors.sensorMin[42] = c.min;
+        state.sensors.sensorMax[42] = c.max;
+        MakeChannelRangeSymmetric(state, 2);
+        EXPECT_DOUBLE_EQ(state.sensors.sensorMin[42], c.expectedMin) << c.min << " to " << c.max;
+        EXPECT_DOUBLE_EQ(state.sensors.sensorMax[42], c.expectedMax) << c.min << " to " << c.max;
     }
 }
 
 TEST_F(AcquisitionStateTest, ScalesAndSampleCodes) {
-    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .channelSensor = {5, 6, 0, 0, 0, 0}}};
-    Program().sensors.sensorMin[5] = -10;
-    Program().sensors.sensorMax[5] = 10;
-    Program().sensors.sensorMin[6] = 0;
-    Program().sensors.sensorMax[6] = 0;
-    Program().acquisition.channelScale[1] = 3.0;
-    UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 3276.7);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 3.0);  // an empty range keeps the previous scale
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0);
+    state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .channelSensor = {5, 6, 0, 0, 0, 0}}};
+    state.sensors.sensorMin[5] = -10;
+    state.sensors.sensorMax[5] = 10;
+    state.sensors.sensorMin[6] = 0;
+    state.sensors.sensorMax[6] = 0;
+    state.acquisition.channelScale[1] = 3.0;
+    UpdateChannelScales(state);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelScale[0], 3276.7);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelOffset[0], 0.0);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelScale[1], 3.0);  // an empty range keeps the previous scale
+    EXPECT_DOUBLE_EQ(state.acquisition.channelOffset[1], -32767.0);
 
     const std::pair<double, int> codes[] = {{10.0, 32767}, {10.1, 32767},  {1e300, 32767}, {-11, -32767},
                                             {0.00031, 1},  {-0.00031, -1}, {5.0, 16383}};
-    for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(value, 1), code) << value;
+    for (auto [value, code] : codes) EXPECT_EQ(ValueToSampleCode(state.acquisition, value, 1), code) << value;
 
-    Program().acquisition.inputType = InputType::LineInput;
-    UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[0], 0.0);
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().document.instantFrequencyShown = 1;
-    UpdateChannelScales();
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[0], 32767.0);
+    state.acquisition.inputType = InputType::LineInput;
+    UpdateChannelScales(state);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelScale[0], 32767.0);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelOffset[0], 0.0);
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.document.instantFrequencyShown = 1;
+    UpdateChannelScales(state);
+    EXPECT_DOUBLE_EQ(state.acquisition.channelScale[0], 32767.0);
 }
 
 TEST_F(AcquisitionStateTest, ChannelNames) {
-    Program().sensors.sensorName[7] = "Light";
-    Program().acquisition.channelSensor = {7, 7, 7, 0, 7, 0};
+    state.sensors.sensorName[7] = "Light";
+    state.acquisition.channelSensor = {7, 7, 7, 0, 7, 0};
     struct Case {
         InputType inputType;
         int channel, analysis;
@@ -316,80 +309,79 @@ TEST_F(AcquisitionStateTest, ChannelNames) {
         {InputType::LineInput, 5, 0, "None Selected"},   {InputType::UsbLogger, 9, 0, "None Selected"},
     };
     for (const Case& c : cases) {
-        Program().acquisition.inputType = c.inputType;
-        Program().acquisition.analysisMode = c.analysis;
-        EXPECT_EQ(GetChannelName(c.channel), c.name) << c.inputType << " " << c.channel;
+        state.acquisition.inputType = c.inputType;
+        state.acquisition.analysisMode = c.analysis;
+        EXPECT_EQ(GetChannelName(state, c.channel), c.name) << c.inputType << " " << c.channel;
     }
 }
 
 TEST_F(AcquisitionStateTest, ClearAllDataInUsbManualSamplingOnlyMakesTheInstallFolderCurrent) {
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program() =
-        ProgramState{.acquisition = {.unsavedData = 1}, .document = {.manualSampling = 1, .manualPointCount = 3}};
-    Program().acquisition.usbInput = 1;
-    ClearAllData(document, host);
+    state = ProgramState{.acquisition = {.unsavedData = 1}, .document = {.manualSampling = 1, .manualPointCount = 3}};
+    state.acquisition.usbInput = 1;
+    ClearAllData(state, document, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"install folder"});
-    EXPECT_EQ(Program().document.manualPointCount, 3);
-    EXPECT_EQ(Program().acquisition.unsavedData, 1);
+    EXPECT_EQ(state.document.manualPointCount, 3);
+    EXPECT_EQ(state.acquisition.unsavedData, 1);
 }
 
 TEST_F(AcquisitionStateTest, ClearButtonWithManualSamplingZeroesThePointsTaken) {
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
-                             .document = {.manualSampling = 1, .manualPointCount = 2}};
-    Program().acquisition.usbInput = 1;
+    state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
+                         .document = {.manualSampling = 1, .manualPointCount = 2}};
+    state.acquisition.usbInput = 1;
     for (auto& channel : document.m_ChannelData) channel = {5, 6, 7, 8};
-    OnClearAllData(document, host);
+    OnClearAllData(state, document, host);
     for (const auto& channel : document.m_ChannelData) EXPECT_EQ(channel, (std::vector<int16_t>{0, 0, 0, 8}));
-    EXPECT_EQ(Program().document.manualPointCount, 0);
+    EXPECT_EQ(state.document.manualPointCount, 0);
     EXPECT_EQ(host.calls.back(), "repaint");
 }
 
 TEST_F(AcquisitionStateTest, ClearAllDataRunsTheResetInOrder) {
-    RecordingHost host;
+    RecordingHost host{state};
     DocumentData document;
-    Program() = ProgramState{.acquisition = {.inputType = InputType::LineInput,
-                                             .analysisMode = 1,
-                                             .timeBaseIndex = 18,
-                                             .sampleCount = 99,
-                                             .unsavedData = 1},
-                             .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
-    Program().acquisition.channelSensor[0] = 83;
+    state = ProgramState{.acquisition = {.inputType = InputType::LineInput,
+                                         .analysisMode = 1,
+                                         .timeBaseIndex = 18,
+                                         .sampleCount = 99,
+                                         .unsavedData = 1},
+                         .document = {.stoppedByLogger = 1, .processedDataFlags = {0, 1, 0}}};
+    state.acquisition.channelSensor[0] = 83;
     host.paintersRestart = 0;
-    ClearAllData(document, host);
+    ClearAllData(state, document, host);
     const std::vector<std::string> expected = {"install folder",     "scope",     "scope",        "fit results",
                                                "exit analysis",      "photogate", "drop counter", "readouts",
                                                "time-base controls", "scales 1",  "measurements", "repaint"};
     EXPECT_EQ(host.calls, expected);
-    EXPECT_EQ(Program().document.processedDataFlags, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(Program().document.stoppedByLogger, 0);
-    EXPECT_EQ(Program().acquisition.unsavedData, 0);
-    EXPECT_EQ(Program().acquisition.sampleCount, 0);
+    EXPECT_EQ(state.document.processedDataFlags, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(state.document.stoppedByLogger, 0);
+    EXPECT_EQ(state.acquisition.unsavedData, 0);
+    EXPECT_EQ(state.acquisition.sampleCount, 0);
     EXPECT_EQ(host.paintersRestart, 1);
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 4);
+    EXPECT_EQ(state.acquisition.timeBaseIndex, 4);
     EXPECT_EQ(document.m_ChannelData[1].size(), 30u * 44100);
 }
 
 TEST_F(AcquisitionStateTest, RefusingToLeaveAnalysisClearsNothing) {
-    RecordingHost host;
+    RecordingHost host{state};
     host.leaveAnalysis = false;
     DocumentData document;
-    Program() = ProgramState{.acquisition = {.analysisMode = 1, .unsavedData = 1}};
-    ClearAllData(document, host);
+    state = ProgramState{.acquisition = {.analysisMode = 1, .unsavedData = 1}};
+    ClearAllData(state, document, host);
     EXPECT_EQ(host.calls.back(), "exit analysis");
-    EXPECT_EQ(Program().acquisition.unsavedData, 1);
+    EXPECT_EQ(state.acquisition.unsavedData, 1);
 }
 
 TEST_F(AcquisitionStateTest, AutoSamplingRestartsThePollOnlyWhenLeavingManual) {
-    RecordingHost host;
-    Program().document.manualSampling = 1;
-    OnSamplingAuto(host);
+    RecordingHost host{state};
+    state.document.manualSampling = 1;
+    OnSamplingAuto(state, host);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"poll timer 250", "auto"}));
-    EXPECT_EQ(Program().document.manualSampling, 0);
+    EXPECT_EQ(state.document.manualSampling, 0);
     host.calls.clear();
-    OnSamplingAuto(host);
+    OnSamplingAuto(state, host);
     EXPECT_EQ(host.calls, std::vector<std::string>{"auto"});
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "data_file_test_support.h"
-#include "state/program_state.h"
+#include "state/document_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "state/input_type.h"
@@ -16,11 +16,8 @@ namespace {
 
 class DataFileFormatTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().document = {};
-    }
-    void TearDown() override { Program().document = {}; }
+    // The shared document state the reader sizes with, as the program's own would be.
+    DocumentState m_Shared{};
 };
 
 TEST_F(DataFileFormatTest, CurrentCodesReadBackIntoTheSameMembersAndBytes) {
@@ -269,8 +266,9 @@ TEST_F(DataFileFormatTest, AFailedLoadLeavesTheDocumentAsItWas) {
     // the read).
     for (size_t cut : {size_t{3}, size_t{200}, bytes.size() / 2, bytes.size() - 13}) {
         SCOPED_TRACE(cut);
-        EXPECT_THROW(LoadDocumentBytes(document, std::string_view(bytes).substr(0, cut), "x.vq6"),
-                     platform::ArchiveException);
+        EXPECT_THROW(
+            LoadDocumentBytes(m_Shared.samplingRateF, document, std::string_view(bytes).substr(0, cut), "x.vq6"),
+            platform::ArchiveException);
         EXPECT_EQ(DocumentToText(document, document), before);
         EXPECT_EQ(document.m_ChannelData[0], channelBefore);
     }
@@ -306,18 +304,19 @@ TEST_F(DataFileFormatTest, AFileLoadsAsItsBytesDo) {
             DocumentData byFile;
             for (DocumentData* d : {&byBytes, &byFile}) {
                 d->m_AnalysisTexts.statistics[1] = "";
-                ApplyReadingPreset(PresetForReading(bytes, *d), *d);
+                ApplyReadingPreset(m_Shared, PresetForReading(m_Shared, bytes, *d), *d);
             }
             const size_t boxesBefore = boxes.Boxes().size();
             std::string bytesMessage;
             try {
-                LoadDocumentBytes(byBytes, bytes, "cut.vq6");
+                LoadDocumentBytes(m_Shared.samplingRateF, byBytes, bytes, "cut.vq6");
             } catch (const platform::ArchiveException& e) {
                 bytesMessage = e.what();
             }
             const size_t bytesBoxes = boxes.Boxes().size() - boxesBefore;
             std::string fileMessage;
-            const bool loaded = LoadDocumentFile(byFile, folder.Write("cut.vq6", bytes), &fileMessage);
+            const bool loaded =
+                LoadDocumentFile(m_Shared.samplingRateF, byFile, folder.Write("cut.vq6", bytes), &fileMessage);
             if (cut == full.size() && layout.code != kFormatOldest) {
                 EXPECT_TRUE(loaded) << fileMessage;
             }
@@ -398,7 +397,7 @@ TEST_F(DataFileFormatTest, StoredSampleChannelsAreTheChannelsAFileBringsBack) {
         DocumentData loaded;
         if (c.manual) {
             loaded.m_LoggerBufferBytes = 100;
-            LoadDocumentBytes(loaded, Write(d), "manual.vq6");
+            LoadDocumentBytes(m_Shared.samplingRateF, loaded, Write(d), "manual.vq6");
         } else {
             Read(loaded, Write(d));
         }
@@ -425,7 +424,7 @@ TEST_F(DataFileFormatTest, ManualSamplingLayouts) {
         DocumentData loaded;
         loaded.m_LoggerBufferBytes = 100;
         loaded.m_TwoDecimals = {1, 1, 1, 1, 1};
-        LoadDocumentBytes(loaded, bytes, "manual.vq6");
+        LoadDocumentBytes(m_Shared.samplingRateF, loaded, bytes, "manual.vq6");
         EXPECT_EQ(loaded.m_ChannelData[2][2], 7);
         EXPECT_EQ(loaded.m_ChannelData[2][3], 0);
         EXPECT_EQ(loaded.m_ProcessedData[1][2], 11);
@@ -452,7 +451,7 @@ TEST_F(DataFileFormatTest, ManualFileEndingInsideTheTwoDecimalsKeepsThoseRead) {
     const std::string cut = bytes.substr(0, 484 + 12 + 4);
     DocumentData loaded;
     loaded.m_TwoDecimals = {7, 7, 7, 7, 7};
-    LoadDocumentBytes(loaded, cut, "m.vq6");
+    LoadDocumentBytes(m_Shared.samplingRateF, loaded, cut, "m.vq6");
     EXPECT_EQ(loaded.m_TwoDecimals, (std::array<int, 5>{1, 0, 0, 0, 0}));
 }
 

@@ -5,7 +5,7 @@
 
 #include "data_file_test_support.h"
 #include "platform/atomic_file.h"
-#include "state/program_state.h"
+#include "state/document_state.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 #include "state/input_type.h"
@@ -24,11 +24,8 @@ std::string Fixture(const std::string& name) {
 
 class DataFileHostileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().document = {};
-    }
-    void TearDown() override { Program().document = {}; }
+    // The shared document state the reader sizes with, as the program's own would be.
+    DocumentState m_Shared{};
     testing_support::MessageBoxRecorder m_boxes;
 };
 
@@ -74,10 +71,10 @@ TEST_F(DataFileHostileTest, CountsThatDoNotFitAreRefused) {
         Fill(document, {kFormatSoundcard, 2009213, InputType::LineInput, 1, 3});
         const std::string before = DocumentToText(document, document);
         const std::string bytes = Fixture(c.file);
-        ApplyReadingPreset(PresetForReading(bytes, document), document);
+        ApplyReadingPreset(m_Shared, PresetForReading(m_Shared, bytes, document), document);
         const std::string afterPreset = DocumentToText(document, document);
         try {
-            LoadDocumentBytes(document, bytes, c.file);
+            LoadDocumentBytes(m_Shared.samplingRateF, document, bytes, c.file);
             ADD_FAILURE() << "loaded";
         } catch (const platform::ArchiveException& e) {
             const std::string message = e.what();
@@ -95,9 +92,9 @@ TEST_F(DataFileHostileTest, LoadingAFileReportsItsName) {
     const auto path = folder.Write("broken.vq6", Fixture("truncated_in_samples.vq6"));
     DocumentData d;
     std::string message;
-    EXPECT_FALSE(LoadDocumentFile(d, path, &message));
+    EXPECT_FALSE(LoadDocumentFile(m_Shared.samplingRateF, d, path, &message));
     EXPECT_EQ(message, "An attempt was made to access broken.vq6 past its end.");
-    EXPECT_FALSE(LoadDocumentFile(d, folder.Path() / "missing.vq6", &message));
+    EXPECT_FALSE(LoadDocumentFile(m_Shared.samplingRateF, d, folder.Path() / "missing.vq6", &message));
     EXPECT_NE(message.find("missing.vq6"), std::string::npos);
 }
 

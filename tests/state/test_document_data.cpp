@@ -5,7 +5,6 @@
 #include "state/format_codes.h"
 #include "state/document_state.h"
 #include "support/message_box_recorder.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -81,14 +80,12 @@ TEST(DocumentDataTest, SamplesToWriteByFormat) {
         s.m_FormatParameter = c.parameter;
         s.m_ChannelBufferBytes = 88200;
         s.m_LoggerBufferBytes = 22050;
-        Program().document.samplingRateF = c.samplingRate;
-        EXPECT_EQ(s.SamplesToWrite(c.inputType, c.duration), c.expected) << c.what;
+        EXPECT_EQ(s.SamplesToWrite(c.inputType, c.duration, c.samplingRate), c.expected) << c.what;
     }
     DocumentSettings manual;
     manual.m_ManualSampling = {1, 17};
-    EXPECT_EQ(manual.SamplesToWrite(30, 5), 17);
+    EXPECT_EQ(manual.SamplesToWrite(30, 5, 0), 17);
     EXPECT_EQ(manual.m_SampleCount, 17);
-    Program().document = {};
 }
 
 TEST(DocumentDataTest, FixedTextsAreCutAndTerminated) {

@@ -5,20 +5,14 @@
 #include <iterator>
 
 #include "data_file_test_support.h"
-#include "state/program_state.h"
+#include "state/document_state.h"
 #include "state/input_type.h"
 
 using namespace data_file_test;
 
 namespace {
 
-class DocumentTextTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().document = {};
-    }
-};
+class DocumentTextTest : public ::testing::Test {};
 
 TEST_F(DocumentTextTest, TextOfADocumentWritesTheSameFile) {
     const Layout layouts[] = {

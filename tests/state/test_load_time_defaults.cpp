@@ -16,67 +16,71 @@
 
 namespace {
 
-void CheckLoadTimeValues() {
-    EXPECT_EQ(Program().display.displayMode, DisplayMode::DualOverlap);
-    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
-    EXPECT_EQ(Program().acquisition.loggerVariant, 5);
-    EXPECT_EQ(Program().acquisition.acqSettings[9], 24000);
-    EXPECT_EQ(Program().acquisition.acqSettings[10], 10);
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
-    EXPECT_EQ(Program().acquisition.monitorDuration, 1.0);
-    EXPECT_EQ(Program().acquisition.soundRate, 44100);
-    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 10000);
-    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 500}));
-    EXPECT_EQ(Program().acquisition.waveformMode, 1);
-    EXPECT_EQ(Program().display.positionBarRange, 10000);
-    EXPECT_EQ(Program().display.channelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
-    EXPECT_EQ(Program().display.channelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
-    EXPECT_EQ(Program().display.channelTimeSpanAlt, Program().display.channelTimeSpan);
-    EXPECT_EQ(Program().display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
-    EXPECT_EQ(Program().display.plotWithPoints, 1);
-    EXPECT_EQ(Program().display.plotWithLines, 1);
-    EXPECT_EQ(Program().acquisition.inputSetupRate, 24000);
-    EXPECT_EQ(Program().display.labelFontHeight, 10);
-    EXPECT_EQ(Program().display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
+void CheckLoadTimeValues(const ProgramState& state) {
+    EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
+    EXPECT_EQ(state.acquisition.inputType, InputType::SoundSensor);
+    EXPECT_EQ(state.acquisition.loggerVariant, 5);
+    EXPECT_EQ(state.acquisition.acqSettings[9], 24000);
+    EXPECT_EQ(state.acquisition.acqSettings[10], 10);
+    EXPECT_EQ(state.acquisition.timeBaseIndex, 0);
+    EXPECT_EQ(state.acquisition.monitorDuration, 1.0);
+    EXPECT_EQ(state.acquisition.soundRate, 44100);
+    EXPECT_EQ(state.acquisition.generatorMaxFrequency, 10000);
+    EXPECT_EQ(state.acquisition.generatorFrequency, (std::array<int, 2>{500, 500}));
+    EXPECT_EQ(state.acquisition.waveformMode, 1);
+    EXPECT_EQ(state.display.positionBarRange, 10000);
+    EXPECT_EQ(state.display.channelScrollPos, (std::array<int, 6>{5000, 5000, 5000, 5000, 5000, 5000}));
+    EXPECT_EQ(state.display.channelTimeSpan, (std::array<float, 6>{1000, 1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(state.display.channelTimeSpanAlt, state.display.channelTimeSpan);
+    EXPECT_EQ(state.display.channelAmpCode, (std::array<int, 6>{1600, 1600, 1600, 1600, 1600, 1600}));
+    EXPECT_EQ(state.display.plotWithPoints, 1);
+    EXPECT_EQ(state.display.plotWithLines, 1);
+    EXPECT_EQ(state.acquisition.inputSetupRate, 24000);
+    EXPECT_EQ(state.display.labelFontHeight, 10);
+    EXPECT_EQ(state.display.timeBaseSteps, (std::array<double, 10>{1000, 500, 200, 100, 50, 20, 10, 5, 2, 1}));
     EXPECT_EQ(g_AmpDivSteps, (std::array<int, 6>{1600, 800, 400, 160, 80, 40}));
-    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
-    EXPECT_EQ(Program().display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
-    EXPECT_EQ(Program().display.scopeColors[kColorChannel2], MakeRgb(255, 0, 0));
-    EXPECT_EQ(Program().display.scopeColors[kColorXY21], MakeRgb(255, 128, 64));
-    EXPECT_EQ(Program().display.scopeColors[kColorExtraTrace], MakeRgb(255, 150, 60));
-    EXPECT_EQ(Program().display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
-    EXPECT_EQ(Program().display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
-    EXPECT_EQ(Program().display.meterPanelColor, MakeRgb(0, 80, 150));
-    EXPECT_TRUE(Program().sensors.sensorName[578].empty());
-    EXPECT_TRUE(Program().acquisition.dataFolder.empty());
-    EXPECT_EQ(Program().texts.graphComments[9].text, "");
-}
-
-TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) { CheckLoadTimeValues(); }
-
-TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
-    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
-                             .acquisition = {.dataFolder = "/x"},
-                             .texts = {.graphCommentCount = 3}};
-    Program().acquisition.usbInput = 1;
-    Program().display.scopeColors[kColorBackground] = 0;
-    Program().display.channelScrollPos[3] = 1;
-    Program().sensors.sensorName[578] = "Temperature";
-    Program().texts.graphComments[9].text = "note";
-    Program() = ProgramState{};
-    CheckLoadTimeValues();
-    EXPECT_EQ(Program().acquisition.usbInput, 0);
-    EXPECT_EQ(Program().texts.graphCommentCount, 0);
-}
-
-TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
-    Program().bufferCycle.decimationCounter = 0;
-    Program() = ProgramState{};
-    EXPECT_EQ(Program().bufferCycle.decimationCounter, 9999);
+    EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
+    EXPECT_EQ(state.display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
+    EXPECT_EQ(state.display.scopeColors[kColorChannel2], MakeRgb(255, 0, 0));
+    EXPECT_EQ(state.display.scopeColors[kColorXY21], MakeRgb(255, 128, 64));
+    EXPECT_EQ(state.display.scopeColors[kColorExtraTrace], MakeRgb(255, 150, 60));
+    EXPECT_EQ(state.display.scopeColors[kColorInnerRect], MakeRgb(0, 51, 98));
+    EXPECT_EQ(state.display.scopeColors[kColorObservationScreen], MakeRgb(0, 0, 0));
+    EXPECT_EQ(state.display.meterPanelColor, MakeRgb(0, 80, 150));
+    EXPECT_TRUE(state.sensors.sensorName[578].empty());
+    EXPECT_TRUE(state.acquisition.dataFolder.empty());
+    EXPECT_EQ(state.texts.graphComments[9].text, "");
 }
 
 // A whole ProgramState is large (the sensor catalogue holds thousands of names), so the tests keep their
 // copies on the heap.
+TEST(LoadTimeDefaultsTest, GlobalsStartWithTheirLoadTimeValues) {
+    CheckLoadTimeValues(*std::make_unique<ProgramState>());
+}
+
+TEST(LoadTimeDefaultsTest, RestoreUndoesEveryChange) {
+    auto state = std::make_unique<ProgramState>(ProgramState{.display = {.displayMode = DisplayMode::Channel1},
+                                                             .acquisition = {.dataFolder = "/x"},
+                                                             .texts = {.graphCommentCount = 3}});
+    state->acquisition.usbInput = 1;
+    state->display.scopeColors[kColorBackground] = 0;
+    state->display.channelScrollPos[3] = 1;
+    state->sensors.sensorName[578] = "Temperature";
+    state->texts.graphComments[9].text = "note";
+    *state = ProgramState{};
+    CheckLoadTimeValues(*state);
+    EXPECT_EQ(state->acquisition.usbInput, 0);
+    EXPECT_EQ(state->texts.graphCommentCount, 0);
+}
+
+TEST(LoadTimeDefaultsTest, RestoreReachesTheAcquisitionParts) {
+    auto state = std::make_unique<ProgramState>();
+    state->bufferCycle.decimationCounter = 0;
+    *state = ProgramState{};
+    EXPECT_EQ(state->bufferCycle.decimationCounter, 9999);
+}
+
+// The program's one instance starts fresh.
 TEST(ProgramStateTest, TheProgramStartsWithAFreshState) {
     const auto fresh = std::make_unique<ProgramState>();
     EXPECT_TRUE(Program() == *fresh);
@@ -104,7 +108,8 @@ TEST(ProgramStateTest, AFreshStateHoldsTheLoadTimeValues) {
 }
 
 TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {
-    ProgramState& state = Program();
+    auto held = std::make_unique<ProgramState>();
+    ProgramState& state = *held;
     state.display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     state.display.scopeColors[kColorGrid] = 0;
     state.sensors.sensorName[12] = "Voltage";
@@ -112,18 +117,19 @@ TEST(ProgramStateTest, AssigningAFreshStateRestoresEveryGroup) {
     state.files.refreshHigh = 1;
     state.bufferCycle.decimationCounter = 3;
     state.painters.fitResult.coefficients = {1, 2};
-    Program() = ProgramState{};
+    state = ProgramState{};
     const auto fresh = std::make_unique<ProgramState>();
-    EXPECT_TRUE(Program() == *fresh);
+    EXPECT_TRUE(state == *fresh);
     EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
     EXPECT_EQ(state.display.scopeColors[kColorGrid], MakeRgb(108, 108, 108));
     EXPECT_TRUE(state.sensors.sensorName[12].empty());
 }
 
 TEST(ProgramStateTest, ATestBuildsTheStateItNeedsInOneExpression) {
-    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1VsChannel2, .activeChannel = 2},
-                             .acquisition = {.inputType = InputType::UsbLogger}};
-    const ProgramState& state = Program();
+    auto held = std::make_unique<ProgramState>(
+        ProgramState{.display = {.displayMode = DisplayMode::Channel1VsChannel2, .activeChannel = 2},
+                     .acquisition = {.inputType = InputType::UsbLogger}});
+    ProgramState& state = *held;
     EXPECT_EQ(state.display.displayMode, DisplayMode::Channel1VsChannel2);
     EXPECT_EQ(state.display.activeChannel, 2);
     EXPECT_EQ(state.acquisition.inputType, InputType::UsbLogger);
@@ -131,7 +137,7 @@ TEST(ProgramStateTest, ATestBuildsTheStateItNeedsInOneExpression) {
     EXPECT_EQ(state.display.timeBaseSteps[0], 1000);
     EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(0, 80, 150));
     EXPECT_EQ(state.acquisition.soundRate, 44100);
-    Program() = ProgramState{};
+    state = ProgramState{};
     EXPECT_EQ(state.display.displayMode, DisplayMode::DualOverlap);
     EXPECT_EQ(state.acquisition.inputType, InputType::SoundSensor);
 }

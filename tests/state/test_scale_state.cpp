@@ -17,14 +17,7 @@ namespace {
 
 class ScaleStateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().painters = {};
-    }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().painters = {};
-    }
+    ProgramState state{};
 };
 
 }  // namespace
@@ -61,16 +54,16 @@ TEST_F(ScaleStateTest, TimeBaseChangeKeepsTheMiddleAndClampsAtTheEnd) {
 }
 
 TEST_F(ScaleStateTest, ApplyingAStepSetsAllChannelsAndRemembersTheSpan) {
-    Program().display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
-    ApplyTimeBaseStep(1, false, 44100);
+    state.display.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1};
+    ApplyTimeBaseStep(state, 1, false, 44100);
     for (size_t c = 0; c < 6; ++c) {
-        EXPECT_EQ(Program().display.channelTimeSpan[c], 500);
-        EXPECT_FLOAT_EQ(Program().painters.channelPrevTimeSpan[c], 500);
-        EXPECT_FLOAT_EQ(Program().painters.channelStartSample[c], 11025);
+        EXPECT_EQ(state.display.channelTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(state.painters.channelPrevTimeSpan[c], 500);
+        EXPECT_FLOAT_EQ(state.painters.channelStartSample[c], 11025);
     }
-    ApplyTimeBaseStep(0, false, 44100);
-    EXPECT_FLOAT_EQ(Program().painters.channelStartSample[0], 0);
-    EXPECT_EQ(Program().display.channelScrollPos[0], 5000);
+    ApplyTimeBaseStep(state, 0, false, 44100);
+    EXPECT_FLOAT_EQ(state.painters.channelStartSample[0], 0);
+    EXPECT_EQ(state.display.channelScrollPos[0], 5000);
 }
 
 TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
@@ -84,41 +77,41 @@ TEST_F(ScaleStateTest, AmpDivStepsFollowTheSensorRange) {
         {4000, {500, 250, 125, 50, 25, 12.5}},        {0, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
         {-3, {0.2, 0.1, 0.05, 0.02, 0.01, 0.005}},
     };
-    Program().acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.inputType = InputType::UsbLogger;
     for (const Case& c : cases) {
-        Program().acquisition.channelSensor[0] = 40;
-        Program().sensors.sensorMin[40] = 0;
-        Program().sensors.sensorMax[40] = c.range;
-        RebuildAmpDivTables();
+        state.acquisition.channelSensor[0] = 40;
+        state.sensors.sensorMin[40] = 0;
+        state.sensors.sensorMax[40] = c.range;
+        RebuildAmpDivTables(state);
         for (size_t i = 0; i < 6; ++i)
-            EXPECT_NEAR(Program().painters.channelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
+            EXPECT_NEAR(state.painters.channelAmpDivTable[0][i], c.steps[i], 1e-6 * c.steps[i]) << c.range;
     }
 }
 
 TEST_F(ScaleStateTest, SoundcardInputsUseTheDefaultStepsAndUnknownCodesKeepTheirIndex) {
-    Program().acquisition.inputType = InputType::LineInput;
-    Program().acquisition.channelSensor[1] = 40;
-    Program().sensors.sensorMax[40] = 100;
-    Program().display.channelAmpCode[1] = 160;
-    Program().painters.channelAmpStep[2] = 4;
-    Program().display.channelAmpCode[2] = 123;
-    RebuildAmpDivTables();
-    EXPECT_FLOAT_EQ(Program().painters.channelAmpDivTable[1][0], 0.2f);
-    EXPECT_EQ(Program().painters.channelAmpStep[1], 3);
-    EXPECT_EQ(Program().painters.channelAmpStep[2], 4);
+    state.acquisition.inputType = InputType::LineInput;
+    state.acquisition.channelSensor[1] = 40;
+    state.sensors.sensorMax[40] = 100;
+    state.display.channelAmpCode[1] = 160;
+    state.painters.channelAmpStep[2] = 4;
+    state.display.channelAmpCode[2] = 123;
+    RebuildAmpDivTables(state);
+    EXPECT_FLOAT_EQ(state.painters.channelAmpDivTable[1][0], 0.2f);
+    EXPECT_EQ(state.painters.channelAmpStep[1], 3);
+    EXPECT_EQ(state.painters.channelAmpStep[2], 4);
 }
 
 TEST_F(ScaleStateTest, OffsetFactor) {
-    RebuildAmpDivTables();
-    Program().painters.channelSliderPos[0] = 40;
-    Program().painters.channelAmpStep[0] = 5;  // 40 against 1600
-    EXPECT_NEAR(GetChannelOffsetFactor(Program(), 1), 10.0, 1e-6);
-    Program().painters.channelAmpStep[0] = 0;
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 1), 0.25);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 0), 0.0);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 7), 0.0);
-    Program().painters.channelAmpDivTable[0].fill(0);
-    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(Program(), 1), 0.0);
+    RebuildAmpDivTables(state);
+    state.painters.channelSliderPos[0] = 40;
+    state.painters.channelAmpStep[0] = 5;  // 40 against 1600
+    EXPECT_NEAR(GetChannelOffsetFactor(state, 1), 10.0, 1e-6);
+    state.painters.channelAmpStep[0] = 0;
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(state, 1), 0.25);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(state, 0), 0.0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(state, 7), 0.0);
+    state.painters.channelAmpDivTable[0].fill(0);
+    EXPECT_DOUBLE_EQ(GetChannelOffsetFactor(state, 1), 0.0);
 }
 
 TEST_F(ScaleStateTest, DisplaySampleCountByInput) {
@@ -126,48 +119,49 @@ TEST_F(ScaleStateTest, DisplaySampleCountByInput) {
     document.m_ChannelBufferBytes = 2 * 44100;
     document.m_LoggerBufferBytes = 30000;
     document.m_Duration = 10;
-    EXPECT_EQ(GetDisplaySampleCount(document), 44100);  // soundcard: half the byte size
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 44100);  // soundcard: half the byte size
 
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.acqSettings[9] = 1000;
-    Program().acquisition.acqSettings[10] = 5;
-    EXPECT_EQ(GetDisplaySampleCount(document), 10000);
-    Program().acquisition.loggerOscMode = 1;
-    EXPECT_EQ(GetDisplaySampleCount(document), 4000);
-    Program().acquisition.importRuns = 1;
-    EXPECT_EQ(GetDisplaySampleCount(document), 15000);
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.usbInput = 1;
+    state.acquisition.acqSettings[9] = 1000;
+    state.acquisition.acqSettings[10] = 5;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 10000);
+    state.acquisition.loggerOscMode = 1;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 4000);
+    state.acquisition.importRuns = 1;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 15000);
     // Data that an import put in place of the set-up keep the length of the import.
-    Program().acquisition.importRuns = 0;
-    Program().document.importReplacedSetup = 1;
-    EXPECT_EQ(GetDisplaySampleCount(document), 15000);
-    Program().document.importReplacedSetup = 0;
+    state.acquisition.importRuns = 0;
+    state.document.importReplacedSetup = 1;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 15000);
+    state.document.importReplacedSetup = 0;
 
-    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
-    Program().acquisition.importRuns = 0;
-    Program().acquisition.loggerOscMode = 0;
+    state.acquisition.loggingRuns = state.acquisition.usbInput = 0;
+    state.acquisition.importRuns = 0;
+    state.acquisition.loggerOscMode = 0;
     document.m_Duration = 60;
-    Program().document.samplingRateF = 3675;
-    EXPECT_EQ(GetDisplaySampleCount(document), 220500);
+    state.document.samplingRateF = 3675;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 220500);
 
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 7;
-    EXPECT_EQ(GetDisplaySampleCount(document), 7);
-    EXPECT_EQ(Program().acquisition.sampleCount, 7);
+    state.document.manualSampling = 1;
+    state.document.manualPointCount = 7;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 7);
+    TakeManualPointCount(state);
+    EXPECT_EQ(state.acquisition.sampleCount, 7);
 }
 
 TEST_F(ScaleStateTest, AnalysisOfImportedDataLeavesTheBufferSizeAlone) {
     DocumentSettings document;
     document.m_LoggerBufferBytes = 1000;  // 500 samples allocated
     document.m_Duration = 10;
-    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .analysisMode = 1}};
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.importRuns = 1;
-    Program().acquisition.acqSettings[9] = 2000;
-    EXPECT_EQ(GetDisplaySampleCount(document), 500);  // never more than the buffer holds
+    state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .analysisMode = 1}};
+    state.acquisition.usbInput = 1;
+    state.acquisition.importRuns = 1;
+    state.acquisition.acqSettings[9] = 2000;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 500);  // never more than the buffer holds
     EXPECT_EQ(document.m_LoggerBufferBytes, 1000);
-    Program().acquisition.acqSettings[9] = 100;
-    EXPECT_EQ(GetDisplaySampleCount(document), 100);
+    state.acquisition.acqSettings[9] = 100;
+    EXPECT_EQ(GetDisplaySampleCount(state, document), 100);
 }
 
 TEST_F(ScaleStateTest, UnitTextsByDurationIndex) {
@@ -196,28 +190,27 @@ TEST_F(ScaleStateTest, ChannelCountAndRatesByInput) {
         {30, false, 86400, 0, 3, 2.5f, 0, 0},     {30, true, 10, 1000, 5, 1000, 200, 200},
     };
     for (const Case& c : cases) {
-        Program() = ProgramState{};
-        Program() = ProgramState{.acquisition = {.inputType = ToInputType(c.input), .monitorDuration = c.duration},
-                                 .document = {.boxBlockSamples = -1}};
-        Program().acquisition.usbInput = c.usb ? 1 : 0;
-        Program().acquisition.acqSettings[9] = c.rate;
-        SetChannelCountForInput();
-        EXPECT_EQ(Program().document.channelCount, c.channels) << c.input << " " << c.duration;
-        EXPECT_FLOAT_EQ(Program().document.samplingRateF, c.storedRate) << c.input << " " << c.duration;
-        EXPECT_EQ(Program().document.blockSamples, c.blockSamples) << c.input << " " << c.duration;
-        EXPECT_EQ(Program().document.boxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
+        state = ProgramState{.acquisition = {.inputType = ToInputType(c.input), .monitorDuration = c.duration},
+                             .document = {.boxBlockSamples = -1}};
+        state.acquisition.usbInput = c.usb ? 1 : 0;
+        state.acquisition.acqSettings[9] = c.rate;
+        SetChannelCountForInput(state);
+        EXPECT_EQ(state.document.channelCount, c.channels) << c.input << " " << c.duration;
+        EXPECT_FLOAT_EQ(state.document.samplingRateF, c.storedRate) << c.input << " " << c.duration;
+        EXPECT_EQ(state.document.blockSamples, c.blockSamples) << c.input << " " << c.duration;
+        EXPECT_EQ(state.document.boxBlockSamples, c.boxBlockSamples) << c.input << " " << c.duration;
     }
-    EXPECT_EQ(Program().acquisition.loggerVariant, 5);
-    Program().acquisition.monitorDuration = 86400;
-    Program().acquisition.usbInput = 0;
-    SetChannelCountForInput();
-    EXPECT_EQ(Program().document.blocksPerSample, 2);
+    EXPECT_EQ(state.acquisition.loggerVariant, 5);
+    state.acquisition.monitorDuration = 86400;
+    state.acquisition.usbInput = 0;
+    SetChannelCountForInput(state);
+    EXPECT_EQ(state.document.blocksPerSample, 2);
 }
 
 TEST_F(ScaleStateTest, FineSpansOfLongRecordsKeepTheirFraction) {
     // A 10-second record's presets are in seconds: the finest spans are below one.
-    Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
-    ApplyTimeBaseStep(5, false, 24000);
-    EXPECT_FLOAT_EQ(Program().display.channelTimeSpan[0], 0.2f);
-    EXPECT_EQ(FindScaleStep(Program().display.channelTimeSpan[0], Program().display.timeBaseSteps.data(), 10), 5);
+    state.display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    ApplyTimeBaseStep(state, 5, false, 24000);
+    EXPECT_FLOAT_EQ(state.display.channelTimeSpan[0], 0.2f);
+    EXPECT_EQ(FindScaleStep(state.display.channelTimeSpan[0], state.display.timeBaseSteps.data(), 10), 5);
 }

@@ -11,6 +11,8 @@
 #include "state/reading_preset.h"
 
 #include "state/document_data.h"
+#include "state/document_state.h"
+#include "state/program_state.h"
 #include "state/display_mode.h"
 #include "state/input_type.h"
 
@@ -47,9 +49,11 @@ inline bool ReadSavedFile(const std::filesystem::path& path, DocumentData& file,
         if (message) *message = "cannot open " + path.string();
         return false;
     }
-    ApplyReadingPreset(PresetForReading(bytes, file), file);
+    // The program's sampling rate is where the reading starts; the read-back leaves the program's own alone.
+    DocumentState shared = Program().document;
+    ApplyReadingPreset(shared, PresetForReading(shared, bytes, file), file);
     try {
-        LoadDocumentBytes(file, bytes, path.filename().string());
+        LoadDocumentBytes(shared.samplingRateF, file, bytes, path.filename().string());
     } catch (const platform::ArchiveException& e) {
         if (message) *message = e.what();
         return false;

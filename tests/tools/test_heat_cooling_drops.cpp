@@ -8,7 +8,6 @@
 #include "tools/cooling_energy.h"
 #include "tools/drop_counter.h"
 #include "tools/heat_tools.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -34,9 +33,8 @@ TEST(HeatTools, PercentageErrorAndTheTwoPointLaw) {
 }
 
 TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
-    Program() = ProgramState{};
     // 10 samples a second for 200 s; channel 1 volts, 2 amps, 3 degrees, each x 1000 in its codes.
-    Program().acquisition.channelScale = {1000, 1000, 1000, 1, 1, 1};
+    const AcquisitionState acquisition{.channelScale = {1000, 1000, 1000, 1, 1, 1}};
     const int n = 2000;
     const double volts = 6.0, amps = 2.0, mass = 0.1, c = 4200;
     std::vector<int16_t> v(n), a(n), t(n);
@@ -49,7 +47,8 @@ TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
     const int plotLeft = 20, width = 600, height = 320;
     const int s1 = SampleAtPlotColumn(0, 1000, width, 100 + plotLeft, plotLeft, n);
     const int s2 = SampleAtPlotColumn(0, 1000, width, 500 + plotLeft, plotLeft, n);
-    const double meanV = ChannelMeanBetween(v, 1, s1, s2), meanI = ChannelMeanBetween(a, 2, s2, s1);
+    const double meanV = ChannelMeanBetween(acquisition, v, 1, s1, s2),
+                 meanI = ChannelMeanBetween(acquisition, a, 2, s2, s1);
     // 8 amp divisions of 1 degree over half the plot height: the clicked rows of the two temperatures.
     const double perDegree = height * 0.5 / 8;
     const int y1 = static_cast<int>(std::lround(t[s1] / 1000.0 * perDegree));
@@ -61,12 +60,11 @@ TEST(HeatTools, AHeaterRecordGivesWatersHeatCapacity) {
 }
 
 TEST(HeatTools, MeansTakeOneSampleWhenThePointsShareIt) {
-    Program() = ProgramState{};
-    Program().acquisition.channelScale = {1000, 1, 1, 1, 1, 1};
+    const AcquisitionState acquisition{.channelScale = {1000, 1, 1, 1, 1, 1}};
     const std::vector<int16_t> codes = {1000, 2000, 3000, 4000};
-    EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, 2, 2), 3.0);
-    EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, 3, 1), 2.5);
-    EXPECT_DOUBLE_EQ(ChannelMeanBetween(codes, 1, -5, 99), 2.5);  // clamped to the buffer
+    EXPECT_DOUBLE_EQ(ChannelMeanBetween(acquisition, codes, 1, 2, 2), 3.0);
+    EXPECT_DOUBLE_EQ(ChannelMeanBetween(acquisition, codes, 1, 3, 1), 2.5);
+    EXPECT_DOUBLE_EQ(ChannelMeanBetween(acquisition, codes, 1, -5, 99), 2.5);  // clamped to the buffer
 }
 
 TEST(CoolingAlignment, TheMovingCurveStartsAtItsFirstCrossingOfTheReference) {

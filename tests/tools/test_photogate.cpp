@@ -6,18 +6,13 @@
 
 #include "state/acquisition_state.h"
 #include "tools/photogate.h"
-#include "state/program_state.h"
 
 namespace {
 
 // Channel 1 to 3 codes: channel 1 is volts x 1000, channel 2 metres x 30000, channel 3 m/s x 3000.
 class PhotogateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program() = ProgramState{
-            .acquisition = {.channelScale = {1000, 1000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
-    }
+    AcquisitionState acquisition{.channelScale = {1000, 1000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}};
 };
 
 std::vector<int16_t> Levels(std::initializer_list<std::pair<int, double>> runs) {
@@ -47,7 +42,7 @@ TEST_F(PhotogateTest, EdgesAreTheBlockedIntervalsBelowTwoAndAHalfVolts) {
     for (const Case& c : cases) {
         int count = 0;
         std::array<int, 7> edges{};
-        FindPhotogateEdges(c.codes, static_cast<int>(c.codes.size()), count, 1, edges);
+        FindPhotogateEdges(acquisition, c.codes, static_cast<int>(c.codes.size()), count, 1, edges);
         EXPECT_EQ(count, c.count) << c.name;
         EXPECT_EQ(edges, c.edges) << c.name;
     }
@@ -72,12 +67,12 @@ TEST_F(PhotogateTest, TheCaptureCheckScansChannelOneThenChannelTwoWithTwoGates) 
     for (const Case& c : cases) {
         int gates = c.gates;
         std::array<int, 7> edges{};
-        EXPECT_EQ(EvaluatePhotogateCapture(*c.ch1, *c.ch2, c.ch2Gate, 240, gates, edges), c.state);
+        EXPECT_EQ(EvaluatePhotogateCapture(acquisition, *c.ch1, *c.ch2, c.ch2Gate, 240, gates, edges), c.state);
         EXPECT_EQ(gates, c.gatesAfter);
     }
     int gates = 2;
     std::array<int, 7> edges{};
-    EvaluatePhotogateCapture(one, later, true, 240, gates, edges);
+    EvaluatePhotogateCapture(acquisition, one, later, true, 240, gates, edges);
     EXPECT_EQ(edges, (std::array<int, 7>{0, 100, 120, 150, 180, 0, 0}));
 }
 
@@ -138,7 +133,7 @@ TEST_F(PhotogateTest, VelocityRowsNeedOneBlockingAtEachGate) {
     std::vector<int16_t> gate1 = Levels({{1000, 5}, {500, 0}, {48500, 5}});
     std::vector<int16_t> gate2 = Levels({{3000, 5}, {400, 0}, {46600, 5}});
     std::array<int, 7> edges{};
-    const PhotogateTimes times = ComputePhotogateVelocities(gate1, true, gate2, true, 50000, 5, edges);
+    const PhotogateTimes times = ComputePhotogateVelocities(acquisition, gate1, true, gate2, true, 50000, 5, edges);
     ASSERT_TRUE(times.valid);
     EXPECT_EQ(ComputeVelocityRow(0.1, 0.5, times).cells,
               (std::array<std::string, 7>{"0.5000", "2.0000", "0.0500", "2.5000", "0.0400", "2.5000", "0.2000"}));
@@ -146,8 +141,8 @@ TEST_F(PhotogateTest, VelocityRowsNeedOneBlockingAtEachGate) {
     // Gate 1 blocked twice, gate 2 never: no reading of gate 2 is taken from gate 1.
     std::vector<int16_t> twice = Levels({{1000, 5}, {500, 0}, {1000, 5}, {400, 0}, {47100, 5}});
     std::vector<int16_t> free(50000, 5000);
-    EXPECT_FALSE(ComputePhotogateVelocities(twice, true, free, true, 50000, 5, edges).valid);
-    EXPECT_FALSE(ComputePhotogateVelocities(gate1, true, gate2, false, 50000, 5, edges).valid);
+    EXPECT_FALSE(ComputePhotogateVelocities(acquisition, twice, true, free, true, 50000, 5, edges).valid);
+    EXPECT_FALSE(ComputePhotogateVelocities(acquisition, gate1, true, gate2, false, 50000, 5, edges).valid);
 }
 
 TEST_F(PhotogateTest, TheVelocityTableReadsBackAndThePlotSaysWhatItDropped) {
@@ -188,7 +183,8 @@ struct MotionRun {
 };
 
 // Feeds the fence to a scrolling buffer of n samples in blocks, as the logger's buffer cycle does.
-MotionRun RunMotion(const std::vector<int16_t>& signal, int n, int block, double spacing, double rate) {
+MotionRun RunMotion(const AcquisitionState& acquisition, const std::vector<int16_t>& signal, int n, int block,
+                    double spacing, double rate) {
     std::vector<int16_t> ch1(static_cast<size_t>(n), 5000);
     MotionRun run{std::vector<int16_t>(static_cast<size_t>(n), 0), std::vector<int16_t>(static_cast<size_t>(n), 0), {}};
     for (size_t at = 0; at < signal.size(); at += static_cast<size_t>(block)) {
@@ -198,15 +194,16 @@ MotionRun RunMotion(const std::vector<int16_t>& signal, int n, int block, double
         }
         std::copy(signal.begin() + static_cast<long>(at), signal.begin() + static_cast<long>(at + fill),
                   ch1.end() - static_cast<long>(fill));
-        ComputePhotogateMotion(ch1, run.distance, run.velocity, n, static_cast<int>(fill), spacing, rate, run.state);
+        ComputePhotogateMotion(acquisition, ch1, run.distance, run.velocity, n, static_cast<int>(fill), spacing, rate,
+                               run.state);
     }
     return run;
 }
 
 TEST_F(PhotogateTest, EdgeVelocitiesAreTheSpacingOverTheSamplesBetweenEdges) {
-    Program().acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
+    acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
     const std::vector<int16_t> signal = Fence(4000, {500, 1500, 2500});
-    const MotionRun run = RunMotion(signal, 4000, 4000, 0.01, 10000);
+    const MotionRun run = RunMotion(acquisition, signal, 4000, 4000, 0.01, 10000);
     // Two edges 1000 samples apart: 0.01 m over 1001 samples at 10000/s.
     EXPECT_NEAR(run.state.velocity, 0.01 / (1001.0 / 10000), 1e-6);
     EXPECT_NEAR(run.velocity[2499] / 3000.0, 0.01 / (1001.0 / 10000), 1e-3);
@@ -218,7 +215,7 @@ TEST_F(PhotogateTest, EdgeVelocitiesAreTheSpacingOverTheSamplesBetweenEdges) {
 }
 
 TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
-    Program().acquisition.channelScale = {1000, 3000, 3000, 1, 1, 1};
+    acquisition.channelScale = {1000, 3000, 3000, 1, 1, 1};
     const double g = 9.8, spacing = 0.01, rate = 10000;
     // The fence starts falling from rest; edge k passes the gate at t = sqrt(2 k s / g).
     std::vector<int> edges;
@@ -226,9 +223,9 @@ TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
     const int n = edges.back() + 2000;
     const std::vector<int16_t> signal = Fence(n, edges);
 
-    const MotionRun whole = RunMotion(signal, n, n, spacing, rate);
+    const MotionRun whole = RunMotion(acquisition, signal, n, n, spacing, rate);
     for (int block : {1000, 1237, 333}) {
-        const MotionRun split = RunMotion(signal, n, block, spacing, rate);
+        const MotionRun split = RunMotion(acquisition, signal, n, block, spacing, rate);
         EXPECT_EQ(split.distance, whole.distance) << block;
         EXPECT_EQ(split.velocity, whole.velocity) << block;
     }
@@ -252,11 +249,11 @@ TEST_F(PhotogateTest, AFallingFenceGivesGFromItsEdgeVelocitiesInAnyBlockSplit) {
 }
 
 TEST_F(PhotogateTest, AStoppedFenceShowsNoVelocity) {
-    Program().acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
+    acquisition.channelScale = {1000, 30000, 3000, 1, 1, 1};
     // Two edges, then the fence stands still for longer than the screen.
     std::vector<int16_t> signal = Fence(3000, {500, 1500});
     signal.resize(12000, 5000);
-    const MotionRun run = RunMotion(signal, 4000, 1000, 0.01, 10000);
+    const MotionRun run = RunMotion(acquisition, signal, 4000, 1000, 0.01, 10000);
     for (int16_t code : run.velocity) EXPECT_EQ(code, 0);
     EXPECT_NEAR(run.distance.back() / 30000.0, 0.01, 1e-4);
 }

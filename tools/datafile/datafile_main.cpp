@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 #include "state/data_file_format.h"
+#include "state/document_state.h"
 #include "state/document_text.h"
 #include "state/format_codes.h"
 #include "state/reading_preset.h"
@@ -99,21 +100,23 @@ int Dump(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vantiro-datafile: cannot open %s\n", file.c_str());
         return 1;
     }
-    ReadingPreset preset = PresetForReading(bytes, document);
+    // The shared document state of a program that has just started.
+    DocumentState shared{};
+    ReadingPreset preset = PresetForReading(shared, bytes, document);
     if (channelBytes) preset.channelBufferBytes = static_cast<int>(*channelBytes);
     if (loggerBytes) preset.loggerBufferBytes = static_cast<int>(*loggerBytes);
     if (rate) preset.samplingRateF = static_cast<float>(*rate);
-    ApplyReadingPreset(preset, document);
+    ApplyReadingPreset(shared, preset, document);
     std::string presetText = preset.Describe();
     if (!document.m_OpenWithSettings) {
         // Nothing in such a file says how many samples it carries: the whole display unless told.
-        const int display = document.SamplesToWrite(document.InputType(), document.m_Duration);
+        const int display = document.SamplesToWrite(document.InputType(), document.m_Duration, shared.samplingRateF);
         document.m_SampleCount = sampleCount ? static_cast<int>(*sampleCount) : display;
         presetText += "#   m_SampleCount " + std::to_string(document.m_SampleCount) + " (the file does not say)\n";
     }
 
     try {
-        LoadDocumentBytes(document, bytes, file);
+        LoadDocumentBytes(shared.samplingRateF, document, bytes, file);
     } catch (const platform::ArchiveException& e) {
         std::fputs(presetText.c_str(), stderr);
         std::fprintf(stderr, "vantiro-datafile: %s\n", e.what());
@@ -145,10 +148,11 @@ std::string ReadBackRefusal(const std::string& bytes, const DocumentSettings& wr
     document.SetInputType(written.InputType());
     document.m_Duration = written.m_Duration;
     document.m_AnalysisTexts.statistics[1] = written.m_AnalysisTexts.statistics[1];
-    ApplyReadingPreset(PresetForReading(bytes, document), document);
+    DocumentState shared{};
+    ApplyReadingPreset(shared, PresetForReading(shared, bytes, document), document);
     if (!document.m_OpenWithSettings) document.m_SampleCount = written.m_SampleCount;
     try {
-        LoadDocumentBytes(document, bytes, name);
+        LoadDocumentBytes(shared.samplingRateF, document, bytes, name);
     } catch (const platform::ArchiveException& e) {
         return e.what();
     }

@@ -209,7 +209,7 @@ void ApplyDataFileHeader(const DataFileHeader& h, const DocumentSettings& loaded
         }
         Program().acquisition.acqSettings[10] = LoggerRateIndex(static_cast<int>(Program().acquisition.acqSettings[9]));
     }
-    AllocateAcquisitionBuffers(document, acquisition, MaxDurationIndex(Program().acquisition.inputType),
+    AllocateAcquisitionBuffers(Program(), document, acquisition, MaxDurationIndex(Program().acquisition.inputType),
                                Program().acquisition.timeBaseIndex, filledNext);
 }
 
@@ -269,7 +269,7 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
         checked = start;
         const SamplingRateDuringRead rate(rateForRead);
         ArchiveReader ar = readerAtStart();
-        carried = CheckDocument(ar, checked);
+        carried = CheckDocument(Program().document.samplingRateF, ar, checked);
     } catch (const ArchiveException& e) {
         return refused(LoadOutcome::Damaged, e.what());
     }
@@ -284,7 +284,7 @@ LoadReport LoadThroughReader(DocumentData& document, AcquisitionHost& acquisitio
     try {
         const SamplingRateDuringRead rate(rateForRead);
         ArchiveReader ar = readerAtStart();
-        read = ReadDocumentInPlace(ar, document);
+        read = ReadDocumentInPlace(Program().document.samplingRateF, ar, document);
     } catch (const ArchiveException& e) {
         // Only a file that changed since its check, or memory that ran out, ends here.
         return refused(LoadOutcome::Damaged, e.what());

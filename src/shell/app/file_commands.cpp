@@ -266,7 +266,7 @@ std::string CFormTest::AskFileName(bool forSaving, const std::string& proposed) 
     int& firstUse = forSaving ? m_FileDialogs.saveDialogFirstUse : m_FileDialogs.openDialogFirstUse;
     std::string folder = forSaving ? m_FileDialogs.lastSaveFolder : m_FileDialogs.lastOpenFolder;
     if (firstUse || folder.empty()) {
-        ChangeToInstallFolder();
+        ChangeToInstallFolder(Program());
         folder = (fs::current_path() / "Data").string();
     }
     const std::string ext = Extension();
@@ -521,15 +521,15 @@ bool CFormTest::LoadSettingsFile(const std::string& path, bool startedByView) {
 
 bool CFormTest::LoadQuickSettingsFile(const std::string& name) {
     if (Program().acquisition.importRuns) return false;
-    ChangeToInstallFolder();
-    return LoadSettingsFile(InstallFolderPath() + name, m_bSetUpDone);
+    ChangeToInstallFolder(Program());
+    return LoadSettingsFile(InstallFolderPath(Program()) + name, m_bSetUpDone);
 }
 
 bool CFormTest::LoadSettingsFromPath(const std::string& path) { return LoadSettingsFile(path, true); }
 
 void CFormTest::ReloadAnalysisBackup() {
     if (Program().acquisition.usbInput) return;
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     // The backup lies in the user's data folder, where analysis mode wrote it.
     const std::string backup = AnalysisBackupPath();
     if (!backup.empty()) LoadSettingsFromPath(backup);

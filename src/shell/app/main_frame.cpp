@@ -12,7 +12,6 @@
 #include "shell/menus/main_menu.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/control_panel_option.h"
-#include "state/program_state.h"
 
 CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1024, 768)) {

@@ -163,9 +163,9 @@ bool ReadGraphFile(const std::string& path, const DocumentSettings& current, Gra
     // The reading sizes the document's buffers for the file, as the program's own loads do; the
     // sampling rate the preset sets is the view's and goes back afterwards.
     const float rate = Program().document.samplingRateF;
-    ApplyReadingPreset(PresetForReading(bytes, current), *document);
+    ApplyReadingPreset(Program().document, PresetForReading(Program().document, bytes, current), *document);
     try {
-        LoadDocumentBytes(*document, bytes, name);
+        LoadDocumentBytes(Program().document.samplingRateF, *document, bytes, name);
     } catch (const platform::ArchiveException& e) {
         Program().document.samplingRateF = rate;
         if (message) *message = e.what() + (current.m_OpenWithSettings && !holdsSettings ? NoSettingsBlockHint() : "");

@@ -493,7 +493,7 @@ void ClosingStep(Run& run) {
     host.SyncChannelRadios();
     host.ResetScopeAnimation();
     if (run.openFile == 1) {
-        ChangeToInstallFolder();
+        ChangeToInstallFolder(Program());
         host.LoadQuickSettingsFile(Program().acquisition.loggerVariant == 5 ? "on_run.vq6" : "on_run.vq3");
     }
     if (Program().acquisition.usbInput)
@@ -545,11 +545,11 @@ bool RunSection(QuickSettingsNesting& nesting, QuickSettingsHost& host, int numb
     OpeningStep(host);
     if (!Prepare(run)) return false;
 
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string text;
     if (nesting.fixedFileText) {
         text = *nesting.fixedFileText;
-    } else if (!platform::ReadWholeFile(InstallFolderPath() + "jw.ini", text)) {
+    } else if (!platform::ReadWholeFile(InstallFolderPath(Program()) + "jw.ini", text)) {
         platform::MessageBox("Quick Settings Initialization file not found! ", "Warning - ERROR CODE 006",
                              platform::MB_OK | platform::MB_ICONWARNING);
         return false;

@@ -12,6 +12,7 @@
 #include "sensors/install_folder.h"
 #include "shell/view/form_test.h"
 #include "shell/app/modeless_windows.h"
+#include "state/program_state.h"
 
 void OpenAssistantWindow(wxWindow* parent, ModelessWindows& windows) {
     // A second Help command turns the open assistant to its problem.
@@ -43,7 +44,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Vanti
 }
 
 bool CAboutDlg::OnInitDialog() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     char current[PATH_MAX];
     std::string text = getcwd(current, sizeof current) ? std::string(current).substr(0, 260) : "Unknown Directory!";
     m_pFolder->SetLabel(platform::ToWx(text));

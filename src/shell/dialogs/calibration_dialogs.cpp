@@ -43,7 +43,7 @@ void SelectIfPresent(wxChoice* combo, int line) {
 // --- Cqlinkercal ---
 
 Cqlinkercal::Cqlinkercal(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Mixer and Sensor Calibration") {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pBoxOnly = new wxRadioButton(this, IDC_BOX_ONLY, "qLinker Only", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_pBoxAndSensors = new wxRadioButton(this, IDC_BOX_AND_SENSORS, "qLinker and Sensors");
@@ -93,7 +93,7 @@ void Cqlinkercal::ApplyBoxOnlyState(bool boxOnly) {
 }
 
 bool Cqlinkercal::TransferDataToWindow() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     m_pOnePoint->SetValue(true);
     ApplyBoxOnlyState(true);
     m_pClass->Clear();

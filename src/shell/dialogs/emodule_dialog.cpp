@@ -12,6 +12,7 @@
 #include "platform/dialog_buttons.h"
 #include "sensors/install_folder.h"
 #include "shell/app/user_experiments.h"
+#include "state/program_state.h"
 
 Cemodule::Cemodule(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro e Module Assigments") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -24,9 +25,9 @@ Cemodule::Cemodule(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro e Mod
 }
 
 int Cemodule::ShowModal() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string text;
-    if (!platform::ReadWholeFile(InstallFolderPath() + "emodule.ini", text)) {
+    if (!platform::ReadWholeFile(InstallFolderPath(Program()) + "emodule.ini", text)) {
         platform::MessageBox("Vantiro e Module is not installed yet!", "Vantiro e Module",
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return wxID_CANCEL;

@@ -106,7 +106,7 @@ bool TakeInteger(wxTextCtrl* edit, int& value) {
 // --- Ccustomclass ---
 
 Ccustomclass::Ccustomclass(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Change Group Name") {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, "Choose a group to give it a name of your own:"), 0, wxALL, 8);
     m_pList = new wxListBox(this, IDC_GROUP_LIST, wxDefaultPosition, wxSize(320, 220));
@@ -122,7 +122,7 @@ Ccustomclass::Ccustomclass(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Chang
 }
 
 bool Ccustomclass::TransferDataToWindow() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     m_pList->Clear();
     std::string text;
     m_bRead = ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text);
@@ -259,8 +259,8 @@ Ceditsensor::Ceditsensor(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Define 
 }
 
 bool Ceditsensor::TransferDataToWindow() {
-    ChangeToInstallFolder();
-    FindSensorFilePaths();
+    ChangeToInstallFolder(Program());
+    FindSensorFilePaths(Program());
     m_pGroup->Clear();
     std::string text;
     if (ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text)) {
@@ -315,7 +315,7 @@ void Ceditsensor::OnUnitChanged(wxCommandEvent&) {
 
 Ccustomsensor::Ccustomsensor(wxWindow* parent, SensorFiles& files)
     : wxDialog(parent, wxID_ANY, "My Own Sensors"), m_SensorFiles(files) {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_pList = new wxListCtrl(this, IDC_SENSOR_LIST, wxDefaultPosition, wxSize(640, 300),
                              wxLC_REPORT | wxLC_HRULES | wxLC_VRULES | wxLC_SINGLE_SEL);
@@ -347,7 +347,7 @@ Ccustomsensor::Ccustomsensor(wxWindow* parent, SensorFiles& files)
 }
 
 bool Ccustomsensor::TransferDataToWindow() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     m_pList->DeleteAllItems();
     m_RowCodes.clear();
     std::string text;
@@ -446,8 +446,8 @@ void Ccustomsensor::OnDeleteSensor() {
     if (answer != platform::IDYES) return;
     own = UndefinedOwnSensor(code);
     ShowRow(row);
-    MarkOwnSensorDeleted(code);
-    SaveSystemFile(m_SensorFiles);
+    MarkOwnSensorDeleted(Program(), code);
+    SaveSystemFile(Program(), m_SensorFiles);
 }
 
 bool Ccustomsensor::TransferDataFromWindow() {

@@ -27,7 +27,7 @@
 #include "state/program_state.h"
 
 std::string ToolTablePath(const std::string& name) {
-    return (std::filesystem::path(InstallFolderPath()) / name).string();
+    return (std::filesystem::path(InstallFolderPath(Program())) / name).string();
 }
 
 bool WriteToolTable(const std::string& path, const std::string& text) {

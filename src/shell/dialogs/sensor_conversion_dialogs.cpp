@@ -55,8 +55,8 @@ bool ReadListForConversion(SensorListText& list) {
 // Derives the new sensor, saves kpx.ini and writes its row; false (after a box) when the row could not
 // be written.
 bool ConvertInto(SensorFiles& files, const SensorConversion& conversion, const NewSensorRow& row, int& position) {
-    DeriveConvertedSensor(conversion);
-    SaveSystemFile(files);
+    DeriveConvertedSensor(Program(), conversion);
+    SaveSystemFile(Program(), files);
     std::string message;
     if (WriteNewSensorRow(conversion.target, row, &position, message)) return true;
     Warn(message, "sensors.txt");
@@ -96,7 +96,7 @@ bool WriteNewSensorRow(int code, const NewSensorRow& row, int* position, std::st
 
 Csensortransformation::Csensortransformation(wxWindow* parent, SensorFiles& files)
     : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_SensorFiles(files) {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* source = new wxFlexGridSizer(2, 6, 8);
     source->AddGrowableCol(1);
@@ -177,7 +177,7 @@ Csensortransformation::Csensortransformation(wxWindow* parent, SensorFiles& file
 }
 
 bool Csensortransformation::TransferDataToWindow() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     m_pGroup->Clear();
     std::string text;
     if (ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text)) {
@@ -270,7 +270,7 @@ bool Csensortransformation::TransferDataFromWindow() {
 
 Csensortransformthermal::Csensortransformthermal(wxWindow* parent, ThermometerCodeMemory& codes, SensorFiles& files)
     : wxDialog(parent, wxID_ANY, "Convert Sensor"), m_SensorFiles(files), m_Codes(codes) {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY,
                                 "Click <Convert> to convert the Resistance Sensor  to a new Resistance-Based "
@@ -293,7 +293,7 @@ bool Csensortransformthermal::TransferDataToWindow() {
 }
 
 bool Csensortransformthermal::TransferDataFromWindow() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     SensorListText list;
     if (!ReadListForConversion(list)) return false;
     if (!m_Codes.thermometerCodeFound) {
@@ -346,8 +346,8 @@ OS_TYPE::OS_TYPE(wxWindow* parent) : wxDialog(parent, wxID_ANY, "OS Type") {
 }
 
 bool OS_TYPE::SelectLanguage(const std::string& fileName, const std::string& selectedText) {
-    ChangeToInstallFolder();
-    FindSensorFilePaths();
+    ChangeToInstallFolder(Program());
+    FindSensorFilePaths(Program());
     auto missing = [](const std::string& name) {
         Warn("Vantiro failed to open the file <" + name +
              ">, please ensure that the file is in the Vantiro Directory!");

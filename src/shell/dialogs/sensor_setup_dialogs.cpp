@@ -34,7 +34,7 @@ void SelectIfPresent(wxChoice* combo, int line) {
 CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, SensorFiles& files, const wxString& title, bool loggerDialog,
                                        const std::array<int, 5>& groupIds, const std::array<int, 5>& sensorIds)
     : wxDialog(parent, wxID_ANY, title), m_SensorFiles(files), m_bLoggerDialog(loggerDialog) {
-    FindSensorFilePaths();
+    FindSensorFilePaths(Program());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(3, 6, 10);
     grid->AddGrowableCol(2);
@@ -83,7 +83,7 @@ CSensorSetupDialog::CSensorSetupDialog(wxWindow* parent, SensorFiles& files, con
 }
 
 void CSensorSetupDialog::ReadLists() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string text;
     const bool classRead = ReadSensorDialogFile(Program().sensorFiles.classFilePath, "class.txt", text);
     m_GroupTable = classRead ? ReadGroupNameTable(text) : GroupNameTable{};
@@ -235,7 +235,8 @@ CqlinkerKS::CqlinkerKS(wxWindow* parent, SensorFiles& files)
 }
 
 std::string CqlinkerKS::SensorsPath() const {
-    return m_nSensorSet > 0 ? SensorSetFilePath(m_nSensorSet, "sensors.txt") : Program().sensorFiles.sensorsFilePath;
+    return m_nSensorSet > 0 ? SensorSetFilePath(Program(), m_nSensorSet, "sensors.txt")
+                            : Program().sensorFiles.sensorsFilePath;
 }
 
 wxCheckBox* CqlinkerKS::OptionBox(int controlId) const {

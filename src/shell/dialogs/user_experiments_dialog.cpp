@@ -52,8 +52,8 @@ Cudexp::Cudexp(wxWindow* parent, UserExperimentTitles& titles)
 }
 
 bool Cudexp::LoadTitles() {
-    ChangeToInstallFolder();
-    const int count = LoadExperimentTitles(InstallFolderPath(), m_Titles);
+    ChangeToInstallFolder(Program());
+    const int count = LoadExperimentTitles(InstallFolderPath(Program()), m_Titles);
     m_pList->Clear();
     for (int slot = 0; slot < count; ++slot)
         m_pList->Append(platform::ToWx(ExperimentListEntry(slot, m_Titles[static_cast<size_t>(slot)])));
@@ -61,9 +61,10 @@ bool Cudexp::LoadTitles() {
 }
 
 bool Cudexp::SaveTitles() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string error;
-    if (SaveExperimentTitles(InstallFolderPath(), m_Titles, static_cast<int>(m_pList->GetCount()), &error)) return true;
+    if (SaveExperimentTitles(InstallFolderPath(Program()), m_Titles, static_cast<int>(m_pList->GetCount()), &error))
+        return true;
     // The new title stays for this run; the user learns that the list on disk did not change.
     platform::MessageBox("The experiment titles could not be saved to exp.txt.\n" + error, "Vantiro",
                          platform::MB_OK | platform::MB_ICONWARNING);

@@ -24,7 +24,9 @@
 
 namespace {
 
-std::filesystem::path ArtworkPath(const std::string& name) { return std::filesystem::path(InstallFolderPath()) / name; }
+std::filesystem::path ArtworkPath(const std::string& name) {
+    return std::filesystem::path(InstallFolderPath(Program())) / name;
+}
 
 wxBitmap LoadArtwork(const std::string& name) {
     std::error_code error;

@@ -76,7 +76,8 @@ bool Ctableview::CreateWindow(wxWindow* parent) {
 }
 
 std::string Ctableview::TablePath() const {
-    return (TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName).string();
+    return (TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kViewedTableFileName)
+        .string();
 }
 
 int Ctableview::TextWidth(const char* text) const { return m_pList->GetTextExtent(text).GetWidth(); }

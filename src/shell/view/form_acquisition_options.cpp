@@ -47,8 +47,8 @@ void CFormTest::OnNoiseRemovalEcg() {
 }
 
 void CFormTest::OnUpdateSensorsList() {
-    ChangeToInstallFolder();
-    const std::filesystem::path updater = std::filesystem::path(InstallFolderPath()) / kSensorListUpdater;
+    ChangeToInstallFolder(Program());
+    const std::filesystem::path updater = std::filesystem::path(InstallFolderPath(Program())) / kSensorListUpdater;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(updater, ec) || ::access(updater.c_str(), X_OK) != 0) {
         platform::MessageBox("The sensor list updater \"" + updater.string() + "\" is not installed.", "Vantiro",

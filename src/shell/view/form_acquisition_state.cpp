@@ -22,28 +22,30 @@ int CFormTest::MaxDurationIndex(InputType inputType) { return ::MaxDurationIndex
 
 bool CFormTest::AllocateAcquisitionBuffers(int maxDurationIndex, int durationIndex) {
     CVantiroDoc* doc = GetDocument();
-    return doc && ::AllocateAcquisitionBuffers(*doc, *this, maxDurationIndex, durationIndex);
+    return doc && ::AllocateAcquisitionBuffers(Program(), *doc, *this, maxDurationIndex, durationIndex);
 }
 
-void CFormTest::LoadTimeBasePresets(int durationIndex) { ::LoadTimeBasePresets(*this, durationIndex); }
+void CFormTest::LoadTimeBasePresets(int durationIndex) { ::LoadTimeBasePresets(Program(), *this, durationIndex); }
 
 void CFormTest::ClearAllData() {
-    if (CVantiroDoc* doc = GetDocument()) ::ClearAllData(*doc, *this);
+    if (CVantiroDoc* doc = GetDocument()) ::ClearAllData(Program(), *doc, *this);
 }
 
 void CFormTest::OnClearAllData() {
-    if (CVantiroDoc* doc = GetDocument()) ::OnClearAllData(*doc, *this);
+    if (CVantiroDoc* doc = GetDocument()) ::OnClearAllData(Program(), *doc, *this);
 }
 
-void CFormTest::OnSamplingAuto() { ::OnSamplingAuto(*this); }
-void CFormTest::UpdateChannelScales() { ::UpdateChannelScales(); }
-int CFormTest::ValueToSampleCode(double value, int row) { return ::ValueToSampleCode(value, row); }
-void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(row); }
-std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(channel); }
+void CFormTest::OnSamplingAuto() { ::OnSamplingAuto(Program(), *this); }
+void CFormTest::UpdateChannelScales() { ::UpdateChannelScales(Program()); }
+int CFormTest::ValueToSampleCode(double value, int row) {
+    return ::ValueToSampleCode(Program().acquisition, value, row);
+}
+void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(Program(), row); }
+std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(Program(), channel); }
 int CFormTest::SensorIdToGroupCode(int sensorCode) { return ::SensorIdToGroupCode(sensorCode); }
 int CFormTest::SamplesPerSweep(int rate) { return ::SamplesPerSweep(rate); }
 
-void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(); }
+void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(Program()); }
 
 void CFormTest::ShowSamplingRadios(bool autoSelected) {
     if (!m_pControls) return;

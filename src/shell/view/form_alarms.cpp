@@ -18,7 +18,7 @@
 namespace {
 
 FileAlarmHost ProgramAlarmHost() {
-    return FileAlarmHost(platform::ProgramSoundPlayer(), [] { ChangeToInstallFolder(); });
+    return FileAlarmHost(platform::ProgramSoundPlayer(), [] { ChangeToInstallFolder(Program()); });
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void CFormTest::ResetAlarmsForScopeSwitch() {
 }
 
 void CFormTest::OnAlarmSettings() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     CSetalarm dialog(GetFrame());
     dialog.m_nHighEnabled = Program().alarms.alarmHighEnabled;
     dialog.m_nLowEnabled = Program().alarms.alarmLowEnabled;

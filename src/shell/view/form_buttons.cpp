@@ -8,6 +8,7 @@
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
 #include "state/control_panel_option.h"
+#include "state/program_state.h"
 
 ButtonAnimation* CFormTest::AnimationOf(int clip) const {
     if (clip == kScopeAnimationClip) return m_pScopeAnimation.get();
@@ -24,7 +25,7 @@ void CFormTest::StartButtonAnimation(int clip) {
         m_pControls->FindWindow(clip == kScopeAnimationClip ? IDC_SCOPE_BUTTON : IDC_GENERATOR_BUTTON));
     if (!button) return;
     // The face rests on its first frame until a switch plays it; a missing clip keeps the word.
-    animation = std::make_unique<ButtonAnimation>(button, std::filesystem::path(InstallFolderPath()) /
+    animation = std::make_unique<ButtonAnimation>(button, std::filesystem::path(InstallFolderPath(Program())) /
                                                               ("clip" + std::to_string(clip) + ".gif"));
 }
 

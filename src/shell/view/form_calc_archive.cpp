@@ -6,13 +6,14 @@
 #include "shell/app/calc_archive.h"
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
+#include "state/program_state.h"
 
 void CFormTest::SaveCalcSettings() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string error;
-    if (!::SaveCalcSettings(*doc, m_Calculator, GetDisplaySampleCount(), InstallFolderPath(), &error))
+    if (!::SaveCalcSettings(*doc, m_Calculator, GetDisplaySampleCount(), InstallFolderPath(Program()), &error))
         platform::MessageBox("The processed channels could not be kept in zt_calc.dat.\n" + error, "Vantiro",
                              platform::MB_OK | platform::MB_ICONWARNING);
 }
@@ -20,9 +21,9 @@ void CFormTest::SaveCalcSettings() {
 void CFormTest::LoadCalcSettings() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     std::string message;
-    switch (::LoadCalcSettings(*doc, m_Calculator, InstallFolderPath(), &message)) {
+    switch (::LoadCalcSettings(*doc, m_Calculator, InstallFolderPath(Program()), &message)) {
         case CalcArchiveLoad::Loaded: return;
         case CalcArchiveLoad::Missing:
             platform::MessageBox(

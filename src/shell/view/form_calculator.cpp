@@ -91,7 +91,7 @@ void CFormTest::OnScientificCalculator() {
 namespace {
 
 // What a view command resets of the measurement before it repaints.
-void ResetMeasurement() { ResetMeasurementState(); }
+void ResetMeasurement() { ResetMeasurementState(Program().interaction.mouseState); }
 
 }  // namespace
 

@@ -46,7 +46,7 @@ std::string SensorNameOf(int code) {
 }  // namespace
 
 void CFormTest::OnCalibrationSensors() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     m_CalibrationRun.displayModeToRestore = Program().display.displayMode;
     Cqlinkercal dialog(GetFrame());
     if (dialog.ShowModal() != wxID_OK) return;
@@ -58,14 +58,14 @@ void CFormTest::OnCalibrationSensors() {
                                      "Reset - qLinker",
                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
                 Program().sensorFiles.boxCalibration = {};
-                SaveSystemFile(m_SensorFiles);
+                SaveSystemFile(Program(), m_SensorFiles);
             }
         } else if (platform::MessageBox("Are you sure you want to reset the " + SensorNameOf(code) +
                                             " to its default calibration values?",
                                         "Reset - Sensor",
                                         platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
-            ResetSensorToFactory(m_SensorFiles, code);
-            SaveSystemFile(m_SensorFiles);
+            ResetSensorToFactory(Program(), m_SensorFiles, code);
+            SaveSystemFile(Program(), m_SensorFiles);
         }
         return;
     }
@@ -82,7 +82,7 @@ void CFormTest::OnCalibrationSensors() {
         // calibration is done, and a Cancel puts everything back.
         m_CalibrationBackup = Program().channelCalibration.channelCalibration[static_cast<size_t>(code)];
         m_PointsBackup = Program().sensorFiles.userPoints[static_cast<size_t>(code)];
-        ResetSensorToFactory(m_SensorFiles, code);
+        ResetSensorToFactory(Program(), m_SensorFiles, code);
     }
     m_CalibratedSensor = dialog.m_bBoxOnly ? 0 : code;
     m_CalibrationActive = true;
@@ -214,7 +214,7 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
         if (Program().bufferCycle.calibrationMode == 1) {
             StoreBoxCalibration();
         } else if (m_CalibrationSavePending) {
-            SaveSystemFile(m_SensorFiles);
+            SaveSystemFile(Program(), m_SensorFiles);
         }
     }
     m_CalibrationSavePending = false;
@@ -240,7 +240,7 @@ void CFormTest::EndSensorCalibration(bool cancelled, int timerId) {
 void CFormTest::StoreBoxCalibration() {
     for (size_t c = 0; c < Program().sensorFiles.boxCalibration.size(); ++c)
         Program().sensorFiles.boxCalibration[c] = Program().bufferCycle.channelReading[c];
-    SaveSystemFile(m_SensorFiles);
+    SaveSystemFile(Program(), m_SensorFiles);
 }
 
 void CFormTest::SaveSystemFileFromBlock() {
@@ -248,7 +248,7 @@ void CFormTest::SaveSystemFileFromBlock() {
         m_CalibrationSavePending = true;
         return;
     }
-    SaveSystemFile(m_SensorFiles);
+    SaveSystemFile(Program(), m_SensorFiles);
 }
 
 void CFormTest::RunBoxCalibrationStep() {
@@ -278,9 +278,9 @@ void CFormTest::RunBoxCalibrationStep() {
 }
 
 void CFormTest::ResetChannelCalibration(int sensorCode) {
-    ResetUserSensor(sensorCode);
-    ResetChannelCalibrationRecord(sensorCode);
-    SaveSystemFile(m_SensorFiles);
+    ResetUserSensor(Program(), sensorCode);
+    ResetChannelCalibrationRecord(Program(), sensorCode);
+    SaveSystemFile(Program(), m_SensorFiles);
 }
 
 void CFormTest::OnCalibrateEmfSensor() {

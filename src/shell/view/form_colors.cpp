@@ -15,18 +15,21 @@
 namespace {
 
 void ReportBadColorLines(bool defaults, const ColorFileResult& result) {
-    const std::string message = BadColorLinesMessage(
-        std::filesystem::path(InstallFolderPath()) / (defaults ? "colordefault" : "colorsettings"), result.badLines);
+    const std::string message = BadColorLinesMessage(std::filesystem::path(InstallFolderPath(Program())) /
+                                                         (defaults ? "colordefault" : "colorsettings"),
+                                                     result.badLines);
     if (!message.empty()) platform::MessageBox(message, "Color Settings", platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 }  // namespace
 
-void CFormTest::LoadColorsAtStart() { ReportBadColorLines(false, LoadColors(Program(), false, InstallFolderPath())); }
+void CFormTest::LoadColorsAtStart() {
+    ReportBadColorLines(false, LoadColors(Program(), false, InstallFolderPath(Program())));
+}
 
 void CFormTest::SaveColorsOrSay() {
     std::string error;
-    if (SaveColorSettings(Program(), InstallFolderPath(), &error)) return;
+    if (SaveColorSettings(Program(), InstallFolderPath(Program()), &error)) return;
     platform::MessageBox(
         platform::PathForMessage("The color settings could not be saved, and are used until Vantiro ends.\n" + error),
         "Color Settings", platform::MB_OK | platform::MB_ICONWARNING);
@@ -47,7 +50,7 @@ void CFormTest::OnRestoreDefaultColors() { RestoreDefaultColors(); }
 void CFormTest::RestoreDefaultColors() {
     if (GetDocument() && GetDocument()->m_CaptureRunning) OnScopeOnOff();
     if (platform::MessageBox(kRestoreDefaultColorsQuestion, "", platform::MB_YESNO) == platform::IDNO) return;
-    ReportBadColorLines(true, LoadColors(Program(), true, InstallFolderPath()));
+    ReportBadColorLines(true, LoadColors(Program(), true, InstallFolderPath(Program())));
     // Pens are made from g_ScopeColors at every paint.
     Repaint();
     SaveColorsOrSay();

@@ -35,7 +35,7 @@ public:
     AnalysisSession& Session() override { return m_view.m_AnalysisSession; }
 
     int DisplaySampleCount() override { return m_view.GetDisplaySampleCount(); }
-    void MakeInstallFolderCurrent() override { ChangeToInstallFolder(); }
+    void MakeInstallFolderCurrent() override { ChangeToInstallFolder(Program()); }
     bool SaveDocumentToPath(const std::string& path) override { return m_view.SaveDocumentToPath(path); }
     bool LoadSettingsFromPath(const std::string& path) override { return m_view.LoadSettingsFromPath(path); }
     void ReloadAnalysisBackup() override { m_view.ReloadAnalysisBackup(); }

@@ -24,7 +24,7 @@
 namespace {
 
 std::filesystem::path ViewedTablePath() {
-    return TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kViewedTableFileName;
+    return TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kViewedTableFileName;
 }
 
 std::optional<long long> SettingInFile(const std::filesystem::path& path) {

@@ -96,12 +96,12 @@ bool CFormTest::ReadKslFile(const std::string& path) {
 void CFormTest::OnExportAsTextFile() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     const int total = GetDisplaySampleCount();
     Cexportfile dialog(GetFrame());
     dialog.m_DataMode = ExportDataMode(Program().acquisition.inputType, Program().acquisition.analysisMode != 0);
     dialog.m_TotalPoints = total;
-    dialog.m_Folder = InstallFolderPath();
+    dialog.m_Folder = InstallFolderPath(Program());
     if (dialog.ShowModal() != wxID_OK) return;
 
     TextExportRequest request;
@@ -123,7 +123,7 @@ void CFormTest::OnExportAsTextFile() {
         column.name = GetChannelName(channel);
         column.unit = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
         column.codes = doc->m_ChannelData[static_cast<size_t>(channel - 1)];
-        column.toPhysical = [channel](int16_t code) { return RawToPhysical(code, channel); };
+        column.toPhysical = [channel](int16_t code) { return RawToPhysical(Program().acquisition, code, channel); };
         column.zeroText = box && sensor == 0;
         request.columns.push_back(std::move(column));
     }

@@ -96,7 +96,7 @@ public:
     }
     void OnGeneratorOnOff() override { m_View.OnGeneratorOnOff(); }
     void SaveCapture(const std::string& fileName) override {
-        ChangeToInstallFolder();
+        ChangeToInstallFolder(Program());
         m_View.SaveDocumentToPath(fileName);
     }
     void SaveAutoGainParameters() override { m_View.SaveAutoGainParameters(); }
@@ -219,7 +219,7 @@ bool CFormTest::StartAutomaticGainTuning(int tuning) {
 }
 
 std::string CFormTest::RunGainTuningSteps() {
-    if (!GainTuningRunning()) return {};
+    if (!GainTuningRunning(Program().gainTuning)) return {};
     CVantiroDoc* doc = GetDocument();
     if (!doc) return {};
     const SampleBuffer& channel1 = doc->m_ChannelData[0];

@@ -88,7 +88,7 @@ public:
         actions.openReadme = [](const std::filesystem::path& readme) {
             platform::OpenWithDefaultProgram(readme.string());
         };
-        ::RunFirstMoveCheck(Program(), InstallFolderPath(), actions);
+        ::RunFirstMoveCheck(Program(), InstallFolderPath(Program()), actions);
     }
 
 private:

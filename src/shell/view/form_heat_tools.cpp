@@ -57,7 +57,8 @@ float RecordTimeBase(size_t channel) {
 std::vector<double> PhysicalValues(std::span<const int16_t> codes, int row, int count) {
     const int n = std::min(count, static_cast<int>(codes.size()));
     std::vector<double> values(static_cast<size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] = RawToPhysical(codes[static_cast<size_t>(i)], row);
+    for (int i = 0; i < n; ++i)
+        values[static_cast<size_t>(i)] = RawToPhysical(Program().acquisition, codes[static_cast<size_t>(i)], row);
     return values;
 }
 
@@ -76,7 +77,7 @@ double CFormTest::ChannelMeanBetweenCursors(int row, float xa, float xb) {
     const int b = SampleAtPlotColumn(start, RecordTimeBase(0), Program().display.plotRect.width, xb,
                                      Program().display.plotRect.left, n);
     UpdateChannelScales();
-    return ChannelMeanBetween(doc->m_ChannelData[r], row, a, b);
+    return ChannelMeanBetween(Program().acquisition, doc->m_ChannelData[r], row, a, b);
 }
 
 void CFormTest::OnSpecificHeatCapacityCalculator() {
@@ -152,8 +153,8 @@ void CFormTest::OnResistanceThermometerCreator() {
         m_ChannelChoice.channelSlotChoice[1] = convert.m_nNewPosition;
         m_TemporarySensorFlag = convert.m_nDeleteAtExit;
         m_TemporarySensorCode = convert.m_nNewCode;
-        LoadSensorGroups(m_SensorFiles);
-        LoadSensorList(m_SensorFiles, m_nSensorSet);
+        LoadSensorGroups(Program(), m_SensorFiles);
+        LoadSensorList(Program(), m_SensorFiles, m_nSensorSet);
         Program().acquisition.channelSmoothing[0] = 0;
         Program().acquisition.channelSmoothing[1] = 1;
         Program().acquisition.channelSmoothing[2] = 0;
@@ -240,7 +241,7 @@ void CFormTest::OnCoolingCurveAlignment() {
         const SampleBuffer& refCodes = doc->m_ChannelData[reference];
         const auto at = static_cast<size_t>(std::max(0.0f, Program().painters.channelStartSample[reference]));
         if (at >= refCodes.size()) continue;
-        const double value = RawToPhysical(refCodes[at], static_cast<int>(reference) + 1);
+        const double value = RawToPhysical(Program().acquisition, refCodes[at], static_cast<int>(reference) + 1);
         const std::vector<double> values = PhysicalValues(doc->m_ChannelData[moving], static_cast<int>(moving) + 1, n);
         const int crossing = FindAlignmentCrossing(value, values);
         if (crossing < 0) continue;

@@ -49,7 +49,8 @@ void CFormTest::OnInputMyOwnData() {
     if (!doc) return;
     std::array<int, 3> options{};
     for (;;) {
-        Ctabledata dialog(GetFrame(), TableFolder(Program().acquisition.dataFolder, InstallFolderPath()).string());
+        Ctabledata dialog(GetFrame(),
+                          TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())).string());
         dialog.m_captureRunning = doc->m_CaptureRunning != 0;
         if (dialog.m_captureRunning)
             for (size_t k = 0; k < 3; ++k)
@@ -77,9 +78,9 @@ void CFormTest::OnInputMyOwnData() {
 }
 
 void CFormTest::PlotKeyedTable() {
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     const std::filesystem::path path =
-        TableFolder(Program().acquisition.dataFolder, InstallFolderPath()) / kKeyedTableFileName;
+        TableFolder(Program().acquisition.dataFolder, InstallFolderPath(Program())) / kKeyedTableFileName;
     KeyedDataTable table;
     std::string message;
     switch (ReadKeyedTableFile(path, table, &message)) {

@@ -167,8 +167,8 @@ public:
         m_View.m_nSensorSet = sensorSet;
         m_View.Link().m_LinkState.m_nSensorSet.store(sensorSet, std::memory_order_release);
     }
-    void LoadSensorList(int sensorSet) override { ::LoadSensorList(m_View.m_SensorFiles, sensorSet); }
-    void LoadSystemFile(int sensorSet) override { ::LoadSystemFile(m_View.m_SensorFiles, sensorSet); }
+    void LoadSensorList(int sensorSet) override { ::LoadSensorList(Program(), m_View.m_SensorFiles, sensorSet); }
+    void LoadSystemFile(int sensorSet) override { ::LoadSystemFile(Program(), m_View.m_SensorFiles, sensorSet); }
     void LoadAutoIdTable(int sensorSet) override { m_View.LoadAutoIdTable(sensorSet); }
     // Window message 0x468: the identification list goes to the logger once the report is done.
     void PostSensorSetMessage() override {
@@ -243,7 +243,7 @@ void CFormTest::SendAutoIdSelect() {
     m_pLoggerWiring->Control().Sender().SendAutoIdSelect([this]() -> std::optional<AutoIdLoadListInfo> {
         m_OutputPackets = OutputPacketState{};
         int sensorSet = m_nSensorSet;
-        if (::LoadAutoIdLoadList(m_SensorFiles, sensorSet, m_OutputPackets.list) != 1 ||
+        if (::LoadAutoIdLoadList(Program(), m_SensorFiles, sensorSet, m_OutputPackets.list) != 1 ||
             m_OutputPackets.list.count <= 0) {
             return std::nullopt;
         }

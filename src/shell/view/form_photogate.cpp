@@ -52,14 +52,16 @@ wxWindow* CFormTest::ToolParentWindow() const {
 }
 
 void CFormTest::FindPhotogateEdges(std::span<const int16_t> codes, int& count, int channel) {
-    ::FindPhotogateEdges(codes, GetDisplaySampleCount(), count, channel, m_Photogate.photogateEdges);
+    ::FindPhotogateEdges(Program().acquisition, codes, GetDisplaySampleCount(), count, channel,
+                         m_Photogate.photogateEdges);
 }
 
 void CFormTest::EvaluatePhotogateCapture() {
     const CVantiroDoc* doc = GetDocument();
-    m_Photogate.photogateResult = ::EvaluatePhotogateCapture(
-        Codes(doc, 1), Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
-        GetDisplaySampleCount(), m_Photogate.photogateGateCount, m_Photogate.photogateEdges);
+    m_Photogate.photogateResult =
+        ::EvaluatePhotogateCapture(Program().acquisition, Codes(doc, 1), Codes(doc, 2),
+                                   Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
+                                   GetDisplaySampleCount(), m_Photogate.photogateGateCount, m_Photogate.photogateEdges);
 }
 
 void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
@@ -162,10 +164,10 @@ void CFormTest::OnVelocityExperiment() {
 
 PhotogateTimes CFormTest::ComputePhotogateVelocities() {
     const CVantiroDoc* doc = GetDocument();
-    return ::ComputePhotogateVelocities(Codes(doc, 1), Program().acquisition.channelSensor[0] == kPhotogateSensorCode,
-                                        Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode,
-                                        GetDisplaySampleCount(), Program().acquisition.monitorDuration,
-                                        m_Photogate.photogateEdges);
+    return ::ComputePhotogateVelocities(
+        Program().acquisition, Codes(doc, 1), Program().acquisition.channelSensor[0] == kPhotogateSensorCode,
+        Codes(doc, 2), Program().acquisition.channelSensor[1] == kPhotogateSensorCode, GetDisplaySampleCount(),
+        Program().acquisition.monitorDuration, m_Photogate.photogateEdges);
 }
 
 void CFormTest::LoadPhotogateResults() {
@@ -260,7 +262,7 @@ void CFormTest::OnKinematicsGraphPhotogate() {
 void CFormTest::ComputePhotogateMotion() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
-    ::ComputePhotogateMotion(doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2],
+    ::ComputePhotogateMotion(Program().acquisition, doc->m_ChannelData[0], doc->m_ChannelData[1], doc->m_ChannelData[2],
                              GetDisplaySampleCount(), Program().document.blockSamples, m_Photogate.photogateSpacing,
                              Program().acquisition.acqSettings[9], m_Photogate.photogateMotion);
 }

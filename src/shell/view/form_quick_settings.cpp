@@ -16,7 +16,7 @@ namespace {
 class ViewStepsHost : public QuickSettingsCommandHost {
 public:
     explicit ViewStepsHost(CFormTest& view) : m_View(view) {}
-    void MakeInstallFolderCurrent() override { ChangeToInstallFolder(); }
+    void MakeInstallFolderCurrent() override { ChangeToInstallFolder(Program()); }
     bool LoadQuickSettingsSection(int experiment) override { return m_View.LoadQuickSettingsSection(experiment); }
     bool LoadQuickSettingsFile(const std::string& name) override { return m_View.LoadQuickSettingsFile(name); }
     void ClearAllData() override { m_View.ClearAllData(); }
@@ -26,7 +26,7 @@ public:
     }
     void RunDropCounterSetup(int channel) override { m_View.RunDropCounterSetup(channel); }
     bool SaveDocument(const std::string& name) override {
-        return m_View.SaveDocumentToPath(InstallFolderPath() + name);
+        return m_View.SaveDocumentToPath(InstallFolderPath(Program()) + name);
     }
     void Repaint() override { m_View.Repaint(); }
     QuickSettingsRunState& QuickSettingsRun() override { return m_View.m_QuickSettingsRun; }

@@ -93,13 +93,17 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     ShowBackBuffer();
 }
 
-int CFormTest::GetDisplaySampleCount() { return GetDocument() ? ::GetDisplaySampleCount(*GetDocument()) : 0; }
+int CFormTest::GetDisplaySampleCount() {
+    if (!GetDocument()) return 0;
+    ::TakeManualPointCount(Program());
+    return ::GetDisplaySampleCount(Program(), *GetDocument());
+}
 
 void CFormTest::ApplyTimeBase(int stepFlag) {
     DoDataExchange(true);
     const int found = FindScaleStep(m_fTimePerDiv, Program().document.timeBasePerDivision.data(), 10);
     const int step = found < 0 ? 0 : found;
-    ApplyTimeBaseStep(step, stepFlag == 1, GetDisplaySampleCount());
+    ApplyTimeBaseStep(Program(), step, stepFlag == 1, GetDisplaySampleCount());
     if (m_pControls) m_pControls->SetProgramScrollPos(IDC_POSITION_SCROLL, Program().display.channelScrollPos[0]);
     PaintScope(true);
     // Only a part of the record on screen leaves something to position.
@@ -121,7 +125,7 @@ void CFormTest::ApplyAmplitudeScale() {
 }
 
 void CFormTest::UpdateScaleControls() {
-    RebuildAmpDivTables();
+    RebuildAmpDivTables(Program());
     if (!m_pControls || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;
     FormControls& controls = *m_pControls;
     const size_t k = static_cast<size_t>(Program().display.activeChannel);
@@ -177,7 +181,7 @@ void CFormTest::DrawMeasurementMark(int x, int y) {
     if (!Program().acquisition.loggerOscMode) PaintScope(true);
 }
 
-void CFormTest::SetChannelCountForInput() { ::SetChannelCountForInput(); }
+void CFormTest::SetChannelCountForInput() { ::SetChannelCountForInput(Program()); }
 
 void CFormTest::SyncChannelRadios() {
     if (!m_pControls || Program().display.activeChannel < 0 || Program().display.activeChannel > 5) return;

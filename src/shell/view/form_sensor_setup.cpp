@@ -111,7 +111,7 @@ void CFormTest::OnQlinker() {
     for (int k = 1; k <= 5; ++k) Program().acquisition.acqSettings[static_cast<size_t>(k)] = 0;
     if (CaptureRunning()) OnScopeOnOff();
     KillTimer(kBannerBlinkTimer);
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
 
     Cqlinker dialog(GetFrame(), m_SensorFiles);
     for (size_t c = 0; c < 3; ++c) {
@@ -121,8 +121,8 @@ void CFormTest::OnQlinker() {
     dialog.m_Groups[3] = dialog.m_Groups[4] = kDigitalGroup;
     dialog.m_nDigitalEnabled = 0;
     if (dialog.ShowModal() != wxID_OK) {
-        LoadSensorGroups(m_SensorFiles);
-        LoadSensorList(m_SensorFiles, 0);
+        LoadSensorGroups(Program(), m_SensorFiles);
+        LoadSensorList(Program(), m_SensorFiles, 0);
         for (size_t c = 0; c < 3; ++c)
             Program().acquisition.channelSensor[c] =
                 SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]);
@@ -150,8 +150,8 @@ void CFormTest::OnQlinker() {
         m_ChannelChoice.channelGroupChoice[c] = dialog.m_Groups[c];
         m_ChannelChoice.channelSlotChoice[c] = dialog.m_Positions[c];
     }
-    LoadSensorGroups(m_SensorFiles);
-    LoadSensorList(m_SensorFiles, 0);
+    LoadSensorGroups(Program(), m_SensorFiles);
+    LoadSensorList(Program(), m_SensorFiles, 0);
     m_ChannelChoice.channelGroupChoice[3] = m_ChannelChoice.channelGroupChoice[4] = kDigitalGroup;
     for (size_t c = 0; c < 3; ++c)
         Program().acquisition.channelSensor[c] =
@@ -193,7 +193,7 @@ void CFormTest::AfterSensorChangeStep() {
     const std::optional<double> reading = Program().calibration.referenceReadingTaken
                                               ? std::optional<double>(Program().bufferCycle.channelReading[2])
                                               : std::nullopt;
-    Program().bufferCycle.calibrationMode = CheckReferenceVoltage(reading) ? 1 : 0;
+    Program().bufferCycle.calibrationMode = CheckReferenceVoltage(Program().quickSettings, reading) ? 1 : 0;
     RestoreSensorSelection();
     PromptCalibration();
 }
@@ -264,7 +264,7 @@ void CFormTest::OnQlinkerKslMini() {
     const bool readerWaits = Program().bufferCycle.loggerSetupBusy != 0;
     if (AskSaveBufferedDataOrCancel() == platform::IDCANCEL) return;
     if (CaptureRunning()) OnScopeOnOff();
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     if (!fromCalibration) {
         KillTimer(kLoggerPollTimer);
         if (!readerWaits) WaitForLoggerReply();
@@ -283,8 +283,8 @@ void CFormTest::OnQlinkerKslMini() {
         dialog.m_Options = options;
         dialog.m_bTemperatureAllowed = m_Link.m_Handover.loggerType99.load(std::memory_order_acquire) == 0;
         if (dialog.ShowModal() != wxID_OK) {
-            LoadSensorGroups(m_SensorFiles);
-            LoadSensorList(m_SensorFiles, m_nSensorSet);
+            LoadSensorGroups(Program(), m_SensorFiles);
+            LoadSensorList(Program(), m_SensorFiles, m_nSensorSet);
             for (size_t c = 0; c < 5; ++c)
                 Program().acquisition.channelSensor[c] =
                     SlotCode(m_ChannelChoice.channelGroupChoice[c], m_ChannelChoice.channelSlotChoice[c]);
@@ -329,8 +329,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     }
     std::copy(positions.begin(), positions.end(), m_ChannelChoice.channelSlotChoice.begin());
 
-    LoadSensorGroups(m_SensorFiles);
-    LoadSensorList(m_SensorFiles, m_nSensorSet);
+    LoadSensorGroups(Program(), m_SensorFiles);
+    LoadSensorList(Program(), m_SensorFiles, m_nSensorSet);
     for (size_t c = 0; c < 5; ++c) {
         const bool ownChannel = c < 3 || Program().acquisition.loggerVariant == 5;
         Program().acquisition.channelSensor[c] =
@@ -456,7 +456,7 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
 int CFormTest::AskSensorRange(int channel, int group, int index) {
     const auto c = static_cast<size_t>(std::clamp(channel - 1, 0, 4));
     const int current = m_ChannelChoice.channelGroupChoice[c] == group ? m_ChannelChoice.channelSlotChoice[c] : 0;
-    const SensorRangeQuestion question = PrepareSensorRange(m_SensorFiles, group, index, current);
+    const SensorRangeQuestion question = PrepareSensorRange(Program().sensors, m_SensorFiles, group, index, current);
     if (!question.ask) return question.position;
     m_SensorRange.autoSensorIdFlags = {1, 0, 0, 0, 0, 0, 0, 0};
     m_SensorRange.autoSensorIdCandidates = {};

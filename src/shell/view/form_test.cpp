@@ -167,7 +167,7 @@ void CFormTest::Repaint() {
     // The installation left a backup of the sensor-set files: read the system file again first.
     if (Program().interaction.reloadSystemFilePending) {
         Program().interaction.reloadSystemFilePending = 0;
-        LoadSystemFile(m_SensorFiles, m_nSensorSet);
+        LoadSystemFile(Program(), m_SensorFiles, m_nSensorSet);
     }
     m_pBackBuffer->Clear(Program().display.scopeColors[kColorBackground]);
     DrawScopeIntoBackBuffer();

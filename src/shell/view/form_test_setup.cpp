@@ -180,7 +180,7 @@ void CFormTest::SetUpGeometry() {
         }
     }
     // Without a selection the selected columns are the whole plot, whatever its width now.
-    if (!mouse.selectionSet || before.width <= 0 || before.height <= 0) ClearSelection();
+    if (!mouse.selectionSet || before.width <= 0 || before.height <= 0) ClearSelection(Program());
     const gfx::Rect bufferRect{geometry.area.left, geometry.area.menuHeight, geometry.area.left + geometry.area.width,
                                geometry.area.menuHeight + geometry.area.height};
     m_pBackBuffer = std::make_unique<CMemDC>(bufferRect, Program().display.scopeColors[kColorBackground]);
@@ -225,8 +225,8 @@ void CFormTest::SetUpChannelSensors() {
 
 void CFormTest::SetUpDataFolder() {
     // An account without a Documents folder gets its documents root in the data home, made here.
-    const std::string folder =
-        SetUpUserDataFolder(platform::DocumentsFolder(), InstallFolderPath(), Program().acquisition.loggerVariant);
+    const std::string folder = SetUpUserDataFolder(platform::DocumentsFolder(), InstallFolderPath(Program()),
+                                                   Program().acquisition.loggerVariant);
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) Program().acquisition.dataFolder = folder;
 }
@@ -292,9 +292,9 @@ void CFormTest::SetUpFirstTime() {
     StartButtonAnimation(171);
 
     SetUpSensorDefaults();
-    LoadSensorGroups(m_SensorFiles);
+    LoadSensorGroups(Program(), m_SensorFiles);
     m_nSensorSet = 50;
-    LoadSensorList(m_SensorFiles, m_nSensorSet);
+    LoadSensorList(Program(), m_SensorFiles, m_nSensorSet);
     for (int ch = 0; ch < 5; ++ch) {
         m_ChannelChoice.channelGroupChoice[ch] = (ch < 3 || Program().acquisition.loggerVariant == 5) ? 1 : 11;
         m_ChannelChoice.channelSlotChoice[ch] = 0;
@@ -305,7 +305,7 @@ void CFormTest::SetUpFirstTime() {
     } else {
         m_Link.m_Handover.loggerType99.store(1, std::memory_order_release);
     }
-    LoadSystemFile(m_SensorFiles, m_nSensorSet);
+    LoadSystemFile(Program(), m_SensorFiles, m_nSensorSet);
     if (Program().sensors.systemFileVersion != Program().sensors.sensorListVersion) {
         platform::MessageBox(
             "Vantiro may not work properly due to system files (kpx.ini and sensors.txt) inconsistency!\n\n"
@@ -351,7 +351,7 @@ void CFormTest::SetUpFirstTime() {
     c.Radio(IDC_CHANNEL_RADIO6)->Hide();
 
     OnInitUsbInterface();
-    ChangeToInstallFolder();
+    ChangeToInstallFolder(Program());
     Program().acquisition.usbInput = 1;
     m_Link.StartReader([this] { LoggerReceiveThreadProc(); });
 

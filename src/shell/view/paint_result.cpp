@@ -33,8 +33,8 @@ void KeepPaintResult(const ScopePaintResult& result) {
         readouts.pointY2 = (*result.twoPoints)[3];
     }
     if (result.timeSpanTexts) {
-        StatisticsLine(6) = result.timeSpanTexts->first;
-        StatisticsLine(7) = result.timeSpanTexts->second;
+        StatisticsLine(Program().texts, 6) = result.timeSpanTexts->first;
+        StatisticsLine(Program().texts, 7) = result.timeSpanTexts->second;
     }
     if (result.activeChannel) Program().display.activeChannel = *result.activeChannel;
     if (result.textMetrics) Program().painters.textMetrics = *result.textMetrics;

@@ -141,4 +141,4 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
     return RunQuickSettingsSection(m_QuickSettingsNesting, host, section);
 }
 
-void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(m_SensorFiles, sensorSet); }
+void CFormTest::LoadAutoIdTable(int sensorSet) { LoadAutoIdTableFile(Program(), m_SensorFiles, sensorSet); }

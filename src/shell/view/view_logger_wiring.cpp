@@ -133,7 +133,7 @@ public:
     bool LoadAutoIdLoadList() override {
         int sensorSet = m_View.m_nSensorSet;
         AutoIdLoadList list;
-        return ::LoadAutoIdLoadList(m_View.m_SensorFiles, sensorSet, list) > 0;
+        return ::LoadAutoIdLoadList(Program(), m_View.m_SensorFiles, sensorSet, list) > 0;
     }
 
     static LoggerStreamSettings StreamSettings() {
@@ -167,7 +167,7 @@ public:
     void RunBoxCalibrationStep() override { m_View.RunBoxCalibrationStep(); }
     void RunCalibrationPointStep(int timerId) override { m_View.RunCalibrationPointStep(timerId); }
     void SaveSystemFileStep() override {
-        ::SaveSystemFile(m_View.m_SensorFiles);
+        ::SaveSystemFile(Program(), m_View.m_SensorFiles);
         m_View.m_CalibrationRun.systemFileTimerAllowed = 1;
     }
     void AfterSensorChangeStep() override { m_View.AfterSensorChangeStep(); }
