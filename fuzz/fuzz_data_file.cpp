@@ -13,6 +13,7 @@
 #include "platform/archive.h"
 #include "platform/message_box.h"
 #include "state/data_file_format.h"
+#include "state/document_state.h"
 #include "state/document_text.h"
 #include "state/format_codes.h"
 #include "state/reading_preset.h"
@@ -56,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         document.m_SampleCount = 16;
     }
     document.m_AnalysisTexts.statistics[1] = (choice & 2) ? "2" : "";
-    ApplyReadingPreset(Program().document, PresetForReading(Program().document, bytes, document), document);
+    // Each input starts from a program that has just started.
+    DocumentState shared{};
+    ApplyReadingPreset(shared, PresetForReading(shared, bytes, document), document);
     DocumentData fromFile = document;
     std::string message;
     try {
-        LoadDocumentBytes(Program().document.samplingRateF, document, bytes, "fuzz.vq6");
+        LoadDocumentBytes(shared.samplingRateF, document, bytes, "fuzz.vq6");
     } catch (const platform::ArchiveException& e) {
         message = e.what();
     }
@@ -73,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ::pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()))
         std::abort();
     std::string fileMessage;
-    const bool loaded = LoadDocumentFile(Program().document.samplingRateF, fromFile, file, &fileMessage);
+    const bool loaded = LoadDocumentFile(shared.samplingRateF, fromFile, file, &fileMessage);
     if (loaded != message.empty() || fileMessage != message) std::abort();
     if (DocumentToText(fromFile, fromFile) != DocumentToText(document, document)) std::abort();
     return 0;

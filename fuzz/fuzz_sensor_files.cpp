@@ -1,5 +1,6 @@
 // Fuzz target: the readers of class.txt, sensors.txt, kpx.ini, AutoID.txt and AUTOIDLOAD.txt, and the
 // rewrites of class.txt and sensors.txt that the sensor dialogs make from what they read.
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: {
             SensorFiles files;
             files.maxSensorCode = static_cast<int>(size % kSensorCodeCount);
-            ApplySystemFileText(Program(), files, text);
-            FormatSystemFile(Program(), files);
+            // The tables the text goes into, kept from input to input as the program keeps them.
+            static const auto state = std::make_unique<ProgramState>();
+            ApplySystemFileText(*state, files, text);
+            FormatSystemFile(*state, files);
             break;
         }
         case 3: {

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
+#include "state/document_state.h"
 #include "state/reading_preset.h"
 
 namespace {
@@ -104,14 +105,14 @@ void BM_LoadCapture(benchmark::State& state) {
     DocumentData document;
     std::string bytes;
     platform::ReadWholeFile(file, bytes);
-    const ReadingPreset preset = PresetForReading(Program().document, bytes, document);
+    DocumentState shared{};
+    const ReadingPreset preset = PresetForReading(shared, bytes, document);
     double load = 0, plain = 0;
     std::string error;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        ApplyReadingPreset(Program().document, preset, document);
-        if (!LoadDocumentFile(Program().document.samplingRateF, document, file, &error))
-            state.SkipWithError(error.c_str());
+        ApplyReadingPreset(shared, preset, document);
+        if (!LoadDocumentFile(shared.samplingRateF, document, file, &error)) state.SkipWithError(error.c_str());
         auto t1 = Clock::now();
         StdioRead(file);
         auto t2 = Clock::now();

@@ -9,7 +9,6 @@
 #include "sensors/channel_codes.h"
 #include "state/acquisition_state.h"
 #include "tools/photogate.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -23,21 +22,16 @@ std::vector<int16_t> Fence(int period) {
     return codes;
 }
 
-void SetScales() {
-    Program() = ProgramState{};
-    Program() =
-        ProgramState{.acquisition = {.channelScale = {1000, 3000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}}};
-}
+const AcquisitionState kScales{.channelScale = {1000, 3000, 3000, 1, 1, 1}, .channelOffset = {0, 0, 0, 0, 0, 0}};
 
 double PlainPass(const std::vector<int16_t>& codes) {
     double sum = 0;
-    for (int16_t code : codes) sum += RawToPhysical(Program().acquisition, code, 1);
+    for (int16_t code : codes) sum += RawToPhysical(kScales, code, 1);
     return sum;
 }
 
 // A whole window: the samples since the last edge reach the display sample count.
 void BM_PhotogateMotion(benchmark::State& state) {
-    SetScales();
     const std::vector<int16_t> codes = Fence(static_cast<int>(state.range(0)));
     std::vector<int16_t> distance(kSamples), velocity(kSamples);
     double motionSeconds = 0, passSeconds = 0;
@@ -47,7 +41,7 @@ void BM_PhotogateMotion(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         PhotogateMotionState motion;
         motion.samplesSinceEdge = kSamples;
-        ComputePhotogateMotion(codes, distance, velocity, kSamples, 1000, 0.01, 10000, motion);
+        ComputePhotogateMotion(kScales, codes, distance, velocity, kSamples, 1000, 0.01, 10000, motion);
         benchmark::DoNotOptimize(velocity.data());
         const auto t2 = std::chrono::steady_clock::now();
         passSeconds += std::chrono::duration<double>(t1 - t0).count();
