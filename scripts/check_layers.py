@@ -31,7 +31,7 @@ FLOORS = {
     "src/shell": 6,
 }
 # Folders whose code takes the program's state by reference instead of calling Program().
-STATE_BY_REFERENCE = ("src/display",)
+STATE_BY_REFERENCE = ("src/analysis", "src/display")
 PROGRAM_CALL = re.compile(r"\bProgram\s*\(\s*\)")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
