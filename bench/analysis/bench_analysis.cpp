@@ -116,23 +116,23 @@ void RunRatio(benchmark::State& state, const std::function<void(Fixture&)>& comm
 }
 
 void BM_Statistics(benchmark::State& state) {
-    RunRatio(state, [](Fixture& f) { OnStatistics(f.document, f.host); });
+    RunRatio(state, [](Fixture& f) { OnStatistics(Program(), f.document, f.host); });
 }
 void BM_Integration(benchmark::State& state) {
-    RunRatio(state, [](Fixture& f) { OnIntegration(f.document, f.host); });
+    RunRatio(state, [](Fixture& f) { OnIntegration(Program(), f.document, f.host); });
 }
 void BM_SineTransform(benchmark::State& state) {
-    RunRatio(state, [](Fixture& f) { OnTransform(f.document, f.host, TransformKind::Sine); });
+    RunRatio(state, [](Fixture& f) { OnTransform(Program(), f.document, f.host, TransformKind::Sine); });
 }
 void BM_SlopeStepOne(benchmark::State& state) {
-    RunRatio(state, [](Fixture& f) { DifferentiateChannel(f.document, f.host, 1, 2, 2); });
+    RunRatio(state, [](Fixture& f) { DifferentiateChannel(Program(), f.document, f.host, 1, 2, 2); });
 }
 // The acceleration of a non-motion sensor at 1000 per second: the default low-pass run forward and
 // backward, then the three-point derivative, over the whole channel.
 void BM_AccelerationStep(benchmark::State& state) {
     RunRatio(state, [](Fixture& f) {
         Program().tools.kinematicsGraphMode = 2;
-        DifferentiateKinematicChannel(f.document, f.host);
+        DifferentiateKinematicChannel(Program(), f.document, f.host);
         Program().tools.kinematicsGraphMode = 0;
     });
 }

@@ -10,29 +10,32 @@
 #include "state/command_ids.h"
 
 struct DocumentData;
+struct ProgramState;
 
 // One of the thirteen transforms (Square runs SquareChannel).
-void OnTransform(DocumentData& document, AnalysisHost& host, TransformKind kind);
+void OnTransform(ProgramState& state, DocumentData& document, AnalysisHost& host, TransformKind kind);
 // Squares channel row sourceRow (1 to 3) into destinationRow under the processed sensor; flag 1 (a first
 // analysis operation) reloads the backup after a refusal. False when refused.
-bool SquareChannel(DocumentData& document, AnalysisHost& host, int flag, int sourceRow, int destinationRow);
+bool SquareChannel(ProgramState& state, DocumentData& document, AnalysisHost& host, int flag, int sourceRow,
+                   int destinationRow);
 
-void OnDifferentiation(DocumentData& document, AnalysisHost& host);
-void OnDifferentiationSlowVaryingRate(DocumentData& document, AnalysisHost& host);
-void OnDifferentiationBouncingMotion(DocumentData& document, AnalysisHost& host);
+void OnDifferentiation(ProgramState& state, DocumentData& document, AnalysisHost& host);
+void OnDifferentiationSlowVaryingRate(ProgramState& state, DocumentData& document, AnalysisHost& host);
+void OnDifferentiationBouncingMotion(ProgramState& state, DocumentData& document, AnalysisHost& host);
 // The sliding-window slope of the analysed data into channel 2; analysisState 1 or 2 as
 // EnterDataAnalysis returned, 0 for the velocity step of the graph tools.
-void DifferentiateChannel(DocumentData& document, AnalysisHost& host, int step, int halfWidth, int analysisState);
+void DifferentiateChannel(ProgramState& state, DocumentData& document, AnalysisHost& host, int step, int halfWidth,
+                          int analysisState);
 // The same slope of channel 1 into g_BounceSlopes.
-void FitSlopeWindow(DocumentData& document, AnalysisHost& host, int step, int halfWidth);
+void FitSlopeWindow(ProgramState& state, DocumentData& document, AnalysisHost& host, int step, int halfWidth);
 // The acceleration of the kinematics graph: the derivative of channel 2 over the selection into channel 3.
-void DifferentiateKinematicChannel(DocumentData& document, AnalysisHost& host);
+void DifferentiateKinematicChannel(ProgramState& state, DocumentData& document, AnalysisHost& host);
 
-void OnIntegration(DocumentData& document, AnalysisHost& host);
-void OnStatistics(DocumentData& document, AnalysisHost& host);
-void OnInstantaneousFrequency(DocumentData& document, AnalysisHost& host);
+void OnIntegration(ProgramState& state, DocumentData& document, AnalysisHost& host);
+void OnStatistics(ProgramState& state, DocumentData& document, AnalysisHost& host);
+void OnInstantaneousFrequency(ProgramState& state, DocumentData& document, AnalysisHost& host);
 
 // Centres the processed sensor's range on the generator frequency F.
-void CenterProcessedRange(double generatorFrequency);
+void CenterProcessedRange(ProgramState& state, double generatorFrequency);
 // The code of a frequency's deviation from F in channel row's range.
-int FrequencyToSample(double frequency, int row, double generatorFrequency);
+int FrequencyToSample(const ProgramState& state, double frequency, int row, double generatorFrequency);

@@ -13,6 +13,9 @@
 #include "state/sample_buffer.h"
 #include "state/view_hosts.h"
 
+struct AcquisitionState;
+struct ChannelCalibrationState;
+struct DisplayState;
 struct DocumentData;
 struct ProgramState;
 
@@ -55,7 +58,7 @@ public:
 };
 
 // The backup data file in the user's data folder; empty when that folder is unknown.
-std::string AnalysisBackupPath();
+std::string AnalysisBackupPath(const AcquisitionState& acquisition);
 
 // The channel a display mode analyses: 1 to 6, or 0 when the channel-buffer count decides (channel 1
 // with one buffer, else the user's choice). Modes outside the table take the first row's rule.
@@ -63,30 +66,31 @@ int ChannelOfDisplayMode(int displayMode);
 
 // The guard of every analysis command: 0 refused or cancelled, 1 analysis mode just entered (the
 // command reads channel 1), 2 it was on already (the command reads channel 2).
-int EnterDataAnalysis(DocumentData& document, AnalysisHost& host);
+int EnterDataAnalysis(ProgramState& state, DocumentData& document, AnalysisHost& host);
 // Leaves analysis mode after asking (or only removes a fit overlay); false when the user declined.
-bool ExitDataAnalysis(AnalysisHost& host);
+bool ExitDataAnalysis(ProgramState& state, AnalysisHost& host);
 // "Exit Data Analysis Mode".
-void OnExitDataAnalysisMode(AnalysisHost& host);
+void OnExitDataAnalysisMode(ProgramState& state, AnalysisHost& host);
 // The "View Options" commands 33089 to 33092.
-void OnAnalysisViewOption(AnalysisHost& host, int commandId);
+void OnAnalysisViewOption(ProgramState& state, AnalysisHost& host, int commandId);
 
 // Empties the fit result lines, and the statistics lines (the file's tail marker among their texts stays).
 void ClearFitResultLines(ProgramState& state);
-void ClearFitResultLines();
-void ClearStatisticsDisplay();
+void ClearStatisticsDisplay(ProgramState& state);
 
 // The sensor code on channel row 1 to 6, limited to the sensor tables.
-int SensorOfRow(int row);
+int SensorOfRow(const AcquisitionState& acquisition, int row);
 // Kind and zero flag of a sensor (its calibration record's type and zeroable flag).
-int SensorKind(int sensor);
+int SensorKind(const ChannelCalibrationState& calibration, int sensor);
 
 // The values of codes [start, start + count) of a buffer with channel row's scale, as RawToPhysical
 // reads them; positions past the buffer read as its last code.
-WorkArray RowValues(std::span<const int16_t> codes, int row, size_t start, size_t count);
+WorkArray RowValues(const AcquisitionState& acquisition, std::span<const int16_t> codes, int row, size_t start,
+                    size_t count);
 // Writes the codes of values with channel row's scale into buffer [start, start + values.size()),
 // within the buffer.
-void WriteRowCodes(SampleBuffer& buffer, int row, size_t start, std::span<const double> values);
+void WriteRowCodes(const ProgramState& state, SampleBuffer& buffer, int row, size_t start,
+                   std::span<const double> values);
 
 // The document's buffer of channel 1, 2 or 3 and the CH4 buffer.
 SampleBuffer& ChannelBuffer(DocumentData& document, int channel);
@@ -99,16 +103,16 @@ struct SampleSpan {
     int Size() const { return end - start; }
 };
 // The sample of plot column x with channel 1's time base and start sample.
-double SampleAtColumn(int x);
+double SampleAtColumn(const ProgramState& state, int x);
 // The analysis selection (differentiation's CH4 copy, integration): the selected columns, offset to the
 // data at the end of the buffer; the whole data without a selection.
-SampleSpan AnalysisSelection(int left, int right, int count);
+SampleSpan AnalysisSelection(const ProgramState& state, int left, int right, int count);
 // The kinematics selection: the selected columns, no offset.
-SampleSpan KinematicSelection(int left, int right, int count);
+SampleSpan KinematicSelection(const ProgramState& state, int left, int right, int count);
 // The statistics selection: the selected columns, offset to the data when narrower than the plot.
-SampleSpan StatisticsSelection(int left, int right, int count);
+SampleSpan StatisticsSelection(const ProgramState& state, int left, int right, int count);
 // True when the selection is narrower than the plot.
-bool SelectionIsNarrow(int left, int right);
+bool SelectionIsNarrow(const DisplayState& display, int left, int right);
 
 // Shows a refusal box with the warning icon.
 void ShowRefusal(const std::string& caption, const std::string& message);

@@ -11,6 +11,7 @@
 #include "state/command_ids.h"
 
 struct DocumentData;
+struct ProgramState;
 
 // The enlarged figure: codes of the X and Y channels, the centre's codes as the cross, samples [first, count).
 struct EnlargedTrace {
@@ -49,20 +50,25 @@ public:
 
 // y = A x + B of source row (1 or 2) into destination row (1 or 2); false, after a message, when a value
 // is out of reach (nothing is written then).
-bool ApplyLinearTransformation(DocumentData& document, AnalysisHost& host, int sourceRow, int destinationRow, double a,
-                               double b, const std::string& aText, const std::string& bText);
+bool ApplyLinearTransformation(ProgramState& state, DocumentData& document, AnalysisHost& host, int sourceRow,
+                               int destinationRow, double a, double b, const std::string& aText,
+                               const std::string& bText);
 // Row A op row B (rows 1 to 5; 0 "+", 1 "-", 2 "*", 3 "/") into the result row over the selected window;
 // false, after a message, when refused (a zero divisor, a result the channel cannot hold).
-bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation);
+bool CombineChannels(ProgramState& state, DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow,
+                     int operation);
 // The same over the given samples [start, end) (clamped to the record), e.g. the whole record.
-bool CombineChannels(DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow, int operation,
-                     SampleSpan window);
+bool CombineChannels(ProgramState& state, DocumentData& document, AnalysisHost& host, int rowA, int rowB, int resultRow,
+                     int operation, SampleSpan window);
 
-void OnLinearTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
-void OnDataTransformation(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
-void OnReorientateGraph(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
+void OnLinearTransformation(ProgramState& state, DocumentData& document, AnalysisHost& host,
+                            TransformQuestions& questions);
+void OnDataTransformation(ProgramState& state, DocumentData& document, AnalysisHost& host,
+                          TransformQuestions& questions);
+void OnReorientateGraph(ProgramState& state, DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
 
-void OnEnlargement(DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
+void OnEnlargement(ProgramState& state, DocumentData& document, AnalysisHost& host, TransformQuestions& questions);
 // Widens the two channels' ranges to hold the figure scaled by factor about the centre and gives back
 // the enlarged figure (the channels keep their values).
-EnlargedTrace EnlargeXYView(DocumentData& document, AnalysisHost& host, double factor, double centreX, double centreY);
+EnlargedTrace EnlargeXYView(ProgramState& state, DocumentData& document, AnalysisHost& host, double factor,
+                            double centreX, double centreY);

@@ -24,11 +24,10 @@ namespace {
 constexpr size_t kProcessed = kProcessedSensor;
 
 int Count(AnalysisHost& host) { return std::max(host.DisplaySampleCount(), 0); }
-size_t Sensor(int row) { return static_cast<size_t>(SensorOfRow(row)); }
-double SecondsPerSample() {
-    return Program().document.manualSampling || !(Program().document.samplingRateF > 0)
-               ? 1.0
-               : 1.0 / static_cast<double>(Program().document.samplingRateF);
+size_t Sensor(const ProgramState& state, int row) { return static_cast<size_t>(SensorOfRow(state.acquisition, row)); }
+double SecondsPerSample(const DocumentState& document) {
+    return document.manualSampling || !(document.samplingRateF > 0) ? 1.0
+                                                                    : 1.0 / static_cast<double>(document.samplingRateF);
 }
 
 void Tell(const std::string& message) { platform::MessageBox(message, "", platform::MB_OK); }
@@ -48,93 +47,96 @@ const SampleBuffer* BufferOf(const DocumentData& document, int channel) {
 // does not change what the channel holds: its codes are written again on the new scale.
 class KeptValues {
 public:
-    KeptValues(DocumentData& document, size_t sensor, int count, int skipRow) : m_document(document) {
+    KeptValues(const ProgramState& state, DocumentData& document, size_t sensor, int count, int skipRow)
+        : m_state(state), m_document(document) {
         for (int row = 1; row <= 3; ++row) {
-            if (row == skipRow || Sensor(row) != sensor) continue;
+            if (row == skipRow || Sensor(state, row) != sensor) continue;
             const SampleBuffer& buffer = ChannelBuffer(document, row);
             if (buffer.empty()) continue;
             const size_t n = std::min(buffer.size(), static_cast<size_t>(count));
-            WorkArray values = RowValues(buffer, row, 0, n);
+            WorkArray values = RowValues(state.acquisition, buffer, row, 0, n);
             m_rows.push_back({row, std::vector<double>(values.begin(), values.end())});
         }
     }
     // After UpdateChannelScales.
     void WriteBack() {
-        for (const auto& [row, values] : m_rows) WriteRowCodes(ChannelBuffer(m_document, row), row, 0, values);
+        for (const auto& [row, values] : m_rows) WriteRowCodes(m_state, ChannelBuffer(m_document, row), row, 0, values);
     }
 
 private:
+    const ProgramState& m_state;
     DocumentData& m_document;
     std::vector<std::pair<int, std::vector<double>>> m_rows;
 };
 
 // Channel 2 takes channel 1's vertical place and amplitude step; the processed sensor its decimals and zero flag.
-void TakeChannel1Look() {
-    Program().painters.channelSliderPos[1] = Program().painters.channelSliderPos[0];
-    Program().display.channelAmpCode[1] = Program().display.channelAmpCode[0];
-    const size_t source = Sensor(1);
-    Program().sensors.sensorDecimals[kProcessed] = Program().sensors.sensorDecimals[source];
-    Program().channelCalibration.channelCalibration[kProcessed].zeroable =
-        Program().channelCalibration.channelCalibration[source].zeroable;
+void TakeChannel1Look(ProgramState& state) {
+    state.painters.channelSliderPos[1] = state.painters.channelSliderPos[0];
+    state.display.channelAmpCode[1] = state.display.channelAmpCode[0];
+    const size_t source = Sensor(state, 1);
+    state.sensors.sensorDecimals[kProcessed] = state.sensors.sensorDecimals[source];
+    state.channelCalibration.channelCalibration[kProcessed].zeroable =
+        state.channelCalibration.channelCalibration[source].zeroable;
 }
 
 // Title of the processed data: the first operation copies channel 1's unit and range.
-void TitleProcessed(const char* operation, int analysisState) {
+void TitleProcessed(ProgramState& state, const char* operation, int analysisState) {
     if (analysisState == 2) {
-        Program().sensors.sensorName[kProcessed] =
-            std::string(operation) + "( " + Program().sensors.sensorName[kProcessed] + " )";
+        state.sensors.sensorName[kProcessed] =
+            std::string(operation) + "( " + state.sensors.sensorName[kProcessed] + " )";
         return;
     }
-    const size_t s1 = Sensor(1);
-    Program().sensors.sensorName[kProcessed] = std::string(operation) + "(Original Data)";
-    Program().sensors.sensorUnit[kProcessed] = Program().sensors.sensorUnit[s1];
-    Program().sensors.sensorMin[kProcessed] = Program().sensors.sensorMin[s1];
-    Program().sensors.sensorMax[kProcessed] = Program().sensors.sensorMax[s1];
+    const size_t s1 = Sensor(state, 1);
+    state.sensors.sensorName[kProcessed] = std::string(operation) + "(Original Data)";
+    state.sensors.sensorUnit[kProcessed] = state.sensors.sensorUnit[s1];
+    state.sensors.sensorMin[kProcessed] = state.sensors.sensorMin[s1];
+    state.sensors.sensorMax[kProcessed] = state.sensors.sensorMax[s1];
 }
 
 // The fitted range: the processed sensor takes it, channel 1's sensor is widened to hold it (never
 // narrowed) and the processed range takes channel 1's where that is wider. True when widened.
-bool UnionWithChannel1(ValueRange fitted) {
-    const size_t s1 = Sensor(1);
-    Program().sensors.sensorMin[kProcessed] = fitted.minimum;
-    Program().sensors.sensorMax[kProcessed] = fitted.maximum;
+bool UnionWithChannel1(ProgramState& state, ValueRange fitted) {
+    const size_t s1 = Sensor(state, 1);
+    state.sensors.sensorMin[kProcessed] = fitted.minimum;
+    state.sensors.sensorMax[kProcessed] = fitted.maximum;
     bool widened = false;
-    if (Program().sensors.sensorMin[s1] > fitted.minimum) {
-        Program().sensors.sensorMin[s1] = fitted.minimum;
+    if (state.sensors.sensorMin[s1] > fitted.minimum) {
+        state.sensors.sensorMin[s1] = fitted.minimum;
         widened = true;
     } else {
-        Program().sensors.sensorMin[kProcessed] = Program().sensors.sensorMin[s1];
+        state.sensors.sensorMin[kProcessed] = state.sensors.sensorMin[s1];
     }
-    if (fitted.maximum > Program().sensors.sensorMax[s1]) {
-        Program().sensors.sensorMax[s1] = fitted.maximum;
+    if (fitted.maximum > state.sensors.sensorMax[s1]) {
+        state.sensors.sensorMax[s1] = fitted.maximum;
         widened = true;
     } else {
-        Program().sensors.sensorMax[kProcessed] = Program().sensors.sensorMax[s1];
+        state.sensors.sensorMax[kProcessed] = state.sensors.sensorMax[s1];
     }
     if (widened) {
-        MakeChannelRangeSymmetric(Program(), 1);
-        MakeChannelRangeSymmetric(Program(), 2);
+        MakeChannelRangeSymmetric(state, 1);
+        MakeChannelRangeSymmetric(state, 2);
     }
     return widened;
 }
 
 // The fit range over time: the selected columns (moved on to the data when a part is selected, unless
 // `shift` is false); in manual sampling every sampled point from start, clipped to the buffer.
-SampleSpan FitRange(AnalysisHost& host, int count, bool shift) {
+SampleSpan FitRange(const ProgramState& state, AnalysisHost& host, int count, bool shift) {
     const int left = host.SelectionLeft(), right = host.SelectionRight();
-    SampleSpan s = shift ? StatisticsSelection(left, right, count) : KinematicSelection(left, right, count);
-    if (Program().document.manualSampling) s.end = count;
+    SampleSpan s =
+        shift ? StatisticsSelection(state, left, right, count) : KinematicSelection(state, left, right, count);
+    if (state.document.manualSampling) s.end = count;
     return s;
 }
 
 // Writes the fit over time: the source channel re-encoded (channel 1 on a first operation), channel 2 the
 // fitted values over the range, both held flat outside it.
-void WriteFitOverTime(DocumentData& document, int analysisState, SampleSpan range, std::span<const double> fitted,
-                      std::span<const double> source, bool rewriteSource, int count) {
+void WriteFitOverTime(const ProgramState& state, DocumentData& document, int analysisState, SampleSpan range,
+                      std::span<const double> fitted, std::span<const double> source, bool rewriteSource, int count) {
     SampleBuffer& processed = ChannelBuffer(document, 2);
-    WriteRowCodes(processed, 2, static_cast<size_t>(range.start), fitted);
+    WriteRowCodes(state, processed, 2, static_cast<size_t>(range.start), fitted);
     if (rewriteSource && analysisState == 1)
-        WriteRowCodes(ChannelBuffer(document, 1), 1, static_cast<size_t>(range.start), source);
+        WriteRowCodes(state, ChannelBuffer(document, 1), 1, static_cast<size_t>(range.start), source);
     const int last = range.start + range.Size() - 1;
     auto holdFlat = [&](SampleBuffer& buffer) {
         if (buffer.empty() || range.Size() <= 0) return;
@@ -161,9 +163,9 @@ bool Representable(ValueRange range) {
            std::abs(range.maximum) <= 1e300;
 }
 
-void Finish(AnalysisHost& host) {
-    Program().painters.fitResult.equationShown = 1;
-    Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
+void Finish(ProgramState& state, AnalysisHost& host) {
+    state.painters.fitResult.equationShown = 1;
+    state.display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     host.UpdateScaleControls();
     host.Repaint();
 }
@@ -177,17 +179,17 @@ std::string NonlinearFailure(NonlinearStatus status) {
     }
 }
 
-bool InXYView() { return XYChannelsOfMode(Program().display.displayMode).has_value(); }
+bool InXYView(const ProgramState& state) { return XYChannelsOfMode(state, state.display.displayMode).has_value(); }
 
 struct XYData {
     std::vector<double> x, y;
 };
-XYData XYValues(const DocumentData& document, int from, int count) {
-    const auto channels = XYChannelsOfMode(Program().display.displayMode);
+XYData XYValues(const ProgramState& state, const DocumentData& document, int from, int count) {
+    const auto channels = XYChannelsOfMode(state, state.display.displayMode);
     XYData d;
     if (!channels || count <= from) return d;
-    d.x = ChannelValues(document, channels->first, from, count - from);
-    d.y = ChannelValues(document, channels->second, from, count - from);
+    d.x = ChannelValues(state.acquisition, document, channels->first, from, count - from);
+    d.y = ChannelValues(state.acquisition, document, channels->second, from, count - from);
     return d;
 }
 
@@ -202,61 +204,60 @@ std::optional<std::pair<int, int>> XYChannelsOfMode(const ProgramState& state, i
     }
 }
 
-std::optional<std::pair<int, int>> XYChannelsOfMode(int displayMode) {
-    return XYChannelsOfMode(Program(), displayMode);
-}
-
-std::vector<double> ChannelValues(const DocumentData& document, int channel, int start, int count) {
+std::vector<double> ChannelValues(const AcquisitionState& acquisition, const DocumentData& document, int channel,
+                                  int start, int count) {
     const SampleBuffer* buffer = BufferOf(document, channel);
     if (!buffer || count <= 0 || buffer->empty())
         return std::vector<double>(static_cast<size_t>(std::max(count, 0)), 0.0);
     const WorkArray v =
-        RowValues(*buffer, channel, static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(count));
+        RowValues(acquisition, *buffer, channel, static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(count));
     return std::vector<double>(v.begin(), v.end());
 }
 
-bool FitLeastSquaresOverlay(const DocumentData& document, AnalysisHost& host, int type, int degree) {
-    const XYData d = XYValues(document, 0, Count(host));
+bool FitLeastSquaresOverlay(ProgramState& state, const DocumentData& document, AnalysisHost& host, int type,
+                            int degree) {
+    const XYData d = XYValues(state, document, 0, Count(host));
     const auto a = FitLinearModel(d.x, d.y, type, degree + 1);
     if (!a) {
         Tell(kSingularMatrix);
         return false;
     }
-    Program().painters.fitResult.linearType = type;
-    Program().painters.fitResult.termCount = degree + 1;
-    Program().painters.fitResult.coefficients = *a;
-    Program().painters.fitResult.correlation = Correlation(d.x, d.y);
-    Program().painters.fitResult.equationLine2.clear();
-    LinearFitResultLines(Program().painters.fitResult.linearType, *a, Program().painters.fitResult.correlation,
-                         Program().painters.fitResult.equationLine1, Program().painters.fitResult.equationLine2);
-    Program().painters.fitResult.equationShown = 1;
-    Program().document.processedDataFlags[2] = 1;
+    state.painters.fitResult.linearType = type;
+    state.painters.fitResult.termCount = degree + 1;
+    state.painters.fitResult.coefficients = *a;
+    state.painters.fitResult.correlation = Correlation(d.x, d.y);
+    state.painters.fitResult.equationLine2.clear();
+    LinearFitResultLines(state.painters.fitResult.linearType, *a, state.painters.fitResult.correlation,
+                         state.painters.fitResult.equationLine1, state.painters.fitResult.equationLine2);
+    state.painters.fitResult.equationShown = 1;
+    state.document.processedDataFlags[2] = 1;
     return true;
 }
 
-void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int type) {
+void FitLeastSquares(ProgramState& state, DocumentData& document, AnalysisHost& host, FitQuestions& questions,
+                     int type) {
     const int count = Count(host);
-    if (InXYView()) {
+    if (InXYView(state)) {
         // Cancel changes nothing, not even the type the drawn overlay has.
         const std::optional<int> degree = questions.AskDegree();
-        if (degree && FitLeastSquaresOverlay(document, host, type, *degree)) host.Repaint();
+        if (degree && FitLeastSquaresOverlay(state, document, host, type, *degree)) host.Repaint();
         return;
     }
-    Program().painters.fitResult.linearType = type;
-    const SampleSpan range = FitRange(host, count, true);
-    const int state = EnterDataAnalysis(document, host);
-    if (state == 0) return;
-    Program().acquisition.channelSensor[1] = kProcessedSensor;
+    state.painters.fitResult.linearType = type;
+    const SampleSpan range = FitRange(state, host, count, true);
+    const int analysisState = EnterDataAnalysis(state, document, host);
+    if (analysisState == 0) return;
+    state.acquisition.channelSensor[1] = kProcessedSensor;
     const std::optional<int> degree = questions.AskDegree();
     if (!degree) return;
-    const int sourceRow = state == 1 ? 1 : 2;
+    const int sourceRow = analysisState == 1 ? 1 : 2;
     const int n = range.Size();
-    const double dt = SecondsPerSample();
-    const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    const double dt = SecondsPerSample(state.document);
+    const std::vector<double> v = ChannelValues(state.acquisition, document, sourceRow, range.start, n);
     const std::vector<double> x = SampleTimes(n, dt);
     const auto a = FitLinearModel(x, v, type, *degree + 1);
     if (!a) {
-        RefuseAfterEntry(host, state, kSingularMatrix);
+        RefuseAfterEntry(host, analysisState, kSingularMatrix);
         return;
     }
     std::vector<double> fitted(static_cast<size_t>(n));
@@ -265,53 +266,53 @@ void FitLeastSquares(DocumentData& document, AnalysisHost& host, FitQuestions& q
     if (skip && n >= 2) fitted[0] = fitted[1];
     const ValueRange fittedRange = RecentRange(fitted, static_cast<int>(fitted.size()));
     if (!Representable(fittedRange)) {
-        RefuseAfterEntry(host, state, "Your data cannot be processed.\n (Some of your data are too large.)");
+        RefuseAfterEntry(host, analysisState, "Your data cannot be processed.\n (Some of your data are too large.)");
         return;
     }
     const std::span<const double> xs(x), vs(v);
-    Program().painters.fitResult.correlation =
+    state.painters.fitResult.correlation =
         Correlation(xs.subspan(std::min(skip, xs.size())), vs.subspan(std::min(skip, vs.size())));
 
-    KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
-    TitleProcessed("Curve Fitting", state);
-    if (type == kPolynomialFit || type == kPowerTermFit) UnionWithChannel1(fittedRange);
-    TakeChannel1Look();
-    UpdateChannelScales(Program());
+    KeptValues kept(state, document, Sensor(state, 1), count, analysisState == 1 ? 1 : 0);
+    TitleProcessed(state, "Curve Fitting", analysisState);
+    if (type == kPolynomialFit || type == kPowerTermFit) UnionWithChannel1(state, fittedRange);
+    TakeChannel1Look(state);
+    UpdateChannelScales(state);
     kept.WriteBack();
-    WriteFitOverTime(document, state, range, fitted, v, true, count);
-    LinearFitResultLines(type, *a, Program().painters.fitResult.correlation, Program().painters.fitResult.equationLine1,
-                         Program().painters.fitResult.equationLine2);
-    Finish(host);
+    WriteFitOverTime(state, document, analysisState, range, fitted, v, true, count);
+    LinearFitResultLines(type, *a, state.painters.fitResult.correlation, state.painters.fitResult.equationLine1,
+                         state.painters.fitResult.equationLine2);
+    Finish(state, host);
 }
 
-bool FitNonlinearOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
-    Program().interaction.mouseState.heatLinesOn = 0;
+bool FitNonlinearOverlay(ProgramState& state, const DocumentData& document, AnalysisHost& host, bool quiet) {
+    state.interaction.mouseState.heatLinesOn = 0;
     // The model the user chose, with a known C taken off the ordinate as over time.
-    const int model = Program().painters.fitResult.nonlinearModel;
+    const int model = state.painters.fitResult.nonlinearModel;
     if (ModelParameterCount(model) == 0) return false;
-    XYData d = XYValues(document, 0, Count(host));
-    const double c = Program().painters.fitResult.cKnown ? Program().painters.fitResult.cValue : 0.0;
-    if (Program().painters.fitResult.cKnown && std::any_of(d.y.begin(), d.y.end(), [c](double e) { return e < c; })) {
+    XYData d = XYValues(state, document, 0, Count(host));
+    const double c = state.painters.fitResult.cKnown ? state.painters.fitResult.cValue : 0.0;
+    if (state.painters.fitResult.cKnown && std::any_of(d.y.begin(), d.y.end(), [c](double e) { return e < c; })) {
         if (!quiet) Tell(kInvalidData);
         return false;
     }
     for (double& e : d.y) e -= c;
-    double frequency = Program().painters.frequencyEstimate;
+    double frequency = state.painters.frequencyEstimate;
     const std::vector<double> start = NonlinearStartingValuesOfPairs(model, d.x, d.y, frequency);
-    Program().painters.frequencyEstimate = static_cast<float>(frequency);
+    state.painters.frequencyEstimate = static_cast<float>(frequency);
     const double reference = model == 5 ? ChiSquare(model, start, d.x, d.y) : 0;
     const NonlinearOutcome out = FitNonlinearModel(model, d.x, d.y, start, reference);
     if (out.status != NonlinearStatus::Converged) {
         if (!quiet) Tell(NonlinearFailure(out.status));
         return false;
     }
-    Program().painters.fitResult.overlayModel = model;
-    Program().painters.fitResult.overlayParameters = out.parameters;
-    Program().painters.fitResult.overlayKnownC = c;
-    Program().painters.fitResult.equationShown = 1;
-    Program().painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
-    Program().painters.fitResult.equationLine2.clear();
-    Program().document.processedDataFlags[1] = 1;
+    state.painters.fitResult.overlayModel = model;
+    state.painters.fitResult.overlayParameters = out.parameters;
+    state.painters.fitResult.overlayKnownC = c;
+    state.painters.fitResult.equationShown = 1;
+    state.painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
+    state.painters.fitResult.equationLine2.clear();
+    state.document.processedDataFlags[1] = 1;
     return true;
 }
 
@@ -319,13 +320,13 @@ namespace {
 
 // The file keeps only the non-linear overlay's flag: a loaded overlay is the resonance curve, fitted to
 // the pairs from their peak. When it does not fit, the flag stays as the file has it and no curve is drawn.
-void RefitLoadedResonance(const DocumentData& document, AnalysisHost& host) {
-    Program().interaction.mouseState.heatLinesOn = 0;
-    FitResultState& fit = Program().painters.fitResult;
+void RefitLoadedResonance(ProgramState& state, const DocumentData& document, AnalysisHost& host) {
+    state.interaction.mouseState.heatLinesOn = 0;
+    FitResultState& fit = state.painters.fitResult;
     fit.overlayModel = 0;
     fit.overlayParameters.clear();
     fit.overlayKnownC = 0;
-    const XYData d = XYValues(document, 0, Count(host));
+    const XYData d = XYValues(state, document, 0, Count(host));
     const NonlinearOutcome out = FitNonlinearModel(kResonanceModel, d.x, d.y, ResonanceStartingValues(d.x, d.y), 0);
     if (out.status != NonlinearStatus::Converged) return;
     fit.overlayModel = kResonanceModel;
@@ -337,13 +338,13 @@ void RefitLoadedResonance(const DocumentData& document, AnalysisHost& host) {
 
 }  // namespace
 
-void FitNonlinear(DocumentData& document, AnalysisHost& host) {
+void FitNonlinear(ProgramState& state, DocumentData& document, AnalysisHost& host) {
     const int count = Count(host);
-    if (Program().acquisition.sampleCount < count) {
+    if (state.acquisition.sampleCount < count) {
         // The record's whole length.
         const int seconds =
-            Program().document.samplingRateF > 0
-                ? static_cast<int>(std::lround(count / static_cast<double>(Program().document.samplingRateF)))
+            state.document.samplingRateF > 0
+                ? static_cast<int>(std::lround(count / static_cast<double>(state.document.samplingRateF)))
                 : 0;
         platform::MessageBox(FormatText("To perform this curve fitting function, please capture data for the full "
                                         "duration (%d s).",
@@ -351,30 +352,30 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
                              "", platform::MB_OK);
         return;
     }
-    if (InXYView()) {
-        if (FitNonlinearOverlay(document, host)) host.Repaint();
+    if (InXYView(state)) {
+        if (FitNonlinearOverlay(state, document, host)) host.Repaint();
         return;
     }
-    const SampleSpan range = FitRange(host, count, false);
-    const int state = EnterDataAnalysis(document, host);
-    if (state == 0) return;
-    Program().acquisition.channelSensor[1] = kProcessedSensor;
-    const int sourceRow = state == 1 ? 1 : 2;
+    const SampleSpan range = FitRange(state, host, count, false);
+    const int analysisState = EnterDataAnalysis(state, document, host);
+    if (analysisState == 0) return;
+    state.acquisition.channelSensor[1] = kProcessedSensor;
+    const int sourceRow = analysisState == 1 ? 1 : 2;
     const int n = range.Size();
-    const double dt = SecondsPerSample();
-    const bool cKnown = Program().painters.fitResult.cKnown != 0;
-    const double c = cKnown ? Program().painters.fitResult.cValue : 0.0;
-    std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    const double dt = SecondsPerSample(state.document);
+    const bool cKnown = state.painters.fitResult.cKnown != 0;
+    const double c = cKnown ? state.painters.fitResult.cValue : 0.0;
+    std::vector<double> v = ChannelValues(state.acquisition, document, sourceRow, range.start, n);
     if (cKnown && std::any_of(v.begin(), v.end(), [c](double e) { return e < c; })) {
-        RefuseAfterEntry(host, state, kInvalidData);
+        RefuseAfterEntry(host, analysisState, kInvalidData);
         return;
     }
     for (double& e : v) e -= c;
     const std::vector<double> x = SampleTimes(n, dt);
-    const int model = Program().painters.fitResult.nonlinearModel;
-    double frequency = Program().painters.frequencyEstimate;
+    const int model = state.painters.fitResult.nonlinearModel;
+    double frequency = state.painters.frequencyEstimate;
     const std::vector<double> start = NonlinearStartingValues(model, v, dt, frequency);
-    Program().painters.frequencyEstimate = static_cast<float>(frequency);
+    state.painters.frequencyEstimate = static_cast<float>(frequency);
     const double reference = model == 5 ? ChiSquare(model, start, x, v) : 0;
     const NonlinearOutcome out = FitNonlinearModel(model, x, v, start, reference);
     std::vector<double> fitted(static_cast<size_t>(n));
@@ -384,110 +385,108 @@ void FitNonlinear(DocumentData& document, AnalysisHost& host) {
     NonlinearStatus status = out.status;
     if (status == NonlinearStatus::Converged && !Representable(fittedRange)) status = NonlinearStatus::NotFinite;
     if (status != NonlinearStatus::Converged) {
-        RefuseAfterEntry(host, state, NonlinearFailure(status));
+        RefuseAfterEntry(host, analysisState, NonlinearFailure(status));
         return;
     }
     // Channel 1's codes are not rewritten by the fit, so they are kept on its widened scale.
-    KeptValues kept(document, Sensor(1), count, 0);
-    TitleProcessed("Curve Fitting", state);
-    UnionWithChannel1(fittedRange);
-    TakeChannel1Look();
-    UpdateChannelScales(Program());
+    KeptValues kept(state, document, Sensor(state, 1), count, 0);
+    TitleProcessed(state, "Curve Fitting", analysisState);
+    UnionWithChannel1(state, fittedRange);
+    TakeChannel1Look(state);
+    UpdateChannelScales(state);
     kept.WriteBack();
-    WriteFitOverTime(document, state, range, fitted, {}, false, count);
-    Program().painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
-    Finish(host);
+    WriteFitOverTime(state, document, analysisState, range, fitted, {}, false, count);
+    state.painters.fitResult.equationLine1 = NonlinearResultLine(out.parameters);
+    Finish(state, host);
 }
 
-void OnFitNonlinearCommand(DocumentData& document, AnalysisHost& host, FitQuestions& questions, int commandId) {
+void OnFitNonlinearCommand(ProgramState& state, DocumentData& document, AnalysisHost& host, FitQuestions& questions,
+                           int commandId) {
     switch (commandId) {
         case kCommandFitExponentialPlusC: {
             const std::optional<FitQuestions::KnownC> answer = questions.AskKnownC();
             if (!answer) return;
-            Program().painters.fitResult.cKnown = answer->known ? 1 : 0;
-            if (answer->known) Program().painters.fitResult.cValue = answer->value;
-            Program().painters.fitResult.nonlinearModel = answer->known ? 1 : 4;
+            state.painters.fitResult.cKnown = answer->known ? 1 : 0;
+            if (answer->known) state.painters.fitResult.cValue = answer->value;
+            state.painters.fitResult.nonlinearModel = answer->known ? 1 : 4;
             break;
         }
         case kCommandFitExponential:
-            Program().painters.fitResult.nonlinearModel = 1, Program().painters.fitResult.cKnown = 0;
+            state.painters.fitResult.nonlinearModel = 1, state.painters.fitResult.cKnown = 0;
             break;
         case kCommandFitExponentialRise:
-            Program().painters.fitResult.nonlinearModel = 2, Program().painters.fitResult.cKnown = 0;
+            state.painters.fitResult.nonlinearModel = 2, state.painters.fitResult.cKnown = 0;
             break;
-        case kCommandFitSine:
-            Program().painters.fitResult.nonlinearModel = 5, Program().painters.fitResult.cKnown = 0;
-            break;
+        case kCommandFitSine: state.painters.fitResult.nonlinearModel = 5, state.painters.fitResult.cKnown = 0; break;
         default: return;
     }
-    FitNonlinear(document, host);
+    FitNonlinear(state, document, host);
 }
 
-bool FitRegressionOverlay(const DocumentData& document, AnalysisHost& host, bool quiet) {
-    Program().interaction.mouseState.heatLinesOn = 0;
+bool FitRegressionOverlay(ProgramState& state, const DocumentData& document, AnalysisHost& host, bool quiet) {
+    state.interaction.mouseState.heatLinesOn = 0;
     const int count = Count(host);
-    const int skip =
-        Program().document.manualSampling ? 0 : std::clamp(count - Program().acquisition.sampleCount, 0, count);
-    const XYData d = XYValues(document, skip, count);
+    const int skip = state.document.manualSampling ? 0 : std::clamp(count - state.acquisition.sampleCount, 0, count);
+    const XYData d = XYValues(state, document, skip, count);
     const auto line = FitStraightLine(d.x, d.y);
     if (!line) {
         if (!quiet) Tell(kNotEnoughData);
         return false;
     }
-    Program().painters.fitResult.regressionSlope = line->slope;
-    Program().painters.fitResult.regressionIntercept = line->intercept;
-    Program().painters.fitResult.correlation = Correlation(d.x, d.y);
-    Program().painters.fitResult.equationShown = 1;
-    Program().painters.fitResult.equationLine1 =
-        RegressionResultLine(line->slope, line->intercept, Program().painters.fitResult.correlation);
-    Program().painters.fitResult.equationLine2.clear();
-    Program().document.processedDataFlags[0] = 1;
+    state.painters.fitResult.regressionSlope = line->slope;
+    state.painters.fitResult.regressionIntercept = line->intercept;
+    state.painters.fitResult.correlation = Correlation(d.x, d.y);
+    state.painters.fitResult.equationShown = 1;
+    state.painters.fitResult.equationLine1 =
+        RegressionResultLine(line->slope, line->intercept, state.painters.fitResult.correlation);
+    state.painters.fitResult.equationLine2.clear();
+    state.document.processedDataFlags[0] = 1;
     return true;
 }
 
-void OnLinearRegression(DocumentData& document, AnalysisHost& host) {
-    if (InXYView()) {
-        if (FitRegressionOverlay(document, host)) host.Repaint();
+void OnLinearRegression(ProgramState& state, DocumentData& document, AnalysisHost& host) {
+    if (InXYView(state)) {
+        if (FitRegressionOverlay(state, document, host)) host.Repaint();
         return;
     }
     const int count = Count(host);
-    const SampleSpan range = FitRange(host, count, true);
-    const int state = EnterDataAnalysis(document, host);
-    if (state == 0) return;
-    Program().acquisition.channelSensor[1] = kProcessedSensor;
-    const int sourceRow = state == 1 ? 1 : 2;
+    const SampleSpan range = FitRange(state, host, count, true);
+    const int analysisState = EnterDataAnalysis(state, document, host);
+    if (analysisState == 0) return;
+    state.acquisition.channelSensor[1] = kProcessedSensor;
+    const int sourceRow = analysisState == 1 ? 1 : 2;
     const int n = range.Size();
-    const double dt = SecondsPerSample();
-    const std::vector<double> v = ChannelValues(document, sourceRow, range.start, n);
+    const double dt = SecondsPerSample(state.document);
+    const std::vector<double> v = ChannelValues(state.acquisition, document, sourceRow, range.start, n);
     const std::vector<double> x = SampleTimes(n, dt);
     const auto line = FitStraightLine(x, v);
     if (!line) {
-        RefuseAfterEntry(host, state, kNotEnoughData);
+        RefuseAfterEntry(host, analysisState, kNotEnoughData);
         return;
     }
     std::vector<double> fitted(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         fitted[static_cast<size_t>(i)] = x[static_cast<size_t>(i)] * line->slope + line->intercept;
-    Program().painters.fitResult.correlation = Correlation(x, v);
-    KeptValues kept(document, Sensor(1), count, state == 1 ? 1 : 0);
-    TitleProcessed("Linear Regression", state);
-    if (state == 1) {
-        UnionWithChannel1(RecentRange(fitted, static_cast<int>(fitted.size())));
-        TakeChannel1Look();
+    state.painters.fitResult.correlation = Correlation(x, v);
+    KeptValues kept(state, document, Sensor(state, 1), count, analysisState == 1 ? 1 : 0);
+    TitleProcessed(state, "Linear Regression", analysisState);
+    if (analysisState == 1) {
+        UnionWithChannel1(state, RecentRange(fitted, static_cast<int>(fitted.size())));
+        TakeChannel1Look(state);
     }
-    UpdateChannelScales(Program());
+    UpdateChannelScales(state);
     kept.WriteBack();
-    WriteFitOverTime(document, state, range, fitted, v, true, count);
-    Program().painters.fitResult.equationLine1 =
-        RegressionResultLine(line->slope, line->intercept, Program().painters.fitResult.correlation);
-    Finish(host);
+    WriteFitOverTime(state, document, analysisState, range, fitted, v, true, count);
+    state.painters.fitResult.equationLine1 =
+        RegressionResultLine(line->slope, line->intercept, state.painters.fitResult.correlation);
+    Finish(state, host);
 }
 
-void RefitLoadedOverlays(const DocumentData& document, AnalysisHost& host) {
-    if (!InXYView()) return;
-    if (Program().document.processedDataFlags[0] && !FitRegressionOverlay(document, host, true))
-        Program().document.processedDataFlags[0] = 0;
-    if (Program().document.processedDataFlags[1]) RefitLoadedResonance(document, host);
-    if (Program().document.processedDataFlags[2] && Program().painters.fitResult.coefficients.empty())
-        Program().document.processedDataFlags[2] = 0;
+void RefitLoadedOverlays(ProgramState& state, const DocumentData& document, AnalysisHost& host) {
+    if (!InXYView(state)) return;
+    if (state.document.processedDataFlags[0] && !FitRegressionOverlay(state, document, host, true))
+        state.document.processedDataFlags[0] = 0;
+    if (state.document.processedDataFlags[1]) RefitLoadedResonance(state, document, host);
+    if (state.document.processedDataFlags[2] && state.painters.fitResult.coefficients.empty())
+        state.document.processedDataFlags[2] = 0;
 }

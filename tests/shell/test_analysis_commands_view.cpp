@@ -72,7 +72,7 @@ TEST_F(AnalysisViewTest, EachTransformWritesItsFunctionUnderTheProcessedSensor) 
             case RangeRule::Symmetric: EXPECT_EQ(lo, -hi); [[fallthrough]];
             case RangeRule::Data: {
                 // The range covers every result.
-                const auto results = TransformValues(t.kind, RowValues(Channel(1), 1, 0, 44100));
+                const auto results = TransformValues(t.kind, RowValues(Program().acquisition, Channel(1), 1, 0, 44100));
                 EXPECT_LE(lo, *std::min_element(results->begin(), results->end()));
                 EXPECT_GE(hi, *std::max_element(results->begin(), results->end()));
                 break;
@@ -203,7 +203,7 @@ TEST_F(AnalysisViewTest, DifferentiationTakesTheWindowOfTheSensor) {
         const int count = Count();
         Command(c.command);
         ASSERT_EQ(Program().acquisition.analysisMode, 1);
-        const WorkArray v = RowValues(Channel(1), 1, 0, static_cast<size_t>(count));
+        const WorkArray v = RowValues(Program().acquisition, Channel(1), 1, 0, static_cast<size_t>(count));
         std::vector<double> d(v.size());
         SlidingWindowSlope(v, 0, c.step, c.half, 1 / 22050.0, d);
         for (int i = 0; i < count; i += 97)
@@ -227,7 +227,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
     const int count = Count();
-    const SampleSpan selection = AnalysisSelection(Program().interaction.mouseState.selectionLeft,
+    const SampleSpan selection = AnalysisSelection(Program(), Program().interaction.mouseState.selectionLeft,
                                                    Program().interaction.mouseState.selectionRight, count);
     ASSERT_GT(selection.start, 1000);
     ASSERT_LT(selection.end, count - 1000);
@@ -249,7 +249,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     EXPECT_TRUE(fs::exists(InstallFolderPath(Program()) + "zt_calc.dat"));
 
     // The next differentiation reads the CH4 copy: outside the first selection it differentiates zeros.
-    const WorkArray copy = RowValues(ch4, 2, 0, static_cast<size_t>(count));
+    const WorkArray copy = RowValues(Program().acquisition, ch4, 2, 0, static_cast<size_t>(count));
     std::vector<double> d(copy.size());
     SlidingWindowSlope(copy, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
@@ -261,7 +261,7 @@ TEST_F(AnalysisViewTest, TheSelectionGoesToCh4AndTheNextDifferentiationTakesIt) 
     // Any other analysis command in between makes the next one read channel 2 again.
     Command(kCommandStatistics);
     EXPECT_EQ(m_view->m_AnalysisSession.diffSourceIsCopy, 0);
-    const WorkArray second = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
+    const WorkArray second = RowValues(Program().acquisition, Channel(2), 2, 0, static_cast<size_t>(count));
     SlidingWindowSlope(second, 0, 1, 2, 1 / 22050.0, d);
     Command(33043);
     for (int i = 0; i < count; i += 53)
@@ -296,7 +296,7 @@ TEST_F(AnalysisViewTest, TheAccelerationStepFollowsInputAndKind) {
         WholeSecondAcross();
         Program().interaction.mouseState.selectionSet = 0;
         const int count = Count();
-        WorkArray X = RowValues(Channel(2), 2, 0, static_cast<size_t>(count));
+        WorkArray X = RowValues(Program().acquisition, Channel(2), 2, 0, static_cast<size_t>(count));
         X.resize(static_cast<size_t>(count) + 1000, X.back());
         const auto r = KinematicDerivative(X, count, c.method, Program().document.samplingRateF, c.kind);
         ASSERT_TRUE(r);
@@ -389,7 +389,7 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     Command(kCommandStatistics);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(Program().painters.statisticsShown, 1);
-    const WorkArray v = RowValues(Channel(1), 1, 0, 44100);
+    const WorkArray v = RowValues(Program().acquisition, Channel(1), 1, 0, 44100);
     const SelectionStatistics s = ComputeStatistics(v, 44100);
     char mean[64];
     std::snprintf(mean, sizeof mean, "Mean = %.3f V", s.mean);
@@ -408,7 +408,7 @@ TEST_F(AnalysisViewTest, StatisticsOfTheWholePlotStayUntilTheModeEnds) {
     // A save keeps them; the file brings them back.
     const std::string path = Program().acquisition.dataFolder + "/statistics.vq6";
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
-    ClearStatisticsDisplay();
+    ClearStatisticsDisplay(Program());
     ASSERT_TRUE(m_view->LoadSettingsFromPath(path));
     EXPECT_EQ(Program().painters.statisticsShown, 1);
     EXPECT_EQ(StatisticsLine(Program().texts, 1), mean);
@@ -424,7 +424,7 @@ TEST_F(AnalysisViewTest, StatisticsOfASelectionAddTheTimeSpan) {
     WholeSecondAcross();
     const PlotRect& p = Program().display.plotRect;
     SetSelection(p.left + p.width / 4, p.left + p.width / 2);
-    const SampleSpan selection = StatisticsSelection(Program().interaction.mouseState.selectionLeft,
+    const SampleSpan selection = StatisticsSelection(Program(), Program().interaction.mouseState.selectionLeft,
                                                      Program().interaction.mouseState.selectionRight, Count());
     Command(kCommandStatistics);
     const std::string rate = StatisticsLine(Program().texts, 7);

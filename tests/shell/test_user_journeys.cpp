@@ -515,7 +515,7 @@ TEST_F(UserJourneyTest, TheProgramsOwnFilesAreReadAsWrittenWhateverOpenWithSetti
 
     // The analysis backup, written with settings and read back with the option off.
     Program().display.displayMode = ToDisplayMode(14);
-    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath()));
+    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath(Program().acquisition)));
     Program().display.displayMode = DisplayMode::Channel1;
     m_view->ReloadAnalysisBackup();
     EXPECT_EQ(Program().display.displayMode, 14);
@@ -523,7 +523,7 @@ TEST_F(UserJourneyTest, TheProgramsOwnFilesAreReadAsWrittenWhateverOpenWithSetti
     RunMenuCommand(ID_OPEN_WITH_SETTINGS);
     doc.m_SaveWithSettings = 0;
     const SampleBuffer samples = doc.m_ChannelData[0];
-    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath()));
+    ASSERT_TRUE(m_view->SaveDocumentToPath(AnalysisBackupPath(Program().acquisition)));
     doc.m_SaveWithSettings = 1;
     std::fill(doc.m_ChannelData[0].begin(), doc.m_ChannelData[0].end(), int16_t{1});
     m_view->ReloadAnalysisBackup();

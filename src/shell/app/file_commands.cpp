@@ -531,6 +531,6 @@ void CFormTest::ReloadAnalysisBackup() {
     if (Program().acquisition.usbInput) return;
     ChangeToInstallFolder(Program());
     // The backup lies in the user's data folder, where analysis mode wrote it.
-    const std::string backup = AnalysisBackupPath();
+    const std::string backup = AnalysisBackupPath(Program().acquisition);
     if (!backup.empty()) LoadSettingsFromPath(backup);
 }

@@ -66,7 +66,7 @@ void CFormTest::KeepFileGeneratorSettings(int generatorChannel, int sincInt) {
 
 // The fit overlays go: their result lines with them.
 void CFormTest::ClearFitResults() {
-    if (Program().painters.fitResult.equationShown) ClearFitResultLines();
+    if (Program().painters.fitResult.equationShown) ClearFitResultLines(Program());
 }
 void CFormTest::ClearPhotogateMotion() { m_Photogate.photogateMotion = {}; }
 void CFormTest::ClearDropCounter() {

@@ -65,15 +65,16 @@ private:
     CFormTest& m_view;
 };
 
-// Runs one of the commands of src/analysis on the view's document over the view as its host; without a
-// document nothing runs and the command's result is its zero (0, false).
+// Runs one of the commands of src/analysis on the program's state and the view's document over the view as
+// its host; without a document nothing runs and the command's result is its zero (0, false).
 template <typename Command, typename... Args>
 auto RunAnalysis(CFormTest& view, Command&& command, Args&&... args) {
-    using Result = decltype(command(std::declval<CVantiroDoc&>(), std::declval<AnalysisHost&>(), args...));
+    using Result = decltype(command(std::declval<ProgramState&>(), std::declval<CVantiroDoc&>(),
+                                    std::declval<AnalysisHost&>(), args...));
     CVantiroDoc* doc = view.GetDocument();
     if (!doc) return Result();
     FormAnalysisHost host(view);
-    return command(*doc, host, std::forward<Args>(args)...);
+    return command(Program(), *doc, host, std::forward<Args>(args)...);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ int CFormTest::EnterDataAnalysis() { return RunAnalysis(*this, ::EnterDataAnalys
 
 bool CFormTest::ExitDataAnalysis() {
     FormAnalysisHost host(*this);
-    return ::ExitDataAnalysis(host);
+    return ::ExitDataAnalysis(Program(), host);
 }
 
 void CFormTest::GetRecentRange(const double* values, int count, double& minimum, double& maximum) {
@@ -94,14 +95,14 @@ void CFormTest::GetRecentRange(const double* values, int count, double& minimum,
 
 void CFormTest::OnExitDataAnalysisMode() {
     FormAnalysisHost host(*this);
-    ::OnExitDataAnalysisMode(host);
+    ::OnExitDataAnalysisMode(Program(), host);
 }
 
 namespace {
 
 void ViewOption(CFormTest& view, int command) {
     FormAnalysisHost host(view);
-    OnAnalysisViewOption(host, command);
+    OnAnalysisViewOption(Program(), host, command);
 }
 
 }  // namespace
@@ -140,9 +141,9 @@ void CFormTest::FitSlopeWindow(int step, int halfWidth) { RunAnalysis(*this, ::F
 void CFormTest::DifferentiateKinematicChannel() { RunAnalysis(*this, ::DifferentiateKinematicChannel); }
 void CFormTest::OnStatistics() { RunAnalysis(*this, ::OnStatistics); }
 void CFormTest::OnInstantaneousFrequency() { RunAnalysis(*this, ::OnInstantaneousFrequency); }
-void CFormTest::CenterProcessedRange() { ::CenterProcessedRange(GeneratorFrequencyField()); }
+void CFormTest::CenterProcessedRange() { ::CenterProcessedRange(Program(), GeneratorFrequencyField()); }
 int CFormTest::FrequencyToSample(double frequency, int row) {
-    return ::FrequencyToSample(frequency, row, GeneratorFrequencyField());
+    return ::FrequencyToSample(Program(), frequency, row, GeneratorFrequencyField());
 }
 
 int CFormTest::GeneratorFrequencyField() {
@@ -179,14 +180,14 @@ private:
 
 void CFormTest::RunCurveFitCommand(int commandId) {
     FormFitQuestions questions(*this);
-    RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+    RunAnalysis(*this, [&](ProgramState& state, DocumentData& doc, AnalysisHost& host) {
         switch (commandId) {
-            case kCommandFitPolynomial: ::FitLeastSquares(doc, host, questions, 1); break;
-            case kCommandFitInversePolynomial: ::FitLeastSquares(doc, host, questions, 2); break;
-            case kCommandFitInversePower: ::FitLeastSquares(doc, host, questions, 3); break;
-            case kCommandFitPowerTerm: ::FitLeastSquares(doc, host, questions, 4); break;
-            case kCommandLinearRegression: ::OnLinearRegression(doc, host); break;
-            default: ::OnFitNonlinearCommand(doc, host, questions, commandId); break;
+            case kCommandFitPolynomial: ::FitLeastSquares(state, doc, host, questions, 1); break;
+            case kCommandFitInversePolynomial: ::FitLeastSquares(state, doc, host, questions, 2); break;
+            case kCommandFitInversePower: ::FitLeastSquares(state, doc, host, questions, 3); break;
+            case kCommandFitPowerTerm: ::FitLeastSquares(state, doc, host, questions, 4); break;
+            case kCommandLinearRegression: ::OnLinearRegression(state, doc, host); break;
+            default: ::OnFitNonlinearCommand(state, doc, host, questions, commandId); break;
         }
     });
 }
@@ -239,12 +240,12 @@ private:
 
 void CFormTest::RunTransformCommand(int commandId) {
     FormTransformQuestions questions(*this);
-    RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
+    RunAnalysis(*this, [&](ProgramState& state, DocumentData& doc, AnalysisHost& host) {
         switch (commandId) {
-            case kCommandLinearTransformation: ::OnLinearTransformation(doc, host, questions); break;
-            case kCommandDataTransformation: ::OnDataTransformation(doc, host, questions); break;
-            case kCommandReorientateGraph: ::OnReorientateGraph(doc, host, questions); break;
-            case kCommandEnlargement: ::OnEnlargement(doc, host, questions); break;
+            case kCommandLinearTransformation: ::OnLinearTransformation(state, doc, host, questions); break;
+            case kCommandDataTransformation: ::OnDataTransformation(state, doc, host, questions); break;
+            case kCommandReorientateGraph: ::OnReorientateGraph(state, doc, host, questions); break;
+            case kCommandEnlargement: ::OnEnlargement(state, doc, host, questions); break;
             default: break;
         }
     });
@@ -256,14 +257,14 @@ bool CFormTest::ApplyLinearTransformation(int sourceRow, int destinationRow, dou
 }
 
 bool CFormTest::CombineChannels(int rowA, int rowB, int resultRow, int operation) {
-    return RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
-        return ::CombineChannels(doc, host, rowA, rowB, resultRow, operation);
+    return RunAnalysis(*this, [&](ProgramState& state, DocumentData& doc, AnalysisHost& host) {
+        return ::CombineChannels(state, doc, host, rowA, rowB, resultRow, operation);
     });
 }
 
 bool CFormTest::CombineWholeChannels(int rowA, int rowB, int resultRow, int operation) {
     const SampleSpan whole{0, std::max(GetDisplaySampleCount(), 0)};
-    return RunAnalysis(*this, [&](DocumentData& doc, AnalysisHost& host) {
-        return ::CombineChannels(doc, host, rowA, rowB, resultRow, operation, whole);
+    return RunAnalysis(*this, [&](ProgramState& state, DocumentData& doc, AnalysisHost& host) {
+        return ::CombineChannels(state, doc, host, rowA, rowB, resultRow, operation, whole);
     });
 }

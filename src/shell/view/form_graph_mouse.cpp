@@ -74,7 +74,7 @@ public:
     void ApplyTimeBase(bool centre) override { m_view.ApplyTimeBase(centre ? 1 : 0); }
     void DrawMeasurementMark(int x, int y) override { m_view.DrawMeasurementMark(x, y); }
     // The enlargement wrote the analysis backup.
-    void ReloadEnlargementBackup() override { m_view.LoadSettingsFromPath(AnalysisBackupPath()); }
+    void ReloadEnlargementBackup() override { m_view.LoadSettingsFromPath(AnalysisBackupPath(Program().acquisition)); }
     void RunFirstMoveCheck() override {
         FirstRunActions actions;
         actions.askToViewReadme = [] {
