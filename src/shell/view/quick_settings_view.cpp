@@ -73,11 +73,11 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void ResetScopeInputState() override {
             ViewInputResetHost reset(m_View);
-            ::ResetScopeInputState(reset);
+            ::ResetScopeInputState(Program().acquisition, reset);
         }
         void ReleaseFrameGrabber() override {
             ViewInputResetHost reset(m_View);
-            ::ReleaseFrameGrabber(reset);
+            ::ReleaseFrameGrabber(Program().acquisition, reset);
         }
         bool SwitchedFromUsb() override { return Program().soundInput.switchedToUsb != 0; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
