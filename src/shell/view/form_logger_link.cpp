@@ -135,13 +135,13 @@ private:
 
 void CFormTest::ZeroChannel(int channel) {
     ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
-    ::ZeroChannel(host, channel);
+    ::ZeroChannel(Program(), host, channel);
 }
 
 void CFormTest::ZeroChannels(const std::array<int, 4>& choices) {
     m_ZeroingChannel = 0;
     ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
-    ::ZeroChannels(host, choices);
+    ::ZeroChannels(Program(), host, choices);
 }
 
 bool CFormTest::TakeZeroingSwitchedToAuto() { return std::exchange(m_ZeroingSwitchedToAuto, false); }
@@ -188,7 +188,7 @@ private:
 
 bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
     ViewSensorSetHost host(*this);
-    return ::OnSensorSetVersion(m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, m_SensorSetReloaded,
+    return ::OnSensorSetVersion(Program().sensorFiles, m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, m_SensorSetReloaded,
                                 m_SensorSetDone);
 }
 

@@ -131,7 +131,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return Program().acquisition.acqSettings[9]; }
-        void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
+        void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(Program()); }
         LoadedViewSettings& LoadedSettings() override { return m_View.m_LoadedSettings; }
 
     private:

@@ -587,7 +587,7 @@ BufferCycle* ViewLoggerWiring::Cycle() {
     // The cycle keeps the output-buffer choice of its document; a new document starts afresh, the
     // counters run on.
     if (!m_Cycle || m_CycleDocument != document) {
-        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost, Handover(), m_CycleCounters);
+        m_Cycle = std::make_unique<BufferCycle>(Program(), *document, *m_CycleHost, Handover(), m_CycleCounters);
         m_CycleDocument = document;
     }
     return m_Cycle.get();
