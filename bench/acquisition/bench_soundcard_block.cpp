@@ -72,7 +72,8 @@ void BM_SoundcardBlock(benchmark::State& state) {
     for (auto _ : state) {
         const std::vector<int16_t> block = CaptureBlockSamples(capture);
         ProcessSoundcardBlock(program, doc, ToInputType(input), block, host);
-        if (sensorInput) ApplyHumRemovalAndZeroing(program, doc, humState, zero, static_cast<int>(block.size() / 2), kRate);
+        if (sensorInput)
+            ApplyHumRemovalAndZeroing(program, doc, humState, zero, static_cast<int>(block.size() / 2), kRate);
         benchmark::DoNotOptimize(doc.m_ChannelData[0].data());
         benchmark::ClobberMemory();
     }

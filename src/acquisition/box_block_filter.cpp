@@ -45,15 +45,15 @@ void FilterCaptureBlock(ProgramState& state, std::span<int16_t> block, int byteC
             box.previousOutput[m] = box.output[m];
             box.currentInput[m] = block[m];
         }
-        FilterSignal(b.data(), a.data(), box.previousInput.data(), box.previousOutput.data(),
-                     box.currentInput.data(), box.output.data(), static_cast<int>(coefficients),
-                     static_cast<int>(n));
+        FilterSignal(b.data(), a.data(), box.previousInput.data(), box.previousOutput.data(), box.currentInput.data(),
+                     box.output.data(), static_cast<int>(coefficients), static_cast<int>(n));
         for (size_t m = 0; m < n; ++m) block[m] = ClampToCode(box.output[m]);
     }
     AdvanceDisplayStep(state);
 }
 
-void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel, bool systemFileSavePending) {
+void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel,
+                        bool systemFileSavePending) {
     if (channel < 1 || channel > 5) return;
     if (!((state.document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
     const size_t row = static_cast<size_t>(channel - 1);

@@ -46,4 +46,5 @@ void AdvanceDisplayStep(ProgramState& state);
 // For channel 1 to 5 with a sensor: moves the channel buffer left by the display step (outside manual
 // sampling) and refreshes the channel's scale (kept for an empty range) and offset from the sensor's
 // range. Runs only with a non-zero step and sensor, or while the system file waits to be saved.
-void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel, bool systemFileSavePending);
+void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel,
+                        bool systemFileSavePending);

@@ -164,8 +164,8 @@ double EmfPeakReadout(std::span<const double> finalBlock, double& peakCarry) {
     return readout / 32767.0;
 }
 
-void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source, int sampleRate,
-                     DocumentData& doc, EmfHost& host) {
+void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source,
+                     int sampleRate, DocumentData& doc, EmfHost& host) {
     const size_t n = source.size();
     WorkStage& stage = doc.m_WorkArea.stages[0];
     if (n < 64 || sampleRate <= 0) return;
@@ -329,8 +329,8 @@ void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero
     }
 }
 
-void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc, std::span<const int16_t> stereoBlock,
-                       int sampleRate, EmfHost& host) {
+void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc,
+                       std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host) {
     std::vector<int16_t> left(stereoBlock.size() / 2);
     for (size_t i = 0; i < left.size(); ++i) left[i] = stereoBlock[2 * i];
     ProcessEmfBlock(state, emf, zero, left, sampleRate, doc, host);

@@ -91,12 +91,12 @@ void ResetEmfDemodulator(EmfDemodulator& emf);
 // the manual step stored last (index manual point count - 1). Feeds the meters, the zeroing and the peak
 // readout, and ends a requested calibration on its second block. Channel 1's zeroing takes and subtracts
 // entry 0 of the zero record.
-void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source, int sampleRate,
-                     DocumentData& doc, EmfHost& host);
+void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source,
+                     int sampleRate, DocumentData& doc, EmfHost& host);
 
 // The buffer cycle's E.M.F. step: demodulates the left samples of the interleaved stereo capture block.
-void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc, std::span<const int16_t> stereoBlock,
-                       int sampleRate, EmfHost& host);
+void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc,
+                       std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host);
 
 // Peak readout of display mode 30 over the final block (entries 0, 63, 126, ...): the extreme that
 // comes first, or the carry of the previous block when that is larger in magnitude, in full scales

@@ -28,7 +28,8 @@ int LevelElement(int field) {
 
 }  // namespace
 
-GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const GainFileCarried& carried, const DocumentData& document) {
+GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const GainFileCarried& carried,
+                                              const DocumentData& document) {
     GainTuningFields fields;
     auto& f = fields.field;
     for (int n = 1; n <= 32; ++n) {
@@ -50,7 +51,8 @@ GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const G
     return fields;
 }
 
-int ApplyGainTuningFile(ProgramState& state, GainFileCarried& carried, const GainTuningFileRead& read, DocumentData& document) {
+int ApplyGainTuningFile(ProgramState& state, GainFileCarried& carried, const GainTuningFileRead& read,
+                        DocumentData& document) {
     int firstRefused = 0;
     for (int n = 1; n <= read.fieldsRead; ++n) {
         const double v = read.fields.field[static_cast<size_t>(n)];

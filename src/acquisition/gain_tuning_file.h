@@ -17,11 +17,13 @@ struct GainFileCarried {
 
 // agt.ini's fields from the settings: the tuned levels, the document's E.M.F. centre and slope, the
 // sound rate and the switches.
-GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const GainFileCarried& carried, const DocumentData& document);
+GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const GainFileCarried& carried,
+                                              const DocumentData& document);
 // Takes the fields that were read and lie in their accepted ranges into the settings; an older file
 // (no marker) gives elements 21 to 26 the value of element 27. Returns the first level field that was
 // out of range and not taken, 0 when none was.
-int ApplyGainTuningFile(ProgramState& state, GainFileCarried& carried, const GainTuningFileRead& read, DocumentData& document);
+int ApplyGainTuningFile(ProgramState& state, GainFileCarried& carried, const GainTuningFileRead& read,
+                        DocumentData& document);
 // The limited levels and stored minima of the writer, back into the settings.
 void StoreLimitedGainLevels(ProgramState& state, const GainTuningFields& fields);
 

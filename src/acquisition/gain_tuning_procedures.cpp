@@ -96,7 +96,9 @@ std::pair<size_t, size_t> ScopeElements(int kind) {
     }
 }
 
-int Level(const ProgramState& state, size_t element) { return static_cast<int>(state.acquisition.acqSettings[element]); }
+int Level(const ProgramState& state, size_t element) {
+    return static_cast<int>(state.acquisition.acqSettings[element]);
+}
 
 }  // namespace
 
@@ -129,7 +131,8 @@ bool RunGainSliderDialog(ProgramState& state, GainTuningProcedureHost& host, int
     const auto [first, second] = ScopeElements(kind);
     const int generatorStart = std::min(Level(state, 18), Level(state, 20));
     GainTuningProcedureHost::SliderResult result;
-    const bool ok = host.RunGainSlider(dialogMode, generatorStart, Level(state, first), GainSliderInstructions(kind), result);
+    const bool ok =
+        host.RunGainSlider(dialogMode, generatorStart, Level(state, first), GainSliderInstructions(kind), result);
     if (ok) {
         if (kind >= 1 && kind <= 3) {
             state.acquisition.acqSettings[18] = result.generator;

@@ -48,8 +48,7 @@ void StoreWaveLevel(ProgramState& state, int level) {
 
 void LowerStoredWaveLevel(ProgramState& state, int level) {
     for (size_t element : kWaveElements)
-        state.acquisition.acqSettings[element] =
-            std::min<double>(state.acquisition.acqSettings[element], level);
+        state.acquisition.acqSettings[element] = std::min<double>(state.acquisition.acqSettings[element], level);
 }
 
 void SetMicrophone(GainTuningHost& host, int level) {
@@ -75,7 +74,8 @@ std::string ToneCaptureName(int tone) {
     }
 }
 
-std::string VoiceStep(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> block) {
+std::string VoiceStep(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                      std::span<const int16_t> block) {
     int peak = 0;
     const size_t first = block.size() > kVoiceTuningBlock ? block.size() - kVoiceTuningBlock : 0;
     for (size_t i = first; i < block.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(block[i])));
@@ -156,7 +156,8 @@ std::string ToneStep(ProgramState& state, AutomaticTuningRun& run, GainTuningHos
 
 }  // namespace
 
-bool StartAutomaticGainTuning(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host, AutomaticTuning tuning) {
+bool StartAutomaticGainTuning(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                              AutomaticTuning tuning) {
     if (host.GetMixerLineVolume("Record", "Microphone") == 999) {
         host.ShowMessage(
             "The sound card has no microphone level that the gain tuning could set.\n"
@@ -185,7 +186,8 @@ bool StartAutomaticGainTuning(ProgramState& state, AutomaticTuningRun& run, Gain
     return true;
 }
 
-std::string RunGainTuningSteps(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> newestBlock) {
+std::string RunGainTuningSteps(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                               std::span<const int16_t> newestBlock) {
     if (state.gainTuning.voiceTuningActive) return VoiceStep(state, run, host, newestBlock);
     if (state.gainTuning.toneTuningActive) return ToneStep(state, run, host);
     return {};

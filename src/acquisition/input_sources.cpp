@@ -131,9 +131,21 @@ bool RunInputSourceCommand(ProgramState& state, InputSource source, InputSourceH
     return true;
 }
 
-bool OnSoundSensor(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::SoundSensor, host); }
-bool OnInducedEmfSensor(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::InducedEmfSensor, host); }
-bool OnStethoscope(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::Stethoscope, host); }
-bool OnLineInput(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::LineInput, host); }
-bool OnGeneratorDirect(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::GeneratorDirect, host); }
-bool OnSwitchToUsbInput(ProgramState& state, InputSourceHost& host) { return RunInputSourceCommand(state, InputSource::UsbInput, host); }
+bool OnSoundSensor(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::SoundSensor, host);
+}
+bool OnInducedEmfSensor(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::InducedEmfSensor, host);
+}
+bool OnStethoscope(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::Stethoscope, host);
+}
+bool OnLineInput(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::LineInput, host);
+}
+bool OnGeneratorDirect(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::GeneratorDirect, host);
+}
+bool OnSwitchToUsbInput(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::UsbInput, host);
+}

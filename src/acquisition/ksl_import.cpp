@@ -9,6 +9,7 @@
 #include "state/format_codes.h"
 #include "state/acquisition_state.h"
 #include "state/sensor_catalogue.h"
+#include "state/program_state.h"
 
 namespace {}  // namespace
 
@@ -51,40 +52,39 @@ void ResetDocumentToLoggerDefaults(DocumentData& d) {
     for (auto& row : d.m_MeterValues) row.fill(0.0);
 }
 
-bool ApplyKslRecording(AcquisitionState& acquisition, const SensorCatalogue& sensors, DocumentData& d,
-                       const KslRecording& r, KslImportHost& host) {
+bool ApplyKslRecording(ProgramState& state, DocumentData& d, const KslRecording& r, KslImportHost& host) {
     ResetDocumentToLoggerDefaults(d);
-    acquisition.inputType = InputType::UsbLogger;
-    acquisition.usbInput = 1;
-    acquisition.loggerOscMode = 0;
-    for (size_t c = 0; c < 4; ++c) acquisition.channelSensor[c] = 0;
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.usbInput = 1;
+    state.acquisition.loggerOscMode = 0;
+    for (size_t c = 0; c < 4; ++c) state.acquisition.channelSensor[c] = 0;
 
     d.m_DisplayMode = r.displayMode;
     for (const KslChannelRecord& record : r.records) {
         const size_t c = static_cast<size_t>(record.channelIndex);
         const size_t sensor = static_cast<size_t>(record.sensorCode);
         d.m_ChannelSensor[c] = record.sensorCode;
-        acquisition.channelSensor[c] = record.sensorCode;
-        SetFixedText(d.m_ChannelName[c], sensors.sensorName[sensor].substr(0, 30));
-        SetFixedText(d.m_ChannelUnit[c], sensors.sensorUnit[sensor].substr(0, 10));
-        d.m_ChannelMin[c] = sensors.sensorMin[sensor];
-        d.m_ChannelMax[c] = sensors.sensorMax[sensor];
+        state.acquisition.channelSensor[c] = record.sensorCode;
+        SetFixedText(d.m_ChannelName[c], state.sensors.sensorName[sensor].substr(0, 30));
+        SetFixedText(d.m_ChannelUnit[c], state.sensors.sensorUnit[sensor].substr(0, 10));
+        d.m_ChannelMin[c] = state.sensors.sensorMin[sensor];
+        d.m_ChannelMax[c] = state.sensors.sensorMax[sensor];
     }
 
     d.m_LoggerState.samplingRate = r.rate;
     d.m_FormatParameter = r.rate;
-    acquisition.acqSettings[9] = r.rate;
+    state.acquisition.acqSettings[9] = r.rate;
     // A duration between the table's shows in the next longer one: the recording whole, once, at its end.
     const int durationIndex = KslDurationIndex(r.duration);
-    if (durationIndex >= 0) acquisition.timeBaseIndex = durationIndex;
+    if (durationIndex >= 0) state.acquisition.timeBaseIndex = durationIndex;
 
     if (!host.AllocateAcquisitionBuffers()) return false;
     // The allocation sizes the buffers for the input's own durations; the recording gets room for all of
     // the samples of its shown duration.
     const int64_t total = r.ShownSamples();
     d.m_Duration = r.ShownDuration();
-    acquisition.monitorDuration = d.m_Duration;
-    acquisition.acqSettings[9] = r.rate;
+    state.acquisition.monitorDuration = d.m_Duration;
+    state.acquisition.acqSettings[9] = r.rate;
     for (auto& buffer : d.m_ChannelData) {
         if (static_cast<int64_t>(buffer.size()) >= total) continue;
         if (!AllocateSampleBuffer(buffer, 2 * total)) return false;
@@ -92,12 +92,12 @@ bool ApplyKslRecording(AcquisitionState& acquisition, const SensorCatalogue& sen
     d.m_DisplaySampleCount = static_cast<int>(total);
     d.m_LoggerBufferBytes = static_cast<int>(2 * total);
 
-    acquisition.importRuns = 0;
-    UpdateChannelScales();
+    state.acquisition.importRuns = 0;
+    UpdateChannelScales(state);
     d.m_SampleCount = r.storedSamples;
 
     const float timePerDivision = static_cast<float>(
-        kKslTimePerDivision[static_cast<size_t>(std::clamp(acquisition.timeBaseIndex, 0, 18))]);
+        kKslTimePerDivision[static_cast<size_t>(std::clamp(state.acquisition.timeBaseIndex, 0, 18))]);
     float* timeBases[4] = {&d.m_XScope1, &d.m_XScope2, &d.m_XScope3, &d.m_ScaleState4[0].xScope};
     for (size_t c = 0; c < 4; ++c) {
         if (!r.present[c]) continue;

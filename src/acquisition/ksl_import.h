@@ -6,9 +6,8 @@
 
 #include "state/ksl_file.h"
 
-struct AcquisitionState;
 struct DocumentData;
-struct SensorCatalogue;
+struct ProgramState;
 
 // What applying a recording needs of the view.
 class KslImportHost {
@@ -28,8 +27,7 @@ void ResetDocumentToLoggerDefaults(DocumentData& document);
 // recording's channels, sensors, rate and duration (a duration between the table's becomes the next
 // longer one); the channel buffers hold rate x that duration samples (however long the input's own
 // durations are), the recording's readings converted at their end. False when the buffers could not be had (the allocation has said so).
-bool ApplyKslRecording(AcquisitionState& acquisition, const SensorCatalogue& sensors, DocumentData& document,
-                       const KslRecording& recording, KslImportHost& host);
+bool ApplyKslRecording(ProgramState& state, DocumentData& document, const KslRecording& recording, KslImportHost& host);
 
 // The message for a recording that ended within its readings, or empty when nothing is missing.
 std::string KslMissingReadingsText(const KslRecording& recording);

@@ -56,8 +56,8 @@ std::string ZeroedChannelsText(const std::vector<int>& channels) {
 }
 
 LoggerHeartbeat::LoggerHeartbeat(LoggerLinkControl& control, LoggerHeartbeatHost& host)
-    : m_Program(control.SharedState()), m_Control(control), m_Host(host), m_State(control.State()), m_ViewHost(control.Host()),
-      m_Handover(control.Handover()) {}
+    : m_Program(control.SharedState()), m_Control(control), m_Host(host), m_State(control.State()),
+      m_ViewHost(control.Host()), m_Handover(control.Handover()) {}
 
 void LoggerHeartbeat::OnTimer(int id) {
     RunTimerStep(id);
@@ -69,7 +69,8 @@ void LoggerHeartbeat::OnTimer(int id) {
     if (id == kLoggerPollTimer && m_State.m_LinkConnected && m_State.m_StreamStopped) PollLogger();
     ShowBannerAndControls();
     if (!m_State.m_StreamStopped) m_ViewHost.RefreshForm();
-    if (id == kBannerBlinkTimer && !m_State.m_LinkConnected && InUsbInput(m_Program.acquisition)) BlinkDisconnectedBanner();
+    if (id == kBannerBlinkTimer && !m_State.m_LinkConnected && InUsbInput(m_Program.acquisition))
+        BlinkDisconnectedBanner();
     if (id == kOscReArmTimer) ReArmOscilloscope();
 }
 

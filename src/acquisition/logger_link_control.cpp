@@ -25,8 +25,8 @@ LoggerLinkControl::LoggerLinkControl(ProgramState& program, LoggerLinkState& sta
                                      CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
                                      std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host,
                                      int loggerVariant)
-    : m_HidLinkActive(hidLinkActive), m_Program(program), m_State(state), m_Handover(handover), m_HidLink(hidLink), m_Transport(transport),
-      m_Host(host), m_Variant(loggerVariant),
+    : m_HidLinkActive(hidLinkActive), m_Program(program), m_State(state), m_Handover(handover), m_HidLink(hidLink),
+      m_Transport(transport), m_Host(host), m_Variant(loggerVariant),
       m_Sender(state, loggerVariant, hidLink, m_HidLinkActive, [this] { return m_Transport.get(); }) {}
 
 void LoggerLinkControl::PurgeFtdi() {
@@ -138,8 +138,9 @@ void LoggerLinkControl::ToggleLoggerStream() {
         m_Program.acquisition.loggingRuns = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        m_Handover.frameCounter.store(m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
-                                      std::memory_order_release);
+        m_Handover.frameCounter.store(
+            m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
+            std::memory_order_release);
     } else {
         BeginStream(false);
     }
@@ -153,8 +154,9 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
     if (m_Program.acquisition.loggingRuns != 0) {
         m_Program.acquisition.loggingRuns = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        m_Handover.frameCounter.store(m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
-                                      std::memory_order_release);
+        m_Handover.frameCounter.store(
+            m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
+            std::memory_order_release);
     } else {
         BeginStream(true);
     }

@@ -31,8 +31,8 @@ std::string UnsupportedSensorSetText(int version) {
     return text;
 }
 
-bool OnStandardLoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int version,
-                             uint8_t& reloaded) {
+bool OnStandardLoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                             int loggerType, int version, uint8_t& reloaded) {
     // Version 0 is checked first: before any set was accepted it would otherwise "confirm" set 0.
     if (version == 0) return false;
     if (version == sensorSet.activeVersion) {
@@ -56,8 +56,8 @@ bool OnStandardLoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sens
     return true;
 }
 
-bool OnType99LoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int flag, int version,
-                           uint8_t& reloaded, int& done) {
+bool OnType99LoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                           int flag, int version, uint8_t& reloaded, int& done) {
     if (version > 44 && version != host.ViewSensorSet()) {
         host.SetViewSensorSet(kFallbackSensorSet);
         sensorFiles.sensorSetNumber = kFallbackSensorSet;
@@ -85,8 +85,8 @@ bool OnType99LoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensor
 
 }  // namespace
 
-bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
-                        uint8_t& reloaded, int& done) {
+bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                        int loggerType, int flag, int version, uint8_t& reloaded, int& done) {
     if (loggerType != sensorSet.lastReplyType) {
         reloaded = 0;
         sensorSet.lastReplyType = loggerType;
@@ -189,8 +189,8 @@ void ZeroChannels(ProgramState& state, ZeroingHost& host, const std::array<int, 
     }
 }
 
-void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount, int acquiredSampleCount,
-                            int displayedChannels) {
+void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount,
+                            int acquiredSampleCount, int displayedChannels) {
     const int64_t gap = int64_t{displaySampleCount} - acquiredSampleCount;
     if (gap <= 0) return;
     const int channels = std::min(displayedChannels, static_cast<int>(samples.m_ChannelData.size()));

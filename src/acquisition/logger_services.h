@@ -51,8 +51,8 @@ struct LoggerSensorSet {
 
 // The logger's report of its sensor-set version; true when the set was reloaded. reloaded and done are
 // the caller's flags.
-bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
-                        uint8_t& reloaded, int& done);
+bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                        int loggerType, int flag, int version, uint8_t& reloaded, int& done);
 
 // Fills the painters' group index of channels 1 to 5 from the channel sensors and returns each channel's
 // index within its group: 0 for no sensor, for a processed-data
@@ -103,5 +103,5 @@ void ZeroChannels(ProgramState& state, ZeroingHost& host, const std::array<int, 
 
 // After a load that filled only the end of the channel buffers: entries before the oldest valid sample
 // of each displayed channel 1 to 5 with a sensor take that sample's value.
-void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount, int acquiredSampleCount,
-                            int displayedChannels);
+void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount,
+                            int acquiredSampleCount, int displayedChannels);

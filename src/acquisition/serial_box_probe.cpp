@@ -168,7 +168,8 @@ bool ProbeSerialBox(SerialBoxState& box, SerialBoxPort& port, int uartBase, Mode
     return found;
 }
 
-bool DetectSerialBox(SerialBoxState& box, SerialBoxPort& port, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
+bool DetectSerialBox(SerialBoxState& box, SerialBoxPort& port, ModemLineInterface& lines,
+                     const std::function<void()>& waitNextSecond) {
     if (box.serialBoxFound == 1) return true;
     for (int base : kSerialBoxBases) {
         if (SerialBoxWaitsInterrupted()) return false;

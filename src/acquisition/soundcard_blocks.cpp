@@ -61,8 +61,7 @@ int16_t PeakToPeakCode(std::span<const int16_t> stereoBlock, size_t side) {
 
 // Stores a manual reading; a count beyond the buffer takes no further readings.
 bool StoreManualReading(ProgramState& state, SampleBuffer& channel, int16_t code) {
-    if (state.document.manualPointCount < 0 ||
-        static_cast<size_t>(state.document.manualPointCount) >= channel.size())
+    if (state.document.manualPointCount < 0 || static_cast<size_t>(state.document.manualPointCount) >= channel.size())
         return false;
     channel[static_cast<size_t>(state.document.manualPointCount)] = code;
     return true;
@@ -81,7 +80,8 @@ void SetSensorInputScale(ProgramState& state) {
     state.acquisition.channelOffset[0] = -32767.0 - minimum * state.acquisition.channelScale[0];
 }
 
-void SensorStreaming(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
+void SensorStreaming(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock,
+                     SoundcardBlockHost& host) {
     const size_t frames = stereoBlock.size() / 2;
     ScrollIn(doc.m_ChannelData[0], stereoBlock, 0);
     int largest = std::abs(static_cast<int>(stereoBlock[0]));
@@ -92,16 +92,16 @@ void SensorStreaming(ProgramState& state, DocumentData& doc, std::span<const int
         smallest = std::min(smallest, magnitude);
     }
     SetSensorInputScale(state);
-    SetBlockReading(state, 0, RawToPhysical(state, stereoBlock[2 * (frames - 1)], 1));
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, stereoBlock[2 * (frames - 1)], 1));
     // A magnitude of 32768 stands at the code's limit.
-    host.CheckAlarms(RawToPhysical(state, static_cast<int16_t>(std::min(largest, 32767)), 1),
-                     RawToPhysical(state, static_cast<int16_t>(std::min(smallest, 32767)), 1));
+    host.CheckAlarms(RawToPhysical(state.acquisition, static_cast<int16_t>(std::min(largest, 32767)), 1),
+                     RawToPhysical(state.acquisition, static_cast<int16_t>(std::min(smallest, 32767)), 1));
 }
 
 void SensorManual(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t code = PeakToPeakCode(stereoBlock, 0);
     if (StoreManualReading(state, doc.m_ChannelData[0], code)) ++state.document.manualPointCount;
-    SetBlockReading(state, 0, RawToPhysical(state, code, 1));
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, code, 1));
     SetBlockReading(state, 1, 0.0);
     SetBlockReading(state, 2, 0.0);
 }
@@ -114,8 +114,8 @@ void LineStreaming(ProgramState& state, DocumentData& doc, std::span<const int16
     const size_t step = frames / kSubReadingCount;
     for (size_t k = 0; k < kSubReadingCount; ++k) {
         const size_t frame = k * step;
-        state.bufferCycle.channelSubReadings[0][k] = RawToPhysical(state, stereoBlock[2 * frame], 1);
-        state.bufferCycle.channelSubReadings[1][k] = RawToPhysical(state, stereoBlock[2 * frame + 1], 2);
+        state.bufferCycle.channelSubReadings[0][k] = RawToPhysical(state.acquisition, stereoBlock[2 * frame], 1);
+        state.bufferCycle.channelSubReadings[1][k] = RawToPhysical(state.acquisition, stereoBlock[2 * frame + 1], 2);
     }
 }
 
@@ -124,16 +124,16 @@ void LineManual(ProgramState& state, DocumentData& doc, std::span<const int16_t>
     const int16_t right = PeakToPeakCode(stereoBlock, 1);
     const bool stored = StoreManualReading(state, doc.m_ChannelData[0], left);
     StoreManualReading(state, doc.m_ChannelData[1], right);
-    SetBlockReading(state, 0, RawToPhysical(state, left, 1));
-    SetBlockReading(state, 1, RawToPhysical(state, right, 2));
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, left, 1));
+    SetBlockReading(state, 1, RawToPhysical(state.acquisition, right, 2));
     SetBlockReading(state, 2, 0.0);
     if (stored) ++state.document.manualPointCount;
 }
 
 }  // namespace
 
-void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
-                           SoundcardBlockHost& host) {
+void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType,
+                           std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
     if (!IsSoundcardInput(inputType) || stereoBlock.size() < 2) return;
     const bool sensorInput = inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
                              inputType == InputType::Stethoscope;
@@ -150,8 +150,8 @@ void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inp
     }
 }
 
-void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
-                               int captureRate) {
+void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero,
+                               int blockFrames, int captureRate) {
     if (state.document.manualSampling || blockFrames <= 0) return;
     SampleBuffer& channel = doc.m_ChannelData[0];
     const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());

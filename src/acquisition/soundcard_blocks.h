@@ -30,11 +30,11 @@ std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer);
 // into the document's channel buffers and the readings, in the streaming form or, with manual sampling,
 // as one peak-to-peak reading at the manual point count. The sensor inputs (0, 1, 4) use the left channel
 // only, the line and generator-direct inputs (10, 11) both. Other input types are left alone.
-void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
-                           SoundcardBlockHost& host);
+void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType,
+                           std::span<const int16_t> stereoBlock, SoundcardBlockHost& host);
 
 // The buffer cycle's step for the sound sensor and the stethoscope (inputs 0 and 4): hum removal at
 // the hum filter level (USB input off) and then channel 1's zeroing with the zero record's entry 0, both on
 // its newest `blockFrames` samples. Manual sampling keeps its readings as taken.
-void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
-                               int captureRate);
+void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero,
+                               int blockFrames, int captureRate);

@@ -208,7 +208,8 @@ public:
 struct LoggerLinkRig {
     explicit LoggerLinkRig(int variant = 5)
         : hidDriver(new SimulatedHidDriver(view.box)), hidLink(std::unique_ptr<HidDriver>(hidDriver)),
-          control(view.program, state, view.handover, hidLink, hidLinkActive, transport, view, variant), heartbeat(control, view) {
+          control(view.program, state, view.handover, hidLink, hidLinkActive, transport, view, variant),
+          heartbeat(control, view) {
         hidDriver->present = false;
     }
 

@@ -194,15 +194,18 @@ TEST_F(AlarmMonitorTest, TheFirstBlockAfterFiringTracksTheNewestCodes) {
     // Threshold code 10 x 800 + 0 = 8000: while the running value is above it, it follows the codes.
     m_state.alarms.alarmHighThreshold = 800;
     const std::vector<int16_t> block = {9000, 9500, 7000, 6000, 7500};
-    const AlarmBlockValues quiet = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor));
+    const AlarmBlockValues quiet =
+        LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor));
     EXPECT_DOUBLE_EQ(quiet.high, 950);
     m_monitor.highStage = 1;
-    const AlarmBlockValues tracking = LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor));
+    const AlarmBlockValues tracking =
+        LoggerAlarmValues(block, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor));
     EXPECT_DOUBLE_EQ(tracking.high, 750) << "the peak before the fall is forgotten";
     // The low side mirrors it: below the threshold code 10 x 100 = 1000 it follows the codes.
     m_monitor.lowStage = 1;
     const std::vector<int16_t> low = {500, 200, 1500, 3000, 2500};
-    EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor)).low, 150);
+    EXPECT_DOUBLE_EQ(LoggerAlarmValues(low, 10, 0, 0, HighAlarm(m_state, m_monitor), LowAlarm(m_state, m_monitor)).low,
+                     150);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(BoxBlockFilterTest, OutputsBeyondSixteenBitsAreClampedNotWrapped) {
 
 TEST_F(BoxBlockFilterTest, DisplayStepOfSlowRatesComesEveryBlocksPerSampleBlocks) {
     m_state = ProgramState{.bufferCycle = {.decimationCounter = 9999},  // as after a re-arm
-                             .document = {.boxBlockSamples = 0, .blocksPerSample = 3}};
+                           .document = {.boxBlockSamples = 0, .blocksPerSample = 3}};
     std::vector<int> steps;
     for (int i = 0; i < 7; ++i) {
         AdvanceDisplayStep(m_state);

@@ -77,7 +77,8 @@ protected:
 
     // Runs blocks of one tone; returns the channel's newest block after the last.
     std::vector<int16_t> Run(double frequency, int blocks, int length = kBlock) {
-        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(m_state, emf, zero, tone.Next(frequency, length), kRate, doc, host);
+        for (int k = 0; k < blocks; ++k)
+            ProcessEmfBlock(m_state, emf, zero, tone.Next(frequency, length), kRate, doc, host);
         const auto& channel = doc.m_ChannelData[0];
         const long count = std::min(static_cast<long>(length), static_cast<long>(channel.size()));
         return std::vector<int16_t>(channel.end() - count, channel.end());

@@ -90,9 +90,8 @@ public:
         importPending = false;
     }
     void LoadQuickSettingsSection(int section) override {
-        calls.push_back("Section " + std::to_string(section) + " usb " +
-                        std::to_string(m_state.acquisition.usbInput) + " switched " +
-                        std::to_string(m_state.soundInput.switchedToUsb));
+        calls.push_back("Section " + std::to_string(section) + " usb " + std::to_string(m_state.acquisition.usbInput) +
+                        " switched " + std::to_string(m_state.soundInput.switchedToUsb));
     }
     void OnViewChannel1Only() override { calls.push_back("ViewChannel1Only"); }
     void OnViewChannel1And2Overlap() override { calls.push_back("ViewChannel1And2Overlap"); }
@@ -108,7 +107,7 @@ protected:
     void SetUp() override {
         m_state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
                                .document = {.channelCount = 3},
-                                 .soundInput = {.switchedToUsb = 1}};
+                               .soundInput = {.switchedToUsb = 1}};
         m_state.acquisition.loggingRuns = 1;
         m_state.acquisition.importRuns = 1;
         m_state.acquisition.usbInput = 1;

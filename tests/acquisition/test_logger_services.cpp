@@ -41,7 +41,7 @@ TEST_F(LoggerServices, RawToPhysical) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.channel);
-        EXPECT_DOUBLE_EQ(RawToPhysical(m_state, c.code, c.channel), c.expected);
+        EXPECT_DOUBLE_EQ(RawToPhysical(m_state.acquisition, c.code, c.channel), c.expected);
     }
 }
 
@@ -135,8 +135,10 @@ TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
     EXPECT_EQ(m_SensorSet.lastReplyType, 99);
 
     host.calls.clear();
-    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 1, 50, reloaded, done));  // reloaded already
-    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 0, 50, reloaded, done));  // done already
+    EXPECT_FALSE(
+        OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 1, 50, reloaded, done));  // reloaded already
+    EXPECT_FALSE(
+        OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 0, 50, reloaded, done));  // done already
     EXPECT_TRUE(host.calls.empty());
 }
 

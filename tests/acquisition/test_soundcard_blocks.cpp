@@ -205,7 +205,8 @@ TEST_F(SoundcardBlocksTest, LineInputManualTakesBothPeakToPeakReadings) {
     m_state.document.manualSampling = 1;
     m_state.document.manualPointCount = 3;
     m_state.bufferCycle.channelReading[2] = 4.0;
-    ProcessSoundcardBlock(m_state, doc, InputType::GeneratorDirect, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)), host);
+    ProcessSoundcardBlock(m_state, doc, InputType::GeneratorDirect, StereoBlock(Sine(1000, 1000), Sine(3000, 1000)),
+                          host);
     EXPECT_EQ(m_state.document.manualPointCount, 4);
     EXPECT_EQ(doc.m_ChannelData[0][3], 2000);
     EXPECT_EQ(doc.m_ChannelData[1][3], 6000);

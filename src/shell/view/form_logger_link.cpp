@@ -188,8 +188,8 @@ private:
 
 bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
     ViewSensorSetHost host(*this);
-    return ::OnSensorSetVersion(Program().sensorFiles, m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, m_SensorSetReloaded,
-                                m_SensorSetDone);
+    return ::OnSensorSetVersion(Program().sensorFiles, m_LoggerSensorSet, host, loggerType, atConnection, sensorSet,
+                                m_SensorSetReloaded, m_SensorSetDone);
 }
 
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {

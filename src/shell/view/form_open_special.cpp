@@ -34,8 +34,8 @@ public:
     void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_View.SetChannelCountForInput(); }
     void PadChannelBufferStarts() override {
-        ::PadChannelBufferStarts(Program().acquisition, m_Document, m_View.GetDisplaySampleCount(), Program().acquisition.sampleCount,
-                                 Program().document.channelCount);
+        ::PadChannelBufferStarts(Program().acquisition, m_Document, m_View.GetDisplaySampleCount(),
+                                 Program().acquisition.sampleCount, Program().document.channelCount);
     }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_View.SetUpDone()) m_View.RefreshGeneratorControls(pointerOption);

@@ -201,5 +201,6 @@ void CFormTest::RunEmfCalibrationStep() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::RunEmfCalibration(Program(), m_EmfDemodulator, m_ZeroOffsets, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
+    ::RunEmfCalibration(Program(), m_EmfDemodulator, m_ZeroOffsets, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate,
+                        host);
 }
