@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "state/document_data.h"
@@ -20,8 +19,6 @@
 #include "state/program_state.h"
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
-
-void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(); }
 
 namespace {
 

@@ -26,14 +26,13 @@ inline constexpr int kSensorSetMessage = 0x468;
 // True for the sensor sets the program ships (50 to 60).
 bool IsAcceptedSensorSet(int sensorSet);
 
-// What the version report asks of the view, which owns the sensor files it loads. The path finder's
-// body calls the real one.
+// What the version report asks of the view, which owns the sensor files it loads.
 class SensorSetVersionHost {
 public:
     virtual ~SensorSetVersionHost() = default;
     virtual int ViewSensorSet() = 0;
     virtual void SetViewSensorSet(int sensorSet) = 0;
-    virtual void FindSensorFilePaths();
+    virtual void FindSensorFilePaths() = 0;
     virtual void LoadSensorList(int sensorSet) = 0;
     virtual void LoadSystemFile(int sensorSet) = 0;
     virtual void LoadAutoIdTable(int sensorSet) = 0;

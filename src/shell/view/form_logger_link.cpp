@@ -11,6 +11,7 @@
 #include "display/mem_dc.h"
 #include "display/scope_painter.h"
 #include "sensors/auto_id_files.h"
+#include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "shell/view/form_controls.h"
@@ -167,6 +168,7 @@ public:
         m_View.m_nSensorSet = sensorSet;
         m_View.Link().m_LinkState.m_nSensorSet.store(sensorSet, std::memory_order_release);
     }
+    void FindSensorFilePaths() override { ::FindSensorFilePaths(); }
     void LoadSensorList(int sensorSet) override { ::LoadSensorList(m_View.m_SensorFiles, sensorSet); }
     void LoadSystemFile(int sensorSet) override { ::LoadSystemFile(m_View.m_SensorFiles, sensorSet); }
     void LoadAutoIdTable(int sensorSet) override { m_View.LoadAutoIdTable(sensorSet); }
