@@ -15,18 +15,19 @@ namespace {
 
 // What reading and writing the file read of the state, at its load-time values: the tuned levels, the
 // e.m.f. centre switch, the two calibration switches and the serial-box probe, nothing more.
-void ResetWhatTheFileReads() {
+void ResetWhatTheFileReads(ProgramState& state) {
     static const ProgramState atLoad{};
-    Program().acquisition.acqSettings = atLoad.acquisition.acqSettings;
-    Program().soundInput = atLoad.soundInput;
-    Program().calibration = atLoad.calibration;
-    Program().gainTuning = atLoad.gainTuning;
+    state.acquisition.acqSettings = atLoad.acquisition.acqSettings;
+    state.soundInput = atLoad.soundInput;
+    state.calibration = atLoad.calibration;
+    state.gainTuning = atLoad.gainTuning;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ResetWhatTheFileReads();
+    static ProgramState state{};
+    ResetWhatTheFileReads(state);
     const std::string text(reinterpret_cast<const char*>(data), size);
     const GainTuningFileRead read = ParseGainTuningFile(text);
     // Fields are read in order and stop at the first that cannot be: a damaged field follows the last read.
@@ -35,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.olderFile && (read.fieldsRead != 15 || read.damagedField)) __builtin_trap();
     DocumentData document;
     GainFileCarried carried;
-    ApplyGainTuningFile(carried, read, document);
+    ApplyGainTuningFile(state, carried, read, document);
     // Accepted levels are percentages, the centre and slope stay in their bands.
     for (size_t element = 12; element <= 29; ++element) {
-        if (!(Program().acquisition.acqSettings[element] >= 0 && Program().acquisition.acqSettings[element] <= 100))
+        if (!(state.acquisition.acqSettings[element] >= 0 && state.acquisition.acqSettings[element] <= 100))
             __builtin_trap();
     }
     if (!(document.m_DemodCentre > 4000 && document.m_DemodCentre < 8000)) __builtin_trap();
     if (!(document.m_DemodSlope > -3000 && document.m_DemodSlope < 3000)) __builtin_trap();
     // What the writer makes of the settings reads back whole.
-    const GainTuningFields fields = GainTuningFieldsFromSettings(carried, document);
+    const GainTuningFields fields = GainTuningFieldsFromSettings(state, carried, document);
     const GainTuningFileRead again = ParseGainTuningFile(FormatGainTuningFile(fields));
     if (again.fieldsRead != 32 || again.damagedField || again.olderFile) __builtin_trap();
     return 0;

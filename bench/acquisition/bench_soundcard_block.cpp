@@ -50,16 +50,15 @@ WaveBuffer ToneCaptureBuffer() {
 // buffer, scrolled into the channels with its readings and, for the sensor inputs, hum removal at
 // "Strong" and the zeroing of channel 1.
 void BM_SoundcardBlock(benchmark::State& state) {
-    Program() = ProgramState{};
     const int input = static_cast<int>(state.range(0));
     const int seconds = static_cast<int>(state.range(1));
-    Program() = ProgramState{.acquisition = {.inputType = ToInputType(input),
-                                             .channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0}},
-                             .files = {.humFilterLevel = 3}};
-    Program().sensors.sensorMin[0] = -1.0;
-    Program().sensors.sensorMax[0] = 1.0;
-    Program().loggerServices.zeroArmed[0] = 1;
-    Program().files.zeroState[0] = 0;
+    ProgramState program{.acquisition = {.inputType = ToInputType(input),
+                                         .channelScale = {32767.0, 32767.0, 32767.0, 32767.0, 32767.0, 32767.0}},
+                         .files = {.humFilterLevel = 3}};
+    program.sensors.sensorMin[0] = -1.0;
+    program.sensors.sensorMax[0] = 1.0;
+    program.loggerServices.zeroArmed[0] = 1;
+    program.files.zeroState[0] = 0;
 
     DocumentData doc;
     for (size_t channel : {0, 1}) AllocateSampleBuffer(doc.m_ChannelData[channel], int64_t{2} * kRate * seconds);
@@ -72,8 +71,9 @@ void BM_SoundcardBlock(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         const std::vector<int16_t> block = CaptureBlockSamples(capture);
-        ProcessSoundcardBlock(doc, ToInputType(input), block, host);
-        if (sensorInput) ApplyHumRemovalAndZeroing(doc, humState, zero, static_cast<int>(block.size() / 2), kRate);
+        ProcessSoundcardBlock(program, doc, ToInputType(input), block, host);
+        if (sensorInput)
+            ApplyHumRemovalAndZeroing(program, doc, humState, zero, static_cast<int>(block.size() / 2), kRate);
         benchmark::DoNotOptimize(doc.m_ChannelData[0].data());
         benchmark::ClobberMemory();
     }
@@ -81,7 +81,6 @@ void BM_SoundcardBlock(benchmark::State& state) {
     // Time per block over the block's 200 ms, in percent: below 1 leaves the cycle its painting time.
     state.counters["percent_of_block_time"] =
         100.0 * elapsed.count() / (static_cast<double>(state.iterations()) * kBlockSeconds);
-    Program() = ProgramState{};
 }
 // The sound sensor with one second and with the longest history it allows (60 s); the line input with
 // one second and its longest (30 s).

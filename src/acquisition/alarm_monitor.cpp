@@ -14,29 +14,29 @@
 #include "state/text_state.h"
 #include "state/program_state.h"
 
-AlarmSide HighAlarm(AlarmMonitor& monitor) {
+AlarmSide HighAlarm(ProgramState& state, AlarmMonitor& monitor) {
     return AlarmSide{true,
-                     Program().alarms.alarmHighEnabled,
-                     Program().alarms.alarmHighThreshold,
-                     Program().painters.alarmHighRepeat,
-                     Program().painters.alarmHighActive,
+                     state.alarms.alarmHighEnabled,
+                     state.alarms.alarmHighThreshold,
+                     state.painters.alarmHighRepeat,
+                     state.painters.alarmHighActive,
                      monitor.highStage,
                      monitor.highValue,
-                     Program().texts.alarmHighSounds,
+                     state.texts.alarmHighSounds,
                      monitor.highSoundIndex,
                      "high.alm",
                      "alarm_high.log"};
 }
 
-AlarmSide LowAlarm(AlarmMonitor& monitor) {
+AlarmSide LowAlarm(ProgramState& state, AlarmMonitor& monitor) {
     return AlarmSide{false,
-                     Program().alarms.alarmLowEnabled,
-                     Program().alarms.alarmLowThreshold,
-                     Program().painters.alarmLowRepeat,
-                     Program().painters.alarmLowActive,
+                     state.alarms.alarmLowEnabled,
+                     state.alarms.alarmLowThreshold,
+                     state.painters.alarmLowRepeat,
+                     state.painters.alarmLowActive,
                      monitor.lowStage,
                      monitor.lowValue,
-                     Program().texts.alarmLowSounds,
+                     state.texts.alarmLowSounds,
                      monitor.lowSoundIndex,
                      "low.alm",
                      "alarm_low.log"};
@@ -120,11 +120,11 @@ void CheckAlarm(AlarmSide alarm, double blockValue, AlarmHost& host) {
     }
 }
 
-void CheckAlarms(AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host) {
+void CheckAlarms(ProgramState& state, AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host) {
     monitor.highValue = highValue;
     monitor.lowValue = lowValue;
-    if (Program().alarms.alarmHighEnabled) CheckAlarm(HighAlarm(monitor), highValue, host);
-    if (Program().alarms.alarmLowEnabled) CheckAlarm(LowAlarm(monitor), lowValue, host);
+    if (state.alarms.alarmHighEnabled) CheckAlarm(HighAlarm(state, monitor), highValue, host);
+    if (state.alarms.alarmLowEnabled) CheckAlarm(LowAlarm(state, monitor), lowValue, host);
 }
 
 namespace {
@@ -164,22 +164,22 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
     return positive ? AlarmBlockValues{fromHigh, fromLow} : AlarmBlockValues{fromLow, fromHigh};
 }
 
-void CheckLoggerAlarms(AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host) {
-    if (Program().alarms.alarmHighEnabled != 1 && Program().alarms.alarmLowEnabled != 1) return;
+void CheckLoggerAlarms(ProgramState& state, AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host) {
+    if (state.alarms.alarmHighEnabled != 1 && state.alarms.alarmLowEnabled != 1) return;
     const AlarmBlockValues values =
-        LoggerAlarmValues(block, Program().acquisition.channelScale[0], Program().acquisition.channelOffset[0],
-                          Program().bufferCycle.channelReading[0], HighAlarm(monitor), LowAlarm(monitor));
-    CheckAlarms(monitor, values.high, values.low, host);
+        LoggerAlarmValues(block, state.acquisition.channelScale[0], state.acquisition.channelOffset[0],
+                          state.bufferCycle.channelReading[0], HighAlarm(state, monitor), LowAlarm(state, monitor));
+    CheckAlarms(state, monitor, values.high, values.low, host);
 }
 
-void ClearShownAlarms(bool high, bool low) {
-    if (high && !Program().painters.alarmHighRepeat) Program().painters.alarmHighActive = 0;
-    if (low && !Program().painters.alarmLowRepeat) Program().painters.alarmLowActive = 0;
+void ClearShownAlarms(PainterState& painters, bool high, bool low) {
+    if (high && !painters.alarmHighRepeat) painters.alarmHighActive = 0;
+    if (low && !painters.alarmLowRepeat) painters.alarmLowActive = 0;
 }
 
-void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages) {
-    Program().painters.alarmHighActive = 0;
-    Program().painters.alarmLowActive = 0;
+void ResetAlarmRunState(PainterState& painters, AlarmMonitor& monitor, bool withStages) {
+    painters.alarmHighActive = 0;
+    painters.alarmLowActive = 0;
     monitor.highSoundIndex = 0;
     monitor.lowSoundIndex = 0;
     if (withStages) {

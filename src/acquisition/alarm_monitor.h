@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct PainterState;
+struct ProgramState;
+
 // One alarm's settings and state (see HighAlarm and LowAlarm).
 struct AlarmSide {
     bool upper;  // fires above its threshold; the lower one below
@@ -38,8 +41,8 @@ struct AlarmMonitor {
 };
 
 // The program's upper and lower alarm: the settings of the shared state, the run state of `monitor`.
-AlarmSide HighAlarm(AlarmMonitor& monitor);
-AlarmSide LowAlarm(AlarmMonitor& monitor);
+AlarmSide HighAlarm(ProgramState& state, AlarmMonitor& monitor);
+AlarmSide LowAlarm(ProgramState& state, AlarmMonitor& monitor);
 
 // What the check asks of the program: the folder, the sound player and the files.
 class AlarmHost {
@@ -79,10 +82,10 @@ private:
 void CheckAlarm(AlarmSide alarm, double blockValue, AlarmHost& host);
 
 // The soundcard's check: the block's high and low values in channel 1's unit.
-void CheckAlarms(AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host);
+void CheckAlarms(ProgramState& state, AlarmMonitor& monitor, double highValue, double lowValue, AlarmHost& host);
 
 // The logger's check on channel 1's newest block of codes (only while an alarm is enabled).
-void CheckLoggerAlarms(AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host);
+void CheckLoggerAlarms(ProgramState& state, AlarmMonitor& monitor, std::span<const int16_t> block, AlarmHost& host);
 
 // The high and low values of a logger block, from its codes, channel 1's scale and offset and the
 // alarms' thresholds and stages.
@@ -95,10 +98,10 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
 
 // The scope showed these alarms' texts: an alarm without its repeat option is shown once, so its flag
 // clears until a later check raises it again.
-void ClearShownAlarms(bool high, bool low);
+void ClearShownAlarms(PainterState& painters, bool high, bool low);
 
 // Clears the state a scope switch or a confirmed setting starts the alarms from.
-void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages);
+void ResetAlarmRunState(PainterState& painters, AlarmMonitor& monitor, bool withStages);
 
 // A sound name as a file of the program folder: the name with ".wav"; empty when the name may not
 // name a file there (it holds a '/').

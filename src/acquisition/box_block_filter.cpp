@@ -22,51 +22,51 @@ int16_t ClampToCode(double value) {
 
 }  // namespace
 
-void AdvanceDisplayStep() {
-    Program().document.blockSamples = Program().document.boxBlockSamples;
-    if (Program().document.boxBlockSamples != 0) return;
-    ++Program().bufferCycle.decimationCounter;
+void AdvanceDisplayStep(ProgramState& state) {
+    state.document.blockSamples = state.document.boxBlockSamples;
+    if (state.document.boxBlockSamples != 0) return;
+    ++state.bufferCycle.decimationCounter;
     // The counter starts at 9999 after a re-arm, so a run's first block takes a step at once.
-    if (Program().bufferCycle.decimationCounter >= Program().document.blocksPerSample) {
-        Program().bufferCycle.decimationCounter = 0;
-        Program().document.blockSamples = 1;
+    if (state.bufferCycle.decimationCounter >= state.document.blocksPerSample) {
+        state.bufferCycle.decimationCounter = 0;
+        state.document.blockSamples = 1;
     }
 }
 
-void FilterCaptureBlock(std::span<int16_t> block, int byteCount, std::span<const double> b, std::span<const double> a,
-                        BoxBlockState& state) {
+void FilterCaptureBlock(ProgramState& state, std::span<int16_t> block, int byteCount, std::span<const double> b,
+                        std::span<const double> a, BoxBlockState& box) {
     const size_t coefficients = std::min(b.size(), a.size());
     size_t n = byteCount > 0 ? static_cast<size_t>(byteCount / 2) : 0;
-    n = std::min({n, block.size(), state.currentInput.size(), state.output.size(), state.previousInput.size(),
-                  state.previousOutput.size()});
+    n = std::min({n, block.size(), box.currentInput.size(), box.output.size(), box.previousInput.size(),
+                  box.previousOutput.size()});
     if (coefficients > 0 && n + 1 >= coefficients) {
         for (size_t m = 0; m < n; ++m) {
-            state.previousInput[m] = state.currentInput[m];
-            state.previousOutput[m] = state.output[m];
-            state.currentInput[m] = block[m];
+            box.previousInput[m] = box.currentInput[m];
+            box.previousOutput[m] = box.output[m];
+            box.currentInput[m] = block[m];
         }
-        FilterSignal(b.data(), a.data(), state.previousInput.data(), state.previousOutput.data(),
-                     state.currentInput.data(), state.output.data(), static_cast<int>(coefficients),
-                     static_cast<int>(n));
-        for (size_t m = 0; m < n; ++m) block[m] = ClampToCode(state.output[m]);
+        FilterSignal(b.data(), a.data(), box.previousInput.data(), box.previousOutput.data(), box.currentInput.data(),
+                     box.output.data(), static_cast<int>(coefficients), static_cast<int>(n));
+        for (size_t m = 0; m < n; ++m) block[m] = ClampToCode(box.output[m]);
     }
-    AdvanceDisplayStep();
+    AdvanceDisplayStep(state);
 }
 
-void ScrollChannelBlock(DocumentData& document, int sensorCode, int channel, bool systemFileSavePending) {
+void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel,
+                        bool systemFileSavePending) {
     if (channel < 1 || channel > 5) return;
-    if (!((Program().document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
+    if (!((state.document.blockSamples != 0 && sensorCode != 0) || systemFileSavePending)) return;
     const size_t row = static_cast<size_t>(channel - 1);
     SampleBuffer& buffer = document.m_ChannelData[row];
-    TakeManualPointCount(Program());
-    const int count = std::min(GetDisplaySampleCount(Program(), document), static_cast<int>(buffer.size()));
-    const int step = Program().document.blockSamples;
-    if (!Program().document.manualSampling && step > 0 && count > step) {
+    TakeManualPointCount(state);
+    const int count = std::min(GetDisplaySampleCount(state, document), static_cast<int>(buffer.size()));
+    const int step = state.document.blockSamples;
+    if (!state.document.manualSampling && step > 0 && count > step) {
         std::copy(buffer.begin() + step, buffer.begin() + count, buffer.begin());
     }
     if (sensorCode < 0 || sensorCode >= kSensorCodeCount) return;
-    const double minimum = Program().sensors.sensorMin[static_cast<size_t>(sensorCode)];
-    const double maximum = Program().sensors.sensorMax[static_cast<size_t>(sensorCode)];
-    if (maximum != minimum) Program().acquisition.channelScale[row] = 65534.0 / (maximum - minimum);
-    Program().acquisition.channelOffset[row] = -32767.0 - minimum * Program().acquisition.channelScale[row];
+    const double minimum = state.sensors.sensorMin[static_cast<size_t>(sensorCode)];
+    const double maximum = state.sensors.sensorMax[static_cast<size_t>(sensorCode)];
+    if (maximum != minimum) state.acquisition.channelScale[row] = 65534.0 / (maximum - minimum);
+    state.acquisition.channelOffset[row] = -32767.0 - minimum * state.acquisition.channelScale[row];
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct DocumentData;
+struct ProgramState;
 
 inline constexpr int kBoxFilterCoefficientCount = 8;
 // Seventh-order high-pass of the sensor box blocks (a[0] = 1).
@@ -34,15 +35,16 @@ struct BoxBlockState {
 };
 
 // Filters byteCount / 2 samples of the block in place (clamped to plus or minus 32767), continuing from
-// the state's history, then sets the block's display step (AdvanceDisplayStep). Samples beyond the
+// the box's history, then sets the block's display step (AdvanceDisplayStep). Samples beyond the
 // history's length are left as they are.
-void FilterCaptureBlock(std::span<int16_t> block, int byteCount, std::span<const double> b, std::span<const double> a,
-                        BoxBlockState& state);
+void FilterCaptureBlock(ProgramState& state, std::span<int16_t> block, int byteCount, std::span<const double> b,
+                        std::span<const double> a, BoxBlockState& box);
 
 // g_BlockSamples = g_BoxBlockSamples; when that is 0, a step of 1 every g_BlocksPerSample blocks.
-void AdvanceDisplayStep();
+void AdvanceDisplayStep(ProgramState& state);
 
 // For channel 1 to 5 with a sensor: moves the channel buffer left by the display step (outside manual
 // sampling) and refreshes the channel's scale (kept for an empty range) and offset from the sensor's
 // range. Runs only with a non-zero step and sensor, or while the system file waits to be saved.
-void ScrollChannelBlock(DocumentData& document, int sensorCode, int channel, bool systemFileSavePending);
+void ScrollChannelBlock(ProgramState& state, DocumentData& document, int sensorCode, int channel,
+                        bool systemFileSavePending);

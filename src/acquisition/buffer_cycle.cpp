@@ -29,11 +29,11 @@ bool BufferCycle::HandleMessage(unsigned message, const WaveBuffer* header) {
 }
 
 void BufferCycle::RequeueCaptureHeader(const char* prepareCaption, const char* queueCaption) {
-    if (Program().bufferCycle.captureHeader == nullptr) return;
-    std::string error = m_Host.PrepareCaptureHeader(*Program().bufferCycle.captureHeader);
+    if (m_State.bufferCycle.captureHeader == nullptr) return;
+    std::string error = m_Host.PrepareCaptureHeader(*m_State.bufferCycle.captureHeader);
     const char* caption = prepareCaption;
     if (error.empty()) {
-        error = m_Host.QueueCaptureHeader(*Program().bufferCycle.captureHeader);
+        error = m_Host.QueueCaptureHeader(*m_State.bufferCycle.captureHeader);
         caption = queueCaption;
     }
     if (error.empty()) return;
@@ -44,37 +44,37 @@ void BufferCycle::RequeueCaptureHeader(const char* prepareCaption, const char* q
 }
 
 void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
-    const bool usbInput = Program().acquisition.usbInput != 0;
+    const bool usbInput = m_State.acquisition.usbInput != 0;
     std::string statusText;
     if (usbInput || m_Document.m_CaptureRunning) {
         if (!usbInput) {
             if (header == &m_Document.m_WaveInBuffers[0])
-                Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[0];
+                m_State.bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[0];
             if (header == &m_Document.m_WaveInBuffers[1])
-                Program().bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[1];
+                m_State.bufferCycle.captureHeader = &m_Document.m_WaveInBuffers[1];
             if (m_Counters.boxControlMode == 0 || m_Counters.boxControlMode == 2) {
                 RequeueCaptureHeader("System Error S07", "System Error S08");
             }
         }
         m_Host.UpdateChannelScales();
-        if (IsSoundcardInput(Program().acquisition.inputType)) m_Host.ProcessSoundcardBlock();
-        if (Program().acquisition.inputType == InputType::UsbLogger) m_Host.ProcessLoggerBlock();
+        if (IsSoundcardInput(m_State.acquisition.inputType)) m_Host.ProcessSoundcardBlock();
+        if (m_State.acquisition.inputType == InputType::UsbLogger) m_Host.ProcessLoggerBlock();
         if (m_Counters.boxControlMode == 1 && m_Document.m_CaptureRunning && !usbInput) {
             RequeueCaptureHeader("System Error S09", "System Error S10");
         }
-        if (!Program().document.manualSampling) {
-            if (Program().acquisition.sampleCount < m_Host.GetDisplaySampleCount())
-                Program().acquisition.sampleCount += Program().document.blockSamples;
+        if (!m_State.document.manualSampling) {
+            if (m_State.acquisition.sampleCount < m_Host.GetDisplaySampleCount())
+                m_State.acquisition.sampleCount += m_State.document.blockSamples;
         } else {
-            Program().acquisition.sampleCount = Program().document.manualPointCount;
+            m_State.acquisition.sampleCount = m_State.document.manualPointCount;
         }
-        if (Program().document.manualSampling && m_Document.m_CaptureRunning) m_Host.OnScopeOnOff();
-        if (Program().acquisition.inputType == InputType::InducedEmfSensor) {
+        if (m_State.document.manualSampling && m_Document.m_CaptureRunning) m_Host.OnScopeOnOff();
+        if (m_State.acquisition.inputType == InputType::InducedEmfSensor) {
             m_Host.RunEmfCalibration();
-            Program().files.humFilterLevel = 0;
+            m_State.files.humFilterLevel = 0;
         }
-        if (Program().acquisition.inputType == InputType::SoundSensor ||
-            Program().acquisition.inputType == InputType::Stethoscope)
+        if (m_State.acquisition.inputType == InputType::SoundSensor ||
+            m_State.acquisition.inputType == InputType::Stethoscope)
             m_Host.RemoveHumAndZeroChannel1();
         statusText = m_Host.RunGainTuningSteps();
     }
@@ -87,16 +87,16 @@ void BufferCycle::RunBufferCycle(const WaveBuffer* header) {
 }
 
 void BufferCycle::Repaint() {
-    if (Program().files.refreshHigh) {
+    if (m_State.files.refreshHigh) {
         m_Host.PaintScope();
         return;
     }
     if (m_Counters.refreshCounter == 0) {
-        Program().painters.viewChanged = 1;
+        m_State.painters.viewChanged = 1;
         m_Host.PaintScope();
     }
-    // The counter runs on across runs: one buffer in g_RefreshLowDivider + 2 is painted.
-    if (m_Counters.refreshCounter > Program().quickSettings.refreshLowDivider) {
+    // The counter runs on across runs: one buffer in the low refresh divider + 2 is painted.
+    if (m_Counters.refreshCounter > m_State.quickSettings.refreshLowDivider) {
         m_Counters.refreshCounter = 0;
     } else {
         ++m_Counters.refreshCounter;
@@ -109,43 +109,43 @@ void BufferCycle::PickOutputBuffer(const WaveBuffer* header) {
 }
 
 void BufferCycle::OnOutputBufferDone(const WaveBuffer* header) {
-    if (Program().bufferCycle.soundPlaybackActive == 1) {
+    if (m_State.bufferCycle.soundPlaybackActive == 1) {
         m_Host.ResetAndCloseOutput();
-        Program().bufferCycle.soundPlaybackActive = 0;
+        m_State.bufferCycle.soundPlaybackActive = 0;
         m_Host.FreePlaybackMemory();
         return;
     }
     if (m_Host.GeneratorRunning()) {
         PickOutputBuffer(header);
-        if (Program().acquisition.generatorWaveform[0] == 1 || Program().acquisition.generatorWaveform[1] == 1) {
+        if (m_State.acquisition.generatorWaveform[0] == 1 || m_State.acquisition.generatorWaveform[1] == 1) {
             if (header == &m_Document.m_WaveOutBuffers[0]) m_Counters.generatorBurstPhase = 1;
             if (header == &m_Document.m_WaveOutBuffers[1]) m_Counters.generatorBurstPhase = 0;
         }
         m_Host.RefillGeneratorBuffer(m_OutputBuffer);
         return;
     }
-    if (Program().bufferCycle.generatorFadeOutPending) {
-        if (Program().files.fadeOut) {
+    if (m_State.bufferCycle.generatorFadeOutPending) {
+        if (m_State.files.fadeOut) {
             PickOutputBuffer(header);
             m_Host.RefillGeneratorBufferFaded(m_OutputBuffer);
-            Program().bufferCycle.generatorFadeOutPending = 0;
+            m_State.bufferCycle.generatorFadeOutPending = 0;
             m_Counters.outputBuffersAfterFade = 0;
         }
         return;
     }
-    if (Program().files.fadeOut) {
+    if (m_State.files.fadeOut) {
         // The device closes when the second buffer after the fade-out buffer comes back.
         if (m_Counters.outputBuffersAfterFade == 1) {
             m_Host.ResetAndCloseOutput();
-            Program().bufferCycle.generatorOutputOpen = 0;
+            m_State.bufferCycle.generatorOutputOpen = 0;
         }
         ++m_Counters.outputBuffersAfterFade;
     }
 }
 
 void BufferCycle::OnLoggerSetupRequested() {
-    if (Program().bufferCycle.loggerSetupBusy != 0) return;
-    Program().bufferCycle.loggerSetupBusy = 1;
+    if (m_State.bufferCycle.loggerSetupBusy != 0) return;
+    m_State.bufferCycle.loggerSetupBusy = 1;
     m_Host.OnQlinkerKslMini();
-    Program().bufferCycle.loggerSetupBusy = 0;
+    m_State.bufferCycle.loggerSetupBusy = 0;
 }

@@ -6,6 +6,7 @@
 
 struct DocumentData;
 struct LoggerHandover;
+struct ProgramState;
 struct WaveBuffer;
 
 // The window messages the cycle handles.
@@ -76,8 +77,9 @@ struct BufferCycleCounters {
 class BufferCycle {
 public:
     // handover: the logger link's, where the cycle tells the reader which half it has drawn.
-    BufferCycle(DocumentData& document, BufferCycleHost& host, LoggerHandover& handover, BufferCycleCounters& counters)
-        : m_Document(document), m_Host(host), m_Handover(handover), m_Counters(counters) {}
+    BufferCycle(ProgramState& state, DocumentData& document, BufferCycleHost& host, LoggerHandover& handover,
+                BufferCycleCounters& counters)
+        : m_State(state), m_Document(document), m_Host(host), m_Handover(handover), m_Counters(counters) {}
 
     // Runs the handling of one of the four messages above; false for any other message, which the
     // view passes on untouched. header is the wave header the message carries (null for the logger).
@@ -99,6 +101,7 @@ private:
     void PickOutputBuffer(const WaveBuffer* header);
     void Repaint();
 
+    ProgramState& m_State;
     DocumentData& m_Document;
     BufferCycleHost& m_Host;
     LoggerHandover& m_Handover;

@@ -164,8 +164,8 @@ double EmfPeakReadout(std::span<const double> finalBlock, double& peakCarry) {
     return readout / 32767.0;
 }
 
-void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source, int sampleRate,
-                     DocumentData& doc, EmfHost& host) {
+void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source,
+                     int sampleRate, DocumentData& doc, EmfHost& host) {
     const size_t n = source.size();
     WorkStage& stage = doc.m_WorkArea.stages[0];
     if (n < 64 || sampleRate <= 0) return;
@@ -186,9 +186,9 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
     double amplitudeSum = 0;
     for (size_t i = n / 2; i < n; ++i) amplitudeSum += std::abs(history[i]);
     if (amplitudeSum >= kEmfSignalThreshold) {
-        Program().painters.emfSensorPresent = 1;
+        state.painters.emfSensorPresent = 1;
     } else {
-        Program().painters.emfSensorPresent = 0;
+        state.painters.emfSensorPresent = 0;
         emf.autoCentreCountdown = 2;
     }
 
@@ -255,7 +255,7 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
         emf.firstBlockDone = 1;
     }
 
-    if (Program().quickSettings.emfSmoother == 1) {
+    if (state.quickSettings.emfSmoother == 1) {
         FilterStage(arrays, kLowPassPreviousInput, EmfLowPassB(), kEmfLowPassA,
                     std::span<const double>(demodulated).first(n));
         std::copy_n(arrays[kLowPassOutput].begin(), n, finalBlock.begin());
@@ -266,32 +266,32 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
 
     // Meters and channel 1's zeroing.
     double meter = emf.value;
-    Program().files.meterValues[0][0] = meter;
-    if (Program().loggerServices.zeroArmed[0]) {
-        if (Program().files.zeroState[0] == 1) {
-            Program().files.zeroState[0] = 2;
+    state.files.meterValues[0][0] = meter;
+    if (state.loggerServices.zeroArmed[0]) {
+        if (state.files.zeroState[0] == 1) {
+            state.files.zeroState[0] = 2;
             zero.meanCode[0] = std::accumulate(finalSamples.begin(), finalSamples.end(), 0.0) / static_cast<double>(n);
             zero.reading[0] = meter;
-        } else if (Program().files.zeroState[0] < 1) {
-            ++Program().files.zeroState[0];
+        } else if (state.files.zeroState[0] < 1) {
+            ++state.files.zeroState[0];
         }
         meter -= zero.reading[0];
         for (double& value : finalSamples) value -= zero.meanCode[0];
     }
-    Program().files.meterValues[0][0] = meter;
-    Program().files.meterValues[1][0] = meter;
+    state.files.meterValues[0][0] = meter;
+    state.files.meterValues[1][0] = meter;
 
-    if (Program().display.displayMode == DisplayMode::MultiScope)
+    if (state.display.displayMode == DisplayMode::MultiScope)
         emf.peakReadout = EmfPeakReadout(finalSamples, emf.peakCarry);
 
-    if (Program().quickSettings.emfDebugReadout > 0) {
+    if (state.quickSettings.emfDebugReadout > 0) {
         char text[96];
         std::snprintf(text, sizeof text, "  %5.3f (Volt), %8.1f(Hz)  ", meter, static_cast<double>(emf.frequency));
         host.DrawPlotText(text, 0.0, 0.95);
     }
 
     SampleBuffer& channel = doc.m_ChannelData[0];
-    if (!Program().document.manualSampling) {
+    if (!state.document.manualSampling) {
         const size_t count = std::min(n, channel.size());
         const size_t offset = channel.size() - count;
         for (size_t i = 0; i < count; ++i) channel[offset + i] = LimitedSample(finalSamples[n - count + i]);
@@ -299,29 +299,29 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
         double secondHalf = 0;
         for (size_t i = n / 2; i < n; ++i) secondHalf += finalSamples[i];
         const int16_t sample = LimitedSample(secondHalf / static_cast<double>(n - n / 2));
-        const int index = Program().document.manualPointCount - 1;
+        const int index = state.document.manualPointCount - 1;
         if (index >= 0 && static_cast<size_t>(index) < channel.size()) channel[static_cast<size_t>(index)] = sample;
-        Program().files.meterValues[0][0] = sample / 32767.0;
-        Program().files.meterValues[1][0] = sample / 32767.0;
+        state.files.meterValues[0][0] = sample / 32767.0;
+        state.files.meterValues[1][0] = sample / 32767.0;
     }
 
     // Calibration: the request's second block takes the measured tone as the new centre.
-    if (Program().painters.emfCalibrationRunning) {
-        if (Program().soundInput.emfCalibrationCounter == 1) {
+    if (state.painters.emfCalibrationRunning) {
+        if (state.soundInput.emfCalibrationCounter == 1) {
             if (host.CaptureRunning()) host.OnScopeOnOff();
             host.DrawPlotText(kEmfCalibrationDoneText, 0.5, 0.3);
             host.DrawPlotText(std::string(60, ' '), 0.5, 0.35);
             host.DrawCaptionText(std::string(60, ' '), 0.5, 0.1);
-            Program().painters.emfCalibrationRunning = 0;
+            state.painters.emfCalibrationRunning = 0;
             doc.m_DemodCentre = emf.frequency;
             doc.m_DemodSlope = emf.bandFrequency > kEmfBandLimit ? emf.frequency * 0.23 : kEmfLowSlope;
             host.SaveAutoGainParameters();
-            ++Program().soundInput.emfCalibrationCounter;
-        } else if (Program().soundInput.emfCalibrationCounter < 1) {
-            ++Program().soundInput.emfCalibrationCounter;
+            ++state.soundInput.emfCalibrationCounter;
+        } else if (state.soundInput.emfCalibrationCounter < 1) {
+            ++state.soundInput.emfCalibrationCounter;
         }
     } else if (emf.autoCentreCountdown == 0) {
-        if (Program().soundInput.emfAutoCentre) {
+        if (state.soundInput.emfAutoCentre) {
             doc.m_DemodCentre = emf.frequency;
             if (emf.bandFrequency > kEmfBandLimit) doc.m_DemodSlope = emf.frequency * 0.23;
         }
@@ -329,9 +329,9 @@ void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int
     }
 }
 
-void RunEmfCalibration(EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc, std::span<const int16_t> stereoBlock,
-                       int sampleRate, EmfHost& host) {
+void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc,
+                       std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host) {
     std::vector<int16_t> left(stereoBlock.size() / 2);
     for (size_t i = 0; i < left.size(); ++i) left[i] = stereoBlock[2 * i];
-    ProcessEmfBlock(emf, zero, left, sampleRate, doc, host);
+    ProcessEmfBlock(state, emf, zero, left, sampleRate, doc, host);
 }

@@ -9,6 +9,7 @@
 #include "state/view_hosts.h"
 
 struct DocumentData;
+struct ProgramState;
 struct ZeroOffsets;
 
 // Band-pass in front of the frequency measurement: 0.1358605566 x (1 - z^-2)^5 over its denominator.
@@ -87,15 +88,15 @@ void ResetEmfDemodulator(EmfDemodulator& emf);
 // Demodulates one block of the sensor's tone (the newest channel-1 samples, `sampleRate` per second)
 // with the document's centre, slope, window fields and work arrays, and puts the result into channel 1:
 // outside manual sampling over the newest samples of the channel, in manual sampling as the reading
-// the manual step stored last (index g_ManualPointCount - 1). Feeds the meters, the zeroing and the peak
+// the manual step stored last (index manual point count - 1). Feeds the meters, the zeroing and the peak
 // readout, and ends a requested calibration on its second block. Channel 1's zeroing takes and subtracts
 // entry 0 of the zero record.
-void ProcessEmfBlock(EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source, int sampleRate,
-                     DocumentData& doc, EmfHost& host);
+void ProcessEmfBlock(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, std::span<const int16_t> source,
+                     int sampleRate, DocumentData& doc, EmfHost& host);
 
 // The buffer cycle's E.M.F. step: demodulates the left samples of the interleaved stereo capture block.
-void RunEmfCalibration(EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc, std::span<const int16_t> stereoBlock,
-                       int sampleRate, EmfHost& host);
+void RunEmfCalibration(ProgramState& state, EmfDemodulator& emf, ZeroOffsets& zero, DocumentData& doc,
+                       std::span<const int16_t> stereoBlock, int sampleRate, EmfHost& host);
 
 // Peak readout of display mode 30 over the final block (entries 0, 63, 126, ...): the extreme that
 // comes first, or the carry of the previous block when that is larger in magnitude, in full scales

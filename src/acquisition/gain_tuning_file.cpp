@@ -28,35 +28,37 @@ int LevelElement(int field) {
 
 }  // namespace
 
-GainTuningFields GainTuningFieldsFromSettings(const GainFileCarried& carried, const DocumentData& document) {
+GainTuningFields GainTuningFieldsFromSettings(const ProgramState& state, const GainFileCarried& carried,
+                                              const DocumentData& document) {
     GainTuningFields fields;
     auto& f = fields.field;
     for (int n = 1; n <= 32; ++n) {
         if (const int element = LevelElement(n))
-            f[static_cast<size_t>(n)] = Program().acquisition.acqSettings[static_cast<size_t>(element)];
+            f[static_cast<size_t>(n)] = state.acquisition.acqSettings[static_cast<size_t>(element)];
     }
     f[9] = document.m_DemodCentre;
     f[10] = document.m_DemodSlope;
-    f[11] = Program().soundInput.emfAutoCentre;
+    f[11] = state.soundInput.emfAutoCentre;
     f[14] = document.m_SoundRate;
     f[15] = 1505;
     for (size_t c = 0; c < 3; ++c) {
         f[24 + c] = carried.driftConstants[c];
         f[27 + c] = carried.tuningValues[c];
     }
-    f[30] = Program().calibration.systemFileSaveSwitch;
-    f[31] = Program().gainTuning.serialBoxProbe;
-    f[32] = Program().calibration.fixedDisplaySwitch;
+    f[30] = state.calibration.systemFileSaveSwitch;
+    f[31] = state.gainTuning.serialBoxProbe;
+    f[32] = state.calibration.fixedDisplaySwitch;
     return fields;
 }
 
-int ApplyGainTuningFile(GainFileCarried& carried, const GainTuningFileRead& read, DocumentData& document) {
+int ApplyGainTuningFile(ProgramState& state, GainFileCarried& carried, const GainTuningFileRead& read,
+                        DocumentData& document) {
     int firstRefused = 0;
     for (int n = 1; n <= read.fieldsRead; ++n) {
         const double v = read.fields.field[static_cast<size_t>(n)];
         if (const int element = LevelElement(n)) {
             if (v >= 0 && v <= 100) {
-                Program().acquisition.acqSettings[static_cast<size_t>(element)] = v;
+                state.acquisition.acqSettings[static_cast<size_t>(element)] = v;
             } else if (!firstRefused) {
                 firstRefused = n;
             }
@@ -73,40 +75,40 @@ int ApplyGainTuningFile(GainFileCarried& carried, const GainTuningFileRead& read
                 if ((slope > 1000 && slope < 3000) || (slope < -1000 && slope > -3000)) document.m_DemodSlope = slope;
                 break;
             }
-            case 11: Program().soundInput.emfAutoCentre = static_cast<int>(v); break;
+            case 11: state.soundInput.emfAutoCentre = static_cast<int>(v); break;
             case 24:
             case 25:
             case 26: carried.driftConstants[static_cast<size_t>(n - 24)] = v; break;
             case 27:
             case 28:
             case 29: carried.tuningValues[static_cast<size_t>(n - 27)] = static_cast<int>(v); break;
-            case 30: Program().calibration.systemFileSaveSwitch = v != 0 ? 1 : 0; break;
-            case 31: Program().gainTuning.serialBoxProbe = static_cast<int>(v); break;
-            case 32: Program().calibration.fixedDisplaySwitch = v != 0 ? 1 : 0; break;
+            case 30: state.calibration.systemFileSaveSwitch = v != 0 ? 1 : 0; break;
+            case 31: state.gainTuning.serialBoxProbe = static_cast<int>(v); break;
+            case 32: state.calibration.fixedDisplaySwitch = v != 0 ? 1 : 0; break;
             default: break;  // 14, the sound rate, and 15, the marker, are not settings
         }
     }
     if (read.olderFile) {
         for (size_t element = 21; element <= 26; ++element)
-            Program().acquisition.acqSettings[element] = Program().acquisition.acqSettings[27];
+            state.acquisition.acqSettings[element] = state.acquisition.acqSettings[27];
     }
     return firstRefused;
 }
 
-void StoreLimitedGainLevels(const GainTuningFields& fields) {
+void StoreLimitedGainLevels(ProgramState& state, const GainTuningFields& fields) {
     for (int n = 1; n <= 32; ++n) {
         if (const int element = LevelElement(n))
-            Program().acquisition.acqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
+            state.acquisition.acqSettings[static_cast<size_t>(element)] = fields.field[static_cast<size_t>(n)];
     }
 }
 
-int LoadGainTuningSettings(GainFileCarried& carried, DocumentData& document) {
-    ChangeToInstallFolder(Program());
-    const std::filesystem::path file = SensorSetFilePath(Program(), 0, "agt.ini");
+int LoadGainTuningSettings(ProgramState& state, GainFileCarried& carried, DocumentData& document) {
+    ChangeToInstallFolder(state);
+    const std::filesystem::path file = SensorSetFilePath(state, 0, "agt.ini");
     std::string text;
     if (!platform::ReadWholeFile(file, text)) return 0;
     const GainTuningFileRead read = ParseGainTuningFile(text);
-    const int refusedLevel = ApplyGainTuningFile(carried, read, document);
+    const int refusedLevel = ApplyGainTuningFile(state, carried, read, document);
     if (!read.damagedField && !refusedLevel) return 1;
 
     std::string message =
@@ -127,9 +129,9 @@ int LoadGainTuningSettings(GainFileCarried& carried, DocumentData& document) {
     return 1;
 }
 
-bool SaveAutoGainParameters(const GainFileCarried& carried, DocumentData& document) {
-    GainTuningFields fields = GainTuningFieldsFromSettings(carried, document);
-    const bool written = SaveAutoGainFile(Program(), fields);
-    StoreLimitedGainLevels(fields);
+bool SaveAutoGainParameters(ProgramState& state, const GainFileCarried& carried, DocumentData& document) {
+    GainTuningFields fields = GainTuningFieldsFromSettings(state, carried, document);
+    const bool written = SaveAutoGainFile(state, fields);
+    StoreLimitedGainLevels(state, fields);
     return written;
 }

@@ -38,50 +38,50 @@ void StopScopeAndGenerator(GainTuningProcedureHost& host) {
     if (host.GeneratorRunning()) host.OnGeneratorOnOff();
 }
 
-void TheWaveformGenerator(GainTuningProcedureHost& host) {
-    if (!Program().acquisition.waveformMode) host.OnWaveformGenerator();
+void TheWaveformGenerator(ProgramState& state, GainTuningProcedureHost& host) {
+    if (!state.acquisition.waveformMode) host.OnWaveformGenerator();
 }
 
-bool CommonSetUp(GainTuningProcedureHost& host, TuningProcedure procedure) {
+bool CommonSetUp(ProgramState& state, GainTuningProcedureHost& host, TuningProcedure procedure) {
     StopScopeAndGenerator(host);
-    TheWaveformGenerator(host);
+    TheWaveformGenerator(state, host);
     host.LoadGainTuningSettings();
-    Program().files.humFilterLevel = 0;
+    state.files.humFilterLevel = 0;
     // A user who keeps the old input at the save question keeps everything else too.
     if (!host.OnSoundSensor()) return false;
     host.ClearAllData();
-    Program().painters.autoStatistics = 1;
+    state.painters.autoStatistics = 1;
     const ToneSetup setup = SetupOf(procedure);
-    Program().acquisition.generatorAmplitude = {setup.amplitude, 0};
-    Program().acquisition.generatorFrequency[0] = setup.frequency;
-    Program().acquisition.generatorWaveform[0] = 0;
-    Program().acquisition.generatorWaveform[1] = 0;
+    state.acquisition.generatorAmplitude = {setup.amplitude, 0};
+    state.acquisition.generatorFrequency[0] = setup.frequency;
+    state.acquisition.generatorWaveform[0] = 0;
+    state.acquisition.generatorWaveform[1] = 0;
     host.RefreshGeneratorControls();
-    Program().display.channelTimeSpan[0] = setup.timeSpan;
-    Program().display.channelTimeSpanAlt[0] = setup.timeSpan;
-    Program().display.channelScrollPos[0] = setup.scroll;
-    Program().display.channelAmpCode[0] = 1600;
-    Program().painters.channelAmpStep[0] = 0;
-    Program().display.activeChannel = 0;
-    Program().display.displayMode = DisplayMode::Channel1;
+    state.display.channelTimeSpan[0] = setup.timeSpan;
+    state.display.channelTimeSpanAlt[0] = setup.timeSpan;
+    state.display.channelScrollPos[0] = setup.scroll;
+    state.display.channelAmpCode[0] = 1600;
+    state.painters.channelAmpStep[0] = 0;
+    state.display.activeChannel = 0;
+    state.display.displayMode = DisplayMode::Channel1;
     host.ApplyScales(2);
     return true;
 }
 
-bool BoxSetUp(GainTuningProcedureHost& host, int mode) {
+bool BoxSetUp(ProgramState& state, GainTuningProcedureHost& host, int mode) {
     StopScopeAndGenerator(host);
-    TheWaveformGenerator(host);
+    TheWaveformGenerator(state, host);
     host.LoadGainTuningSettings();
-    Program().files.humFilterLevel = 0;
+    state.files.humFilterLevel = 0;
     host.ClearAllData();
-    Program().painters.autoStatistics = 1;
-    Program().display.activeChannel = 0;
-    Program().display.displayMode = DisplayMode::Channel1;
+    state.painters.autoStatistics = 1;
+    state.display.activeChannel = 0;
+    state.display.displayMode = DisplayMode::Channel1;
     host.SaveChannelSensors();
-    Program().acquisition.channelSensor[0] = kBoxSensor;
+    state.acquisition.channelSensor[0] = kBoxSensor;
     host.LoadQuickSettingsSection(30);
     host.ApplyScales(2);
-    if (mode == 3) return RunGainSliderDialog(host, 4, 5);
+    if (mode == 3) return RunGainSliderDialog(state, host, 4, 5);
     return false;
 }
 
@@ -96,7 +96,9 @@ std::pair<size_t, size_t> ScopeElements(int kind) {
     }
 }
 
-int Level(size_t element) { return static_cast<int>(Program().acquisition.acqSettings[element]); }
+int Level(const ProgramState& state, size_t element) {
+    return static_cast<int>(state.acquisition.acqSettings[element]);
+}
 
 }  // namespace
 
@@ -121,47 +123,48 @@ std::string GainSliderInstructions(int kind) {
            "the tuning parameters.";
 }
 
-bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind) {
+bool RunGainSliderDialog(ProgramState& state, GainTuningProcedureHost& host, int dialogMode, int kind) {
     host.gainSliderOpen = 1;
     if (!host.CaptureRunning()) host.OnScopeOnOff();
     if (kind >= 1 && kind <= 3 && !host.GeneratorRunning()) host.OnGeneratorOnOff();
 
     const auto [first, second] = ScopeElements(kind);
-    const int generatorStart = std::min(Level(18), Level(20));
+    const int generatorStart = std::min(Level(state, 18), Level(state, 20));
     GainTuningProcedureHost::SliderResult result;
-    const bool ok = host.RunGainSlider(dialogMode, generatorStart, Level(first), GainSliderInstructions(kind), result);
+    const bool ok =
+        host.RunGainSlider(dialogMode, generatorStart, Level(state, first), GainSliderInstructions(kind), result);
     if (ok) {
         if (kind >= 1 && kind <= 3) {
-            Program().acquisition.acqSettings[18] = result.generator;
-            Program().acquisition.acqSettings[20] = result.generator;
+            state.acquisition.acqSettings[18] = result.generator;
+            state.acquisition.acqSettings[20] = result.generator;
         }
-        Program().acquisition.acqSettings[first] = result.scope;
-        Program().acquisition.acqSettings[second] = result.scope;
-        if (kind == 5 && Program().acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
+        state.acquisition.acqSettings[first] = result.scope;
+        state.acquisition.acqSettings[second] = result.scope;
+        if (kind == 5 && state.acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
         host.SaveAutoGainParameters();
     }
     StopScopeAndGenerator(host);
     host.gainSliderOpen = 0;
     host.LoadGainTuningSettings();
-    if (Program().acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
+    if (state.acquisition.inputType == InputType::UsbLogger) host.RestoreSensorSelection();
     return ok;
 }
 
-bool RunTuningProcedure(GainTuningProcedureHost& host, TuningProcedure procedure, int mode) {
-    if (procedure == TuningProcedure::Box) return BoxSetUp(host, mode);
-    if (!CommonSetUp(host, procedure)) return false;
+bool RunTuningProcedure(ProgramState& state, GainTuningProcedureHost& host, TuningProcedure procedure, int mode) {
+    if (procedure == TuningProcedure::Box) return BoxSetUp(state, host, mode);
+    if (!CommonSetUp(state, host, procedure)) return false;
     if (mode != 3) return true;
     switch (procedure) {
-        case TuningProcedure::LowTone: return RunGainSliderDialog(host, 3, 1);
-        case TuningProcedure::MidTone: return RunGainSliderDialog(host, 3, 2);
-        case TuningProcedure::HighTone: return RunGainSliderDialog(host, 3, 3);
-        default: return RunGainSliderDialog(host, 4, 4);
+        case TuningProcedure::LowTone: return RunGainSliderDialog(state, host, 3, 1);
+        case TuningProcedure::MidTone: return RunGainSliderDialog(state, host, 3, 2);
+        case TuningProcedure::HighTone: return RunGainSliderDialog(state, host, 3, 3);
+        default: return RunGainSliderDialog(state, host, 4, 4);
     }
 }
 
-void RunAdvancedGainTuning(GainTuningProcedureHost& host) {
+void RunAdvancedGainTuning(ProgramState& state, GainTuningProcedureHost& host) {
     // The chooser comes back after each procedure until the user is done; it never calls itself.
     for (int choice = host.ChooseGainTuning(); choice >= 1 && choice <= 5; choice = host.ChooseGainTuning()) {
-        RunTuningProcedure(host, static_cast<TuningProcedure>(choice), Program().gainTuning.gainTuningMode);
+        RunTuningProcedure(state, host, static_cast<TuningProcedure>(choice), state.gainTuning.gainTuningMode);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "state/view_hosts.h"
 
+struct ProgramState;
+
 // What the procedures need of the view.
 class GainTuningProcedureHost : public ScopeSwitchHost {
 public:
@@ -44,11 +46,11 @@ enum class TuningProcedure { LowTone = 1, MidTone = 2, HighTone = 3, Voice = 4, 
 
 // One procedure: its common set-up, then with mode 3 its slider dialog. True when a step was started
 // or accepted.
-bool RunTuningProcedure(GainTuningProcedureHost& host, TuningProcedure procedure, int mode);
+bool RunTuningProcedure(ProgramState& state, GainTuningProcedureHost& host, TuningProcedure procedure, int mode);
 // The slider dialog of a kind (1 to 3 tones, 4 voice, 5 the box) in a dialog mode; true on OK.
-bool RunGainSliderDialog(GainTuningProcedureHost& host, int dialogMode, int kind);
+bool RunGainSliderDialog(ProgramState& state, GainTuningProcedureHost& host, int dialogMode, int kind);
 // The chooser, then the chosen procedure with g_GainTuningMode, again until "Done".
-void RunAdvancedGainTuning(GainTuningProcedureHost& host);
+void RunAdvancedGainTuning(ProgramState& state, GainTuningProcedureHost& host);
 
 // The instruction text of the slider dialog for a kind.
 std::string GainSliderInstructions(int kind);

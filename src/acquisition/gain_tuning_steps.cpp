@@ -33,23 +33,22 @@ std::pair<size_t, size_t> MicrophoneElements(int tone) {
     }
 }
 
-void StoreMicrophoneLevel(int tone, int level) {
+void StoreMicrophoneLevel(ProgramState& state, int tone, int level) {
     const auto [first, second] = MicrophoneElements(tone);
-    Program().acquisition.acqSettings[first] = level;
-    Program().acquisition.acqSettings[second] = level;
+    state.acquisition.acqSettings[first] = level;
+    state.acquisition.acqSettings[second] = level;
 }
 
 // The tuned wave level: the playback master level and the playback wave level of gain tuning.
 constexpr size_t kWaveElements[] = {18, 20};
 
-void StoreWaveLevel(int level) {
-    for (size_t element : kWaveElements) Program().acquisition.acqSettings[element] = level;
+void StoreWaveLevel(ProgramState& state, int level) {
+    for (size_t element : kWaveElements) state.acquisition.acqSettings[element] = level;
 }
 
-void LowerStoredWaveLevel(int level) {
+void LowerStoredWaveLevel(ProgramState& state, int level) {
     for (size_t element : kWaveElements)
-        Program().acquisition.acqSettings[element] =
-            std::min<double>(Program().acquisition.acqSettings[element], level);
+        state.acquisition.acqSettings[element] = std::min<double>(state.acquisition.acqSettings[element], level);
 }
 
 void SetMicrophone(GainTuningHost& host, int level) {
@@ -75,7 +74,8 @@ std::string ToneCaptureName(int tone) {
     }
 }
 
-std::string VoiceStep(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> block) {
+std::string VoiceStep(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                      std::span<const int16_t> block) {
     int peak = 0;
     const size_t first = block.size() > kVoiceTuningBlock ? block.size() - kVoiceTuningBlock : 0;
     for (size_t i = first; i < block.size(); ++i) peak = std::max(peak, std::abs(static_cast<int>(block[i])));
@@ -94,14 +94,14 @@ std::string VoiceStep(AutomaticTuningRun& run, GainTuningHost& host, std::span<c
         host.WriteTuningText("the Sound Sensor is properly connected.", 0.35, TuningTextStyle::Failure);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
-        Program().gainTuning.voiceTuningActive = 0;
+        state.gainTuning.voiceTuningActive = 0;
     } else if (run.step > kVoiceSteps) {
-        Program().gainTuning.voiceTuningActive = 0;
+        state.gainTuning.voiceTuningActive = 0;
         StopAndSave(host, "TuningSpeech");
         host.WriteTuningText("Automatic Gain Tuning for Voice Completed!", 0.30, TuningTextStyle::Done);
         host.BlankCaptionLine();
         host.BlankLine(0.06);
-        StoreMicrophoneLevel(0, run.micLevel);
+        StoreMicrophoneLevel(state, 0, run.micLevel);
         host.SaveAutoGainParameters();
     } else if (run.peak > kVoiceLoud && run.micLevel >= 5) {
         run.micLevel -= 5;
@@ -110,8 +110,8 @@ std::string VoiceStep(AutomaticTuningRun& run, GainTuningHost& host, std::span<c
     return status;
 }
 
-std::string ToneStep(AutomaticTuningRun& run, GainTuningHost& host) {
-    const double a = Program().painters.statsPeakToPeak;
+std::string ToneStep(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host) {
+    const double a = state.painters.statsPeakToPeak;
     ++run.step;
     char status[40];
     std::snprintf(status, sizeof status, "(%3d,%3d)", run.micLevel, run.waveLevel);
@@ -122,11 +122,11 @@ std::string ToneStep(AutomaticTuningRun& run, GainTuningHost& host) {
     } else if (a >= kToneTarget && run.micLevel <= 20 && run.waveLevel >= 10) {
         run.waveLevel -= 5;
         SetWave(host, run.waveLevel);
-        LowerStoredWaveLevel(run.waveLevel);
+        LowerStoredWaveLevel(state, run.waveLevel);
     } else if (a < kToneTarget && run.micLevel == 100 && run.waveLevel < kToneWaveLimit) {
         run.waveLevel += 1;
         SetWave(host, run.waveLevel);
-        LowerStoredWaveLevel(run.waveLevel);
+        LowerStoredWaveLevel(state, run.waveLevel);
     } else if (a <= kToneSilence) {
         StopAndSave(host, ToneCaptureName(run.tone));
         if (host.GeneratorRunning()) host.OnGeneratorOnOff();
@@ -135,11 +135,11 @@ std::string ToneStep(AutomaticTuningRun& run, GainTuningHost& host) {
         host.WriteTuningText("(Use batteries for the loudspeaker if playback sound is too soft.)", 0.40,
                              TuningTextStyle::Hint);
         host.BlankCaptionLine();
-        Program().gainTuning.toneTuningActive = 0;
+        state.gainTuning.toneTuningActive = 0;
     } else {
         // Completion: a little below the level that reached the target, never below 0.
         if (a >= kToneTarget) run.micLevel = std::max(0, run.micLevel - 2);
-        StoreMicrophoneLevel(run.tone, run.micLevel);
+        StoreMicrophoneLevel(state, run.tone, run.micLevel);
         StopAndSave(host, ToneCaptureName(run.tone));
         if (host.GeneratorRunning()) {
             host.OnGeneratorOnOff();
@@ -147,16 +147,17 @@ std::string ToneStep(AutomaticTuningRun& run, GainTuningHost& host) {
             host.BlankCaptionLine();
         }
         SetMicrophone(host, run.micLevel);
-        StoreWaveLevel(run.waveLevel);
+        StoreWaveLevel(state, run.waveLevel);
         host.SaveAutoGainParameters();
-        Program().gainTuning.toneTuningActive = 0;
+        state.gainTuning.toneTuningActive = 0;
     }
     return status;
 }
 
 }  // namespace
 
-bool StartAutomaticGainTuning(AutomaticTuningRun& run, GainTuningHost& host, AutomaticTuning tuning) {
+bool StartAutomaticGainTuning(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                              AutomaticTuning tuning) {
     if (host.GetMixerLineVolume("Record", "Microphone") == 999) {
         host.ShowMessage(
             "The sound card has no microphone level that the gain tuning could set.\n"
@@ -164,29 +165,30 @@ bool StartAutomaticGainTuning(AutomaticTuningRun& run, GainTuningHost& host, Aut
         return false;
     }
     run.step = 0;
-    Program().gainTuning.voiceTuningActive = 0;
-    Program().gainTuning.toneTuningActive = 0;
-    Program().painters.autoStatistics = 1;
+    state.gainTuning.voiceTuningActive = 0;
+    state.gainTuning.toneTuningActive = 0;
+    state.painters.autoStatistics = 1;
     if (tuning == AutomaticTuning::Voice) {
         run.tone = 0;
         run.micLevel = 95;
         SetMicrophone(host, run.micLevel);
-        Program().gainTuning.voiceTuningActive = 1;
+        state.gainTuning.voiceTuningActive = 1;
     } else {
         run.tone = static_cast<int>(tuning);
         run.micLevel = 0;
-        run.waveLevel = std::clamp(static_cast<int>(Program().acquisition.acqSettings[20]), 0, 100);
+        run.waveLevel = std::clamp(static_cast<int>(state.acquisition.acqSettings[20]), 0, 100);
         SetMicrophone(host, run.micLevel);
         SetWave(host, run.waveLevel);
-        Program().gainTuning.toneTuningActive = 1;
+        state.gainTuning.toneTuningActive = 1;
     }
     if (!host.CaptureRunning()) host.OnScopeOnOff();
     if (tuning != AutomaticTuning::Voice && !host.GeneratorRunning()) host.OnGeneratorOnOff();
     return true;
 }
 
-std::string RunGainTuningSteps(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> newestBlock) {
-    if (Program().gainTuning.voiceTuningActive) return VoiceStep(run, host, newestBlock);
-    if (Program().gainTuning.toneTuningActive) return ToneStep(run, host);
+std::string RunGainTuningSteps(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                               std::span<const int16_t> newestBlock) {
+    if (state.gainTuning.voiceTuningActive) return VoiceStep(state, run, host, newestBlock);
+    if (state.gainTuning.toneTuningActive) return ToneStep(state, run, host);
     return {};
 }

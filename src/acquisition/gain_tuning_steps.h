@@ -9,6 +9,8 @@
 #include "platform/view_services.h"
 #include "state/view_hosts.h"
 
+struct ProgramState;
+
 // How a message of the tuning is written over the plot.
 enum class TuningTextStyle {
     Failure,  // red, the message font
@@ -52,11 +54,13 @@ struct AutomaticTuningRun {
 // Starts an automatic tuning after its procedure's common set-up: the start levels on the mixer (voice:
 // microphone 95; tone: microphone 0 and the stored wave level), the run flags, the capture and for a
 // tone the generator. Refused with a box when the card has no microphone level to tune.
-bool StartAutomaticGainTuning(AutomaticTuningRun& run, GainTuningHost& host, AutomaticTuning tuning);
+bool StartAutomaticGainTuning(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                              AutomaticTuning tuning);
 
 // One tuning step on channel 1's newest block; returns the status text of the cycle (empty when no
-// tuning runs). The tone step reads the amplitude of g_StatsPeakToPeak.
-std::string RunGainTuningSteps(AutomaticTuningRun& run, GainTuningHost& host, std::span<const int16_t> newestBlock);
+// tuning runs). The tone step reads the painters' peak-to-peak amplitude.
+std::string RunGainTuningSteps(ProgramState& state, AutomaticTuningRun& run, GainTuningHost& host,
+                               std::span<const int16_t> newestBlock);
 
 // Samples of channel 1 the voice step looks at: the newest block.
 inline constexpr int kVoiceTuningBlock = 8820;

@@ -20,7 +20,6 @@
 #include "platform/dialog_buttons.h"
 #include "platform/wx_services.h"
 #include "state/file_state.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -144,9 +143,10 @@ void CGeneratorSetup::OnOK(wxCommandEvent&) {
 
 // --- CHarmonic ---
 
-CHarmonic::CHarmonic(wxWindow* parent)
+CHarmonic::CHarmonic(wxWindow* parent, FileState& files)
     : wxDialog(parent, wxID_ANY, "Harmonics Generator", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU) {
+               wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU),
+      m_Files(files) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* group = new wxStaticBoxSizer(wxVERTICAL, this, "Harmonics Generator");
     wxWindow* box = group->GetStaticBox();
@@ -187,11 +187,11 @@ CHarmonic::CHarmonic(wxWindow* parent)
 }
 
 void CHarmonic::ShowSettings() {
-    const int fundamental = Program().files.harmonicSettings[0];
+    const int fundamental = m_Files.harmonicSettings[0];
     m_pFundamental->ChangeValue(wxString::Format("%d", fundamental));
     for (int k = 2; k <= 6; ++k) HarmonicEdit(k)->ChangeValue(wxString::Format("%d", fundamental * k));
     for (int k = 1; k <= 6; ++k) {
-        const int amplitude = std::clamp(Program().files.harmonicSettings[static_cast<size_t>(k)], 0, 100);
+        const int amplitude = std::clamp(m_Files.harmonicSettings[static_cast<size_t>(k)], 0, 100);
         Slider(k)->SetValue(amplitude);
         SliderLabel(k)->SetLabel(wxString::Format("%d", amplitude));
     }
@@ -204,7 +204,7 @@ void CHarmonic::OnFundamentalChanged() {
     if (text.empty()) return;
     if (ParseDialogInteger(text, typed)) {
         if (typed < 0 || typed > kHighestFundamental) ReportIntegerRange(0, kHighestFundamental);
-        Program().files.harmonicSettings[0] = ClampFundamental(typed);
+        m_Files.harmonicSettings[0] = ClampFundamental(typed);
     } else {
         ReportNotANumber();
     }
@@ -215,7 +215,7 @@ void CHarmonic::OnFundamentalChanged() {
 
 void CHarmonic::OnSliderMoved(int harmonic) {
     const int value = Slider(harmonic)->GetValue();
-    Program().files.harmonicSettings[static_cast<size_t>(harmonic)] = value;
+    m_Files.harmonicSettings[static_cast<size_t>(harmonic)] = value;
     SliderLabel(harmonic)->SetLabel(wxString::Format("%d", value));
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <wx/dialog.h>
 
+#include "state/file_state.h"
+
 class wxChoice;
 class wxRadioButton;
 class wxScrollBar;
@@ -42,7 +44,7 @@ private:
 };
 
 // Template 169, "Harmonics Generator": the modeless panel of the harmonics mode. It holds the
-// fundamental and the six amplitudes in g_HarmonicSettings, which the generator reads on every refill.
+// fundamental and the six amplitudes in the files' harmonic settings, which the generator reads on every refill.
 class CHarmonic : public wxDialog {
 public:
     enum {
@@ -53,9 +55,9 @@ public:
         IDC_LABEL1 = 1101,     // to 1106: the sliders' values
         IDC_BACK = 1061,
     };
-    explicit CHarmonic(wxWindow* parent);
+    CHarmonic(wxWindow* parent, FileState& files);
 
-    // Shows g_HarmonicSettings in the panel.
+    // Shows the harmonic settings in the panel.
     void ShowSettings();
     // The fundamental edit changed: a value outside 0 to 1500 gets the range message; 0 or less
     // becomes 1, above 1500 becomes 1500; the harmonics follow.
@@ -68,6 +70,7 @@ public:
     wxStaticText* SliderLabel(int harmonic) const { return m_pLabels[static_cast<size_t>(harmonic - 1)]; }
 
 private:
+    FileState& m_Files;
     wxTextCtrl* m_pFundamental = nullptr;
     std::array<wxTextCtrl*, 5> m_pHarmonics{};
     std::array<wxSlider*, 6> m_pSliders{};

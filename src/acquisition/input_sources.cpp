@@ -15,34 +15,34 @@
 
 namespace {
 
-void SetGeneratorRange(InputResetHost& host, int maximum) {
-    Program().acquisition.generatorMaxFrequency = maximum;
-    host.ShowGeneratorFrequencyRange(maximum, Program().acquisition.generatorFrequency[0]);
+void SetGeneratorRange(AcquisitionState& acquisition, InputResetHost& host, int maximum) {
+    acquisition.generatorMaxFrequency = maximum;
+    host.ShowGeneratorFrequencyRange(maximum, acquisition.generatorFrequency[0]);
 }
 
 }  // namespace
 
-void ReleaseFrameGrabber(InputResetHost& host) {
+void ReleaseFrameGrabber(AcquisitionState& acquisition, InputResetHost& host) {
     host.ReleaseCamera();
     host.cameraInput = 0;
-    if (!Program().acquisition.usbInput) {
-        for (int& frequency : Program().acquisition.generatorFrequency)
+    if (!acquisition.usbInput) {
+        for (int& frequency : acquisition.generatorFrequency)
             frequency = std::min(frequency, kBoxGeneratorMaxFrequency);
-        SetGeneratorRange(host, kBoxGeneratorMaxFrequency);
+        SetGeneratorRange(acquisition, host, kBoxGeneratorMaxFrequency);
     }
     host.ResetChannelTimeScalesAndPositions();
 }
 
-void ResetScopeInputState(InputResetHost& host) {
+void ResetScopeInputState(AcquisitionState& acquisition, InputResetHost& host) {
     host.ReleaseCamera();
     host.cameraInput = 1;
-    for (size_t c = 0; c < 3; ++c) Program().acquisition.channelSensor[c] = 0;
+    for (size_t c = 0; c < 3; ++c) acquisition.channelSensor[c] = 0;
     // 150 Hz is where the box's limit left a frequency; the soundcard's default is 500 Hz.
-    for (int& frequency : Program().acquisition.generatorFrequency)
+    for (int& frequency : acquisition.generatorFrequency)
         if (frequency == kBoxGeneratorMaxFrequency) frequency = 500;
-    SetGeneratorRange(host, kSoundGeneratorMaxFrequency);
+    SetGeneratorRange(acquisition, host, kSoundGeneratorMaxFrequency);
     host.ResetChannelTimeScalesAndPositions();
-    for (size_t c = 3; c < 6; ++c) Program().acquisition.channelSensor[c] = 0;
+    for (size_t c = 3; c < 6; ++c) acquisition.channelSensor[c] = 0;
 }
 
 int InputSourceSection(InputSource source) {
@@ -65,44 +65,44 @@ std::array<double, 6> SoundTimePerDivisionSteps() {
 
 namespace {
 
-void LeaveUsbInput(bool allFlags) {
-    Program().acquisition.usbInput = 0;
+void LeaveUsbInput(ProgramState& state, bool allFlags) {
+    state.acquisition.usbInput = 0;
     if (!allFlags) return;
-    Program().acquisition.loggingRuns = 0;
-    Program().acquisition.importRuns = 0;
-    Program().soundInput.switchedToUsb = 0;
+    state.acquisition.loggingRuns = 0;
+    state.acquisition.importRuns = 0;
+    state.soundInput.switchedToUsb = 0;
 }
 
 }  // namespace
 
-bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
+bool RunInputSourceCommand(ProgramState& state, InputSource source, InputSourceHost& host) {
     if (host.AskSaveBufferedData() == platform::IDCANCEL) return false;
-    if (Program().acquisition.loggingRuns && host.CaptureRunning()) host.OnScopeOnOff();
+    if (state.acquisition.loggingRuns && host.CaptureRunning()) host.OnScopeOnOff();
     if (host.RemoteImportPending()) host.CancelRemoteImport();
 
     switch (source) {
         case InputSource::SoundSensor:
         case InputSource::InducedEmfSensor:
         case InputSource::Stethoscope:
-            Program().document.channelCount = 1;
-            LeaveUsbInput(true);
+            state.document.channelCount = 1;
+            LeaveUsbInput(state, true);
             break;
         case InputSource::LineInput:
-            Program().document.channelCount = 2;
-            LeaveUsbInput(true);
+            state.document.channelCount = 2;
+            LeaveUsbInput(state, true);
             break;
         case InputSource::GeneratorDirect:
-            Program().document.channelCount = 2;
-            LeaveUsbInput(false);
+            state.document.channelCount = 2;
+            LeaveUsbInput(state, false);
             break;
         case InputSource::UsbInput:
-            if (Program().acquisition.usbInput) {
-                Program().soundInput.switchedToUsb = 0;
+            if (state.acquisition.usbInput) {
+                state.soundInput.switchedToUsb = 0;
             } else {
                 // Only a rate the box set-up kept is restored; none kept leaves the current one.
-                if (Program().acquisition.inputSetupRate > 0)
-                    Program().acquisition.acqSettings[9] = Program().acquisition.inputSetupRate;
-                Program().soundInput.switchedToUsb = 1;
+                if (state.acquisition.inputSetupRate > 0)
+                    state.acquisition.acqSettings[9] = state.acquisition.inputSetupRate;
+                state.soundInput.switchedToUsb = 1;
             }
             break;
     }
@@ -114,7 +114,7 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
         case InputSource::InducedEmfSensor:
         case InputSource::Stethoscope:
             host.OnViewChannel1Only();
-            if (source == InputSource::SoundSensor) Program().acquisition.inputType = InputType::SoundSensor;
+            if (source == InputSource::SoundSensor) state.acquisition.inputType = InputType::SoundSensor;
             host.SetTimePerDivisionSteps(SoundTimePerDivisionSteps());
             host.Repaint();
             break;
@@ -124,16 +124,28 @@ bool RunInputSourceCommand(InputSource source, InputSourceHost& host) {
             host.Repaint();
             break;
         case InputSource::UsbInput:
-            Program().acquisition.usbInput = 1;
-            Program().acquisition.inputType = InputType::UsbLogger;
+            state.acquisition.usbInput = 1;
+            state.acquisition.inputType = InputType::UsbLogger;
             break;
     }
     return true;
 }
 
-bool OnSoundSensor(InputSourceHost& host) { return RunInputSourceCommand(InputSource::SoundSensor, host); }
-bool OnInducedEmfSensor(InputSourceHost& host) { return RunInputSourceCommand(InputSource::InducedEmfSensor, host); }
-bool OnStethoscope(InputSourceHost& host) { return RunInputSourceCommand(InputSource::Stethoscope, host); }
-bool OnLineInput(InputSourceHost& host) { return RunInputSourceCommand(InputSource::LineInput, host); }
-bool OnGeneratorDirect(InputSourceHost& host) { return RunInputSourceCommand(InputSource::GeneratorDirect, host); }
-bool OnSwitchToUsbInput(InputSourceHost& host) { return RunInputSourceCommand(InputSource::UsbInput, host); }
+bool OnSoundSensor(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::SoundSensor, host);
+}
+bool OnInducedEmfSensor(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::InducedEmfSensor, host);
+}
+bool OnStethoscope(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::Stethoscope, host);
+}
+bool OnLineInput(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::LineInput, host);
+}
+bool OnGeneratorDirect(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::GeneratorDirect, host);
+}
+bool OnSwitchToUsbInput(ProgramState& state, InputSourceHost& host) {
+    return RunInputSourceCommand(state, InputSource::UsbInput, host);
+}

@@ -7,6 +7,9 @@
 #include "state/command_ids.h"
 #include "state/view_hosts.h"
 
+struct AcquisitionState;
+struct ProgramState;
+
 // What the input resets ask of the view.
 class InputResetHost {
 public:
@@ -28,9 +31,9 @@ inline constexpr int kBoxGeneratorMaxFrequency = 150;
 inline constexpr int kSoundGeneratorMaxFrequency = 22000;
 
 // The reset when the quick settings set up the sensor box (generator limited to 150 Hz outside USB input).
-void ReleaseFrameGrabber(InputResetHost& host);
+void ReleaseFrameGrabber(AcquisitionState& acquisition, InputResetHost& host);
 // The reset when the quick settings set up a soundcard input: sensors cleared, generator up to 22000 Hz.
-void ResetScopeInputState(InputResetHost& host);
+void ResetScopeInputState(AcquisitionState& acquisition, InputResetHost& host);
 
 // The six input-source commands.
 enum class InputSource { SoundSensor, InducedEmfSensor, Stethoscope, LineInput, GeneratorDirect, UsbInput };
@@ -57,10 +60,10 @@ int InputSourceSection(InputSource source);
 std::array<double, 6> SoundTimePerDivisionSteps();
 
 // Runs one input-source command; false when the user cancelled at the save question.
-bool RunInputSourceCommand(InputSource source, InputSourceHost& host);
-bool OnSoundSensor(InputSourceHost& host);
-bool OnInducedEmfSensor(InputSourceHost& host);
-bool OnStethoscope(InputSourceHost& host);
-bool OnLineInput(InputSourceHost& host);
-bool OnGeneratorDirect(InputSourceHost& host);
-bool OnSwitchToUsbInput(InputSourceHost& host);
+bool RunInputSourceCommand(ProgramState& state, InputSource source, InputSourceHost& host);
+bool OnSoundSensor(ProgramState& state, InputSourceHost& host);
+bool OnInducedEmfSensor(ProgramState& state, InputSourceHost& host);
+bool OnStethoscope(ProgramState& state, InputSourceHost& host);
+bool OnLineInput(ProgramState& state, InputSourceHost& host);
+bool OnGeneratorDirect(ProgramState& state, InputSourceHost& host);
+bool OnSwitchToUsbInput(ProgramState& state, InputSourceHost& host);

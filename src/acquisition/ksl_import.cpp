@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "state/acquisition_setup.h"
+#include "state/display_state.h"
 #include "state/document_data.h"
 #include "state/format_codes.h"
 #include "state/acquisition_state.h"
@@ -51,39 +52,39 @@ void ResetDocumentToLoggerDefaults(DocumentData& d) {
     for (auto& row : d.m_MeterValues) row.fill(0.0);
 }
 
-bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& host) {
+bool ApplyKslRecording(ProgramState& state, DocumentData& d, const KslRecording& r, KslImportHost& host) {
     ResetDocumentToLoggerDefaults(d);
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.loggerOscMode = 0;
-    for (size_t c = 0; c < 4; ++c) Program().acquisition.channelSensor[c] = 0;
+    state.acquisition.inputType = InputType::UsbLogger;
+    state.acquisition.usbInput = 1;
+    state.acquisition.loggerOscMode = 0;
+    for (size_t c = 0; c < 4; ++c) state.acquisition.channelSensor[c] = 0;
 
     d.m_DisplayMode = r.displayMode;
     for (const KslChannelRecord& record : r.records) {
         const size_t c = static_cast<size_t>(record.channelIndex);
         const size_t sensor = static_cast<size_t>(record.sensorCode);
         d.m_ChannelSensor[c] = record.sensorCode;
-        Program().acquisition.channelSensor[c] = record.sensorCode;
-        SetFixedText(d.m_ChannelName[c], Program().sensors.sensorName[sensor].substr(0, 30));
-        SetFixedText(d.m_ChannelUnit[c], Program().sensors.sensorUnit[sensor].substr(0, 10));
-        d.m_ChannelMin[c] = Program().sensors.sensorMin[sensor];
-        d.m_ChannelMax[c] = Program().sensors.sensorMax[sensor];
+        state.acquisition.channelSensor[c] = record.sensorCode;
+        SetFixedText(d.m_ChannelName[c], state.sensors.sensorName[sensor].substr(0, 30));
+        SetFixedText(d.m_ChannelUnit[c], state.sensors.sensorUnit[sensor].substr(0, 10));
+        d.m_ChannelMin[c] = state.sensors.sensorMin[sensor];
+        d.m_ChannelMax[c] = state.sensors.sensorMax[sensor];
     }
 
     d.m_LoggerState.samplingRate = r.rate;
     d.m_FormatParameter = r.rate;
-    Program().acquisition.acqSettings[9] = r.rate;
+    state.acquisition.acqSettings[9] = r.rate;
     // A duration between the table's shows in the next longer one: the recording whole, once, at its end.
     const int durationIndex = KslDurationIndex(r.duration);
-    if (durationIndex >= 0) Program().acquisition.timeBaseIndex = durationIndex;
+    if (durationIndex >= 0) state.acquisition.timeBaseIndex = durationIndex;
 
     if (!host.AllocateAcquisitionBuffers()) return false;
     // The allocation sizes the buffers for the input's own durations; the recording gets room for all of
     // the samples of its shown duration.
     const int64_t total = r.ShownSamples();
     d.m_Duration = r.ShownDuration();
-    Program().acquisition.monitorDuration = d.m_Duration;
-    Program().acquisition.acqSettings[9] = r.rate;
+    state.acquisition.monitorDuration = d.m_Duration;
+    state.acquisition.acqSettings[9] = r.rate;
     for (auto& buffer : d.m_ChannelData) {
         if (static_cast<int64_t>(buffer.size()) >= total) continue;
         if (!AllocateSampleBuffer(buffer, 2 * total)) return false;
@@ -91,12 +92,12 @@ bool ApplyKslRecording(DocumentData& d, const KslRecording& r, KslImportHost& ho
     d.m_DisplaySampleCount = static_cast<int>(total);
     d.m_LoggerBufferBytes = static_cast<int>(2 * total);
 
-    Program().acquisition.importRuns = 0;
-    UpdateChannelScales(Program());
+    state.acquisition.importRuns = 0;
+    UpdateChannelScales(state);
     d.m_SampleCount = r.storedSamples;
 
     const float timePerDivision = static_cast<float>(
-        kKslTimePerDivision[static_cast<size_t>(std::clamp(Program().acquisition.timeBaseIndex, 0, 18))]);
+        kKslTimePerDivision[static_cast<size_t>(std::clamp(state.acquisition.timeBaseIndex, 0, 18))]);
     float* timeBases[4] = {&d.m_XScope1, &d.m_XScope2, &d.m_XScope3, &d.m_ScaleState4[0].xScope};
     for (size_t c = 0; c < 4; ++c) {
         if (!r.present[c]) continue;

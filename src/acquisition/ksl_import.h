@@ -7,6 +7,7 @@
 #include "state/ksl_file.h"
 
 struct DocumentData;
+struct ProgramState;
 
 // What applying a recording needs of the view.
 class KslImportHost {
@@ -22,11 +23,11 @@ public:
 // USB input, the generator, display and channel defaults), as a recording replaces them.
 void ResetDocumentToLoggerDefaults(DocumentData& document);
 
-// Applies a recording that ReadKslFile accepted: the document and the globals it names take the
+// Applies a recording that ReadKslFile accepted: the document and the acquisition state take the
 // recording's channels, sensors, rate and duration (a duration between the table's becomes the next
 // longer one); the channel buffers hold rate x that duration samples (however long the input's own
 // durations are), the recording's readings converted at their end. False when the buffers could not be had (the allocation has said so).
-bool ApplyKslRecording(DocumentData& document, const KslRecording& recording, KslImportHost& host);
+bool ApplyKslRecording(ProgramState& state, DocumentData& document, const KslRecording& recording, KslImportHost& host);
 
 // The message for a recording that ended within its readings, or empty when nothing is missing.
 std::string KslMissingReadingsText(const KslRecording& recording);

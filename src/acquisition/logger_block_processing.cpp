@@ -35,13 +35,15 @@ int16_t ClampCode(double value) {
 
 bool ValidSensor(int code) { return code >= 0 && code < kSensorCodeCount; }
 
-int ChannelSensor(size_t channelIndex) { return Program().acquisition.channelSensor[channelIndex]; }
+int ChannelSensor(const ProgramState& state, size_t channelIndex) {
+    return state.acquisition.channelSensor[channelIndex];
+}
 
 // A reading limited to its sensor's range; a range whose ends are reversed limits to the maximum.
-double ClampToSensorRange(double value, int sensorCode) {
+double ClampToSensorRange(const ProgramState& state, double value, int sensorCode) {
     if (!ValidSensor(sensorCode)) return value;
     const auto s = static_cast<size_t>(sensorCode);
-    return std::min(std::max(value, Program().sensors.sensorMin[s]), Program().sensors.sensorMax[s]);
+    return std::min(std::max(value, state.sensors.sensorMin[s]), state.sensors.sensorMax[s]);
 }
 
 double BlockMean(std::span<const int16_t> block) {
@@ -51,13 +53,15 @@ double BlockMean(std::span<const int16_t> block) {
     return sum / static_cast<double>(block.size());
 }
 
-void SetAllSubReadings(size_t channelIndex, double value) {
-    Program().bufferCycle.channelSubReadings[channelIndex].fill(value);
+void SetAllSubReadings(ProgramState& state, size_t channelIndex, double value) {
+    state.bufferCycle.channelSubReadings[channelIndex].fill(value);
 }
 
-int SamplingRate() { return static_cast<int>(Program().acquisition.acqSettings[9]); }
+int SamplingRate(const ProgramState& state) { return static_cast<int>(state.acquisition.acqSettings[9]); }
 
-int RateIndex() { return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1); }
+int RateIndex(const ProgramState& state) {
+    return std::clamp(static_cast<int>(state.acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
+}
 
 // The per-channel view of one block: the channel buffer up to the screen length and its newest codes.
 struct ChannelBlock {
@@ -65,14 +69,14 @@ struct ChannelBlock {
     std::span<int16_t> block;
 };
 
-void TakeCalibrationPoint(LoggerBlockHost& host) {
-    Program().bufferCycle.calibrationRequest = 0;
-    const int sensor = ChannelSensor(0);
-    if (!ValidSensor(sensor) || static_cast<size_t>(sensor) >= Program().sensorFiles.userPoints.size()) return;
-    CalibrationPoints& points = Program().sensorFiles.userPoints[static_cast<size_t>(sensor)];
-    ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[static_cast<size_t>(sensor)];
-    const double reading = Program().bufferCycle.channelReading[0];
-    const double reference = Program().bufferCycle.calibrationReference;
+void TakeCalibrationPoint(ProgramState& state, LoggerBlockHost& host) {
+    state.bufferCycle.calibrationRequest = 0;
+    const int sensor = ChannelSensor(state, 0);
+    if (!ValidSensor(sensor) || static_cast<size_t>(sensor) >= state.sensorFiles.userPoints.size()) return;
+    CalibrationPoints& points = state.sensorFiles.userPoints[static_cast<size_t>(sensor)];
+    ChannelCalibration& calibration = state.channelCalibration.channelCalibration[static_cast<size_t>(sensor)];
+    const double reading = state.bufferCycle.channelReading[0];
+    const double reference = state.bufferCycle.calibrationReference;
     // Channel records 0 to 2 are kinds 1 to 3 of the points kpx.ini keeps; kind 3 is the one the next
     // start re-derives the line from.
     auto setPoint = [&](int point) {
@@ -92,17 +96,17 @@ void TakeCalibrationPoint(LoggerBlockHost& host) {
         calibration.offset = earlierReference - (earlierReading - calibration.offset) * gain / unitFactor;
         calibration.gain = gain;
     };
-    switch (Program().bufferCycle.calibrationKind) {
+    switch (state.bufferCycle.calibrationKind) {
         case 1:
             for (int point = 1; point <= 3; ++point) setPoint(point);
-            if (Program().bufferCycle.calibrationMode == 2) calibration.offset += reference - reading;
+            if (state.bufferCycle.calibrationMode == 2) calibration.offset += reference - reading;
             break;
         case 2: {
             setPoint(2);
             setPoint(3);
             const int category = calibration.sensorType;
-            if (category >= 0 && category < static_cast<int>(Program().sensors.typeCalibrationPoints.size()) &&
-                Program().sensors.typeCalibrationPoints[static_cast<size_t>(category)] == 2) {
+            if (category >= 0 && category < static_cast<int>(state.sensors.typeCalibrationPoints.size()) &&
+                state.sensors.typeCalibrationPoints[static_cast<size_t>(category)] == 2) {
                 recomputeLine(1);
             }
             break;
@@ -116,49 +120,47 @@ void TakeCalibrationPoint(LoggerBlockHost& host) {
     host.SaveSystemFile();
 }
 
-void CountDrops(const std::array<ChannelBlock, kChannels>& blocks) {
+void CountDrops(ProgramState& state, const std::array<ChannelBlock, kChannels>& blocks) {
     for (size_t c = 0; c < kChannels; ++c) {
-        const int sensor = ChannelSensor(c);
+        const int sensor = ChannelSensor(state, c);
         if (std::find(kDropSensors.begin(), kDropSensors.end(), sensor) == kDropSensors.end()) continue;
         const int row = static_cast<int>(c) + 1;
-        const int lower = ValueToSampleCode(Program().acquisition, 1.0, row);
-        const int upper = ValueToSampleCode(Program().acquisition, 4.0, row);
+        const int lower = ValueToSampleCode(state.acquisition, 1.0, row);
+        const int upper = ValueToSampleCode(state.acquisition, 4.0, row);
         for (int16_t code : blocks[c].block) {
-            if (!Program().bufferCycle.dropInProgress && code < lower) {
-                ++Program().bufferCycle.dropCount;
-                Program().bufferCycle.dropInProgress = 1;
+            if (!state.bufferCycle.dropInProgress && code < lower) {
+                ++state.bufferCycle.dropCount;
+                state.bufferCycle.dropInProgress = 1;
             } else if (code > upper) {
-                Program().bufferCycle.dropInProgress = 0;
+                state.bufferCycle.dropInProgress = 0;
             }
         }
         const auto s = static_cast<size_t>(sensor);
-        if (Program().sensors.sensorMax[s] != Program().sensors.sensorMin[s])
-            Program().acquisition.channelScale[c] =
-                65534.0 / (Program().sensors.sensorMax[s] - Program().sensors.sensorMin[s]);
-        Program().acquisition.channelOffset[c] =
-            -32767.0 - Program().sensors.sensorMin[s] * Program().acquisition.channelScale[c];
-        const double volume = Program().bufferCycle.dropCount * Program().acquisition.dropCounterSettings[1];
-        const auto code = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, volume, row));
+        if (state.sensors.sensorMax[s] != state.sensors.sensorMin[s])
+            state.acquisition.channelScale[c] = 65534.0 / (state.sensors.sensorMax[s] - state.sensors.sensorMin[s]);
+        state.acquisition.channelOffset[c] = -32767.0 - state.sensors.sensorMin[s] * state.acquisition.channelScale[c];
+        const double volume = state.bufferCycle.dropCount * state.acquisition.dropCounterSettings[1];
+        const auto code = static_cast<int16_t>(ValueToSampleCode(state.acquisition, volume, row));
         std::fill(blocks[c].block.begin(), blocks[c].block.end(), code);
-        Program().bufferCycle.channelReading[c] = ClampToSensorRange(volume, sensor);
-        SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);
+        state.bufferCycle.channelReading[c] = ClampToSensorRange(state, volume, sensor);
+        SetAllSubReadings(state, c, state.bufferCycle.channelReading[c]);
     }
 }
 
-void TakeEqualizationOffsets() {
-    Program().bufferCycle.equalizationStarted = 1;
-    Program().bufferCycle.equalizationOffset = {};
+void TakeEqualizationOffsets(ProgramState& state) {
+    state.bufferCycle.equalizationStarted = 1;
+    state.bufferCycle.equalizationOffset = {};
     std::array<bool, 3> carries{};
     int carrying = 0;
     for (size_t c = 0; c < 3; ++c) {
-        carries[c] = ChannelSensor(c) > 0 && ValidSensor(ChannelSensor(c));
+        carries[c] = ChannelSensor(state, c) > 0 && ValidSensor(ChannelSensor(state, c));
         carrying += carries[c] ? 1 : 0;
     }
     if (carrying < 2) return;
     auto sameUnit = [&](size_t a, size_t b) {
         return carries[a] && carries[b] &&
-               Program().sensors.sensorUnit[static_cast<size_t>(ChannelSensor(a))] ==
-                   Program().sensors.sensorUnit[static_cast<size_t>(ChannelSensor(b))];
+               state.sensors.sensorUnit[static_cast<size_t>(ChannelSensor(state, a))] ==
+                   state.sensors.sensorUnit[static_cast<size_t>(ChannelSensor(state, b))];
     };
     std::vector<size_t> taken;
     if (sameUnit(0, 1) && sameUnit(0, 2)) {
@@ -173,84 +175,84 @@ void TakeEqualizationOffsets() {
         return;
     }
     double mean = 0;
-    for (size_t c : taken) mean += Program().bufferCycle.channelReading[c];
+    for (size_t c : taken) mean += state.bufferCycle.channelReading[c];
     mean /= static_cast<double>(taken.size());
-    for (size_t c : taken) Program().bufferCycle.equalizationOffset[c] = Program().bufferCycle.channelReading[c] - mean;
+    for (size_t c : taken) state.bufferCycle.equalizationOffset[c] = state.bufferCycle.channelReading[c] - mean;
 }
 
-void Equalize(const std::array<ChannelBlock, kChannels>& blocks) {
-    if (!Program().bufferCycle.equalizationStarted) TakeEqualizationOffsets();
+void Equalize(ProgramState& state, const std::array<ChannelBlock, kChannels>& blocks) {
+    if (!state.bufferCycle.equalizationStarted) TakeEqualizationOffsets(state);
     for (size_t c = 0; c < kChannels; ++c) {
-        const double offset = Program().bufferCycle.equalizationOffset[c];
-        Program().bufferCycle.channelReading[c] =
-            ClampToSensorRange(Program().bufferCycle.channelReading[c] - offset, ChannelSensor(c));
-        const double codeOffset = offset * Program().acquisition.channelScale[c];
+        const double offset = state.bufferCycle.equalizationOffset[c];
+        state.bufferCycle.channelReading[c] =
+            ClampToSensorRange(state, state.bufferCycle.channelReading[c] - offset, ChannelSensor(state, c));
+        const double codeOffset = offset * state.acquisition.channelScale[c];
         for (int16_t& code : blocks[c].block) code = ClampCode(code - codeOffset);
     }
 }
 
-void ZeroAndInvert(const std::array<ChannelBlock, kChannels>& blocks, ZeroOffsets& zero) {
+void ZeroAndInvert(ProgramState& state, const std::array<ChannelBlock, kChannels>& blocks, ZeroOffsets& zero) {
     for (size_t c = 0; c < kChannels; ++c) {
-        const int sensor = ChannelSensor(c);
-        if (!Program().loggerServices.zeroArmed[c] || !ValidSensor(sensor) ||
-            !Program().channelCalibration.channelCalibration[static_cast<size_t>(sensor)].zeroable) {
+        const int sensor = ChannelSensor(state, c);
+        if (!state.loggerServices.zeroArmed[c] || !ValidSensor(sensor) ||
+            !state.channelCalibration.channelCalibration[static_cast<size_t>(sensor)].zeroable) {
             continue;
         }
-        int& state = Program().files.zeroState[c];
-        if (state == 1) {
-            zero.reading[c] = Program().bufferCycle.channelReading[c];
+        int& zeroState = state.files.zeroState[c];
+        if (zeroState == 1) {
+            zero.reading[c] = state.bufferCycle.channelReading[c];
             zero.meanCode[c] = BlockMean(blocks[c].block);
-            state = 2;
-        } else if (state == 0) {
-            state = 1;
+            zeroState = 2;
+        } else if (zeroState == 0) {
+            zeroState = 1;
         }
-        Program().bufferCycle.channelReading[c] =
-            ClampToSensorRange(Program().bufferCycle.channelReading[c] - zero.reading[c], sensor);
+        state.bufferCycle.channelReading[c] =
+            ClampToSensorRange(state, state.bufferCycle.channelReading[c] - zero.reading[c], sensor);
         for (int16_t& code : blocks[c].block)
-            code = ClampCode(code - zero.meanCode[c] + Program().acquisition.channelOffset[c]);
+            code = ClampCode(code - zero.meanCode[c] + state.acquisition.channelOffset[c]);
     }
-    for (size_t c = 0; c < Program().bufferCycle.invertChannel.size(); ++c) {
-        if (!Program().bufferCycle.invertChannel[c]) continue;
+    for (size_t c = 0; c < state.bufferCycle.invertChannel.size(); ++c) {
+        if (!state.bufferCycle.invertChannel[c]) continue;
         for (int16_t& code : blocks[c].block) code = ClampCode(-static_cast<double>(code));
-        Program().bufferCycle.channelReading[c] =
-            ClampToSensorRange(-Program().bufferCycle.channelReading[c], ChannelSensor(c));
+        state.bufferCycle.channelReading[c] =
+            ClampToSensorRange(state, -state.bufferCycle.channelReading[c], ChannelSensor(state, c));
     }
 }
 
-void AverageBlocks(const std::array<ChannelBlock, kChannels>& blocks, BoxBlockState& state) {
+void AverageBlocks(ProgramState& state, const std::array<ChannelBlock, kChannels>& blocks, BoxBlockState& box) {
     for (size_t c = 0; c < kChannels; ++c) {
-        if (!Program().acquisition.channelSmoothing[c]) {
-            state.blockAveragingRestart[c] = 1;
+        if (!state.acquisition.channelSmoothing[c]) {
+            box.blockAveragingRestart[c] = 1;
             continue;
         }
         const std::span<int16_t> block = blocks[c].block;
         const double mean = BlockMean(block);
-        if (state.blockAveragingRestart[c]) {
+        if (box.blockAveragingRestart[c]) {
             std::fill(block.begin(), block.end(), ClampCode(mean));
-            state.blockAveragingRestart[c] = 0;
+            box.blockAveragingRestart[c] = 0;
         } else {
-            const double previous = state.blockAveragingPrevMean[c];
+            const double previous = box.blockAveragingPrevMean[c];
             // Without a logger block length (slow rates) the ramp spans the block itself.
-            const double steps = Program().document.boxBlockSamples > 0 ? Program().document.boxBlockSamples
-                                                                        : static_cast<double>(block.size());
+            const double steps =
+                state.document.boxBlockSamples > 0 ? state.document.boxBlockSamples : static_cast<double>(block.size());
             for (size_t i = 0; i < block.size(); ++i) {
                 block[i] = ClampCode(previous + (mean - previous) * static_cast<double>(i + 1) / steps);
             }
         }
-        state.blockAveragingPrevMean[c] = mean;
+        box.blockAveragingPrevMean[c] = mean;
     }
 }
 
-void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
-    Program().painters.viewChanged = 1;
+void PadScreenStart(ProgramState& state, DocumentData& document, bool usbInput, int blockLength) {
+    state.painters.viewChanged = 1;
     int length;
     if (usbInput) {
-        length = Program().acquisition.loggerOscMode
-                     ? kSweepLengths[static_cast<size_t>(RateIndex())]
-                     : static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
+        length = state.acquisition.loggerOscMode
+                     ? kSweepLengths[static_cast<size_t>(RateIndex(state))]
+                     : static_cast<int>(document.m_Duration * state.acquisition.acqSettings[9]);
     } else {
-        TakeManualPointCount(Program());
-        length = GetDisplaySampleCount(Program(), document);
+        TakeManualPointCount(state);
+        length = GetDisplaySampleCount(state, document);
     }
     if (blockLength <= 0) return;
     const size_t channels = usbInput ? kChannels : 3;
@@ -262,10 +264,10 @@ void PadScreenStart(DocumentData& document, bool usbInput, int blockLength) {
     }
 }
 
-void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const LoggerBlockInput& input,
-                       LoggerBlockHost& host) {
+void TakeManualReading(ProgramState& state, DocumentData& document, const ZeroOffsets& zero,
+                       const LoggerBlockInput& input, LoggerBlockHost& host) {
     if (host.CaptureRunning()) host.OnScopeOnOff();
-    const int index = Program().document.manualPointCount;
+    const int index = state.document.manualPointCount;
     std::array<int16_t, kChannels> stored{};
     auto store = [&](size_t c, int16_t code) {
         stored[c] = code;
@@ -274,15 +276,14 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
     };
     auto takeReadings = [&] {
         for (size_t c = 0; c < 3; ++c) {
-            Program().bufferCycle.channelReading[c] =
-                RawToPhysical(Program().acquisition, stored[c], static_cast<int>(c) + 1);
-            Program().bufferCycle.channelSubReadings[c][5] = Program().bufferCycle.channelReading[c];
+            state.bufferCycle.channelReading[c] = RawToPhysical(state.acquisition, stored[c], static_cast<int>(c) + 1);
+            state.bufferCycle.channelSubReadings[c][5] = state.bufferCycle.channelReading[c];
         }
     };
     for (size_t c = 0; c < kChannels; ++c) {
         int16_t code = input.manualCodes[c];
-        if (Program().loggerServices.zeroArmed[c])
-            code = ClampCode(code - zero.meanCode[c] + Program().acquisition.channelOffset[c]);
+        if (state.loggerServices.zeroArmed[c])
+            code = ClampCode(code - zero.meanCode[c] + state.acquisition.channelOffset[c]);
         store(c, code);
     }
     takeReadings();
@@ -291,10 +292,10 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
     if (anyKeyed) {
         InputDataRequest request;
         for (size_t c = 0; c < kChannels; ++c)
-            request.measured[c] = RawToPhysical(Program().acquisition, stored[c], static_cast<int>(c) + 1);
+            request.measured[c] = RawToPhysical(state.acquisition, stored[c], static_cast<int>(c) + 1);
         for (size_t c = 0; c < 3; ++c) {
-            const int sensor = ChannelSensor(c);
-            if (ValidSensor(sensor)) request.units[c] = Program().sensors.sensorUnit[static_cast<size_t>(sensor)];
+            const int sensor = ChannelSensor(state, c);
+            if (ValidSensor(sensor)) request.units[c] = state.sensors.sensorUnit[static_cast<size_t>(sensor)];
         }
         request.keyed = input.keyedChannels;
         std::array<double, kChannels> typed{};
@@ -302,12 +303,12 @@ void TakeManualReading(DocumentData& document, const ZeroOffsets& zero, const Lo
             for (size_t c = 0; c < kChannels; ++c) {
                 if (input.keyedChannels[c])
                     store(c, static_cast<int16_t>(
-                                 ValueToSampleCode(Program().acquisition, typed[c], static_cast<int>(c) + 1)));
+                                 ValueToSampleCode(state.acquisition, typed[c], static_cast<int>(c) + 1)));
             }
             takeReadings();
         }
     }
-    ++Program().document.manualPointCount;
+    ++state.document.manualPointCount;
 }
 
 }  // namespace
@@ -322,39 +323,40 @@ std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(L
     return half;
 }
 
-int LoggerScreenLength(const DocumentSettings& document) {
-    if (Program().acquisition.loggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex())];
-    if (Program().acquisition.importRuns != 0 && Program().acquisition.monitorDuration >= 11 &&
-        Program().acquisition.monitorDuration < 86400) {
-        return SamplingRate();
+int LoggerScreenLength(const ProgramState& state, const DocumentSettings& document) {
+    if (state.acquisition.loggerOscMode) return kSweepLengths[static_cast<size_t>(RateIndex(state))];
+    if (state.acquisition.importRuns != 0 && state.acquisition.monitorDuration >= 11 &&
+        state.acquisition.monitorDuration < 86400) {
+        return SamplingRate(state);
     }
-    return static_cast<int>(document.m_Duration * Program().acquisition.acqSettings[9]);
+    return static_cast<int>(document.m_Duration * state.acquisition.acqSettings[9]);
 }
 
-void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
+void ProcessLoggerBlock(ProgramState& state, DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
                         const LoggerBlockInput& input, LoggerBlockHost& host) {
-    const bool usbInput = Program().acquisition.usbInput != 0;
+    const bool usbInput = state.acquisition.usbInput != 0;
     if (!usbInput) {
         std::span<const uint8_t> capture = input.captureBuffer;
-        if (capture.empty() && Program().bufferCycle.captureHeader != nullptr)
-            capture = Program().bufferCycle.captureHeader->data;
+        if (capture.empty() && state.bufferCycle.captureHeader != nullptr)
+            capture = state.bufferCycle.captureHeader->data;
         const size_t frames = std::min<size_t>(boxState.boxBuffer.size(), capture.size() / 4);
         for (size_t f = 0; f < frames; ++f) std::memcpy(&boxState.boxBuffer[f], &capture[4 * f], 2);
     }
-    FilterCaptureBlock(boxState.boxBuffer, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, boxState);
-    if (!(usbInput && Program().document.manualSampling)) {
+    FilterCaptureBlock(state, boxState.boxBuffer, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, boxState);
+    if (!(usbInput && state.document.manualSampling)) {
         for (size_t c = 0; c < kChannels; ++c) {
-            if (ChannelSensor(c) > 0)
-                ScrollChannelBlock(document, ChannelSensor(c), static_cast<int>(c) + 1, input.systemFileSavePending);
+            if (ChannelSensor(state, c) > 0)
+                ScrollChannelBlock(state, document, ChannelSensor(state, c), static_cast<int>(c) + 1,
+                                   input.systemFileSavePending);
         }
     }
-    const int blockLength = Program().document.blockSamples;
+    const int blockLength = state.document.blockSamples;
     if (usbInput && blockLength > 0) {
-        const int screenLength = LoggerScreenLength(document);
+        const int screenLength = LoggerScreenLength(state, document);
         std::array<ChannelBlock, kChannels> blocks{};
         for (size_t c = 0; c < kChannels; ++c) {
             SampleBuffer& buffer = document.m_ChannelData[c];
-            const int sensor = ChannelSensor(c);
+            const int sensor = ChannelSensor(state, c);
             const auto end = static_cast<size_t>(std::clamp(screenLength, 0, static_cast<int>(buffer.size())));
             const size_t length = std::min({static_cast<size_t>(blockLength), end, input.completedHalf[c].size() / 2});
             blocks[c].screen = std::span<int16_t>(buffer.data(), end);
@@ -368,32 +370,32 @@ void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOff
                 sum += code;
             }
             const int channel = static_cast<int>(c) + 1;
-            if (sensor == kEcgSensor && SamplingRate() == 1000 && Program().bufferCycle.ecgNoiseRemoval == 1) {
+            if (sensor == kEcgSensor && SamplingRate(state) == 1000 && state.bufferCycle.ecgNoiseRemoval == 1) {
                 host.RemoveEcgNoise(channel, blocks[c].screen, static_cast<int>(length));
             }
-            if (c == 0) ++Program().bufferCycle.runBlockCount;
+            if (c == 0) ++state.bufferCycle.runBlockCount;
             if (std::find(kSlowSensors.begin(), kSlowSensors.end(), sensor) != kSlowSensors.end() &&
-                SamplingRate() == 10 && channel <= 4) {
+                SamplingRate(state) == 10 && channel <= 4) {
                 host.SmoothSlowSensor(channel, blocks[c].screen, static_cast<int>(length));
             }
             if (length > 0) {
                 const auto mean = static_cast<int16_t>(static_cast<int64_t>(sum) / static_cast<int64_t>(length));
-                Program().bufferCycle.channelReading[c] =
-                    ClampToSensorRange(RawToPhysical(Program().acquisition, mean, channel), sensor);
+                state.bufferCycle.channelReading[c] =
+                    ClampToSensorRange(state, RawToPhysical(state.acquisition, mean, channel), sensor);
             }
             if (c == 0) host.CheckAlarms(blocks[c].block);
-            SetAllSubReadings(c, Program().bufferCycle.channelReading[c]);
+            SetAllSubReadings(state, c, state.bufferCycle.channelReading[c]);
         }
-        if (Program().bufferCycle.calibrationRequest == 2) TakeCalibrationPoint(host);
-        if (Program().bufferCycle.photogateTiming) host.ComputePhotogateMotion();
-        if (Program().bufferCycle.dropCounterMode == 1) CountDrops(blocks);
-        if (Program().bufferCycle.equalizationOn == 1) Equalize(blocks);
-        ZeroAndInvert(blocks, zero);
-        AverageBlocks(blocks, boxState);
+        if (state.bufferCycle.calibrationRequest == 2) TakeCalibrationPoint(state, host);
+        if (state.bufferCycle.photogateTiming) host.ComputePhotogateMotion();
+        if (state.bufferCycle.dropCounterMode == 1) CountDrops(state, blocks);
+        if (state.bufferCycle.equalizationOn == 1) Equalize(state, blocks);
+        ZeroAndInvert(state, blocks, zero);
+        AverageBlocks(state, blocks, boxState);
     }
-    if (Program().acquisition.sampleCount == 0) PadScreenStart(document, usbInput, blockLength);
-    if (Program().document.manualSampling) TakeManualReading(document, zero, input, host);
+    if (state.acquisition.sampleCount == 0) PadScreenStart(state, document, usbInput, blockLength);
+    if (state.document.manualSampling) TakeManualReading(state, document, zero, input, host);
     // The box's first set-up measures its reference: a block has now come to measure it with.
-    if (Program().calibration.referenceMeasurement) Program().calibration.referenceReadingTaken = 1;
-    Program().files.humFilterLevel = 0;
+    if (state.calibration.referenceMeasurement) state.calibration.referenceReadingTaken = 1;
+    state.files.humFilterLevel = 0;
 }

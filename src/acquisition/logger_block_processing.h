@@ -13,6 +13,7 @@ class LoggerLink;
 struct BoxBlockState;
 struct DocumentData;
 struct DocumentSettings;
+struct ProgramState;
 struct ZeroOffsets;
 
 inline constexpr int kLoggerBlockChannels = 5;
@@ -21,13 +22,13 @@ inline constexpr int kEcgSensor = 53;
 inline constexpr std::array<int, 2> kSlowSensors = {79, 596};
 inline constexpr std::array<int, 2> kDropSensors = {100, 313};
 
-// What one block brings besides the globals.
+// What one block brings besides the program's state.
 struct LoggerBlockInput {
     // The half of the logger block arrays the reader thread is not filling: per channel 1 to 5 the bytes
     // of its 16-bit codes (see CompletedLoggerHalf).
     std::array<std::span<const uint8_t>, kLoggerBlockChannels> completedHalf{};
     // The current capture buffer (interleaved stereo 16-bit) when the sensor box is on the soundcard;
-    // empty: the buffer of g_CaptureHeader.
+    // empty: the buffer of the cycle's capture header.
     std::span<const uint8_t> captureBuffer;
     // The latest code of each channel in manual sampling (the hand-over's manualCodes).
     std::array<int16_t, kLoggerBlockChannels> manualCodes{};
@@ -70,9 +71,9 @@ public:
 std::array<std::span<const uint8_t>, kLoggerBlockChannels> CompletedLoggerHalf(LoggerLink& link, int loggerHalf);
 
 // Samples behind the screen in USB input mode, where the newest block of each channel ends.
-int LoggerScreenLength(const DocumentSettings& document);
+int LoggerScreenLength(const ProgramState& state, const DocumentSettings& document);
 
 // One block of input 30 in the buffer cycle. The zeroing of each armed channel takes and subtracts its
 // entry of the zero record.
-void ProcessLoggerBlock(DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
+void ProcessLoggerBlock(ProgramState& state, DocumentData& document, BoxBlockState& boxState, ZeroOffsets& zero,
                         const LoggerBlockInput& input, LoggerBlockHost& host);

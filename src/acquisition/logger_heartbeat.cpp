@@ -20,7 +20,7 @@ constexpr const char* kApplicationTitle = "Vantiro";
 // The playback cursor's factor by time-base index 0 to 5; 1 beyond.
 constexpr std::array<double, 6> kCursorFactors = {1.67, 1.54, 1.25, 1.099, 1.035, 1.017};
 
-bool InUsbInput() { return Program().acquisition.usbInput != 0; }
+bool InUsbInput(const AcquisitionState& acquisition) { return acquisition.usbInput != 0; }
 
 }  // namespace
 
@@ -56,8 +56,8 @@ std::string ZeroedChannelsText(const std::vector<int>& channels) {
 }
 
 LoggerHeartbeat::LoggerHeartbeat(LoggerLinkControl& control, LoggerHeartbeatHost& host)
-    : m_Control(control), m_Host(host), m_State(control.State()), m_ViewHost(control.Host()),
-      m_Handover(control.Handover()) {}
+    : m_Program(control.SharedState()), m_Control(control), m_Host(host), m_State(control.State()),
+      m_ViewHost(control.Host()), m_Handover(control.Handover()) {}
 
 void LoggerHeartbeat::OnTimer(int id) {
     RunTimerStep(id);
@@ -69,7 +69,8 @@ void LoggerHeartbeat::OnTimer(int id) {
     if (id == kLoggerPollTimer && m_State.m_LinkConnected && m_State.m_StreamStopped) PollLogger();
     ShowBannerAndControls();
     if (!m_State.m_StreamStopped) m_ViewHost.RefreshForm();
-    if (id == kBannerBlinkTimer && !m_State.m_LinkConnected && InUsbInput()) BlinkDisconnectedBanner();
+    if (id == kBannerBlinkTimer && !m_State.m_LinkConnected && InUsbInput(m_Program.acquisition))
+        BlinkDisconnectedBanner();
     if (id == kOscReArmTimer) ReArmOscilloscope();
 }
 
@@ -99,7 +100,7 @@ void LoggerHeartbeat::RunTimerStep(int id) {
         case kPlaybackCursorTimer: StepPlaybackCursor(); break;
         case kZeroingTimer: FinishZeroing(); break;
         case kLoggerAutoStopTimer:
-            if (Program().acquisition.loggingRuns != 0 && Program().loggerControl.timedRunActive) {
+            if (m_Program.acquisition.loggingRuns != 0 && m_Program.loggerControl.timedRunActive) {
                 m_Host.OnScopeOnOff();
                 m_ViewHost.KillTimer(kLoggerAutoStopTimer);
                 platform::MessageBox(kRunCompletedText, kApplicationTitle, platform::MB_ICONINFORMATION);
@@ -111,14 +112,14 @@ void LoggerHeartbeat::RunTimerStep(int id) {
 }
 
 void LoggerHeartbeat::StepPlaybackCursor() {
-    const bool drawn = Program().display.displayMode >= DisplayMode::Channel1 &&
-                       Program().display.displayMode <= DisplayMode::Channel3;
+    const bool drawn = m_Program.display.displayMode >= DisplayMode::Channel1 &&
+                       m_Program.display.displayMode <= DisplayMode::Channel3;
     const int width = m_Host.PlotWidth();
-    if (Program().loggerControl.cursorStep > 0 && drawn)
+    if (m_Program.loggerControl.cursorStep > 0 && drawn)
         m_Host.ErasePlaybackCursor(
-            PlaybackCursorX(Program().loggerControl.cursorStep, Program().acquisition.timeBaseIndex, width));
-    ++Program().loggerControl.cursorStep;
-    const int x = PlaybackCursorX(Program().loggerControl.cursorStep, Program().acquisition.timeBaseIndex, width);
+            PlaybackCursorX(m_Program.loggerControl.cursorStep, m_Program.acquisition.timeBaseIndex, width));
+    ++m_Program.loggerControl.cursorStep;
+    const int x = PlaybackCursorX(m_Program.loggerControl.cursorStep, m_Program.acquisition.timeBaseIndex, width);
     if (x < width) {
         if (drawn) m_Host.DrawPlaybackCursor(x);
     } else {
@@ -134,15 +135,15 @@ void LoggerHeartbeat::FinishZeroing() {
     if (m_Host.CaptureRunning()) m_Host.OnScopeOnOff();
     const ZeroingOutcome outcome = m_Host.TakeZeroingOutcome();
     if (outcome.switchedManualToAuto) {
-        Program().document.manualSampling = 1;
-        Program().document.manualPointCount = 0;
+        m_Program.document.manualSampling = 1;
+        m_Program.document.manualPointCount = 0;
         m_ViewHost.SetControlChecked(kManualRadioControl, true);
         m_ViewHost.SetControlChecked(kAutoRadioControl, false);
     }
     std::vector<int> zeroed;
     for (int channel : outcome.chosenChannels) {
-        if (channel >= 1 && channel <= static_cast<int>(Program().acquisition.channelSensor.size()) &&
-            Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] != 0)
+        if (channel >= 1 && channel <= static_cast<int>(m_Program.acquisition.channelSensor.size()) &&
+            m_Program.acquisition.channelSensor[static_cast<size_t>(channel - 1)] != 0)
             zeroed.push_back(channel);
     }
     platform::MessageBox(ZeroedChannelsText(zeroed), kApplicationTitle);
@@ -151,14 +152,14 @@ void LoggerHeartbeat::FinishZeroing() {
 void LoggerHeartbeat::CheckLinkPresence() {
     if (m_State.m_LinkConnected) {
         std::string text;
-        if (Program().acquisition.importRuns != 0) {
+        if (m_Program.acquisition.importRuns != 0) {
             text = kImportingText;
         } else if (m_Control.Variant() == 5) {
             text = m_State.m_TransferError ? kDataLossText : kKslConnectedText;
         } else if (m_Control.Variant() == 4) {
             text = kAvivoConnectedText;
         } else {
-            text = Program().loggerControl.interfaceKind == 1 ? kLqConnectedText : kKyrConnectedText;
+            text = m_Program.loggerControl.interfaceKind == 1 ? kLqConnectedText : kKyrConnectedText;
         }
         m_State.m_LoggerStatusText.Set(text);
         return;
@@ -193,7 +194,7 @@ void LoggerHeartbeat::CheckLinkLoss() {
         }
     }
     if (!lost) return;
-    if (m_Host.CaptureRunning() && InUsbInput()) m_Host.OnScopeOnOff();
+    if (m_Host.CaptureRunning() && InUsbInput(m_Program.acquisition)) m_Host.OnScopeOnOff();
     m_State.m_LinkConnected = false;
     m_State.m_SensorListLoadRunning = false;
     m_State.m_ReplyPending = false;
@@ -229,7 +230,7 @@ void LoggerHeartbeat::StartUpload() {
     // Without an open file the recording thread would write the upload nowhere: the upload does
     // not start, and the link goes back to its polls.
     if (!m_Host.OpenUploadFile(m_Control.m_UploadPath) || m_Control.m_UploadPath.empty()) {
-        Program().acquisition.importRuns = 0;
+        m_Program.acquisition.importRuns = 0;
         m_ViewHost.SetTimer(kLoggerPollTimer, 1000);
         return;
     }
@@ -245,7 +246,7 @@ void LoggerHeartbeat::RunRemoteRequests() {
     if (m_State.m_RemoteToggleRequest.exchange(false)) m_Host.OnScopeOnOff();
     if (m_State.m_RemoteStopRequest.exchange(false)) {
         m_Host.OnScopeOnOff();
-        Program().document.stoppedByLogger = 1;
+        m_Program.document.stoppedByLogger = 1;
     }
 }
 
@@ -277,7 +278,7 @@ void LoggerHeartbeat::CheckDropCounters() {
     int count = 0;
     int first = 0;
     for (int channel = 1; channel <= 5; ++channel) {
-        const int code = Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)];
+        const int code = m_Program.acquisition.channelSensor[static_cast<size_t>(channel - 1)];
         if (code == kDropCounterSensor || code == kDropCounterSensorAlt) {
             if (count == 0) first = channel;
             ++count;
@@ -286,9 +287,9 @@ void LoggerHeartbeat::CheckDropCounters() {
     if (count > 1) {
         platform::MessageBox(kTwoDropCountersText, kApplicationTitle);
     } else if (count == 1) {
-        const int displayMode = Program().display.displayMode;
+        const int displayMode = m_Program.display.displayMode;
         m_Host.RunDropCounterSetup(first);
-        Program().display.displayMode = ToDisplayMode(displayMode);
+        m_Program.display.displayMode = ToDisplayMode(displayMode);
         m_Host.Repaint();
     }
 }
@@ -297,15 +298,15 @@ void LoggerHeartbeat::EnableLoggerControls() {
     const auto enable = [this](std::initializer_list<int> ids, bool enabled) {
         for (int id : ids) m_ViewHost.EnableControl(id, enabled);
     };
-    if (Program().acquisition.analysisMode != 0) {
+    if (m_Program.acquisition.analysisMode != 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl,
                 kOscCheckControl},
                false);
-    } else if (Program().acquisition.loggingRuns != 0) {
+    } else if (m_Program.acquisition.loggingRuns != 0) {
         enable({kFileNumberComboControl}, false);
         if (OscStreamRunning()) enable({kOscCheckControl}, false);
-        enable({kImportButtonControl}, Program().acquisition.importRuns != 0);
-    } else if (Program().acquisition.loggerOscMode == 0) {
+        enable({kImportButtonControl}, m_Program.acquisition.importRuns != 0);
+    } else if (m_Program.acquisition.loggerOscMode == 0) {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kOscCheckControl}, true);
     } else {
         enable({kFileNumberComboControl, kFileNumberLabelControl, kInterfaceLabelControl, kImportButtonControl}, false);
@@ -316,7 +317,7 @@ void LoggerHeartbeat::EnableLoggerControls() {
 void LoggerHeartbeat::ShowBannerAndControls() {
     const std::initializer_list<int> loggerControls = {kFileNumberLabelControl, kInterfaceLabelControl,
                                                        kFileNumberComboControl, kImportButtonControl, kOscCheckControl};
-    if (!InUsbInput()) {
+    if (!InUsbInput(m_Program.acquisition)) {
         for (int id : loggerControls) m_ViewHost.EnableControl(id, false);
         m_ViewHost.RefreshForm();
         return;
@@ -333,8 +334,8 @@ void LoggerHeartbeat::ShowBannerAndControls() {
             m_State.m_LinkConnected = true;
             if (m_Control.Variant() != 4 && m_Control.Variant() != 5) {
                 m_Host.DropLinkState();
-                m_Host.AllocateAcquisitionBuffers(MaxDurationIndex(Program().acquisition.inputType),
-                                                  Program().acquisition.timeBaseIndex);
+                m_Host.AllocateAcquisitionBuffers(MaxDurationIndex(m_Program.acquisition.inputType),
+                                                  m_Program.acquisition.timeBaseIndex);
                 m_BannerText = std::string(32, ' ');
             }
         }
@@ -352,7 +353,7 @@ void LoggerHeartbeat::BlinkDisconnectedBanner() {
     switch (m_Control.Variant()) {
         case 5: text = kKslDisconnectedText; break;
         case 4: text = kAvivoDisconnectedText; break;
-        default: text = Program().loggerControl.interfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
+        default: text = m_Program.loggerControl.interfaceKind == 1 ? kLqDisconnectedText : kKyrDisconnectedText; break;
     }
     if (m_BlinkPhase) {
         if (m_Control.Variant() == 4) m_State.m_LoggerStatusText.Set(text);

@@ -86,6 +86,7 @@ public:
     virtual void DrawPlaybackCursor(int x) = 0;
 };
 
+// Runs on the program's state that the link control was given.
 class LoggerHeartbeat {
 public:
     LoggerHeartbeat(LoggerLinkControl& control, LoggerHeartbeatHost& host);
@@ -110,6 +111,7 @@ private:
     void FinishZeroing();
     bool OscStreamRunning() const { return m_Handover.oscStreamRunning.load(std::memory_order_acquire) != 0; }
 
+    ProgramState& m_Program;
     LoggerLinkControl& m_Control;
     LoggerHeartbeatHost& m_Host;
     LoggerLinkState& m_State;

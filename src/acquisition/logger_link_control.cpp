@@ -15,17 +15,18 @@
 
 namespace {
 
-int CurrentRateIndex() {
-    return std::clamp(static_cast<int>(Program().acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
+int CurrentRateIndex(const AcquisitionState& acquisition) {
+    return std::clamp(static_cast<int>(acquisition.acqSettings[10]), 0, kRateIndexCount - 1);
 }
 
 }  // namespace
 
-LoggerLinkControl::LoggerLinkControl(LoggerLinkState& state, LoggerHandover& handover, CHidLink& hidLink,
-                                     std::atomic<bool>& hidLinkActive, std::unique_ptr<CFTDIUSBIF>& transport,
-                                     LoggerLinkControlHost& host, int loggerVariant)
-    : m_HidLinkActive(hidLinkActive), m_State(state), m_Handover(handover), m_HidLink(hidLink), m_Transport(transport),
-      m_Host(host), m_Variant(loggerVariant),
+LoggerLinkControl::LoggerLinkControl(ProgramState& program, LoggerLinkState& state, LoggerHandover& handover,
+                                     CHidLink& hidLink, std::atomic<bool>& hidLinkActive,
+                                     std::unique_ptr<CFTDIUSBIF>& transport, LoggerLinkControlHost& host,
+                                     int loggerVariant)
+    : m_HidLinkActive(hidLinkActive), m_Program(program), m_State(state), m_Handover(handover), m_HidLink(hidLink),
+      m_Transport(transport), m_Host(host), m_Variant(loggerVariant),
       m_Sender(state, loggerVariant, hidLink, m_HidLinkActive, [this] { return m_Transport.get(); }) {}
 
 void LoggerLinkControl::PurgeFtdi() {
@@ -69,7 +70,7 @@ void LoggerLinkControl::OnInitUsbInterface() {
         }
     }
 
-    const int rate = static_cast<int>(Program().acquisition.acqSettings[9]);
+    const int rate = static_cast<int>(m_Program.acquisition.acqSettings[9]);
     m_RecordedRate = rate;
     m_State.m_AcquisitionMode = 3;
     m_RecordingCapacity = kLoggerRingCapacity;
@@ -86,7 +87,7 @@ void LoggerLinkControl::SendSetupInfo() { m_Sender.SendSetupInfo(m_Host.SetupReq
 
 StartStopInputs LoggerLinkControl::CurrentStartStopInputs() const {
     StartStopInputs inputs;
-    inputs.oscilloscopeMode = Program().acquisition.loggerOscMode != 0;
+    inputs.oscilloscopeMode = m_Program.acquisition.loggerOscMode != 0;
     inputs.oscilloscopeRunning = m_Handover.oscStreamRunning.load(std::memory_order_acquire) != 0;
     inputs.startPending = m_State.m_StreamIdle;
     inputs.streamIdle = m_State.m_StreamStopped;
@@ -117,7 +118,7 @@ void LoggerLinkControl::SendStartSequence() {
 void LoggerLinkControl::BeginStream(bool manual) {
     m_Host.ClearAllData();
     m_Host.KillTimer(kLoggerPollTimer);
-    Program().acquisition.loggingRuns = 1;
+    m_Program.acquisition.loggingRuns = 1;
     m_State.m_StreamStopped = false;
     RestartReception();
     if (!manual) m_Host.Sleep(100);
@@ -132,32 +133,34 @@ void LoggerLinkControl::RestartReception() {
 }
 
 void LoggerLinkControl::ToggleLoggerStream() {
-    Program().acquisition.importRuns = 0;
-    if (Program().acquisition.loggingRuns != 0) {
-        Program().acquisition.loggingRuns = 0;
+    m_Program.acquisition.importRuns = 0;
+    if (m_Program.acquisition.loggingRuns != 0) {
+        m_Program.acquisition.loggingRuns = 0;
         m_Host.Sleep(50);
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
-                                      std::memory_order_release);
+        m_Handover.frameCounter.store(
+            m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
+            std::memory_order_release);
     } else {
         BeginStream(false);
     }
-    if (Program().acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
+    if (m_Program.acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers()) SendStartSequence();
     if (m_SelectedFileNumber != 0) m_Host.EnableControl(kImportButtonControl, true);
     m_Host.RefreshForm();
 }
 
 void LoggerLinkControl::ToggleLoggerStreamManual() {
-    Program().acquisition.importRuns = 0;
-    if (Program().acquisition.loggingRuns != 0) {
-        Program().acquisition.loggingRuns = 0;
+    m_Program.acquisition.importRuns = 0;
+    if (m_Program.acquisition.loggingRuns != 0) {
+        m_Program.acquisition.loggingRuns = 0;
         if (!m_State.m_StreamStopped) EndLoggerStream();
-        m_Handover.frameCounter.store(Program().loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex())],
-                                      std::memory_order_release);
+        m_Handover.frameCounter.store(
+            m_Program.loggerControl.frameCountLimit[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))],
+            std::memory_order_release);
     } else {
         BeginStream(true);
     }
-    if (Program().acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers() &&
+    if (m_Program.acquisition.loggingRuns != 0 && m_Host.AllocateLoggerBuffers() &&
         m_Handover.startArmed.load(std::memory_order_acquire) != 0) {
         SendStartSequence();
         if (m_Variant == 0) {
@@ -170,11 +173,11 @@ void LoggerLinkControl::ToggleLoggerStreamManual() {
 }
 
 void LoggerLinkControl::ToggleLoggerScopeManual() {
-    if (Program().acquisition.usbInput != 0 &&
-        (Program().document.kyrsetSaved || Program().document.importReplacedSetup || Program().files.dataTransformed)) {
-        Program().document.kyrsetSaved = 0;
-        Program().document.importReplacedSetup = 0;
-        Program().files.dataTransformed = 0;
+    if (m_Program.acquisition.usbInput != 0 &&
+        (m_Program.document.kyrsetSaved || m_Program.document.importReplacedSetup || m_Program.files.dataTransformed)) {
+        m_Program.document.kyrsetSaved = 0;
+        m_Program.document.importReplacedSetup = 0;
+        m_Program.files.dataTransformed = 0;
         OnManual();
     }
     if (m_Host.CaptureRunning()) {
@@ -191,8 +194,8 @@ void LoggerLinkControl::ToggleLoggerScopeManual() {
 }
 
 void LoggerLinkControl::OnManual() {
-    if (!Program().document.manualSampling) m_Handover.startArmed.store(1, std::memory_order_release);
-    Program().document.manualSampling = 1;
+    if (!m_Program.document.manualSampling) m_Handover.startArmed.store(1, std::memory_order_release);
+    m_Program.document.manualSampling = 1;
     m_Host.SetControlChecked(kAutoRadioControl, false);
     m_Host.SetControlChecked(kManualRadioControl, true);
 }
@@ -200,50 +203,50 @@ void LoggerLinkControl::OnManual() {
 void LoggerLinkControl::OnOsc() {
     if (!m_Host.IsControlChecked(kOscCheckControl)) {
         m_OscChecked = 0;
-        Program().acquisition.loggerOscMode = 0;
-        Program().acquisition.timeBaseIndex = 0;
+        m_Program.acquisition.loggerOscMode = 0;
+        m_Program.acquisition.timeBaseIndex = 0;
         m_Host.SetDocumentDuration(1);
         m_Host.EnableControl(kSetTriggerButtonControl, false);
         m_Host.EnableControl(kManualRadioControl, true);
         m_State.m_AcquisitionMode = 3;
-        Program().painters.showGrid = 1;
+        m_Program.painters.showGrid = 1;
         m_State.m_StreamStopped = true;
         m_Host.OnQlinkerKslMini();
         m_State.m_SamplesPerFrame = 24000;
         m_Host.FreeLoggerBuffers();
         m_Host.ApplyTimeBase(0);
         m_Host.SetTimer(kLoggerPollTimer, 1000);
-        Program().loggerControl.scopeRestartPending = 1;
+        m_Program.loggerControl.scopeRestartPending = 1;
     } else {
         if (m_Host.IsControlChecked(kManualRadioControl)) m_Host.OnSamplingAuto();
         m_OscChecked = 1;
-        Program().acquisition.loggerOscMode = 1;
-        Program().painters.showGrid = 0;
-        Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
+        m_Program.acquisition.loggerOscMode = 1;
+        m_Program.painters.showGrid = 0;
+        m_Program.display.displayMode = DisplayMode::FiveChannelsOverlap;
         m_Host.EnableControl(kSetTriggerButtonControl, true);
         m_Host.EnableControl(kManualRadioControl, false);
-        Program().acquisition.timeBaseIndex = 0;
+        m_Program.acquisition.timeBaseIndex = 0;
         m_State.m_AcquisitionMode = 4;
         m_RecordingCapacity = kLoggerRingCapacity;
-        m_State.m_SamplesPerFrame = kSweepLengths[static_cast<size_t>(CurrentRateIndex())];
+        m_State.m_SamplesPerFrame = kSweepLengths[static_cast<size_t>(CurrentRateIndex(m_Program.acquisition))];
         m_Host.ApplyTimeBase(0);
         m_Host.KillTimer(kLoggerPollTimer);
         m_Host.OnSetTrigger();
     }
-    m_Host.LoadTimeBasePresets(Program().acquisition.timeBaseIndex);
+    m_Host.LoadTimeBasePresets(m_Program.acquisition.timeBaseIndex);
     m_Host.RefreshForm();
 }
 
 void LoggerLinkControl::StartLoggerAcquisition() {
-    Program().acquisition.importRuns = 0;
-    Program().acquisition.loggingRuns = 1;
+    m_Program.acquisition.importRuns = 0;
+    m_Program.acquisition.loggingRuns = 1;
     m_Handover.frameReceived.store(0, std::memory_order_release);
     RestartReception();
     m_Host.ResetDecimation();
     if (!m_Host.AllocateLoggerBuffers()) return;
-    if (Program().loggerControl.setupBeforeStart) {
+    if (m_Program.loggerControl.setupBeforeStart) {
         SendStartSequence();
-        Program().loggerControl.setupBeforeStart = 0;
+        m_Program.loggerControl.setupBeforeStart = 0;
     } else {
         SendStartStop();
     }
@@ -255,7 +258,7 @@ void LoggerLinkControl::EndLoggerStream() {
     m_State.m_StreamEnded = true;
     StopLogger();
     RequestParserReset();
-    if (!Program().document.manualSampling) m_Host.Sleep(100);
+    if (!m_Program.document.manualSampling) m_Host.Sleep(100);
     m_Host.FreeLoggerBuffers();
     m_Handover.startArmed.store(1, std::memory_order_release);
     m_Host.SetTimer(kLoggerPollTimer, 1000);

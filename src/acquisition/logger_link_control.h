@@ -15,6 +15,8 @@
 #include "platform/view_services.h"
 #include "state/logger_handover.h"
 
+struct ProgramState;
+
 // Controls of the form that the logger link enables, checks or reads.
 enum LoggerFormControl : int {
     kScopeButtonControl = 1034,
@@ -110,7 +112,7 @@ public:
     virtual bool LoadAutoIdLoadList() = 0;
 };
 
-// Runs on the user-interface thread: it reads and writes the view's plain globals and sets timers. A
+// Runs on the user-interface thread: it reads and writes the program's state and sets timers. A
 // reader-thread caller (the end of an upload, the end of an oscilloscope frame) goes through that thread.
 class LoggerLinkControl {
 public:
@@ -120,7 +122,7 @@ public:
     // The link objects are the view's; the transport slot is filled by OnInitUsbInterface.
     // hidLinkActive is the link's own flag, which the reader loop reads too; handover is the link's
     // hand-over with the reader thread.
-    LoggerLinkControl(LoggerLinkState& state, LoggerHandover& handover, CHidLink& hidLink,
+    LoggerLinkControl(ProgramState& program, LoggerLinkState& state, LoggerHandover& handover, CHidLink& hidLink,
                       std::atomic<bool>& hidLinkActive, std::unique_ptr<CFTDIUSBIF>& transport,
                       LoggerLinkControlHost& host, int loggerVariant);
 
@@ -162,6 +164,7 @@ public:
     // The FTDI transport serves the variants other than 4 and 5.
     bool UsesFtdi() const { return m_Variant != 4 && m_Variant != 5; }
 
+    ProgramState& SharedState() { return m_Program; }
     LoggerLinkState& State() { return m_State; }
     LoggerHandover& Handover() { return m_Handover; }
     CHidLink& HidLink() { return m_HidLink; }
@@ -186,6 +189,7 @@ private:
     // A new stream starts unended, on an empty sample store, a fresh parser and an empty FTDI queue.
     void RestartReception();
 
+    ProgramState& m_Program;
     LoggerLinkState& m_State;
     LoggerHandover& m_Handover;
     CHidLink& m_HidLink;

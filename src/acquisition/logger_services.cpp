@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "state/document_data.h"
@@ -21,8 +20,6 @@
 
 bool IsAcceptedSensorSet(int sensorSet) { return sensorSet >= kLowestSensorSet && sensorSet <= kHighestSensorSet; }
 
-void SensorSetVersionHost::FindSensorFilePaths() { ::FindSensorFilePaths(Program()); }
-
 namespace {
 
 std::string UnsupportedSensorSetText(int version) {
@@ -31,8 +28,8 @@ std::string UnsupportedSensorSetText(int version) {
     return text;
 }
 
-bool OnStandardLoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int version,
-                             uint8_t& reloaded) {
+bool OnStandardLoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                             int loggerType, int version, uint8_t& reloaded) {
     // Version 0 is checked first: before any set was accepted it would otherwise "confirm" set 0.
     if (version == 0) return false;
     if (version == sensorSet.activeVersion) {
@@ -45,7 +42,7 @@ bool OnStandardLoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& h
         return false;
     }
     sensorSet.activeVersion = version;
-    Program().sensorFiles.sensorSetNumber = version;
+    sensorFiles.sensorSetNumber = version;
     host.FindSensorFilePaths();
     host.LoadSensorList(version);
     host.LoadSystemFile(version);
@@ -56,11 +53,11 @@ bool OnStandardLoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& h
     return true;
 }
 
-bool OnType99LoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int flag, int version,
-                           uint8_t& reloaded, int& done) {
+bool OnType99LoggerVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                           int flag, int version, uint8_t& reloaded, int& done) {
     if (version > 44 && version != host.ViewSensorSet()) {
         host.SetViewSensorSet(kFallbackSensorSet);
-        Program().sensorFiles.sensorSetNumber = kFallbackSensorSet;
+        sensorFiles.sensorSetNumber = kFallbackSensorSet;
         host.FindSensorFilePaths();
     }
     const auto readFallbackSet = [&] {
@@ -85,8 +82,8 @@ bool OnType99LoggerVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& hos
 
 }  // namespace
 
-bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
-                        uint8_t& reloaded, int& done) {
+bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                        int loggerType, int flag, int version, uint8_t& reloaded, int& done) {
     if (loggerType != sensorSet.lastReplyType) {
         reloaded = 0;
         sensorSet.lastReplyType = loggerType;
@@ -95,31 +92,31 @@ bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, 
         case 1:
         case 2:
         case 3:
-        case 6: return OnStandardLoggerVersion(sensorSet, host, loggerType, version, reloaded);
-        case 99: return OnType99LoggerVersion(sensorSet, host, flag, version, reloaded, done);
+        case 6: return OnStandardLoggerVersion(sensorFiles, sensorSet, host, loggerType, version, reloaded);
+        case 99: return OnType99LoggerVersion(sensorFiles, sensorSet, host, flag, version, reloaded, done);
         default: return false;
     }
 }
 
-std::array<int, 5> LookUpChannelSensorSlots() {
+std::array<int, 5> LookUpChannelSensorSlots(ProgramState& state) {
     constexpr int kChannels = 5;
     std::array<int, kChannels> sensorIndex{};
     std::array<bool, kChannels> found{};
     for (size_t c = 0; c < kChannels; ++c) {
-        const int code = Program().acquisition.channelSensor[c];
+        const int code = state.acquisition.channelSensor[c];
         // No sensor and the processed-data pseudo-sensors have no slot.
         if (code == 0 || code > 650) found[c] = true;
         // A channel no slot holds shows the neutral group, not one an earlier file left.
-        Program().painters.channelGroupIndex[c] = 1;
+        state.painters.channelGroupIndex[c] = 1;
     }
     const auto allFound = [&] { return std::all_of(found.begin(), found.end(), [](bool f) { return f; }); };
     for (int group = 1; group <= 12 && !allFound(); ++group) {
         for (int index = 1; index <= 299; ++index) {
-            const int slotCode = Program().sensors.sensorCodeBySlot[static_cast<size_t>(group * 300 + index)];
+            const int slotCode = state.sensors.sensorCodeBySlot[static_cast<size_t>(group * 300 + index)];
             for (size_t c = 0; c < kChannels; ++c) {
-                const int code = Program().acquisition.channelSensor[c];
+                const int code = state.acquisition.channelSensor[c];
                 if (code == 0 || code > 650 || code != slotCode) continue;
-                Program().painters.channelGroupIndex[c] = group;
+                state.painters.channelGroupIndex[c] = group;
                 sensorIndex[c] = index;
                 found[c] = true;
             }
@@ -159,43 +156,43 @@ bool SendOutputPacket(OutputPacketState& state, OutputPacketHost& host) {
 
 namespace {
 
-void StartScopeForZeroing(ZeroingHost& host) {
-    if (Program().document.manualSampling) host.LeaveManualSampling();
+void StartScopeForZeroing(ProgramState& state, ZeroingHost& host) {
+    if (state.document.manualSampling) host.LeaveManualSampling();
     host.OnScopeOnOff();
     host.SetTimer(kZeroingTimerId, kZeroingTimerMs);
 }
 
 }  // namespace
 
-void ZeroChannel(ZeroingHost& host, int channel) {
-    if (channel < 1 || channel > static_cast<int>(Program().loggerServices.zeroArmed.size())) return;
+void ZeroChannel(ProgramState& state, ZeroingHost& host, int channel) {
+    if (channel < 1 || channel > static_cast<int>(state.loggerServices.zeroArmed.size())) return;
     const auto i = static_cast<size_t>(channel - 1);
     host.SetZeroingChannel(channel);
-    if (Program().loggerServices.zeroArmed[i]) {
-        Program().loggerServices.zeroArmed[i] = 0;
+    if (state.loggerServices.zeroArmed[i]) {
+        state.loggerServices.zeroArmed[i] = 0;
         return;
     }
-    if (!host.CaptureRunning()) StartScopeForZeroing(host);
-    Program().loggerServices.zeroArmed[i] = 1;
-    Program().files.zeroState[i] = 0;
+    if (!host.CaptureRunning()) StartScopeForZeroing(state, host);
+    state.loggerServices.zeroArmed[i] = 1;
+    state.files.zeroState[i] = 0;
 }
 
-void ZeroChannels(ZeroingHost& host, const std::array<int, 4>& results) {
+void ZeroChannels(ProgramState& state, ZeroingHost& host, const std::array<int, 4>& results) {
     const bool any = std::any_of(results.begin(), results.end(), [](int r) { return r != 0; });
-    if (any && !host.CaptureRunning()) StartScopeForZeroing(host);
+    if (any && !host.CaptureRunning()) StartScopeForZeroing(state, host);
     for (size_t c = 0; c < results.size(); ++c) {
-        Program().loggerServices.zeroArmed[c] = results[c];
-        Program().files.zeroState[c] = 0;
+        state.loggerServices.zeroArmed[c] = results[c];
+        state.files.zeroState[c] = 0;
     }
 }
 
-void PadChannelBufferStarts(DocumentSamples& samples, int displaySampleCount, int acquiredSampleCount,
-                            int displayedChannels) {
+void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount,
+                            int acquiredSampleCount, int displayedChannels) {
     const int64_t gap = int64_t{displaySampleCount} - acquiredSampleCount;
     if (gap <= 0) return;
     const int channels = std::min(displayedChannels, static_cast<int>(samples.m_ChannelData.size()));
     for (int c = 1; c <= channels; ++c) {
-        if (Program().acquisition.channelSensor[static_cast<size_t>(c - 1)] == 0) continue;
+        if (acquisition.channelSensor[static_cast<size_t>(c - 1)] == 0) continue;
         auto& buffer = samples.m_ChannelData[static_cast<size_t>(c - 1)];
         // A buffer shorter than the screen has no oldest sample where the count says.
         if (gap >= static_cast<int64_t>(buffer.size())) continue;

@@ -11,7 +11,9 @@
 #include "state/sensor_file_state.h"
 #include "state/view_hosts.h"
 
+struct AcquisitionState;
 struct DocumentSamples;
+struct ProgramState;
 
 // Text of the box shown for a sensor-set version the program does not know.
 inline constexpr const char* kUnsupportedSensorSetText =
@@ -24,14 +26,13 @@ inline constexpr int kSensorSetMessage = 0x468;
 // True for the sensor sets the program ships (50 to 60).
 bool IsAcceptedSensorSet(int sensorSet);
 
-// What the version report asks of the view, which owns the sensor files it loads. The path finder's
-// body calls the real one.
+// What the version report asks of the view, which owns the sensor files it loads.
 class SensorSetVersionHost {
 public:
     virtual ~SensorSetVersionHost() = default;
     virtual int ViewSensorSet() = 0;
     virtual void SetViewSensorSet(int sensorSet) = 0;
-    virtual void FindSensorFilePaths();
+    virtual void FindSensorFilePaths() = 0;
     virtual void LoadSensorList(int sensorSet) = 0;
     virtual void LoadSystemFile(int sensorSet) = 0;
     virtual void LoadAutoIdTable(int sensorSet) = 0;
@@ -49,13 +50,13 @@ struct LoggerSensorSet {
 
 // The logger's report of its sensor-set version; true when the set was reloaded. reloaded and done are
 // the caller's flags.
-bool OnSensorSetVersion(LoggerSensorSet& sensorSet, SensorSetVersionHost& host, int loggerType, int flag, int version,
-                        uint8_t& reloaded, int& done);
+bool OnSensorSetVersion(SensorFileState& sensorFiles, LoggerSensorSet& sensorSet, SensorSetVersionHost& host,
+                        int loggerType, int flag, int version, uint8_t& reloaded, int& done);
 
-// Fills g_ChannelGroupIndex of channels 1 to 5 from g_ChannelSensor and returns each channel's index
-// within its group (it replaces g_ChannelSensorIndex): 0 for no sensor, for a processed-data
+// Fills the painters' group index of channels 1 to 5 from the channel sensors and returns each channel's
+// index within its group: 0 for no sensor, for a processed-data
 // pseudo-sensor and for a code no slot holds. Such channels show group 1, the neutral group.
-std::array<int, 5> LookUpChannelSensorSlots();
+std::array<int, 5> LookUpChannelSensorSlots(ProgramState& state);
 
 // The load list streamed to the logger in packets, and where the streaming stands. Whoever reads the
 // list starts the streaming with sequence and valuesSent 0 and active set.
@@ -95,11 +96,11 @@ inline constexpr int kZeroingTimerId = 22;
 inline constexpr int kZeroingTimerMs = 1200;
 
 // Zero command of channel 1 to 3: disarms an armed channel, else starts the scope if needed and arms it.
-void ZeroChannel(ZeroingHost& host, int channel);
+void ZeroChannel(ProgramState& state, ZeroingHost& host, int channel);
 // The multi-channel Zero dialog's four results: arms or disarms channels 1 to 4.
-void ZeroChannels(ZeroingHost& host, const std::array<int, 4>& results);
+void ZeroChannels(ProgramState& state, ZeroingHost& host, const std::array<int, 4>& results);
 
 // After a load that filled only the end of the channel buffers: entries before the oldest valid sample
 // of each displayed channel 1 to 5 with a sensor take that sample's value.
-void PadChannelBufferStarts(DocumentSamples& samples, int displaySampleCount, int acquiredSampleCount,
-                            int displayedChannels);
+void PadChannelBufferStarts(const AcquisitionState& acquisition, DocumentSamples& samples, int displaySampleCount,
+                            int acquiredSampleCount, int displayedChannels);

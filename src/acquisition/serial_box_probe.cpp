@@ -1,6 +1,5 @@
 // The older sensor box on a PC serial port, which answers on the port's modem lines: probe, search and release.
 #include "acquisition/serial_box_probe.h"
-#include "state/program_state.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -124,7 +123,7 @@ void WaitNextSecond() {
 
 namespace {
 
-bool ProbeOpenPort(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
+bool ProbeOpenPort(SerialBoxState& box, SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
                    const std::function<void()>& waitNextSecond) {
     uint8_t lineStatus = 0;
     if (!lines.ReadLineStatus(lineStatus) || (lineStatus & 0x01)) return false;
@@ -151,7 +150,7 @@ bool ProbeOpenPort(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
     if (!lines.ReadModemStatus(status)) return false;
     if ((status & 0x30) == 0x30) {
         port.base = uartBase;
-        Program().serialBox.serialBoxFound = 1;
+        box.serialBoxFound = 1;
         return true;
     }
     lines.WriteModemControl(saved);
@@ -160,33 +159,34 @@ bool ProbeOpenPort(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
 
 }  // namespace
 
-bool ProbeSerialBox(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
+bool ProbeSerialBox(SerialBoxState& box, SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
                     const std::function<void()>& waitNextSecond) {
     if (!lines.Open(uartBase)) return false;
-    const bool found = ProbeOpenPort(port, uartBase, lines, waitNextSecond);
+    const bool found = ProbeOpenPort(box, port, uartBase, lines, waitNextSecond);
     // Closing a tty drops DTR and RTS: a found box keeps its port open until it is released.
     if (!found) lines.Close();
     return found;
 }
 
-bool DetectSerialBox(SerialBoxPort& port, ModemLineInterface& lines, const std::function<void()>& waitNextSecond) {
-    if (Program().serialBox.serialBoxFound == 1) return true;
+bool DetectSerialBox(SerialBoxState& box, SerialBoxPort& port, ModemLineInterface& lines,
+                     const std::function<void()>& waitNextSecond) {
+    if (box.serialBoxFound == 1) return true;
     for (int base : kSerialBoxBases) {
         if (SerialBoxWaitsInterrupted()) return false;
-        if (ProbeSerialBox(port, base, lines, waitNextSecond)) return true;
+        if (ProbeSerialBox(box, port, base, lines, waitNextSecond)) return true;
     }
     return false;
 }
 
-void RestoreSerialBoxLines(const SerialBoxPort& port, ModemLineInterface& lines) {
-    if (Program().serialBox.serialBoxFound) {
+void RestoreSerialBoxLines(SerialBoxState& box, const SerialBoxPort& port, ModemLineInterface& lines) {
+    if (box.serialBoxFound) {
         lines.WriteModemControl(port.savedModemControl);
         lines.Close();
     }
-    Program().serialBox.serialBoxFound = 0;
+    box.serialBoxFound = 0;
 }
 
-void CloseSerialBoxPort(ModemLineInterface& lines, int handle) {
+void CloseSerialBoxPort(SerialBoxState& box, ModemLineInterface& lines, int handle) {
     if (handle >= 0 && handle == lines.Handle()) lines.ReleasePort();
-    Program().serialBox.serialBoxFound = 0;
+    box.serialBoxFound = 0;
 }

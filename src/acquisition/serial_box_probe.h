@@ -55,20 +55,20 @@ struct SerialBoxPort {
 // box sets the found flag and `port` and keeps its port open with its lines raised; a box that answered wrongly
 // (or a probe interrupted in a wait) gets its saved modem-control byte back and its port closed. The waits
 // come from waitNextSecond, so a caller can keep its thread alive.
-bool ProbeSerialBox(SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
+bool ProbeSerialBox(SerialBoxState& box, SerialBoxPort& port, int uartBase, ModemLineInterface& lines,
                     const std::function<void()>& waitNextSecond = WaitNextSecond);
 
 // True when the box was found before or is found now at the first of the UART bases that answers.
 // The found box's port stays open in `lines` until the box is released.
-bool DetectSerialBox(SerialBoxPort& port, ModemLineInterface& lines,
+bool DetectSerialBox(SerialBoxState& box, SerialBoxPort& port, ModemLineInterface& lines,
                      const std::function<void()>& waitNextSecond = WaitNextSecond);
 
 // Releasing the box. With a found box its saved modem-control byte goes back and its port is closed;
 // the found flag is cleared in every case.
-void RestoreSerialBoxLines(const SerialBoxPort& port, ModemLineInterface& lines);
+void RestoreSerialBoxLines(SerialBoxState& box, const SerialBoxPort& port, ModemLineInterface& lines);
 // Leaves the port plain and closes it, but only when `handle` is the port the program opened in
 // `lines`; the found flag is cleared in every case.
-void CloseSerialBoxPort(ModemLineInterface& lines, int handle);
+void CloseSerialBoxPort(SerialBoxState& box, ModemLineInterface& lines, int handle);
 
 // The plain state a released port is left in: 9600 baud, 8 data bits, no parity, one stop bit, raw
 // bytes with parity checking on, no hardware or XON/XOFF flow control (XON 0x11, XOFF 0x13), DTR and

@@ -60,28 +60,28 @@ int16_t PeakToPeakCode(std::span<const int16_t> stereoBlock, size_t side) {
 }
 
 // Stores a manual reading; a count beyond the buffer takes no further readings.
-bool StoreManualReading(SampleBuffer& channel, int16_t code) {
-    if (Program().document.manualPointCount < 0 ||
-        static_cast<size_t>(Program().document.manualPointCount) >= channel.size())
+bool StoreManualReading(ProgramState& state, SampleBuffer& channel, int16_t code) {
+    if (state.document.manualPointCount < 0 || static_cast<size_t>(state.document.manualPointCount) >= channel.size())
         return false;
-    channel[static_cast<size_t>(Program().document.manualPointCount)] = code;
+    channel[static_cast<size_t>(state.document.manualPointCount)] = code;
     return true;
 }
 
-void SetBlockReading(size_t channel, double value) {
-    Program().bufferCycle.channelReading[channel] = value;
-    Program().bufferCycle.channelSubReadings[channel][kBlockReadingEntry] = value;
+void SetBlockReading(ProgramState& state, size_t channel, double value) {
+    state.bufferCycle.channelReading[channel] = value;
+    state.bufferCycle.channelSubReadings[channel][kBlockReadingEntry] = value;
 }
 
 // Channel 1's scale and offset from the range of sensor code 0; an empty range keeps the scale.
-void SetSensorInputScale() {
-    const double minimum = Program().sensors.sensorMin[0];
-    const double maximum = Program().sensors.sensorMax[0];
-    if (maximum != minimum) Program().acquisition.channelScale[0] = 65534.0 / (maximum - minimum);
-    Program().acquisition.channelOffset[0] = -32767.0 - minimum * Program().acquisition.channelScale[0];
+void SetSensorInputScale(ProgramState& state) {
+    const double minimum = state.sensors.sensorMin[0];
+    const double maximum = state.sensors.sensorMax[0];
+    if (maximum != minimum) state.acquisition.channelScale[0] = 65534.0 / (maximum - minimum);
+    state.acquisition.channelOffset[0] = -32767.0 - minimum * state.acquisition.channelScale[0];
 }
 
-void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
+void SensorStreaming(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock,
+                     SoundcardBlockHost& host) {
     const size_t frames = stereoBlock.size() / 2;
     ScrollIn(doc.m_ChannelData[0], stereoBlock, 0);
     int largest = std::abs(static_cast<int>(stereoBlock[0]));
@@ -91,22 +91,22 @@ void SensorStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock, So
         largest = std::max(largest, magnitude);
         smallest = std::min(smallest, magnitude);
     }
-    SetSensorInputScale();
-    SetBlockReading(0, RawToPhysical(Program().acquisition, stereoBlock[2 * (frames - 1)], 1));
+    SetSensorInputScale(state);
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, stereoBlock[2 * (frames - 1)], 1));
     // A magnitude of 32768 stands at the code's limit.
-    host.CheckAlarms(RawToPhysical(Program().acquisition, static_cast<int16_t>(std::min(largest, 32767)), 1),
-                     RawToPhysical(Program().acquisition, static_cast<int16_t>(std::min(smallest, 32767)), 1));
+    host.CheckAlarms(RawToPhysical(state.acquisition, static_cast<int16_t>(std::min(largest, 32767)), 1),
+                     RawToPhysical(state.acquisition, static_cast<int16_t>(std::min(smallest, 32767)), 1));
 }
 
-void SensorManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+void SensorManual(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t code = PeakToPeakCode(stereoBlock, 0);
-    if (StoreManualReading(doc.m_ChannelData[0], code)) ++Program().document.manualPointCount;
-    SetBlockReading(0, RawToPhysical(Program().acquisition, code, 1));
-    SetBlockReading(1, 0.0);
-    SetBlockReading(2, 0.0);
+    if (StoreManualReading(state, doc.m_ChannelData[0], code)) ++state.document.manualPointCount;
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, code, 1));
+    SetBlockReading(state, 1, 0.0);
+    SetBlockReading(state, 2, 0.0);
 }
 
-void LineStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+void LineStreaming(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const size_t frames = stereoBlock.size() / 2;
     ScrollIn(doc.m_ChannelData[0], stereoBlock, 0);
     ScrollIn(doc.m_ChannelData[1], stereoBlock, 1);
@@ -114,61 +114,59 @@ void LineStreaming(DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const size_t step = frames / kSubReadingCount;
     for (size_t k = 0; k < kSubReadingCount; ++k) {
         const size_t frame = k * step;
-        Program().bufferCycle.channelSubReadings[0][k] =
-            RawToPhysical(Program().acquisition, stereoBlock[2 * frame], 1);
-        Program().bufferCycle.channelSubReadings[1][k] =
-            RawToPhysical(Program().acquisition, stereoBlock[2 * frame + 1], 2);
+        state.bufferCycle.channelSubReadings[0][k] = RawToPhysical(state.acquisition, stereoBlock[2 * frame], 1);
+        state.bufferCycle.channelSubReadings[1][k] = RawToPhysical(state.acquisition, stereoBlock[2 * frame + 1], 2);
     }
 }
 
-void LineManual(DocumentData& doc, std::span<const int16_t> stereoBlock) {
+void LineManual(ProgramState& state, DocumentData& doc, std::span<const int16_t> stereoBlock) {
     const int16_t left = PeakToPeakCode(stereoBlock, 0);
     const int16_t right = PeakToPeakCode(stereoBlock, 1);
-    const bool stored = StoreManualReading(doc.m_ChannelData[0], left);
-    StoreManualReading(doc.m_ChannelData[1], right);
-    SetBlockReading(0, RawToPhysical(Program().acquisition, left, 1));
-    SetBlockReading(1, RawToPhysical(Program().acquisition, right, 2));
-    SetBlockReading(2, 0.0);
-    if (stored) ++Program().document.manualPointCount;
+    const bool stored = StoreManualReading(state, doc.m_ChannelData[0], left);
+    StoreManualReading(state, doc.m_ChannelData[1], right);
+    SetBlockReading(state, 0, RawToPhysical(state.acquisition, left, 1));
+    SetBlockReading(state, 1, RawToPhysical(state.acquisition, right, 2));
+    SetBlockReading(state, 2, 0.0);
+    if (stored) ++state.document.manualPointCount;
 }
 
 }  // namespace
 
-void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
-                           SoundcardBlockHost& host) {
+void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType,
+                           std::span<const int16_t> stereoBlock, SoundcardBlockHost& host) {
     if (!IsSoundcardInput(inputType) || stereoBlock.size() < 2) return;
     const bool sensorInput = inputType == InputType::SoundSensor || inputType == InputType::InducedEmfSensor ||
                              inputType == InputType::Stethoscope;
     if (sensorInput) {
-        if (Program().document.manualSampling)
-            SensorManual(doc, stereoBlock);
+        if (state.document.manualSampling)
+            SensorManual(state, doc, stereoBlock);
         else
-            SensorStreaming(doc, stereoBlock, host);
+            SensorStreaming(state, doc, stereoBlock, host);
     } else {
-        if (Program().document.manualSampling)
-            LineManual(doc, stereoBlock);
+        if (state.document.manualSampling)
+            LineManual(state, doc, stereoBlock);
         else
-            LineStreaming(doc, stereoBlock);
+            LineStreaming(state, doc, stereoBlock);
     }
 }
 
-void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
-                               int captureRate) {
-    if (Program().document.manualSampling || blockFrames <= 0) return;
+void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero,
+                               int blockFrames, int captureRate) {
+    if (state.document.manualSampling || blockFrames <= 0) return;
     SampleBuffer& channel = doc.m_ChannelData[0];
     const size_t count = std::min(static_cast<size_t>(blockFrames), channel.size());
     if (count == 0) return;
     const std::span<int16_t> newest(channel.data() + channel.size() - count, count);
 
-    if (!Program().acquisition.usbInput && Program().files.humFilterLevel >= 1 && Program().files.humFilterLevel <= 3)
-        ApplyHumFilter(Program().files.humFilterLevel, captureRate, humState, newest);
+    if (!state.acquisition.usbInput && state.files.humFilterLevel >= 1 && state.files.humFilterLevel <= 3)
+        ApplyHumFilter(state.files.humFilterLevel, captureRate, humState, newest);
 
-    if (!Program().loggerServices.zeroArmed[0]) return;
-    if (Program().files.zeroState[0] == 1) {
-        Program().files.zeroState[0] = 2;
+    if (!state.loggerServices.zeroArmed[0]) return;
+    if (state.files.zeroState[0] == 1) {
+        state.files.zeroState[0] = 2;
         zero.meanCode[0] = std::accumulate(newest.begin(), newest.end(), 0.0) / static_cast<double>(count);
-    } else if (Program().files.zeroState[0] == 0) {
-        Program().files.zeroState[0] = 1;  // the first block after arming only waits
+    } else if (state.files.zeroState[0] == 0) {
+        state.files.zeroState[0] = 1;  // the first block after arming only waits
     }
     for (int16_t& sample : newest) sample = ClampedCode(std::trunc(sample - zero.meanCode[0]));
 }

@@ -8,6 +8,7 @@
 #include "state/input_type.h"
 
 struct DocumentData;
+struct ProgramState;
 struct HumFilterState;
 struct WaveBuffer;
 struct ZeroOffsets;
@@ -27,13 +28,13 @@ std::vector<int16_t> CaptureBlockSamples(const WaveBuffer& buffer);
 
 // The buffer cycle's block step for a soundcard input: the interleaved stereo block (left, right) goes
 // into the document's channel buffers and the readings, in the streaming form or, with manual sampling,
-// as one peak-to-peak reading at g_ManualPointCount. The sensor inputs (0, 1, 4) use the left channel
+// as one peak-to-peak reading at the manual point count. The sensor inputs (0, 1, 4) use the left channel
 // only, the line and generator-direct inputs (10, 11) both. Other input types are left alone.
-void ProcessSoundcardBlock(DocumentData& doc, InputType inputType, std::span<const int16_t> stereoBlock,
-                           SoundcardBlockHost& host);
+void ProcessSoundcardBlock(ProgramState& state, DocumentData& doc, InputType inputType,
+                           std::span<const int16_t> stereoBlock, SoundcardBlockHost& host);
 
 // The buffer cycle's step for the sound sensor and the stethoscope (inputs 0 and 4): hum removal at
-// g_HumFilterLevel (USB input off) and then channel 1's zeroing with the zero record's entry 0, both on
+// the hum filter level (USB input off) and then channel 1's zeroing with the zero record's entry 0, both on
 // its newest `blockFrames` samples. Manual sampling keeps its readings as taken.
-void ApplyHumRemovalAndZeroing(DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero, int blockFrames,
-                               int captureRate);
+void ApplyHumRemovalAndZeroing(ProgramState& state, DocumentData& doc, HumFilterState& humState, ZeroOffsets& zero,
+                               int blockFrames, int captureRate);

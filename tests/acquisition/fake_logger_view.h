@@ -26,10 +26,26 @@
 
 namespace testing_support {
 
+// The program's state at its load-time values, in USB input at 100 Hz.
+inline ProgramState LoggerTestState() {
+    ProgramState state{.display = {.displayMode = DisplayMode::Channel1},
+                       .acquisition = {.loggerVariant = 5, .timeBaseIndex = 2, .loggerOscMode = 0, .channelSensor = {}},
+                       .painters = {.showGrid = 1}};
+    state.acquisition.loggingRuns = 0;
+    state.acquisition.importRuns = 0;
+    state.acquisition.usbInput = 1;
+    state.acquisition.acqSettings[9] = 100;
+    state.acquisition.acqSettings[10] = 3;
+    return state;
+}
+
 // Records what the link control and the timer handler ask of the view, in order, as short words.
 class FakeLoggerView : public LoggerLinkControlHost, public LoggerHeartbeatHost {
 public:
     FakeLoggerView() : registry(folder.Path() / "registry") {}
+
+    // The program's state the link control and the timer handler work on.
+    ProgramState program = LoggerTestState();
 
     // --- LoggerLinkControlHost ---
     void SetTimer(int id, int milliseconds) override {
@@ -77,14 +93,14 @@ public:
     void OnQlinkerKslMini() override { Log("OnQlinkerKslMini"); }
     void OnSamplingAuto() override {
         Log("OnSamplingAuto");
-        Program().document.manualSampling = 0;
+        program.document.manualSampling = 0;
         checkedControls[kAutoRadioControl] = true;
         checkedControls[kManualRadioControl] = false;
     }
     // The allocator's own refusal of a manual start that is not armed, as the stream code shows it.
     bool AllocateLoggerBuffers() override {
         Log("AllocateLoggerBuffers");
-        if (Program().document.manualSampling && handover.startArmed.load() == 0) {
+        if (program.document.manualSampling && handover.startArmed.load() == 0) {
             platform::MessageBox("Double keystroke encountered!", "Vantiro");
             return false;
         }
@@ -128,7 +144,7 @@ public:
     void StartRecordingThread() override { Log("StartRecordingThread"); }
     void RunDropCounterSetup(int channel) override {
         Log("RunDropCounterSetup " + std::to_string(channel));
-        Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
+        program.display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
     }
     void DropLinkState() override { Log("DropLinkState"); }
     bool AllocateAcquisitionBuffers(int maxIndex, int index) override {
@@ -192,7 +208,8 @@ public:
 struct LoggerLinkRig {
     explicit LoggerLinkRig(int variant = 5)
         : hidDriver(new SimulatedHidDriver(view.box)), hidLink(std::unique_ptr<HidDriver>(hidDriver)),
-          control(state, view.handover, hidLink, hidLinkActive, transport, view, variant), heartbeat(control, view) {
+          control(view.program, state, view.handover, hidLink, hidLinkActive, transport, view, variant),
+          heartbeat(control, view) {
         hidDriver->present = false;
     }
 
@@ -205,12 +222,13 @@ struct LoggerLinkRig {
     // Connected with the oscilloscope on, its stream running or stopped.
     void ConnectOscilloscope(bool streamRunning) {
         Connect();
-        Program().acquisition.loggerOscMode = 1;
+        program.acquisition.loggerOscMode = 1;
         handover.oscStreamRunning = streamRunning ? 1 : 0;
     }
     void Tick(int id) { heartbeat.OnTimer(id); }
 
     FakeLoggerView view;
+    ProgramState& program = view.program;
     LoggerHandover& handover = view.handover;
     LoggerLinkState state;
     SimulatedHidDriver* hidDriver;
@@ -220,18 +238,5 @@ struct LoggerLinkRig {
     LoggerLinkControl control;
     LoggerHeartbeat heartbeat;
 };
-
-// The program's state at its load-time values, in USB input at 100 Hz.
-inline void RestoreLoggerTestGlobals() {
-    Program() =
-        ProgramState{.display = {.displayMode = DisplayMode::Channel1},
-                     .acquisition = {.loggerVariant = 5, .timeBaseIndex = 2, .loggerOscMode = 0, .channelSensor = {}},
-                     .painters = {.showGrid = 1}};
-    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
-    Program().acquisition.importRuns = 0;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.acqSettings[9] = 100;
-    Program().acquisition.acqSettings[10] = 3;
-}
 
 }  // namespace testing_support

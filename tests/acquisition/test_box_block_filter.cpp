@@ -17,14 +17,8 @@ namespace {
 
 class BoxBlockFilterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program() = ProgramState{};
-        Program().bufferCycle = {};
-    }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().bufferCycle = {};
-    }
+    void SetUp() override { m_state = ProgramState{}; }
+    ProgramState m_state{};
 };
 
 // The filter's equation run sample by sample over the whole signal, starting from rest.
@@ -52,7 +46,7 @@ TEST_F(BoxBlockFilterTest, FiltersBlockByBlockAsOneContinuousSignal) {
     for (int blockIndex = 0; blockIndex < 2; ++blockIndex) {
         std::vector<int16_t> block(kFiltered + 4, 1234);
         for (int i = 0; i < kFiltered; ++i) block[i] = static_cast<int16_t>(signal[blockIndex * kFiltered + i]);
-        FilterCaptureBlock(block, 2 * kFiltered, kBoxHighPassB, kBoxHighPassA, state);
+        FilterCaptureBlock(m_state, block, 2 * kFiltered, kBoxHighPassB, kBoxHighPassA, state);
         for (int i = 0; i < kFiltered; ++i) {
             EXPECT_EQ(block[i], static_cast<int16_t>(std::trunc(expected[blockIndex * kFiltered + i])))
                 << "block " << blockIndex << " sample " << i;
@@ -67,61 +61,61 @@ TEST_F(BoxBlockFilterTest, OutputsBeyondSixteenBitsAreClampedNotWrapped) {
         BoxBlockState state;
         std::fill(state.output.begin(), state.output.end(), history);
         std::vector<int16_t> block(16, 0);
-        FilterCaptureBlock(block, 32, kBoxHighPassB, kBoxHighPassA, state);
+        FilterCaptureBlock(m_state, block, 32, kBoxHighPassB, kBoxHighPassA, state);
         EXPECT_EQ(block[0], history > 0 ? 32767 : -32767);
     }
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepOfSlowRatesComesEveryBlocksPerSampleBlocks) {
-    Program() = ProgramState{.bufferCycle = {.decimationCounter = 9999},  // as after a re-arm
-                             .document = {.boxBlockSamples = 0, .blocksPerSample = 3}};
+    m_state = ProgramState{.bufferCycle = {.decimationCounter = 9999},  // as after a re-arm
+                           .document = {.boxBlockSamples = 0, .blocksPerSample = 3}};
     std::vector<int> steps;
     for (int i = 0; i < 7; ++i) {
-        AdvanceDisplayStep();
-        steps.push_back(Program().document.blockSamples);
+        AdvanceDisplayStep(m_state);
+        steps.push_back(m_state.document.blockSamples);
     }
     EXPECT_EQ(steps, (std::vector<int>{1, 0, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(BoxBlockFilterTest, DisplayStepIsTheBoxBlockLengthWhenABlockAddsSamples) {
-    Program() = ProgramState{.bufferCycle = {.decimationCounter = 5}, .document = {.boxBlockSamples = 40}};
+    m_state = ProgramState{.bufferCycle = {.decimationCounter = 5}, .document = {.boxBlockSamples = 40}};
     BoxBlockState state;
     std::vector<int16_t> block(kBoxBufferSamples, 0);
-    FilterCaptureBlock(block, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, state);
-    EXPECT_EQ(Program().document.blockSamples, 40);
-    EXPECT_EQ(Program().bufferCycle.decimationCounter, 5);
+    FilterCaptureBlock(m_state, block, kBoxFilterByteCount, kBoxHighPassB, kBoxHighPassA, state);
+    EXPECT_EQ(m_state.document.blockSamples, 40);
+    EXPECT_EQ(m_state.bufferCycle.decimationCounter, 5);
 }
 
 class ScrollChannelBlockTest : public BoxBlockFilterTest {
 protected:
     void SetUp() override {
         BoxBlockFilterTest::SetUp();
-        Program().acquisition.inputType = InputType::SoundSensor;
+        m_state.acquisition.inputType = InputType::SoundSensor;
         document.m_ChannelBufferBytes = 16;  // eight samples behind the screen
         document.m_ChannelData[1].resize(10);
         std::iota(document.m_ChannelData[1].begin(), document.m_ChannelData[1].end(), int16_t{0});
-        Program().sensors.sensorMin[kSensor] = -10;
-        Program().sensors.sensorMax[kSensor] = 10;
+        m_state.sensors.sensorMin[kSensor] = -10;
+        m_state.sensors.sensorMax[kSensor] = 10;
     }
     static constexpr int kSensor = 7;
     DocumentData document;
 };
 
 TEST_F(ScrollChannelBlockTest, MovesTheScreenLeftByTheStepAndTakesTheSensorRange) {
-    Program().document.blockSamples = 3;
-    ScrollChannelBlock(document, kSensor, 2, false);
+    m_state.document.blockSamples = 3;
+    ScrollChannelBlock(m_state, document, kSensor, 2, false);
     EXPECT_EQ(document.m_ChannelData[1], (std::vector<int16_t>{3, 4, 5, 6, 7, 5, 6, 7, 8, 9}));
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 65534.0 / 20.0);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0 + 10.0 * 65534.0 / 20.0);
+    EXPECT_DOUBLE_EQ(m_state.acquisition.channelScale[1], 65534.0 / 20.0);
+    EXPECT_DOUBLE_EQ(m_state.acquisition.channelOffset[1], -32767.0 + 10.0 * 65534.0 / 20.0);
 }
 
 TEST_F(ScrollChannelBlockTest, EmptySensorRangeKeepsTheScaleAndRecomputesTheOffset) {
-    Program().document.blockSamples = 1;
-    Program().acquisition.channelScale[1] = 2.0;
-    Program().sensors.sensorMin[kSensor] = Program().sensors.sensorMax[kSensor] = 5;
-    ScrollChannelBlock(document, kSensor, 2, false);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelScale[1], 2.0);
-    EXPECT_DOUBLE_EQ(Program().acquisition.channelOffset[1], -32767.0 - 10.0);
+    m_state.document.blockSamples = 1;
+    m_state.acquisition.channelScale[1] = 2.0;
+    m_state.sensors.sensorMin[kSensor] = m_state.sensors.sensorMax[kSensor] = 5;
+    ScrollChannelBlock(m_state, document, kSensor, 2, false);
+    EXPECT_DOUBLE_EQ(m_state.acquisition.channelScale[1], 2.0);
+    EXPECT_DOUBLE_EQ(m_state.acquisition.channelOffset[1], -32767.0 - 10.0);
 }
 
 TEST_F(ScrollChannelBlockTest, WhenItRuns) {
@@ -142,20 +136,20 @@ TEST_F(ScrollChannelBlockTest, WhenItRuns) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Program().document.blockSamples = c.step;
-        Program().document.manualSampling = c.manual;
-        Program().acquisition.channelScale[1] = 2.0;
+        m_state.document.blockSamples = c.step;
+        m_state.document.manualSampling = c.manual;
+        m_state.acquisition.channelScale[1] = 2.0;
         const SampleBuffer before = document.m_ChannelData[1];
-        ScrollChannelBlock(document, c.sensor, 2, c.savePending);
+        ScrollChannelBlock(m_state, document, c.sensor, 2, c.savePending);
         EXPECT_EQ(document.m_ChannelData[1] != before, c.moves) << c.name;
-        EXPECT_EQ(Program().acquisition.channelScale[1] != 2.0, c.rescales) << c.name;
+        EXPECT_EQ(m_state.acquisition.channelScale[1] != 2.0, c.rescales) << c.name;
     }
 }
 
 TEST_F(ScrollChannelBlockTest, ScreenLongerThanTheBufferMovesOnlyWhatTheBufferHolds) {
     document.m_ChannelBufferBytes = 1000;
-    Program().document.blockSamples = 4;
-    ScrollChannelBlock(document, kSensor, 2, false);
+    m_state.document.blockSamples = 4;
+    ScrollChannelBlock(m_state, document, kSensor, 2, false);
     EXPECT_EQ(document.m_ChannelData[1], (std::vector<int16_t>{4, 5, 6, 7, 8, 9, 6, 7, 8, 9}));
 }
 

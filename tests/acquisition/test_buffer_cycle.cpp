@@ -91,25 +91,20 @@ private:
 class BufferCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().bufferCycle = {};
-        Program() = ProgramState{.acquisition = {.inputType = InputType::SoundSensor},
-                                 .document = {.blockSamples = 100},
-                                 .files = {.refreshHigh = 1}};
+        m_state = ProgramState{.acquisition = {.inputType = InputType::SoundSensor},
+                               .document = {.blockSamples = 100},
+                               .files = {.refreshHigh = 1}};
         document.m_CaptureRunning = 1;
-    }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().bufferCycle = {};
     }
     const WaveBuffer* Header(int i) const { return &document.m_WaveInBuffers[static_cast<size_t>(i)]; }
     void Capture(int header) { cycle.HandleMessage(kMessageInputData, Header(header)); }
 
+    ProgramState m_state{};
     DocumentData document;
     RecordingCycleHost host{document};
     LoggerHandover handover;
     BufferCycleCounters counters;
-    BufferCycle cycle{document, host, handover, counters};
+    BufferCycle cycle{m_state, document, host, handover, counters};
 };
 
 TEST_F(BufferCycleTest, SoundcardBufferRunsTheStepsInOrder) {
@@ -117,7 +112,7 @@ TEST_F(BufferCycleTest, SoundcardBufferRunsTheStepsInOrder) {
     Capture(1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"prepare 1", "queue 1", "scales", "soundcard block", "hum", "tuning",
                                                   "paint", "status", "blit"}));
-    EXPECT_EQ(Program().bufferCycle.captureHeader, Header(1));
+    EXPECT_EQ(m_state.bufferCycle.captureHeader, Header(1));
     EXPECT_EQ(host.drawnStatus, "Tuning the microphone");
 }
 
@@ -150,7 +145,7 @@ TEST_F(BufferCycleTest, UnknownHeaderKeepsThePreviousCaptureBuffer) {
     host.log.clear();
     WaveBuffer stranger;
     cycle.HandleMessage(kMessageInputData, &stranger);
-    EXPECT_EQ(Program().bufferCycle.captureHeader, Header(1));
+    EXPECT_EQ(m_state.bufferCycle.captureHeader, Header(1));
     EXPECT_EQ(host.Count("prepare 1"), 1);
 }
 
@@ -160,17 +155,17 @@ TEST_F(BufferCycleTest, LateBufferIsPaintedButNotProcessedNorRequeued) {
         document.m_CaptureRunning = 0;
         handover.loggerHalf = loggerHalf;
         handover.drawnHalf = 0;
-        Program().acquisition.sampleCount = 0;
+        m_state.acquisition.sampleCount = 0;
         Capture(0);
         EXPECT_EQ(host.log, (std::vector<std::string>{"paint", "status", "blit"}));
         EXPECT_EQ(handover.drawnHalf.load(), loggerHalf != 0 ? 1 : 2);
-        EXPECT_EQ(Program().acquisition.sampleCount, 0);
+        EXPECT_EQ(m_state.acquisition.sampleCount, 0);
     }
 }
 
 TEST_F(BufferCycleTest, UsbLoggerBlockLeavesTheSoundcardAlone) {
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 1;
+    m_state.acquisition.inputType = InputType::UsbLogger;
     document.m_CaptureRunning = 0;
     handover.loggerHalf = 1;
     cycle.HandleMessage(kMessageBlockReady, nullptr);
@@ -195,14 +190,14 @@ TEST_F(BufferCycleTest, PerInputExtras) {
     counters.boxControlMode = 3;
     for (const Case& c : cases) {
         host.log.clear();
-        Program().acquisition.inputType = c.inputType;
-        Program().files.humFilterLevel = 2;
+        m_state.acquisition.inputType = c.inputType;
+        m_state.files.humFilterLevel = 2;
         Capture(0);
         std::vector<std::string> expected = {"scales"};
         expected.insert(expected.end(), c.extras.begin(), c.extras.end());
         expected.insert(expected.end(), {"tuning", "paint", "status", "blit"});
         EXPECT_EQ(host.log, expected) << "input " << c.inputType;
-        EXPECT_EQ(Program().files.humFilterLevel, c.inputType == InputType::InducedEmfSensor ? 0 : 2)
+        EXPECT_EQ(m_state.files.humFilterLevel, c.inputType == InputType::InducedEmfSensor ? 0 : 2)
             << "input " << c.inputType;
     }
 }
@@ -251,34 +246,34 @@ TEST_F(BufferCycleTest, ScreenFillGrowsByOneBlockUntilTheScreenIsFull) {
     std::vector<int> fill;
     for (int i = 0; i < 5; ++i) {
         Capture(i % 2);
-        fill.push_back(Program().acquisition.sampleCount);
+        fill.push_back(m_state.acquisition.sampleCount);
     }
     EXPECT_EQ(fill, (std::vector<int>{100, 200, 300, 300, 300}));
 }
 
 TEST_F(BufferCycleTest, ManualSamplingStopsAfterOneBufferAndFillsToTheReadings) {
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 4;
+    m_state.document.manualSampling = 1;
+    m_state.document.manualPointCount = 4;
     Capture(0);
     EXPECT_EQ(host.Count("scope"), 1);
     EXPECT_EQ(document.m_CaptureRunning, 0);
-    EXPECT_EQ(Program().acquisition.sampleCount, 4);
+    EXPECT_EQ(m_state.acquisition.sampleCount, 4);
     Capture(1);
     EXPECT_EQ(host.Count("scope"), 1);
     EXPECT_EQ(host.Count("soundcard block"), 1);
 }
 
 TEST_F(BufferCycleTest, LowRefreshPaintsOneBufferInSevenAndBlitsEveryOne) {
-    Program().files.refreshHigh = 0;
-    Program().quickSettings.refreshLowDivider = 5;
+    m_state.files.refreshHigh = 0;
+    m_state.quickSettings.refreshLowDivider = 5;
     std::vector<int> painted;
     for (int i = 0; i < 15; ++i) {
         host.log.clear();
-        Program().painters.viewChanged = 0;
+        m_state.painters.viewChanged = 0;
         Capture(i % 2);
         if (host.Count("paint") == 1) {
             painted.push_back(i);
-            EXPECT_EQ(Program().painters.viewChanged, 1);
+            EXPECT_EQ(m_state.painters.viewChanged, 1);
         }
         EXPECT_EQ(host.Count("blit"), 1);
     }
@@ -286,8 +281,8 @@ TEST_F(BufferCycleTest, LowRefreshPaintsOneBufferInSevenAndBlitsEveryOne) {
 }
 
 TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
-    Program().files.refreshHigh = 0;
-    Program().quickSettings.refreshLowDivider = 5;
+    m_state.files.refreshHigh = 0;
+    m_state.quickSettings.refreshLowDivider = 5;
     for (int i = 0; i < 3; ++i) Capture(0);
     // A new run sets the first-buffer flag but leaves the counter.
     counters.runFirstBuffer = 1;
@@ -302,14 +297,14 @@ TEST_F(BufferCycleTest, LowRefreshCounterRunsOnAcrossRuns) {
 }
 
 TEST_F(BufferCycleTest, LowRefreshCounterRunsOnIntoTheCycleOfANewDocument) {
-    Program().files.refreshHigh = 0;
-    Program().quickSettings.refreshLowDivider = 5;
+    m_state.files.refreshHigh = 0;
+    m_state.quickSettings.refreshLowDivider = 5;
     for (int i = 0; i < 3; ++i) Capture(0);
     // The view makes a new cycle for a new document over the counters it keeps.
     DocumentData next;
     next.m_CaptureRunning = 1;
     RecordingCycleHost nextHost{next};
-    BufferCycle nextCycle{next, nextHost, handover, counters};
+    BufferCycle nextCycle{m_state, next, nextHost, handover, counters};
     std::vector<int> painted;
     for (int i = 0; i < 7; ++i) {
         nextHost.log.clear();
@@ -323,7 +318,7 @@ TEST_F(BufferCycleTest, SecondLoggerSetupRequestWhileTheFirstIsOpenIsIgnored) {
     host.onSetup = [&] { cycle.HandleMessage(kMessageLoggerSetup, nullptr); };
     cycle.HandleMessage(kMessageLoggerSetup, nullptr);
     EXPECT_EQ(host.Count("logger setup"), 1);
-    EXPECT_EQ(Program().bufferCycle.loggerSetupBusy, 0);
+    EXPECT_EQ(m_state.bufferCycle.loggerSetupBusy, 0);
     host.onSetup = nullptr;
     cycle.HandleMessage(kMessageLoggerSetup, nullptr);
     EXPECT_EQ(host.Count("logger setup"), 2);
@@ -341,16 +336,16 @@ protected:
 };
 
 TEST_F(OutputBufferTest, EndOfAPlaybackClosesTheDeviceAndFreesItsMemory) {
-    Program().bufferCycle.soundPlaybackActive = 1;
+    m_state.bufferCycle.soundPlaybackActive = 1;
     host.generatorRunning = true;
     Played(0);
     EXPECT_EQ(host.log, (std::vector<std::string>{"close output", "free playback"}));
-    EXPECT_EQ(Program().bufferCycle.soundPlaybackActive, 0);
+    EXPECT_EQ(m_state.bufferCycle.soundPlaybackActive, 0);
 }
 
 TEST_F(OutputBufferTest, RunningGeneratorRefillsTheReturnedBufferAndSetsTheBurstPhase) {
     host.generatorRunning = true;
-    Program().acquisition.generatorWaveform[1] = 1;
+    m_state.acquisition.generatorWaveform[1] = 1;
     Played(1);
     EXPECT_EQ(counters.generatorBurstPhase, 0);
     Played(0);
@@ -362,28 +357,28 @@ TEST_F(OutputBufferTest, RunningGeneratorRefillsTheReturnedBufferAndSetsTheBurst
 }
 
 TEST_F(OutputBufferTest, FadeOutRampThenTheDeviceClosesOnTheSecondBufferAfterIt) {
-    Program().files.fadeOut = 1;
-    Program().bufferCycle.generatorFadeOutPending = 1;
-    Program().bufferCycle.generatorOutputOpen = 1;
+    m_state.files.fadeOut = 1;
+    m_state.bufferCycle.generatorFadeOutPending = 1;
+    m_state.bufferCycle.generatorOutputOpen = 1;
     Played(1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"refill faded 1"}));
-    EXPECT_EQ(Program().bufferCycle.generatorFadeOutPending, 0);
+    EXPECT_EQ(m_state.bufferCycle.generatorFadeOutPending, 0);
     Played(0);
     EXPECT_EQ(host.Count("close output"), 0);
     Played(1);
     EXPECT_EQ(host.Count("close output"), 1);
-    EXPECT_EQ(Program().bufferCycle.generatorOutputOpen, 0);
+    EXPECT_EQ(m_state.bufferCycle.generatorOutputOpen, 0);
     Played(0);
     EXPECT_EQ(host.Count("close output"), 1);
 }
 
 TEST_F(OutputBufferTest, WithoutFadeAPendingFadeOutDoesNothing) {
-    Program().files.fadeOut = 0;
-    Program().bufferCycle.generatorFadeOutPending = 1;
+    m_state.files.fadeOut = 0;
+    m_state.bufferCycle.generatorFadeOutPending = 1;
     Played(0);
     Played(1);
     EXPECT_TRUE(host.log.empty());
-    EXPECT_EQ(Program().bufferCycle.generatorFadeOutPending, 1);
+    EXPECT_EQ(m_state.bufferCycle.generatorFadeOutPending, 1);
 }
 
 TEST(StatusTextPositionTest, RightEdgeOfThePlotAtFourFifthsOfTheHeight) {

@@ -62,16 +62,12 @@ private:
 class EmfDemodulatorTest : public testing::Test {
 protected:
     void SetUp() override {
-        Program().soundInput = {};
-        Program().bufferCycle = {};
-        Program().loggerServices = {};
-        Program().painters = {};
-        Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
-                                 .document = {.manualSampling = 0, .manualPointCount = 0},
-                                 .files = {.meterValues = {}, .zeroState = {}},
-                                 .painters = {.emfCalibrationRunning = 0},
-                                 .quickSettings = {.emfDebugReadout = 0, .emfSmoother = 0},
-                                 .soundInput = {.emfAutoCentre = 0}};
+        m_state = ProgramState{.display = {.displayMode = DisplayMode::Channel1},
+                               .document = {.manualSampling = 0, .manualPointCount = 0},
+                               .files = {.meterValues = {}, .zeroState = {}},
+                               .painters = {.emfCalibrationRunning = 0},
+                               .quickSettings = {.emfDebugReadout = 0, .emfSmoother = 0},
+                               .soundInput = {.emfAutoCentre = 0}};
         ASSERT_TRUE(doc.m_WorkArea.Allocate(kRate));
         doc.m_DemodCentre = 6258.0;
         doc.m_DemodSlope = -2438.0;
@@ -81,7 +77,8 @@ protected:
 
     // Runs blocks of one tone; returns the channel's newest block after the last.
     std::vector<int16_t> Run(double frequency, int blocks, int length = kBlock) {
-        for (int k = 0; k < blocks; ++k) ProcessEmfBlock(emf, zero, tone.Next(frequency, length), kRate, doc, host);
+        for (int k = 0; k < blocks; ++k)
+            ProcessEmfBlock(m_state, emf, zero, tone.Next(frequency, length), kRate, doc, host);
         const auto& channel = doc.m_ChannelData[0];
         const long count = std::min(static_cast<long>(length), static_cast<long>(channel.size()));
         return std::vector<int16_t>(channel.end() - count, channel.end());
@@ -92,6 +89,7 @@ protected:
                static_cast<double>(samples.size() - from);
     }
 
+    ProgramState m_state{};
     EmfDemodulator emf;
     ZeroOffsets zero;
     DocumentData doc;
@@ -106,7 +104,7 @@ TEST_F(EmfDemodulatorTest, ToneAtTheCentreGivesZero) {
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 0, 40) << "sample " << i;
     EXPECT_NEAR(emf.frequency, 6258.0, 3.0);
     EXPECT_NEAR(emf.value, 0.0, 1e-3);
-    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
+    EXPECT_EQ(m_state.painters.emfSensorPresent, 1);
 }
 
 TEST_F(EmfDemodulatorTest, ToneOneSlopeBelowTheCentreGivesHalfScale) {
@@ -115,8 +113,8 @@ TEST_F(EmfDemodulatorTest, ToneOneSlopeBelowTheCentreGivesHalfScale) {
     EXPECT_NEAR(Mean(samples, 0), 16383.0, 40.0);
     for (size_t i = 0; i < samples.size(); i += 7) EXPECT_NEAR(samples[i], 16383, 120) << "sample " << i;
     EXPECT_NEAR(emf.value, 0.5, 0.005);
-    EXPECT_NEAR(Program().files.meterValues[0][0], emf.value, 1e-6);
-    EXPECT_NEAR(Program().files.meterValues[1][0], emf.value, 1e-6);
+    EXPECT_NEAR(m_state.files.meterValues[0][0], emf.value, 1e-6);
+    EXPECT_NEAR(m_state.files.meterValues[1][0], emf.value, 1e-6);
 }
 
 TEST_F(EmfDemodulatorTest, ValuesBeyondOneSlopeAreLimitedToHalfScale) {
@@ -125,7 +123,7 @@ TEST_F(EmfDemodulatorTest, ValuesBeyondOneSlopeAreLimitedToHalfScale) {
 }
 
 TEST_F(EmfDemodulatorTest, SmoothedTraceKeepsTheDemodulatedLevel) {
-    Program().quickSettings.emfSmoother = 1;
+    m_state.quickSettings.emfSmoother = 1;
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 4);
     // The low-pass passes a steady value at unit gain: the trace agrees with its meter.
     EXPECT_NEAR(Mean(samples, kBlock / 2), 16383.0, 60.0);
@@ -183,7 +181,7 @@ TEST_F(EmfDemodulatorTest, FirstBlockChoosesTheBand) {
 }
 
 TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
-    Program().soundInput.emfAutoCentre = 1;
+    m_state.soundInput.emfAutoCentre = 1;
     Run(6500.0, 1);
     EXPECT_NEAR(doc.m_DemodCentre, 6500.0, 5.0);
     EXPECT_DOUBLE_EQ(doc.m_DemodSlope, -2438.0);
@@ -191,22 +189,22 @@ TEST_F(EmfDemodulatorTest, AutoCentringTakesTheFirstToneUnlessABlockWasSilent) {
     // A run that starts without signal is not re-centred, neither then nor when the tone arrives.
     ResetEmfDemodulator(emf);
     doc.m_DemodCentre = 6258.0;
-    ProcessEmfBlock(emf, zero, std::vector<int16_t>(kBlock, 0), kRate, doc, host);
-    EXPECT_EQ(Program().painters.emfSensorPresent, 0);
+    ProcessEmfBlock(m_state, emf, zero, std::vector<int16_t>(kBlock, 0), kRate, doc, host);
+    EXPECT_EQ(m_state.painters.emfSensorPresent, 0);
     Run(7000.0, 2);
-    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
+    EXPECT_EQ(m_state.painters.emfSensorPresent, 1);
     EXPECT_DOUBLE_EQ(doc.m_DemodCentre, 6258.0);
 }
 
 TEST_F(EmfDemodulatorTest, CalibrationEndsOnTheSecondBlockWithTheMeasuredCentre) {
-    Program().painters.emfCalibrationRunning = 1;
-    Program().soundInput.emfCalibrationCounter = 0;
+    m_state.painters.emfCalibrationRunning = 1;
+    m_state.soundInput.emfCalibrationCounter = 0;
     Run(6400.0, 1);
-    EXPECT_EQ(Program().painters.emfCalibrationRunning, 1);
+    EXPECT_EQ(m_state.painters.emfCalibrationRunning, 1);
     EXPECT_EQ(host.saves, 0);
 
     Run(6400.0, 1);
-    EXPECT_EQ(Program().painters.emfCalibrationRunning, 0);
+    EXPECT_EQ(m_state.painters.emfCalibrationRunning, 0);
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(host.scopeSwitches, 1);
     EXPECT_FALSE(host.scopeRunning);
@@ -221,32 +219,32 @@ TEST_F(EmfDemodulatorTest, CalibrationEndsOnTheSecondBlockWithTheMeasuredCentre)
 
 TEST_F(EmfDemodulatorTest, ZeroingSubtractsTheMeanAndTheMeterOfItsSecondBlock) {
     Run(6258.0 - 2438.0, 2);
-    Program().loggerServices.zeroArmed[0] = 1;
-    Program().files.zeroState[0] = 0;
+    m_state.loggerServices.zeroArmed[0] = 1;
+    m_state.files.zeroState[0] = 0;
     Run(6258.0 - 2438.0, 1);
-    EXPECT_EQ(Program().files.zeroState[0], 1);
+    EXPECT_EQ(m_state.files.zeroState[0], 1);
     const std::vector<int16_t> samples = Run(6258.0 - 2438.0, 1);
-    EXPECT_EQ(Program().files.zeroState[0], 2);
+    EXPECT_EQ(m_state.files.zeroState[0], 2);
     EXPECT_NEAR(zero.meanCode[0], 16383.0, 60.0);
     EXPECT_NEAR(zero.reading[0], 0.5, 0.005);
     EXPECT_NEAR(Mean(samples, 0), 0.0, 2.0);
-    EXPECT_NEAR(Program().files.meterValues[1][0], 0.0, 1e-6);
+    EXPECT_NEAR(m_state.files.meterValues[1][0], 0.0, 1e-6);
 }
 
 TEST_F(EmfDemodulatorTest, ManualSamplingReplacesTheLastReadingWithTheDemodulatedMean) {
     Run(6258.0 - 2438.0, 2);
-    Program().document.manualSampling = 1;
+    m_state.document.manualSampling = 1;
     doc.m_ChannelData[0].assign(100, 0);
     doc.m_ChannelData[0][2] = 1234;  // the peak-to-peak reading the manual step stored
-    Program().document.manualPointCount = 3;
+    m_state.document.manualPointCount = 3;
     Run(6258.0 - 2438.0, 1, kBlock);
     EXPECT_NEAR(doc.m_ChannelData[0][2], 16383, 40);
-    EXPECT_NEAR(Program().files.meterValues[1][0], doc.m_ChannelData[0][2] / 32767.0, 1e-9);
+    EXPECT_NEAR(m_state.files.meterValues[1][0], doc.m_ChannelData[0][2] / 32767.0, 1e-9);
     for (size_t i = 3; i < 100; ++i) EXPECT_EQ(doc.m_ChannelData[0][i], 0);
 }
 
 TEST_F(EmfDemodulatorTest, DebugReadoutShowsMeterAndFrequency) {
-    Program().quickSettings.emfDebugReadout = 1;
+    m_state.quickSettings.emfDebugReadout = 1;
     Run(6258.0, 2);
     ASSERT_FALSE(host.texts.empty());
     EXPECT_NE(host.texts.back().find("(Volt)"), std::string::npos);
@@ -270,7 +268,7 @@ TEST_F(EmfDemodulatorTest, CycleStepDemodulatesTheLeftSideOfTheCaptureBlock) {
             stereo[2 * i] = left[i];
             stereo[2 * i + 1] = other[i];
         }
-        RunEmfCalibration(emf, zero, doc, stereo, kRate, host);
+        RunEmfCalibration(m_state, emf, zero, doc, stereo, kRate, host);
     }
     EXPECT_NEAR(emf.value, 0.5, 0.005);
     EXPECT_NEAR(Mean(std::vector<int16_t>(doc.m_ChannelData[0].end() - kBlock, doc.m_ChannelData[0].end()), 0), 16383.0,

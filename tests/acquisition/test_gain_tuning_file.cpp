@@ -16,9 +16,9 @@ class GainTuningFileTest : public SensorFilesTest {
 protected:
     void SetUp() override {
         SensorFilesTest::SetUp();
-        Program() = ProgramState{};
-        Program().acquisition.installFolder.clear();
-        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
+        m_state = ProgramState{};
+        m_state.acquisition.installFolder.clear();
+        for (size_t e = 12; e <= 29; ++e) m_state.acquisition.acqSettings[e] = 50;
     }
 
     // A file of 32 fields whose field n is `value`, the others as the shipped file holds them.
@@ -33,6 +33,7 @@ protected:
         return text;
     }
 
+    ProgramState m_state{};
     GainFileCarried m_Carried;
     DocumentData m_Document;
 };
@@ -52,18 +53,18 @@ TEST_F(GainTuningFileTest, EachFieldIsTakenOnlyInsideItsRange) {
         {10, "-3000", -2438}, {22, "100", 100},   {23, "150", 50},
     };
     for (const Case& c : cases) {
-        Program() = ProgramState{};
-        Program().acquisition.acqSettings[12] = Program().acquisition.acqSettings[28] =
-            Program().acquisition.acqSettings[29] = 50;
+        m_state = ProgramState{};
+        m_state.acquisition.acqSettings[12] = m_state.acquisition.acqSettings[28] =
+            m_state.acquisition.acqSettings[29] = 50;
         m_Document.m_DemodCentre = 6258;
         m_Document.m_DemodSlope = -2438;
         Write("agt.ini", FileWith(c.field, c.value));
-        ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
-        const double actual = c.field == 1    ? Program().acquisition.acqSettings[12]
+        ASSERT_EQ(LoadGainTuningSettings(m_state, m_Carried, m_Document), 1);
+        const double actual = c.field == 1    ? m_state.acquisition.acqSettings[12]
                               : c.field == 9  ? centre
                               : c.field == 10 ? slope
-                              : c.field == 22 ? Program().acquisition.acqSettings[28]
-                                              : Program().acquisition.acqSettings[29];
+                              : c.field == 22 ? m_state.acquisition.acqSettings[28]
+                                              : m_state.acquisition.acqSettings[29];
         EXPECT_EQ(actual, c.expected) << "field " << c.field << " = " << c.value;
     }
 }
@@ -72,31 +73,31 @@ TEST_F(GainTuningFileTest, SwitchesAndCarriedValues) {
     Write("agt.ini",
           "60\t60\t60\t60\t60\t60\t80\t80\t5000\t2000\t3\t80\t60\t44100\t1505\t"
           "60\t60\t60\t60\t60\t60\t0\t0\t0.25\t-1.5\t2e3\t7\t-8\t9\t7\t2\t-4\t");
-    Program().calibration.fixedDisplaySwitch = 0;
-    ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
-    EXPECT_EQ(Program().soundInput.emfAutoCentre, 3);
+    m_state.calibration.fixedDisplaySwitch = 0;
+    ASSERT_EQ(LoadGainTuningSettings(m_state, m_Carried, m_Document), 1);
+    EXPECT_EQ(m_state.soundInput.emfAutoCentre, 3);
     EXPECT_EQ(m_Carried.driftConstants, (std::array<double, 3>{0.25, -1.5, 2000}));
     EXPECT_EQ(m_Carried.tuningValues, (std::array<int, 3>{7, -8, 9}));
-    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
-    EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
-    EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
+    EXPECT_EQ(m_state.calibration.systemFileSaveSwitch, 1);
+    EXPECT_EQ(m_state.gainTuning.serialBoxProbe, 2);
+    EXPECT_EQ(m_state.calibration.fixedDisplaySwitch, 1);
 }
 
 TEST_F(GainTuningFileTest, AnOlderFileWithoutTheMarkerEndsThere) {
-    Program().acquisition.acqSettings[28] = 11;
-    Program().acquisition.acqSettings[29] = 12;
-    Program().calibration.systemFileSaveSwitch = 1;
+    m_state.acquisition.acqSettings[28] = 11;
+    m_state.acquisition.acqSettings[29] = 12;
+    m_state.calibration.systemFileSaveSwitch = 1;
     Write("agt.ini", "70\t71\t72\t70\t73\t70\t80\t80\t5000\t2000\t0\t80\t44\t44100\t1234\t1\t2\t3\t");
     testing_support::MessageBoxRecorder boxes;
-    ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
+    ASSERT_EQ(LoadGainTuningSettings(m_state, m_Carried, m_Document), 1);
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Program().acquisition.acqSettings[13], 71);
-    EXPECT_EQ(Program().acquisition.acqSettings[27], 44);
-    for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], 44) << e;
-    EXPECT_EQ(Program().acquisition.acqSettings[28], 11);
-    EXPECT_EQ(Program().acquisition.acqSettings[29], 12);
+    EXPECT_EQ(m_state.acquisition.acqSettings[13], 71);
+    EXPECT_EQ(m_state.acquisition.acqSettings[27], 44);
+    for (size_t e = 21; e <= 26; ++e) EXPECT_EQ(m_state.acquisition.acqSettings[e], 44) << e;
+    EXPECT_EQ(m_state.acquisition.acqSettings[28], 11);
+    EXPECT_EQ(m_state.acquisition.acqSettings[29], 12);
     EXPECT_EQ(m_Carried.driftConstants[0], 0.063644);
-    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
+    EXPECT_EQ(m_state.calibration.systemFileSaveSwitch, 1);
 }
 
 TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
@@ -114,24 +115,24 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
         {"", 1},
     };
     for (const Case& c : cases) {
-        for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = 50;
+        for (size_t e = 12; e <= 29; ++e) m_state.acquisition.acqSettings[e] = 50;
         Write("agt.ini", c.text);
         testing_support::MessageBoxRecorder boxes;
-        ASSERT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 1);
+        ASSERT_EQ(LoadGainTuningSettings(m_state, m_Carried, m_Document), 1);
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.text;
         EXPECT_NE(boxes.Boxes()[0].text.find("agt.ini"), std::string::npos);
         EXPECT_NE(boxes.Boxes()[0].text.find("field " + std::to_string(c.field) + "."), std::string::npos)
             << boxes.Boxes()[0].text;
         if (c.field > 2) {
-            EXPECT_EQ(Program().acquisition.acqSettings[12], c.text.rfind("61", 0) == 0 ? 61 : 60) << c.text;
+            EXPECT_EQ(m_state.acquisition.acqSettings[12], c.text.rfind("61", 0) == 0 ? 61 : 60) << c.text;
         }
-        EXPECT_EQ(Program().acquisition.acqSettings[14], c.field <= 3 ? 50 : 60) << c.text;
+        EXPECT_EQ(m_state.acquisition.acqSettings[14], c.field <= 3 ? 50 : 60) << c.text;
     }
     // The start-up rewrite leaves a clean file behind.
     Write("agt.ini", "61\t62\tabc\t");
     testing_support::MessageBoxRecorder boxes;
-    LoadGainTuningSettings(m_Carried, m_Document);
-    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
+    LoadGainTuningSettings(m_state, m_Carried, m_Document);
+    ASSERT_TRUE(SaveAutoGainParameters(m_state, m_Carried, m_Document));
     const GainTuningFileRead again = ParseGainTuningFile(Read("agt.ini"));
     EXPECT_EQ(again.damagedField, 0);
     EXPECT_EQ(again.fieldsRead, 32);
@@ -140,25 +141,25 @@ TEST_F(GainTuningFileTest, ADamagedFileKeepsWhatCameBeforeAndNamesTheField) {
 
 TEST_F(GainTuningFileTest, AMissingFileChangesNothing) {
     testing_support::MessageBoxRecorder boxes;
-    EXPECT_EQ(LoadGainTuningSettings(m_Carried, m_Document), 0);
-    EXPECT_EQ(Program().acquisition.acqSettings[12], 50);
+    EXPECT_EQ(LoadGainTuningSettings(m_state, m_Carried, m_Document), 0);
+    EXPECT_EQ(m_state.acquisition.acqSettings[12], 50);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
-    Program().acquisition.acqSettings[21] = 40;
-    Program().acquisition.acqSettings[22] = 30;
-    Program().acquisition.acqSettings[23] = 50;
-    Program().acquisition.acqSettings[25] = 20;
-    Program().acquisition.acqSettings[12] = 120;
-    Program().acquisition.acqSettings[13] = 80;
-    Program().acquisition.acqSettings[14] = 90;
-    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
-    EXPECT_EQ(Program().acquisition.acqSettings[24], 30);
-    EXPECT_EQ(Program().acquisition.acqSettings[26], 20);
-    EXPECT_EQ(Program().acquisition.acqSettings[27], 20);
-    EXPECT_EQ(Program().acquisition.acqSettings[12], 100);
-    EXPECT_EQ(Program().acquisition.acqSettings[15], 80);
+    m_state.acquisition.acqSettings[21] = 40;
+    m_state.acquisition.acqSettings[22] = 30;
+    m_state.acquisition.acqSettings[23] = 50;
+    m_state.acquisition.acqSettings[25] = 20;
+    m_state.acquisition.acqSettings[12] = 120;
+    m_state.acquisition.acqSettings[13] = 80;
+    m_state.acquisition.acqSettings[14] = 90;
+    ASSERT_TRUE(SaveAutoGainParameters(m_state, m_Carried, m_Document));
+    EXPECT_EQ(m_state.acquisition.acqSettings[24], 30);
+    EXPECT_EQ(m_state.acquisition.acqSettings[26], 20);
+    EXPECT_EQ(m_state.acquisition.acqSettings[27], 20);
+    EXPECT_EQ(m_state.acquisition.acqSettings[12], 100);
+    EXPECT_EQ(m_state.acquisition.acqSettings[15], 80);
     const GainTuningFileRead read = ParseGainTuningFile(Read("agt.ini"));
     EXPECT_EQ(read.fields.field[19], 30);
     EXPECT_EQ(read.fields.field[21], 20);
@@ -167,33 +168,33 @@ TEST_F(GainTuningFileTest, TheWriterStoresTheMinimaBackIntoTheSettings) {
 }
 
 TEST_F(GainTuningFileTest, ARoundTripKeepsEveryField) {
-    for (size_t e = 12; e <= 29; ++e) Program().acquisition.acqSettings[e] = static_cast<double>(e + 40);
+    for (size_t e = 12; e <= 29; ++e) m_state.acquisition.acqSettings[e] = static_cast<double>(e + 40);
     m_Document.m_DemodCentre = 6000.5;
     m_Document.m_DemodSlope = -2100.25;
-    Program().soundInput.emfAutoCentre = 1;
+    m_state.soundInput.emfAutoCentre = 1;
     m_Carried.driftConstants = {0.5, -0.125, 0.0625};
     m_Carried.tuningValues = {3, 4, 5};
-    Program().calibration.systemFileSaveSwitch = 1;
-    Program().gainTuning.serialBoxProbe = 2;
-    Program().calibration.fixedDisplaySwitch = 1;
-    ASSERT_TRUE(SaveAutoGainParameters(m_Carried, m_Document));
-    const auto levels = Program().acquisition.acqSettings;
+    m_state.calibration.systemFileSaveSwitch = 1;
+    m_state.gainTuning.serialBoxProbe = 2;
+    m_state.calibration.fixedDisplaySwitch = 1;
+    ASSERT_TRUE(SaveAutoGainParameters(m_state, m_Carried, m_Document));
+    const auto levels = m_state.acquisition.acqSettings;
     const std::string written = Read("agt.ini");
 
-    Program() = ProgramState{};
+    m_state = ProgramState{};
     DocumentData loaded;
     GainFileCarried loadedCarried;
-    ASSERT_EQ(LoadGainTuningSettings(loadedCarried, loaded), 1);
-    for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(Program().acquisition.acqSettings[e], levels[e]) << e;
+    ASSERT_EQ(LoadGainTuningSettings(m_state, loadedCarried, loaded), 1);
+    for (size_t e = 12; e <= 29; ++e) EXPECT_EQ(m_state.acquisition.acqSettings[e], levels[e]) << e;
     EXPECT_EQ(loaded.m_DemodCentre, 6000.5);
     EXPECT_EQ(loaded.m_DemodSlope, -2100.25);
-    EXPECT_EQ(Program().soundInput.emfAutoCentre, 1);
+    EXPECT_EQ(m_state.soundInput.emfAutoCentre, 1);
     EXPECT_EQ(loadedCarried.driftConstants, (std::array<double, 3>{0.5, -0.125, 0.0625}));
     EXPECT_EQ(loadedCarried.tuningValues, (std::array<int, 3>{3, 4, 5}));
-    EXPECT_EQ(Program().calibration.systemFileSaveSwitch, 1);
-    EXPECT_EQ(Program().gainTuning.serialBoxProbe, 2);
-    EXPECT_EQ(Program().calibration.fixedDisplaySwitch, 1);
-    ASSERT_TRUE(SaveAutoGainParameters(loadedCarried, loaded));
+    EXPECT_EQ(m_state.calibration.systemFileSaveSwitch, 1);
+    EXPECT_EQ(m_state.gainTuning.serialBoxProbe, 2);
+    EXPECT_EQ(m_state.calibration.fixedDisplaySwitch, 1);
+    ASSERT_TRUE(SaveAutoGainParameters(m_state, loadedCarried, loaded));
     EXPECT_EQ(Read("agt.ini"), written);
 }
 

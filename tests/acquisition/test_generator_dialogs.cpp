@@ -15,7 +15,6 @@
 #include "state/file_state.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ using testing_support::RunModal;
 
 class GeneratorDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Program() = ProgramState{}; }
-    void TearDown() override { Program() = ProgramState{}; }
+    FileState m_files{};
     testing_support::MessageBoxRecorder m_boxes;
 };
 
@@ -80,8 +78,8 @@ TEST_F(GeneratorDialogsTest, LoudnessFieldAndBarFollowEachOther) {
 }
 
 TEST_F(GeneratorDialogsTest, HarmonicsPanelKeepsItsFundamentalWithinItsRange) {
-    Program().files.harmonicSettings = {440, 100, 50, 0, 0, 0, 0};
-    CHarmonic panel(nullptr);
+    m_files.harmonicSettings = {440, 100, 50, 0, 0, 0, 0};
+    CHarmonic panel(nullptr, m_files);
     EXPECT_EQ(panel.GetTitle(), "Harmonics Generator");
     EXPECT_EQ(panel.FundamentalEdit()->GetValue(), "440");
     EXPECT_EQ(panel.HarmonicEdit(3)->GetValue(), "1320");
@@ -95,7 +93,7 @@ TEST_F(GeneratorDialogsTest, HarmonicsPanelKeepsItsFundamentalWithinItsRange) {
     EXPECT_EQ(panel.FundamentalEdit()->GetValue(), "1500");
     const char* harmonics[] = {"3000", "4500", "6000", "7500", "9000"};
     for (int k = 2; k <= 6; ++k) EXPECT_EQ(panel.HarmonicEdit(k)->GetValue(), harmonics[k - 2]) << k;
-    EXPECT_EQ(Program().files.harmonicSettings[0], 1500);
+    EXPECT_EQ(m_files.harmonicSettings[0], 1500);
     panel.FundamentalEdit()->SetValue("0");
     EXPECT_EQ(panel.FundamentalEdit()->GetValue(), "1");
     EXPECT_EQ(m_boxes.Boxes().size(), 1u) << "0 is in the range; it only becomes 1";
@@ -105,7 +103,7 @@ TEST_F(GeneratorDialogsTest, HarmonicsPanelKeepsItsFundamentalWithinItsRange) {
     moved.SetEventObject(panel.Slider(6));
     panel.Slider(6)->GetEventHandler()->ProcessEvent(moved);
     EXPECT_EQ(panel.SliderLabel(6)->GetLabel(), "73");
-    EXPECT_EQ(Program().files.harmonicSettings[6], 73);
+    EXPECT_EQ(m_files.harmonicSettings[6], 73);
 }
 
 TEST_F(GeneratorDialogsTest, PlaybackOffersTheChannelsWithData) {

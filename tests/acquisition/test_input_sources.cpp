@@ -30,48 +30,45 @@ public:
 }  // namespace
 
 TEST(InputResets, GeneratorFrequenciesFollowTheInput) {
-    Program().acquisition = {};
-    Program() =
-        ProgramState{.acquisition = {.generatorFrequency = {500, 120}, .channelSensor = {60, 61, 62, 63, 64, 65}}};
+    AcquisitionState acquisition{.generatorFrequency = {500, 120}, .channelSensor = {60, 61, 62, 63, 64, 65}};
     RecordingResetHost host;
     host.cameraInput = 1;
-    ReleaseFrameGrabber(host);
-    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{150, 120}));
-    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 150);
+    ReleaseFrameGrabber(acquisition, host);
+    EXPECT_EQ(acquisition.generatorFrequency, (std::array<int, 2>{150, 120}));
+    EXPECT_EQ(acquisition.generatorMaxFrequency, 150);
     EXPECT_EQ(host.shownMaximum, 150);
     EXPECT_EQ(host.shownFrequency, 150);
     EXPECT_EQ(host.cameraInput, 0);
-    EXPECT_EQ(Program().acquisition.channelSensor[0], 60);  // the box keeps its sensors
+    EXPECT_EQ(acquisition.channelSensor[0], 60);  // the box keeps its sensors
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ShowGeneratorFrequencyRange",
                                                     "ResetChannelTimeScalesAndPositions"}));
 
     RecordingResetHost back;
-    ResetScopeInputState(back);
-    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 120}));
-    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
+    ResetScopeInputState(acquisition, back);
+    EXPECT_EQ(acquisition.generatorFrequency, (std::array<int, 2>{500, 120}));
+    EXPECT_EQ(acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(back.shownMaximum, 22000);
     EXPECT_EQ(back.shownFrequency, 500);
     EXPECT_EQ(back.cameraInput, 1);
-    EXPECT_EQ(Program().acquisition.channelSensor, (std::array<int, 6>{}));
-    Program().acquisition = {};
+    EXPECT_EQ(acquisition.channelSensor, (std::array<int, 6>{}));
 }
 
 TEST(InputResets, UsbInputKeepsTheGeneratorRange) {
-    Program().acquisition = {};
-    Program() = ProgramState{.acquisition = {.generatorMaxFrequency = 22000, .generatorFrequency = {500, 3000}}};
-    Program().acquisition.usbInput = 1;
+    AcquisitionState acquisition{.generatorMaxFrequency = 22000, .generatorFrequency = {500, 3000}};
+    acquisition.usbInput = 1;
     RecordingResetHost host;
-    ReleaseFrameGrabber(host);
-    EXPECT_EQ(Program().acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
-    EXPECT_EQ(Program().acquisition.generatorMaxFrequency, 22000);
+    ReleaseFrameGrabber(acquisition, host);
+    EXPECT_EQ(acquisition.generatorFrequency, (std::array<int, 2>{500, 3000}));
+    EXPECT_EQ(acquisition.generatorMaxFrequency, 22000);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"ReleaseCamera", "ResetChannelTimeScalesAndPositions"}));
-    Program().acquisition = {};
 }
 
 namespace {
 
 class RecordingSourceHost : public InputSourceHost {
 public:
+    explicit RecordingSourceHost(const ProgramState& state) : m_state(state) {}
+    const ProgramState& m_state;
     int answer = platform::IDNO;
     bool scopeRunning = false;
     bool importPending = false;
@@ -93,9 +90,8 @@ public:
         importPending = false;
     }
     void LoadQuickSettingsSection(int section) override {
-        calls.push_back("Section " + std::to_string(section) + " usb " +
-                        std::to_string(Program().acquisition.usbInput) + " switched " +
-                        std::to_string(Program().soundInput.switchedToUsb));
+        calls.push_back("Section " + std::to_string(section) + " usb " + std::to_string(m_state.acquisition.usbInput) +
+                        " switched " + std::to_string(m_state.soundInput.switchedToUsb));
     }
     void OnViewChannel1Only() override { calls.push_back("ViewChannel1Only"); }
     void OnViewChannel1And2Overlap() override { calls.push_back("ViewChannel1And2Overlap"); }
@@ -109,20 +105,15 @@ public:
 class InputSourceCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        Program().acquisition = {};
-        Program().soundInput = {};
-        Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
-                                 .document = {.channelCount = 3},
-                                 .soundInput = {.switchedToUsb = 1}};
-        Program().acquisition.loggingRuns = 1;
-        Program().acquisition.importRuns = 1;
-        Program().acquisition.usbInput = 1;
+        m_state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger},
+                               .document = {.channelCount = 3},
+                               .soundInput = {.switchedToUsb = 1}};
+        m_state.acquisition.loggingRuns = 1;
+        m_state.acquisition.importRuns = 1;
+        m_state.acquisition.usbInput = 1;
     }
-    void TearDown() override {
-        Program().acquisition = {};
-        Program().soundInput = {};
-    }
-    RecordingSourceHost host;
+    ProgramState m_state{};
+    RecordingSourceHost host{m_state};
 };
 
 }  // namespace
@@ -130,24 +121,24 @@ protected:
 TEST_F(InputSourceCommandTest, CancelAtTheSaveQuestionChangesNothing) {
     host.answer = platform::IDCANCEL;
     host.scopeRunning = true;
-    EXPECT_FALSE(OnSoundSensor(host));
+    EXPECT_FALSE(OnSoundSensor(m_state, host));
     EXPECT_EQ(host.calls, std::vector<std::string>{"AskSave"});
-    EXPECT_EQ(Program().document.channelCount, 3);
-    EXPECT_EQ(Program().acquisition.usbInput, 1);
-    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
+    EXPECT_EQ(m_state.document.channelCount, 3);
+    EXPECT_EQ(m_state.acquisition.usbInput, 1);
+    EXPECT_EQ(m_state.acquisition.inputType, InputType::UsbLogger);
 }
 
 TEST_F(InputSourceCommandTest, SoundSensorLeavesUsbInputAndShowsChannelOne) {
     host.scopeRunning = true;
     host.importPending = true;
-    EXPECT_TRUE(OnSoundSensor(host));
+    EXPECT_TRUE(OnSoundSensor(m_state, host));
     EXPECT_EQ(host.calls,
               (std::vector<std::string>{"AskSave", "OnScopeOnOff", "CancelRemoteImport", "Section 80 usb 0 switched 0",
                                         "ViewChannel1Only", "TimePerDivision", "Repaint"}));
-    EXPECT_EQ(Program().document.channelCount, 1);
-    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
-    EXPECT_EQ(Program().acquisition.importRuns, 0);
-    EXPECT_EQ(Program().acquisition.inputType, InputType::SoundSensor);
+    EXPECT_EQ(m_state.document.channelCount, 1);
+    EXPECT_EQ(m_state.acquisition.loggingRuns, 0);
+    EXPECT_EQ(m_state.acquisition.importRuns, 0);
+    EXPECT_EQ(m_state.acquisition.inputType, InputType::SoundSensor);
     const std::array<double, 6> expected = {0.125, 0.0625, 0.025, 0.0125, 0.00625, 0.0025};
     for (size_t k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(host.steps[k], expected[k]);
 }
@@ -170,50 +161,50 @@ TEST_F(InputSourceCommandTest, EachCommandRunsItsSectionAndView) {
     for (const Case& c : cases) {
         SetUp();
         host.calls.clear();
-        EXPECT_TRUE(RunInputSourceCommand(c.source, host));
+        EXPECT_TRUE(RunInputSourceCommand(m_state, c.source, host));
         std::vector<std::string> expected{"AskSave"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(host.calls, expected);
-        EXPECT_EQ(Program().document.channelCount, c.channelCount);
-        EXPECT_EQ(Program().acquisition.loggingRuns, 0);
-        EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);  // the sections set the input type
+        EXPECT_EQ(m_state.document.channelCount, c.channelCount);
+        EXPECT_EQ(m_state.acquisition.loggingRuns, 0);
+        EXPECT_EQ(m_state.acquisition.inputType, InputType::UsbLogger);  // the sections set the input type
     }
 }
 
 TEST_F(InputSourceCommandTest, GeneratorDirectClearsOnlyUsbInput) {
-    EXPECT_TRUE(OnGeneratorDirect(host));
+    EXPECT_TRUE(OnGeneratorDirect(m_state, host));
     EXPECT_EQ(host.calls.back(), "Repaint");
     EXPECT_EQ(host.calls[1], "Section 91 usb 0 switched 1");
-    EXPECT_EQ(Program().document.channelCount, 2);
-    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
-    EXPECT_EQ(Program().acquisition.importRuns, 1);
-    EXPECT_EQ(Program().soundInput.switchedToUsb, 1);
+    EXPECT_EQ(m_state.document.channelCount, 2);
+    EXPECT_EQ(m_state.acquisition.loggingRuns, 1);
+    EXPECT_EQ(m_state.acquisition.importRuns, 1);
+    EXPECT_EQ(m_state.soundInput.switchedToUsb, 1);
 }
 
 TEST_F(InputSourceCommandTest, SwitchToUsbRestoresTheKeptRateOnlyFromASoundcardInput) {
-    Program().acquisition.loggingRuns = Program().acquisition.usbInput = 0;
-    Program().acquisition.importRuns = 0;
-    Program().acquisition.inputType = InputType::SoundSensor;
-    Program().acquisition.acqSettings[9] = 22050;
-    Program().acquisition.inputSetupRate = 1000;
-    EXPECT_TRUE(OnSwitchToUsbInput(host));
+    m_state.acquisition.loggingRuns = m_state.acquisition.usbInput = 0;
+    m_state.acquisition.importRuns = 0;
+    m_state.acquisition.inputType = InputType::SoundSensor;
+    m_state.acquisition.acqSettings[9] = 22050;
+    m_state.acquisition.inputSetupRate = 1000;
+    EXPECT_TRUE(OnSwitchToUsbInput(m_state, host));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"AskSave", "Section 30 usb 0 switched 1"}));
-    EXPECT_EQ(Program().acquisition.acqSettings[9], 1000);
-    EXPECT_EQ(Program().acquisition.usbInput, 1);
-    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
-    EXPECT_EQ(Program().document.channelCount, 3);
+    EXPECT_EQ(m_state.acquisition.acqSettings[9], 1000);
+    EXPECT_EQ(m_state.acquisition.usbInput, 1);
+    EXPECT_EQ(m_state.acquisition.inputType, InputType::UsbLogger);
+    EXPECT_EQ(m_state.document.channelCount, 3);
 
     // Already in USB input: the flag is cleared and the rate stays.
     host.calls.clear();
-    Program().acquisition.acqSettings[9] = 500;
-    EXPECT_TRUE(OnSwitchToUsbInput(host));
-    EXPECT_EQ(Program().soundInput.switchedToUsb, 0);
-    EXPECT_EQ(Program().acquisition.acqSettings[9], 500);
+    m_state.acquisition.acqSettings[9] = 500;
+    EXPECT_TRUE(OnSwitchToUsbInput(m_state, host));
+    EXPECT_EQ(m_state.soundInput.switchedToUsb, 0);
+    EXPECT_EQ(m_state.acquisition.acqSettings[9], 500);
 
     // No rate kept yet: the current rate stays rather than becoming 0.
-    Program().acquisition.usbInput = 0;
-    Program().acquisition.inputSetupRate = 0;
-    EXPECT_TRUE(OnSwitchToUsbInput(host));
-    EXPECT_EQ(Program().acquisition.acqSettings[9], 500);
-    EXPECT_EQ(Program().soundInput.switchedToUsb, 1);
+    m_state.acquisition.usbInput = 0;
+    m_state.acquisition.inputSetupRate = 0;
+    EXPECT_TRUE(OnSwitchToUsbInput(m_state, host));
+    EXPECT_EQ(m_state.acquisition.acqSettings[9], 500);
+    EXPECT_EQ(m_state.soundInput.switchedToUsb, 1);
 }

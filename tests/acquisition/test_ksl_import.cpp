@@ -13,16 +13,17 @@ namespace {
 
 class ImportHost : public KslImportHost {
 public:
-    explicit ImportHost(DocumentData& document) : m_Document(document) {}
+    ImportHost(ProgramState& state, DocumentData& document) : m_State(state), m_Document(document) {}
     bool AllocateAcquisitionBuffers() override {
-        return ::AllocateAcquisitionBuffers(Program(), m_Document, m_Acquisition,
-                                            MaxDurationIndex(Program().acquisition.inputType),
-                                            Program().acquisition.timeBaseIndex);
+        return ::AllocateAcquisitionBuffers(m_State, m_Document, m_Acquisition,
+                                            MaxDurationIndex(m_State.acquisition.inputType),
+                                            m_State.acquisition.timeBaseIndex);
     }
     // A visible mapping: the code is the raw reading plus 1000 times the channel.
     int ConvertSensorValue(int raw, int, int channel) override { return raw + 1000 * channel; }
 
 private:
+    ProgramState& m_State;
     DocumentData& m_Document;
     testing_support::QuietAcquisitionHost m_Acquisition;
 };
@@ -51,38 +52,40 @@ KslRecording Recording(int32_t n, std::vector<KslChannelRecord> records, int32_t
 class KslImportTest : public testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().sensors.sensorName[41] = "A temperature sensor whose name is longer than thirty characters";
-        Program().sensors.sensorUnit[41] =
+        m_state = ProgramState{};
+        m_state.sensors.sensorName[41] = "A temperature sensor whose name is longer than thirty characters";
+        m_state.sensors.sensorUnit[41] =
             "\xB0"
             "C";
-        Program().sensors.sensorMin[41] = -20;
-        Program().sensors.sensorMax[41] = 110;
-        Program().sensors.sensorName[42] = "Voltage";
-        Program().sensors.sensorUnit[42] = "V";
-        Program().sensors.sensorMin[42] = -10;
-        Program().sensors.sensorMax[42] = 10;
+        m_state.sensors.sensorMin[41] = -20;
+        m_state.sensors.sensorMax[41] = 110;
+        m_state.sensors.sensorName[42] = "Voltage";
+        m_state.sensors.sensorUnit[42] = "V";
+        m_state.sensors.sensorMin[42] = -10;
+        m_state.sensors.sensorMax[42] = 10;
         m_Document.m_DisplayMode = DisplayMode::Channel1VsChannel2;
         m_Document.m_GeneratorSettings[5] = 1234;
     }
-    void TearDown() override { Program() = ProgramState{}; }
 
+
+    // The buffer allocation reads the program's own state until it is handed one.
+    ProgramState m_state{};
     DocumentData m_Document;
-    ImportHost m_Host{m_Document};
+    ImportHost m_Host{m_state, m_Document};
 };
 
 TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     const KslRecording r = Recording(1, {{0, 41}, {1, 42}}, 10, 10, 30);
-    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    ASSERT_TRUE(ApplyKslRecording(m_state, m_Document, r, m_Host));
     const DocumentData& d = m_Document;
     EXPECT_EQ(d.m_DisplayMode, 1);
     EXPECT_EQ(d.InputType(), 30);
-    EXPECT_EQ(Program().acquisition.inputType, InputType::UsbLogger);
+    EXPECT_EQ(m_state.acquisition.inputType, InputType::UsbLogger);
     EXPECT_EQ(d.m_FormatCode, 200922.0f);
     EXPECT_EQ(d.m_FormatParameter, 10);
     EXPECT_EQ(d.m_GeneratorSettings[5], 500);  // the logger defaults replaced what the document had
     EXPECT_EQ(d.m_ChannelSensor[0], 41);
-    EXPECT_EQ(Program().acquisition.channelSensor[1], 42);
+    EXPECT_EQ(m_state.acquisition.channelSensor[1], 42);
     EXPECT_EQ(FixedText(d.m_ChannelName[0]), "A temperature sensor whose nam");
     EXPECT_EQ(FixedText(d.m_ChannelUnit[0]),
               "\xB0"
@@ -90,8 +93,8 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(d.m_ChannelMin[1], -10);
     EXPECT_EQ(d.m_ChannelMax[0], 110);
     EXPECT_EQ(d.m_ChannelMin[2], -1.0);
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 3);
-    EXPECT_EQ(Program().acquisition.monitorDuration, 10);
+    EXPECT_EQ(m_state.acquisition.timeBaseIndex, 3);
+    EXPECT_EQ(m_state.acquisition.monitorDuration, 10);
     EXPECT_EQ(d.m_Duration, 10);
     EXPECT_EQ(d.m_XScope1, 10.0f);  // the companion table's time per division of 10 s
     EXPECT_EQ(d.m_SampleCount, 30);
@@ -104,7 +107,7 @@ TEST_F(KslImportTest, FewerStoredReadingsFillOnlyTheEndOfEachBuffer) {
     EXPECT_EQ(ch1[99], 1030);
     EXPECT_EQ(d.m_ChannelData[1][99], 2030);
     EXPECT_EQ(d.m_ChannelData[2][99], 0);
-    EXPECT_EQ(Program().acquisition.importRuns, 0);
+    EXPECT_EQ(m_state.acquisition.importRuns, 0);
 }
 
 TEST_F(KslImportTest, ADurationBetweenTheTablesTakesTheNextLongerOneWithTheReadingsAtItsEnd) {
@@ -117,14 +120,14 @@ TEST_F(KslImportTest, ADurationBetweenTheTablesTakesTheNextLongerOneWithTheReadi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
         SCOPED_TRACE(c.readings);
-        Program().acquisition.timeBaseIndex = 1;  // what the view showed before
+        m_state.acquisition.timeBaseIndex = 1;  // what the view showed before
         const KslRecording r = Recording(0, {{2, 42}}, c.rate, c.duration, c.readings);
-        ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+        ASSERT_TRUE(ApplyKslRecording(m_state, m_Document, r, m_Host));
         const int total = c.rate * c.shown;
-        EXPECT_EQ(Program().acquisition.timeBaseIndex, c.index);
+        EXPECT_EQ(m_state.acquisition.timeBaseIndex, c.index);
         EXPECT_EQ(m_Document.m_DisplayMode, 4);
         EXPECT_EQ(m_Document.m_Duration, c.shown);
-        EXPECT_EQ(Program().acquisition.monitorDuration, c.shown);
+        EXPECT_EQ(m_state.acquisition.monitorDuration, c.shown);
         EXPECT_EQ(m_Document.m_DisplaySampleCount, total);
         EXPECT_EQ(m_Document.m_SampleCount, c.readings);
         // The readings once, at the end of the shown duration; nothing before them.
@@ -140,8 +143,8 @@ TEST_F(KslImportTest, ADurationBetweenTheTablesTakesTheNextLongerOneWithTheReadi
 
 TEST_F(KslImportTest, ALongRecordingGetsBuffersForAllOfItsSamples) {
     const KslRecording r = Recording(0, {{0, 42}}, 1, 864000, 3);  // ten days at 1 Hz
-    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 18);
+    ASSERT_TRUE(ApplyKslRecording(m_state, m_Document, r, m_Host));
+    EXPECT_EQ(m_state.acquisition.timeBaseIndex, 18);
     ASSERT_EQ(m_Document.m_ChannelData[0].size(), 864000u);
     EXPECT_EQ(m_Document.m_ChannelData[0][863999], 1003);
 }
@@ -150,7 +153,7 @@ TEST_F(KslImportTest, ReadingsTheFileLackedStayZero) {
     KslRecording r = Recording(0, {{0, 42}}, 10, 1, 10);
     r.readingsInFile[0] = 6;
     r.missingReadings = 4;
-    ASSERT_TRUE(ApplyKslRecording(m_Document, r, m_Host));
+    ASSERT_TRUE(ApplyKslRecording(m_state, m_Document, r, m_Host));
     EXPECT_EQ(m_Document.m_ChannelData[0][5], 1006);
     EXPECT_EQ(m_Document.m_ChannelData[0][6], 0);
     EXPECT_EQ(KslMissingReadingsText(r), "The file ends before all of its readings: 4 are missing and show as 0.");

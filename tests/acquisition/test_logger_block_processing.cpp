@@ -69,29 +69,22 @@ constexpr int kBlock = 20;
 class LoggerBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RestoreAll();
-        Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .sampleCount = kScreen},
-                                 .document = {.boxBlockSamples = kBlock}};
-        Program().acquisition.usbInput = 1;
-        Program().acquisition.acqSettings[9] = 100;
-        Program().acquisition.acqSettings[10] = 3;
+        m_state = ProgramState{.acquisition = {.inputType = InputType::UsbLogger, .sampleCount = kScreen},
+                               .document = {.boxBlockSamples = kBlock}};
+        m_state.acquisition.usbInput = 1;
+        m_state.acquisition.acqSettings[9] = 100;
+        m_state.acquisition.acqSettings[10] = 3;
         document.m_Duration = 1;
         link.AllocateBlockArrays();
         for (auto& buffer : document.m_ChannelData) buffer.assign(kScreen, 0);
     }
-    void TearDown() override { RestoreAll(); }
-    static void RestoreAll() {
-        Program() = ProgramState{};
-        Program().bufferCycle = {};
-        Program().loggerServices = {};
-    }
 
     // Puts a sensor with its range and unit on channel 1 to 5.
-    static void SetSensor(int channel, int code, double minimum, double maximum, const std::string& unit = "V") {
-        Program().acquisition.channelSensor[static_cast<size_t>(channel - 1)] = code;
-        Program().sensors.sensorMin[static_cast<size_t>(code)] = minimum;
-        Program().sensors.sensorMax[static_cast<size_t>(code)] = maximum;
-        Program().sensors.sensorUnit[static_cast<size_t>(code)] = unit;
+    void SetSensor(int channel, int code, double minimum, double maximum, const std::string& unit = "V") {
+        m_state.acquisition.channelSensor[static_cast<size_t>(channel - 1)] = code;
+        m_state.sensors.sensorMin[static_cast<size_t>(code)] = minimum;
+        m_state.sensors.sensorMax[static_cast<size_t>(code)] = maximum;
+        m_state.sensors.sensorUnit[static_cast<size_t>(code)] = unit;
     }
     // Writes the channel's codes into the half the reader is not filling (loggerHalf 0: the second).
     void SetBlock(int channel, const std::vector<int16_t>& codes) {
@@ -100,13 +93,14 @@ protected:
     void SetBlock(int channel, int16_t code) { SetBlock(channel, std::vector<int16_t>(kBlock, code)); }
     void Run() {
         input.completedHalf = CompletedLoggerHalf(link, link.m_Handover.loggerHalf.load());
-        ProcessLoggerBlock(document, boxState, zero, input, host);
+        ProcessLoggerBlock(m_state, document, boxState, zero, input, host);
     }
     std::vector<int16_t> NewestBlock(int channel) const {
         const auto& buffer = document.m_ChannelData[static_cast<size_t>(channel - 1)];
         return {buffer.end() - kBlock, buffer.end()};
     }
 
+    ProgramState m_state{};
     DocumentData document;
     BoxBlockState boxState;
     ZeroOffsets zero;
@@ -158,9 +152,9 @@ TEST_F(LoggerBlockTest, ReadingIsTheSensorClampedValueOfTheTruncatedBlockMean) {
     for (const Case& c : cases) {
         SetBlock(1, c.codes);
         Run();
-        EXPECT_NEAR(Program().bufferCycle.channelReading[0], c.reading, 1e-9) << c.name;
-        for (double sub : Program().bufferCycle.channelSubReadings[0])
-            EXPECT_EQ(sub, Program().bufferCycle.channelReading[0]) << c.name;
+        EXPECT_NEAR(m_state.bufferCycle.channelReading[0], c.reading, 1e-9) << c.name;
+        for (double sub : m_state.bufferCycle.channelSubReadings[0])
+            EXPECT_EQ(sub, m_state.bufferCycle.channelReading[0]) << c.name;
     }
 }
 
@@ -182,33 +176,33 @@ TEST_F(LoggerBlockTest, PhotogateChannelShowsOnlyTwoLevels) {
 
 TEST_F(LoggerBlockTest, ArmedChannelIsZeroedFromTheSecondBlockAfterArming) {
     SetSensor(1, 10, -100, 100);  // offset 0: a zero mean code leaves the codes alone
-    Program().channelCalibration.channelCalibration[10].zeroable = 1;
-    Program().loggerServices.zeroArmed[0] = 1;
-    Program().files.zeroState[0] = 0;
+    m_state.channelCalibration.channelCalibration[10].zeroable = 1;
+    m_state.loggerServices.zeroArmed[0] = 1;
+    m_state.files.zeroState[0] = 0;
     const double scale = 65534.0 / 200.0;
 
     SetBlock(1, 1000);
     Run();
-    EXPECT_EQ(Program().files.zeroState[0], 1);
+    EXPECT_EQ(m_state.files.zeroState[0], 1);
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 1000));
-    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 1000 / scale, 1e-9);
+    EXPECT_NEAR(m_state.bufferCycle.channelReading[0], 1000 / scale, 1e-9);
 
     Run();
-    EXPECT_EQ(Program().files.zeroState[0], 2);
+    EXPECT_EQ(m_state.files.zeroState[0], 2);
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 0));
-    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 0.0, 1e-9);
+    EXPECT_NEAR(m_state.bufferCycle.channelReading[0], 0.0, 1e-9);
 
     SetBlock(1, 1500);
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 500));
-    EXPECT_NEAR(Program().bufferCycle.channelReading[0], 500 / scale, 1e-9);
+    EXPECT_NEAR(m_state.bufferCycle.channelReading[0], 500 / scale, 1e-9);
 }
 
 TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
     SetSensor(1, 10, -100, 100);
-    Program().channelCalibration.channelCalibration[10].zeroable = 0;
-    Program().loggerServices.zeroArmed[0] = 1;
-    Program().files.zeroState[0] = 2;
+    m_state.channelCalibration.channelCalibration[10].zeroable = 0;
+    m_state.loggerServices.zeroArmed[0] = 1;
+    m_state.files.zeroState[0] = 2;
     zero.meanCode[0] = 700;
     SetBlock(1, 1000);
     Run();
@@ -217,7 +211,7 @@ TEST_F(LoggerBlockTest, SensorThatMayNotBeZeroedKeepsItsCodes) {
 
 TEST_F(LoggerBlockTest, InversionNegatesCodesAndReading) {
     SetSensor(2, 11, -100, 100);
-    Program().bufferCycle.invertChannel[1] = 1;
+    m_state.bufferCycle.invertChannel[1] = 1;
     std::vector<int16_t> codes(kBlock, 3000);
     codes[0] = -32768;
     SetBlock(2, codes);
@@ -225,7 +219,7 @@ TEST_F(LoggerBlockTest, InversionNegatesCodesAndReading) {
     const std::vector<int16_t> block = NewestBlock(2);
     EXPECT_EQ(block[0], 32767);
     EXPECT_EQ(block[1], -3000);
-    EXPECT_LT(Program().bufferCycle.channelReading[1], 0);
+    EXPECT_LT(m_state.bufferCycle.channelReading[1], 0);
 }
 
 TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
@@ -236,7 +230,7 @@ TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
     Run();  // smoothing off: arms the restart
     EXPECT_EQ(NewestBlock(1), alternating);
 
-    Program().acquisition.channelSmoothing[0] = 1;
+    m_state.acquisition.channelSmoothing[0] = 1;
     Run();
     EXPECT_EQ(NewestBlock(1), std::vector<int16_t>(kBlock, 200));
 
@@ -249,10 +243,10 @@ TEST_F(LoggerBlockTest, BlockAveragingStartsFlatThenRampsFromThePreviousMean) {
 
 TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
     // Below five samples a second a block brings one sample and the logger block length is 0.
-    Program().document.boxBlockSamples = 0;
-    Program().document.blocksPerSample = 1;
+    m_state.document.boxBlockSamples = 0;
+    m_state.document.blocksPerSample = 1;
     SetSensor(1, 10, -100, 100);
-    Program().acquisition.channelSmoothing[0] = 1;
+    m_state.acquisition.channelSmoothing[0] = 1;
     boxState.blockAveragingPrevMean[0] = 100;
     SetBlock(1, 300);
     Run();
@@ -261,23 +255,23 @@ TEST_F(LoggerBlockTest, AveragingRampOfSlowRatesSpansTheBlockItself) {
 
 TEST_F(LoggerBlockTest, DropsAreCountedWithHysteresisAcrossBlocks) {
     SetSensor(1, 100, 0, 10);
-    Program().bufferCycle.dropCounterMode = 1;
-    Program().acquisition.dropCounterSettings[1] = 0.5;  // volume per drop
+    m_state.bufferCycle.dropCounterMode = 1;
+    m_state.acquisition.dropCounterSettings[1] = 0.5;  // volume per drop
     std::vector<int16_t> codes(kBlock, -30000);
     codes[0] = 0;        // above the code of 4.0: no drop
     codes[3] = -20000;   // between the codes of 1.0 and 4.0: the drop goes on
     codes[4] = 0;        // the drop has passed
     SetBlock(1, codes);  // drops start at 1 and 5
     Run();
-    EXPECT_EQ(Program().bufferCycle.dropCount, 2);
+    EXPECT_EQ(m_state.bufferCycle.dropCount, 2);
     EXPECT_EQ(NewestBlock(1),
-              std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1))));
-    EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], 1.0);
-    for (double sub : Program().bufferCycle.channelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
+              std::vector<int16_t>(kBlock, static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 1.0, 1))));
+    EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelReading[0], 1.0);
+    for (double sub : m_state.bufferCycle.channelSubReadings[0]) EXPECT_DOUBLE_EQ(sub, 1.0);
 
     SetBlock(1, -30000);  // the drop of the last block still passes
     Run();
-    EXPECT_EQ(Program().bufferCycle.dropCount, 2);
+    EXPECT_EQ(m_state.bufferCycle.dropCount, 2);
 }
 
 TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
@@ -293,7 +287,7 @@ TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
     const std::array<int16_t, 3> codes = {3277, 6553, 9830};
     for (const Case& c : cases) {
         SetUp();
-        Program().bufferCycle.equalizationOn = 1;
+        m_state.bufferCycle.equalizationOn = 1;
         std::array<double, 3> before{};
         const double scale = 65534.0 / 200.0;
         double takenSum = 0;
@@ -312,33 +306,33 @@ TEST_F(LoggerBlockTest, EqualizationOffsetsTheChannelsWhoseUnitsAgree) {
         for (size_t i = 0; i < 3; ++i) {
             if (!c.units[i]) continue;
             const double expected = c.taken[i] ? takenSum / takenCount : before[i];
-            EXPECT_NEAR(Program().bufferCycle.channelReading[i], expected, 1e-9)
+            EXPECT_NEAR(m_state.bufferCycle.channelReading[i], expected, 1e-9)
                 << c.units[0] << c.units[1] << " channel " << i + 1;
             EXPECT_NEAR(NewestBlock(static_cast<int>(i) + 1)[0], codes[i] - (before[i] - expected) * scale, 1.0);
         }
-        EXPECT_EQ(Program().bufferCycle.equalizationStarted, 1);
+        EXPECT_EQ(m_state.bufferCycle.equalizationStarted, 1);
     }
 }
 
 TEST_F(LoggerBlockTest, OnePointCalibrationSetsEveryPointAndShiftsTheOffset) {
     SetSensor(1, 10, -100, 100);
-    Program().channelCalibration.channelCalibration[10].offset = 1.0;
-    Program().bufferCycle.calibrationRequest = 2;
-    Program().bufferCycle.calibrationKind = 1;
-    Program().bufferCycle.calibrationMode = 2;
-    Program().bufferCycle.calibrationReference = 25.0;
+    m_state.channelCalibration.channelCalibration[10].offset = 1.0;
+    m_state.bufferCycle.calibrationRequest = 2;
+    m_state.bufferCycle.calibrationKind = 1;
+    m_state.bufferCycle.calibrationMode = 2;
+    m_state.bufferCycle.calibrationReference = 25.0;
     SetBlock(1, 6553);
     Run();
-    const double reading = Program().bufferCycle.channelReading[0];
+    const double reading = m_state.bufferCycle.channelReading[0];
     for (int kind = 1; kind <= 3; ++kind) {
         for (int point = 1; point <= 3; ++point) {
-            EXPECT_EQ(Program().sensorFiles.userPoints[10].At(kind, 1, point), 25.0);
-            EXPECT_EQ(Program().sensorFiles.userPoints[10].At(kind, 2, point), reading);
+            EXPECT_EQ(m_state.sensorFiles.userPoints[10].At(kind, 1, point), 25.0);
+            EXPECT_EQ(m_state.sensorFiles.userPoints[10].At(kind, 2, point), reading);
         }
     }
-    EXPECT_DOUBLE_EQ(Program().channelCalibration.channelCalibration[10].offset, 1.0 + 25.0 - reading);
+    EXPECT_DOUBLE_EQ(m_state.channelCalibration.channelCalibration[10].offset, 1.0 + 25.0 - reading);
     EXPECT_EQ(host.systemFileSaves, 1);
-    EXPECT_EQ(Program().bufferCycle.calibrationRequest, 0);
+    EXPECT_EQ(m_state.bufferCycle.calibrationRequest, 0);
     Run();
     EXPECT_EQ(host.systemFileSaves, 1);
 }
@@ -361,27 +355,27 @@ TEST_F(LoggerBlockTest, LaterCalibrationPointsRecomputeTheLine) {
         SetUp();
         host.systemFileSaves = 0;
         SetSensor(1, 10, -100, 100);
-        ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[10];
+        ChannelCalibration& calibration = m_state.channelCalibration.channelCalibration[10];
         calibration.gain = 2.0;
         calibration.offset = 1.0;
         calibration.sensorType = 5;
-        Program().sensors.typeCalibrationPoints[5] = c.categoryPoints;
+        m_state.sensors.typeCalibrationPoints[5] = c.categoryPoints;
         host.unitFactor = 4.0;
         SetBlock(1, 6553);
         const double reading = 6553 / (65534.0 / 200.0);
         const int earlierPoint = c.kind == 3 ? 2 : 1;
-        Program().sensorFiles.userPoints[10].At(3, 1, earlierPoint) = 10.0;
-        Program().sensorFiles.userPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
-        Program().bufferCycle.calibrationRequest = 2;
-        Program().bufferCycle.calibrationKind = c.kind;
-        Program().bufferCycle.calibrationReference = 30.0;
+        m_state.sensorFiles.userPoints[10].At(3, 1, earlierPoint) = 10.0;
+        m_state.sensorFiles.userPoints[10].At(3, 2, earlierPoint) = c.earlierReading < 0 ? reading : c.earlierReading;
+        m_state.bufferCycle.calibrationRequest = 2;
+        m_state.bufferCycle.calibrationKind = c.kind;
+        m_state.bufferCycle.calibrationReference = 30.0;
         Run();
-        const double rp = Program().sensorFiles.userPoints[10].At(3, 2, earlierPoint);
+        const double rp = m_state.sensorFiles.userPoints[10].At(3, 2, earlierPoint);
         const double gain = c.recomputed ? (10.0 - 30.0) * 2.0 / (rp - reading) : 2.0;
         const double offset = c.recomputed ? 10.0 - (rp - 1.0) * gain / 4.0 : 1.0;
         EXPECT_NEAR(calibration.gain, gain, 1e-9) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-9) << c.name;
-        EXPECT_EQ(Program().sensorFiles.userPoints[10].At(3, 1, 3), 30.0) << c.name;
+        EXPECT_EQ(m_state.sensorFiles.userPoints[10].At(3, 1, 3), 30.0) << c.name;
         EXPECT_EQ(host.systemFileSaves, 1) << c.name;
     }
 }
@@ -404,54 +398,54 @@ TEST_F(LoggerBlockTest, ACalibratedLineIsDerivedAgainEqualAfterSaveAndReload) {
         SensorFiles files;
         files.maxSensorCode = 10;
         SetSensor(1, 10, -100, 100);
-        ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[10];
+        ChannelCalibration& calibration = m_state.channelCalibration.channelCalibration[10];
         calibration.sensorType = 5;
         calibration.kind = 1;
         calibration.offset = calibration.baseOffset = -2.5;
         calibration.gain = calibration.baseGain = 40.0;
-        Program().sensors.typeCalibrationPoints[5] = c.typePoints;
+        m_state.sensors.typeCalibrationPoints[5] = c.typePoints;
         host.unitFactor = calibration.baseGain;
-        Program().bufferCycle.calibrationMode = c.mode;
+        m_state.bufferCycle.calibrationMode = c.mode;
         for (size_t k = 0; k < c.points.size(); ++k) {
             SetBlock(1, c.points[k].second);
-            Program().bufferCycle.calibrationReference = c.points[k].first;
-            Program().bufferCycle.calibrationKind = static_cast<int>(k) + 1;
-            Program().bufferCycle.calibrationRequest = 2;
+            m_state.bufferCycle.calibrationReference = c.points[k].first;
+            m_state.bufferCycle.calibrationKind = static_cast<int>(k) + 1;
+            m_state.bufferCycle.calibrationRequest = 2;
             Run();
         }
         const double offset = calibration.offset;
         const double gain = calibration.gain;
         EXPECT_TRUE(offset != -2.5 || gain != 40.0) << c.name << ": the calibration changed nothing";
 
-        const std::string file = FormatSystemFile(Program(), files);
+        const std::string file = FormatSystemFile(m_state, files);
         calibration.offset = calibration.gain = 0;
-        Program().sensorFiles.userPoints[10] = {};
-        ASSERT_TRUE(ApplySystemFileText(Program(), files, file).empty()) << c.name;
+        m_state.sensorFiles.userPoints[10] = {};
+        ASSERT_TRUE(ApplySystemFileText(m_state, files, file).empty()) << c.name;
         EXPECT_NEAR(calibration.offset, offset, 1e-4 * std::max(1.0, std::abs(offset))) << c.name;
         EXPECT_NEAR(calibration.gain, gain, 1e-4 * std::max(1.0, std::abs(gain))) << c.name;
     }
 }
 
 TEST_F(LoggerBlockTest, FirstBlockOfAScreenPadsTheOlderSamples) {
-    Program().acquisition.sampleCount = 0;
+    m_state.acquisition.sampleCount = 0;
     for (int ch = 1; ch <= 5; ++ch) SetBlock(ch, static_cast<int16_t>(100 * ch));
     Run();
-    EXPECT_EQ(Program().painters.viewChanged, 1);
+    EXPECT_EQ(m_state.painters.viewChanged, 1);
     for (size_t c = 0; c < 5; ++c) {
         EXPECT_EQ(document.m_ChannelData[c], std::vector<int16_t>(kScreen, static_cast<int16_t>(100 * (c + 1))));
     }
 }
 
 TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 2;
+    m_state.document.manualSampling = 1;
+    m_state.document.manualPointCount = 2;
     host.captureRunning = true;
     SetSensor(1, 10, -100, 100);
     SetSensor(2, 11, -100, 100, "mV");
     SetSensor(3, 12, -100, 100, "A");
-    UpdateChannelScales(Program());
-    Program().acquisition.channelOffset[1] = 50;
-    Program().loggerServices.zeroArmed[1] = 1;
+    UpdateChannelScales(m_state);
+    m_state.acquisition.channelOffset[1] = 50;
+    m_state.loggerServices.zeroArmed[1] = 1;
     zero.meanCode[1] = 500;
     input.keyedChannels[2] = 1;
     host.typedValues[2] = 7.5;
@@ -462,22 +456,22 @@ TEST_F(LoggerBlockTest, ManualReadingIsStoredZeroCorrectedAndCanBeTypedIn) {
     EXPECT_EQ(document.m_ChannelData[1][2], 2000 - 500 + 50);
     EXPECT_EQ(document.m_ChannelData[3][2], 4000);
     EXPECT_EQ(host.dialogRuns, 1);
-    EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(Program().acquisition, 1550, 2), 1e-9);
+    EXPECT_NEAR(host.lastRequest.measured[1], RawToPhysical(m_state.acquisition, 1550, 2), 1e-9);
     EXPECT_EQ(host.lastRequest.units, (std::array<std::string, 3>{"V", "mV", "A"}));
-    EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(Program().acquisition, 7.5, 3));
-    EXPECT_NEAR(Program().bufferCycle.channelReading[2], 7.5, 0.01);
-    EXPECT_EQ(Program().bufferCycle.channelSubReadings[2][5], Program().bufferCycle.channelReading[2]);
-    EXPECT_NEAR(Program().bufferCycle.channelReading[1], RawToPhysical(Program().acquisition, 1550, 2), 1e-9);
-    EXPECT_EQ(Program().document.manualPointCount, 3);
+    EXPECT_EQ(document.m_ChannelData[2][2], ValueToSampleCode(m_state.acquisition, 7.5, 3));
+    EXPECT_NEAR(m_state.bufferCycle.channelReading[2], 7.5, 0.01);
+    EXPECT_EQ(m_state.bufferCycle.channelSubReadings[2][5], m_state.bufferCycle.channelReading[2]);
+    EXPECT_NEAR(m_state.bufferCycle.channelReading[1], RawToPhysical(m_state.acquisition, 1550, 2), 1e-9);
+    EXPECT_EQ(m_state.document.manualPointCount, 3);
 }
 
 TEST_F(LoggerBlockTest, ManualReadingBeyondTheBuffersIsCountedButNotStored) {
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = kScreen;
+    m_state.document.manualSampling = 1;
+    m_state.document.manualPointCount = kScreen;
     input.manualCodes = {1000, 2000, 3000, 4000, 5000};
     Run();
     EXPECT_EQ(host.dialogRuns, 0);  // no channel is keyed in
-    EXPECT_EQ(Program().document.manualPointCount, kScreen + 1);
+    EXPECT_EQ(m_state.document.manualPointCount, kScreen + 1);
     for (const auto& buffer : document.m_ChannelData) EXPECT_EQ(buffer, std::vector<int16_t>(kScreen, 0));
 }
 
@@ -499,13 +493,13 @@ TEST_F(LoggerBlockTest, BlockSeamsRunForTheirSensorsAndRates) {
     for (const Case& c : cases) {
         SetUp();
         host = RecordingBlockHost{};
-        Program().acquisition.acqSettings[9] = c.rate;
-        Program().bufferCycle.ecgNoiseRemoval = c.ecgRemoval;
+        m_state.acquisition.acqSettings[9] = c.rate;
+        m_state.bufferCycle.ecgNoiseRemoval = c.ecgRemoval;
         SetSensor(c.channel, c.sensor, -10, 10);
         Run();
         EXPECT_EQ(host.ecgChannels, c.ecg) << c.name;
         EXPECT_EQ(host.slowChannels, c.slow) << c.name;
-        EXPECT_EQ(Program().bufferCycle.runBlockCount, 1) << c.name;
+        EXPECT_EQ(m_state.bufferCycle.runBlockCount, 1) << c.name;
     }
 }
 
@@ -518,20 +512,20 @@ TEST_F(LoggerBlockTest, ScreenLongerThanTheBuffersWritesTheBlockAtTheirEnd) {
 }
 
 TEST_F(LoggerBlockTest, BlockWithoutNewSamplesLeavesTheReadings) {
-    Program().document.boxBlockSamples = 0;
-    Program().document.blocksPerSample = 3;
-    Program().bufferCycle.decimationCounter = 0;
+    m_state.document.boxBlockSamples = 0;
+    m_state.document.blocksPerSample = 3;
+    m_state.bufferCycle.decimationCounter = 0;
     SetSensor(1, 10, -100, 100);
-    Program().bufferCycle.channelReading[0] = 42;
+    m_state.bufferCycle.channelReading[0] = 42;
     SetBlock(1, 1234);
     Run();
-    EXPECT_EQ(Program().document.blockSamples, 0);
-    EXPECT_EQ(Program().bufferCycle.channelReading[0], 42);
+    EXPECT_EQ(m_state.document.blockSamples, 0);
+    EXPECT_EQ(m_state.bufferCycle.channelReading[0], 42);
     EXPECT_EQ(document.m_ChannelData[0], std::vector<int16_t>(kScreen, 0));
 }
 
 TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
-    Program().acquisition.usbInput = 0;
+    m_state.acquisition.usbInput = 0;
     std::vector<int16_t> frames(2 * kBoxBufferSamples);
     for (int f = 0; f < kBoxBufferSamples; ++f) {
         frames[2 * f] = static_cast<int16_t>(f % 1000);
@@ -540,14 +534,14 @@ TEST_F(LoggerBlockTest, SensorBoxOnTheSoundcardTakesTheLeftSamples) {
     WaveBuffer& capture = document.m_WaveInBuffers[1];
     capture.data.resize(frames.size() * 2);
     std::memcpy(capture.data.data(), frames.data(), capture.data.size());
-    Program().bufferCycle.captureHeader = &capture;
-    Program().files.humFilterLevel = 2;
+    m_state.bufferCycle.captureHeader = &capture;
+    m_state.files.humFilterLevel = 2;
     Run();
     // Only the first half of the box buffer goes through the filter.
     EXPECT_EQ(boxState.boxBuffer[9000], 0);
     EXPECT_EQ(boxState.boxBuffer[9001], 1);
     EXPECT_EQ(boxState.boxBuffer[kBoxBufferSamples - 1], (kBoxBufferSamples - 1) % 1000);
-    EXPECT_EQ(Program().files.humFilterLevel, 0);
+    EXPECT_EQ(m_state.files.humFilterLevel, 0);
 }
 
 }  // namespace

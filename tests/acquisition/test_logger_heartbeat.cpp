@@ -3,21 +3,15 @@
 
 #include "acquisition/logger_heartbeat.h"
 #include "fake_logger_view.h"
-#include "state/program_state.h"
 
 namespace {
 
 using testing_support::LoggerLinkRig;
 using Codes = std::vector<int>;
 
-struct HeartbeatTest : ::testing::Test {
-    void SetUp() override { testing_support::RestoreLoggerTestGlobals(); }
-};
+struct HeartbeatTest : ::testing::Test {};
 
-class EveryTimerId : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override { testing_support::RestoreLoggerTestGlobals(); }
-};
+class EveryTimerId : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryTimerId, NoticesAnUnpluggedLoggerAndReconnectsAfterReplug) {
     LoggerLinkRig rig;
@@ -92,8 +86,8 @@ TEST_F(HeartbeatTest, PollWaitsWhileAStreamRuns) {
 TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesOut) {
     LoggerLinkRig rig;
     rig.Connect();
-    Program().acquisition.channelSensor[0] = kDropCounterSensor;
-    Program().acquisition.channelSensor[2] = kDropCounterSensorAlt;
+    rig.program.acquisition.channelSensor[0] = kDropCounterSensor;
+    rig.program.acquisition.channelSensor[2] = kDropCounterSensorAlt;
     rig.handover.dropCounterCheck = 1;
 
     rig.Tick(kLoggerPollTimer);
@@ -108,14 +102,14 @@ TEST_F(HeartbeatTest, TwoDropCountersGiveTheMessageAndTheStatusRequestStillGoesO
 TEST_F(HeartbeatTest, OneDropCounterRunsItsSetUpAndKeepsTheDisplayMode) {
     LoggerLinkRig rig;
     rig.Connect();
-    Program().acquisition.channelSensor[1] = kDropCounterSensor;
+    rig.program.acquisition.channelSensor[1] = kDropCounterSensor;
     rig.handover.dropCounterCheck = 1;
-    Program().display.displayMode = DisplayMode::Channel6;
+    rig.program.display.displayMode = DisplayMode::Channel6;
 
     rig.Tick(kLoggerPollTimer);
 
     EXPECT_TRUE(rig.view.Called("RunDropCounterSetup 2"));
-    EXPECT_EQ(Program().display.displayMode, DisplayMode::Channel6);
+    EXPECT_EQ(rig.program.display.displayMode, DisplayMode::Channel6);
     EXPECT_LT(rig.view.IndexOf("RunDropCounterSetup 2"), rig.view.IndexOf("Repaint"));
     EXPECT_EQ(rig.view.Commands(), Codes{kCommandStatusRequest});
 }
@@ -148,7 +142,7 @@ TEST_F(HeartbeatTest, UploadWithoutAnOpenFileDoesNotStart) {
     LoggerLinkRig rig;
     rig.Connect();
     rig.view.uploadFileOpens = false;
-    Program().acquisition.importRuns = 1;
+    rig.program.acquisition.importRuns = 1;
     rig.state.m_TimerReplyKind = 1;
     rig.state.m_UploadReady = true;
 
@@ -156,7 +150,7 @@ TEST_F(HeartbeatTest, UploadWithoutAnOpenFileDoesNotStart) {
 
     EXPECT_FALSE(rig.view.Called("StartRecordingThread"));
     EXPECT_TRUE(rig.view.Commands().empty());
-    EXPECT_EQ(Program().acquisition.importRuns, 0);
+    EXPECT_EQ(rig.program.acquisition.importRuns, 0);
     EXPECT_EQ(rig.view.clock.Period(kLoggerPollTimer), 1000);
 }
 
@@ -174,8 +168,8 @@ TEST_F(HeartbeatTest, InformationAwaitedIsAskedForOnEveryTick) {
 TEST_F(HeartbeatTest, ZeroingEndNamesTheZeroedChannelsWithSensors) {
     LoggerLinkRig rig;
     rig.Connect();
-    Program().acquisition.channelSensor[1] = 12;
-    Program().acquisition.channelSensor[3] = 40;
+    rig.program.acquisition.channelSensor[1] = 12;
+    rig.program.acquisition.channelSensor[3] = 40;
     rig.view.zeroing.chosenChannels = {2, 3, 4};  // channel 3 has no sensor
     rig.view.zeroing.switchedManualToAuto = true;
     rig.view.captureRunning = true;
@@ -188,7 +182,7 @@ TEST_F(HeartbeatTest, ZeroingEndNamesTheZeroedChannelsWithSensors) {
     EXPECT_EQ(rig.view.boxes.Boxes()[0].caption, "Vantiro");
     EXPECT_FALSE(rig.view.captureRunning);
     EXPECT_FALSE(rig.view.clock.IsRunning(kZeroingTimer));
-    EXPECT_EQ(Program().document.manualSampling, 1);
+    EXPECT_EQ(rig.program.document.manualSampling, 1);
     EXPECT_TRUE(rig.view.checkedControls[kManualRadioControl]);
     EXPECT_FALSE(rig.view.checkedControls[kAutoRadioControl]);
 }
@@ -214,14 +208,14 @@ TEST_F(HeartbeatTest, LoggerAutoStopEndsATimedRun) {
     rig.Connect();
     rig.view.captureRunning = true;
     rig.view.SetTimer(kLoggerAutoStopTimer, 5842);
-    Program().acquisition.loggingRuns = 1;
+    rig.program.acquisition.loggingRuns = 1;
 
-    Program().loggerControl.timedRunActive = 0;
+    rig.program.loggerControl.timedRunActive = 0;
     rig.Tick(kLoggerAutoStopTimer);
     EXPECT_TRUE(rig.view.captureRunning);
     EXPECT_TRUE(rig.view.boxes.Boxes().empty());
 
-    Program().loggerControl.timedRunActive = 1;
+    rig.program.loggerControl.timedRunActive = 1;
     rig.Tick(kLoggerAutoStopTimer);
     EXPECT_FALSE(rig.view.captureRunning);
     EXPECT_FALSE(rig.view.clock.IsRunning(kLoggerAutoStopTimer));
@@ -245,8 +239,8 @@ TEST_F(HeartbeatTest, SoundAutoStopStopsSavesAndKillsItself) {
 
 TEST_F(HeartbeatTest, PlaybackCursorIsErasedWhereItWasDrawn) {
     LoggerLinkRig rig;
-    Program().acquisition.timeBaseIndex = 5;
-    Program().loggerControl.cursorStep = 2;
+    rig.program.acquisition.timeBaseIndex = 5;
+    rig.program.loggerControl.cursorStep = 2;
     rig.view.SetTimer(kPlaybackCursorTimer, 100);
 
     rig.Tick(kPlaybackCursorTimer);
@@ -256,7 +250,7 @@ TEST_F(HeartbeatTest, PlaybackCursorIsErasedWhereItWasDrawn) {
     const std::vector<std::string> cursor(rig.view.calls.begin() + 1, rig.view.calls.end());
     EXPECT_EQ(cursor, (std::vector<std::string>{"Erase 20", "Draw 30", "Erase 30", "Draw 40"}));
 
-    Program().loggerControl.cursorStep = 98;  // the next step passes the plot's right edge
+    rig.program.loggerControl.cursorStep = 98;  // the next step passes the plot's right edge
     rig.Tick(kPlaybackCursorTimer);
     EXPECT_FALSE(rig.view.clock.IsRunning(kPlaybackCursorTimer));
 }
@@ -275,7 +269,7 @@ TEST_F(HeartbeatTest, BannerAndStatusTexts) {
     rig.Tick(kCursorHoldTimer);
     EXPECT_EQ(rig.state.m_LoggerStatusText.Get(), kDataLossText);
 
-    Program().acquisition.importRuns = 1;
+    rig.program.acquisition.importRuns = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_EQ(rig.state.m_LoggerStatusText.Get(), kImportingText);
 }
@@ -307,20 +301,20 @@ TEST_F(HeartbeatTest, LoggerControlsFollowTheRunState) {
     EXPECT_TRUE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_TRUE(rig.view.enabledControls[kOscCheckControl]);
 
-    Program().acquisition.loggingRuns = 1;  // logging
+    rig.program.acquisition.loggingRuns = 1;  // logging
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kImportButtonControl]);
 
-    Program().acquisition.loggingRuns = 0;
-    Program().acquisition.loggerOscMode = 1;
+    rig.program.acquisition.loggingRuns = 0;
+    rig.program.acquisition.loggerOscMode = 1;
     rig.handover.oscStreamRunning = 1;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberComboControl]);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
 
-    Program().acquisition.usbInput = 0;  // a soundcard input
-    Program().acquisition.loggerOscMode = 0;
+    rig.program.acquisition.usbInput = 0;  // a soundcard input
+    rig.program.acquisition.loggerOscMode = 0;
     rig.Tick(kCursorHoldTimer);
     EXPECT_FALSE(rig.view.enabledControls[kOscCheckControl]);
     EXPECT_FALSE(rig.view.enabledControls[kFileNumberLabelControl]);
@@ -339,7 +333,7 @@ TEST_F(HeartbeatTest, OscilloscopeIsReArmedOnlyWhenTheStreamIsIdle) {
 
     rig.handover.frameReceived = 1;
     rig.state.m_StreamIdle = true;
-    Program().loggerControl.setupBeforeStart = 1;
+    rig.program.loggerControl.setupBeforeStart = 1;
     rig.Tick(kOscReArmTimer);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
     EXPECT_EQ(rig.handover.frameReceived, 0);
@@ -380,14 +374,14 @@ TEST_F(HeartbeatTest, RemoteRequestsOfTimer23ToggleTheScope) {
     rig.state.m_RemoteToggleRequest = true;
     rig.Tick(kRemoteToggleTimer);
     EXPECT_TRUE(rig.view.captureRunning);
-    EXPECT_EQ(Program().document.stoppedByLogger, 0);
+    EXPECT_EQ(rig.program.document.stoppedByLogger, 0);
 
     rig.state.m_RemoteStopRequest = true;
     rig.Tick(kLoggerPollTimer);  // only timer 23 acts on them
     EXPECT_TRUE(rig.view.captureRunning);
     rig.Tick(kRemoteToggleTimer);
     EXPECT_FALSE(rig.view.captureRunning);
-    EXPECT_EQ(Program().document.stoppedByLogger, 1);
+    EXPECT_EQ(rig.program.document.stoppedByLogger, 1);
     EXPECT_FALSE(rig.state.m_RemoteStopRequest);
 }
 

@@ -4,16 +4,13 @@
 #include "acquisition/logger_link_control.h"
 #include "fake_logger_view.h"
 #include "state/acquisition_setup.h"
-#include "state/program_state.h"
 
 namespace {
 
 using testing_support::LoggerLinkRig;
 using Codes = std::vector<int>;
 
-struct LinkControlTest : ::testing::Test {
-    void SetUp() override { testing_support::RestoreLoggerTestGlobals(); }
-};
+struct LinkControlTest : ::testing::Test {};
 
 struct DeviceChoiceCase {
     const char* name;
@@ -23,10 +20,7 @@ struct DeviceChoiceCase {
     std::string deviceName;
 };
 
-class LinkSetUpChoice : public ::testing::TestWithParam<DeviceChoiceCase> {
-protected:
-    void SetUp() override { testing_support::RestoreLoggerTestGlobals(); }
-};
+class LinkSetUpChoice : public ::testing::TestWithParam<DeviceChoiceCase> {};
 
 TEST_P(LinkSetUpChoice, ChoosesTheDeviceNameAndConnects) {
     const DeviceChoiceCase& c = GetParam();
@@ -54,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkSetUpChoice,
 
 TEST_F(LinkControlTest, SetUpArmsThePollAndBlinkTimersOfVariant5) {
     LoggerLinkRig rig;
-    Program().acquisition.acqSettings[9] = 1000;
+    rig.program.acquisition.acqSettings[9] = 1000;
     rig.state.m_AwaitingInfo = true;
     rig.state.m_ReplyPending = true;
     rig.state.m_SetupUnacknowledged = true;
@@ -100,10 +94,10 @@ TEST_F(LinkControlTest, AbsentLoggerLeavesTheLinkDownWithoutAMessage) {
 TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
     LoggerLinkRig rig;
     rig.Connect();
-    Program().loggerControl.frameCountLimit[3] = 77;
+    rig.program.loggerControl.frameCountLimit[3] = 77;
 
     rig.control.ToggleLoggerStream();
-    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
+    EXPECT_EQ(rig.program.acquisition.loggingRuns, 1);
     EXPECT_FALSE(rig.state.m_StreamStopped);
     EXPECT_TRUE(rig.state.m_ParserResetRequested);
     EXPECT_TRUE(rig.view.Called("ClearAllData"));
@@ -114,7 +108,7 @@ TEST_F(LinkControlTest, StartSendsTheStartSequenceAndStopEndsTheStreamOnce) {
 
     // Pressed again while logging runs: a stop.
     rig.control.ToggleLoggerStream();
-    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
+    EXPECT_EQ(rig.program.acquisition.loggingRuns, 0);
     EXPECT_TRUE(rig.state.m_StreamStopped);
     EXPECT_TRUE(rig.state.m_StreamEnded);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart, kCommandStop}));
@@ -133,7 +127,7 @@ TEST_F(LinkControlTest, StopOfAStreamThatAlreadyStoppedSkipsTheEndStep) {
 
     rig.control.ToggleLoggerStream();
 
-    EXPECT_EQ(Program().acquisition.loggingRuns, 0);
+    EXPECT_EQ(rig.program.acquisition.loggingRuns, 0);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
     EXPECT_FALSE(rig.view.Called("FreeLoggerBuffers"));
 }
@@ -217,14 +211,14 @@ TEST_F(LinkControlTest, ManualStartOfVariant0GoesOutTwice) {
 TEST_F(LinkControlTest, ManualScopeSwitchDropsAParkedSetUpAndChoosesManual) {
     LoggerLinkRig rig;
     rig.Connect();
-    Program().document.importReplacedSetup = 1;
-    Program().document.kyrsetSaved = 1;
+    rig.program.document.importReplacedSetup = 1;
+    rig.program.document.kyrsetSaved = 1;
 
     rig.control.ToggleLoggerScopeManual();
 
-    EXPECT_EQ(Program().document.importReplacedSetup, 0);
-    EXPECT_EQ(Program().document.kyrsetSaved, 0);
-    EXPECT_EQ(Program().document.manualSampling, 1);
+    EXPECT_EQ(rig.program.document.importReplacedSetup, 0);
+    EXPECT_EQ(rig.program.document.kyrsetSaved, 0);
+    EXPECT_EQ(rig.program.document.manualSampling, 1);
     EXPECT_TRUE(rig.view.checkedControls[kManualRadioControl]);
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
 }
@@ -240,12 +234,12 @@ TEST_F(LinkControlTest, OscOnWithManualCheckedSwitchesToAutoAndOpensTheTriggerDi
 
     EXPECT_GE(rig.view.IndexOf("OnSamplingAuto"), 0);
     EXPECT_LT(rig.view.IndexOf("OnSamplingAuto"), rig.view.IndexOf("OnSetTrigger"));
-    EXPECT_EQ(Program().document.manualSampling, 0);
+    EXPECT_EQ(rig.program.document.manualSampling, 0);
     EXPECT_EQ(rig.control.m_OscChecked, 1);
-    EXPECT_EQ(Program().acquisition.loggerOscMode, 1);
-    EXPECT_EQ(Program().painters.showGrid, 0);
-    EXPECT_EQ(Program().display.displayMode, DisplayMode::FiveChannelsOverlap);
-    EXPECT_EQ(Program().acquisition.timeBaseIndex, 0);
+    EXPECT_EQ(rig.program.acquisition.loggerOscMode, 1);
+    EXPECT_EQ(rig.program.painters.showGrid, 0);
+    EXPECT_EQ(rig.program.display.displayMode, DisplayMode::FiveChannelsOverlap);
+    EXPECT_EQ(rig.program.acquisition.timeBaseIndex, 0);
     EXPECT_EQ(rig.state.m_AcquisitionMode, 4);
     EXPECT_EQ(rig.state.m_SamplesPerFrame, kSweepLengths[3]);
     EXPECT_TRUE(rig.view.enabledControls[kSetTriggerButtonControl]);
@@ -266,8 +260,8 @@ TEST_F(LinkControlTest, OscOffReturnsToLoggingAndAsksTheScopeSwitchToRestart) {
     rig.control.OnOsc();
 
     EXPECT_EQ(rig.control.m_OscChecked, 0);
-    EXPECT_EQ(Program().acquisition.loggerOscMode, 0);
-    EXPECT_EQ(Program().painters.showGrid, 1);
+    EXPECT_EQ(rig.program.acquisition.loggerOscMode, 0);
+    EXPECT_EQ(rig.program.painters.showGrid, 1);
     EXPECT_EQ(rig.view.documentDuration, 1);
     EXPECT_EQ(rig.state.m_AcquisitionMode, 3);
     EXPECT_TRUE(rig.state.m_StreamStopped);
@@ -277,7 +271,7 @@ TEST_F(LinkControlTest, OscOffReturnsToLoggingAndAsksTheScopeSwitchToRestart) {
     EXPECT_TRUE(rig.view.Called("OnQlinkerKslMini"));
     EXPECT_TRUE(rig.view.Called("FreeLoggerBuffers"));
     EXPECT_EQ(rig.view.clock.Period(kLoggerPollTimer), 1000);
-    EXPECT_EQ(Program().loggerControl.scopeRestartPending, 1);
+    EXPECT_EQ(rig.program.loggerControl.scopeRestartPending, 1);
     EXPECT_FALSE(rig.view.Called("OnSetTrigger"));
 }
 
@@ -285,16 +279,16 @@ TEST_F(LinkControlTest, OscReArmSendsTheWholeSequenceOnceThenTheStartAlone) {
     LoggerLinkRig rig;
     rig.ConnectOscilloscope(true);
     rig.state.m_AcquisitionMode = 4;
-    Program().loggerControl.setupBeforeStart = 1;
+    rig.program.loggerControl.setupBeforeStart = 1;
     rig.state.m_StreamIdle = true;
     rig.handover.frameReceived = 1;
 
     rig.control.StartLoggerAcquisition();
     EXPECT_EQ(rig.view.Commands(), (Codes{kCommandTrigger, kCommandSetup, kCommandStart}));
-    EXPECT_EQ(Program().loggerControl.setupBeforeStart, 0);
+    EXPECT_EQ(rig.program.loggerControl.setupBeforeStart, 0);
     EXPECT_FALSE(rig.state.m_StreamIdle);
     EXPECT_EQ(rig.handover.frameReceived, 0);
-    EXPECT_EQ(Program().acquisition.loggingRuns, 1);
+    EXPECT_EQ(rig.program.acquisition.loggingRuns, 1);
     EXPECT_TRUE(rig.view.Called("ResetDecimation"));
 
     // The stream has not gone idle: no byte is defined, so nothing goes out.

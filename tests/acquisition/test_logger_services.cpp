@@ -23,21 +23,13 @@ using Calls = std::vector<std::string>;
 
 class LoggerServices : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program().loggerServices = {};
-        Program().acquisition = {};
-        Program().sensors = {};
-        Program().sensorFiles = {};
-        Program().document = {};
-        Program().files = {};
-        Program().painters = {};
-    }
+    ProgramState m_state{};
     LoggerSensorSet m_SensorSet;
 };
 
 TEST_F(LoggerServices, RawToPhysical) {
-    Program() = ProgramState{.acquisition = {.channelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5},
-                                             .channelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0}}};
+    m_state = ProgramState{.acquisition = {.channelScale = {100.0, 0.0, -2.0, 1.0, 1.0, 0.5},
+                                           .channelOffset = {-50.0, 7.0, 10.0, 0.0, 0.0, 1.0}}};
     struct Case {
         int16_t code;
         int channel;
@@ -49,7 +41,7 @@ TEST_F(LoggerServices, RawToPhysical) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " on " << c.channel);
-        EXPECT_DOUBLE_EQ(RawToPhysical(Program().acquisition, c.code, c.channel), c.expected);
+        EXPECT_DOUBLE_EQ(RawToPhysical(m_state.acquisition, c.code, c.channel), c.expected);
     }
 }
 
@@ -57,6 +49,8 @@ TEST_F(LoggerServices, RawToPhysical) {
 
 class RecordingVersionHost : public SensorSetVersionHost {
 public:
+    explicit RecordingVersionHost(ProgramState& state) : m_state(state) {}
+    ProgramState& m_state;
     int viewSet = 50;
     Calls calls;
     int ViewSensorSet() override { return viewSet; }
@@ -65,7 +59,7 @@ public:
         calls.push_back("view " + std::to_string(set));
     }
     void FindSensorFilePaths() override {
-        calls.push_back("paths " + std::to_string(Program().sensorFiles.sensorSetNumber));
+        calls.push_back("paths " + std::to_string(m_state.sensorFiles.sensorSetNumber));
     }
     void LoadSensorList(int set) override { calls.push_back("list " + std::to_string(set)); }
     void LoadSystemFile(int set) override { calls.push_back("system " + std::to_string(set)); }
@@ -76,19 +70,19 @@ public:
 
 TEST_F(LoggerServices, SameVersionTwiceReloadsOnce) {
     testing_support::MessageBoxRecorder boxes;
-    RecordingVersionHost host;
+    RecordingVersionHost host{m_state};
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_TRUE(OnSensorSetVersion(m_SensorSet, host, 2, 1, 55, reloaded, done));
+    EXPECT_TRUE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 2, 1, 55, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"paths 55", "list 55", "system 55", "autoid 55", "view 55"}));
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(m_SensorSet.activeVersion, 55);
-    EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 55);
+    EXPECT_EQ(m_state.sensorFiles.sensorSetNumber, 55);
     EXPECT_EQ(m_SensorSet.lastReplyType, 2);
 
     host.calls.clear();
     host.viewSet = 0;
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 2, 1, 55, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 2, 1, 55, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"view 55"}));
     EXPECT_EQ(reloaded, 1);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -98,14 +92,14 @@ TEST_F(LoggerServices, UnknownVersionIsRefusedAndKeepsTheSet) {
     for (int version : {61, 49, 255, -3}) {
         SCOPED_TRACE(version);
         testing_support::MessageBoxRecorder boxes;
-        RecordingVersionHost host;
+        RecordingVersionHost host{m_state};
         m_SensorSet.activeVersion = 52;
-        Program().sensorFiles.sensorSetNumber = 52;
+        m_state.sensorFiles.sensorSetNumber = 52;
         uint8_t reloaded = 0;
         int done = 0;
-        EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 6, 1, version, reloaded, done));
+        EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 6, 1, version, reloaded, done));
         EXPECT_TRUE(host.calls.empty());
-        EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 52);
+        EXPECT_EQ(m_state.sensorFiles.sensorSetNumber, 52);
         EXPECT_EQ(m_SensorSet.activeVersion, 52);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].text, "This KPX version (" + std::to_string(version) +
@@ -116,11 +110,11 @@ TEST_F(LoggerServices, UnknownVersionIsRefusedAndKeepsTheSet) {
 
 TEST_F(LoggerServices, VersionZeroAndOtherTypesAreIgnored) {
     testing_support::MessageBoxRecorder boxes;
-    RecordingVersionHost host;
+    RecordingVersionHost host{m_state};
     uint8_t reloaded = 1;
     int done = 0;
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 1, 1, 0, reloaded, done));
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 4, 1, 55, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 1, 1, 0, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 4, 1, 55, reloaded, done));
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(boxes.Boxes().empty());
     // Each change of the reporting type clears the reloaded flag.
@@ -129,29 +123,31 @@ TEST_F(LoggerServices, VersionZeroAndOtherTypesAreIgnored) {
 }
 
 TEST_F(LoggerServices, Type99LoadsTheFallbackSet) {
-    RecordingVersionHost host;
+    RecordingVersionHost host{m_state};
     host.viewSet = 55;
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_TRUE(OnSensorSetVersion(m_SensorSet, host, 99, 1, 57, reloaded, done));
+    EXPECT_TRUE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 1, 57, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"view 50", "paths 50", "post 0x468", "autoid 50", "system 50", "list 50"}));
-    EXPECT_EQ(Program().sensorFiles.sensorSetNumber, 50);
+    EXPECT_EQ(m_state.sensorFiles.sensorSetNumber, 50);
     EXPECT_EQ(reloaded, 1);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(m_SensorSet.lastReplyType, 99);
 
     host.calls.clear();
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 1, 50, reloaded, done));  // reloaded already
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 0, 50, reloaded, done));  // done already
+    EXPECT_FALSE(
+        OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 1, 50, reloaded, done));  // reloaded already
+    EXPECT_FALSE(
+        OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 0, 50, reloaded, done));  // done already
     EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(LoggerServices, Type99WithoutTheFlagSelectsTheLoadList) {
-    RecordingVersionHost host;
+    RecordingVersionHost host{m_state};
     host.viewSet = 50;
     uint8_t reloaded = 0;
     int done = 0;
-    EXPECT_FALSE(OnSensorSetVersion(m_SensorSet, host, 99, 0, 40, reloaded, done));
+    EXPECT_FALSE(OnSensorSetVersion(m_state.sensorFiles, m_SensorSet, host, 99, 0, 40, reloaded, done));
     EXPECT_EQ(host.calls, (Calls{"select", "autoid 50", "system 50", "list 50"}));
     EXPECT_EQ(reloaded, 0);
     EXPECT_EQ(done, 0);
@@ -160,32 +156,32 @@ TEST_F(LoggerServices, Type99WithoutTheFlagSelectsTheLoadList) {
 // --- channel sensor slots ---
 
 TEST_F(LoggerServices, SlotLookupSearchesUpTo650) {
-    Program().sensors.sensorCodeBySlot[2 * 300 + 5] = 650;
-    Program().sensors.sensorCodeBySlot[3 * 300 + 7] = 651;
-    Program().sensors.sensorCodeBySlot[1 * 300 + 1] = 120;
-    Program().sensors.sensorCodeBySlot[4 * 300 + 9] = 120;  // a later equal slot wins
-    Program().sensors.sensorCodeBySlot[6 * 300 + 2] = 33;
-    Program().acquisition.channelSensor = {650, 120, 0, 33, 77, 0};  // 77 is in no slot
-    Program().painters.channelGroupIndex[4] = 7;
-    EXPECT_EQ(LookUpChannelSensorSlots(), (std::array<int, 5>{5, 9, 0, 2, 0}));
-    EXPECT_EQ(Program().painters.channelGroupIndex[0], 2);
-    EXPECT_EQ(Program().painters.channelGroupIndex[1], 4);
-    EXPECT_EQ(Program().painters.channelGroupIndex[3], 6);
-    EXPECT_EQ(Program().painters.channelGroupIndex[4], 1) << "a code no slot holds shows the neutral group";
+    m_state.sensors.sensorCodeBySlot[2 * 300 + 5] = 650;
+    m_state.sensors.sensorCodeBySlot[3 * 300 + 7] = 651;
+    m_state.sensors.sensorCodeBySlot[1 * 300 + 1] = 120;
+    m_state.sensors.sensorCodeBySlot[4 * 300 + 9] = 120;  // a later equal slot wins
+    m_state.sensors.sensorCodeBySlot[6 * 300 + 2] = 33;
+    m_state.acquisition.channelSensor = {650, 120, 0, 33, 77, 0};  // 77 is in no slot
+    m_state.painters.channelGroupIndex[4] = 7;
+    EXPECT_EQ(LookUpChannelSensorSlots(m_state), (std::array<int, 5>{5, 9, 0, 2, 0}));
+    EXPECT_EQ(m_state.painters.channelGroupIndex[0], 2);
+    EXPECT_EQ(m_state.painters.channelGroupIndex[1], 4);
+    EXPECT_EQ(m_state.painters.channelGroupIndex[3], 6);
+    EXPECT_EQ(m_state.painters.channelGroupIndex[4], 1) << "a code no slot holds shows the neutral group";
 
-    Program().acquisition.channelSensor = {651, 0, 0, 0, 0, 0};
-    Program().painters.channelGroupIndex[0] = 8;
-    EXPECT_EQ(LookUpChannelSensorSlots(), (std::array<int, 5>{}));
-    EXPECT_EQ(Program().painters.channelGroupIndex[0], 1) << "as does a pseudo-sensor";
+    m_state.acquisition.channelSensor = {651, 0, 0, 0, 0, 0};
+    m_state.painters.channelGroupIndex[0] = 8;
+    EXPECT_EQ(LookUpChannelSensorSlots(m_state), (std::array<int, 5>{}));
+    EXPECT_EQ(m_state.painters.channelGroupIndex[0], 1) << "as does a pseudo-sensor";
 }
 
 TEST_F(LoggerServices, SlotLookupStopsOnceEveryChannelIsFound) {
-    Program().sensors.sensorCodeBySlot[1 * 300 + 3] = 120;
-    Program().sensors.sensorCodeBySlot[1 * 300 + 200] = 120;
-    Program().sensors.sensorCodeBySlot[5 * 300 + 4] = 120;
-    Program().acquisition.channelSensor = {120, 0, 0, 0, 0, 0};
-    EXPECT_EQ(LookUpChannelSensorSlots()[0], 3);
-    EXPECT_EQ(Program().painters.channelGroupIndex[0], 1);
+    m_state.sensors.sensorCodeBySlot[1 * 300 + 3] = 120;
+    m_state.sensors.sensorCodeBySlot[1 * 300 + 200] = 120;
+    m_state.sensors.sensorCodeBySlot[5 * 300 + 4] = 120;
+    m_state.acquisition.channelSensor = {120, 0, 0, 0, 0, 0};
+    EXPECT_EQ(LookUpChannelSensorSlots(m_state)[0], 3);
+    EXPECT_EQ(m_state.painters.channelGroupIndex[0], 1);
 }
 
 // --- load-list packets ---
@@ -268,11 +264,13 @@ TEST_F(LoggerServices, ExactTwentyValuesFinishInOnePacket) {
 
 class RecordingZeroingHost : public ZeroingHost {
 public:
+    explicit RecordingZeroingHost(ProgramState& state) : m_state(state) {}
+    ProgramState& m_state;
     bool capturing = false;
     Calls calls;
     bool CaptureRunning() override { return capturing; }
     void LeaveManualSampling() override {
-        Program().document.manualSampling = 0;
+        m_state.document.manualSampling = 0;
         calls.push_back("auto");
     }
     void OnScopeOnOff() override {
@@ -287,44 +285,44 @@ public:
 };
 
 TEST_F(LoggerServices, ZeroTwiceBeforeTheTimerDisarms) {
-    RecordingZeroingHost host;
-    Program().document.manualSampling = 1;
-    Program().files.zeroState[1] = 3;
-    ZeroChannel(host, 2);
+    RecordingZeroingHost host{m_state};
+    m_state.document.manualSampling = 1;
+    m_state.files.zeroState[1] = 3;
+    ZeroChannel(m_state, host, 2);
     EXPECT_EQ(host.calls, (Calls{"channel 2", "auto", "scope", "timer 22 1200"}));
-    EXPECT_EQ(Program().loggerServices.zeroArmed[1], 1);
-    EXPECT_EQ(Program().files.zeroState[1], 0);
+    EXPECT_EQ(m_state.loggerServices.zeroArmed[1], 1);
+    EXPECT_EQ(m_state.files.zeroState[1], 0);
 
     host.calls.clear();
-    ZeroChannel(host, 2);
+    ZeroChannel(m_state, host, 2);
     EXPECT_EQ(host.calls, (Calls{"channel 2"}));
-    EXPECT_EQ(Program().loggerServices.zeroArmed[1], 0);
+    EXPECT_EQ(m_state.loggerServices.zeroArmed[1], 0);
 }
 
 TEST_F(LoggerServices, ZeroDuringCaptureOnlyArms) {
-    RecordingZeroingHost host;
+    RecordingZeroingHost host{m_state};
     host.capturing = true;
-    ZeroChannel(host, 3);
+    ZeroChannel(m_state, host, 3);
     EXPECT_EQ(host.calls, (Calls{"channel 3"}));
-    EXPECT_EQ(Program().loggerServices.zeroArmed[2], 1);
-    ZeroChannel(host, 0);
-    ZeroChannel(host, 6);
+    EXPECT_EQ(m_state.loggerServices.zeroArmed[2], 1);
+    ZeroChannel(m_state, host, 0);
+    ZeroChannel(m_state, host, 6);
     EXPECT_EQ(host.calls.size(), 1u);
 }
 
 TEST_F(LoggerServices, ZeroChannelsArmsTheChosenOnes) {
-    RecordingZeroingHost host;
-    Program() = ProgramState{.files = {.zeroState = {2, 2, 2, 2, 2}}, .loggerServices = {.zeroArmed = {1, 1, 0, 0, 1}}};
-    ZeroChannels(host, {0, 1, 0, 1});
+    RecordingZeroingHost host{m_state};
+    m_state = ProgramState{.files = {.zeroState = {2, 2, 2, 2, 2}}, .loggerServices = {.zeroArmed = {1, 1, 0, 0, 1}}};
+    ZeroChannels(m_state, host, {0, 1, 0, 1});
     EXPECT_EQ(host.calls, (Calls{"scope", "timer 22 1200"}));
-    EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{0, 1, 0, 1, 1}));
-    EXPECT_EQ(Program().files.zeroState, (std::array<int, 5>{0, 0, 0, 0, 2}));
+    EXPECT_EQ(m_state.loggerServices.zeroArmed, (std::array<int, 5>{0, 1, 0, 1, 1}));
+    EXPECT_EQ(m_state.files.zeroState, (std::array<int, 5>{0, 0, 0, 0, 2}));
 
     host.capturing = false;
     host.calls.clear();
-    ZeroChannels(host, {0, 0, 0, 0});
+    ZeroChannels(m_state, host, {0, 0, 0, 0});
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(Program().loggerServices.zeroArmed, (std::array<int, 5>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(m_state.loggerServices.zeroArmed, (std::array<int, 5>{0, 0, 0, 0, 1}));
 }
 
 // --- padding ---
@@ -332,8 +330,8 @@ TEST_F(LoggerServices, ZeroChannelsArmsTheChosenOnes) {
 TEST_F(LoggerServices, PadsTheStartOfChannelsWithSensors) {
     DocumentSamples samples;
     for (auto& buffer : samples.m_ChannelData) buffer = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    Program().acquisition.channelSensor = {100, 0, 100, 100, 100, 0};
-    PadChannelBufferStarts(samples, 10, 4, 3);
+    m_state.acquisition.channelSensor = {100, 0, 100, 100, 100, 0};
+    PadChannelBufferStarts(m_state.acquisition, samples, 10, 4, 3);
     EXPECT_EQ(samples.m_ChannelData[0], (std::vector<int16_t>{7, 7, 7, 7, 7, 7, 7, 8, 9, 10}));
     EXPECT_EQ(samples.m_ChannelData[1], (std::vector<int16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));  // no sensor
     EXPECT_EQ(samples.m_ChannelData[2], (std::vector<int16_t>{7, 7, 7, 7, 7, 7, 7, 8, 9, 10}));
@@ -345,11 +343,11 @@ TEST_F(LoggerServices, PaddingLeavesFullAndShortBuffersAlone) {
     const std::vector<int16_t> full = {1, 2, 3, 4};
     samples.m_ChannelData[0] = full;
     samples.m_ChannelData[1] = {};
-    Program().acquisition.channelSensor = {100, 100, 0, 0, 0, 0};
-    PadChannelBufferStarts(samples, 4, 4, 2);
-    PadChannelBufferStarts(samples, 4, 9, 2);
+    m_state.acquisition.channelSensor = {100, 100, 0, 0, 0, 0};
+    PadChannelBufferStarts(m_state.acquisition, samples, 4, 4, 2);
+    PadChannelBufferStarts(m_state.acquisition, samples, 4, 9, 2);
     EXPECT_EQ(samples.m_ChannelData[0], full);
-    PadChannelBufferStarts(samples, 100, 2, 9);  // the count says more than the buffers hold
+    PadChannelBufferStarts(m_state.acquisition, samples, 100, 2, 9);  // the count says more than the buffers hold
     EXPECT_EQ(samples.m_ChannelData[0], full);
     EXPECT_TRUE(samples.m_ChannelData[1].empty());
 }

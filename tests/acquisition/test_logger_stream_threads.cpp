@@ -186,7 +186,7 @@ TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover
     HalfReadingCycleHost host(live.rig);
     DocumentData document;
     BufferCycleCounters counters;
-    BufferCycle cycle(document, host, live.rig.handover, counters);
+    BufferCycle cycle(Program(), document, host, live.rig.handover, counters);
 
     // The user-interface thread: one cycle per block the reader posts.
     int handled = 0;

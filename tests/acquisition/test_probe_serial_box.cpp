@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "acquisition/serial_box_probe.h"
-#include "state/program_state.h"
+#include "state/serial_box_state.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(ProbeSerialBox, HandshakeOrder) {
          {"open 760", "mcr 8", "wait", "mcr 11", "wait", "close"}},
     };
     for (const ProbeCase& c : cases) {
-        Program().serialBox = {};
+        SerialBoxState box{};
         FakeModemLines lines;
         SerialBoxPort port;
         lines.modemControl = 0x0A;
@@ -112,24 +112,23 @@ TEST(ProbeSerialBox, HandshakeOrder) {
         lines.statusWithRtsOff = c.statusRtsOff;
         lines.statusWithRtsOn = c.statusRtsOn;
         lines.failReadOfStatus = c.failStatusRead;
-        const bool found = ProbeSerialBox(port, 0x2F8, lines, [&] { lines.log.push_back("wait"); });
+        const bool found = ProbeSerialBox(box, port, 0x2F8, lines, [&] { lines.log.push_back("wait"); });
         EXPECT_EQ(found, c.found) << c.name;
-        EXPECT_EQ(Program().serialBox.serialBoxFound, c.found ? 1 : 0) << c.name;
+        EXPECT_EQ(box.serialBoxFound, c.found ? 1 : 0) << c.name;
         EXPECT_EQ(port.base, c.found ? 0x2F8 : 0) << c.name;
         EXPECT_EQ(lines.log, c.log) << c.name;
         if (!c.dataWaiting) {
             EXPECT_EQ(port.savedModemControl, 0x0A) << c.name;
         }
     }
-    Program().serialBox = {};
 }
 
 TEST(ProbeSerialBox, NoPortMeansNoBox) {
-    Program().serialBox = {};
+    SerialBoxState box{};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.opens = false;
-    EXPECT_FALSE(ProbeSerialBox(port, 0x3F8, lines, [] {}));
+    EXPECT_FALSE(ProbeSerialBox(box, port, 0x3F8, lines, [] {}));
     EXPECT_EQ(lines.log, (std::vector<std::string>{"open 1016"}));
 }
 
@@ -151,12 +150,12 @@ std::vector<std::string> Opens(const std::vector<std::string>& log) {
 }
 
 TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
-    Program().serialBox = {};
+    SerialBoxState box{};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.answersAt = true;
     lines.answeringBase = 0x2E0;
-    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(box, port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log),
               (std::vector<std::string>{"open 1016", "open 760", "open 1000", "open 744", "open 736"}));
     EXPECT_EQ(port.base, 0x2E0);
@@ -164,32 +163,31 @@ TEST(DetectSerialBox, FindsTheBoxAtTheLastBaseAfterTheOtherFour) {
 
     // A repeat answers at once without touching the ports.
     const size_t calls = lines.log.size();
-    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(box, port, lines, [] {}));
     EXPECT_EQ(lines.log.size(), calls);
 
     // A release gives the lines back and cancels the find: the next search probes again.
     lines.modemControl = 0x0B;
     port.savedModemControl = 0x0A;
-    RestoreSerialBoxLines(port, lines);
-    EXPECT_EQ(Program().serialBox.serialBoxFound, 0);
+    RestoreSerialBoxLines(box, port, lines);
+    EXPECT_EQ(box.serialBoxFound, 0);
     EXPECT_EQ(std::vector<std::string>(lines.log.begin() + static_cast<long>(calls), lines.log.end()),
               (std::vector<std::string>{"mcr 10", "close"}));
-    EXPECT_TRUE(DetectSerialBox(port, lines, [] {}));
+    EXPECT_TRUE(DetectSerialBox(box, port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log).size(), 10u);
-    Program().serialBox = {};
 }
 
 TEST(DetectSerialBox, NoBoxMeansEveryBaseProbedAndNothingKeptOpen) {
-    Program().serialBox = {};
+    SerialBoxState box{};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.statusWithRtsOn = 0x10;
-    EXPECT_FALSE(DetectSerialBox(port, lines, [] {}));
+    EXPECT_FALSE(DetectSerialBox(box, port, lines, [] {}));
     EXPECT_EQ(Opens(lines.log).size(), 5u);
     EXPECT_EQ(lines.Handle(), -1);
     // Releasing without a found box touches no line.
     const size_t calls = lines.log.size();
-    RestoreSerialBoxLines(port, lines);
+    RestoreSerialBoxLines(box, port, lines);
     EXPECT_EQ(lines.log.size(), calls);
 }
 
@@ -200,41 +198,40 @@ TEST(CloseSerialBoxPort, ClosesOnlyThePortTheProgramOpened) {
         bool released;
     } cases[] = {{"the box's port", 7, true}, {"standard input", 0, false}, {"no handle", -1, false}};
     for (const auto& c : cases) {
-        Program().serialBox = {};
+        SerialBoxState box{};
         FakeModemLines lines;
         SerialBoxPort port;
-        ASSERT_TRUE(DetectSerialBox(port, lines, [] {}));
-        CloseSerialBoxPort(lines, c.handle);
-        EXPECT_EQ(Program().serialBox.serialBoxFound, 0) << c.name;
+        ASSERT_TRUE(DetectSerialBox(box, port, lines, [] {}));
+        CloseSerialBoxPort(box, lines, c.handle);
+        EXPECT_EQ(box.serialBoxFound, 0) << c.name;
         EXPECT_EQ(lines.log.back() == "release", c.released) << c.name;
     }
-    Program().serialBox = {};
 }
 
 TEST(DetectSerialBox, AnInterruptedWaitEndsTheSearchAndRestoresTheLines) {
-    Program().serialBox = {};
+    SerialBoxState box{};
     FakeModemLines lines;
     SerialBoxPort port;
     lines.modemControl = 0x0A;
-    EXPECT_FALSE(DetectSerialBox(port, lines, [&] {
+    EXPECT_FALSE(DetectSerialBox(box, port, lines, [&] {
         lines.log.push_back("wait");
         InterruptSerialBoxWaits();
     }));
     EXPECT_EQ(lines.log, (std::vector<std::string>{"open 1016", "mcr 8", "wait", "mcr 10", "close"}));
-    EXPECT_EQ(Program().serialBox.serialBoxFound, 0);
+    EXPECT_EQ(box.serialBoxFound, 0);
     ResetSerialBoxWaits();
 }
 
 // The real one-second waits, interrupted from another thread (run under ThreadSanitizer too).
 TEST(DetectSerialBox, ShutDownInterruptsTheWaitsFromAnotherThread) {
-    Program().serialBox = {};
+    SerialBoxState box{};
     ResetSerialBoxWaits();
     FakeModemLines lines;
     SerialBoxPort port;
     lines.statusWithRtsOn = 0x10;  // no base answers: ten waits without the interrupt
     bool found = true;
     const auto start = std::chrono::steady_clock::now();
-    std::thread search([&] { found = DetectSerialBox(port, lines); });
+    std::thread search([&] { found = DetectSerialBox(box, port, lines); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     InterruptSerialBoxWaits();
     search.join();

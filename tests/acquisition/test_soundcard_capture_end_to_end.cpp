@@ -213,7 +213,8 @@ struct AlarmCall {
 // cycle step doing what the view does for a soundcard input.
 class SoundcardView : public BufferCycleHost, public SoundcardBlockHost, public EmfHost {
 public:
-    explicit SoundcardView(DocumentData& doc) : m_Doc(doc), m_Cycle(doc, *this, m_Handover, m_Counters) {}
+    SoundcardView(ProgramState& state, DocumentData& doc)
+        : m_State(state), m_Doc(doc), m_Cycle(state, doc, *this, m_Handover, m_Counters) {}
     ~SoundcardView() override {
         StopCaptureDevice();
         StopOutputDevice();
@@ -286,10 +287,10 @@ public:
     }
 
     // The block steps.
-    void UpdateChannelScales() override { ::UpdateChannelScales(Program()); }
+    void UpdateChannelScales() override { ::UpdateChannelScales(m_State); }
     void ProcessSoundcardBlock() override {
         ++blockSteps;
-        ::ProcessSoundcardBlock(m_Doc, Program().acquisition.inputType, CurrentBlock(), *this);
+        ::ProcessSoundcardBlock(m_State, m_Doc, m_State.acquisition.inputType, CurrentBlock(), *this);
     }
     void ProcessLoggerBlock() override { ADD_FAILURE() << "a soundcard input ran the logger block step"; }
     void OnScopeOnOff() override {
@@ -297,9 +298,9 @@ public:
         m_Doc.m_CaptureRunning = 0;
         StopCaptureDevice();
     }
-    void RunEmfCalibration() override { ::RunEmfCalibration(emf, zero, m_Doc, CurrentBlock(), kRate, *this); }
+    void RunEmfCalibration() override { ::RunEmfCalibration(m_State, emf, zero, m_Doc, CurrentBlock(), kRate, *this); }
     void RemoveHumAndZeroChannel1() override {
-        ApplyHumRemovalAndZeroing(m_Doc, humState, zero, static_cast<int>(CurrentBlock().size() / 2), kRate);
+        ApplyHumRemovalAndZeroing(m_State, m_Doc, humState, zero, static_cast<int>(CurrentBlock().size() / 2), kRate);
     }
     std::string RunGainTuningSteps() override { return {}; }
     int GetDisplaySampleCount() override { return kHistoryFrames; }
@@ -322,7 +323,7 @@ public:
     // The sensor inputs' alarm check and the demodulator's requests.
     void CheckAlarms(double high, double low) override {
         alarms.push_back({high, low});
-        if (alarmHost) ::CheckAlarms(alarmMonitor, high, low, *alarmHost);
+        if (alarmHost) ::CheckAlarms(m_State, alarmMonitor, high, low, *alarmHost);
     }
     bool CaptureRunning() override { return m_Doc.m_CaptureRunning != 0; }
     void SaveAutoGainParameters() override {}
@@ -348,8 +349,8 @@ private:
     WaveHeader& InputHeader(WaveBuffer& buffer) { return m_InputHeaders[&buffer == &m_Doc.m_WaveInBuffers[0] ? 0 : 1]; }
 
     std::vector<int16_t> CurrentBlock() const {
-        return Program().bufferCycle.captureHeader ? CaptureBlockSamples(*Program().bufferCycle.captureHeader)
-                                                   : std::vector<int16_t>();
+        return m_State.bufferCycle.captureHeader ? CaptureBlockSamples(*m_State.bufferCycle.captureHeader)
+                                                 : std::vector<int16_t>();
     }
 
     void Deliver(int buffer, uint32_t bytes) {
@@ -376,6 +377,7 @@ private:
         m_Output.Close();
     }
 
+    ProgramState& m_State;
     DocumentData& m_Doc;
     LoggerHandover m_Handover;
     BufferCycleCounters m_Counters;
@@ -392,20 +394,16 @@ private:
 class SoundcardEndToEndTest : public testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program() = ProgramState{.document = {.blockSamples = kBlockFrames}, .files = {.refreshHigh = 1}};
+        m_state = ProgramState{.document = {.blockSamples = kBlockFrames}, .files = {.refreshHigh = 1}};
         // Sensor code 0 spans -1 .. 1: a sensor input's channel 1 reads code / 32767, as the line input does.
-        Program().sensors.sensorMin[0] = -1.0;
-        Program().sensors.sensorMax[0] = 1.0;
+        m_state.sensors.sensorMin[0] = -1.0;
+        m_state.sensors.sensorMax[0] = 1.0;
         doc.m_SoundRate = kRate;
         ASSERT_TRUE(doc.ResetForNewDocument());
         ASSERT_EQ(doc.m_WaveInBuffers[0].data.size(), static_cast<size_t>(kBlockFrames) * 4);
         for (size_t channel : {0, 1}) ASSERT_TRUE(AllocateSampleBuffer(doc.m_ChannelData[channel], 2 * kHistoryFrames));
     }
-    void TearDown() override {
-        EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text;
-        Program() = ProgramState{};
-    }
+    void TearDown() override { EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().text; }
 
     // The tone file for a test, or empty (the test is skipped) without sox.
     std::vector<int16_t> ToneFile(double seconds, Tone left, Tone right) {
@@ -420,8 +418,9 @@ protected:
 
     testing_support::TempFolder folder;
     testing_support::MessageBoxRecorder boxes;
+    ProgramState m_state{};
     DocumentData doc;
-    SoundcardView view{doc};
+    SoundcardView view{m_state, doc};
 };
 
 }  // namespace
@@ -438,8 +437,8 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
     };
     for (const Case& c : {Case{0, false}, Case{4, false}, Case{10, true}, Case{11, true}}) {
         SCOPED_TRACE("input " + std::to_string(c.input));
-        Program().acquisition.inputType = ToInputType(c.input);
-        Program().acquisition.sampleCount = 0;
+        m_state.acquisition.inputType = ToInputType(c.input);
+        m_state.acquisition.sampleCount = 0;
         view.blockSteps = 0;
         view.alarms.clear();
         std::fill(doc.m_ChannelData[1].begin(), doc.m_ChannelData[1].end(), int16_t{123});
@@ -454,7 +453,7 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
         } else {
             EXPECT_EQ(doc.m_ChannelData[1], std::vector<int16_t>(kHistoryFrames, 123));
         }
-        EXPECT_EQ(Program().acquisition.sampleCount, kHistoryFrames);
+        EXPECT_EQ(m_state.acquisition.sampleCount, kHistoryFrames);
 
         const ToneShape tone = Measure(doc.m_ChannelData[0]);
         EXPECT_NEAR(tone.peak, 16384, 2);
@@ -466,12 +465,12 @@ TEST_F(SoundcardEndToEndTest, StreamingCaptureStoresTheFileAndReadsTheOneKiloher
             // Six readings of each channel across the last block, one every 1/30 s.
             for (size_t k = 0; k < 6; ++k) {
                 const size_t frame = lastBlock + k * 1470;
-                EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[0][k], left[frame] / kFullScale) << k;
-                EXPECT_DOUBLE_EQ(Program().bufferCycle.channelSubReadings[1][k], right[frame] / kFullScale) << k;
+                EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelSubReadings[0][k], left[frame] / kFullScale) << k;
+                EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelSubReadings[1][k], right[frame] / kFullScale) << k;
             }
             EXPECT_TRUE(view.alarms.empty());
         } else {
-            EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], left.back() / kFullScale);
+            EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelReading[0], left.back() / kFullScale);
             ASSERT_EQ(view.alarms.size(), 5u);
             for (const AlarmCall& alarm : view.alarms) {
                 EXPECT_NEAR(alarm.high, 16384 / kFullScale, 1e-4);
@@ -497,12 +496,12 @@ TEST_F(SoundcardEndToEndTest, AToneAboveTheThresholdSoundsTheAlarmThroughTheFile
     const std::filesystem::path before = std::filesystem::current_path();
 
     // Channel 1 reads -1000 .. 1000: the half-scale tone peaks at 500, above the upper threshold.
-    Program().acquisition.inputType = InputType::SoundSensor;
-    Program().sensors.sensorMin[0] = -1000.0;
-    Program().sensors.sensorMax[0] = 1000.0;
-    Program().alarms.alarmHighEnabled = 1;
-    Program().alarms.alarmHighThreshold = 400;
-    Program().texts.alarmHighSounds = LoadAlarmSoundList(program / "alarm1.sqs");
+    m_state.acquisition.inputType = InputType::SoundSensor;
+    m_state.sensors.sensorMin[0] = -1000.0;
+    m_state.sensors.sensorMax[0] = 1000.0;
+    m_state.alarms.alarmHighEnabled = 1;
+    m_state.alarms.alarmHighThreshold = 400;
+    m_state.texts.alarmHighSounds = LoadAlarmSoundList(program / "alarm1.sqs");
     const std::filesystem::path played = folder.Path() / "played.raw";
     platform::WavPlayer player(FilePcm({}, played));
     FileAlarmHost host(player, [&] { std::filesystem::current_path(program); });
@@ -528,8 +527,8 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
     const std::vector<int16_t> file = ToneFile(1.5, {1000, 0.5, 0.1}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
     ASSERT_NEAR(Measure(Side(file, 0, 0, kBlockFrames)).mean, 3277, 5);
-    Program().acquisition.inputType = InputType::SoundSensor;
-    Program().files.humFilterLevel = 2;
+    m_state.acquisition.inputType = InputType::SoundSensor;
+    m_state.files.humFilterLevel = 2;
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(5);
     ASSERT_EQ(view.blockSteps, 5);
@@ -541,15 +540,15 @@ TEST_F(SoundcardEndToEndTest, HumRemovalRunsOnAcrossBlocksAndKeepsTheTone) {
     EXPECT_NEAR(tone.peak, 16384, 16384 * 0.02);
     EXPECT_NEAR(tone.period, kRate / 1000.0, 0.01);
     EXPECT_LT(tone.largestStep, 2500);  // a 1 kHz sine of 16384 moves at most 2334 per sample
-    EXPECT_EQ(Program().files.humFilterLevel, 2);
+    EXPECT_EQ(m_state.files.humFilterLevel, 2);
 }
 
 TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
     const std::vector<int16_t> file = ToneFile(1.0, {1000, 0.25}, {441, 0.125});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    Program().acquisition.inputType = InputType::LineInput;
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 0;
+    m_state.acquisition.inputType = InputType::LineInput;
+    m_state.document.manualSampling = 1;
+    m_state.document.manualPointCount = 0;
     for (int start = 1; start <= 3; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         ASSERT_TRUE(view.StartScope(CaptureDevice()));
@@ -557,14 +556,14 @@ TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
         // The first block stops the scope; the buffers that come back behind it are not processed.
         EXPECT_EQ(view.blockSteps, start);
         EXPECT_EQ(view.scopeSwitches, start);
-        EXPECT_EQ(Program().document.manualPointCount, start);
-        EXPECT_EQ(Program().acquisition.sampleCount, start);
+        EXPECT_EQ(m_state.document.manualPointCount, start);
+        EXPECT_EQ(m_state.acquisition.sampleCount, start);
         const size_t index = static_cast<size_t>(start - 1);
         EXPECT_NEAR(doc.m_ChannelData[0][index], 16384, 4);
         EXPECT_NEAR(doc.m_ChannelData[1][index], 8192, 4);
-        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[0], doc.m_ChannelData[0][index] / kFullScale);
-        EXPECT_DOUBLE_EQ(Program().bufferCycle.channelReading[1], doc.m_ChannelData[1][index] / kFullScale);
-        EXPECT_EQ(Program().bufferCycle.channelReading[2], 0.0);
+        EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelReading[0], doc.m_ChannelData[0][index] / kFullScale);
+        EXPECT_DOUBLE_EQ(m_state.bufferCycle.channelReading[1], doc.m_ChannelData[1][index] / kFullScale);
+        EXPECT_EQ(m_state.bufferCycle.channelReading[2], 0.0);
     }
     EXPECT_EQ(doc.m_ChannelData[0][3], 0);
     EXPECT_EQ(doc.m_ChannelData[1][3], 0);
@@ -573,21 +572,21 @@ TEST_F(SoundcardEndToEndTest, ManualSamplingTakesOnePeakToPeakReadingPerStart) {
 TEST_F(SoundcardEndToEndTest, EmfInputOnAToneAtTheCentreReadsZero) {
     const std::vector<int16_t> file = ToneFile(1.0, {kEmfLowCentre, 0.25}, {441, 0.25});
     if (file.empty()) GTEST_SKIP() << "sox is not installed";
-    Program().acquisition.inputType = InputType::InducedEmfSensor;
-    Program().files.humFilterLevel = 2;
-    Program().painters.emfSensorPresent = 0;
+    m_state.acquisition.inputType = InputType::InducedEmfSensor;
+    m_state.files.humFilterLevel = 2;
+    m_state.painters.emfSensorPresent = 0;
     ResetEmfDemodulator(view.emf);
     ASSERT_TRUE(view.StartScope(CaptureDevice()));
     view.RunCapture(3);
     ASSERT_EQ(view.blockSteps, 3);
 
-    EXPECT_EQ(Program().painters.emfSensorPresent, 1);
+    EXPECT_EQ(m_state.painters.emfSensorPresent, 1);
     EXPECT_NEAR(view.emf.frequency, kEmfLowCentre, 3.0);
     EXPECT_NEAR(view.emf.value, 0.0, 1e-3);
     // Channel 1 holds the demodulated value, not the tone.
     const std::vector<int16_t> newest = Newest(0, kBlockFrames);
     for (size_t i = 0; i < newest.size(); i += 7) ASSERT_NEAR(newest[i], 0, 40) << "sample " << i;
-    EXPECT_EQ(Program().files.humFilterLevel, 0);  // the E.M.F. input runs without hum removal
+    EXPECT_EQ(m_state.files.humFilterLevel, 0);  // the E.M.F. input runs without hum removal
 }
 
 TEST_F(SoundcardEndToEndTest, GeneratorPlaysContinuousSinesOfItsFrequencyAndAmplitude) {

@@ -90,7 +90,7 @@ std::vector<DialogCase> AllDialogs() {
         Plain<CSetalarm>("CSetalarm"),
         {"Csounds", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Csounds(p, 0); }},
         Plain<CGeneratorSetup>("CGeneratorSetup"),
-        Plain<CHarmonic>("CHarmonic"),
+        {"CHarmonic", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CHarmonic(p, Program().files); }},
         Plain<Cplayback>("Cplayback"),
         Plain<CInputData>("CInputData"),
         Plain<CDialogTrgCtrl>("CDialogTrgCtrl"),

@@ -103,8 +103,8 @@ public:
     void SetChannelCountForInput() override { m_view.SetChannelCountForInput(); }
     void PadChannelBufferStarts() override {
         if (CVantiroDoc* doc = m_view.GetDocument())
-            ::PadChannelBufferStarts(*doc, m_view.GetDisplaySampleCount(), Program().acquisition.sampleCount,
-                                     Program().document.channelCount);
+            ::PadChannelBufferStarts(Program().acquisition, *doc, m_view.GetDisplaySampleCount(),
+                                     Program().acquisition.sampleCount, Program().document.channelCount);
     }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_view.SetUpDone()) m_view.RefreshGeneratorControls(pointerOption);

@@ -307,7 +307,7 @@ void ApplyDocumentToView(DocumentSettings& d, FileStateHost& host, bool loggerVa
 
     host.ReloadSensorCatalogue(50);
     // The legend's sensor groups of a logger file come from the channels' slots in the catalogue.
-    LookUpChannelSensorSlots();
+    LookUpChannelSensorSlots(Program());
     Program().sensors.sensorName[0] = "None Selected";
     Program().sensors.sensorUnit[0] = "V";
     if (Program().acquisition.inputType == InputType::InducedEmfSensor)

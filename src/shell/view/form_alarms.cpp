@@ -25,12 +25,12 @@ FileAlarmHost ProgramAlarmHost() {
 
 void CFormTest::CheckSoundcardAlarms(double highValue, double lowValue) {
     FileAlarmHost host = ProgramAlarmHost();
-    CheckAlarms(m_AlarmMonitor, highValue, lowValue, host);
+    CheckAlarms(Program(), m_AlarmMonitor, highValue, lowValue, host);
 }
 
 void CFormTest::CheckLoggerAlarms(std::span<const int16_t> block) {
     FileAlarmHost host = ProgramAlarmHost();
-    ::CheckLoggerAlarms(m_AlarmMonitor, block, host);
+    ::CheckLoggerAlarms(Program(), m_AlarmMonitor, block, host);
 }
 
 void CFormTest::SetAlarmFlagFile(const std::string& name, int value) { ::SetAlarmFlagFile(value != 0, name); }
@@ -45,7 +45,7 @@ void CFormTest::LoadAlarmSoundList(int which) {
 }
 
 void CFormTest::ResetAlarmsForScopeSwitch() {
-    ResetAlarmRunState(m_AlarmMonitor, true);
+    ResetAlarmRunState(Program().painters, m_AlarmMonitor, true);
     SetAlarmFlagFile("high.alm", 0);
     SetAlarmFlagFile("low.alm", 0);
 }
@@ -76,7 +76,7 @@ void CFormTest::OnAlarmSettings() {
     Program().alarms.alarmLowThreshold = dialog.m_dLowThreshold;
     Program().painters.alarmHighRepeat = dialog.m_nHighRepeat;
     Program().painters.alarmLowRepeat = dialog.m_nLowRepeat;
-    ResetAlarmRunState(m_AlarmMonitor, false);
+    ResetAlarmRunState(Program().painters, m_AlarmMonitor, false);
     CVantiroDoc* doc = GetDocument();
     if (doc && doc->m_CaptureRunning) StopAlarmSound();
 }

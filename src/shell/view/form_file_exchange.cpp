@@ -87,7 +87,7 @@ bool CFormTest::ReadKslFile(const std::string& path) {
         return false;
     }
     ViewKslImportHost host(*this);
-    if (!ApplyKslRecording(*doc, *result.recording, host)) return false;
+    if (!ApplyKslRecording(Program(), *doc, *result.recording, host)) return false;
     const std::string missing = KslMissingReadingsText(*result.recording);
     if (!missing.empty()) platform::MessageBox(missing, "Vantiro", platform::MB_OK | platform::MB_ICONWARNING);
     return true;

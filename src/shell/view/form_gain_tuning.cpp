@@ -138,11 +138,11 @@ private:
 }  // namespace
 
 void CFormTest::LoadGainTuningSettings() {
-    if (CVantiroDoc* doc = GetDocument()) ::LoadGainTuningSettings(m_GainFileCarried, *doc);
+    if (CVantiroDoc* doc = GetDocument()) ::LoadGainTuningSettings(Program(), m_GainFileCarried, *doc);
 }
 
 void CFormTest::SaveAutoGainParameters() {
-    if (CVantiroDoc* doc = GetDocument()) ::SaveAutoGainParameters(m_GainFileCarried, *doc);
+    if (CVantiroDoc* doc = GetDocument()) ::SaveAutoGainParameters(Program(), m_GainFileCarried, *doc);
 }
 
 void CFormTest::OnGainControl() {
@@ -175,37 +175,37 @@ void CFormTest::OnGainTuning() {
 
 void CFormTest::RunAdvancedGainTuning() {
     ViewProcedureHost host(*this);
-    ::RunAdvancedGainTuning(host);
+    ::RunAdvancedGainTuning(Program(), host);
 }
 
 bool CFormTest::TuneLowToneGain(int mode) {
     ViewProcedureHost host(*this);
-    return RunTuningProcedure(host, TuningProcedure::LowTone, mode);
+    return RunTuningProcedure(Program(), host, TuningProcedure::LowTone, mode);
 }
 
 bool CFormTest::TuneMidToneGain(int mode) {
     ViewProcedureHost host(*this);
-    return RunTuningProcedure(host, TuningProcedure::MidTone, mode);
+    return RunTuningProcedure(Program(), host, TuningProcedure::MidTone, mode);
 }
 
 bool CFormTest::TuneHighToneGain(int mode) {
     ViewProcedureHost host(*this);
-    return RunTuningProcedure(host, TuningProcedure::HighTone, mode);
+    return RunTuningProcedure(Program(), host, TuningProcedure::HighTone, mode);
 }
 
 bool CFormTest::TuneVoiceGain(int mode) {
     ViewProcedureHost host(*this);
-    return RunTuningProcedure(host, TuningProcedure::Voice, mode);
+    return RunTuningProcedure(Program(), host, TuningProcedure::Voice, mode);
 }
 
 bool CFormTest::TuneBoxGain(int mode) {
     ViewProcedureHost host(*this);
-    return RunTuningProcedure(host, TuningProcedure::Box, mode);
+    return RunTuningProcedure(Program(), host, TuningProcedure::Box, mode);
 }
 
 bool CFormTest::RunGainSliderDialog(int dialogMode, int kind) {
     ViewProcedureHost host(*this);
-    return ::RunGainSliderDialog(host, dialogMode, kind);
+    return ::RunGainSliderDialog(Program(), host, dialogMode, kind);
 }
 
 bool CFormTest::StartAutomaticGainTuning(int tuning) {
@@ -213,9 +213,9 @@ bool CFormTest::StartAutomaticGainTuning(int tuning) {
                                                       TuningProcedure::MidTone, TuningProcedure::HighTone};
     if (tuning < 0 || tuning > 3) return false;
     ViewProcedureHost procedures(*this);
-    if (!RunTuningProcedure(procedures, kProcedures[tuning], 0)) return false;
+    if (!RunTuningProcedure(Program(), procedures, kProcedures[tuning], 0)) return false;
     ViewTuningHost host(*this);
-    return ::StartAutomaticGainTuning(m_TuningRun, host, static_cast<AutomaticTuning>(tuning));
+    return ::StartAutomaticGainTuning(Program(), m_TuningRun, host, static_cast<AutomaticTuning>(tuning));
 }
 
 std::string CFormTest::RunGainTuningSteps() {
@@ -226,7 +226,7 @@ std::string CFormTest::RunGainTuningSteps() {
     // The newest block sits at the end of the displayed samples.
     const size_t end = std::min(channel1.size(), static_cast<size_t>(std::max(0, GetDisplaySampleCount())));
     ViewTuningHost host(*this);
-    return ::RunGainTuningSteps(m_TuningRun, host, std::span<const int16_t>(channel1.data(), end));
+    return ::RunGainTuningSteps(Program(), m_TuningRun, host, std::span<const int16_t>(channel1.data(), end));
 }
 
 void CFormTest::OnVolumeControl() {

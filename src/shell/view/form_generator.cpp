@@ -39,7 +39,7 @@ void CloseHarmonicsPanel(ModelessWindows& windows) {
 void CFormTest::OnHarmonicsGenerator() {
     SetGeneratorModes(m_LoadedSettings, 0, 1, 0);
     if (!m_Windows.harmonic) {
-        m_Windows.harmonic = new CHarmonic(GetFrame());
+        m_Windows.harmonic = new CHarmonic(GetFrame(), Program().files);
         m_Windows.harmonic->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseHarmonicsPanel(m_Windows); });
     }
     m_Windows.harmonic->ShowSettings();

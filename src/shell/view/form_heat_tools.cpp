@@ -125,7 +125,7 @@ void CFormTest::OnResistanceThermometerCreator() {
     Cthermometer points(ToolParentWindow(), false);
     if (points.ShowModal() != wxID_OK) return;
     Program().acquisition.channelSensor[1] = kResistanceThermometer;
-    ::LookUpChannelSensorSlots();
+    ::LookUpChannelSensorSlots(Program());
 
     Csensortransformthermal convert(ToolParentWindow(), m_ThermometerCodes, m_SensorFiles);
     convert.m_strName = "Resistance Thermometer";

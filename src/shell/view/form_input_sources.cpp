@@ -48,7 +48,7 @@ bool CFormTest::OnInputSourceCommand(int commandId) {
         default: return false;
     }
     ViewInputSourceHost host(*this);
-    const bool done = RunInputSourceCommand(source, host);
+    const bool done = RunInputSourceCommand(Program(), source, host);
     if (ViewLoggerWiring* wiring = LoggerWiring()) wiring->SyncStreamSwitches();
     return done;
 }

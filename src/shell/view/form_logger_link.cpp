@@ -11,6 +11,7 @@
 #include "display/mem_dc.h"
 #include "display/scope_painter.h"
 #include "sensors/auto_id_files.h"
+#include "sensors/sensor_file_paths.h"
 #include "sensors/sensor_files.h"
 #include "sensors/system_file.h"
 #include "shell/view/form_controls.h"
@@ -135,13 +136,13 @@ private:
 
 void CFormTest::ZeroChannel(int channel) {
     ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
-    ::ZeroChannel(host, channel);
+    ::ZeroChannel(Program(), host, channel);
 }
 
 void CFormTest::ZeroChannels(const std::array<int, 4>& choices) {
     m_ZeroingChannel = 0;
     ViewZeroingHost host(*this, m_ZeroingSwitchedToAuto, m_ZeroingChannel);
-    ::ZeroChannels(host, choices);
+    ::ZeroChannels(Program(), host, choices);
 }
 
 bool CFormTest::TakeZeroingSwitchedToAuto() { return std::exchange(m_ZeroingSwitchedToAuto, false); }
@@ -167,6 +168,7 @@ public:
         m_View.m_nSensorSet = sensorSet;
         m_View.Link().m_LinkState.m_nSensorSet.store(sensorSet, std::memory_order_release);
     }
+    void FindSensorFilePaths() override { ::FindSensorFilePaths(Program()); }
     void LoadSensorList(int sensorSet) override { ::LoadSensorList(Program(), m_View.m_SensorFiles, sensorSet); }
     void LoadSystemFile(int sensorSet) override { ::LoadSystemFile(Program(), m_View.m_SensorFiles, sensorSet); }
     void LoadAutoIdTable(int sensorSet) override { m_View.LoadAutoIdTable(sensorSet); }
@@ -188,8 +190,8 @@ private:
 
 bool CFormTest::ReportSensorSetVersion(int loggerType, int atConnection, int sensorSet) {
     ViewSensorSetHost host(*this);
-    return ::OnSensorSetVersion(m_LoggerSensorSet, host, loggerType, atConnection, sensorSet, m_SensorSetReloaded,
-                                m_SensorSetDone);
+    return ::OnSensorSetVersion(Program().sensorFiles, m_LoggerSensorSet, host, loggerType, atConnection, sensorSet,
+                                m_SensorSetReloaded, m_SensorSetDone);
 }
 
 void CFormTest::SetLoggerChannelChoice(int channel, int group, int index, int sensorCode, bool vanished) {

@@ -34,8 +34,8 @@ public:
     void UpdateChannelScales() override { m_View.UpdateChannelScales(); }
     void SetChannelCountForInput() override { m_View.SetChannelCountForInput(); }
     void PadChannelBufferStarts() override {
-        ::PadChannelBufferStarts(m_Document, m_View.GetDisplaySampleCount(), Program().acquisition.sampleCount,
-                                 Program().document.channelCount);
+        ::PadChannelBufferStarts(Program().acquisition, m_Document, m_View.GetDisplaySampleCount(),
+                                 Program().acquisition.sampleCount, Program().document.channelCount);
     }
     void RefreshGeneratorControls(int pointerOption) override {
         if (m_View.SetUpDone()) m_View.RefreshGeneratorControls(pointerOption);
@@ -50,7 +50,7 @@ public:
     void DrawView() override {
         if (m_View.SetUpDone()) m_View.Repaint();
     }
-    void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
+    void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(Program()); }
     bool DetectSerialBox() override { return Program().serialBox.serialBoxFound != 0; }
     LoadedViewSettings& LoadedSettings() override { return m_View.m_LoadedSettings; }
     OpenSpecialState& OpenSpecialResult() override { return m_View.m_OpenSpecial; }

@@ -90,7 +90,7 @@ void CFormTest::ApplyPhotogateLoggerSetup(int gates, int sensorCode) {
     m_ActiveChannelCount = record.activeCount;
     m_LastLoggerChannel = record.lastChannel;
     link.m_ActiveChannelCount.store(record.activeCount, std::memory_order_release);
-    ::LookUpChannelSensorSlots();
+    ::LookUpChannelSensorSlots(Program());
 }
 
 void CFormTest::SetupPhotogateChannels(int sensorCode) {

@@ -26,19 +26,19 @@ bool CFormTest::DetectSerialBox() {
         // The search blocks for up to ten seconds: a request to end the program ends it at once.
         platform::DeferredTermination held(&InterruptSerialBoxWaits);
         ResetSerialBoxWaits();
-        found = ::DetectSerialBox(m_SerialBoxPort, lines);
+        found = ::DetectSerialBox(Program().serialBox, m_SerialBoxPort, lines);
     }
     m_SerialBoxPortHandle = found ? lines.Handle() : -1;
     return found;
 }
 
 void CFormTest::RestoreSerialBoxLines() {
-    ::RestoreSerialBoxLines(m_SerialBoxPort, BoxLines(m_pSerialBoxLines));
+    ::RestoreSerialBoxLines(Program().serialBox, m_SerialBoxPort, BoxLines(m_pSerialBoxLines));
     m_SerialBoxPortHandle = -1;
 }
 
 void CFormTest::CloseSerialBoxPort(int portHandle) {
-    ::CloseSerialBoxPort(BoxLines(m_pSerialBoxLines), portHandle);
+    ::CloseSerialBoxPort(Program().serialBox, BoxLines(m_pSerialBoxLines), portHandle);
     if (portHandle == m_SerialBoxPortHandle) m_SerialBoxPortHandle = -1;
 }
 

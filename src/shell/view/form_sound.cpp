@@ -187,19 +187,20 @@ void CFormTest::ProcessSoundcardBlock() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::ProcessSoundcardBlock(*doc, Program().acquisition.inputType, m_pSound->m_CycleBlock, host);
+    ::ProcessSoundcardBlock(Program(), *doc, Program().acquisition.inputType, m_pSound->m_CycleBlock, host);
 }
 
 void CFormTest::RemoveHumAndZeroChannel1() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     const int frames = static_cast<int>(m_pSound->m_CycleBlock.size() / 2);
-    ApplyHumRemovalAndZeroing(*doc, m_pSound->m_HumState, m_ZeroOffsets, frames, doc->m_SoundRate);
+    ApplyHumRemovalAndZeroing(Program(), *doc, m_pSound->m_HumState, m_ZeroOffsets, frames, doc->m_SoundRate);
 }
 
 void CFormTest::RunEmfCalibrationStep() {
     CVantiroDoc* doc = GetDocument();
     if (!doc) return;
     ViewSoundcardHost host(*this);
-    ::RunEmfCalibration(m_EmfDemodulator, m_ZeroOffsets, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate, host);
+    ::RunEmfCalibration(Program(), m_EmfDemodulator, m_ZeroOffsets, *doc, m_pSound->m_CycleBlock, doc->m_SoundRate,
+                        host);
 }

@@ -43,5 +43,5 @@ void KeepPaintResult(const ScopePaintResult& result) {
     if (result.triggerTrace) Program().painters.triggerTrace = *result.triggerTrace ? 1 : 0;
     if (result.fitSplitX) Program().painters.fitResult.splitX = *result.fitSplitX;
     if (result.fitEquationLine1) Program().painters.fitResult.equationLine1 = *result.fitEquationLine1;
-    ClearShownAlarms(result.highAlarmShown, result.lowAlarmShown);
+    ClearShownAlarms(Program().painters, result.highAlarmShown, result.lowAlarmShown);
 }

@@ -73,11 +73,11 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void ResetScopeInputState() override {
             ViewInputResetHost reset(m_View);
-            ::ResetScopeInputState(reset);
+            ::ResetScopeInputState(Program().acquisition, reset);
         }
         void ReleaseFrameGrabber() override {
             ViewInputResetHost reset(m_View);
-            ::ReleaseFrameGrabber(reset);
+            ::ReleaseFrameGrabber(Program().acquisition, reset);
         }
         bool SwitchedFromUsb() override { return Program().soundInput.switchedToUsb != 0; }
         void SetSoundAmplitudeSteps() override { m_View.m_fAmpPerDiv = g_AmpDivSteps[0] / 8000.0f; }
@@ -131,7 +131,7 @@ bool CFormTest::LoadQuickSettingsSection(int section) {
         }
         void LoadQuickSettingsFile(const std::string& name) override { m_View.LoadQuickSettingsFile(name); }
         double GetLoggerSampleRate(int) override { return Program().acquisition.acqSettings[9]; }
-        void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(); }
+        void LookUpChannelSensorSlots() override { ::LookUpChannelSensorSlots(Program()); }
         LoadedViewSettings& LoadedSettings() override { return m_View.m_LoadedSettings; }
 
     private:

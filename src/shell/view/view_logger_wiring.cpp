@@ -500,8 +500,8 @@ ViewLoggerWiring::ViewLoggerWiring(CFormTest& view, int loggerVariant)
       m_StreamHost(std::make_unique<StreamHost>(*this, view)), m_ReplyHost(std::make_unique<ReplyHost>(*this, view)),
       m_CycleHost(std::make_unique<CycleHost>(*this, view)), m_BlockHost(std::make_unique<BlockHost>(view)),
       m_ReplayHost(std::make_unique<ReplayHost>(*this, view)),
-      m_Control(view.Link().m_LinkState, view.Link().m_Handover, view.Link().m_HidLink, view.Link().m_HidPath,
-                view.Link().m_pTransport, *m_LinkControlHost, loggerVariant),
+      m_Control(Program(), view.Link().m_LinkState, view.Link().m_Handover, view.Link().m_HidLink,
+                view.Link().m_HidPath, view.Link().m_pTransport, *m_LinkControlHost, loggerVariant),
       m_Heartbeat(m_Control, *m_HeartbeatHost), m_Stream(view.Link(), *m_StreamHost),
       m_Parser(view.Link().m_LinkState, view.Link().m_ReceiveRing, *m_ReplyHost, LoggerParserConfig{loggerVariant}),
       m_Replay(view.Link(), *m_ReplayHost, loggerVariant, view.Link().m_Handover.loggerHalf,
@@ -587,7 +587,7 @@ BufferCycle* ViewLoggerWiring::Cycle() {
     // The cycle keeps the output-buffer choice of its document; a new document starts afresh, the
     // counters run on.
     if (!m_Cycle || m_CycleDocument != document) {
-        m_Cycle = std::make_unique<BufferCycle>(*document, *m_CycleHost, Handover(), m_CycleCounters);
+        m_Cycle = std::make_unique<BufferCycle>(Program(), *document, *m_CycleHost, Handover(), m_CycleCounters);
         m_CycleDocument = document;
     }
     return m_Cycle.get();
@@ -618,5 +618,5 @@ void ViewLoggerWiring::ProcessLoggerBlock() {
         input.manualCodes[ch - 1] = Handover().manualCodes[ch - 1].load(std::memory_order_acquire);
     input.systemFileSavePending = m_View.TimerRunning(kSystemFileTimer);
     std::copy(m_View.m_ManualKeyedChannel.begin(), m_View.m_ManualKeyedChannel.end(), input.keyedChannels.begin());
-    ::ProcessLoggerBlock(*document, m_BoxState, m_View.m_ZeroOffsets, input, *m_BlockHost);
+    ::ProcessLoggerBlock(Program(), *document, m_BoxState, m_View.m_ZeroOffsets, input, *m_BlockHost);
 }
