@@ -617,8 +617,8 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
         std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandSetup; });
     ASSERT_NE(setup, frames.rend());
     ASSERT_GE(setup->size(), 14u);
-    EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(61));
-    EXPECT_EQ((*setup)[5] * 256 + (*setup)[6], SensorIdToGroupCode(578));
+    EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, 61));
+    EXPECT_EQ((*setup)[5] * 256 + (*setup)[6], SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, 578));
     EXPECT_EQ((*setup)[7] * 256 + (*setup)[8], 0);
     EXPECT_EQ((*setup)[13], 12) << "the rate code";
 

@@ -40,7 +40,9 @@ void CFormTest::UpdateChannelScales() { ::UpdateChannelScales(); }
 int CFormTest::ValueToSampleCode(double value, int row) { return ::ValueToSampleCode(value, row); }
 void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(row); }
 std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(channel); }
-int CFormTest::SensorIdToGroupCode(int sensorCode) { return ::SensorIdToGroupCode(sensorCode); }
+int CFormTest::SensorIdToGroupCode(int sensorCode) {
+    return ::SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, sensorCode);
+}
 int CFormTest::SamplesPerSweep(int rate) { return ::SamplesPerSweep(rate); }
 
 void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(); }
