@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -38,6 +39,7 @@
 #include "state/logger_control_state.h"
 #include "state/logger_service_state.h"
 #include "state/sensor_catalogue.h"
+#include "state/sensor_conversion_tables.h"
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
 #include "sensors/channel_codes.h"
@@ -62,6 +64,11 @@ namespace {
 
 using testing_support::SimulatedLogger;
 using testing_support::SimulatedSerialBox;
+
+// The conversion tables of the program's state as they are now, to compute the codes a run should show.
+std::shared_ptr<const SensorConversionTables> ProgramTables() {
+    return MakeConversionTables(Program().sensors, Program().channelCalibration, Program().acquisition);
+}
 
 constexpr int kVoltageGroup = 2;
 constexpr int kVoltageIndex = 1;  // sensor 61, -10 to 10 V
@@ -203,7 +210,7 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 10; }));
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 100u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 100) << "expected code " << expected;
@@ -247,7 +254,7 @@ TEST_F(LoggerViewEndToEnd, ALateInformationReplyKeepsTheRunsFrameSize) {
     EXPECT_FALSE(Link().m_TransferError.load());
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 500u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 500) << "expected code " << expected;
@@ -344,7 +351,7 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 5; }));
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(2048, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), 2048, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(std::count(channel1.begin(), channel1.begin() + std::min<size_t>(100, channel1.size()), expected), 100);
 
@@ -465,8 +472,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     const int screen = static_cast<int>(channel1.size());
     ASSERT_EQ(screen, 1000);
     for (int i : {0, 37, kSamples - 1}) {
-        const int16_t expected =
-            ConvertUploadedValue(0x0201, 1000 + 20 * i, 1, Program().sensors.sensorCodeBySlot, context);
+        const int16_t expected = ConvertUploadedValue(*ProgramTables(), 0x0201, 1000 + 20 * i, 1, context);
         EXPECT_EQ(channel1[static_cast<size_t>(screen - kSamples + i)], expected) << i;
     }
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -639,8 +645,8 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
     m_view->OnScopeOnOff();
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int voltsCode = ConvertSensorValue(kVolts, 61, 1, context);
-    const int temperatureCode = ConvertSensorValue(kTemperature, 578, 2, context);
+    const int voltsCode = ConvertSensorValue(*ProgramTables(), kVolts, 61, 1, context);
+    const int temperatureCode = ConvertSensorValue(*ProgramTables(), kTemperature, 578, 2, context);
 
     const std::string path = (m_folder.Path() / "two sensors.vq6").string();
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
@@ -703,7 +709,8 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     // What the box's value reads on the uncalibrated line, which a calibration starts from.
-    const double reading = RawToPhysical(static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context)), 1);
+    const double reading =
+        RawToPhysical(static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context)), 1);
     testing_support::ModalDialogAnswerer calibration([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
             choice->TransferDataToWindow();
@@ -806,7 +813,7 @@ TEST_F(LoggerViewEndToEnd, AnOwnDataChannelIsAskedForAtEachManualSampleAndSavedA
     const CVantiroDoc& doc = *m_view->GetDocument();
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t measured = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t measured = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
 
     ASSERT_TRUE(sample());
     EXPECT_EQ(asked, 0) << "no channel is keyed in yet";
