@@ -186,6 +186,37 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
     EXPECT_EQ(m_view->m_ChannelChoice.channelSlotChoice[0], kVoltageIndex + 1);
 }
 
+// A range changed while the scope runs reaches the reader at the next block: the samples after it are
+// converted with the new range, not the one the run started with.
+TEST_F(LoggerViewEndToEnd, ARangeChangedDuringTheRunConvertsTheSamplesAfterIt) {
+    ASSERT_TRUE(BringLinkUp());
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
+    constexpr int kRaw = 3072;  // 3.75 V
+    const std::vector<std::pair<int, int>> samples(100, {1, kRaw});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 4;
+    });
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }));
+    const int16_t before = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
+    Program().sensors.sensorMax[61] = 2;
+    UpdateChannelScales(Program());
+    const int16_t after = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
+    ASSERT_NE(before, after);
+    // Four frames are twenty blocks; the screen holds the last five.
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 20; }));
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    ASSERT_EQ(channel1.size(), 100u);
+    EXPECT_EQ(std::count(channel1.begin(), channel1.end(), after), 100) << "expected code " << after;
+    m_view->OnScopeOnOff();
+}
+
 TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     ASSERT_TRUE(BringLinkUp());
     Program().acquisition.acqSettings[9] = 100;
