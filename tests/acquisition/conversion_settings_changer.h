@@ -49,6 +49,14 @@ public:
     // The tables of the k-th range (0 to kRanges - 1).
     const SensorConversionTables& Tables(int k) const { return *m_Tables[static_cast<size_t>(k)]; }
     int Publications() const { return m_Publications.load(std::memory_order_acquire); }
+    // Waits (at most two seconds) until the tables have changed twice more, so a change lands between
+    // what the caller did before and after.
+    void WaitForTwoChanges() const {
+        const int seen = Publications();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (Publications() < seen + 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 
 private:
     static void SetRange(ProgramState& state, int k) {

@@ -175,6 +175,7 @@ TEST(LoggerStreamThreads, TheReaderConvertsWithTheTablesPublishedWhileTheSetting
                 if (!ConvertedByOneOfTheTables(changer, context, code, raw, sensor, channel)) ++foreignCodes;
             }
         }
+        changer.WaitForTwoChanges();
         live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
         ++handled;
     }

@@ -255,6 +255,7 @@ TEST(UploadReplay, TheReplayConvertsWithTheTablesPublishedWhileTheSettingsChange
     UploadRig rig(RecordedFile(kSamplesPerFrame));
     ConversionSettingsChanger changer(rig.rig.handover.conversion);
     rig.view.convertWithTables = true;
+    rig.view.onBlock = [&changer](int) { changer.WaitForTwoChanges(); };
     changer.Start();
     rig.SendUploadCommand();
     ASSERT_TRUE(rig.WaitForReplayEnd());
