@@ -30,14 +30,18 @@ TEST_F(ConversionTablesHandoverTest, ANewCopyOnlyWhenATableChanged) {
         void (*change)(SensorCatalogue&, ChannelCalibrationState&, AcquisitionState&);
     };
     const Case cases[] = {
-        {"slot table", [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorCodeBySlot[305] = 61; }},
-        {"range minimum", [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorMin[61] = -10; }},
-        {"range maximum", [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorMax[61] = 10; }},
-        {"calibration", [](SensorCatalogue&, ChannelCalibrationState& c, AcquisitionState&) {
-             c.channelCalibration[61].gain = 2;
-         }},
-        {"channel scale", [](SensorCatalogue&, ChannelCalibrationState&, AcquisitionState& a) { a.channelScale[5] = 3; }},
-        {"channel offset", [](SensorCatalogue&, ChannelCalibrationState&, AcquisitionState& a) { a.channelOffset[0] = 4; }},
+        {"slot table",
+         [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorCodeBySlot[305] = 61; }},
+        {"range minimum",
+         [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorMin[61] = -10; }},
+        {"range maximum",
+         [](SensorCatalogue& s, ChannelCalibrationState&, AcquisitionState&) { s.sensorMax[61] = 10; }},
+        {"calibration",
+         [](SensorCatalogue&, ChannelCalibrationState& c, AcquisitionState&) { c.channelCalibration[61].gain = 2; }},
+        {"channel scale",
+         [](SensorCatalogue&, ChannelCalibrationState&, AcquisitionState& a) { a.channelScale[5] = 3; }},
+        {"channel offset",
+         [](SensorCatalogue&, ChannelCalibrationState&, AcquisitionState& a) { a.channelOffset[0] = 4; }},
     };
     uint64_t expected = version;
     for (const Case& c : cases) {
@@ -78,9 +82,8 @@ TEST(ConversionTables, SampleCodeOfARowClampsToTheCodeRange) {
         int row;
         int code;
     };
-    const Case cases[] = {{2.5, 3, 2505}, {-2.5, 3, -2495}, {40.0, 3, 32767},
-                          {-40.0, 3, -32767}, {std::nan(""), 3, 0}, {2.5, 0, 0},
-                          {2.5, 7, 0}};
+    const Case cases[] = {{2.5, 3, 2505},       {-2.5, 3, -2495}, {40.0, 3, 32767}, {-40.0, 3, -32767},
+                          {std::nan(""), 3, 0}, {2.5, 0, 0},      {2.5, 7, 0}};
     for (const Case& c : cases) EXPECT_EQ(TablesSampleCode(*tables, c.value, c.row), c.code) << c.value << " " << c.row;
 }
 
