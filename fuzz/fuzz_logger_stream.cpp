@@ -13,7 +13,10 @@ namespace {
 class ImmediateViewHost : public LoggerStreamHost {
 public:
     explicit ImmediateViewHost(LoggerHandover& handover) : m_Handover(handover) {}
-    int ConvertSensorValue(double raw, int, int) override { return static_cast<int>(raw); }
+    int ConvertSensorValue(const SensorConversionTables&, const SensorConversionContext&, double raw, int,
+                           int) override {
+        return static_cast<int>(raw);
+    }
     void PostBlockReady() override { Draw(); }
     void SendBlockReady(const std::atomic<bool>&) override { Draw(); }
     void ShowMessage(const std::string&) override {}

@@ -1,17 +1,16 @@
 // Decoding and converting a logger channel-data stream into the block halves, as a ratio to the logger's fastest rate.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
 #include "acquisition/logger_stream.h"
-#include "acquisition/sensor_conversion.h"
 #include "acquisition/stream_reply_host.h"
 #include "state/acquisition_state.h"
 #include "state/channel_calibration_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -37,31 +36,32 @@ std::vector<uint8_t> ChannelDataStream(int frames) {
 // Converts through the sensor's calibration; the view stand-in draws each block at once.
 class BenchHost : public LoggerStreamHost {
 public:
-    SensorConversionContext context;
-    int ConvertSensorValue(double raw, int sensorCode, int channel) override {
-        return ::ConvertSensorValue(raw, sensorCode, channel, context);
-    }
     LoggerHandover* handover = nullptr;
     void PostBlockReady() override { handover->drawnHalf.store(2 - handover->loggerHalf.load()); }
     void SendBlockReady(const std::atomic<bool>&) override {}
     void ShowMessage(const std::string&) override {}
 };
 
-void SetUpTemperatureSensor() {
-    ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[kSensorCode];
+// Publishes the temperature sensor's tables for the reader, as the view does before a run.
+void PublishTemperatureSensor(ConversionTablesHandover& conversion) {
+    auto sensors = std::make_unique<SensorCatalogue>();
+    auto calibrations = std::make_unique<ChannelCalibrationState>();
+    AcquisitionState acquisition;
+    ChannelCalibration& calibration = calibrations->channelCalibration[kSensorCode];
     calibration.kind = 0;
     calibration.coefficients = {-40.0, 33.0, 0.5, 0, 0, 0, 0};
-    Program().sensors.sensorMin[kSensorCode] = -40;
-    Program().sensors.sensorMax[kSensorCode] = 125;
+    sensors->sensorMin[kSensorCode] = -40;
+    sensors->sensorMax[kSensorCode] = 125;
     for (size_t channel = 1; channel <= 5; ++channel) {
-        Program().acquisition.channelScale[channel] = 100.0;
-        Program().acquisition.channelOffset[channel] = 0.0;
+        acquisition.channelScale[channel] = 100.0;
+        acquisition.channelOffset[channel] = 0.0;
     }
+    conversion.Publish(*sensors, *calibrations, acquisition);
 }
 
 void BM_LoggerStreamDecodeAndConvert(benchmark::State& state) {
-    SetUpTemperatureSensor();
     LoggerLink link;
+    PublishTemperatureSensor(link.m_Handover.conversion);
     LoggerStreamSwitches& s = link.m_Handover.switches;
     s.loggingRuns = true;
     s.rateIndex = 11;

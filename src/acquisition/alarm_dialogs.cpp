@@ -95,7 +95,8 @@ std::string FormatDialogNumber(double value) {
 
 // --- CSetalarm ---
 
-CSetalarm::CSetalarm(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Alarm Settings") {
+CSetalarm::CSetalarm(wxWindow* parent, ProgramState& state)
+    : wxDialog(parent, wxID_ANY, "Alarm Settings"), m_State(state) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto group = [&](bool upper) {
         auto* box = new wxStaticBoxSizer(wxVERTICAL, this,
@@ -175,7 +176,7 @@ void CSetalarm::EnableGroup(bool upper, bool enable) {
 }
 
 void CSetalarm::OnSounds(bool upper) {
-    Csounds sounds(this, upper ? 1 : 0);
+    Csounds sounds(this, m_State, upper ? 1 : 0);
     sounds.ShowModal();
 }
 
@@ -212,8 +213,8 @@ void CSetalarm::OnOK(wxCommandEvent&) {
 
 // --- Csounds ---
 
-Csounds::Csounds(wxWindow* parent, int which, platform::WavPlayer* player)
-    : wxDialog(parent, wxID_ANY, "Alarm Settings..."), m_nWhich(which), m_pPlayer(player) {
+Csounds::Csounds(wxWindow* parent, ProgramState& state, int which, platform::WavPlayer* player)
+    : wxDialog(parent, wxID_ANY, "Alarm Settings..."), m_nWhich(which), m_State(state), m_pPlayer(player) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Select a sequence of sounds for the alarm");
     wxWindow* area = box->GetStaticBox();
@@ -272,7 +273,7 @@ int Csounds::ShowModal() {
 }
 
 bool Csounds::OnInitDialog() {
-    ChangeToInstallFolder(Program());
+    ChangeToInstallFolder(m_State);
     std::error_code ec;
     for (auto it = fs::directory_iterator(fs::current_path(ec), ec); !ec && it != fs::directory_iterator();
          it.increment(ec)) {
@@ -367,7 +368,7 @@ void Csounds::OnOtherSounds() {
     if (dialog.ShowModal() != wxID_OK) return;
     const fs::path chosen = ChosenPath(dialog);
     if (chosen.empty()) return;
-    ChangeToInstallFolder(Program());
+    ChangeToInstallFolder(m_State);
     std::error_code ec;
     std::string title, error;
     if (!ImportAlarmSound(chosen, fs::current_path(ec), title, error)) {
@@ -382,7 +383,7 @@ void Csounds::OnOtherSounds() {
 }
 
 void Csounds::OnOK(wxCommandEvent&) {
-    ChangeToInstallFolder(Program());
+    ChangeToInstallFolder(m_State);
     std::string error;
     if (!WriteSoundSequence(SequenceFileName(), SequenceNames(), error)) {
         platform::MessageBox(std::string("The sequence of sounds cannot be saved in \"") + SequenceFileName() +

@@ -6,6 +6,8 @@
 #include <vector>
 #include <wx/dialog.h>
 
+struct ProgramState;
+
 class wxButton;
 class wxCheckBox;
 class wxListBox;
@@ -37,7 +39,7 @@ public:
     };
     static constexpr size_t kLongestDisplayText = 66;
 
-    explicit CSetalarm(wxWindow* parent);
+    CSetalarm(wxWindow* parent, ProgramState& state);
 
     // Exchanged with the controls; texts in Windows-1252 bytes.
     std::string m_strUnit;
@@ -53,6 +55,7 @@ public:
     void OnOK(wxCommandEvent& event);
 
 private:
+    ProgramState& m_State;
     void EnableGroup(bool upper, bool enable);
     void OnSounds(bool upper);
 
@@ -83,7 +86,7 @@ public:
 
     // which: 1 the upper alarm, 0 the lower one. Sounds are played by the program's player unless
     // another is given.
-    Csounds(wxWindow* parent, int which, platform::WavPlayer* player = nullptr);
+    Csounds(wxWindow* parent, ProgramState& state, int which, platform::WavPlayer* player = nullptr);
 
     int m_nWhich;
     int ShowModal() override;
@@ -110,6 +113,7 @@ public:
     void OnOtherSounds();
 
 private:
+    ProgramState& m_State;
     void AppendToSequence(const std::string& name);
     void PlayName(const std::string& name);
 

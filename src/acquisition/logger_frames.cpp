@@ -70,10 +70,11 @@ int StreamCountMultiplier(const LoggerStreamSettings& settings) {
     return 1;
 }
 
-std::array<uint16_t, 5> SetupSensorWords(std::span<const int> channelSensorCodes, bool internalTemperatureOn) {
+std::array<uint16_t, 5> SetupSensorWords(std::span<const int> sensorCodeBySlot, std::span<const int> channelSensorCodes,
+                                         bool internalTemperatureOn) {
     std::array<uint16_t, 5> words{};
     for (size_t channel = 0; channel < words.size() && channel < channelSensorCodes.size(); ++channel) {
-        words[channel] = static_cast<uint16_t>(SensorIdToGroupCode(channelSensorCodes[channel]));
+        words[channel] = static_cast<uint16_t>(SensorIdToGroupCode(sensorCodeBySlot, channelSensorCodes[channel]));
     }
     if (internalTemperatureOn) words[3] = 0;
     return words;

@@ -85,9 +85,10 @@ struct LoggerStreamSettings {
 // 20 for a category-16 sensor at 50 Hz, 10 for the ten-fold oversampled slow rates, else 1.
 int StreamCountMultiplier(const LoggerStreamSettings& settings);
 
-// The five sensor words of the set-up frame from the sensor codes of channels 1 to 5; channel 4 gives
-// 0 when the internal temperature sensor is on.
-std::array<uint16_t, 5> SetupSensorWords(std::span<const int> channelSensorCodes, bool internalTemperatureOn);
+// The five sensor words of the set-up frame from the sensor codes of channels 1 to 5, through the
+// catalogue's slot table; channel 4 gives 0 when the internal temperature sensor is on.
+std::array<uint16_t, 5> SetupSensorWords(std::span<const int> sensorCodeBySlot, std::span<const int> channelSensorCodes,
+                                         bool internalTemperatureOn);
 
 // Internal-sensor bits of the set-up frame (variants 4 and 5).
 struct LoggerInternalSensors {

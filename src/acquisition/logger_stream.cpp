@@ -10,7 +10,6 @@
 
 #include "state/acquisition_setup.h"
 #include "state/logger_control_state.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -127,6 +126,11 @@ void LoggerStreamHost::Sleep(int milliseconds) {
     }
 }
 
+int LoggerStreamHost::ConvertSensorValue(const SensorConversionTables& tables, const SensorConversionContext& context,
+                                         double raw, int sensorCode, int channel) {
+    return ::ConvertSensorValue(tables, raw, sensorCode, channel, context);
+}
+
 bool LoggerStreamHost::AllocateSamples(std::vector<uint16_t>& array, size_t count, int /*which*/) {
     try {
         array.assign(count, 0);
@@ -137,7 +141,8 @@ bool LoggerStreamHost::AllocateSamples(std::vector<uint16_t>& array, size_t coun
     return false;
 }
 
-LoggerStream::LoggerStream(LoggerLink& link, LoggerStreamHost& host) : m_Link(link), m_Host(host) {}
+LoggerStream::LoggerStream(LoggerLink& link, LoggerStreamHost& host)
+    : m_Link(link), m_Host(host), m_Conversion(link.m_Handover.conversion) {}
 
 // --- Reader loop ---
 
@@ -420,8 +425,11 @@ void LoggerStream::StoreLoggerSample(ReceiveRing& ring, int argument) {
     if (logging) {
         int16_t code = 0;
         if (channel != 0) {
+            const SensorConversionContext context =
+                LoggerConversionContext(m_Link, s.uploadRuns.load(std::memory_order_acquire));
             code = static_cast<int16_t>(m_Host.ConvertSensorValue(
-                raw, s.channelSensor[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed), channel));
+                m_Conversion.Current(), context, raw,
+                s.channelSensor[static_cast<size_t>(channel - 1)].load(std::memory_order_relaxed), channel));
         }
         if (s.manualSampling.load(std::memory_order_acquire)) {
             if (channel != 0)

@@ -11,6 +11,7 @@
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_reply_parser.h"
+#include "acquisition/sensor_conversion.h"
 #include "platform/view_services.h"
 #include "state/logger_handover.h"
 
@@ -36,8 +37,10 @@ class LoggerStreamHost : public MessageHost {
 public:
     virtual ~LoggerStreamHost() = default;
 
-    // The sample code of a raw reading of a channel's sensor (CFormTest::ConvertSensorValue).
-    virtual int ConvertSensorValue(double raw, int sensorCode, int channel) = 0;
+    // The sample code of a raw reading of a channel's sensor (CFormTest::ConvertSensorValue), with the
+    // tables the user-interface thread published last.
+    virtual int ConvertSensorValue(const SensorConversionTables& tables, const SensorConversionContext& context,
+                                   double raw, int sensorCode, int channel);
     // LoggerRunState::IsDigitalChannel: 1 when the channel's sensor sends whole 16-bit words.
     virtual int IsDigitalChannel(int /*channel*/) { return -1; }
     // LoggerRunState::FilterRate of a 12-bit value.
@@ -126,6 +129,7 @@ private:
     LoggerStreamHost& m_Host;
 
     // Reader-thread state.
+    ConversionTablesReader m_Conversion;
     std::array<int, 6> m_ChannelFill{};  // g_LoggerChannelFill, channels 1 to 5 (index 0 unused)
     int m_BlockSampleCount = 0;          // g_LoggerBlockSampleCount
     int m_BlockSampleCompanion = 0;      // the counter that runs alongside it

@@ -369,8 +369,8 @@ bool ReadAdvancedMixerNames(const std::string& text, std::string& line, std::str
     return true;
 }
 
-void ApplyAdvancedMixerControls(int& keptSwitch, int mode) {
-    ChangeToInstallFolder(Program());
+void ApplyAdvancedMixerControls(ProgramState& state, int& keptSwitch, int mode) {
+    ChangeToInstallFolder(state);
     std::ifstream file("jw.ini", std::ios::binary);
     if (!file) return;
     const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -7,6 +7,8 @@
 
 #include "state/mixer_copy.h"
 
+struct ProgramState;
+
 // Every operation tries mixer 0, then mixer 1; one that names a destination uses the first mixer that
 // has that destination and stops there. Failures are results, never messages.
 
@@ -62,7 +64,7 @@ void GetMixerSwitch(int& keptSwitch, const std::string& line, const std::string&
 void SetMixerSwitch(int keptSwitch, const std::string& line, const std::string& control, int value);
 // Reads jw.ini's [AdvCtl] section in the install folder: mode 2 keeps the switch, 0 switches it off,
 // 1 writes the kept state back. No file or section: nothing.
-void ApplyAdvancedMixerControls(int& keptSwitch, int mode);
+void ApplyAdvancedMixerControls(ProgramState& state, int& keptSwitch, int mode);
 
 // The first two names of an [AdvCtl] section in jw.ini's text, each a blank before every word; false
 // when the section or its second name is missing.

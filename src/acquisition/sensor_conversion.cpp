@@ -3,10 +3,7 @@
 
 #include <cmath>
 
-#include "state/acquisition_setup.h"
-#include "state/channel_calibration_state.h"
-#include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "acquisition/logger_link.h"
 
 namespace {
 
@@ -30,11 +27,23 @@ size_t CodeIndex(int sensorCode) {
 
 }  // namespace
 
-double ConvertReadingToValue(double raw, int sensorCode, int channel, const SensorConversionContext& context) {
+SensorConversionContext LoggerConversionContext(LoggerLink& link, bool importRunning) {
+    SensorConversionContext context;
+    context.runState = &link.m_RunState;
+    const LoggerHandover& handover = link.m_Handover;
+    context.loggerVariant = handover.switches.loggerVariant.load(std::memory_order_acquire);
+    context.viewLoggerType = link.m_LinkState.m_LoggerType.load(std::memory_order_acquire);
+    context.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
+    context.importRunning = importRunning;
+    return context;
+}
+
+double ConvertReadingToValue(const SensorConversionTables& tables, double raw, int sensorCode, int channel,
+                             const SensorConversionContext& context) {
     const size_t code = CodeIndex(sensorCode);
-    const ChannelCalibration& calibration = Program().channelCalibration.channelCalibration[code];
-    const double min = Program().sensors.sensorMin[code];
-    const double max = Program().sensors.sensorMax[code];
+    const ChannelCalibration& calibration = tables.channelCalibration[code];
+    const double min = tables.sensorMin[code];
+    const double max = tables.sensorMax[code];
     const bool digital = context.runState != nullptr && context.runState->IsDigitalChannel(channel) == 1;
     if (digital) return (raw - calibration.offset) * calibration.gain;
 
@@ -61,11 +70,12 @@ double ConvertReadingToValue(double raw, int sensorCode, int channel, const Sens
     }
 }
 
-int ConvertSensorValue(double raw, int sensorCode, int channel, const SensorConversionContext& context) {
+int ConvertSensorValue(const SensorConversionTables& tables, double raw, int sensorCode, int channel,
+                       const SensorConversionContext& context) {
     const size_t code = CodeIndex(sensorCode);
-    const double min = Program().sensors.sensorMin[code];
-    const double max = Program().sensors.sensorMax[code];
-    double v = ConvertReadingToValue(raw, static_cast<int>(code), channel, context);
+    const double min = tables.sensorMin[code];
+    const double max = tables.sensorMax[code];
+    double v = ConvertReadingToValue(tables, raw, static_cast<int>(code), channel, context);
     if (v > max) v = max;
     if (v < min) v = min;
 
@@ -79,5 +89,5 @@ int ConvertSensorValue(double raw, int sensorCode, int channel, const SensorConv
         return static_cast<int>(mapped);
     }
     if (context.valueToSampleCode != nullptr) return context.valueToSampleCode(v, channel);
-    return ValueToSampleCode(Program().acquisition, v, channel);
+    return TablesSampleCode(tables, v, channel);
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "acquisition/logger_run_state.h"
+#include "state/sensor_conversion_tables.h"
+
+class LoggerLink;
 
 // Volts of a full-scale 12-bit count: 4095/4096 of 5 V.
 inline constexpr double kFullScaleVolts = 4.998779296875;
@@ -14,11 +17,16 @@ struct SensorConversionContext {
     int viewLoggerType = 0;      // the view's logger type code
     bool loggerType99 = false;   // the logger reported type 99
     bool importRunning = false;  // a recorded-data import maps onto the sensor's whole range
-    int (*valueToSampleCode)(double value, int channel) = nullptr;  // none: ValueToSampleCode
+    int (*valueToSampleCode)(double value, int channel) = nullptr;  // none: the tables' channel scale
 };
 
+// The context of a reading of the link's box: its run state, build variant and logger type.
+SensorConversionContext LoggerConversionContext(LoggerLink& link, bool importRunning);
+
 // The physical value of a reading on channel 1 to 5, before the range clamp and the sample code.
-double ConvertReadingToValue(double raw, int sensorCode, int channel, const SensorConversionContext& context);
+double ConvertReadingToValue(const SensorConversionTables& tables, double raw, int sensorCode, int channel,
+                             const SensorConversionContext& context);
 // The sample code of a reading of sensorCode on channel 1 to 5; never fails. An unknown sensor code
 // converts as code 0.
-int ConvertSensorValue(double raw, int sensorCode, int channel, const SensorConversionContext& context);
+int ConvertSensorValue(const SensorConversionTables& tables, double raw, int sensorCode, int channel,
+                       const SensorConversionContext& context);

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "acquisition/logger_frames.h"
-#include "acquisition/sensor_conversion.h"
 
 namespace {
 
@@ -16,10 +15,10 @@ constexpr int64_t kMaxReplayWords = int64_t{32} << 20;
 
 }  // namespace
 
-int16_t ConvertUploadedValue(int loggerCode, int raw, int channel, std::span<const int> sensorCodeBySlot,
+int16_t ConvertUploadedValue(const SensorConversionTables& tables, int loggerCode, int raw, int channel,
                              const SensorConversionContext& context) {
-    const int sensor = SensorIdByLoggerCode(loggerCode, sensorCodeBySlot);
-    const int code = ::ConvertSensorValue(raw, sensor, channel, context);
+    const int sensor = SensorIdByLoggerCode(loggerCode, tables.sensorCodeBySlot);
+    const int code = ::ConvertSensorValue(tables, raw, sensor, channel, context);
     if (code == 0x8000 || code <= -32768) return -32767;
     return static_cast<int16_t>(std::clamp(code, -32767, 32767));
 }
@@ -46,11 +45,18 @@ void UploadReplayHost::Pause(int milliseconds, const std::function<bool()>& keep
     }
 }
 
+int16_t UploadReplayHost::ConvertUploadedValue(const SensorConversionTables& tables,
+                                               const SensorConversionContext& context, int loggerCode, int raw,
+                                               int channel) {
+    return ::ConvertUploadedValue(tables, loggerCode, raw, channel, context);
+}
+
 void UploadReplayHost::Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 UploadReplay::UploadReplay(LoggerLink& link, UploadReplayHost& host, int loggerVariant, std::atomic<int>& loggerHalf,
                            const std::atomic<bool>& importFlag)
-    : m_Link(link), m_Host(host), m_Variant(loggerVariant), m_LoggerHalf(loggerHalf), m_ImportFlag(importFlag) {}
+    : m_Link(link), m_Host(host), m_Conversion(link.m_Handover.conversion), m_Variant(loggerVariant),
+      m_LoggerHalf(loggerHalf), m_ImportFlag(importFlag) {}
 
 UploadReplay::~UploadReplay() {
     Abandon();
@@ -148,7 +154,8 @@ bool UploadReplay::KeepReplaying() const {
 }
 
 int16_t UploadReplay::ConvertUploadedValue(int loggerCode, int raw, int channel) {
-    return m_Host.ConvertUploadedValue(loggerCode, raw, channel);
+    return m_Host.ConvertUploadedValue(m_Conversion.Current(), LoggerConversionContext(m_Link, true), loggerCode, raw,
+                                       channel);
 }
 
 std::span<int16_t> UploadReplay::BlockHalf(int half, int channel) { return m_Link.BlockHalf(half, channel); }

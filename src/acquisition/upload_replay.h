@@ -12,13 +12,12 @@
 
 #include "acquisition/logger_link.h"
 #include "acquisition/logger_replay.h"
+#include "acquisition/sensor_conversion.h"
 #include "platform/view_services.h"
 
-struct SensorConversionContext;
-
 // CFormTest::ConvertUploadedValue: the catalogue's sensor of the logger code (groups 1 and 2 of the
-// slot table, else 0) converts the 12-bit reading; the code 0x8000 becomes -32767.
-int16_t ConvertUploadedValue(int loggerCode, int raw, int channel, std::span<const int> sensorCodeBySlot,
+// tables' slots, else 0) converts the 12-bit reading; the code 0x8000 becomes -32767.
+int16_t ConvertUploadedValue(const SensorConversionTables& tables, int loggerCode, int raw, int channel,
                              const SensorConversionContext& context);
 
 // Messages of the upload and its replay.
@@ -45,8 +44,9 @@ public:
     virtual std::optional<int> PrepareReplayView(int recordedRate) = 0;
     // After the pass: the import flag cleared, "Import" on the button, "Osc" enabled, the rate restored.
     virtual void FinishReplayView() = 0;
-    // The sample code of a 12-bit reading (ConvertUploadedValue with the view's catalogue).
-    virtual int16_t ConvertUploadedValue(int loggerCode, int raw, int channel) = 0;
+    // The sample code of a 12-bit reading, with the tables the user-interface thread published last.
+    virtual int16_t ConvertUploadedValue(const SensorConversionTables& tables, const SensorConversionContext& context,
+                                         int loggerCode, int raw, int channel);
     // WM_USER+1, sent: returns once the view has handled the completed half; false when it never will.
     virtual bool HandOverBlock() = 0;
     // Waits about milliseconds, but returns as soon as keepWaiting answers false (a test's clock returns at once).
@@ -88,6 +88,7 @@ private:
 
     LoggerLink& m_Link;
     UploadReplayHost& m_Host;
+    ConversionTablesReader m_Conversion;  // the replay thread's
     int m_Variant;
     std::atomic<int>& m_LoggerHalf;
     const std::atomic<bool>& m_ImportFlag;

@@ -9,6 +9,7 @@
 #include "state/display_state.h"
 #include "state/document_state.h"
 #include "state/sensor_catalogue.h"
+#include "state/sensor_conversion_tables.h"
 #include "state/program_state.h"
 #include "state/text_state.h"
 
@@ -367,11 +368,7 @@ void UpdateChannelScales(ProgramState& state) {
 int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row) {
     if (row < 1 || row > 6) return 0;
     const size_t i = static_cast<size_t>(row - 1);
-    const double x = value * acquisition.channelScale[i] + acquisition.channelOffset[i];
-    if (x > 32767.0) return 32767;
-    if (x < -32767.0) return -32767;
-    if (std::isnan(x)) return 0;
-    return static_cast<int>(x);
+    return ScaledSampleCode(value, acquisition.channelScale[i], acquisition.channelOffset[i]);
 }
 
 void MakeChannelRangeSymmetric(ProgramState& state, int row) {

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "state/sensor_conversion_tables.h"
+
 // What the sample store and the decoder read on the reader thread. The user-interface thread copies its
 // own settings in before a run starts (and when they change); every field is atomic, so the copy needs
 // no lock.
@@ -69,4 +71,7 @@ struct LoggerHandover {
     // variant), then by the information reply (1 for type 99, 0 for types 2 and 3); read by the
     // conversion, the dialogs and the legend and meter painters.
     std::atomic<int> loggerType99{0};
+    // The conversion tables the reader and the replay convert with: the user-interface thread publishes
+    // them whenever the originals differ from the copy (a run's start, a changed setting, each block).
+    ConversionTablesHandover conversion;
 };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "state/program_state.h"
 #include "acquisition/alarm_dialogs.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
@@ -68,10 +69,11 @@ protected:
     testing_support::MessageBoxRecorder m_boxes;
     fs::path m_program;
     platform::WavPlayer m_player{testing_support::FilePcm({}, "/dev/null")};
+    ProgramState m_state{};
 };
 
 TEST_F(AlarmDialogsTest, SettingsDialogKeepsItsControlsAndEnablesByTheChecks) {
-    CSetalarm dialog(nullptr);
+    CSetalarm dialog(nullptr, m_state);
     dialog.m_strUnit = "\260C";
     dialog.m_nHighEnabled = 1;
     dialog.m_dHighThreshold = 812.5;
@@ -116,7 +118,7 @@ TEST_F(AlarmDialogsTest, SettingsDialogRefusesABadThresholdOrALongText) {
     };
     for (const auto& c : cases) {
         testing_support::MessageBoxRecorder boxes;
-        CSetalarm dialog(nullptr);
+        CSetalarm dialog(nullptr, m_state);
         const int result = RunModal<CSetalarm>(dialog, [&](CSetalarm& d) {
             SetText(d, c.edit, c.text);
             Click(d, wxID_OK);
@@ -127,7 +129,7 @@ TEST_F(AlarmDialogsTest, SettingsDialogRefusesABadThresholdOrALongText) {
         EXPECT_EQ(boxes.Boxes()[0].text, c.message) << c.name;
     }
     // Exactly 66 characters are taken.
-    CSetalarm dialog(nullptr);
+    CSetalarm dialog(nullptr, m_state);
     RunModal<CSetalarm>(dialog, [](CSetalarm& d) {
         SetText(d, CSetalarm::IDC_HIGH_DISPLAY, std::string(66, 'y'));
         Click(d, wxID_OK);
@@ -136,7 +138,7 @@ TEST_F(AlarmDialogsTest, SettingsDialogRefusesABadThresholdOrALongText) {
 }
 
 TEST_F(AlarmDialogsTest, SoundsDialogListsTheFolderAndEditsTheSequence) {
-    Csounds dialog(nullptr, 1, &m_player);
+    Csounds dialog(nullptr, m_state, 1, &m_player);
     const int result = RunModal<Csounds>(dialog, [](Csounds& d) {
         EXPECT_EQ(d.GetTitle(), "Alarm Settings...");
         wxListBox* available = d.Available();
@@ -161,7 +163,7 @@ TEST_F(AlarmDialogsTest, SoundsDialogListsTheFolderAndEditsTheSequence) {
 }
 
 TEST_F(AlarmDialogsTest, SoundsDialogCancelLeavesTheFileAndClearAllSavesEmpty) {
-    Csounds cancelled(nullptr, 1, &m_player);
+    Csounds cancelled(nullptr, m_state, 1, &m_player);
     EXPECT_EQ(RunModal<Csounds>(cancelled,
                                 [](Csounds& d) {
                                     d.OnClearAll();
@@ -169,7 +171,7 @@ TEST_F(AlarmDialogsTest, SoundsDialogCancelLeavesTheFileAndClearAllSavesEmpty) {
                                 }),
               wxID_CANCEL);
     EXPECT_EQ(testing_support::ReadBytes(m_program / "alarm1.sqs"), "siren\nbell\n");
-    Csounds lower(nullptr, 0, &m_player);
+    Csounds lower(nullptr, m_state, 0, &m_player);
     RunModal<Csounds>(lower, [](Csounds& d) {
         EXPECT_TRUE(d.SequenceNames().empty()) << "no alarm2.sqs yet";
         Click(d, wxID_OK);
@@ -180,7 +182,7 @@ TEST_F(AlarmDialogsTest, SoundsDialogCancelLeavesTheFileAndClearAllSavesEmpty) {
 // The file dialogs are answered outside the sound dialog's own modal loop.
 TEST_F(AlarmDialogsTest, SaveAndLoadSequenceGoThroughTheirFileDialogs) {
     const fs::path saved = m_home.Root() / "mine.sqs";
-    Csounds dialog(nullptr, 1, &m_player);
+    Csounds dialog(nullptr, m_state, 1, &m_player);
     dialog.OnInitDialog();
     wxTEST_DIALOG(dialog.OnSaveSequence(), wxExpectModal<wxFileDialog>(platform::ToWx(saved.string())));
     EXPECT_EQ(testing_support::ReadBytes(saved), "siren\nbell");
@@ -196,14 +198,14 @@ TEST_F(AlarmDialogsTest, SoundsDialogSaysWhenItCannotWriteAndStaysOpen) {
     // A path through a regular file cannot be written (ENOTDIR), whoever runs the test.
     std::ofstream(m_home.Root() / "plain") << "x";
     {
-        Csounds dialog(nullptr, 1, &m_player);
+        Csounds dialog(nullptr, m_state, 1, &m_player);
         dialog.OnInitDialog();
         wxTEST_DIALOG(dialog.OnSaveSequence(),
                       wxExpectModal<wxFileDialog>(platform::ToWx((m_home.Root() / "plain" / "x.sqs").string())));
         ASSERT_EQ(m_boxes.Boxes().size(), 1u);
         EXPECT_EQ(m_boxes.Boxes()[0].caption, "Save Sequence");
     }
-    Csounds dialog(nullptr, 1, &m_player);
+    Csounds dialog(nullptr, m_state, 1, &m_player);
     const int result = RunModal<Csounds>(dialog, [&](Csounds& d) {
         // Done where the sequence file's name is taken by a folder.
         fs::remove(m_program / "alarm1.sqs");
@@ -222,7 +224,7 @@ TEST_F(AlarmDialogsTest, OtherSoundsCopiesTheFileOrSaysWhyNot) {
     fs::copy_file(m_program / "bell.wav", gong);
     const fs::path longName = m_home.Root() / "elsewhere" / (std::string(61, 'g') + ".wav");
     fs::copy_file(m_program / "bell.wav", longName);
-    Csounds dialog(nullptr, 1, &m_player);
+    Csounds dialog(nullptr, m_state, 1, &m_player);
     dialog.OnInitDialog();
     wxTEST_DIALOG(dialog.OnOtherSounds(), wxExpectModal<wxFileDialog>(platform::ToWx(gong.string())));
     EXPECT_NE(dialog.Available()->FindString("gong"), wxNOT_FOUND);

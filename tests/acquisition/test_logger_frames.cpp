@@ -5,7 +5,6 @@
 
 #include "acquisition/logger_frames.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -105,13 +104,14 @@ TEST(LoggerFrames, LongFormRefusesMoreEntriesThanTheFrameHolds) {
 }
 
 TEST(LoggerFrames, SensorWordsComeFromTheCatalogueSlots) {
-    Program().sensors = {};
-    Program().sensors.sensorCodeBySlot[2 * 300 + 5] = 57;
-    Program().sensors.sensorCodeBySlot[12 * 300 + 42] = 600;
+    SensorCatalogue sensors{};
+    sensors.sensorCodeBySlot[2 * 300 + 5] = 57;
+    sensors.sensorCodeBySlot[12 * 300 + 42] = 600;
     const int channelSensors[] = {57, 0, 999, 600, 57, 0};
-    EXPECT_EQ(SetupSensorWords(channelSensors, false), (std::array<uint16_t, 5>{0x0205, 0, 0, 0x0C2A, 0x0205}));
-    EXPECT_EQ(SetupSensorWords(channelSensors, true), (std::array<uint16_t, 5>{0x0205, 0, 0, 0, 0x0205}));
-    Program().sensors = {};
+    EXPECT_EQ(SetupSensorWords(sensors.sensorCodeBySlot, channelSensors, false),
+              (std::array<uint16_t, 5>{0x0205, 0, 0, 0x0C2A, 0x0205}));
+    EXPECT_EQ(SetupSensorWords(sensors.sensorCodeBySlot, channelSensors, true),
+              (std::array<uint16_t, 5>{0x0205, 0, 0, 0, 0x0205}));
 }
 
 TEST(LoggerFrames, StartStopRule) {

@@ -1,12 +1,15 @@
 // The channel-data decoder of every data mode, the sample store with its block halves, and the logger buffers.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
 
+#include "state/acquisition_state.h"
+#include "state/channel_calibration_state.h"
 #include "state/logger_control_state.h"
+#include "state/sensor_catalogue.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
-#include "state/program_state.h"
 
 namespace {
 
@@ -335,6 +338,39 @@ TEST(LoggerStreamStore, ADigitalChannelConvertsTheWhole16BitWord) {
     rig.Store(2, 0x345, 2);
     rig.Store(2, 0x345, 0);  // without the argument the test gives -1: the 12-bit value
     EXPECT_EQ(rig.host.converted, (ChannelValues{{2, 0x2345}, {2, 0x345}}));
+}
+
+TEST(LoggerStreamStore, TablesPublishedDuringABlockConvertTheSamplesAfterThem) {
+    StreamRig rig;
+    rig.host.convertWithTables = true;
+    rig.Logging(1, 10);
+    rig.switches.channelSensor[0] = 100;
+    auto sensors = std::make_unique<SensorCatalogue>();
+    auto calibration = std::make_unique<ChannelCalibrationState>();
+    AcquisitionState acquisition;
+    calibration->channelCalibration[100].kind = 9;  // volts as they come
+    sensors->sensorMin[100] = -10;
+    sensors->sensorMax[100] = 10;
+    acquisition.channelScale[0] = 1000;
+    rig.handover.conversion.Publish(*sensors, *calibration, acquisition);
+    const auto before = MakeConversionTables(*sensors, *calibration, acquisition);
+    for (int i = 0; i < 4; ++i) rig.Store(1, 2048);
+
+    // The range narrows below the reading and the scale doubles, as the preference dialog's OK does.
+    sensors->sensorMax[100] = 2;
+    acquisition.channelScale[0] = 2000;
+    acquisition.channelOffset[0] = -100;
+    rig.handover.conversion.Publish(*sensors, *calibration, acquisition);
+    const auto after = MakeConversionTables(*sensors, *calibration, acquisition);
+    for (int i = 0; i < 4; ++i) rig.Store(1, 2048);
+
+    const SensorConversionContext context = LoggerConversionContext(rig.link, false);
+    const auto oldCode = static_cast<int16_t>(ConvertSensorValue(*before, 2048, 100, 1, context));
+    const auto newCode = static_cast<int16_t>(ConvertSensorValue(*after, 2048, 100, 1, context));
+    EXPECT_EQ(oldCode, 2500);  // 2.5 V
+    EXPECT_EQ(newCode, 3900);  // 2 V, the range's top
+    const std::vector<int16_t> expected = {oldCode, oldCode, oldCode, oldCode, newCode, newCode, newCode, newCode};
+    EXPECT_EQ(rig.Half(0, 1, 8), expected);
 }
 
 TEST(LoggerStreamStore, AChannelBringingMoreSamplesThanItsArrayHoldsNeverWritesPastIt) {

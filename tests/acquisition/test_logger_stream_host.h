@@ -20,9 +20,11 @@ namespace logger_stream_testing {
 using Bytes = std::vector<uint8_t>;
 using ChannelValues = std::vector<std::pair<int, int>>;
 
-// Converts by identity and records every conversion, so a test sees which channel got which raw value.
+// Converts by identity (or, when asked, as the view does: with the published tables) and records every
+// conversion, so a test sees which channel got which raw value.
 class RecordingStreamHost : public LoggerStreamHost {
 public:
+    bool convertWithTables = false;
     ChannelValues converted;  // channel, raw value
     std::vector<std::string> messages;
     std::atomic<int> posts{0};
@@ -37,8 +39,10 @@ public:
     std::atomic<int> handoverSleeps{0};
     bool record = true;
 
-    int ConvertSensorValue(double raw, int, int channel) override {
+    int ConvertSensorValue(const SensorConversionTables& tables, const SensorConversionContext& context, double raw,
+                           int sensorCode, int channel) override {
         if (record) converted.emplace_back(channel, static_cast<int>(raw));
+        if (convertWithTables) return LoggerStreamHost::ConvertSensorValue(tables, context, raw, sensorCode, channel);
         return static_cast<int>(raw);
     }
     int IsDigitalChannel(int channel) override { return channel != 0 && channel == digitalChannel ? 1 : 0; }

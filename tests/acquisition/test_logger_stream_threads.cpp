@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "acquisition/buffer_cycle.h"
@@ -13,6 +15,7 @@
 #include "state/buffer_cycle_state.h"
 #include "state/file_state.h"
 #include "state/program_state.h"
+#include "conversion_settings_changer.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
 
@@ -60,7 +63,8 @@ struct LiveStream {
     SimulatedLogger box;
     StreamRig rig;
 
-    LiveStream(int variant, Path path)
+    // prepare sees the rig before the reader starts.
+    LiveStream(int variant, Path path, const std::function<void(StreamRig&)>& prepare = {})
         : rig(path == Path::Hid ? std::make_unique<testing_support::SimulatedHidDriver>(box) : nullptr) {
         box.streamPayload = FramePayload();
         box.framesPerStart = kFrames;
@@ -75,6 +79,7 @@ struct LiveStream {
         rig.Logging(2, kSamplesPerBlock);
         rig.EnableChannels({1, 2});
         rig.link.m_LinkState.m_SamplesPerFrame = kSamplesPerFrame;
+        if (prepare) prepare(rig);
         rig.link.StartReader([this] { rig.stream.RunLoggerReceiveLoop(rig.parser); });
         box.ReceiveFromHost(BuildStartStopFrame(kCommandStart).bytes);
     }
@@ -126,6 +131,59 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
         EXPECT_GT(host.handoverSleeps.load(), 0);  // the reader did wait for the view
         EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
     }
+}
+
+// Whether a code is what one of the changer's tables makes of the reading.
+bool ConvertedByOneOfTheTables(const ConversionSettingsChanger& changer, const SensorConversionContext& context,
+                               int16_t code, int raw, int sensor, int channel) {
+    for (int k = 0; k < ConversionSettingsChanger::kRanges; ++k) {
+        if (code == static_cast<int16_t>(ConvertSensorValue(changer.Tables(k), raw, sensor, channel, context)))
+            return true;
+    }
+    return false;
+}
+
+// The user-interface thread changes the sensors' range and the scales while the reader converts: the
+// reader sees only what was published, whole (the ThreadSanitizer build checks that nothing else is
+// shared).
+TEST(LoggerStreamThreads, TheReaderConvertsWithTheTablesPublishedWhileTheSettingsChange) {
+    std::optional<ConversionSettingsChanger> changing;  // stopped before the stream goes
+    LiveStream live(5, Path::Microchip, [&changing](StreamRig& rig) {
+        changing.emplace(rig.handover.conversion);
+        rig.host.convertWithTables = true;
+        rig.switches.channelSensor[0] = ConversionSettingsChanger::kSensor1;
+        rig.switches.channelSensor[1] = ConversionSettingsChanger::kSensor2;
+    });
+    ConversionSettingsChanger& changer = *changing;
+    RecordingStreamHost& host = live.rig.host;
+    changer.Start();
+
+    int handled = 0;
+    int foreignCodes = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
+        if (host.posts.load() <= handled) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        const int half = handled % 2;
+        const SensorConversionContext context = LoggerConversionContext(live.rig.link, false);
+        for (int channel = 1; channel <= 2; ++channel) {
+            const int raw = 100 * (handled % 5) + channel;
+            const int sensor = channel == 1 ? ConversionSettingsChanger::kSensor1 : ConversionSettingsChanger::kSensor2;
+            for (int16_t code : live.rig.Half(half, channel, kSamplesPerBlock)) {
+                if (!ConvertedByOneOfTheTables(changer, context, code, raw, sensor, channel)) ++foreignCodes;
+            }
+        }
+        changer.WaitForTwoChanges();
+        live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
+        ++handled;
+    }
+    changer.Stop();
+    EXPECT_EQ(handled, kBlocks);
+    EXPECT_EQ(foreignCodes, 0);
+    EXPECT_GT(changer.Publications(), 2);
+    EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
 }
 
 // The view's side of a logger block as the buffer cycle runs it: the block step reads the half the reader

@@ -45,6 +45,7 @@ protected:
         return "vantiro_card" + std::to_string(++count);
     }
     int keptSwitch = 0;  // the [AdvCtl] switch as read
+    ProgramState m_state{};
 };
 
 TEST_F(MixerAlsaTest, LevelsMutesAndTheRecordingSourceReachTheCard) {
@@ -105,17 +106,16 @@ TEST_F(MixerAlsaTest, MuteAllAndClearOnACard) {
 TEST_F(MixerAlsaTest, TheAdvancedSwitchIsTurnedOffAtStartAndBackAtExit) {
     TestMixerCard card(NextName(), kCodecCard);
     card.UseAsMixer();
-    Program().acquisition.loggerVariant = 5;
-    Program().acquisition.installFolder.clear();
+    m_state.acquisition.loggerVariant = 5;
     const std::filesystem::path folder = platform::ProgramFolderPath(5);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "jw.ini", std::ios::binary)
         << "[ON_RUN]\r\nHUMREMOV 0\r\n[AdvCtl]\r\nMicrophone %\r\nMic Boost %\r\n";
-    ApplyAdvancedMixerControls(keptSwitch, 2);
-    ApplyAdvancedMixerControls(keptSwitch, 0);
+    ApplyAdvancedMixerControls(m_state, keptSwitch, 2);
+    ApplyAdvancedMixerControls(m_state, keptSwitch, 0);
     EXPECT_EQ(keptSwitch, 1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t0");
-    ApplyAdvancedMixerControls(keptSwitch, 1);
+    ApplyAdvancedMixerControls(m_state, keptSwitch, 1);
     EXPECT_EQ(card.Control("Mic Boost (+20dB) Switch"), "bool\t1\t-\t1");
 }
 

@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "acquisition/logger_run_state.h"
 #include "acquisition/sensor_conversion.h"
 #include "acquisition/sensor_rate_filter.h"
-#include "state/acquisition_state.h"
 #include "state/channel_calibration_state.h"
-#include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "state/sensor_conversion_tables.h"
 
 namespace {
 
@@ -21,35 +20,31 @@ int CaptureValue(double value, int /*channel*/) {
     return 0;
 }
 
-// The physical value the conversion hands to the sample-code step.
-double ConvertedValue(double raw, int code, int channel, SensorConversionContext context) {
-    context.valueToSampleCode = &CaptureValue;
-    g_LastValue = std::nan("");
-    ConvertSensorValue(raw, code, channel, context);
-    return g_LastValue;
-}
-
-void SetSensor(int code, int kind, double min, double max, double windowLow = 0, double windowHigh = 0, double gain = 1,
-               double offset = 0, std::array<double, 7> coefficients = {}) {
-    Program().sensors.sensorMin[code] = min;
-    Program().sensors.sensorMax[code] = max;
-    ChannelCalibration& c = Program().channelCalibration.channelCalibration[code];
-    c = ChannelCalibration{};
-    c.kind = kind;
-    c.windowLow = windowLow;
-    c.windowHigh = windowHigh;
-    c.gain = gain;
-    c.offset = offset;
-    c.coefficients = coefficients;
-}
-
 class SensorConversion : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Program().sensors = {};
-        Program().acquisition = {};
-        Program().channelCalibration.channelCalibration.fill(ChannelCalibration{});
+    // The physical value the conversion hands to the sample-code step.
+    double ConvertedValue(double raw, int code, int channel, SensorConversionContext context) {
+        context.valueToSampleCode = &CaptureValue;
+        g_LastValue = std::nan("");
+        ConvertSensorValue(*tables, raw, code, channel, context);
+        return g_LastValue;
     }
+
+    void SetSensor(int code, int kind, double min, double max, double windowLow = 0, double windowHigh = 0,
+                   double gain = 1, double offset = 0, std::array<double, 7> coefficients = {}) {
+        tables->sensorMin[code] = min;
+        tables->sensorMax[code] = max;
+        ChannelCalibration& c = tables->channelCalibration[code];
+        c = ChannelCalibration{};
+        c.kind = kind;
+        c.windowLow = windowLow;
+        c.windowHigh = windowHigh;
+        c.gain = gain;
+        c.offset = offset;
+        c.coefficients = coefficients;
+    }
+
+    std::unique_ptr<SensorConversionTables> tables = std::make_unique<SensorConversionTables>();
 };
 
 struct ConversionCase {
@@ -217,30 +212,30 @@ TEST_F(SensorConversion, ImportMapsTheSensorRangeOntoTheWholeScale) {
     SetSensor(100, 9, -5, 5);
     SensorConversionContext context;
     context.importRunning = true;
-    EXPECT_EQ(ConvertSensorValue(0, 100, 1, context), 0);         // s = 6553.4
-    EXPECT_EQ(ConvertSensorValue(4095, 100, 1, context), 32759);  // 32759.0003 truncated
+    EXPECT_EQ(ConvertSensorValue(*tables, 0, 100, 1, context), 0);         // s = 6553.4
+    EXPECT_EQ(ConvertSensorValue(*tables, 4095, 100, 1, context), 32759);  // 32759.0003 truncated
     SetSensor(103, 9, -2.5, 7.5);
-    EXPECT_EQ(ConvertSensorValue(0, 103, 1, context), -16383);  // -16383.5 toward zero
+    EXPECT_EQ(ConvertSensorValue(*tables, 0, 103, 1, context), -16383);  // -16383.5 toward zero
     SetSensor(101, 9, 0, 1);
-    EXPECT_EQ(ConvertSensorValue(4095, 101, 1, context), 32767);
-    EXPECT_EQ(ConvertSensorValue(0, 101, 1, context), -32767);
+    EXPECT_EQ(ConvertSensorValue(*tables, 4095, 101, 1, context), 32767);
+    EXPECT_EQ(ConvertSensorValue(*tables, 0, 101, 1, context), -32767);
 }
 
 TEST_F(SensorConversion, ImportOfAnEmptyRangeGivesTheBottomCode) {
     SetSensor(100, 9, 3.0, 3.0);
     SensorConversionContext context;
     context.importRunning = true;
-    EXPECT_EQ(ConvertSensorValue(2048, 100, 1, context), -32767);
+    EXPECT_EQ(ConvertSensorValue(*tables, 2048, 100, 1, context), -32767);
     SetSensor(102, 3, -1e6, 1e6, 0, 0, 1, 0, {0, 1, 4.0});
     context.loggerType99 = true;
-    EXPECT_EQ(ConvertSensorValue(0, 102, 1, context), -32767);  // the logarithm of a negative number
+    EXPECT_EQ(ConvertSensorValue(*tables, 0, 102, 1, context), -32767);  // the logarithm of a negative number
 }
 
 TEST_F(SensorConversion, LiveSamplesUseTheChannelScale) {
     SetSensor(100, 9, -10, 10);
-    Program().acquisition.channelScale[1] = 1000.0;
-    Program().acquisition.channelOffset[1] = 5.0;
-    EXPECT_EQ(ConvertSensorValue(2048, 100, 2, SensorConversionContext{}), 2505);
+    tables->channelScale[1] = 1000.0;
+    tables->channelOffset[1] = 5.0;
+    EXPECT_EQ(ConvertSensorValue(*tables, 2048, 100, 2, SensorConversionContext{}), 2505);
 }
 
 TEST_F(SensorConversion, UnknownSensorCodeConvertsAsCodeZero) {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "acquisition/upload_replay.h"
-#include "state/program_state.h"
+#include "conversion_settings_changer.h"
 #include "support/simulated_logger.h"
 #include "support/temp_folder.h"
 #include "test_logger_stream_host.h"
@@ -106,7 +106,12 @@ public:
             m_Link.m_Handover.switches.uploadRuns = false;
         });
     }
-    int16_t ConvertUploadedValue(int, int raw, int) override { return static_cast<int16_t>(raw); }
+    // By identity, so a test sees the readings; or, when asked, with the published tables as the view does.
+    int16_t ConvertUploadedValue(const SensorConversionTables& tables, const SensorConversionContext& context,
+                                 int loggerCode, int raw, int channel) override {
+        if (convertWithTables) return UploadReplayHost::ConvertUploadedValue(tables, context, loggerCode, raw, channel);
+        return static_cast<int16_t>(raw);
+    }
     bool HandOverBlock() override {
         return m_Ui.Run([this] {
             // The view draws the half the replay is not filling.
@@ -131,6 +136,7 @@ public:
     std::vector<int> pauses;
     std::function<void(int)> onBlock;
     int blockSamples = 20;
+    bool convertWithTables = false;
 
 private:
     void Ui(std::function<void()> task) { m_Ui.Run(std::move(task)); }
@@ -176,7 +182,6 @@ struct UploadRig {
     LoggerReplyParser parser{rig.link.m_LinkState, rig.link.m_ReceiveRing, replyHost};
 
     explicit UploadRig(const std::vector<uint8_t>& upload) {
-        Program().acquisition = {};
         box.uploadPayload = upload;
         rig.link.m_pTransport =
             std::make_unique<CFTDIUSBIF>(kLoggerUsbDescription, MainProgramUsbOptions(5),
@@ -203,7 +208,6 @@ struct UploadRig {
         rig.link.StopReader();
         replay.Join();
         rig.link.m_Recording.StopAndCloseUploadFile();
-        Program().acquisition = {};
     }
     void SendUploadCommand() { box.ReceiveFromHost(BuildUploadDataFrame().bytes); }
     bool WaitUntil(const std::function<bool()>& done) {
@@ -243,6 +247,42 @@ TEST(UploadReplay, TheUploadIsSavedAsSentAndReplayedBlockByBlock) {
         }
     }
     EXPECT_TRUE(rig.view.messages.empty());
+}
+
+// The user-interface thread changes the sensors' range and the scales while the replay converts: the
+// replay sees only what was published, whole (the ThreadSanitizer build checks that nothing else is shared).
+TEST(UploadReplay, TheReplayConvertsWithTheTablesPublishedWhileTheSettingsChange) {
+    UploadRig rig(RecordedFile(kSamplesPerFrame));
+    ConversionSettingsChanger changer(rig.rig.handover.conversion);
+    rig.view.convertWithTables = true;
+    rig.view.onBlock = [&changer](int) { changer.WaitForTwoChanges(); };
+    changer.Start();
+    rig.SendUploadCommand();
+    ASSERT_TRUE(rig.WaitForReplayEnd());
+    changer.Stop();
+
+    ASSERT_EQ(rig.view.blocks.size(), 5u);
+    const SensorConversionContext context = LoggerConversionContext(rig.rig.link, true);
+    const int loggerCodes[] = {0x0105, 0x0203};
+    int foreignCodes = 0;
+    for (size_t b = 0; b < rig.view.blocks.size(); ++b) {
+        for (int channel = 1; channel <= 2; ++channel) {
+            const std::vector<int16_t>& codes = rig.view.blocks[b][static_cast<size_t>(channel - 1)];
+            for (size_t i = 0; i < codes.size(); ++i) {
+                const int raw = 100 * channel + 20 * static_cast<int>(b) + static_cast<int>(i);
+                bool known = false;
+                for (int k = 0; k < ConversionSettingsChanger::kRanges; ++k) {
+                    known = known || codes[i] == ConvertUploadedValue(changer.Tables(k), loggerCodes[channel - 1], raw,
+                                                                      channel, context);
+                }
+                if (!known) ++foreignCodes;
+            }
+        }
+    }
+    EXPECT_EQ(foreignCodes, 0);
+    EXPECT_GT(changer.Publications(), 2);
+    // The sensors came from the slot table: a code of sensor 0 (range 0 to 0) would be the bottom code.
+    EXPECT_NE(rig.view.blocks[0][0].front(), -32767);
 }
 
 TEST(UploadReplay, StopEndsTheReplayAtTheNextWord) {

@@ -1,19 +1,14 @@
 // The group code of a sensor: the inverse of the logger's slot numbering.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "sensors/sensor_codes.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
 
 namespace {
 
-class SensorCodesTest : public ::testing::Test {
-protected:
-    void SetUp() override { Program().sensors = {}; }
-    void TearDown() override { Program().sensors = {}; }
-};
-
-TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
+TEST(SensorCodes, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
     struct Case {
         const char* what;
         int slot;  // group x 300 + position, 0 for none
@@ -25,19 +20,22 @@ TEST_F(SensorCodesTest, GroupTimes256PlusPositionOverGroupsOneToTwelve) {
         {"position 0 never matches", 3 * 300 + 0, 0},
     };
     for (const Case& c : cases) {
-        Program().sensors = {};
-        if (c.slot) Program().sensors.sensorCodeBySlot[c.slot] = 578;
-        EXPECT_EQ(SensorIdToGroupCode(578), c.expected) << c.what;
+        SensorCatalogue sensors{};
+        if (c.slot) sensors.sensorCodeBySlot[c.slot] = 578;
+        EXPECT_EQ(SensorIdToGroupCode(sensors.sensorCodeBySlot, 578), c.expected) << c.what;
     }
 }
 
-TEST_F(SensorCodesTest, LastMatchWinsAndUnknownCodesGiveZero) {
-    Program().sensors.sensorCodeBySlot[2 * 300 + 7] = 60;
-    Program().sensors.sensorCodeBySlot[4 * 300 + 3] = 60;
-    EXPECT_EQ(SensorIdToGroupCode(60), 4 * 256 + 3);
-    EXPECT_EQ(SensorIdToGroupCode(61), 0);
+TEST(SensorCodes, LastMatchWinsAndUnknownCodesGiveZero) {
+    SensorCatalogue sensors{};
+    sensors.sensorCodeBySlot[2 * 300 + 7] = 60;
+    sensors.sensorCodeBySlot[4 * 300 + 3] = 60;
+    EXPECT_EQ(SensorIdToGroupCode(sensors.sensorCodeBySlot, 60), 4 * 256 + 3);
+    EXPECT_EQ(SensorIdToGroupCode(sensors.sensorCodeBySlot, 61), 0);
     // A code of 0 is the empty selection, never a slot.
-    EXPECT_EQ(SensorIdToGroupCode(0), 0);
+    EXPECT_EQ(SensorIdToGroupCode(sensors.sensorCodeBySlot, 0), 0);
+    // A table shorter than the catalogue's is searched as far as it goes.
+    EXPECT_EQ(SensorIdToGroupCode(std::span<const int>(sensors.sensorCodeBySlot).first(4 * 300), 60), 2 * 256 + 7);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ const int kDropCounts[4] = {0, 0, 0, 0};
 
 std::vector<DialogCase> AllDialogs() {
     return {
-        Plain<CSetalarm>("CSetalarm"),
+        {"CSetalarm", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CSetalarm(p, Program()); }},
         {"Csounds", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Csounds(p, 0); }},
         Plain<CGeneratorSetup>("CGeneratorSetup"),
         {"CHarmonic", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CHarmonic(p, Program().files); }},

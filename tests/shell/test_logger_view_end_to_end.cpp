@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -38,6 +39,7 @@
 #include "state/logger_control_state.h"
 #include "state/logger_service_state.h"
 #include "state/sensor_catalogue.h"
+#include "state/sensor_conversion_tables.h"
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
 #include "sensors/channel_codes.h"
@@ -62,6 +64,11 @@ namespace {
 
 using testing_support::SimulatedLogger;
 using testing_support::SimulatedSerialBox;
+
+// The conversion tables of the program's state as they are now, to compute the codes a run should show.
+std::shared_ptr<const SensorConversionTables> ProgramTables() {
+    return MakeConversionTables(Program().sensors, Program().channelCalibration, Program().acquisition);
+}
 
 constexpr int kVoltageGroup = 2;
 constexpr int kVoltageIndex = 1;  // sensor 61, -10 to 10 V
@@ -179,6 +186,37 @@ TEST_F(LoggerViewEndToEnd, ANewSensorIsAskedAboutOnTheUserInterfaceThreadWhileTh
     EXPECT_EQ(m_view->m_ChannelChoice.channelSlotChoice[0], kVoltageIndex + 1);
 }
 
+// A range changed while the scope runs reaches the reader at the next block: the samples after it are
+// converted with the new range, not the one the run started with.
+TEST_F(LoggerViewEndToEnd, ARangeChangedDuringTheRunConvertsTheSamplesAfterIt) {
+    ASSERT_TRUE(BringLinkUp());
+    Program().acquisition.acqSettings[9] = 100;
+    Program().acquisition.acqSettings[10] = 3;
+    constexpr int kRaw = 3072;  // 3.75 V
+    const std::vector<std::pair<int, int>> samples(100, {1, kRaw});
+    m_box.Configure([&](SimulatedLogger& box) {
+        box.streamPayload = testing_support::AnalogSamples(samples);
+        box.framesPerStart = 4;
+    });
+    SensorConversionContext context;
+    context.runState = &m_view->Link().m_RunState;
+
+    m_view->OnScopeOnOff();
+    ASSERT_TRUE(m_box.WaitForCommand(kCommandStart, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 2; }));
+    const int16_t before = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
+    Program().sensors.sensorMax[61] = 2;
+    UpdateChannelScales(Program());
+    const int16_t after = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
+    ASSERT_NE(before, after);
+    // Four frames are twenty blocks; the screen holds the last five.
+    ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 20; }));
+    const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
+    ASSERT_EQ(channel1.size(), 100u);
+    EXPECT_EQ(std::count(channel1.begin(), channel1.end(), after), 100) << "expected code " << after;
+    m_view->OnScopeOnOff();
+}
+
 TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     ASSERT_TRUE(BringLinkUp());
     Program().acquisition.acqSettings[9] = 100;
@@ -203,7 +241,7 @@ TEST_F(LoggerViewEndToEnd, ScopeLogsConvertedBlocksIntoTheDocumentAndStops) {
     ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 10; }));
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 100u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 100) << "expected code " << expected;
@@ -247,7 +285,7 @@ TEST_F(LoggerViewEndToEnd, ALateInformationReplyKeepsTheRunsFrameSize) {
     EXPECT_FALSE(Link().m_TransferError.load());
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(channel1.size(), 500u);
     EXPECT_EQ(std::count(channel1.begin(), channel1.end(), expected), 500) << "expected code " << expected;
@@ -344,7 +382,7 @@ TEST_F(LoggerViewEndToEnd, OscilloscopeModeReArmsTheLoggerOnTheReArmTimer) {
     ASSERT_TRUE(PumpUntil([&] { return Wiring().m_BlocksHandled >= 5; }));
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(2048, 61, 1, context));
+    const int16_t expected = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), 2048, 61, 1, context));
     const SampleBuffer& channel1 = m_view->GetDocument()->m_ChannelData[0];
     EXPECT_EQ(std::count(channel1.begin(), channel1.begin() + std::min<size_t>(100, channel1.size()), expected), 100);
 
@@ -465,8 +503,7 @@ TEST_F(LoggerViewEndToEnd, AnImportedRecordingIsUploadedAsSentAndReplayedIntoThe
     const int screen = static_cast<int>(channel1.size());
     ASSERT_EQ(screen, 1000);
     for (int i : {0, 37, kSamples - 1}) {
-        const int16_t expected =
-            ConvertUploadedValue(0x0201, 1000 + 20 * i, 1, Program().sensors.sensorCodeBySlot, context);
+        const int16_t expected = ConvertUploadedValue(*ProgramTables(), 0x0201, 1000 + 20 * i, 1, context);
         EXPECT_EQ(channel1[static_cast<size_t>(screen - kSamples + i)], expected) << i;
     }
     EXPECT_TRUE(m_boxes->Boxes().empty());
@@ -617,8 +654,8 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
         std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f[2] == kCommandSetup; });
     ASSERT_NE(setup, frames.rend());
     ASSERT_GE(setup->size(), 14u);
-    EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(61));
-    EXPECT_EQ((*setup)[5] * 256 + (*setup)[6], SensorIdToGroupCode(578));
+    EXPECT_EQ((*setup)[3] * 256 + (*setup)[4], SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, 61));
+    EXPECT_EQ((*setup)[5] * 256 + (*setup)[6], SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, 578));
     EXPECT_EQ((*setup)[7] * 256 + (*setup)[8], 0);
     EXPECT_EQ((*setup)[13], 12) << "the rate code";
 
@@ -639,8 +676,8 @@ TEST_F(LoggerViewEndToEnd, SensorsReportedAtConnectionAreSetUpLoggedAndSavedAsCo
     m_view->OnScopeOnOff();
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int voltsCode = ConvertSensorValue(kVolts, 61, 1, context);
-    const int temperatureCode = ConvertSensorValue(kTemperature, 578, 2, context);
+    const int voltsCode = ConvertSensorValue(*ProgramTables(), kVolts, 61, 1, context);
+    const int temperatureCode = ConvertSensorValue(*ProgramTables(), kTemperature, 578, 2, context);
 
     const std::string path = (m_folder.Path() / "two sensors.vq6").string();
     ASSERT_TRUE(m_view->SaveDocumentToPath(path));
@@ -704,7 +741,8 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     context.runState = &m_view->Link().m_RunState;
     // What the box's value reads on the uncalibrated line, which a calibration starts from.
     const double reading =
-        RawToPhysical(Program().acquisition, static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context)), 1);
+        RawToPhysical(Program().acquisition,
+                      static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context)), 1);
     testing_support::ModalDialogAnswerer calibration([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
             choice->TransferDataToWindow();
@@ -807,7 +845,7 @@ TEST_F(LoggerViewEndToEnd, AnOwnDataChannelIsAskedForAtEachManualSampleAndSavedA
     const CVantiroDoc& doc = *m_view->GetDocument();
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
-    const int16_t measured = static_cast<int16_t>(ConvertSensorValue(kRaw, 61, 1, context));
+    const int16_t measured = static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context));
 
     ASSERT_TRUE(sample());
     EXPECT_EQ(asked, 0) << "no channel is keyed in yet";

@@ -42,7 +42,9 @@ int CFormTest::ValueToSampleCode(double value, int row) {
 }
 void CFormTest::MakeChannelRangeSymmetric(int row) { ::MakeChannelRangeSymmetric(Program(), row); }
 std::string CFormTest::GetChannelName(int channel) { return ::GetChannelName(Program(), channel); }
-int CFormTest::SensorIdToGroupCode(int sensorCode) { return ::SensorIdToGroupCode(sensorCode); }
+int CFormTest::SensorIdToGroupCode(int sensorCode) {
+    return ::SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, sensorCode);
+}
 int CFormTest::SamplesPerSweep(int rate) { return ::SamplesPerSweep(rate); }
 
 void CFormTest::MakeInstallFolderCurrent() { ChangeToInstallFolder(Program()); }

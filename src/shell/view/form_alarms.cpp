@@ -52,7 +52,7 @@ void CFormTest::ResetAlarmsForScopeSwitch() {
 
 void CFormTest::OnAlarmSettings() {
     ChangeToInstallFolder(Program());
-    CSetalarm dialog(GetFrame());
+    CSetalarm dialog(GetFrame(), Program());
     dialog.m_nHighEnabled = Program().alarms.alarmHighEnabled;
     dialog.m_nLowEnabled = Program().alarms.alarmLowEnabled;
     dialog.m_strHighDisplay = Program().painters.alarmHighDisplayText;

@@ -45,11 +45,15 @@ public:
         context.loggerVariant = Program().acquisition.loggerVariant;
         context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load();
         context.loggerType99 = m_View.Link().m_Handover.loggerType99.load(std::memory_order_acquire) != 0;
-        return ::ConvertSensorValue(raw, sensorCode, channel, context);
+        // The import sets the channels' scales up before its first reading and keeps them to its last.
+        if (!m_Tables)
+            m_Tables = MakeConversionTables(Program().sensors, Program().channelCalibration, Program().acquisition);
+        return ::ConvertSensorValue(*m_Tables, raw, sensorCode, channel, context);
     }
 
 private:
     CFormTest& m_View;
+    std::shared_ptr<const SensorConversionTables> m_Tables;
 };
 
 }  // namespace

@@ -391,8 +391,8 @@ void CFormTest::ApplyLoggerSetup(const std::array<int, 5>& groups, const std::ar
     LoggerChannelTableInput table;
     std::copy_n(Program().acquisition.channelSensor.begin(), table.sensorCodes.size(), table.sensorCodes.begin());
     table.internalTemperatureOn = options[kTemperatureOption] != 0;
-    const LoggerChannelTable record =
-        BuildLoggerChannelTable(table, [](int code) { return ::SensorIdToGroupCode(code); });
+    const LoggerChannelTable record = BuildLoggerChannelTable(
+        table, [](int code) { return ::SensorIdToGroupCode(Program().sensors.sensorCodeBySlot, code); });
     link.m_InternalTemperatureOn.store(table.internalTemperatureOn, std::memory_order_release);
     link.m_ChannelSetup.channelMask.store(record.mask, std::memory_order_release);
     for (size_t c = 0; c < record.loggerCodes.size(); ++c) {

@@ -230,5 +230,5 @@ void CFormTest::RestoreMixerAtExit() {
     RestoreMixerSourceSelection(m_MixerStartupCopy);
     RestoreMixerMutes(m_MixerStartupCopy);
     RestoreMixerVolumes(m_MixerStartupCopy);
-    ApplyAdvancedMixerControls(m_MixerSwitchState, 1);
+    ApplyAdvancedMixerControls(Program(), m_MixerSwitchState, 1);
 }

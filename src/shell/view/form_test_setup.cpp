@@ -377,8 +377,8 @@ void CFormTest::SetUpFirstTime() {
     SaveMixerSourceSelection(m_MixerStartupCopy);
     SaveMixerMutes(m_MixerStartupCopy);
     SaveMixerVolumes(m_MixerStartupCopy);
-    ApplyAdvancedMixerControls(m_MixerSwitchState, 2);
-    ApplyAdvancedMixerControls(m_MixerSwitchState, 0);
+    ApplyAdvancedMixerControls(Program(), m_MixerSwitchState, 2);
+    ApplyAdvancedMixerControls(Program(), m_MixerSwitchState, 0);
     CreateDataViewer();
     if (Program().acquisition.loggerVariant == 4) {
         m_Setup.digitalTimer = 1;

@@ -229,16 +229,6 @@ class ViewLoggerWiring::StreamHost : public LoggerStreamHost {
 public:
     StreamHost(ViewLoggerWiring& wiring, CFormTest& view) : m_Wiring(wiring), m_View(view) {}
 
-    int ConvertSensorValue(double raw, int sensorCode, int channel) override {
-        SensorConversionContext context;
-        context.runState = &m_View.Link().m_RunState;
-        const LoggerHandover& handover = m_Wiring.Handover();
-        context.loggerVariant = handover.switches.loggerVariant.load(std::memory_order_acquire);
-        context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
-        context.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
-        context.importRunning = handover.switches.uploadRuns.load(std::memory_order_acquire);
-        return ::ConvertSensorValue(raw, sensorCode, channel, context);
-    }
     int IsDigitalChannel(int channel) override { return m_View.Link().m_RunState.IsDigitalChannel(channel); }
     int FilterRate(int channel, int value) override { return m_View.Link().m_RunState.FilterRate(channel, value); }
     int LoggerRunCount() override {
@@ -465,21 +455,12 @@ public:
         std::optional<int> blockSamples;
         m_Wiring.RunOnUiThread([&] {
             if (m_Wiring.SyncImportSwitch()) blockSamples = m_View.PrepareReplayView(recordedRate);
+            m_Wiring.PublishConversionTables();
         });
         return blockSamples;
     }
     void FinishReplayView() override {
         m_Wiring.RunOnUiThread([this] { m_View.FinishReplayView(); });
-    }
-    int16_t ConvertUploadedValue(int loggerCode, int raw, int channel) override {
-        SensorConversionContext context;
-        context.runState = &m_View.Link().m_RunState;
-        const LoggerHandover& handover = m_Wiring.Handover();
-        context.loggerVariant = handover.switches.loggerVariant.load(std::memory_order_acquire);
-        context.viewLoggerType = m_View.Link().m_LinkState.m_LoggerType.load(std::memory_order_acquire);
-        context.loggerType99 = handover.loggerType99.load(std::memory_order_acquire) != 0;
-        context.importRunning = true;
-        return ::ConvertUploadedValue(loggerCode, raw, channel, Program().sensors.sensorCodeBySlot, context);
     }
     // A block that arrives after the import ended is not drawn; the replay stops at its next word.
     bool HandOverBlock() override {
@@ -573,6 +554,11 @@ void ViewLoggerWiring::SyncStreamSwitches() {
     s.mixedAnalogChannel.store(m_View.m_LoadedSettings.loggerDataOtherChannel);
     // The destroy handler ends a stream that is still logging.
     m_View.Link().m_StreamRunning.store(Program().acquisition.loggingRuns != 0);
+    PublishConversionTables();
+}
+
+void ViewLoggerWiring::PublishConversionTables() {
+    Handover().conversion.Publish(Program().sensors, Program().channelCalibration, Program().acquisition);
 }
 
 void ViewLoggerWiring::RunReaderLoop() { m_Stream.RunLoggerReceiveLoop(m_Parser); }
@@ -595,6 +581,8 @@ BufferCycle* ViewLoggerWiring::Cycle() {
 
 void ViewLoggerWiring::OnBlockReady() {
     if (m_View.Destroyed()) return;
+    // A table changed by a command that did not copy the switches reaches the reader from the next block.
+    PublishConversionTables();
     if (BufferCycle* cycle = Cycle()) cycle->HandleMessage(kMessageBlockReady, nullptr);
     m_BlocksHandled.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -42,6 +42,8 @@ public:
     void HandleCycleMessage(unsigned message, const WaveBuffer* header);
     // Copies the view's settings that the reader reads into its switches.
     void SyncStreamSwitches();
+    // Publishes the conversion tables to the reader and the replay when they changed since the last copy.
+    void PublishConversionTables();
     // Copies only the import flag into the replay's switch; true while the import runs.
     bool SyncImportSwitch();
     // The reader loop (thread entry).
