@@ -172,9 +172,9 @@ void CheckLoggerAlarms(AlarmMonitor& monitor, std::span<const int16_t> block, Al
     CheckAlarms(monitor, values.high, values.low, host);
 }
 
-void ClearShownAlarms(bool high, bool low) {
-    if (high && !Program().painters.alarmHighRepeat) Program().painters.alarmHighActive = 0;
-    if (low && !Program().painters.alarmLowRepeat) Program().painters.alarmLowActive = 0;
+void ClearShownAlarms(PainterState& painters, bool high, bool low) {
+    if (high && !painters.alarmHighRepeat) painters.alarmHighActive = 0;
+    if (low && !painters.alarmLowRepeat) painters.alarmLowActive = 0;
 }
 
 void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages) {

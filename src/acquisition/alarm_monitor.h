@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+struct PainterState;
+struct ProgramState;
+
 // One alarm's settings and state (see HighAlarm and LowAlarm).
 struct AlarmSide {
     bool upper;  // fires above its threshold; the lower one below
@@ -95,7 +98,7 @@ AlarmBlockValues LoggerAlarmValues(std::span<const int16_t> block, double scale,
 
 // The scope showed these alarms' texts: an alarm without its repeat option is shown once, so its flag
 // clears until a later check raises it again.
-void ClearShownAlarms(bool high, bool low);
+void ClearShownAlarms(PainterState& painters, bool high, bool low);
 
 // Clears the state a scope switch or a confirmed setting starts the alarms from.
 void ResetAlarmRunState(AlarmMonitor& monitor, bool withStages);

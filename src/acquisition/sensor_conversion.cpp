@@ -78,5 +78,6 @@ int ConvertSensorValue(double raw, int sensorCode, int channel, const SensorConv
         if (mapped < -32767.0) return -32767;
         return static_cast<int>(mapped);
     }
-    return (context.valueToSampleCode != nullptr ? context.valueToSampleCode : &ValueToSampleCode)(v, channel);
+    if (context.valueToSampleCode != nullptr) return context.valueToSampleCode(v, channel);
+    return ValueToSampleCode(Program().acquisition, v, channel);
 }

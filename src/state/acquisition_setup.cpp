@@ -365,10 +365,12 @@ void UpdateChannelScales(ProgramState& state) {
 }
 void UpdateChannelScales() { UpdateChannelScales(Program()); }
 
-int ValueToSampleCode(double value, int row) {
+int ValueToSampleCode(double value, int row) { return ValueToSampleCode(Program().acquisition, value, row); }
+
+int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row) {
     if (row < 1 || row > 6) return 0;
     const size_t i = static_cast<size_t>(row - 1);
-    const double x = value * Program().acquisition.channelScale[i] + Program().acquisition.channelOffset[i];
+    const double x = value * acquisition.channelScale[i] + acquisition.channelOffset[i];
     if (x > 32767.0) return 32767;
     if (x < -32767.0) return -32767;
     if (std::isnan(x)) return 0;

@@ -11,6 +11,7 @@
 #include "state/input_type.h"
 
 struct ProgramState;
+struct AcquisitionState;
 
 inline constexpr int kDurationCount = 19;
 // Monitor durations in seconds by duration index (1 s to 10 days).
@@ -124,6 +125,7 @@ ChannelScaling CurrentChannelScaling(const ProgramState& state);
 void UpdateChannelScales(ProgramState& state);
 void UpdateChannelScales();
 // The 16-bit code of a physical value on a row (1 to 6), clamped to plus or minus 32767.
+int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row);
 int ValueToSampleCode(double value, int row);
 // Makes the display range of the sensor on channel row symmetric (rewrites g_SensorMin and g_SensorMax).
 void MakeChannelRangeSymmetric(int row);

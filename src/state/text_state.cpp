@@ -18,6 +18,7 @@ size_t StatisticsIndex(int line) {
 }  // namespace
 
 std::string& StatisticsLine(int line) { return Program().texts.statisticsTexts[StatisticsIndex(line)]; }
+std::string& StatisticsLine(TextState& texts, int line) { return texts.statisticsTexts[StatisticsIndex(line)]; }
 const std::string& StatisticsLine(const TextState& texts, int line) {
     return texts.statisticsTexts[StatisticsIndex(line)];
 }

@@ -24,6 +24,7 @@ inline constexpr int kStatisticsLineCount = 7;
 // selection's time span and its reciprocal), which is g_StatisticsTexts[line + 1].
 struct TextState;
 std::string& StatisticsLine(int line);
+std::string& StatisticsLine(TextState& texts, int line);
 const std::string& StatisticsLine(const TextState& texts, int line);
 
 // Labels by duration index 0 to 18.

@@ -64,7 +64,7 @@ protected:
         ScopePainter painter(Program(), m_dc, m_fonts, m_data);
         painter.PaintScope();
         // The view clears the alarms whose texts the paint showed.
-        ClearShownAlarms(painter.Result().highAlarmShown, painter.Result().lowAlarmShown);
+        ClearShownAlarms(Program().painters, painter.Result().highAlarmShown, painter.Result().lowAlarmShown);
     }
 
     AlarmMonitor m_monitor;
