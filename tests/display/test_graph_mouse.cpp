@@ -70,15 +70,10 @@ class GraphMouseTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        m_state.interaction = {};
         m_state.document.timeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
         m_state.display.channelTimeSpan.fill(1000);
         m_state.acquisition.monitorDuration = 1;
         m_state.acquisition.timeBaseIndex = 0;
-    }
-    void TearDown() override {
-        m_state.interaction = {};
-        PainterTest::TearDown();
     }
     gfx::Point At(double fx, double fy) const {
         const PlotRect& p = m_state.display.plotRect;
@@ -368,12 +363,8 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        m_state.interaction = {};
     }
-    void TearDown() override {
-        std::filesystem::remove_all(m_folder);
-        m_state.interaction = {};
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
     void Write(const char* name, const std::string& text) { std::ofstream(m_folder / name) << text; }
     int Run(bool answer) {
         int asked = 0;
@@ -495,7 +486,6 @@ class MoveToTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        m_state.interaction = {};
         m_state.display.displayMode = DisplayMode::Channel1;
         m_state.acquisition.timeBaseIndex = 0;
         m_state.display.channelTimeSpan.fill(static_cast<float>(m_state.display.timeBaseSteps[0]));
