@@ -23,7 +23,7 @@ TOP_FOLDERS = ("src", "tests", "tools", "bench", "fuzz")
 SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
 # A declaration or definition (`ProgramState& Program()`, `ProgramState theProgramState;`) is no reach.
 KINDS = {
-    "state": re.compile(r"(?<![\w&*])(?<!ProgramState& )(?<!ProgramState &)\bProgram\s*\(\s*\)"
+    "state": re.compile(r"(?<!ProgramState& )(?<!ProgramState &)\bProgram\s*\(\s*\)"
                         r"|(?<!ProgramState )\btheProgramState\b"),
     "globals": re.compile(r"\bg_\w+"),
 }
