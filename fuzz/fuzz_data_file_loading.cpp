@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             painter.PaintBackground();
             painter.PaintScope();
             // The first moves over the plot: its middle and a corner.
-            testing_support::QuietMouseHost host(surface, fonts, scope);
+            testing_support::QuietMouseHost host(Program(), surface, fonts, scope);
             GraphMouse mouse(host, Program());
             const PlotRect& p = Program().display.plotRect;
             mouse.OnMouseMove({p.left + p.width / 2, p.top + p.height / 2});

@@ -31,7 +31,7 @@ FLOORS = {
     "src/shell": 6,
 }
 # Folders whose code takes the program's state by reference instead of calling Program().
-STATE_BY_REFERENCE = ("src/analysis", "src/display", "src/state")
+STATE_BY_REFERENCE = ("src/acquisition", "src/analysis", "src/display", "src/sensors", "src/state", "src/tools")
 PROGRAM_CALL = re.compile(r"\bProgram\s*\(\s*\)")
 # The one definition of Program() is no reach of it.
 PROGRAM_DEFINITION = re.compile(r"\bProgramState\s*&\s*Program\s*\(\s*\)\s*\{")

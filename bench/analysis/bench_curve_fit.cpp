@@ -18,11 +18,12 @@ namespace {
 constexpr int kPoints = 100000;
 
 struct Record {
+    ProgramState state{};  // channel 1 converts code / 32767
     std::vector<int16_t> codes;
     std::vector<double> x, y;
     Record() {
-        Program().acquisition.channelScale[0] = 32767.0;
-        Program().acquisition.channelOffset[0] = 0.0;
+        state.acquisition.channelScale[0] = 32767.0;
+        state.acquisition.channelOffset[0] = 0.0;
         for (int i = 0; i < kPoints; ++i) {
             const double t = i * 1e-4;
             const double v = 0.5 * std::sin(2 * M_PI * 3 * t + 0.3) + 0.1 + 0.001 * std::sin(i * 12.9898);
@@ -40,7 +41,7 @@ const Record& Data() {
 
 double PlainPass(const Record& r) {
     double sum = 0;
-    for (int16_t c : r.codes) sum += RawToPhysical(Program().acquisition, c, 1);
+    for (int16_t c : r.codes) sum += RawToPhysical(r.state.acquisition, c, 1);
     return sum;
 }
 

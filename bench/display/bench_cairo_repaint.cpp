@@ -41,19 +41,19 @@ void BM_CairoRepaint(benchmark::State& state) {
     bench::Fixture& f = bench::TheFixture();
     const ViewCase& view = kViews[state.range(0)];
     state.SetLabel(view.name);
-    Program().display.displayMode = ToDisplayMode(view.mode);
-    UpdateChannelScales(Program());
+    f.state.display.displayMode = ToDisplayMode(view.mode);
+    UpdateChannelScales(f.state);
     const ScopeFonts fonts = MakeScopeFonts(1280);
-    const DrawingArea& area = Program().display.drawingArea;
+    const DrawingArea& area = f.state.display.drawingArea;
     CMemDC buffer({area.left, area.menuHeight, area.left + area.width, area.menuHeight + area.height},
-                  Program().display.scopeColors[kColorBackground]);
+                  f.state.display.scopeColors[kColorBackground]);
     double paintSeconds = 0, sumSeconds = 0;
     for (auto _ : state) {
         const double t0 = CpuSeconds();
         benchmark::DoNotOptimize(bench::SumChannels(f, view.channels));
         const double t1 = CpuSeconds();
-        ScopePainter painter(Program(), buffer.Dc(), fonts, f.data);
-        bench::Repaint(painter, view.channels);
+        ScopePainter painter(f.state, buffer.Dc(), fonts, f.data);
+        bench::Repaint(f, painter, view.channels);
         const double t2 = CpuSeconds();
         sumSeconds += t1 - t0;
         paintSeconds += t2 - t1;

@@ -47,7 +47,7 @@ public:
 void BM_FullRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const int channels = static_cast<int>(state.range(0));
-    Program().display.displayMode =
+    f.state.display.displayMode =
         ToDisplayMode(channels == 1 ? 2 : 11);  // one trace, or three overlapped (and three more below)
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
@@ -56,8 +56,8 @@ void BM_FullRepaint(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SumChannels(f, channels));
         auto t1 = std::chrono::steady_clock::now();
-        ScopePainter painter(Program(), dc, fonts, f.data);
-        Repaint(painter, channels);
+        ScopePainter painter(f.state, dc, fonts, f.data);
+        Repaint(f, painter, channels);
         auto t2 = std::chrono::steady_clock::now();
         sumSeconds += std::chrono::duration<double>(t1 - t0).count();
         paintSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -93,12 +93,12 @@ void BM_ModeRepaint(benchmark::State& state) {
     Fixture& f = TheFixture();
     const ModeCase& c = kModeCases[state.range(0)];
     state.SetLabel(c.name);
-    Program().display.displayMode = ToDisplayMode(c.mode);
-    Program().painters.logicScopeOn = c.logic ? 1 : 0;
-    Program().painters.autoStatistics = c.statistics ? 1 : 0;
-    Program().painters.channelA = 1;
-    Program().painters.channelB = 2;
-    UpdateChannelScales(Program());
+    f.state.display.displayMode = ToDisplayMode(c.mode);
+    f.state.painters.logicScopeOn = c.logic ? 1 : 0;
+    f.state.painters.autoStatistics = c.statistics ? 1 : 0;
+    f.state.painters.channelA = 1;
+    f.state.painters.channelB = 2;
+    UpdateChannelScales(f.state);
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
     double paintSeconds = 0, sumSeconds = 0;
@@ -106,7 +106,7 @@ void BM_ModeRepaint(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(SumChannels(f, c.channels));
         auto t1 = std::chrono::steady_clock::now();
-        ScopePainter painter(Program(), dc, fonts, f.data);
+        ScopePainter painter(f.state, dc, fonts, f.data);
         painter.PaintBackground();
         painter.PaintScope();
         auto t2 = std::chrono::steady_clock::now();
@@ -114,8 +114,8 @@ void BM_ModeRepaint(benchmark::State& state) {
         paintSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(dc.calls);
-    Program().painters.logicScopeOn = 0;
-    Program().painters.autoStatistics = 0;
+    f.state.painters.logicScopeOn = 0;
+    f.state.painters.autoStatistics = 0;
     state.counters["ratio_to_sum"] = paintSeconds / sumSeconds;
     state.counters["repaint_ms"] = 1000 * paintSeconds / static_cast<double>(state.iterations());
 }
@@ -125,15 +125,15 @@ BENCHMARK(BM_ModeRepaint)->DenseRange(0, static_cast<int>(std::size(kModeCases))
 // coordinate lines), as a ratio to one repaint in the same run; three channels overlapped.
 void BM_MouseMoveWithCoordinates(benchmark::State& state) {
     Fixture& f = TheFixture();
-    Program().display.displayMode = DisplayMode::ThreeOverlap;
-    UpdateChannelScales(Program());
-    Program().interaction = {};
-    Program().interaction.mouseState.showCoordinates = 1;
+    f.state.display.displayMode = DisplayMode::ThreeOverlap;
+    UpdateChannelScales(f.state);
+    f.state.interaction = {};
+    f.state.interaction.mouseState.showCoordinates = 1;
     const ScopeFonts fonts = MakeScopeFonts(1280);
     CountingDc dc;
-    testing_support::QuietMouseHost host(dc, fonts, f.data, true);
-    GraphMouse mouse(host, Program());
-    const PlotRect& p = Program().display.plotRect;
+    testing_support::QuietMouseHost host(f.state, dc, fonts, f.data, true);
+    GraphMouse mouse(host, f.state);
+    const PlotRect& p = f.state.display.plotRect;
     double moveSeconds = 0, paintSeconds = 0;
     int x = 0;
     for (auto _ : state) {
@@ -146,7 +146,7 @@ void BM_MouseMoveWithCoordinates(benchmark::State& state) {
         moveSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
     benchmark::DoNotOptimize(dc.calls);
-    Program().interaction = {};
+    f.state.interaction = {};
     state.counters["ratio_to_repaint"] = moveSeconds / paintSeconds;
     state.counters["move_ms"] = 1000 * moveSeconds / static_cast<double>(state.iterations());
 }

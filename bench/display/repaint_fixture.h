@@ -27,23 +27,22 @@ inline constexpr int kMenuHeight = 20;
 inline constexpr int kSamples = 1000000;
 
 struct Fixture {
+    ProgramState state{};  // the view's state the painters are given
     std::vector<std::vector<int16_t>> buffers;
     ScopeData data;
     Fixture() {
-        Program() = ProgramState{};
-        Program().painters = {};
         // A client area that gives a plot 700 pixels wide.
         const ViewGeometry geometry =
             ComputeViewGeometry(kClientWidth, kClientHeight, kControlColumnWidth, kMenuHeight);
-        Program() =
+        state =
             ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
                                      .drawingArea = geometry.area,
                                      .plotRect = geometry.plot},
                          .acquisition = {.inputType = InputType::UsbLogger, .channelSensor = {40, 40, 40, 40, 40, 40}}};
-        Program().display.channelTimeSpan.fill(1000);
-        Program().acquisition.usbInput = 1;
-        Program().sensors.sensorMin[40] = -1;
-        Program().sensors.sensorMax[40] = 1;
+        state.display.channelTimeSpan.fill(1000);
+        state.acquisition.usbInput = 1;
+        state.sensors.sensorMin[40] = -1;
+        state.sensors.sensorMax[40] = 1;
         buffers.assign(6, std::vector<int16_t>(kSamples));
         for (size_t c = 0; c < 6; ++c)
             for (int i = 0; i < kSamples; ++i)
@@ -69,8 +68,8 @@ inline int64_t SumChannels(const Fixture& f, int channels) {
     return sum;
 }
 
-inline void Repaint(ScopePainter& painter, int channels) {
-    const PlotRect& p = Program().display.plotRect;
+inline void Repaint(const Fixture& f, ScopePainter& painter, int channels) {
+    const PlotRect& p = f.state.display.plotRect;
     painter.PaintBackground();
     painter.PaintScope();
     if (channels == 6)

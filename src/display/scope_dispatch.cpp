@@ -120,7 +120,6 @@ void ScopePainter::PaintScope() {
         title = "qLinker";
     }
     if (!title.empty()) DrawBlueText(m_x0 + p.width / 2, Trunc(0.03 * H), Spaces(18) + title + Spaces(18));
-    m_result.deviceTitle = std::move(title);
     // 5. The display mode's axes, captions and painter.
     DispatchDisplayMode();
     // 6. Channel tags of the separate time base.

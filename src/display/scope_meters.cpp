@@ -176,7 +176,6 @@ void ScopePainter::PaintChannelMeterPanel(int channels, int left, int top, int w
     BeginMeterPanel(left, top, width, digitalOnly);
     if (withTrace) DrawMeterTraceWindow(left, top, width, height, channels);
     const std::array<float, 5> values = MeterValues();
-    m_result.meterValues = values;
     const int b = width / 2;
     const int columnLeft = digitalOnly ? left + b / 2 + 10 : left;
     const int right = columnLeft + b;
@@ -225,7 +224,6 @@ void ScopePainter::PaintLoggerMeterPanel(int left, int top, int width, int heigh
         DrawBlueText(plotLeft + 3 * m_state.display.plotRect.width / 4, Trunc(0.12 * area.height), " Digital ");
     }
     const std::array<float, 5> values = MeterValues();
-    m_result.meterValues = values;
     if (!valuesOnly) {
         const int u = left + 10 + b / 20;
         const int h3 = height / 3, h12 = h3 / 4;

@@ -81,14 +81,9 @@ struct ScopePaintResult {
     std::optional<float> axisLeftTime, axisRightTime;
     // The value range of each channel's Y axis, minimum and maximum, by channel 1 to 6.
     std::array<std::optional<std::pair<float, float>>, 6> visibleRange;
-    // The statistics readouts: the last trace's max-min, each channel's mean and the last frequency. The
-    // means, the meter readings and the device title (once g_StatsAverage, g_MeterDisplayValue and
-    // g_DeviceTitle) have no reader in the program: the view keeps none of them, tests read them here.
+    // The statistics readouts: the last trace's max-min and the last frequency.
     std::optional<float> peakToPeak;
-    std::array<std::optional<float>, 6> average;
     std::optional<float> frequency;
-    std::optional<std::array<float, 5>> meterValues;  // the readings the meter panels showed
-    std::optional<std::string> deviceTitle;
     std::optional<std::array<int, 6>> channelGroupIndex;  // the legend's groups of the soundcard's inputs
     // The meter panels paint the observation screen (and their panels) in colours of their own and keep
     // them afterwards.

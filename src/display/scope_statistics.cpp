@@ -100,7 +100,6 @@ void ScopePainter::DrawAmplitudeStats(int x, int y, int n, std::span<const float
     const float peakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
     const float average = static_cast<float>(scale.Value(e.mean));
     m_result.peakToPeak = peakToPeak;
-    if (channel >= 1 && channel <= 6) m_result.average[static_cast<size_t>(channel - 1)] = average;
     const StatsTexts at = Places(x, y, n);
     m_dc.SetBackgroundColour(gfx::Rgb(0, 0, 0));
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
@@ -135,7 +134,6 @@ void ScopePainter::DrawMaxMinStats(double samplesBehindStrip, int x, int y, int 
     const float peakToPeak = static_cast<float>(scale.Span(e.maximum - e.minimum));
     const float average = static_cast<float>(scale.Value(e.mean));
     m_result.peakToPeak = peakToPeak;
-    if (channel >= 1 && channel <= 6) m_result.average[static_cast<size_t>(channel - 1)] = average;
     const StatsTexts at = Places(x, y, n);
     m_dc.SelectFont(m_printing ? m_printFont : m_fonts[kFontText]);
     m_dc.SetTextColour(kHighlightYellow);

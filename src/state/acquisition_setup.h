@@ -12,6 +12,7 @@
 
 struct AcquisitionState;
 struct ProgramState;
+struct AcquisitionState;
 
 inline constexpr int kDurationCount = 19;
 // Monitor durations in seconds by duration index (1 s to 10 days).

@@ -70,24 +70,22 @@ inline std::vector<Segment> SegmentsWithPen(const std::vector<std::string>& call
 class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().painters = {};
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
-                                             .drawingArea = geometry.area,
-                                             .plotRect = geometry.plot},
-                                 .document = {.channelCount = 2}};
-        Program().sensors.sensorName[0] = "None Selected";
-        Program().sensors.sensorUnit[0] = "V";
-        Program().sensors.sensorMin[0] = -1;
-        Program().sensors.sensorMax[0] = 1;
-        Program().sensors.sensorName[40] = "Temperature";
-        Program().sensors.sensorUnit[40] = "<C";
-        Program().sensors.sensorMin[40] = -20;
-        Program().sensors.sensorMax[40] = 120;
-        Program().sensors.sensorDecimals[40] = 1;
-        Program().sensors.sensorGroupName[1] = "General";
-        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        m_state = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                           .drawingArea = geometry.area,
+                                           .plotRect = geometry.plot},
+                               .document = {.channelCount = 2}};
+        m_state.sensors.sensorName[0] = "None Selected";
+        m_state.sensors.sensorUnit[0] = "V";
+        m_state.sensors.sensorMin[0] = -1;
+        m_state.sensors.sensorMax[0] = 1;
+        m_state.sensors.sensorName[40] = "Temperature";
+        m_state.sensors.sensorUnit[40] = "<C";
+        m_state.sensors.sensorMin[40] = -20;
+        m_state.sensors.sensorMax[40] = 120;
+        m_state.sensors.sensorDecimals[40] = 1;
+        m_state.sensors.sensorGroupName[1] = "General";
+        m_state.painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);
             for (size_t i = 0; i < 2000; ++i)
@@ -102,10 +100,6 @@ protected:
         m_data.sweepBlockCount = 0;
         m_data.loggerChannelEnabled.fill(false);
     }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().painters = {};
-    }
     // Points the painters' data at the buffers again after a test changed them.
     void Attach() {
         for (size_t c = 0; c < 5; ++c) m_data.channels[c] = m_buffers[c];
@@ -113,28 +107,27 @@ protected:
     }
     // The logger's five channels, each with the temperature sensor.
     void LoggerInput() {
-        Program().acquisition.inputType = InputType::UsbLogger;
-        Program().acquisition.usbInput = 1;
-        Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
+        m_state.acquisition.inputType = InputType::UsbLogger;
+        m_state.acquisition.usbInput = 1;
+        m_state.acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
         m_data.capturedChannelCount = 5;
-        Program().document.channelCount = 5;
+        m_state.document.channelCount = 5;
     }
     // A repaint as the view does it: the whole area, then the scope, and the view keeps what it computed.
     std::vector<std::string> Paint() {
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
-        KeepPaintResult(painter.Result());
+        KeepPaintResult(m_state, painter.Result());
         return m_dc.Calls();
     }
     // The scope alone, as the buffer cycle repaints.
     std::vector<std::string> PaintScopeOnly() {
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.PaintScope();
-        m_lastResult = painter.Result();
-        KeepPaintResult(m_lastResult);
+        KeepPaintResult(m_state, painter.Result());
         return m_dc.Calls();
     }
     void ExpectGolden(const std::string& name) {
@@ -151,6 +144,8 @@ protected:
         EXPECT_TRUE(expected.str() == log) << name << ": the call log differs from " << file;
     }
 
+    // The state the painters are given: the view's program state as each test arranges it.
+    ProgramState m_state{};
     // The golden logs in the source tree (a compiler cache may give __FILE__ relative to the build).
     std::filesystem::path m_goldenFolder =
         std::filesystem::path(VANTIRO_DATA_SOURCE_DIR).parent_path() / "tests" / "display" / "golden";
@@ -158,7 +153,6 @@ protected:
     ScopeFonts m_fonts = MakeScopeFonts(1024);
     std::array<std::vector<int16_t>, 5> m_buffers;
     ScopeData m_data;
-    ScopePaintResult m_lastResult;  // what the last PaintScopeOnly handed back
     const gfx::Font m_printFont{42, 400, "Arial", 0};
     const gfx::Font m_printSymbolFont{42, 400, "Symbol", 0};
 };

@@ -11,25 +11,25 @@
 #include "state/program_state.h"
 
 TEST(ColorSettings, PureRedForChannelOneIsTheFifthLine) {
-    Program() = ProgramState{};
-    Program().display.scopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
-    Program().display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
+    ProgramState state{};
+    state.display.scopeColors[kColorChannel1] = MakeRgb(255, 0, 0);
+    state.display.scopeColors[kColorBackground] = MakeRgb(1, 2, 3);
     testing_support::TempFolder folder;
-    ASSERT_TRUE(SaveColorSettings(Program(), folder.Path()));
+    ASSERT_TRUE(SaveColorSettings(state, folder.Path()));
     std::ifstream file(folder.Path() / "colorsettings");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "1\t2\t3");
     EXPECT_EQ(lines[4], "255\t0\t0");
-    Program() = ProgramState{};
 }
 
 TEST(ColorSettings, AnUnwritableFolderWritesNothing) {
     testing_support::TempFolder folder;
     const auto notAFolder = folder.Path() / "file";
     std::ofstream(notAFolder) << "x";
-    EXPECT_FALSE(SaveColorSettings(Program(), notAFolder));  // a path through a regular file
+    const ProgramState state{};
+    EXPECT_FALSE(SaveColorSettings(state, notAFolder));  // a path through a regular file
     std::ifstream kept(notAFolder);
     std::string text;
     kept >> text;
@@ -76,24 +76,23 @@ TEST(ColorSettings, ReadingColourFiles) {
 }
 
 TEST(ColorSettings, LoadColorsReadsTheChosenFileAndAMissingOneChangesNothing) {
-    Program() = ProgramState{};
+    ProgramState state{};
     testing_support::TempFolder folder;
-    const ColorRef background = Program().display.scopeColors[kColorBackground];
-    EXPECT_FALSE(LoadColors(Program(), false, folder.Path()).opened);
-    EXPECT_EQ(Program().display.scopeColors[kColorBackground], background);
+    const ColorRef background = state.display.scopeColors[kColorBackground];
+    EXPECT_FALSE(LoadColors(state, false, folder.Path()).opened);
+    EXPECT_EQ(state.display.scopeColors[kColorBackground], background);
     std::ofstream(folder.Path() / "colordefault") << "1\t2\t3\n4\t5\t6\n";
     std::ofstream(folder.Path() / "colorsettings") << "7\t8\t9\n";
-    ASSERT_TRUE(LoadColors(Program(), true, folder.Path()).opened);
-    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(1, 2, 3));
-    EXPECT_EQ(Program().display.chosenObservationScreenColor, MakeRgb(4, 5, 6));
-    ASSERT_TRUE(LoadColors(Program(), false, folder.Path()).opened);
-    EXPECT_EQ(Program().display.scopeColors[kColorBackground], MakeRgb(7, 8, 9));
+    ASSERT_TRUE(LoadColors(state, true, folder.Path()).opened);
+    EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(1, 2, 3));
+    EXPECT_EQ(state.display.chosenObservationScreenColor, MakeRgb(4, 5, 6));
+    ASSERT_TRUE(LoadColors(state, false, folder.Path()).opened);
+    EXPECT_EQ(state.display.scopeColors[kColorBackground], MakeRgb(7, 8, 9));
     // The shipped defaults are the colours the program starts with.
-    const auto started = Program().display.scopeColors;
-    Program() = ProgramState{};
-    const auto initial = Program().display.scopeColors;
-    Program().display.scopeColors = started;
-    ASSERT_TRUE(LoadColors(Program(), true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
-    EXPECT_EQ(Program().display.scopeColors, initial);
-    Program() = ProgramState{};
+    const auto started = state.display.scopeColors;
+    state = ProgramState{};
+    const auto initial = state.display.scopeColors;
+    state.display.scopeColors = started;
+    ASSERT_TRUE(LoadColors(state, true, std::filesystem::path(VANTIRO_TESTS_DIR) / ".." / "data").opened);
+    EXPECT_EQ(state.display.scopeColors, initial);
 }

@@ -26,12 +26,12 @@ using painter_testing::PainterTest;
 // What the view does for the mouse, recorded.
 class FakeHost : public GraphMouseHost {
 public:
-    FakeHost(testing_support::RecordingDc& dc, const ScopeFonts& fonts, const ScopeData& data)
-        : m_dc(dc), m_fonts(fonts), m_data(data) {}
+    FakeHost(ProgramState& state, testing_support::RecordingDc& dc, const ScopeFonts& fonts, const ScopeData& data)
+        : m_state(state), m_dc(dc), m_fonts(fonts), m_data(data) {}
     gfx::Dc* BackBuffer() override { return &m_dc; }
     const ScopeFonts& Fonts() override { return m_fonts; }
     ScopeData Data() override { return m_data; }
-    void KeepPaintResult(const ScopePaintResult& result) override { ::KeepPaintResult(result); }
+    void KeepPaintResult(const ScopePaintResult& result) override { ::KeepPaintResult(m_state, result); }
     void PaintScope(bool) override { ++paints; }
     void BlitToScreen() override { ++blits; }
     bool CaptureRunning() override { return false; }
@@ -60,6 +60,7 @@ public:
     bool applied = false, centred = false;
 
 private:
+    ProgramState& m_state;
     testing_support::RecordingDc& m_dc;
     const ScopeFonts& m_fonts;
     const ScopeData& m_data;
@@ -69,18 +70,13 @@ class GraphMouseTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        Program().interaction = {};
-        Program().document.timeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
-        Program().display.channelTimeSpan.fill(1000);
-        Program().acquisition.monitorDuration = 1;
-        Program().acquisition.timeBaseIndex = 0;
-    }
-    void TearDown() override {
-        Program().interaction = {};
-        PainterTest::TearDown();
+        m_state.document.timeBasePerDivision = {50, 25, 10, 5, 2.5f, 1, 0.5f, 0.25f, 0.1f, 0.05f};
+        m_state.display.channelTimeSpan.fill(1000);
+        m_state.acquisition.monitorDuration = 1;
+        m_state.acquisition.timeBaseIndex = 0;
     }
     gfx::Point At(double fx, double fy) const {
-        const PlotRect& p = Program().display.plotRect;
+        const PlotRect& p = m_state.display.plotRect;
         return {p.left + static_cast<int>(fx * p.width), p.top + static_cast<int>(fy * p.height)};
     }
     void Click(gfx::Point point) {
@@ -88,68 +84,67 @@ protected:
         m_mouse.OnLButtonUp(point);
     }
 
-    FakeHost m_host{m_dc, m_fonts, m_data};
-    GraphMouse m_mouse{m_host, Program()};
+    FakeHost m_host{m_state, m_dc, m_fonts, m_data};
+    GraphMouse m_mouse{m_host, m_state};
 };
 
 TEST_F(GraphMouseTest, TwoClicksGoFromReadyThroughPendingToDone) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    ASSERT_TRUE(MeasurementCleared(Program().interaction.mouseState));
-    ASSERT_FALSE(MeasurementComplete(Program().interaction.mouseState));
+    m_state.display.displayMode = DisplayMode::Channel1;
+    ASSERT_TRUE(MeasurementCleared(m_state.interaction.mouseState));
+    ASSERT_FALSE(MeasurementComplete(m_state.interaction.mouseState));
 
     const gfx::Point first = At(0.25, 0.5), second = At(0.75, 0.25);
     Click(first);
-    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState)) << "one point placed: pending";
-    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
-    EXPECT_EQ(Program().painters.measurementPoints[0], first.x);
-    EXPECT_EQ(Program().painters.measurementPoints[1], first.y);
+    EXPECT_FALSE(MeasurementCleared(m_state.interaction.mouseState)) << "one point placed: pending";
+    EXPECT_FALSE(MeasurementComplete(m_state.interaction.mouseState));
+    EXPECT_EQ(m_state.painters.measurementPoints[0], first.x);
+    EXPECT_EQ(m_state.painters.measurementPoints[1], first.y);
 
     Click(second);
-    EXPECT_TRUE(MeasurementComplete(Program().interaction.mouseState));
-    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
-    EXPECT_EQ(Program().painters.measurementPoints[2], second.x);
-    EXPECT_EQ(Program().painters.measurementPoints[3], second.y);
+    EXPECT_TRUE(MeasurementComplete(m_state.interaction.mouseState));
+    EXPECT_TRUE(MeasurementCleared(m_state.interaction.mouseState));
+    EXPECT_EQ(m_state.painters.measurementPoints[2], second.x);
+    EXPECT_EQ(m_state.painters.measurementPoints[3], second.y);
     // Half the plot of a 1000 ms screen.
-    EXPECT_NEAR(Program().interaction.lastReadouts.timeDifference,
-                (second.x - first.x) * 1000.0 / Program().display.plotRect.width, 1e-3);
-    EXPECT_EQ(Program().display.activeChannel, 0) << "mode 2 makes channel 1 active";
+    EXPECT_NEAR(m_state.interaction.lastReadouts.timeDifference,
+                (second.x - first.x) * 1000.0 / m_state.display.plotRect.width, 1e-3);
+    EXPECT_EQ(m_state.display.activeChannel, 0) << "mode 2 makes channel 1 active";
     EXPECT_GT(m_host.activeShown, 0);
 
     // Done: further clicks measure nothing until the marks are cleared.
-    const float kept = Program().interaction.lastReadouts.timeDifference;
+    const float kept = m_state.interaction.lastReadouts.timeDifference;
     Click(At(0.1, 0.1));
     Click(At(0.9, 0.9));
-    EXPECT_EQ(Program().interaction.lastReadouts.timeDifference, kept);
-    EXPECT_EQ(Program().painters.measurementPoints[2], second.x);
+    EXPECT_EQ(m_state.interaction.lastReadouts.timeDifference, kept);
+    EXPECT_EQ(m_state.painters.measurementPoints[2], second.x);
 
     m_mouse.OnClearMeasurements();
     EXPECT_EQ(m_host.marks, 2) << "both crosses are wiped";
     Click(At(0.1, 0.5));
-    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState)) << "cleared: a click places a first point again";
+    EXPECT_FALSE(MeasurementCleared(m_state.interaction.mouseState)) << "cleared: a click places a first point again";
 }
 
 TEST_F(GraphMouseTest, ClicksOffThePlotPlaceNoPoint) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Click({Program().display.plotRect.left - 3, Program().display.plotRect.top + 10});
-    Click(
-        {Program().display.plotRect.left + 10, Program().display.plotRect.top + Program().display.plotRect.height + 3});
-    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
-    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
+    m_state.display.displayMode = DisplayMode::Channel1;
+    Click({m_state.display.plotRect.left - 3, m_state.display.plotRect.top + 10});
+    Click({m_state.display.plotRect.left + 10, m_state.display.plotRect.top + m_state.display.plotRect.height + 3});
+    EXPECT_TRUE(MeasurementCleared(m_state.interaction.mouseState));
+    EXPECT_FALSE(MeasurementComplete(m_state.interaction.mouseState));
 }
 
 TEST_F(GraphMouseTest, TwoStripViewsMeasureWithinTheFirstPointsStrip) {
-    Program().display.displayMode = DisplayMode::DualSeparate;
+    m_state.display.displayMode = DisplayMode::DualSeparate;
     Click(At(0.2, 0.2));  // upper strip
-    ASSERT_EQ(Program().interaction.mouseState.firstPointStrip, 1);
+    ASSERT_EQ(m_state.interaction.mouseState.firstPointStrip, 1);
     Click(At(0.6, 0.8));  // the other strip: refused
-    EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState));
+    EXPECT_FALSE(MeasurementComplete(m_state.interaction.mouseState));
     Click(At(0.6, 0.3));
-    EXPECT_TRUE(MeasurementComplete(Program().interaction.mouseState));
-    EXPECT_EQ(Program().interaction.mouseState.lastStrip, 1);
+    EXPECT_TRUE(MeasurementComplete(m_state.interaction.mouseState));
+    EXPECT_EQ(m_state.interaction.mouseState.lastStrip, 1);
 }
 
 TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     m_data.storedSampleRate = 2000;
     struct Case {
         bool in;
@@ -165,125 +160,124 @@ TEST_F(GraphMouseTest, ZoomStepsAboutTheClickAndIsRefusedAtTheEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.in ? "in at " : "out at ") << c.perDivision);
-        Program().interaction.mouseState.zoomInTool = c.in;
-        Program().interaction.mouseState.zoomOutTool = !c.in;
-        Program().display.channelTimeSpan.fill(1000);
-        Program().painters.channelStartSample.fill(0);
+        m_state.interaction.mouseState.zoomInTool = c.in;
+        m_state.interaction.mouseState.zoomOutTool = !c.in;
+        m_state.display.channelTimeSpan.fill(1000);
+        m_state.painters.channelStartSample.fill(0);
         m_host.Reset();
         m_host.timePerDivision = c.perDivision;
         Click(At(0.5, 0.5));
         EXPECT_EQ(m_host.shownStep, c.expectedStep);
         EXPECT_EQ(m_host.applied, c.expectedStep >= 0);
-        EXPECT_FALSE(MeasurementComplete(Program().interaction.mouseState)) << "a zoom click measures nothing";
+        EXPECT_FALSE(MeasurementComplete(m_state.interaction.mouseState)) << "a zoom click measures nothing";
     }
 }
 
 TEST_F(GraphMouseTest, ZoomInCentresTheWindowOnTheClick) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().interaction.mouseState.zoomInTool = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.interaction.mouseState.zoomInTool = 1;
     m_host.timePerDivision = 50;
     Click(At(0.25, 0.5));
     // A quarter of the way across a 1 s screen that starts at 0: 0.25 s of the 1 s record.
     EXPECT_NEAR(m_host.shownPosition, 2500, 30);
     EXPECT_TRUE(m_host.centred);
-    EXPECT_EQ(Program().display.channelTimeSpan[0], Program().display.timeBaseSteps[1]);
-    EXPECT_EQ(Program().display.channelScrollPos[1], Program().display.channelScrollPos[0])
+    EXPECT_EQ(m_state.display.channelTimeSpan[0], m_state.display.timeBaseSteps[1]);
+    EXPECT_EQ(m_state.display.channelScrollPos[1], m_state.display.channelScrollPos[0])
         << "one time base: every channel follows";
 
     // Off the plot: nothing.
     m_host.Reset();
     m_host.timePerDivision = 25;
-    Click({Program().display.plotRect.left - 5, Program().display.plotRect.top + 5});
+    Click({m_state.display.plotRect.left - 5, m_state.display.plotRect.top + 5});
     EXPECT_FALSE(m_host.applied);
 
     // A zero duration leaves the zoom undone rather than dividing by it.
-    Program().acquisition.monitorDuration = 0;
+    m_state.acquisition.monitorDuration = 0;
     Click(At(0.5, 0.5));
     EXPECT_FALSE(m_host.applied);
 }
 
 TEST_F(GraphMouseTest, ADragBeyondTwoPixelsSelectsColumnsAndTwoPixelsDoesNot) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     const gfx::Point down = At(0.6, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove({down.x + 2, down.y + 2});
-    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 0) << "within 2 pixels: still a click";
+    EXPECT_EQ(m_state.interaction.mouseState.rubberBand, 0) << "within 2 pixels: still a click";
     m_mouse.OnMouseMove({down.x - 3, down.y});
-    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 1) << "3 pixels: a band";
+    EXPECT_EQ(m_state.interaction.mouseState.rubberBand, 1) << "3 pixels: a band";
     const gfx::Point up = At(0.2, 0.7);
     m_mouse.OnMouseMove(up);
     m_mouse.OnLButtonUp(up);
-    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 1);
-    EXPECT_EQ(Program().interaction.mouseState.selectionLeft, up.x) << "left and right whatever the drag's direction";
-    EXPECT_EQ(Program().interaction.mouseState.selectionRight, down.x);
-    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState)) << "a band places no measuring point";
+    EXPECT_EQ(m_state.interaction.mouseState.selectionSet, 1);
+    EXPECT_EQ(m_state.interaction.mouseState.selectionLeft, up.x) << "left and right whatever the drag's direction";
+    EXPECT_EQ(m_state.interaction.mouseState.selectionRight, down.x);
+    EXPECT_TRUE(MeasurementCleared(m_state.interaction.mouseState)) << "a band places no measuring point";
 
     m_mouse.OnClearMeasurements();
-    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
-    EXPECT_EQ(Program().interaction.mouseState.selectionLeft, Program().display.plotRect.left);
-    EXPECT_EQ(Program().interaction.mouseState.selectionRight,
-              Program().display.plotRect.left + Program().display.plotRect.width);
+    EXPECT_EQ(m_state.interaction.mouseState.selectionSet, 0);
+    EXPECT_EQ(m_state.interaction.mouseState.selectionLeft, m_state.display.plotRect.left);
+    EXPECT_EQ(m_state.interaction.mouseState.selectionRight,
+              m_state.display.plotRect.left + m_state.display.plotRect.width);
 }
 
 TEST_F(GraphMouseTest, ABandReleasedOffThePlotSelectsNothing) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     const gfx::Point down = At(0.5, 0.5);
     m_mouse.OnLButtonDown(down);
     m_mouse.OnMouseMove(At(0.3, 0.5));
-    ASSERT_EQ(Program().interaction.mouseState.rubberBand, 1);
-    m_mouse.OnLButtonUp({Program().display.plotRect.left - 10, down.y});
-    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
-    EXPECT_EQ(Program().interaction.mouseState.rubberBand, 0);
+    ASSERT_EQ(m_state.interaction.mouseState.rubberBand, 1);
+    m_mouse.OnLButtonUp({m_state.display.plotRect.left - 10, down.y});
+    EXPECT_EQ(m_state.interaction.mouseState.selectionSet, 0);
+    EXPECT_EQ(m_state.interaction.mouseState.rubberBand, 0);
 }
 
 TEST_F(GraphMouseTest, ACommentsBoxDragsWithinThePlotAndNeverPastIt) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    ASSERT_EQ(AddComment(Program(), At(0.3, 0.6), "note", 10, 6), 0);
-    const auto start = Program().texts.graphComments[0].box;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    ASSERT_EQ(AddComment(m_state, At(0.3, 0.6), "note", 10, 6), 0);
+    const auto start = m_state.texts.graphComments[0].box;
     const gfx::Point inBox{start[0] + 2, start[1] + 2};
     m_mouse.OnLButtonDown(inBox);
     ASSERT_TRUE(m_mouse.Drag().boxDrag);
     m_mouse.OnMouseMove({inBox.x + 10, inBox.y + 5});
-    EXPECT_EQ(Program().texts.graphComments[0].box[0], start[0] + 10);
-    EXPECT_EQ(Program().texts.graphComments[0].box[3], start[3] + 5);
+    EXPECT_EQ(m_state.texts.graphComments[0].box[0], start[0] + 10);
+    EXPECT_EQ(m_state.texts.graphComments[0].box[3], start[3] + 5);
     // Dragged off the left edge: the box stays where it last fitted.
-    m_mouse.OnMouseMove({Program().display.plotRect.left - 50, inBox.y + 5});
-    EXPECT_EQ(Program().texts.graphComments[0].box[0], start[0] + 10);
+    m_mouse.OnMouseMove({m_state.display.plotRect.left - 50, inBox.y + 5});
+    EXPECT_EQ(m_state.texts.graphComments[0].box[0], start[0] + 10);
     m_mouse.OnLButtonUp({inBox.x + 10, inBox.y + 5});
-    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState)) << "a comment drag measures nothing";
-    EXPECT_EQ(Program().interaction.mouseState.selectionSet, 0);
+    EXPECT_TRUE(MeasurementCleared(m_state.interaction.mouseState)) << "a comment drag measures nothing";
+    EXPECT_EQ(m_state.interaction.mouseState.selectionSet, 0);
 }
 
 TEST_F(GraphMouseTest, ARightClickIsKeptOnlyStrictlyInsideThePlot) {
-    const PlotRect& p = Program().display.plotRect;
-    Program().interaction.rightClickPoint = {7, 7};
+    const PlotRect& p = m_state.display.plotRect;
+    m_state.interaction.rightClickPoint = {7, 7};
     m_mouse.OnRButtonDown({p.left, p.top + 10});
     m_mouse.OnRButtonDown({p.left + 10, p.top + p.height});
-    EXPECT_EQ(Program().interaction.rightClickPoint.x, 7) << "the border is outside";
+    EXPECT_EQ(m_state.interaction.rightClickPoint.x, 7) << "the border is outside";
     m_mouse.OnRButtonDown({p.left + 1, p.top + 1});
-    EXPECT_EQ(Program().interaction.rightClickPoint.x, p.left + 1);
-    EXPECT_EQ(Program().interaction.rightClickPoint.y, p.top + 1);
+    EXPECT_EQ(m_state.interaction.rightClickPoint.x, p.left + 1);
+    EXPECT_EQ(m_state.interaction.rightClickPoint.y, p.top + 1);
 }
 
 TEST_F(GraphMouseTest, ClearMeasurementsFirstTurnsAZoomToolOff) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     Click(At(0.2, 0.5));
-    Program().interaction.mouseState.zoomInTool = 1;
+    m_state.interaction.mouseState.zoomInTool = 1;
     m_mouse.OnClearMeasurements();
-    EXPECT_EQ(Program().interaction.mouseState.zoomInTool, 0);
-    EXPECT_FALSE(MeasurementCleared(Program().interaction.mouseState))
-        << "the pending point stays while a tool goes off";
+    EXPECT_EQ(m_state.interaction.mouseState.zoomInTool, 0);
+    EXPECT_FALSE(MeasurementCleared(m_state.interaction.mouseState)) << "the pending point stays while a tool goes off";
     EXPECT_EQ(m_host.marks, 0);
 
-    Program().interaction.enlargement.enlarged = 1;
+    m_state.interaction.enlargement.enlarged = 1;
     m_mouse.OnClearMeasurements();
-    EXPECT_TRUE(MeasurementCleared(Program().interaction.mouseState));
+    EXPECT_TRUE(MeasurementCleared(m_state.interaction.mouseState));
     EXPECT_EQ(m_host.reloads, 1) << "an enlargement is undone";
-    EXPECT_EQ(Program().interaction.enlargement.enlarged, 0);
+    EXPECT_EQ(m_state.interaction.enlargement.enlarged, 0);
 }
 
 TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     const gfx::Point inside = At(0.5, 0.25), outside{p.left - 5, p.top + 5};
     struct Case {
         int mode, active, zoomIn, zoomOut;
@@ -300,57 +294,57 @@ TEST_F(GraphMouseTest, CursorFollowsToolViewAndStrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " active " << c.active);
-        Program().display.displayMode = ToDisplayMode(c.mode);
-        Program().display.activeChannel = c.active;
-        Program().interaction.mouseState.zoomInTool = c.zoomIn;
-        Program().interaction.mouseState.zoomOutTool = c.zoomOut;
-        EXPECT_EQ(ChooseCursor(Program(), c.at), c.expected);
+        m_state.display.displayMode = ToDisplayMode(c.mode);
+        m_state.display.activeChannel = c.active;
+        m_state.interaction.mouseState.zoomInTool = c.zoomIn;
+        m_state.interaction.mouseState.zoomOutTool = c.zoomOut;
+        EXPECT_EQ(ChooseCursor(m_state, c.at), c.expected);
     }
     // A two-strip view after its first point: only the first point's strip takes the second.
-    Program().interaction.mouseState.zoomInTool = Program().interaction.mouseState.zoomOutTool = 0;
-    Program().display.displayMode = DisplayMode::DualSeparate;
-    Program().interaction.mouseState.nextIsFirst = 0;
-    Program().interaction.mouseState.firstPointStrip = 1;
-    EXPECT_EQ(ChooseCursor(Program(), At(0.5, 0.2)), PlotCursor::Cross);
-    EXPECT_EQ(ChooseCursor(Program(), At(0.5, 0.8)), PlotCursor::Default);
+    m_state.interaction.mouseState.zoomInTool = m_state.interaction.mouseState.zoomOutTool = 0;
+    m_state.display.displayMode = DisplayMode::DualSeparate;
+    m_state.interaction.mouseState.nextIsFirst = 0;
+    m_state.interaction.mouseState.firstPointStrip = 1;
+    EXPECT_EQ(ChooseCursor(m_state, At(0.5, 0.2)), PlotCursor::Cross);
+    EXPECT_EQ(ChooseCursor(m_state, At(0.5, 0.8)), PlotCursor::Default);
 }
 
 TEST_F(GraphMouseTest, CoordinateLinesPerView) {
-    Program().sensors.sensorUnit[0] = "V";
-    Program().acquisition.timeBaseIndex = 0;
-    Program().display.channelTimeSpan.fill(1000);
-    const PlotRect& p = Program().display.plotRect;
+    m_state.sensors.sensorUnit[0] = "V";
+    m_state.acquisition.timeBaseIndex = 0;
+    m_state.display.channelTimeSpan.fill(1000);
+    const PlotRect& p = m_state.display.plotRect;
     const gfx::Point centre{p.left + p.width / 2, p.top + p.height / 2};
 
-    Program().display.displayMode = DisplayMode::Channel1;
-    CoordinateLines lines = BuildCoordinateLines(Program(), centre, m_data);
+    m_state.display.displayMode = DisplayMode::Channel1;
+    CoordinateLines lines = BuildCoordinateLines(m_state, centre, m_data);
     EXPECT_EQ(lines.lineOneChannel, 1);
     EXPECT_NEAR(lines.lineOneTime, 500, 1000.0 / p.width);
     EXPECT_NE(lines.lines[0].find("ms , "), std::string::npos) << lines.lines[0];
     EXPECT_NE(lines.lines[0].find("V)"), std::string::npos) << lines.lines[0];
 
     // Off the plot: blank lines, nothing to read.
-    lines = BuildCoordinateLines(Program(), {p.left - 4, centre.y}, m_data);
+    lines = BuildCoordinateLines(m_state, {p.left - 4, centre.y}, m_data);
     EXPECT_EQ(lines.lineOneChannel, 0);
     EXPECT_EQ(lines.lines[0], std::string(51, ' '));
 
     // X-Y: the two readings in their units, no time.
-    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
-    lines = BuildCoordinateLines(Program(), {p.left + p.width16 / 2, centre.y}, m_data);
+    m_state.display.displayMode = DisplayMode::Channel1VsChannel2;
+    lines = BuildCoordinateLines(m_state, {p.left + p.width16 / 2, centre.y}, m_data);
     EXPECT_NE(lines.lines[0].find("(0.000 V , "), std::string::npos) << lines.lines[0];
     EXPECT_EQ(lines.lines[0].find("ms"), std::string::npos) << lines.lines[0];
 }
 
 TEST_F(GraphMouseTest, TheFirstMoveChecksTheInstallationOnce) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     m_mouse.OnMouseMove(At(0.5, 0.5));
     m_mouse.OnMouseMove(At(0.6, 0.5));
     EXPECT_EQ(m_host.firstMoveChecks, 1);
 }
 
 TEST_F(GraphMouseTest, EveryMoveOnThePlotWritesCoordinatesAndShowsThem) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().interaction.mouseState.showCoordinates = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.interaction.mouseState.showCoordinates = 1;
     m_dc.Clear();
     m_mouse.OnMouseMove(At(0.5, 0.5));
     EXPECT_EQ(m_host.blits, 1);
@@ -369,12 +363,8 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
-        Program().interaction = {};
     }
-    void TearDown() override {
-        std::filesystem::remove_all(m_folder);
-        Program().interaction = {};
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
     void Write(const char* name, const std::string& text) { std::ofstream(m_folder / name) << text; }
     int Run(bool answer) {
         int asked = 0;
@@ -384,9 +374,10 @@ protected:
             return answer;
         };
         actions.openReadme = [&](const std::filesystem::path& p) { opened = p; };
-        RunFirstMoveCheck(Program(), m_folder, actions);
+        RunFirstMoveCheck(m_state, m_folder, actions);
         return asked;
     }
+    ProgramState m_state{};
     std::filesystem::path m_folder;
     std::filesystem::path opened;
 };
@@ -411,14 +402,14 @@ TEST_F(FirstRunTest, ABackupFolderWithRecordbackZeroAsksForTheSystemFileAgain) {
     Write("recordread", "1");
     Write("recordback", "0");
     Run(false);
-    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 0) << "no Backup folder";
+    EXPECT_EQ(m_state.interaction.reloadSystemFilePending, 0) << "no Backup folder";
     std::filesystem::create_directory(m_folder / "Backup");
     Run(false);
-    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 1);
-    Program().interaction.reloadSystemFilePending = 0;
+    EXPECT_EQ(m_state.interaction.reloadSystemFilePending, 1);
+    m_state.interaction.reloadSystemFilePending = 0;
     Write("recordback", "1");
     Run(false);
-    EXPECT_EQ(Program().interaction.reloadSystemFilePending, 0);
+    EXPECT_EQ(m_state.interaction.reloadSystemFilePending, 0);
 }
 
 TEST_F(FirstRunTest, UnreadableMarkerFilesCountZero) {
@@ -432,20 +423,19 @@ TEST_F(FirstRunTest, UnreadableMarkerFilesCountZero) {
 
 class GraphCommentsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Program() = ProgramState{}; }
-    void TearDown() override { Program() = ProgramState{}; }
+    ProgramState m_state{};
 };
 
 TEST_F(GraphCommentsTest, ANewBoxStands25PixelsRightOfAndAboveTheClick) {
-    Program().display.displayMode = DisplayMode::Channel2;
-    ASSERT_EQ(AddComment(Program(), {100, 200}, "hello", 12, 7), 0);
-    const GraphComment& c = Program().texts.graphComments[0];
+    m_state.display.displayMode = DisplayMode::Channel2;
+    ASSERT_EQ(AddComment(m_state, {100, 200}, "hello", 12, 7), 0);
+    const GraphComment& c = m_state.texts.graphComments[0];
     EXPECT_EQ(c.anchorX, 100);
     EXPECT_EQ(c.anchorY, 200);
     EXPECT_EQ(c.box, (std::array<int32_t, 4>{125, 175 - 13, 125 + 5 * 7, 175}));
     EXPECT_EQ(c.visible, 1);
     EXPECT_EQ(c.displayMode, DisplayMode::Channel2);
-    EXPECT_EQ(Program().texts.graphCommentCount, 1);
+    EXPECT_EQ(m_state.texts.graphCommentCount, 1);
 }
 
 TEST_F(GraphCommentsTest, ABoxIsAsWideAsItsLongestLineBetweenLineFeeds) {
@@ -455,35 +445,35 @@ TEST_F(GraphCommentsTest, ABoxIsAsWideAsItsLongestLineBetweenLineFeeds) {
 }
 
 TEST_F(GraphCommentsTest, EditNearTheAnchorShowHideTwiceAndDelete) {
-    AddComment(Program(), {100, 200}, "first", 12, 7);
-    AddComment(Program(), {300, 250}, "second", 12, 7);
-    EXPECT_EQ(FindCommentToEdit(Program(), {103, 197}), 0) << "within 4 pixels of the anchor";
-    EXPECT_EQ(FindCommentToEdit(Program(), {105, 200}), -1);
-    const auto& box = Program().texts.graphComments[1].box;
-    EXPECT_EQ(FindCommentToEdit(Program(), {box[0], box[1]}), 1);
-    EXPECT_EQ(FindCommentToEdit(Program(), {box[2], box[1]}), -1) << "the right edge is outside for editing";
-    EXPECT_EQ(FindCommentToToggle(Program(), {box[2], box[1]}), 1) << "and inside for Show/Hide";
+    AddComment(m_state, {100, 200}, "first", 12, 7);
+    AddComment(m_state, {300, 250}, "second", 12, 7);
+    EXPECT_EQ(FindCommentToEdit(m_state, {103, 197}), 0) << "within 4 pixels of the anchor";
+    EXPECT_EQ(FindCommentToEdit(m_state, {105, 200}), -1);
+    const auto& box = m_state.texts.graphComments[1].box;
+    EXPECT_EQ(FindCommentToEdit(m_state, {box[0], box[1]}), 1);
+    EXPECT_EQ(FindCommentToEdit(m_state, {box[2], box[1]}), -1) << "the right edge is outside for editing";
+    EXPECT_EQ(FindCommentToToggle(m_state, {box[2], box[1]}), 1) << "and inside for Show/Hide";
 
-    EditComment(Program(), 0, "a longer first", 12, 7);
-    EXPECT_EQ(Program().texts.graphComments[0].box[2] - Program().texts.graphComments[0].box[0], 14 * 7);
-    EXPECT_EQ(Program().texts.graphComments[0].box[3], 175) << "the bottom stays";
+    EditComment(m_state, 0, "a longer first", 12, 7);
+    EXPECT_EQ(m_state.texts.graphComments[0].box[2] - m_state.texts.graphComments[0].box[0], 14 * 7);
+    EXPECT_EQ(m_state.texts.graphComments[0].box[3], 175) << "the bottom stays";
 
-    ToggleComment(Program(), 1);
-    EXPECT_EQ(Program().texts.graphComments[1].visible, 0);
-    ToggleComment(Program(), 1);
-    EXPECT_EQ(Program().texts.graphComments[1].visible, 1);
+    ToggleComment(m_state, 1);
+    EXPECT_EQ(m_state.texts.graphComments[1].visible, 0);
+    ToggleComment(m_state, 1);
+    EXPECT_EQ(m_state.texts.graphComments[1].visible, 1);
 
-    DeleteComment(Program(), 0);
-    EXPECT_EQ(Program().texts.graphCommentCount, 1);
-    EXPECT_EQ(Program().texts.graphComments[0].text, "second") << "the later comments move down";
-    EXPECT_EQ(FindCommentToEdit(Program(), {103, 197}), -1);
+    DeleteComment(m_state, 0);
+    EXPECT_EQ(m_state.texts.graphCommentCount, 1);
+    EXPECT_EQ(m_state.texts.graphComments[0].text, "second") << "the later comments move down";
+    EXPECT_EQ(FindCommentToEdit(m_state, {103, 197}), -1);
 }
 
 TEST_F(GraphCommentsTest, AnEleventhCommentIsRefused) {
-    for (int i = 0; i < 10; ++i) ASSERT_EQ(AddComment(Program(), {10 * i + 50, 300}, "c", 12, 7), i);
-    EXPECT_EQ(AddComment(Program(), {500, 300}, "eleventh", 12, 7), -1);
-    EXPECT_EQ(Program().texts.graphCommentCount, 10);
-    EXPECT_EQ(Program().texts.graphComments[9].text, "c");
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(AddComment(m_state, {10 * i + 50, 300}, "c", 12, 7), i);
+    EXPECT_EQ(AddComment(m_state, {500, 300}, "eleventh", 12, 7), -1);
+    EXPECT_EQ(m_state.texts.graphCommentCount, 10);
+    EXPECT_EQ(m_state.texts.graphComments[9].text, "c");
 }
 
 }  // namespace
@@ -496,10 +486,9 @@ class MoveToTest : public PainterTest {
 protected:
     void SetUp() override {
         PainterTest::SetUp();
-        Program().interaction = {};
-        Program().display.displayMode = DisplayMode::Channel1;
-        Program().acquisition.timeBaseIndex = 0;
-        Program().display.channelTimeSpan.fill(static_cast<float>(Program().display.timeBaseSteps[0]));
+        m_state.display.displayMode = DisplayMode::Channel1;
+        m_state.acquisition.timeBaseIndex = 0;
+        m_state.display.channelTimeSpan.fill(static_cast<float>(m_state.display.timeBaseSteps[0]));
         Paint();  // the axes and the visible value windows
     }
     // The time of received sample i, in the duration's units.
@@ -509,14 +498,14 @@ protected:
 };
 
 TEST_F(MoveToTest, ByTimePlacesThePointAtThatTime) {
-    ASSERT_GT(Program().painters.axisRightTime, Program().painters.axisLeftTime);
+    ASSERT_GT(m_state.painters.axisRightTime, m_state.painters.axisLeftTime);
     const double t = TimeOf(500);
-    const auto point = TimeViewPoint(Program(), 1, false, t, m_data);
+    const auto point = TimeViewPoint(m_state, 1, false, t, m_data);
     ASSERT_TRUE(point.has_value());
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     EXPECT_NEAR(point->x,
-                p.left + (t - Program().painters.axisLeftTime) /
-                             (Program().painters.axisRightTime - Program().painters.axisLeftTime) * p.width,
+                p.left + (t - m_state.painters.axisLeftTime) /
+                             (m_state.painters.axisRightTime - m_state.painters.axisLeftTime) * p.width,
                 1.0);
     EXPECT_GE(point->y, p.top);
     EXPECT_LE(point->y, p.top + p.height);
@@ -524,44 +513,44 @@ TEST_F(MoveToTest, ByTimePlacesThePointAtThatTime) {
 
 TEST_F(MoveToTest, ATimeAtOrPastTheLastReceivedSampleMarksNothing) {
     // i = R would read one past the buffer.
-    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount), m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount + 10), m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, -1, m_data).has_value());
-    EXPECT_TRUE(TimeViewPoint(Program(), 1, false, TimeOf(m_data.acquiredSampleCount - 1), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 1, false, TimeOf(m_data.acquiredSampleCount), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 1, false, TimeOf(m_data.acquiredSampleCount + 10), m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 1, false, -1, m_data).has_value());
+    EXPECT_TRUE(TimeViewPoint(m_state, 1, false, TimeOf(m_data.acquiredSampleCount - 1), m_data).has_value());
 }
 
 TEST_F(MoveToTest, ByReadingTakesTheFirstSampleInViewThatReachesIt) {
-    UpdateChannelScales(Program());  // as the view does before its Move To dialogs
-    const VisibleRange range = VisibleWindowRange(Program(), 1, m_data);
+    UpdateChannelScales(m_state);  // as the view does before its Move To dialogs
+    const VisibleRange range = VisibleWindowRange(m_state, 1, m_data);
     ASSERT_LT(range.minimum, range.maximum);
     const double value = range.minimum + 0.75 * (range.maximum - range.minimum);
-    const auto point = TimeViewPoint(Program(), 1, true, value, m_data);
+    const auto point = TimeViewPoint(m_state, 1, true, value, m_data);
     ASSERT_TRUE(point.has_value());
     // The sine rises from 0 at sample 0: the first crossing lies in the first quarter period.
-    EXPECT_LT(point->x, Program().display.plotRect.left + Program().display.plotRect.width / 8);
+    EXPECT_LT(point->x, m_state.display.plotRect.left + m_state.display.plotRect.width / 8);
     // A reading no sample reaches: nothing happens.
-    EXPECT_FALSE(TimeViewPoint(Program(), 1, true, range.maximum + 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 1, true, range.maximum + 1, m_data).has_value());
 }
 
 TEST_F(MoveToTest, NoReceivedSamplesOrChannelsOutOfRangeMarkNothing) {
-    EXPECT_FALSE(TimeViewPoint(Program(), 0, false, 1, m_data).has_value());
-    EXPECT_FALSE(TimeViewPoint(Program(), 5, false, 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 0, false, 1, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 5, false, 1, m_data).has_value());
     m_data.acquiredSampleCount = 0;
-    EXPECT_FALSE(TimeViewPoint(Program(), 1, false, 0, m_data).has_value());
+    EXPECT_FALSE(TimeViewPoint(m_state, 1, false, 0, m_data).has_value());
 }
 
 TEST_F(MoveToTest, XYPointsComeFromThePlottedBufferAndStayOnThePlot) {
-    Program().display.displayMode = DisplayMode::Channel2VsChannel1;
+    m_state.display.displayMode = DisplayMode::Channel2VsChannel1;
     Paint();
-    ComputeXYVisibleRanges(Program());
-    const auto point = XYViewPoint(Program(), 0, 0.0, m_data);
+    ComputeXYVisibleRanges(m_state);
+    const auto point = XYViewPoint(m_state, 0, 0.0, m_data);
     ASSERT_TRUE(point.has_value()) << "channel 1 reads 0 at its first sample";
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = m_state.display.plotRect;
     EXPECT_GE(point->x, p.left);
     EXPECT_LE(point->x, p.left + p.width16);
-    EXPECT_FALSE(XYViewPoint(Program(), 0, 1e6, m_data).has_value()) << "no sample reaches it";
-    Program().display.displayMode = DisplayMode::Channel1;
-    EXPECT_FALSE(XYViewPoint(Program(), 0, 0.0, m_data).has_value()) << "only the X-Y views";
+    EXPECT_FALSE(XYViewPoint(m_state, 0, 1e6, m_data).has_value()) << "no sample reaches it";
+    m_state.display.displayMode = DisplayMode::Channel1;
+    EXPECT_FALSE(XYViewPoint(m_state, 0, 0.0, m_data).has_value()) << "only the X-Y views";
 }
 
 }  // namespace

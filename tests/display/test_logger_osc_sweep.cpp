@@ -20,15 +20,13 @@
 using namespace logger_stream_testing;
 
 TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
-    Program() = ProgramState{};
-    Program().painters = {};
     const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-    Program() = ProgramState{.display = {.displayMode = DisplayMode::FiveChannelsOverlap,
-                                         .drawingArea = geometry.area,
-                                         .plotRect = geometry.plot},
-                             .acquisition = {.inputType = InputType::LineInput, .loggerOscMode = 1}};
-    Program().acquisition.loggingRuns = 1;
-    Program().acquisition.acqSettings[10] = 4;
+    ProgramState state{.display = {.displayMode = DisplayMode::FiveChannelsOverlap,
+                                   .drawingArea = geometry.area,
+                                   .plotRect = geometry.plot},
+                       .acquisition = {.inputType = InputType::LineInput, .loggerOscMode = 1}};
+    state.acquisition.loggingRuns = 1;
+    state.acquisition.acqSettings[10] = 4;
     std::vector<int16_t> shown(400);
     for (size_t i = 0; i < shown.size(); ++i)
         shown[i] = static_cast<int16_t>(20000 * std::sin(0.05 * static_cast<double>(i)));
@@ -52,8 +50,8 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
         const int block = static_cast<int>(rig.host.sends.load());
         dc.Clear();
         // As the view makes its painters' data: the sweep count is the link's at this paint.
-        data.sweepBlockCount = MakeScopeData(Program(), nullptr, rig.handover).sweepBlockCount;
-        ScopePainter painter(Program(), dc, fonts, data);
+        data.sweepBlockCount = MakeScopeData(state, nullptr, rig.handover).sweepBlockCount;
+        ScopePainter painter(state, dc, fonts, data);
         painter.PaintScope();
         const std::string tracePen = "pen 0 1 #00ff00";
         int lines = 0;
@@ -72,6 +70,4 @@ TEST(LoggerOscSweep, TracesAppearOnEveryFifthBlockOnly) {
     EXPECT_EQ(rig.host.sends.load(), 12);
     EXPECT_EQ(rig.host.posts.load(), 0);  // in "Osc" mode every block is sent, not posted
     EXPECT_EQ(tracedAtBlock, (std::vector<int>{5, 10}));
-    Program() = ProgramState{};
-    Program().painters = {};
 }

@@ -51,35 +51,34 @@ std::string ColourOf(const std::vector<std::string>& calls, const std::string& t
 class ReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program() =
+        m_state =
             ProgramState{.display = {.drawingArea = {600, 500, 160, 20}, .plotRect = {250, 75, 400, 320, 400, 650}},
                          .acquisition = {.inputType = InputType::UsbLogger, .timeBaseIndex = 0}};
-        Program().sensors.sensorUnit[0] = "V";
-        Program().sensors.sensorMin[0] = -1;
-        Program().sensors.sensorMax[0] = 1;
+        m_state.sensors.sensorUnit[0] = "V";
+        m_state.sensors.sensorMin[0] = -1;
+        m_state.sensors.sensorMax[0] = 1;
         // A voltage sensor on every channel: its quantity names the value lines.
-        Program().sensors.sensorUnit[61] = "V";
-        Program().sensors.sensorMin[61] = -1;
-        Program().sensors.sensorMax[61] = 1;
-        Program().acquisition.channelSensor.fill(61);
-        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
-        Program().painters.channelAmpStep.fill(0);
-        Program().display.channelTimeSpan.fill(1000);
+        m_state.sensors.sensorUnit[61] = "V";
+        m_state.sensors.sensorMin[61] = -1;
+        m_state.sensors.sensorMax[61] = 1;
+        m_state.acquisition.channelSensor.fill(61);
+        m_state.painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        m_state.painters.channelAmpStep.fill(0);
+        m_state.display.channelTimeSpan.fill(1000);
     }
-    void TearDown() override { Program() = ProgramState{}; }
 
     // Draws as the view does, which keeps what the painter reports.
     std::vector<std::string> Draw(const std::function<void(ScopePainter&)>& draw) {
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         draw(painter);
         m_result = painter.Result();
-        KeepPaintResult(m_result);
+        KeepPaintResult(m_state, m_result);
         return m_dc.Calls();
     }
     ScopePaintResult m_result;
 
+    ProgramState m_state{};
     testing_support::RecordingDc m_dc;
     ScopeFonts m_fonts = MakeScopeFonts(1024);
     ScopeData m_data;
@@ -136,44 +135,44 @@ TEST_F(ReadoutTest, PeriodReadoutTexts) {
         {"one column", InputType::SoundSensor, 0, 0, 1000, 0, {"460,100 Time Difference (t) = 0.000ms"}, 0},
     };
     for (const Case& c : cases) {
-        Program().acquisition.inputType = c.inputType;
-        Program().acquisition.channelSensor[1] = c.sensor;
-        Program().acquisition.timeBaseIndex = c.timeBaseIndex;
-        Program().display.channelTimeSpan[0] = c.span;
+        m_state.acquisition.inputType = c.inputType;
+        m_state.acquisition.channelSensor[1] = c.sensor;
+        m_state.acquisition.timeBaseIndex = c.timeBaseIndex;
+        m_state.display.channelTimeSpan[0] = c.span;
         const auto calls = Draw([&](ScopePainter& p) {
             p.DrawPeriodReadout(c.span, {300 + c.dx, 90}, {300, 200}, 100, 1);
         });
         EXPECT_EQ(Texts(calls), c.texts) << c.name;
-        EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.timeDifference, c.timeDifference) << c.name;
+        EXPECT_FLOAT_EQ(m_state.interaction.lastReadouts.timeDifference, c.timeDifference) << c.name;
         EXPECT_EQ(ColourOf(calls, c.texts[0].substr(8)), "#ffff00") << c.name;
     }
 }
 
 TEST_F(ReadoutTest, ValueDifferenceReadouts) {
     // Two-strip factor 2: 10 pixels of a 320-pixel plot at 0.5 per division read 0.50.
-    Program().painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    m_state.painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     auto calls = Draw([](ScopePainter& p) {
         p.DrawValueDifferenceReadout2(4, "", {300, 110}, {320, 100}, 130, 2, gfx::Rgb(1, 2, 3), 1);
     });
     ASSERT_EQ(Texts(calls).size(), 1u);
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.50");
-    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.valueDifference, 0.5f);
+    EXPECT_FLOAT_EQ(m_state.interaction.lastReadouts.valueDifference, 0.5f);
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.50"), "#010203");
 
     // In analysis mode the value line is yellow.
-    Program().acquisition.analysisMode = 1;
+    m_state.acquisition.analysisMode = 1;
     calls = Draw([](ScopePainter& p) {
         p.DrawValueDifferenceReadout2(1.6, "V", {300, 140}, {300, 100}, 130, 1, gfx::Rgb(1, 2, 3), 0);
     });
     EXPECT_EQ(Texts(calls)[0], "460,130 Voltage Difference = 0.400V");
     EXPECT_EQ(ColourOf(calls, "Voltage Difference = 0.400V"), "#ffff00");
-    Program().acquisition.analysisMode = 0;
+    m_state.acquisition.analysisMode = 0;
 
     // The horizontal difference of an X-Y view counts over the plot width rounded to 16.
-    Program().display.plotRect.width16 = 384;
+    m_state.display.plotRect.width16 = 384;
     calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout3(1.6, "V", {300, 0}, {396, 0}, 90, 1, 0, 0); });
     EXPECT_EQ(Texts(calls)[0], "460,90 Voltage Difference = 0.800V");
-    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.horizontalDifference, 0.8f);
+    EXPECT_FLOAT_EQ(m_state.interaction.lastReadouts.horizontalDifference, 0.8f);
 
     // The labelled form writes three decimals after two blanks.
     calls = Draw([](ScopePainter& p) { p.DrawValueDifferenceReadout(4, "", {300, 110}, {320, 100}, 130, 2, 0); });
@@ -181,12 +180,12 @@ TEST_F(ReadoutTest, ValueDifferenceReadouts) {
 }
 
 TEST_F(ReadoutTest, TwoPointReadoutForms) {
-    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
-    Program().sensors.sensorUnit[7] = "N";
-    Program().sensors.sensorMin[7] = 0;
-    Program().sensors.sensorMax[7] = 10;
-    Program().acquisition.channelSensor[1] = 7;
-    Program().painters.channelAmpDivTable[1] = {0.5f, 0.25f, 0.1f, 0.05f, 0.025f, 0.01f};
+    m_state.display.displayMode = DisplayMode::Channel1VsChannel2;  // channel 2 across, channel 1 up
+    m_state.sensors.sensorUnit[7] = "N";
+    m_state.sensors.sensorMin[7] = 0;
+    m_state.sensors.sensorMax[7] = 10;
+    m_state.acquisition.channelSensor[1] = 7;
+    m_state.painters.channelAmpDivTable[1] = {0.5f, 0.25f, 0.1f, 0.05f, 0.025f, 0.01f};
     // The plot's centre is the middle of each range; its right edge is 8 divisions further.
     const gfx::Point first{250 + 200, 75 + 160};
     const gfx::Point second{250 + 400, 75};
@@ -194,30 +193,30 @@ TEST_F(ReadoutTest, TwoPointReadoutForms) {
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V"});
     calls = Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); });
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,100 x1 = 5.000N , y1 = 0.000V , x2 = 9.000N , y2 = 1.600V"});
-    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointX2, 9.0f);
-    EXPECT_FLOAT_EQ(Program().interaction.lastReadouts.pointY2, 1.6f);
+    EXPECT_FLOAT_EQ(m_state.interaction.lastReadouts.pointX2, 9.0f);
+    EXPECT_FLOAT_EQ(m_state.interaction.lastReadouts.pointY2, 1.6f);
     // Outside views 21 and 22 there is no coordinate line.
-    Program().display.displayMode = DisplayMode::ChannelAVsB;
+    m_state.display.displayMode = DisplayMode::ChannelAVsB;
     EXPECT_TRUE(Texts(Draw([&](ScopePainter& p) { p.DrawTwoPointReadout(second, first, 120, 2); })).empty());
 }
 
 TEST_F(ReadoutTest, TimeSpanReadoutKeepsTheSelectionsStatisticsLines) {
-    Program().display.channelTimeSpan[0] = 1000;
+    m_state.display.channelTimeSpan[0] = 1000;
     auto calls = Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 400, 300, 200); });
-    EXPECT_EQ(StatisticsLine(Program().texts, 6), "Time Difference (t) = 250ms");
-    EXPECT_EQ(StatisticsLine(Program().texts, 7), "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(StatisticsLine(m_state.texts, 6), "Time Difference (t) = 250ms");
+    EXPECT_EQ(StatisticsLine(m_state.texts, 7), "Time Reciprocal (1/t) = 4.000Hz");
     // The last two of the nine texts a data file keeps.
-    EXPECT_EQ(Program().texts.statisticsTexts[7], "Time Difference (t) = 250ms");
-    EXPECT_EQ(Program().texts.statisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
+    EXPECT_EQ(m_state.texts.statisticsTexts[7], "Time Difference (t) = 250ms");
+    EXPECT_EQ(m_state.texts.statisticsTexts[8], "Time Reciprocal (1/t) = 4.000Hz");
     // Centred on the plot, not on the drawing area.
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"450,200 Time Difference (t) = 250ms",
                                                       "450,215 Time Reciprocal (1/t) = 4.000Hz"}));
     Draw([](ScopePainter& p) { p.DrawTimeSpanReadout(1000, 300, 300, 200); });
-    EXPECT_EQ(StatisticsLine(Program().texts, 7), "");
+    EXPECT_EQ(StatisticsLine(m_state.texts, 7), "");
 }
 
 TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
-    Program().display.plotRect = {};
+    m_state.display.plotRect = {};
     const auto calls = Draw([](ScopePainter& p) {
         p.DrawPeriodReadout(1000, {10, 10}, {0, 0}, 100, 0);
         p.DrawValueDifferenceReadout2(1, "V", {10, 10}, {0, 0}, 100, 1, 0, 0);
@@ -232,7 +231,7 @@ TEST_F(ReadoutTest, NoPlotNoReadoutAndNoDivision) {
 class OverlayTest : public ReadoutTest {
 protected:
     std::vector<std::string> Overlay(gfx::Point first, gfx::Point second) {
-        Program().painters.measurementPoints = {first.x, first.y, second.x, second.y};
+        m_state.painters.measurementPoints = {first.x, first.y, second.x, second.y};
         return Draw([&](ScopePainter& p) { p.DrawMeasurementOverlay(); });
     }
     int Crosses(const std::vector<std::string>& calls) {
@@ -250,7 +249,7 @@ TEST_F(OverlayTest, ModeFamilies) {
         int active;
         std::vector<std::string> texts;
     };
-    Program().acquisition.timeBaseIndex = 0;
+    m_state.acquisition.timeBaseIndex = 0;
     const std::vector<Case> cases = {
         // Overlapped traces: the period at Y5 + 20, the active channel's value at Y5 + 50.
         {1,
@@ -267,19 +266,19 @@ TEST_F(OverlayTest, ModeFamilies) {
         {30, 0, {}},
         {12, 0, {}},
     };
-    Program().acquisition.inputType = InputType::SoundSensor;
+    m_state.acquisition.inputType = InputType::SoundSensor;
     for (const Case& c : cases) {
-        Program().display.displayMode = ToDisplayMode(c.mode);
-        Program().display.activeChannel = c.active;
+        m_state.display.displayMode = ToDisplayMode(c.mode);
+        m_state.display.activeChannel = c.active;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_EQ(Texts(calls), c.texts) << c.mode;
         EXPECT_EQ(Crosses(calls), c.texts.empty() ? 0 : 2) << c.mode;
     }
     // Mode 55 with channel 4 active reads channel 4 in the extra-trace colour.
-    Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
-    Program().display.activeChannel = 3;
+    m_state.display.displayMode = DisplayMode::FiveChannelsOverlap;
+    m_state.display.activeChannel = 3;
     EXPECT_EQ(ColourOf(Overlay({300, 100}, {340, 120}), "Voltage Difference = 0.20V"),
-              Hex(Program().display.scopeColors[kColorExtraTrace]));
+              Hex(m_state.display.scopeColors[kColorExtraTrace]));
 }
 
 // Every display mode by its family: which readouts run, on which rows, for which channel. Each channel
@@ -329,26 +328,26 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     for (int mode : {10, 53, 65}) cases.push_back({mode, 2, "split", {}, 2});
 
     for (int k = 1; k <= 6; ++k) {
-        Program().painters.channelAmpDivTable[static_cast<size_t>(k - 1)].fill(0.1f * static_cast<float>(k));
-        Program().display.channelTimeSpan[static_cast<size_t>(k - 1)] = 1000.0f * static_cast<float>(k);
+        m_state.painters.channelAmpDivTable[static_cast<size_t>(k - 1)].fill(0.1f * static_cast<float>(k));
+        m_state.display.channelTimeSpan[static_cast<size_t>(k - 1)] = 1000.0f * static_cast<float>(k);
     }
-    Program().painters.channelA = 3;
-    Program().painters.channelB = 4;
-    Program().acquisition.inputType = InputType::SoundSensor;
+    m_state.painters.channelA = 3;
+    m_state.painters.channelB = 4;
+    m_state.acquisition.inputType = InputType::SoundSensor;
     const auto numberOf = [](const std::string& text) {
         const size_t at = text.find("= ");
         return at == std::string::npos ? -1.0 : std::strtod(text.c_str() + at + 2, nullptr);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " active " + std::to_string(c.active) + " " + c.points);
-        Program().display.displayMode = ToDisplayMode(c.mode);
-        Program().display.activeChannel = c.active;
+        m_state.display.displayMode = ToDisplayMode(c.mode);
+        m_state.display.activeChannel = c.active;
         const std::string where = c.points;
         const gfx::Point first{300, where == "lower" ? 250 : 100};
         const gfx::Point second{340, where == "same" ? 120 : 270};
         const auto calls = Overlay(first, second);
         EXPECT_EQ(Crosses(calls), 2);
-        EXPECT_EQ(Program().display.activeChannel, c.activeAfter);
+        EXPECT_EQ(m_state.display.activeChannel, c.activeAfter);
         const std::vector<std::string> texts = Texts(calls);
         size_t at = 0;
         for (const Readout& r : c.readouts) {
@@ -378,7 +377,7 @@ TEST_F(OverlayTest, EveryModeByFamily) {
             if (r.kind != Time) {
                 const std::string written = text.substr(text.find(' ') + 1);
                 EXPECT_EQ(ColourOf(calls, written),
-                          Hex(ScopePainter(Program(), m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
+                          Hex(ScopePainter(m_state, m_dc, m_fonts, m_data).ChannelColour(r.channel - 1)))
                     << text;
             }
             at += lines;
@@ -388,29 +387,29 @@ TEST_F(OverlayTest, EveryModeByFamily) {
     }
     // Every other mode draws nothing, not even the crosses.
     for (int mode : {0, 8, 12, 30, 31, 32, 33, 44, 57}) {
-        Program().display.displayMode = ToDisplayMode(mode);
-        Program().display.activeChannel = 1;
+        m_state.display.displayMode = ToDisplayMode(mode);
+        m_state.display.activeChannel = 1;
         const auto calls = Overlay({300, 100}, {340, 120});
         EXPECT_TRUE(Texts(calls).empty()) << mode;
         EXPECT_EQ(Crosses(calls), 0) << mode;
-        EXPECT_EQ(Program().display.activeChannel, 1) << mode;
+        EXPECT_EQ(m_state.display.activeChannel, 1) << mode;
     }
 }
 
 TEST_F(OverlayTest, SingleChannelViewMakesItsChannelActive) {
-    Program().display.displayMode = DisplayMode::Channel3;
-    Program().display.activeChannel = 0;
+    m_state.display.displayMode = DisplayMode::Channel3;
+    m_state.display.activeChannel = 0;
     const auto calls = Overlay({300, 100}, {340, 120});
     EXPECT_EQ(m_result.activeChannel, 2) << "reported for the view to show";
-    EXPECT_EQ(Program().display.activeChannel, 2);
+    EXPECT_EQ(m_state.display.activeChannel, 2);
     EXPECT_EQ(Texts(calls)[0], "460,120 Time Difference (t) = 100ms");
     EXPECT_EQ(Texts(calls).back(), "460,150 Voltage Difference = 0.20V");
 }
 
 TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     // Strips of this area: T = 75, the upper to 75 + 160 - 2, the lower from 75 + 160 + 2.
-    Program().display.displayMode = DisplayMode::DualSeparate;
-    Program().painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
+    m_state.display.displayMode = DisplayMode::DualSeparate;
+    m_state.painters.channelAmpDivTable[1] = {0.5f, 0.2f, 0.1f, 0.05f, 0.02f, 0.01f};
     // Both in the lower strip, 50 pixels apart at 0.5 per division: 50 x 2 x 4 / 160 = 2.5.
     auto calls = Overlay({300, 250}, {300, 300});
     EXPECT_EQ(Texts(calls),
@@ -422,22 +421,22 @@ TEST_F(OverlayTest, TwoStripViewsReadOnlyWithinOneStrip) {
     EXPECT_EQ(Crosses(calls), 2);
     // The band of four pixels around the middle belongs to neither strip.
     for (int y : {75 + 158, 75 + 159, 75 + 160, 75 + 161}) {
-        EXPECT_EQ(MeasurementStripOf(Program(), {300, y}), MeasurementStrip::None) << y;
+        EXPECT_EQ(MeasurementStripOf(m_state, {300, y}), MeasurementStrip::None) << y;
         EXPECT_TRUE(Texts(Overlay({300, y}, {300, y})).empty()) << y;
     }
-    EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 157}), MeasurementStrip::Upper);
-    EXPECT_EQ(MeasurementStripOf(Program(), {300, 75 + 162}), MeasurementStrip::Lower);
+    EXPECT_EQ(MeasurementStripOf(m_state, {300, 75 + 157}), MeasurementStrip::Upper);
+    EXPECT_EQ(MeasurementStripOf(m_state, {300, 75 + 162}), MeasurementStrip::Lower);
     // Mode 53's upper strip: the labelled readout of channel 1.
-    Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
+    m_state.display.displayMode = DisplayMode::AnalogDigitalSeparate;
     calls = Overlay({300, 100}, {300, 140});
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"460,103 Time Difference (t) = 0.000ms",
                                                       "460,133 Amplitude Difference =  0.800"}));
 }
 
 TEST_F(OverlayTest, ChannelOutsideOneToSixGetsNoReadout) {
-    Program().display.displayMode = DisplayMode::ChannelAVsB;
-    Program().painters.channelA = 2;
-    Program().painters.channelB = 7;
+    m_state.display.displayMode = DisplayMode::ChannelAVsB;
+    m_state.painters.channelA = 2;
+    m_state.painters.channelB = 7;
     const auto calls = Overlay({300, 100}, {340, 120});
     EXPECT_EQ(Texts(calls), std::vector<std::string>{"460,140 Voltage Difference = 0.320V"});
     EXPECT_EQ(Crosses(calls), 2);

@@ -46,24 +46,19 @@ void Press(wxDialog& dialog, int id) {
 class MoveToDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().interaction = {};
         platform::InstallWxServices();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
-        Program().sensors.sensorUnit[0] = "V";
-        Program().sensors.sensorUnit[40] = "<C";
-        Program() = ProgramState{.acquisition = {.channelSensor = {40, 40, 40, 0, 0, 0}},
-                                 .painters = {.axisLeftTime = 0, .axisRightTime = 1000}};
+        m_state.sensors.sensorUnit[0] = "V";
+        m_state.sensors.sensorUnit[40] = "<C";
+        m_state = ProgramState{.acquisition = {.channelSensor = {40, 40, 40, 0, 0, 0}},
+                               .painters = {.axisLeftTime = 0, .axisRightTime = 1000}};
     }
-    void TearDown() override {
-        m_boxes.reset();
-        Program().interaction = {};
-        Program() = ProgramState{};
-    }
+    void TearDown() override { m_boxes.reset(); }
     // Channel c's readings on screen run from -c to c.
     WindowRangeOf Ranges() const {
         return [](int channel) { return VisibleRange{-static_cast<float>(channel), static_cast<float>(channel)}; };
     }
+    ProgramState m_state{};
     std::unique_ptr<testing_support::MessageBoxRecorder> m_boxes;
 };
 
@@ -85,7 +80,7 @@ TEST_F(MoveToDialogsTest, TimeDialogKeepsOutOfRangeAndNonNumbersOpenAndAcceptsTh
         SCOPED_TRACE(c.typed);
         m_boxes.reset();
         m_boxes = std::make_unique<testing_support::MessageBoxRecorder>(platform::IDOK);
-        CPosDblClk dialog(nullptr, Program(), Ranges());
+        CPosDblClk dialog(nullptr, m_state, Ranges());
         bool stillOpen = false;
         const int result = RunModal(dialog, [&] {
             dialog.ValueEdit()->SetValue(c.typed);
@@ -99,13 +94,13 @@ TEST_F(MoveToDialogsTest, TimeDialogKeepsOutOfRangeAndNonNumbersOpenAndAcceptsTh
             EXPECT_EQ(m_boxes->Boxes()[0].text, c.box);
         } else {
             EXPECT_TRUE(m_boxes->Boxes().empty());
-            EXPECT_EQ(Program().interaction.moveValue, std::stof(c.typed));
+            EXPECT_EQ(m_state.interaction.moveValue, std::stof(c.typed));
         }
     }
 }
 
 TEST_F(MoveToDialogsTest, AChannelButtonSwitchesToThatChannelsReadings) {
-    CPosDblClk dialog(nullptr, Program(), Ranges());
+    CPosDblClk dialog(nullptr, m_state, Ranges());
     const int result = RunModal(dialog, [&] {
         Press(dialog, CPosDblClk::IDC_CH3_RADIO);
         EXPECT_EQ(dialog.m_nMode, 1);
@@ -116,13 +111,13 @@ TEST_F(MoveToDialogsTest, AChannelButtonSwitchesToThatChannelsReadings) {
         Press(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(Program().interaction.moveChannel, 2);
-    EXPECT_FLOAT_EQ(Program().interaction.moveValue, 2.5f);
+    EXPECT_EQ(m_state.interaction.moveChannel, 2);
+    EXPECT_FLOAT_EQ(m_state.interaction.moveValue, 2.5f);
 }
 
 TEST_F(MoveToDialogsTest, WithoutSensorsThereIsNothingToMark) {
-    Program().acquisition.channelSensor.fill(0);
-    CPosDblClk dialog(nullptr, Program(), Ranges());
+    m_state.acquisition.channelSensor.fill(0);
+    CPosDblClk dialog(nullptr, m_state, Ranges());
     EXPECT_EQ(dialog.GetTitle(), "Nothing to mark, please close!");
     EXPECT_FALSE(dialog.FindWindow(wxID_OK)->IsEnabled());
     EXPECT_FALSE(dialog.ValueEdit()->IsEnabled());
@@ -131,18 +126,18 @@ TEST_F(MoveToDialogsTest, WithoutSensorsThereIsNothingToMark) {
 }
 
 TEST_F(MoveToDialogsTest, XYDialogChecksTheChosenChannelsRange) {
-    CPosCh1VSCh2 dialog(nullptr, Program(), Ranges());
+    CPosCh1VSCh2 dialog(nullptr, m_state, Ranges());
     const int result = RunModal(dialog, [&] {
         dialog.ValueEdit()->SetValue("1.5");  // beyond channel 1's -1..1
         Press(dialog, wxID_OK);
         EXPECT_TRUE(dialog.IsModal());
         Press(dialog, CPosCh1VSCh2::IDC_CH2_RADIO);
-        EXPECT_EQ(Program().interaction.xYMoveChannel, 1);
+        EXPECT_EQ(m_state.interaction.xYMoveChannel, 1);
         dialog.ValueEdit()->SetValue("-2");  // channel 2's lower end
         Press(dialog, wxID_OK);
     });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_FLOAT_EQ(Program().interaction.xYMoveValue, -2.0f);
+    EXPECT_FLOAT_EQ(m_state.interaction.xYMoveValue, -2.0f);
     ASSERT_EQ(m_boxes->Boxes().size(), 1u);
     EXPECT_EQ(m_boxes->Boxes()[0].text, "The key-in value is not in the range!");
 }

@@ -15,28 +15,28 @@ namespace {
 using namespace painter_testing;
 
 // Every piece of program state a paint used to write, as text.
-std::string PaintedState() {
+std::string PaintedState(const ProgramState& state) {
     std::ostringstream out;
     auto list = [&out](const char* name, const auto& values) {
         out << name << ":";
         for (const auto& v : values) out << " " << v;
         out << "\n";
     };
-    list("colours", Program().display.scopeColors);
-    list("visible min", Program().painters.channelVisibleMin);
-    list("visible max", Program().painters.channelVisibleMax);
-    list("groups", Program().painters.channelGroupIndex);
-    const LastReadouts& r = Program().interaction.lastReadouts;
-    out << "panel " << Program().display.meterPanelColor << " axis " << Program().painters.axisLeftTime << " "
-        << Program().painters.axisRightTime << " stats " << Program().painters.statsPeakToPeak << " "
-        << Program().painters.frequencyEstimate << " clear " << Program().painters.clearXYPending << " readouts "
+    list("colours", state.display.scopeColors);
+    list("visible min", state.painters.channelVisibleMin);
+    list("visible max", state.painters.channelVisibleMax);
+    list("groups", state.painters.channelGroupIndex);
+    const LastReadouts& r = state.interaction.lastReadouts;
+    out << "panel " << state.display.meterPanelColor << " axis " << state.painters.axisLeftTime << " "
+        << state.painters.axisRightTime << " stats " << state.painters.statsPeakToPeak << " "
+        << state.painters.frequencyEstimate << " clear " << state.painters.clearXYPending << " readouts "
         << r.timeDifference << " " << r.valueDifference << " " << r.horizontalDifference << " " << r.pointX1 << " "
-        << r.pointY1 << " " << r.pointX2 << " " << r.pointY2 << " lines '" << StatisticsLine(Program().texts, 6)
-        << "' '" << StatisticsLine(Program().texts, 7) << "' active " << Program().display.activeChannel << " text "
-        << Program().painters.textMetrics.height << " " << Program().painters.textMetrics.averageWidth << " unit '"
-        << Program().painters.unitDisplayText << "' sweep " << Program().painters.averagedChannel << " "
-        << Program().painters.triggerTrace << " alarms " << Program().painters.alarmHighActive << " "
-        << Program().painters.alarmLowActive << "\n";
+        << r.pointY1 << " " << r.pointX2 << " " << r.pointY2 << " lines '" << StatisticsLine(state.texts, 6) << "' '"
+        << StatisticsLine(state.texts, 7) << "' active " << state.display.activeChannel << " text "
+        << state.painters.textMetrics.height << " " << state.painters.textMetrics.averageWidth << " unit '"
+        << state.painters.unitDisplayText << "' sweep " << state.painters.averagedChannel << " "
+        << state.painters.triggerTrace << " alarms " << state.painters.alarmHighActive << " "
+        << state.painters.alarmLowActive << "\n";
     return out.str();
 }
 
@@ -44,28 +44,26 @@ class PainterPurityTest : public PainterTest {
 protected:
     // A fresh state in the given mode, busy as below, with the logger as input when asked.
     void StartCase(int mode, bool logger) {
-        Program() = ProgramState{};
-        Program().painters = {};
         SetUp();
         if (logger) LoggerInput();
-        Program().display.displayMode = ToDisplayMode(mode);
+        m_state.display.displayMode = ToDisplayMode(mode);
         BusyState();
     }
     // A state that has every painter compute something: alarms raised, statistics on, a complete
     // measurement, a pending X-Y clear.
     void BusyState() {
-        Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
-        Program().painters.autoStatistics = 1;
-        Program().painters.clearXYPending = 1;
-        Program().painters.measurementPoints = {250, 150, 300, 200};
-        Program().interaction.mouseState.measurementDone = 1;
-        Program().display.scopeColors[kColorObservationScreen] = gfx::Rgb(0, 0, 90);
+        m_state.painters.alarmHighActive = m_state.painters.alarmLowActive = 1;
+        m_state.painters.autoStatistics = 1;
+        m_state.painters.clearXYPending = 1;
+        m_state.painters.measurementPoints = {250, 150, 300, 200};
+        m_state.interaction.mouseState.measurementDone = 1;
+        m_state.display.scopeColors[kColorObservationScreen] = gfx::Rgb(0, 0, 90);
     }
     struct Paint {
         ScopePaintResult result;
         std::vector<std::string> calls;
     };
-    Paint PaintOnce() { return PaintWith(Program()); }
+    Paint PaintOnce() { return PaintWith(m_state); }
     Paint PaintWith(const ProgramState& state) {
         m_dc.Clear();
         ScopePainter painter(state, m_dc, m_fonts, m_data);
@@ -107,16 +105,17 @@ TEST_F(PainterPurityTest, APaintOfEveryFamilyChangesNoStateAndRepeatsItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.logger ? " logger" : ""));
         StartCase(c.mode, c.logger);
-        const std::string before = PaintedState();
+        const std::string before = PaintedState(m_state);
         const Paint first = PaintOnce();
-        EXPECT_EQ(PaintedState(), before) << "the paint changed the program's state";
+        EXPECT_EQ(PaintedState(m_state), before) << "the paint changed the program's state";
         const Paint second = PaintOnce();
         EXPECT_TRUE(first.result == second.result) << "a second paint computed something else";
         EXPECT_TRUE(first.calls == second.calls) << "a second paint drew something else";
     }
 }
 
-TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsState) {
+// The painter knows only the state it is handed: another state's change reaches none of its helpers.
+TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromAnother) {
     struct Case {
         int mode;
         bool logger;
@@ -128,16 +127,16 @@ TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsSt
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.logger ? " logger" : ""));
         StartCase(c.mode, c.logger);
-        Program().acquisition.channelScale.fill(3000);
-        Program().acquisition.channelOffset.fill(0);
-        Program().texts.statisticsTexts.fill("a statistics line");
-        const ProgramState given = Program();
+        m_state.acquisition.channelScale.fill(3000);
+        m_state.acquisition.channelOffset.fill(0);
+        m_state.texts.statisticsTexts.fill("a statistics line");
+        const ProgramState given = m_state;
         const Paint expected = PaintOnce();
 
-        ChangeWhatHelpersRead(Program());
+        ChangeWhatHelpersRead(m_state);
         const Paint fromGiven = PaintWith(given);
-        EXPECT_TRUE(fromGiven.calls == expected.calls) << "the painter drew something of the program's state";
-        EXPECT_TRUE(fromGiven.result == expected.result) << "the painter computed from the program's state";
+        EXPECT_TRUE(fromGiven.calls == expected.calls) << "the painter drew something of another state";
+        EXPECT_TRUE(fromGiven.result == expected.result) << "the painter computed from another state";
         if (c.helpersShow) {
             EXPECT_FALSE(PaintOnce().calls == expected.calls) << "the changed state draws something else";
         }
@@ -145,29 +144,27 @@ TEST_F(PainterPurityTest, APainterDrawsFromTheStateItIsGivenNotFromTheProgramsSt
 }
 
 TEST_F(PainterPurityTest, TheResultCarriesWhatTheViewKeeps) {
-    Program().acquisition.inputType = InputType::LineInput;
-    Program().display.displayMode = DisplayMode::MultiScope;
+    m_state.acquisition.inputType = InputType::LineInput;
+    m_state.display.displayMode = DisplayMode::MultiScope;
     BusyState();
     const ScopePaintResult meters = PaintOnce().result;
     EXPECT_TRUE(meters.highAlarmShown && meters.lowAlarmShown);
     EXPECT_EQ(meters.observationScreenColour, gfx::Rgb(0, 0, 0)) << "the meter panels paint the screen black";
-    EXPECT_TRUE(meters.meterValues);
     ASSERT_TRUE(meters.channelGroupIndex) << "the soundcard's legend groups";
     EXPECT_EQ((*meters.channelGroupIndex)[0], 1);
 
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     const ScopePaintResult trace = PaintOnce().result;
     EXPECT_TRUE(trace.axisLeftTime && trace.axisRightTime);
     EXPECT_TRUE(trace.visibleRange[0]);
     EXPECT_TRUE(trace.peakToPeak) << "statistics are on";
     EXPECT_EQ(trace.activeChannel, 0) << "a measurement on view 2 makes channel 1 active";
     EXPECT_TRUE(trace.timeDifference);
-    EXPECT_TRUE(trace.deviceTitle);
     // The view keeps it: the alarms without repeat clear, the rest lands in the state.
-    KeepPaintResult(trace);
-    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0);
-    EXPECT_EQ(Program().painters.axisLeftTime, *trace.axisLeftTime);
-    EXPECT_EQ(Program().interaction.lastReadouts.timeDifference, *trace.timeDifference);
+    KeepPaintResult(m_state, trace);
+    EXPECT_EQ(m_state.painters.alarmHighActive + m_state.painters.alarmLowActive, 0);
+    EXPECT_EQ(m_state.painters.axisLeftTime, *trace.axisLeftTime);
+    EXPECT_EQ(m_state.interaction.lastReadouts.timeDifference, *trace.timeDifference);
 }
 
 }  // namespace

@@ -250,43 +250,42 @@ TEST(CopyVisibleWindow, BandLimitedPathMatchesNumpySinc) {
 namespace {
 struct PhysicalScales : ::testing::Test {
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().acquisition.inputType = InputType::UsbLogger;
-        Program().acquisition.channelSensor[0] = 40;
-        Program().sensors.sensorMin[40] = 0;
-        Program().sensors.sensorMax[40] = 5;  // 0..5 V over the code span
+        m_state.acquisition.inputType = InputType::UsbLogger;
+        m_state.acquisition.channelSensor[0] = 40;
+        m_state.sensors.sensorMin[40] = 0;
+        m_state.sensors.sensorMax[40] = 5;  // 0..5 V over the code span
     }
-    void TearDown() override { Program() = ProgramState{}; }
+    ProgramState m_state{};
 };
 }  // namespace
 
 TEST_F(PhysicalScales, LogicTraceStartsAtTheFirstReceivedPlaceAndSwitchesAtTheThreshold) {
-    UpdateChannelScales(Program());
-    std::vector<int16_t> codes(20, static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1)));
-    for (size_t i = 14; i < 20; ++i) codes[i] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 4.0, 1));
+    UpdateChannelScales(m_state);
+    std::vector<int16_t> codes(20, static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 1.0, 1)));
+    for (size_t i = 14; i < 20; ++i) codes[i] = static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 4.0, 1));
     testing_support::RecordingDc dc;
     // Half filled: places 10..19 hold data; with step 1 the trace starts at column 10.
-    PlotLogicTrace(dc, Program(), 1, 100, 0, 19, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
+    PlotLogicTrace(dc, m_state, 1, 100, 0, 19, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
     ASSERT_FALSE(dc.Calls().empty());
     EXPECT_EQ(dc.Calls()[0], "moveto 110,17");  // low level 0.7 h below the centre line
     EXPECT_EQ(dc.Calls()[4], "lineto 114,3");   // place 14 reaches the threshold
     EXPECT_EQ(dc.Calls().back(), "lineto 119,3");
     dc.Clear();
-    PlotLogicTrace(dc, Program(), 1, 100, 0, 5, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
+    PlotLogicTrace(dc, m_state, 1, 100, 0, 5, 10, TraceSource{codes, 20, 10}, 0, 1, 2.5);
     EXPECT_TRUE(dc.Calls().empty());  // the first received place lies beyond the last column
 }
 
 TEST_F(PhysicalScales, WindowStatsSkipPlacesWithoutData) {
     std::vector<int16_t> codes(100, 0);
-    UpdateChannelScales(Program());
+    UpdateChannelScales(m_state);
     codes[5] =
-        static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 5.0, 1));  // before the received data: ignored
-    codes[60] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 4.0, 1));
-    codes[70] = static_cast<int16_t>(ValueToSampleCode(Program().acquisition, 1.0, 1));
-    const WindowStats stats = ComputeWindowStats(Program(), 1, TraceSource{codes, 100, 50}, 0, 1000, 1000);
+        static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 5.0, 1));  // before the received data: ignored
+    codes[60] = static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 4.0, 1));
+    codes[70] = static_cast<int16_t>(ValueToSampleCode(m_state.acquisition, 1.0, 1));
+    const WindowStats stats = ComputeWindowStats(m_state, 1, TraceSource{codes, 100, 50}, 0, 1000, 1000);
     EXPECT_NEAR(stats.maximum, 4.0, 1e-3);
     EXPECT_NEAR(stats.minimum, 1.0, 1e-3);
-    const WindowStats empty = ComputeWindowStats(Program(), 1, TraceSource{codes, 100, 50}, 0, 400, 1000);
+    const WindowStats empty = ComputeWindowStats(m_state, 1, TraceSource{codes, 100, 50}, 0, 400, 1000);
     EXPECT_EQ(empty.minimum, 0);
     EXPECT_EQ(empty.maximum, 0);
 }

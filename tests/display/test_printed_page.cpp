@@ -45,14 +45,14 @@ protected:
                                        int dpi = kDpi) {
         m_dc.Clear();
         m_printFonts = MakePrintFonts(dpi);
-        PagePrinter page(Program(), m_dc, m_printFonts, m_data, dpi);
+        PagePrinter page(m_state, m_dc, m_printFonts, m_data, dpi);
         page.PrintPage(kW * dpi / kDpi, kH * dpi / kDpi, m, comments);
         return m_dc.Calls();
     }
     // Runs one print routine on a fresh log.
     std::vector<std::string> Routine(const std::function<void(PagePrinter&)>& run) {
         m_dc.Clear();
-        PagePrinter page(Program(), m_dc, m_printFonts, m_data, kDpi);
+        PagePrinter page(m_state, m_dc, m_printFonts, m_data, kDpi);
         run(page);
         return m_dc.Calls();
     }
@@ -63,8 +63,8 @@ protected:
         m.nextIsFirst = true;
         m.armed = false;
         m.lastStrip = 1;
-        m.points = {Program().display.plotRect.left + 40, Program().display.plotRect.top + 30,
-                    Program().display.plotRect.left + 200, Program().display.plotRect.top + 90};
+        m.points = {m_state.display.plotRect.left + 40, m_state.display.plotRect.top + 30,
+                    m_state.display.plotRect.left + 200, m_state.display.plotRect.top + 90};
         m.timeDifference = 12.5;
         m.valueDifference = 0.25;
         m.horizontalDifference = 0.5;
@@ -109,14 +109,14 @@ TEST(PageGeometryTest, PaperSizesAndResolutionsGiveThePlotAndFonts) {
 }
 
 TEST_F(PrintedPageTest, TheScreenPlotsCornersMapToThePagePlotsCorners) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     const PageGeometry g = ComputePageGeometry(kW, kH);
-    const ScreenPlot s = CurrentScreenPlot(Program());
+    const ScreenPlot s = CurrentScreenPlot(m_state);
     EXPECT_EQ(MapScreenToPaper(s, g, s.left, s.top), (gfx::Point{g.PL, g.PT}));
     EXPECT_EQ(MapScreenToPaper(s, g, s.left + s.width, s.top + s.height), (gfx::Point{g.PL + g.PW, g.PT + g.PH / 2}));
     // The X-Y views measure on the plot rounded to 16.
-    Program().display.displayMode = DisplayMode::Channel1VsChannel2;
-    EXPECT_EQ(CurrentScreenPlot(Program()).width, Program().display.plotRect.width16);
+    m_state.display.displayMode = DisplayMode::Channel1VsChannel2;
+    EXPECT_EQ(CurrentScreenPlot(m_state).width, m_state.display.plotRect.width16);
 }
 
 TEST_F(PrintedPageTest, TimeAxisNumbers) {
@@ -126,7 +126,7 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
         int manualPoints;
         std::vector<std::string> labels;
     };
-    Program().acquisition.timeBaseIndex = 5;  // seconds
+    m_state.acquisition.timeBaseIndex = 5;  // seconds
     m_data.storedSampleRate = 1000;
     const Case cases[] = {
         {"span 1000 from 0",
@@ -154,8 +154,8 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
           "   27   ", "   30   "}},
     };
     for (const Case& c : cases) {
-        Program().document.manualSampling = c.manualPoints >= 0;
-        Program().document.manualPointCount = c.manualPoints;
+        m_state.document.manualSampling = c.manualPoints >= 0;
+        m_state.document.manualPointCount = c.manualPoints;
         const auto calls = Routine([&](PagePrinter& p) { p.PrintTimeAxisNumbers(c.first, 100, 1000, 1000, c.span); });
         EXPECT_EQ(Texts(calls), c.labels) << c.what;
         EXPECT_TRUE(Contains(calls, "text 100,1032 \"" + c.labels[0] + "\"")) << c.what << ": 32 below the edge";
@@ -163,26 +163,26 @@ TEST_F(PrintedPageTest, TimeAxisNumbers) {
 }
 
 TEST_F(PrintedPageTest, YAxisNumbersShowATinyValueAsZeroAndStripsDropTheSignOfZero) {
-    Program().acquisition.channelSensor[0] = 40;  // -20 to 120, one decimal
-    Program().painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
-    Program().painters.channelAmpStep[0] = 0;
-    Program().sensors.sensorMin[40] = -1.6 - 3e-9;  // the middle row lands on -3e-9
-    Program().sensors.sensorMax[40] = 1.6 - 3e-9;
+    m_state.acquisition.channelSensor[0] = 40;  // -20 to 120, one decimal
+    m_state.painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    m_state.painters.channelAmpStep[0] = 0;
+    m_state.sensors.sensorMin[40] = -1.6 - 3e-9;  // the middle row lands on -3e-9
+    m_state.sensors.sensorMax[40] = 1.6 - 3e-9;
     const auto y = Texts(Routine([](PagePrinter& p) { p.PrintYAxisNumbers(1, 500, 2000, 800, 0); }));
     ASSERT_EQ(y.size(), 9u);
     EXPECT_EQ(y[4], "0");
     EXPECT_EQ(y.front(), "-1.6");
     EXPECT_EQ(y.back(), "1.6");
-    Program().sensors.sensorMin[40] = -1.6 - 0.001;
-    Program().sensors.sensorMax[40] = 1.6 - 0.001;
+    m_state.sensors.sensorMin[40] = -1.6 - 0.001;
+    m_state.sensors.sensorMax[40] = 1.6 - 0.001;
     const auto strip = Texts(Routine([](PagePrinter& p) { p.PrintStripYAxisNumbers(1, 500, 2000, 400); }));
     ASSERT_EQ(strip.size(), 7u) << "the seven inner labels";
     EXPECT_EQ(strip[3], "0.0") << "-0.001 with one decimal";
 }
 
 TEST_F(PrintedPageTest, PeriodReadouts) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().acquisition.timeBaseIndex = 5;  // seconds
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.acquisition.timeBaseIndex = 5;  // seconds
     PrintMeasurement first;
     first.nextIsFirst = false;
     first.armed = true;
@@ -193,13 +193,13 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 
     PrintMeasurement heart = Measured();
     heart.timeDifference = 0.8333;
-    Program().acquisition.inputType = InputType::Stethoscope;
+    m_state.acquisition.inputType = InputType::Stethoscope;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
     EXPECT_TRUE(HasText(calls, "Heart Rate = 72 per minute"));
     EXPECT_EQ(CountPrefix(calls, "polyline"), 2);
 
-    Program().acquisition.inputType = InputType::LineInput;
+    m_state.acquisition.inputType = InputType::LineInput;
     heart.timeDifference = 0.5;
     calls =
         Routine([&](PagePrinter& p) { p.PrintPeriodReadout(heart, kH, 1730, 2800, 370, 1048, 500, 1200, 900, 1300); });
@@ -212,38 +212,38 @@ TEST_F(PrintedPageTest, PeriodReadouts) {
 }
 
 TEST_F(PrintedPageTest, GraphCommentsOfAnotherModeAreLeftOutAndAHiddenTextLeavesItsDisc) {
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     const std::vector<PrintComment> comments = {
-        {double(Program().display.plotRect.left + 10), double(Program().display.plotRect.top + 10),
-         Program().display.plotRect.left + 20, Program().display.plotRect.top + 40, "shown", true, 2},
-        {double(Program().display.plotRect.left + 50), double(Program().display.plotRect.top + 10),
-         Program().display.plotRect.left + 60, Program().display.plotRect.top + 40, "hidden", false, 2},
-        {double(Program().display.plotRect.left + 90), double(Program().display.plotRect.top + 10),
-         Program().display.plotRect.left + 90, Program().display.plotRect.top + 40, "other", true, 10},
+        {double(m_state.display.plotRect.left + 10), double(m_state.display.plotRect.top + 10),
+         m_state.display.plotRect.left + 20, m_state.display.plotRect.top + 40, "shown", true, 2},
+        {double(m_state.display.plotRect.left + 50), double(m_state.display.plotRect.top + 10),
+         m_state.display.plotRect.left + 60, m_state.display.plotRect.top + 40, "hidden", false, 2},
+        {double(m_state.display.plotRect.left + 90), double(m_state.display.plotRect.top + 10),
+         m_state.display.plotRect.left + 90, m_state.display.plotRect.top + 40, "other", true, 10},
     };
     const auto calls = Routine([&](PagePrinter& p) {
-        p.PrintGraphComments(comments, Program().display.plotRect.left, Program().display.plotRect.top, 370, 1048, 1730,
+        p.PrintGraphComments(comments, m_state.display.plotRect.left, m_state.display.plotRect.top, 370, 1048, 1730,
                              2800);
     });
     EXPECT_EQ(CountPrefix(calls, "ellipse"), 2);
     EXPECT_EQ(Texts(calls), (std::vector<std::string>{"shown"}));
     // The anchor (10 screen pixels in) maps to the page, and the disc is 40 pixels round it.
-    const int ax = 10 * 1730 / Program().display.plotRect.width + 370;
-    const int ay = static_cast<int>(10 * 2800 * 0.5 / Program().display.plotRect.height + 1048);
+    const int ax = 10 * 1730 / m_state.display.plotRect.width + 370;
+    const int ay = static_cast<int>(10 * 2800 * 0.5 / m_state.display.plotRect.height + 1048);
     EXPECT_TRUE(Contains(calls, "ellipse " + std::to_string(ax - 40) + "," + std::to_string(ay - 40) + "," +
                                     std::to_string(ax + 40) + "," + std::to_string(ay + 40) + " #000000"));
 }
 
 TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
-    Program().display.displayMode = DisplayMode::LoggerDigitalMeters;  // prints no plot
-    Program().files.printTexts = {"A title of well over forty characters, printed whole", "Ann", "7B",
-                                  "Line one\r\nLine two"};
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().sensors.sensorName[40] = "Temperature";
-    Program().acquisition.channelSensor = {40, 0, 40, 40, 0, 0};
+    m_state.display.displayMode = DisplayMode::LoggerDigitalMeters;  // prints no plot
+    m_state.files.printTexts = {"A title of well over forty characters, printed whole", "Ann", "7B",
+                                "Line one\r\nLine two"};
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 1;
+    m_state.sensors.sensorName[40] = "Temperature";
+    m_state.acquisition.channelSensor = {40, 0, 40, 40, 0, 0};
     for (int variant : {5, 3}) {
-        Program().acquisition.loggerVariant = variant;
+        m_state.acquisition.loggerVariant = variant;
         const auto calls = PrintPage();
         EXPECT_TRUE(Contains(calls, "text 1240,771 \"A title of well over forty characters, printed whole\""));
         EXPECT_TRUE(Contains(calls, "text 248,350 \"Name: Ann\""));
@@ -262,9 +262,9 @@ TEST_F(PrintedPageTest, HeaderParticularsAndChannelList) {
 }
 
 TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
-    Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
-    Program().painters.statisticsShown = 1;
-    for (int k = 1; k <= 7; ++k) StatisticsLine(Program().texts, k) = "s" + std::to_string(k);
+    m_state.display.displayMode = DisplayMode::LoggerDigitalMeters;
+    m_state.painters.statisticsShown = 1;
+    for (int k = 1; k <= 7; ++k) StatisticsLine(m_state.texts, k) = "s" + std::to_string(k);
     const auto calls = PrintPage();
     const int h = gfx::CellHeightOf(m_printFonts.text);
     const int top = static_cast<int>(0.3 * kH);
@@ -273,9 +273,9 @@ TEST_F(PrintedPageTest, StatisticsStartFourTextHeightsBelowThePlotTop) {
 }
 
 TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
-    Program().display.displayMode = DisplayMode::DualSeparate;
-    Program().sensors.sensorUnit[0] = "V";
-    Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
+    m_state.display.displayMode = DisplayMode::DualSeparate;
+    m_state.sensors.sensorUnit[0] = "V";
+    m_state.acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     PrintMeasurement m = Measured();
     m.lastStrip = 1;
     EXPECT_EQ(TextsAt(PrintPage(m), "Amplitude Difference is  "),
@@ -286,9 +286,9 @@ TEST_F(PrintedPageTest, TwoStripReadoutCarriesTheUnitOfTheStripMeasured) {
 }
 
 TEST_F(PrintedPageTest, ModeOnePrintsEachYScaleWithItsOwnChannelsStep) {
-    Program().display.displayMode = DisplayMode::DualOverlap;
-    Program().painters.channelAmpStep[0] = 0;  // 0.2 per division
-    Program().painters.channelAmpStep[1] = 2;  // 0.05 per division
+    m_state.display.displayMode = DisplayMode::DualOverlap;
+    m_state.painters.channelAmpStep[0] = 0;  // 0.2 per division
+    m_state.painters.channelAmpStep[1] = 2;  // 0.05 per division
     const auto texts = Texts(PrintPage());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "-1.6"), texts.end()) << "CH1 from -8 x 0.2";
     EXPECT_NE(std::find(texts.begin(), texts.end(), "-0.4"), texts.end()) << "CH2 from -8 x 0.05";
@@ -301,83 +301,83 @@ TEST_F(PrintedPageTest, GoldenPages) {
         bool measured = false;
     };
     const Page pages[] = {
-        {"print_mode01", [] { Program().display.displayMode = DisplayMode::DualOverlap; }},
-        {"print_mode01_measured", [] { Program().display.displayMode = DisplayMode::DualOverlap; }, true},
-        {"print_mode02", [] { Program().display.displayMode = DisplayMode::Channel1; }},
-        {"print_mode10_measured", [] { Program().display.displayMode = DisplayMode::DualSeparate; }, true},
+        {"print_mode01", [this] { m_state.display.displayMode = DisplayMode::DualOverlap; }},
+        {"print_mode01_measured", [this] { m_state.display.displayMode = DisplayMode::DualOverlap; }, true},
+        {"print_mode02", [this] { m_state.display.displayMode = DisplayMode::Channel1; }},
+        {"print_mode10_measured", [this] { m_state.display.displayMode = DisplayMode::DualSeparate; }, true},
         {"print_mode11",
          [this] {
-             Program().display.displayMode = DisplayMode::ThreeOverlap;
+             m_state.display.displayMode = DisplayMode::ThreeOverlap;
              m_data.capturedChannelCount = 3;
          }},
         {"print_mode12",
          [this] {
-             Program().display.displayMode = DisplayMode::ThreeSeparate;
+             m_state.display.displayMode = DisplayMode::ThreeSeparate;
              m_data.capturedChannelCount = 3;
          }},
-        {"print_mode21_measured", [] { Program().display.displayMode = DisplayMode::Channel1VsChannel2; }, true},
-        {"print_mode30", [] { Program().display.displayMode = DisplayMode::MultiScope; }},
+        {"print_mode21_measured", [this] { m_state.display.displayMode = DisplayMode::Channel1VsChannel2; }, true},
+        {"print_mode30", [this] { m_state.display.displayMode = DisplayMode::MultiScope; }},
         {"print_mode33_header_and_comments",
-         [] {
-             Program().display.displayMode = DisplayMode::LoggerDigitalMeters;
-             Program().files.printTexts = {"Cooling", "Ann", "7B", "A comment"};
+         [this] {
+             m_state.display.displayMode = DisplayMode::LoggerDigitalMeters;
+             m_state.files.printTexts = {"Cooling", "Ann", "7B", "A comment"};
          }},
         {"print_mode51_measured",
          [this] {
              LoggerInput();
-             Program().display.displayMode = DisplayMode::DigitalChannel1;
+             m_state.display.displayMode = DisplayMode::DigitalChannel1;
          },
          true},
         {"print_mode53",
          [this] {
              LoggerInput();
-             Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
+             m_state.display.displayMode = DisplayMode::AnalogDigitalSeparate;
          }},
         {"print_mode54_measured",
          [this] {
              LoggerInput();
-             Program().display.displayMode = DisplayMode::AnalogDigitalOverlap;
+             m_state.display.displayMode = DisplayMode::AnalogDigitalOverlap;
          },
          true},
         {"print_mode55",
          [this] {
              LoggerInput();
-             Program().display.displayMode = DisplayMode::FiveChannelsOverlap;
+             m_state.display.displayMode = DisplayMode::FiveChannelsOverlap;
              m_data.loggerChannelEnabled.fill(true);
          }},
         {"print_mode56",
          [this] {
              LoggerInput();
-             Program().display.displayMode = DisplayMode::FourChannelsOverlap;
+             m_state.display.displayMode = DisplayMode::FourChannelsOverlap;
          }},
         {"print_mode64",
-         [] {
-             Program().display.displayMode = DisplayMode::ChannelsAAndBOverlap;
-             Program().painters.channelA = 1;
-             Program().painters.channelB = 2;
+         [this] {
+             m_state.display.displayMode = DisplayMode::ChannelsAAndBOverlap;
+             m_state.painters.channelA = 1;
+             m_state.painters.channelB = 2;
          }},
         {"print_mode65",
-         [] {
-             Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate;
-             Program().painters.channelA = 1;
-             Program().painters.channelB = 2;
+         [this] {
+             m_state.display.displayMode = DisplayMode::ChannelsAAndBSeparate;
+             m_state.painters.channelA = 1;
+             m_state.painters.channelB = 2;
          }},
         {"print_mode66_measured",
-         [] {
-             Program().display.displayMode = DisplayMode::ChannelAVsB;
-             Program().painters.channelA = 1;
-             Program().painters.channelB = 2;
+         [this] {
+             m_state.display.displayMode = DisplayMode::ChannelAVsB;
+             m_state.painters.channelA = 1;
+             m_state.painters.channelB = 2;
          },
          true},
     };
     for (const Page& page : pages) {
         SetUp();
-        Program().files.printTexts = {"Title", "Name", "Class", "Comments"};
+        m_state.files.printTexts = {"Title", "Name", "Class", "Comments"};
         page.setUp();
         const std::vector<PrintComment> comments = {
-            {double(Program().display.plotRect.left + 30), double(Program().display.plotRect.top + 20),
-             Program().display.plotRect.left + 40, Program().display.plotRect.top + 50, "note", true,
-             Program().display.displayMode}};
+            {double(m_state.display.plotRect.left + 30), double(m_state.display.plotRect.top + 20),
+             m_state.display.plotRect.left + 40, m_state.display.plotRect.top + 50, "note", true,
+             m_state.display.displayMode}};
         // A page at 75 dpi keeps the logs short.
         PrintPage(page.measured ? Measured() : PrintMeasurement{}, comments, 75);
         ExpectGolden(page.name);

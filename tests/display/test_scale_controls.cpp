@@ -19,12 +19,11 @@ namespace {
 class ScaleControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().sensors.sensorMin[0] = -1;
-        Program().sensors.sensorMax[0] = 1;
-        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        m_state.sensors.sensorMin[0] = -1;
+        m_state.sensors.sensorMax[0] = 1;
+        m_state.painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
     }
-    void TearDown() override { Program() = ProgramState{}; }
+    ProgramState m_state{};
 };
 
 TEST_F(ScaleControlsTest, ScrollCodesOfTheThreeBars) {
@@ -77,39 +76,39 @@ TEST_F(ScaleControlsTest, PositionBarStartAndAnEmptySpan) {
 }
 
 TEST_F(ScaleControlsTest, LoggerRefusesStepsOfTwoSamplingPeriodsOrLess) {
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.acqSettings[9] = 10;  // 10 samples per second
-    Program().acquisition.timeBaseIndex = 3;    // a 10 s record in seconds
-    Program().display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
-    for (int k = 0; k <= 4; ++k) EXPECT_FALSE(TimeBaseStepRefused(Program(), k)) << k;
-    for (int k = 5; k <= 9; ++k) EXPECT_TRUE(TimeBaseStepRefused(Program(), k)) << k;
-    EXPECT_TRUE(TimeBaseStepRefused(Program(), -1));
-    EXPECT_TRUE(TimeBaseStepRefused(Program(), 10));
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.acqSettings[9] = 10;  // 10 samples per second
+    m_state.acquisition.timeBaseIndex = 3;    // a 10 s record in seconds
+    m_state.display.timeBaseSteps = {10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01};
+    for (int k = 0; k <= 4; ++k) EXPECT_FALSE(TimeBaseStepRefused(m_state, k)) << k;
+    for (int k = 5; k <= 9; ++k) EXPECT_TRUE(TimeBaseStepRefused(m_state, k)) << k;
+    EXPECT_TRUE(TimeBaseStepRefused(m_state, -1));
+    EXPECT_TRUE(TimeBaseStepRefused(m_state, 10));
     // A rate of 0 refuses rather than divides.
-    Program().acquisition.acqSettings[9] = 0;
-    EXPECT_TRUE(TimeBaseStepRefused(Program(), 0));
+    m_state.acquisition.acqSettings[9] = 0;
+    EXPECT_TRUE(TimeBaseStepRefused(m_state, 0));
     // The soundcard has no such limit.
-    Program().acquisition.inputType = InputType::SoundSensor;
-    EXPECT_FALSE(TimeBaseStepRefused(Program(), 9));
+    m_state.acquisition.inputType = InputType::SoundSensor;
+    EXPECT_FALSE(TimeBaseStepRefused(m_state, 9));
 }
 
 TEST_F(ScaleControlsTest, VisibleExtremesCountOnlyPlacesThatHoldData) {
-    UpdateChannelScales(Program());  // the scales RawToPhysical reads below; the search takes the same from the state
+    UpdateChannelScales(m_state);  // the scales RawToPhysical reads below; the search takes the same from the state
     const std::vector<int16_t> buffer = {30000, -30000, 0, 0, 0, 0, 1000, -2000, 3000, 500};
     double lo = 99, hi = 99;
     // Four samples received: places 6 to 9 hold data.
-    ASSERT_TRUE(FindVisibleMinMax(Program(), 1, buffer, 0, 10, 10, 4, lo, hi));
-    EXPECT_DOUBLE_EQ(lo, RawToPhysical(Program().acquisition, -2000, 1));
-    EXPECT_DOUBLE_EQ(hi, RawToPhysical(Program().acquisition, 3000, 1));
+    ASSERT_TRUE(FindVisibleMinMax(m_state, 1, buffer, 0, 10, 10, 4, lo, hi));
+    EXPECT_DOUBLE_EQ(lo, RawToPhysical(m_state.acquisition, -2000, 1));
+    EXPECT_DOUBLE_EQ(hi, RawToPhysical(m_state.acquisition, 3000, 1));
     // A window that ends before the data: the results stay as the caller set them.
     lo = hi = 99;
-    EXPECT_FALSE(FindVisibleMinMax(Program(), 1, buffer, 0, 5, 10, 4, lo, hi));
+    EXPECT_FALSE(FindVisibleMinMax(m_state, 1, buffer, 0, 5, 10, 4, lo, hi));
     EXPECT_EQ(lo, 99);
     EXPECT_EQ(hi, 99);
     // A start that is no number, or a count past the buffer, reads nothing outside it.
-    EXPECT_FALSE(FindVisibleMinMax(Program(), 1, buffer, std::nan(""), 10, 10, 4, lo, hi));
-    ASSERT_TRUE(FindVisibleMinMax(Program(), 1, buffer, 7.5, 100, 1000, 1000, lo, hi));
-    EXPECT_DOUBLE_EQ(hi, RawToPhysical(Program().acquisition, 3000, 1));
+    EXPECT_FALSE(FindVisibleMinMax(m_state, 1, buffer, std::nan(""), 10, 10, 4, lo, hi));
+    ASSERT_TRUE(FindVisibleMinMax(m_state, 1, buffer, 7.5, 100, 1000, 1000, lo, hi));
+    EXPECT_DOUBLE_EQ(hi, RawToPhysical(m_state.acquisition, 3000, 1));
 }
 
 TEST_F(ScaleControlsTest, BestYScale) {
@@ -125,18 +124,18 @@ TEST_F(ScaleControlsTest, BestYScale) {
         {-0.01, 0.01, 5, 0},
     };
     for (const Case& c : cases) {
-        Program().painters.channelSliderPos[0] = 33;
-        Program().painters.channelAmpStep[0] = 3;
-        ChooseBestYScale(Program(), 1, c.lo, c.hi);
-        EXPECT_EQ(Program().painters.channelAmpStep[0], c.step) << c.lo << ".." << c.hi;
-        EXPECT_EQ(Program().display.channelAmpCode[0], g_AmpDivSteps[static_cast<size_t>(c.step)])
+        m_state.painters.channelSliderPos[0] = 33;
+        m_state.painters.channelAmpStep[0] = 3;
+        ChooseBestYScale(m_state, 1, c.lo, c.hi);
+        EXPECT_EQ(m_state.painters.channelAmpStep[0], c.step) << c.lo << ".." << c.hi;
+        EXPECT_EQ(m_state.display.channelAmpCode[0], g_AmpDivSteps[static_cast<size_t>(c.step)])
             << c.lo << ".." << c.hi;
-        EXPECT_EQ(Program().painters.channelSliderPos[0], c.slider) << c.lo << ".." << c.hi;
+        EXPECT_EQ(m_state.painters.channelSliderPos[0], c.slider) << c.lo << ".." << c.hi;
     }
     // Equal ends change nothing.
-    Program().painters.channelAmpStep[0] = 3;
-    ChooseBestYScale(Program(), 1, 2, 2);
-    EXPECT_EQ(Program().painters.channelAmpStep[0], 3);
+    m_state.painters.channelAmpStep[0] = 3;
+    ChooseBestYScale(m_state, 1, 2, 2);
+    EXPECT_EQ(m_state.painters.channelAmpStep[0], 3);
 }
 
 }  // namespace

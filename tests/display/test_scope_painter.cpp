@@ -41,22 +41,20 @@ int CountPrefix(const std::vector<std::string>& calls, const std::string& prefix
 class ScopePainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program() = ProgramState{};
-        Program().painters = {};
         const ViewGeometry geometry = ComputeViewGeometry(500, 400, 160, 20);
-        Program() = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
-                                             .drawingArea = geometry.area,
-                                             .plotRect = geometry.plot}};
-        Program().sensors.sensorName[0] = "None Selected";
-        Program().sensors.sensorUnit[0] = "V";
-        Program().sensors.sensorMin[0] = -1;
-        Program().sensors.sensorMax[0] = 1;
-        Program().sensors.sensorName[40] = "Temperature";
-        Program().sensors.sensorUnit[40] = "<C";
-        Program().sensors.sensorMin[40] = -20;
-        Program().sensors.sensorMax[40] = 120;
-        Program().sensors.sensorGroupName[1] = "General";
-        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        m_state = ProgramState{.display = {.timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                           .drawingArea = geometry.area,
+                                           .plotRect = geometry.plot}};
+        m_state.sensors.sensorName[0] = "None Selected";
+        m_state.sensors.sensorUnit[0] = "V";
+        m_state.sensors.sensorMin[0] = -1;
+        m_state.sensors.sensorMax[0] = 1;
+        m_state.sensors.sensorName[40] = "Temperature";
+        m_state.sensors.sensorUnit[40] = "<C";
+        m_state.sensors.sensorMin[40] = -20;
+        m_state.sensors.sensorMax[40] = 120;
+        m_state.sensors.sensorGroupName[1] = "General";
+        m_state.painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (size_t c = 0; c < m_buffers.size(); ++c) {
             m_buffers[c].resize(2000);
             for (size_t i = 0; i < 2000; ++i)
@@ -68,19 +66,15 @@ protected:
         m_data.acquiredSampleCount = 2000;
         m_data.storedSampleRate = 2000;
         m_data.capturedChannelCount = 2;
-        Program().document.channelCount = 2;
-    }
-    void TearDown() override {
-        Program() = ProgramState{};
-        Program().painters = {};
+        m_state.document.channelCount = 2;
     }
     // A repaint as the view does it, which keeps what the painter reports.
     std::vector<std::string> Paint() {
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
-        KeepPaintResult(painter.Result());
+        KeepPaintResult(m_state, painter.Result());
         return m_dc.Calls();
     }
     void ExpectGolden(const std::string& name) {
@@ -97,6 +91,7 @@ protected:
         EXPECT_TRUE(expected.str() == log) << name << ": the call log differs from " << file;
     }
 
+    ProgramState m_state{};
     testing_support::RecordingDc m_dc;
     ScopeFonts m_fonts = MakeScopeFonts(1024);
     std::array<std::vector<int16_t>, 5> m_buffers;
@@ -112,73 +107,73 @@ TEST_F(ScopePainterTest, GoldenViews) {
     };
     const View views[] = {
         {"mode01_dual_overlap_envelope",
-         [] {
-             Program().display.displayMode = DisplayMode::DualOverlap;
-             Program().acquisition.inputType = InputType::LineInput;
+         [this] {
+             m_state.display.displayMode = DisplayMode::DualOverlap;
+             m_state.acquisition.inputType = InputType::LineInput;
          }},
         {"mode01_dual_overlap_interpolated",
-         [] {
-             Program().display.displayMode = DisplayMode::DualOverlap;
-             Program().acquisition.inputType = InputType::LineInput;
-             Program().display.channelTimeSpan.fill(50);
-             Program().painters.channelStartSample.fill(300);
+         [this] {
+             m_state.display.displayMode = DisplayMode::DualOverlap;
+             m_state.acquisition.inputType = InputType::LineInput;
+             m_state.display.channelTimeSpan.fill(50);
+             m_state.painters.channelStartSample.fill(300);
          }},
-        {"mode02_single_channel", [] { Program().display.displayMode = DisplayMode::Channel1; }},
+        {"mode02_single_channel", [this] { m_state.display.displayMode = DisplayMode::Channel1; }},
         {"mode03_single_channel_offset",
-         [] {
-             Program().display.displayMode = DisplayMode::Channel2;
-             Program().painters.channelSliderPos[1] = 40;
-             Program().painters.channelAmpStep[1] = 2;
+         [this] {
+             m_state.display.displayMode = DisplayMode::Channel2;
+             m_state.painters.channelSliderPos[1] = 40;
+             m_state.painters.channelAmpStep[1] = 2;
          }},
         {"mode11_three_overlap",
          [this] {
-             Program().display.displayMode = DisplayMode::ThreeOverlap;
+             m_state.display.displayMode = DisplayMode::ThreeOverlap;
              m_data.capturedChannelCount = 3;
          }},
         {"mode56_four_overlap",
          [this] {
-             Program().display.displayMode = DisplayMode::FourChannelsOverlap;
-             Program().acquisition.inputType = InputType::UsbLogger;
-             Program().acquisition.usbInput = 1;
-             Program().acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
+             m_state.display.displayMode = DisplayMode::FourChannelsOverlap;
+             m_state.acquisition.inputType = InputType::UsbLogger;
+             m_state.acquisition.usbInput = 1;
+             m_state.acquisition.channelSensor = {40, 40, 40, 40, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode10_two_strips",
-         [] {
-             Program().display.displayMode = DisplayMode::DualSeparate;
-             Program().acquisition.inputType = InputType::LineInput;
+         [this] {
+             m_state.display.displayMode = DisplayMode::DualSeparate;
+             m_state.acquisition.inputType = InputType::LineInput;
          }},
         {"mode53_analog_digital_strips",
          [this] {
-             Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
-             Program().acquisition.inputType = InputType::UsbLogger;
-             Program().acquisition.usbInput = 1;
-             Program().acquisition.channelSensor = {40, 0, 0, 0, 40, 0};
+             m_state.display.displayMode = DisplayMode::AnalogDigitalSeparate;
+             m_state.acquisition.inputType = InputType::UsbLogger;
+             m_state.acquisition.usbInput = 1;
+             m_state.acquisition.channelSensor = {40, 0, 0, 0, 40, 0};
              m_data.capturedChannelCount = 5;
          }},
         {"mode40_analysis_overlap",
-         [] {
-             Program().display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
-             Program().acquisition.analysisMode = 3;
-             Program().acquisition.inputType = InputType::LineInput;
+         [this] {
+             m_state.display.displayMode = DisplayMode::OriginalAndProcessedOverlap;
+             m_state.acquisition.analysisMode = 3;
+             m_state.acquisition.inputType = InputType::LineInput;
          }},
         // A logger's fresh start where the system gives no menu height: the legend block below the
         // time labels.
         {"mode02_logger_without_menu_height",
-         [] {
+         [this] {
              const ViewGeometry geometry = ComputeViewGeometry(1280, 1000, 230, 0);
-             Program().display.drawingArea = geometry.area;
-             Program().display.plotRect = geometry.plot;
-             Program().display.displayMode = DisplayMode::Channel1;
-             Program().acquisition.inputType = InputType::UsbLogger;
-             Program().acquisition.usbInput = 1;
+             m_state.display.drawingArea = geometry.area;
+             m_state.display.plotRect = geometry.plot;
+             m_state.display.displayMode = DisplayMode::Channel1;
+             m_state.acquisition.inputType = InputType::UsbLogger;
+             m_state.acquisition.usbInput = 1;
          }},
         {"mode01_separate_time_base",
-         [] {
-             Program().display.displayMode = DisplayMode::DualOverlap;
-             Program().acquisition.inputType = InputType::LineInput;
-             Program().painters.separateTimeBase = 1;
-             Program().painters.channelStartSample[1] = 500;
+         [this] {
+             m_state.display.displayMode = DisplayMode::DualOverlap;
+             m_state.acquisition.inputType = InputType::LineInput;
+             m_state.painters.separateTimeBase = 1;
+             m_state.painters.channelStartSample[1] = 500;
          }},
     };
     for (const View& view : views) {
@@ -190,13 +185,13 @@ TEST_F(ScopePainterTest, GoldenViews) {
 }
 
 TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    m_state.display.displayMode = DisplayMode::Channel1;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     painter.ShowSettingsFileBanner("lab1.vq6", true);
     ExpectGolden("banner_saved_mode02");
     m_dc.Clear();
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 1;
     painter.DrawLegendLine();
     ExpectGolden("legend_logger");
     m_dc.Clear();
@@ -206,52 +201,52 @@ TEST_F(ScopePainterTest, GoldenBannerAndLegend) {
 }
 
 TEST_F(ScopePainterTest, ScopeTitleReplacesTheModeTitle) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().painters.scopeTitle = "Pendulum";
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.painters.scopeTitle = "Pendulum";
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "text 321,40 \"                Scope - "), 0);
     EXPECT_TRUE(Contains(calls, "text 321,40 \"Pendulum\""));
 }
 
 TEST_F(ScopePainterTest, GainTuningHidesTheTitleOfChannelOneOnly) {
-    Program().gainTuning.toneTuningActive = 1;
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.gainTuning.toneTuningActive = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 1"), 0);
-    Program().display.displayMode = DisplayMode::Channel2;
+    m_state.display.displayMode = DisplayMode::Channel2;
     EXPECT_EQ(CountPrefix(Paint(), "text 321,40 \"                Scope - Channel 2"), 1);
 }
 
 TEST_F(ScopePainterTest, UnlistedModePaintsNoPlot) {
-    Program().display.displayMode = ToDisplayMode(8);
+    m_state.display.displayMode = ToDisplayMode(8);
     const auto calls = Paint();
     EXPECT_EQ(CountPrefix(calls, "lineto"), 4);                         // the plot's bevel frame only
     EXPECT_EQ(CountPrefix(calls, "text 163,360 \"CH1: [General]"), 1);  // the legend stays
 }
 
 TEST_F(ScopePainterTest, AlarmBannersAndTheirRepeatOptions) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().painters.alarmHighActive = Program().painters.alarmLowActive = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.painters.alarmHighActive = m_state.painters.alarmLowActive = 1;
     const std::string both = "                  BOTH ALARMS ACTIVATED!                 ";
     EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both + "\""), 1);
-    EXPECT_EQ(Program().painters.alarmHighActive + Program().painters.alarmLowActive, 0);
+    EXPECT_EQ(m_state.painters.alarmHighActive + m_state.painters.alarmLowActive, 0);
     EXPECT_EQ(CountPrefix(Paint(), "text 321,80 \"" + both), 0);
-    Program().painters.alarmHighActive = 1;
-    Program().painters.alarmHighRepeat = 1;
-    Program().painters.alarmHighDisplayText = "HIGH ALARM";
+    m_state.painters.alarmHighActive = 1;
+    m_state.painters.alarmHighRepeat = 1;
+    m_state.painters.alarmHighDisplayText = "HIGH ALARM";
     Paint();
     EXPECT_TRUE(Contains(Paint(), "text 321,80 \"HIGH ALARM\""));
-    EXPECT_EQ(Program().painters.alarmHighActive, 1);
+    EXPECT_EQ(m_state.painters.alarmHighActive, 1);
 }
 
 TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
-    Program().display.displayMode = DisplayMode::DualOverlap;
-    Program().acquisition.inputType = InputType::LineInput;
-    Program().painters.separateTimeBase = 1;
+    m_state.display.displayMode = DisplayMode::DualOverlap;
+    m_state.acquisition.inputType = InputType::LineInput;
+    m_state.painters.separateTimeBase = 1;
     const auto calls = Paint();
-    const int ybot = static_cast<int>(0.15f * 400 + Program().display.plotRect.height);
-    EXPECT_TRUE(Contains(calls, "text " + std::to_string(Program().display.plotRect.left) + "," +
+    const int ybot = static_cast<int>(0.15f * 400 + m_state.display.plotRect.height);
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(m_state.display.plotRect.left) + "," +
                                     std::to_string(ybot + 7) + " \" 0 \""));
-    EXPECT_TRUE(Contains(calls, "text " + std::to_string(Program().display.plotRect.left) + "," +
+    EXPECT_TRUE(Contains(calls, "text " + std::to_string(m_state.display.plotRect.left) + "," +
                                     std::to_string(ybot + 27) + " \" 0 \""));
     EXPECT_TRUE(Contains(calls, "text 177," + std::to_string(ybot + 27) + " \"CH2\""));
     // The X caption moves to 1.8 S below the plot.
@@ -260,15 +255,15 @@ TEST_F(ScopePainterTest, SeparateTimeBaseStacksTheAxesAndTagsThem) {
 }
 
 TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().document.manualSampling = 1;
-    Program().document.manualPointCount = 5;
-    Program().display.plotWithLines = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.document.manualSampling = 1;
+    m_state.document.manualPointCount = 5;
+    m_state.display.plotWithLines = 1;
     const auto calls = Paint();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.find(" \"     Index      \"") != std::string::npos; }));
     // Five points a tenth of the width (22 pixels) apart, joined by four lines.
-    const int left = Program().display.plotRect.left;
+    const int left = m_state.display.plotRect.left;
     int joins = 0;
     for (size_t i = 1; i < calls.size(); ++i) {
         int x0, y0, x1, y1;
@@ -281,7 +276,7 @@ TEST_F(ScopePainterTest, ManualSamplingCaptionsAndPoints) {
 
 TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
     m_data.storedSampleRate = 1000;
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     painter.DrawTimeAxis(1500, 100, 300, 200, 160, 5);  // starts at 1500 ms, steps of 0.5
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "text 100,307 \"   1500   \""));
@@ -292,20 +287,20 @@ TEST_F(ScopePainterTest, CrowdedTimeAxisDrawsEveryOtherLabel) {
 }
 
 TEST_F(ScopePainterTest, YAxisWritesNearZeroAsZeroAndRemembersItsEnds) {
-    Program().acquisition.channelSensor[0] = 0;
-    Program().sensors.sensorMin[0] = -1.6 - 1e-9;
-    Program().sensors.sensorMax[0] = 1.6 - 1e-9;
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    m_state.acquisition.channelSensor[0] = 0;
+    m_state.sensors.sensorMin[0] = -1.6 - 1e-9;
+    m_state.sensors.sensorMax[0] = 1.6 - 1e-9;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     painter.DrawYAxis(100, 300, 1);
-    EXPECT_TRUE(Contains(m_dc.Calls(),
-                         "text 100," + std::to_string(300 - Program().display.plotRect.height / 2 - 8) + " \"0\""));
+    EXPECT_TRUE(
+        Contains(m_dc.Calls(), "text 100," + std::to_string(300 - m_state.display.plotRect.height / 2 - 8) + " \"0\""));
     ASSERT_TRUE(painter.Result().visibleRange[0]);
     EXPECT_NEAR(painter.Result().visibleRange[0]->first, -1.6, 1e-6);
     EXPECT_NEAR(painter.Result().visibleRange[0]->second, 1.6, 1e-6);
 }
 
 TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     EXPECT_TRUE(painter.PickAxisFont(20000, 0, 1));
     EXPECT_FALSE(painter.PickAxisFont(5000, 0, 1));
     EXPECT_TRUE(painter.PickAxisFont(1, 2, 0.005));
@@ -321,8 +316,8 @@ TEST_F(ScopePainterTest, AxisFontAndUnitFontChoices) {
 }
 
 TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-    const int left = Program().display.plotRect.left, y = Program().display.plotRect.top + 50;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
+    const int left = m_state.display.plotRect.left, y = m_state.display.plotRect.top + 50;
     painter.DrawMeasurementMark(left, y);
     const std::vector<std::string> expected = {"pen 0 1 #000000",
                                                "moveto " + std::to_string(left) + "," + std::to_string(y),
@@ -333,14 +328,14 @@ TEST_F(ScopePainterTest, MeasurementMarkIsCutAtThePlotEdge) {
 }
 
 TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-    Program().display.displayMode = DisplayMode::DigitalMeters;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
+    m_state.display.displayMode = DisplayMode::DigitalMeters;
     painter.ShowSettingsFileBanner("a.vq6", false);
-    EXPECT_TRUE(Contains(
-        m_dc.Calls(), "text " + std::to_string(Program().display.plotRect.left + Program().display.plotRect.width / 2) +
-                          ",56 \"Quick settings loaded from  < a.vq6 >\""));
+    EXPECT_TRUE(Contains(m_dc.Calls(),
+                         "text " + std::to_string(m_state.display.plotRect.left + m_state.display.plotRect.width / 2) +
+                             ",56 \"Quick settings loaded from  < a.vq6 >\""));
     m_dc.Clear();
-    Program().display.displayMode = DisplayMode::LoggerMeterPanel;
+    m_state.display.displayMode = DisplayMode::LoggerMeterPanel;
     painter.ShowSettingsFileBanner("a.vq6", true);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 321,80 \"All current"), 0);
     m_dc.Clear();
@@ -349,51 +344,50 @@ TEST_F(ScopePainterTest, BannerInTheSingleLineAndMeterModes) {
 }
 
 TEST_F(ScopePainterTest, LegendWithSeparateTimeBaseIsOneSmallLine) {
-    Program().painters.separateTimeBase = 1;
-    Program().acquisition.inputType = InputType::LineInput;
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    m_state.painters.separateTimeBase = 1;
+    m_state.acquisition.inputType = InputType::LineInput;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 1);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text 194,396 \"CH1: [General] - "), 1);
     m_dc.Clear();
-    Program().display.displayMode = DisplayMode::LoggerMultiScope;
+    m_state.display.displayMode = DisplayMode::LoggerMultiScope;
     painter.DrawLegendLine();
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "text "), 0);
     EXPECT_EQ(CountPrefix(m_dc.Calls(), "fill "), 1);
 }
 
 TEST_F(ScopePainterTest, LoggerChannelsWithoutSensorAreNotDrawn) {
-    Program().display.displayMode = DisplayMode::AnalogDigitalSeparate;
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
-    Program().acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
+    m_state.display.displayMode = DisplayMode::AnalogDigitalSeparate;
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 1;
+    m_state.acquisition.channelSensor = {40, 0, 0, 0, 0, 0};
     m_data.capturedChannelCount = 5;
     const auto calls = Paint();
     EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                             [](const std::string& c) { return c.find("\"DCH2\"") != std::string::npos; }));
     // Strip 2 stays empty: every trace column (right of the legend lines) lies in the upper strip.
-    const int middle = Program().display.plotRect.top + Program().display.plotRect.height / 2;
-    const int right = Program().display.plotRect.left + Program().display.plotRect.width;
+    const int middle = m_state.display.plotRect.top + m_state.display.plotRect.height / 2;
+    const int right = m_state.display.plotRect.left + m_state.display.plotRect.width;
     for (const auto& c : calls) {
         int x = 0, y = 0;
         if (std::sscanf(c.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
-        if (x <= Program().display.plotRect.left + 15 || x >= right)
-            continue;  // legend lines, separator and frame ends
+        if (x <= m_state.display.plotRect.left + 15 || x >= right) continue;  // legend lines, separator and frame ends
         EXPECT_LE(y, middle + 3) << c;
     }
 }
 
 TEST_F(ScopePainterTest, CaptionsCarryTheChannelUnit) {
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
-    Program().display.displayMode = DisplayMode::Channel1VsChannel2;  // the X axis is channel 2
-    Program().acquisition.channelSensor[1] = 40;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
+    m_state.display.displayMode = DisplayMode::Channel1VsChannel2;  // the X axis is channel 2
+    m_state.acquisition.channelSensor[1] = 40;
     painter.DrawXCaption(300, 350, "Temperature");
     const std::vector<std::string> tail(m_dc.Calls().end() - 4, m_dc.Calls().end());
     const std::vector<std::string> expected = {"text 300,350 \"Temperature\"", "font Symbol 15 600 0", "align 0",
                                                "text 300,350 \"( C )\""};
     EXPECT_EQ(tail, expected);
     m_dc.Clear();
-    Program().display.displayMode = DisplayMode::Channel1;
+    m_state.display.displayMode = DisplayMode::Channel1;
     painter.DrawYCaption(1, 120, 200, "Voltage ");
     const std::vector<std::string> expectedY = {"align 2", "text 120,200 \"Voltage \"", "font Arial 17 600 900",
                                                 "align 0", "text 120,200 \"(V)\""};
@@ -408,11 +402,11 @@ TEST_F(ScopePainterTest, YCaptionNamesTheMeasuredQuantity) {
         const char* caption;
     };
     const Case cases[] = {{0, " "}, {60, "Temperature "}, {40, "Amplitude "}};
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 1;
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 1;
     for (const Case& c : cases) {
-        Program().acquisition.channelSensor[0] = c.sensor;
+        m_state.acquisition.channelSensor[0] = c.sensor;
         const auto calls = Paint();
         EXPECT_TRUE(Contains(calls, std::string("text 136,177 \"") + c.caption + "\"")) << "sensor " << c.sensor;
         EXPECT_FALSE(Contains(calls, "text 136,177 \"None Selected \""));
@@ -462,14 +456,14 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
                      std::to_string(screen.menu));
         SetUp();
         const ViewGeometry geometry = ComputeViewGeometry(screen.width, screen.height, screen.column, screen.menu);
-        Program().display.drawingArea = geometry.area;
-        Program().display.plotRect = geometry.plot;
+        m_state.display.drawingArea = geometry.area;
+        m_state.display.plotRect = geometry.plot;
         m_fonts = MakeScopeFonts(screen.width);
-        Program().display.displayMode = DisplayMode::Channel1;
-        Program().acquisition.inputType = InputType::UsbLogger;
-        Program().acquisition.usbInput = 1;
+        m_state.display.displayMode = DisplayMode::Channel1;
+        m_state.acquisition.inputType = InputType::UsbLogger;
+        m_state.acquisition.usbInput = 1;
         m_dc.Clear();
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.PaintBackground();
         painter.PaintScope();
         painter.DrawLinkBanner("   qLinker KSL/mini Disconnected   ");
@@ -503,10 +497,10 @@ TEST_F(ScopePainterTest, BannerStatusLineAndLegendLeaveTheAxisLabelsFree) {
 TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     const gfx::Font printFont{42, 400, "Arial", 0};
     const gfx::Font printSymbolFont{42, 400, "Symbol", 0};
-    Program().acquisition.inputType = InputType::LineInput;
+    m_state.acquisition.inputType = InputType::LineInput;
     {
-        Program().display.displayMode = DisplayMode::DualOverlap;
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        m_state.display.displayMode = DisplayMode::DualOverlap;
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintOriginalAndProcessed(300, 600, 400, 320, 1000, 2, 0);
         ExpectGolden("printed_mode01_dual_overlap");
@@ -516,8 +510,8 @@ TEST_F(ScopePainterTest, GoldenPrintedPainters) {
     }
     m_dc.Clear();
     {
-        Program().display.displayMode = DisplayMode::DualSeparate;
-        ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+        m_state.display.displayMode = DisplayMode::DualSeparate;
+        ScopePainter painter(m_state, m_dc, m_fonts, m_data);
         painter.SetPrinting(printFont, printSymbolFont);
         painter.PaintTwoStrips(300, 600, 400, 320, 1000, 0);
         ExpectGolden("printed_mode10_two_strips");
@@ -549,14 +543,14 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
             m_data.displaySampleCount = state.displayCount;
             m_data.acquiredSampleCount = state.acquired;
             m_data.capturedChannelCount = 5;
-            Program().painters.channelStartSample.fill(state.start);
-            Program().display.displayMode = ToDisplayMode(mode);
-            Program().painters.nonLinearInterpolation = mode % 2;
-            Program().display.channelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
+            m_state.painters.channelStartSample.fill(state.start);
+            m_state.display.displayMode = ToDisplayMode(mode);
+            m_state.painters.nonLinearInterpolation = mode % 2;
+            m_state.display.channelTimeSpan.fill(mode % 3 == 0 ? 50 : 1000);
             const auto calls = Paint();
             // Nothing beyond the plot frame, which lies 2 pixels outside the plot (the X-Y square's
             // frame may be wider than the plot).
-            const PlotRect& p = Program().display.plotRect;
+            const PlotRect& p = m_state.display.plotRect;
             for (const auto& call : calls) {
                 int x = 0, y = 0;
                 if (std::sscanf(call.c_str(), "lineto %d,%d", &x, &y) != 2) continue;
@@ -569,20 +563,20 @@ TEST_F(ScopePainterTest, EveryModeStaysInsideItsBuffersAndThePlot) {
 }
 
 TEST_F(ScopePainterTest, GraphCommentsOfTheCurrentModeWithTheirLines) {
-    Program().display.displayMode = DisplayMode::Channel1;
-    Program().texts.graphCommentCount = 2;
-    GraphComment& shown = Program().texts.graphComments[0];
+    m_state.display.displayMode = DisplayMode::Channel1;
+    m_state.texts.graphCommentCount = 2;
+    GraphComment& shown = m_state.texts.graphComments[0];
     shown.anchorX = 300;
     shown.anchorY = 150;
     shown.displayMode = DisplayMode::Channel1;
     shown.visible = 1;
     shown.text = "first\r\nsecond\r\nthird";
     shown.box = {320, 100, 400, 140};
-    Program().texts.graphComments[1].displayMode = DisplayMode::Channel2;  // another mode's comment is not drawn
-    Program().texts.graphComments[1].anchorX = 10;
-    Program().texts.graphComments[1].anchorY = 10;
-    Program().painters.textMetrics.height = 15;
-    ScopePainter painter(Program(), m_dc, m_fonts, m_data);
+    m_state.texts.graphComments[1].displayMode = DisplayMode::Channel2;  // another mode's comment is not drawn
+    m_state.texts.graphComments[1].anchorX = 10;
+    m_state.texts.graphComments[1].anchorY = 10;
+    m_state.painters.textMetrics.height = 15;
+    ScopePainter painter(m_state, m_dc, m_fonts, m_data);
     painter.DrawGraphComments();
     const auto& calls = m_dc.Calls();
     EXPECT_TRUE(Contains(calls, "ellipse 296,146,304,154 hollow"));

@@ -18,21 +18,19 @@
 #include "state/program_state.h"
 
 TEST(ScopePixels, SineTraceOnAMemoryDc) {
-    Program() = ProgramState{};
-    Program().painters = {};
     const ViewGeometry geometry = ComputeViewGeometry(700, 500, 100, 0);
-    Program() = ProgramState{.display = {.displayMode = DisplayMode::Channel1,
-                                         .timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
-                                         .drawingArea = geometry.area,
-                                         .plotRect = geometry.plot},
-                             .acquisition = {.inputType = InputType::LineInput},
-                             .painters = {.showGrid = 0}};
-    Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
-    Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
-    Program().display.scopeColors[kColorBackground] = MakeRgb(0, 0, 80);
-    Program().sensors.sensorMin[0] = -1;
-    Program().sensors.sensorMax[0] = 1;
-    Program().display.channelTimeSpan.fill(1000);
+    ProgramState state{.display = {.displayMode = DisplayMode::Channel1,
+                                   .timeBaseSteps = {1000, 500, 200, 100, 50, 20, 10, 5, 2, 1},
+                                   .drawingArea = geometry.area,
+                                   .plotRect = geometry.plot},
+                       .acquisition = {.inputType = InputType::LineInput},
+                       .painters = {.showGrid = 0}};
+    state.display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    state.display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    state.display.scopeColors[kColorBackground] = MakeRgb(0, 0, 80);
+    state.sensors.sensorMin[0] = -1;
+    state.sensors.sensorMax[0] = 1;
+    state.display.channelTimeSpan.fill(1000);
 
     constexpr int kSamples = 4000;
     std::vector<int16_t> codes(kSamples);
@@ -50,12 +48,12 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
         wxMemoryDC memory(bitmap);
         gfx::WxDc dc(memory);
         const ScopeFonts fonts = MakeScopeFonts(1024);
-        ScopePainter painter(Program(), dc, fonts, data);
+        ScopePainter painter(state, dc, fonts, data);
         painter.PaintBackground();
         painter.PaintScope();
     }
     const wxImage image = bitmap.ConvertToImage();
-    const PlotRect& p = Program().display.plotRect;
+    const PlotRect& p = state.display.plotRect;
     const int half = p.height / 2, yc = p.top + half;
     const double gain = 2.0 * (p.height - 2) / (0.2 * 1048544.0);
     const double step = kSamples / static_cast<double>(p.width + 1);
@@ -93,16 +91,15 @@ TEST(ScopePixels, SineTraceOnAMemoryDc) {
 }
 
 TEST(ScopePixels, DialNeedleOnAMemoryDc) {
-    Program() = ProgramState{};
-    Program().painters = {};
-    Program().display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
-    Program().display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
-    Program().acquisition.inputType = InputType::LineInput;  // channel 1 shows without a sensor
-    Program().acquisition.channelSensor[0] = 0;
-    Program().sensors.sensorMin[0] = -1;
-    Program().sensors.sensorMax[0] = 1;
-    Program().painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
-    Program().painters.channelAmpStep[0] = 1;  // the window is -0.8 .. 0.8
+    ProgramState state{};
+    state.display.scopeColors[kColorChannel1] = MakeRgb(0, 255, 0);
+    state.display.scopeColors[kColorObservationScreen] = MakeRgb(0, 0, 0);
+    state.acquisition.inputType = InputType::LineInput;  // channel 1 shows without a sensor
+    state.acquisition.channelSensor[0] = 0;
+    state.sensors.sensorMin[0] = -1;
+    state.sensors.sensorMax[0] = 1;
+    state.painters.channelAmpDivTable[0] = {0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f};
+    state.painters.channelAmpStep[0] = 1;  // the window is -0.8 .. 0.8
     ScopeData data;
     wxBitmap bitmap(400, 300, 24);
     const int x = 50, y = 40, w = 300, h = 200;
@@ -112,7 +109,7 @@ TEST(ScopePixels, DialNeedleOnAMemoryDc) {
         memory.Clear();
         gfx::WxDc dc(memory);
         const ScopeFonts fonts = MakeScopeFonts(1024);
-        ScopePainter painter(Program(), dc, fonts, data);
+        ScopePainter painter(state, dc, fonts, data);
         painter.DrawMeterDials3Ch({0.8f, 0, 0, 0, 0}, x, y, w, h);  // the top of the window: 40 degrees
     }
     const wxImage image = bitmap.ConvertToImage();

@@ -25,22 +25,25 @@ namespace {
 
 class ViewCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Program() = ProgramState{}; }
-    void TearDown() override { Program() = ProgramState{}; }
+    ProgramState m_state{};
 };
 
 class RecordingHost final : public ViewCommandHost {
 public:
+    explicit RecordingHost(const ProgramState& state) : m_state(state) {}
     bool exitAnswer = true;
     std::vector<std::string> calls;
     bool ExitDataAnalysis() override {
         calls.push_back("exit");
         return exitAnswer;
     }
-    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(Program().display.displayMode)); }
+    void UpdateScaleControls() override { calls.push_back("scales " + std::to_string(m_state.display.displayMode)); }
     void SyncChannelRadios() override { calls.push_back("radios"); }
     void ClearPlotArea() override { calls.push_back("clear"); }
     void Repaint() override { calls.push_back("repaint"); }
+
+private:
+    const ProgramState& m_state;
 };
 
 TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
@@ -82,40 +85,39 @@ TEST_F(ViewCommandsTest, EachCommandSetsModeChannelAndResetsWhatItsRowSays) {
         {32941, 5, 1, 2, false, -1, 1, false, false, {"exit"}},
     };
     for (const Case& c : cases) {
-        Program() = ProgramState{};
-        Program() = ProgramState{.display = {.displayMode = ToDisplayMode(99), .activeChannel = c.activeBefore},
-                                 .acquisition = {.loggerVariant = c.variant, .analysisMode = c.analysisMode},
-                                 .document = {.processedDataFlags = {0, 1, 0}},
-                                 .painters = {.logicScopeOn = 1}};
-        Program().painters.fitResult.equationShown = 1;
-        Program().painters.fitResult.equationLine1 = "y = 2x";
-        Program().painters.fitResult.equationLine2 = "r = 1";
-        Program().interaction.mouseState.armed = 0;
-        Program().interaction.mouseState.nextIsFirst = 0;
-        Program().interaction.mouseState.measurementDone = 1;
-        Program().interaction.mouseState.selectionSet = 1;
-        RecordingHost host;
+        m_state = ProgramState{};
+        m_state = ProgramState{.display = {.displayMode = ToDisplayMode(99), .activeChannel = c.activeBefore},
+                               .acquisition = {.loggerVariant = c.variant, .analysisMode = c.analysisMode},
+                               .document = {.processedDataFlags = {0, 1, 0}},
+                               .painters = {.logicScopeOn = 1}};
+        m_state.painters.fitResult.equationShown = 1;
+        m_state.painters.fitResult.equationLine1 = "y = 2x";
+        m_state.painters.fitResult.equationLine2 = "r = 1";
+        m_state.interaction.mouseState.armed = 0;
+        m_state.interaction.mouseState.nextIsFirst = 0;
+        m_state.interaction.mouseState.measurementDone = 1;
+        m_state.interaction.mouseState.selectionSet = 1;
+        RecordingHost host(m_state);
         host.exitAnswer = c.exitAnswer;
         const ViewCommandRow* row = FindViewCommand(c.command);
         ASSERT_NE(row, nullptr) << c.command;
-        const bool ran = RunViewCommand(Program(), *row, host);
+        const bool ran = RunViewCommand(m_state, *row, host);
         const std::string label = std::to_string(c.command) + " variant " + std::to_string(c.variant);
         EXPECT_EQ(ran, c.expectedMode >= 0) << label;
-        EXPECT_EQ(Program().display.displayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
-        EXPECT_EQ(Program().display.activeChannel, c.expectedActive) << label;
-        EXPECT_EQ(Program().painters.logicScopeOn, ran ? 0 : 1) << label;
-        EXPECT_EQ(Program().document.processedDataFlags[1] == 0, c.fitCleared) << label;
-        EXPECT_EQ(Program().painters.fitResult.equationShown == 0 &&
-                      Program().painters.fitResult.equationLine1.empty() &&
-                      Program().painters.fitResult.equationLine2.empty(),
+        EXPECT_EQ(m_state.display.displayMode, c.expectedMode >= 0 ? c.expectedMode : 99) << label;
+        EXPECT_EQ(m_state.display.activeChannel, c.expectedActive) << label;
+        EXPECT_EQ(m_state.painters.logicScopeOn, ran ? 0 : 1) << label;
+        EXPECT_EQ(m_state.document.processedDataFlags[1] == 0, c.fitCleared) << label;
+        EXPECT_EQ(m_state.painters.fitResult.equationShown == 0 && m_state.painters.fitResult.equationLine1.empty() &&
+                      m_state.painters.fitResult.equationLine2.empty(),
                   c.fitCleared)
             << label;
-        EXPECT_EQ(Program().interaction.mouseState.armed == 1 && Program().interaction.mouseState.nextIsFirst == 1 &&
-                      Program().interaction.mouseState.measurementDone == 0,
+        EXPECT_EQ(m_state.interaction.mouseState.armed == 1 && m_state.interaction.mouseState.nextIsFirst == 1 &&
+                      m_state.interaction.mouseState.measurementDone == 0,
                   c.measurementReset)
             << label;
         // Only the meter views drop the time selection.
-        EXPECT_EQ(Program().interaction.mouseState.selectionSet == 0, ran && (c.command == 33105 || c.command == 33023))
+        EXPECT_EQ(m_state.interaction.mouseState.selectionSet == 0, ran && (c.command == 33105 || c.command == 33023))
             << label;
         EXPECT_EQ(host.calls, c.calls) << label;
     }
@@ -136,68 +138,68 @@ TEST_F(ViewCommandsTest, CheckMarkRules) {
         bool checked;
     };
     const std::vector<Case> cases = {
-        {"mode 2", [] { Program().display.displayMode = DisplayMode::Channel1; }, ShowsMode<DisplayMode::Channel1>,
+        {"mode 2", [this] { m_state.display.displayMode = DisplayMode::Channel1; }, ShowsMode<DisplayMode::Channel1>,
          true},
-        {"mode 3", [] { Program().display.displayMode = DisplayMode::Channel2; }, ShowsMode<DisplayMode::Channel1>,
+        {"mode 3", [this] { m_state.display.displayMode = DisplayMode::Channel2; }, ShowsMode<DisplayMode::Channel1>,
          false},
-        {"mode 51", [] { Program().display.displayMode = DisplayMode::DigitalChannel1; },
+        {"mode 51", [this] { m_state.display.displayMode = DisplayMode::DigitalChannel1; },
          ShowsMode<DisplayMode::DigitalChannel1>, true},
-        {"meters of the USB-logger variant", [] { Program().display.displayMode = DisplayMode::LoggerDigitalMeters; },
+        {"meters of the USB-logger variant", [this] { m_state.display.displayMode = DisplayMode::LoggerDigitalMeters; },
          ShowsDigitalMeters, true},
-        {"meters", [] { Program().display.displayMode = DisplayMode::DigitalMeters; }, ShowsDigitalMeters, true},
-        {"multi scope", [] { Program().display.displayMode = DisplayMode::LoggerMultiScope; }, ShowsMultiScope, true},
-        {"three strips", [] { Program().display.displayMode = DisplayMode::ThreeSeparate; }, ShowsThreeStrips, true},
+        {"meters", [this] { m_state.display.displayMode = DisplayMode::DigitalMeters; }, ShowsDigitalMeters, true},
+        {"multi scope", [this] { m_state.display.displayMode = DisplayMode::LoggerMultiScope; }, ShowsMultiScope, true},
+        {"three strips", [this] { m_state.display.displayMode = DisplayMode::ThreeSeparate; }, ShowsThreeStrips, true},
         {"logic scope is mode 12 too",
-         [] {
-             Program().display.displayMode = DisplayMode::ThreeSeparate;
-             Program().painters.logicScopeOn = 1;
+         [this] {
+             m_state.display.displayMode = DisplayMode::ThreeSeparate;
+             m_state.painters.logicScopeOn = 1;
          },
          ShowsThreeStrips, false},
         {"logic scope",
-         [] {
-             Program().display.displayMode = DisplayMode::ThreeSeparate;
-             Program().painters.logicScopeOn = 1;
+         [this] {
+             m_state.display.displayMode = DisplayMode::ThreeSeparate;
+             m_state.painters.logicScopeOn = 1;
          },
          ShowsLogicScope, true},
-        {"A and B separate", [] { Program().display.displayMode = DisplayMode::ChannelsAAndBSeparate; },
+        {"A and B separate", [this] { m_state.display.displayMode = DisplayMode::ChannelsAAndBSeparate; },
          ShowsMode<DisplayMode::ChannelsAAndBSeparate>, true},
-        {"kinematics off below zero", [] { Program().tools.kinematicsGraphMode = -1; }, KinematicsGraph, false},
-        {"kinematics on", [] { Program().tools.kinematicsGraphMode = 2; }, KinematicsGraph, true},
-        {"zoom in", [] { Program().interaction.mouseState.zoomInTool = 1; }, ZoomInTool, true},
-        {"zoom out off", [] { Program().interaction.mouseState.zoomInTool = 1; }, ZoomOutTool, false},
-        {"coordinates", [] { Program().interaction.mouseState.showCoordinates = 1; }, GraphCoordinates, true},
-        {"hum strong", [] { Program().files.humFilterLevel = 3; }, HumRemovalIs<3>, true},
-        {"hum off", [] { Program().files.humFilterLevel = 3; }, HumRemovalIs<0>, false},
-        {"thick", [] { Program().painters.thickTraces = 1; }, ThickPen, true},
-        {"standard", [] { Program().painters.thickTraces = 1; }, StandardPen, false},
-        {"refresh low", [] { Program().files.refreshHigh = 0; }, RefreshLow, true},
-        {"grid", [] { Program().painters.showGrid = 1; }, Grid, true},
-        {"statistics", [] { Program().painters.autoStatistics = 0; }, AutoStatistics, false},
+        {"kinematics off below zero", [this] { m_state.tools.kinematicsGraphMode = -1; }, KinematicsGraph, false},
+        {"kinematics on", [this] { m_state.tools.kinematicsGraphMode = 2; }, KinematicsGraph, true},
+        {"zoom in", [this] { m_state.interaction.mouseState.zoomInTool = 1; }, ZoomInTool, true},
+        {"zoom out off", [this] { m_state.interaction.mouseState.zoomInTool = 1; }, ZoomOutTool, false},
+        {"coordinates", [this] { m_state.interaction.mouseState.showCoordinates = 1; }, GraphCoordinates, true},
+        {"hum strong", [this] { m_state.files.humFilterLevel = 3; }, HumRemovalIs<3>, true},
+        {"hum off", [this] { m_state.files.humFilterLevel = 3; }, HumRemovalIs<0>, false},
+        {"thick", [this] { m_state.painters.thickTraces = 1; }, ThickPen, true},
+        {"standard", [this] { m_state.painters.thickTraces = 1; }, StandardPen, false},
+        {"refresh low", [this] { m_state.files.refreshHigh = 0; }, RefreshLow, true},
+        {"grid", [this] { m_state.painters.showGrid = 1; }, Grid, true},
+        {"statistics", [this] { m_state.painters.autoStatistics = 0; }, AutoStatistics, false},
         {"USB input KSL/mini",
-         [] {
-             Program().acquisition.inputType = InputType::UsbLogger;
-             Program().acquisition.usbInput = 1;
+         [this] {
+             m_state.acquisition.inputType = InputType::UsbLogger;
+             m_state.acquisition.usbInput = 1;
          },
          UsbLoggerInput, true},
-        {"zero channel 3", [] { Program().loggerServices.zeroArmed[2] = 1; }, ZeroArmed<3>, true},
-        {"smooth channel 3", [] { Program().acquisition.channelSmoothing[2] = 1; }, Smoothing<3>, true},
-        {"stereo", [] { Program().files.monoFlag = 0; }, Stereo, true},
+        {"zero channel 3", [this] { m_state.loggerServices.zeroArmed[2] = 1; }, ZeroArmed<3>, true},
+        {"smooth channel 3", [this] { m_state.acquisition.channelSmoothing[2] = 1; }, Smoothing<3>, true},
+        {"stereo", [this] { m_state.files.monoFlag = 0; }, Stereo, true},
     };
     for (const Case& c : cases) {
-        Program() = ProgramState{};
+        m_state = ProgramState{};
         c.set();
-        EXPECT_EQ(c.rule(Program(), {}), c.checked) << c.what;
+        EXPECT_EQ(c.rule(m_state, {}), c.checked) << c.what;
     }
     // The document's flags come from the caller.
-    EXPECT_TRUE(SaveWithSettings(Program(), DocumentCommandFlags{false, true}));
-    EXPECT_FALSE(OpenWithSettings(Program(), DocumentCommandFlags{false, true}));
+    EXPECT_TRUE(SaveWithSettings(m_state, DocumentCommandFlags{false, true}));
+    EXPECT_FALSE(OpenWithSettings(m_state, DocumentCommandFlags{false, true}));
     // "qLinker ..." is checked for the box on the soundcard.
-    Program() = ProgramState{};
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.usbInput = 0;
-    EXPECT_TRUE(QlinkerOnSoundcard(Program(), {}));
-    Program().acquisition.usbInput = 1;
-    EXPECT_FALSE(QlinkerOnSoundcard(Program(), {}));
+    m_state = ProgramState{};
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.usbInput = 0;
+    EXPECT_TRUE(QlinkerOnSoundcard(m_state, {}));
+    m_state.acquisition.usbInput = 1;
+    EXPECT_FALSE(QlinkerOnSoundcard(m_state, {}));
 }
 
 // --- Best Y-Scale ---
@@ -247,18 +249,18 @@ class BestYScaleTest : public ViewCommandsTest {
 protected:
     void SetUp() override {
         ViewCommandsTest::SetUp();
-        Program() = ProgramState{
+        m_state = ProgramState{
             .acquisition = {.inputType = InputType::SoundSensor},  // soundcard: a code is code / 32767 units
             .document = {.channelCount = 3}};
-        Program().display.timeBaseSteps[0] = 1000;
-        Program().display.channelTimeSpan[0] = 1000;
-        Program().painters.channelStartSample.fill(0);
-        Program().painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
+        m_state.display.timeBaseSteps[0] = 1000;
+        m_state.display.channelTimeSpan[0] = 1000;
+        m_state.painters.channelStartSample.fill(0);
+        m_state.painters.channelAmpDivTable.fill({0.2f, 0.1f, 0.05f, 0.02f, 0.01f, 0.005f});
         for (int c = 0; c < 4; ++c) {
-            Program().acquisition.channelSensor[static_cast<size_t>(c)] = 100 + c;
-            Program().sensors.sensorMin[static_cast<size_t>(100 + c)] = -1;
-            Program().sensors.sensorMax[static_cast<size_t>(100 + c)] = 1;
-            Program().sensors.sensorUnit[static_cast<size_t>(100 + c)] = "V";
+            m_state.acquisition.channelSensor[static_cast<size_t>(c)] = 100 + c;
+            m_state.sensors.sensorMin[static_cast<size_t>(100 + c)] = -1;
+            m_state.sensors.sensorMax[static_cast<size_t>(100 + c)] = 1;
+            m_state.sensors.sensorUnit[static_cast<size_t>(100 + c)] = "V";
         }
         for (auto& b : m_buffers) b.assign(100, 0);
     }
@@ -267,19 +269,19 @@ protected:
         for (size_t c = 0; c < 4; ++c) in.buffers[c] = m_buffers[c];
         in.displayCount = 100;
         in.acquired = 100;
-        in.channelCount = Program().document.channelCount;
+        in.channelCount = m_state.document.channelCount;
         return in;
     }
     // The step and position ChooseBestYScale gives channel 1 for lo..hi, the globals left as they were.
     std::pair<int, int> Expected(double lo, double hi) {
-        const auto step = Program().painters.channelAmpStep;
-        const auto code = Program().display.channelAmpCode;
-        const auto slider = Program().painters.channelSliderPos;
-        ChooseBestYScale(Program(), 1, lo, hi);
-        const std::pair<int, int> result{Program().painters.channelAmpStep[0], Program().painters.channelSliderPos[0]};
-        Program().painters.channelAmpStep = step;
-        Program().display.channelAmpCode = code;
-        Program().painters.channelSliderPos = slider;
+        const auto step = m_state.painters.channelAmpStep;
+        const auto code = m_state.display.channelAmpCode;
+        const auto slider = m_state.painters.channelSliderPos;
+        ChooseBestYScale(m_state, 1, lo, hi);
+        const std::pair<int, int> result{m_state.painters.channelAmpStep[0], m_state.painters.channelSliderPos[0]};
+        m_state.painters.channelAmpStep = step;
+        m_state.display.channelAmpCode = code;
+        m_state.painters.channelSliderPos = slider;
         return result;
     }
     std::array<std::vector<int16_t>, 4> m_buffers;
@@ -290,21 +292,21 @@ TEST_F(BestYScaleTest, ComparisonTakesTheGroupsWidestRangeWhicheverChannelHoldsI
     m_buffers[1][20] = 6553;   // channel 2: 0 .. 0.2
     m_buffers[2][30] = -9830;  // channel 3: -0.3 .. 0, the group's minimum
     const auto expected = Expected(-9830 / 32767.0, 6553 / 32767.0);
-    ASSERT_TRUE(ApplyBestYScaleForComparison(Program(), Inputs()));
+    ASSERT_TRUE(ApplyBestYScaleForComparison(m_state, Inputs()));
     for (size_t c = 0; c < 3; ++c) {
-        EXPECT_EQ(Program().painters.channelAmpStep[c], expected.first) << c;
-        EXPECT_EQ(Program().painters.channelSliderPos[c], expected.second) << c;
-        EXPECT_EQ(Program().display.channelAmpCode[c], Program().display.channelAmpCode[0]) << c;
+        EXPECT_EQ(m_state.painters.channelAmpStep[c], expected.first) << c;
+        EXPECT_EQ(m_state.painters.channelSliderPos[c], expected.second) << c;
+        EXPECT_EQ(m_state.display.channelAmpCode[c], m_state.display.channelAmpCode[0]) << c;
     }
 }
 
 TEST_F(BestYScaleTest, ComparisonWithoutAGroupScalesNothing) {
-    Program().sensors.sensorUnit[101] = "v";
-    Program().sensors.sensorUnit[102] = "A";
+    m_state.sensors.sensorUnit[101] = "v";
+    m_state.sensors.sensorUnit[102] = "A";
     m_buffers[0][10] = 3277;
-    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
-    EXPECT_FALSE(ApplyBestYScaleForComparison(Program(), Inputs()));
-    EXPECT_EQ(Program().painters.channelSliderPos[0], 7);
+    m_state.painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
+    EXPECT_FALSE(ApplyBestYScaleForComparison(m_state, Inputs()));
+    EXPECT_EQ(m_state.painters.channelSliderPos[0], 7);
 }
 
 TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
@@ -313,36 +315,36 @@ TEST_F(BestYScaleTest, EachShownChannelIsScaledOnItsOwn) {
     m_buffers[2][30] = 9830;
     m_buffers[3][40] = 9830;
     const auto first = Expected(0, 3277 / 32767.0);
-    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
+    m_state.painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
     // The USB-logger variant takes channel 4 too, when four are shown.
-    Program().acquisition.loggerVariant = 5;
-    Program().document.channelCount = 4;
-    ApplyBestYScale(Program(), Inputs());
-    EXPECT_EQ(Program().painters.channelAmpStep[0], first.first);
-    EXPECT_EQ(Program().painters.channelSliderPos[0], first.second);
-    for (size_t c = 1; c < 4; ++c) EXPECT_NE(Program().painters.channelSliderPos[c], 7) << c;
+    m_state.acquisition.loggerVariant = 5;
+    m_state.document.channelCount = 4;
+    ApplyBestYScale(m_state, Inputs());
+    EXPECT_EQ(m_state.painters.channelAmpStep[0], first.first);
+    EXPECT_EQ(m_state.painters.channelSliderPos[0], first.second);
+    for (size_t c = 1; c < 4; ++c) EXPECT_NE(m_state.painters.channelSliderPos[c], 7) << c;
     // In USB input a channel without a sensor keeps its scale; channels past the count too.
-    Program().painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
-    Program().acquisition.inputType = InputType::UsbLogger;
-    Program().acquisition.channelSensor[1] = 0;
-    Program().document.channelCount = 3;
-    ApplyBestYScale(Program(), Inputs());
-    EXPECT_EQ(Program().painters.channelSliderPos[1], 7);
-    EXPECT_EQ(Program().painters.channelSliderPos[3], 7);
-    EXPECT_NE(Program().painters.channelSliderPos[2], 7);
+    m_state.painters.channelSliderPos = {7, 7, 7, 7, 7, 7};
+    m_state.acquisition.inputType = InputType::UsbLogger;
+    m_state.acquisition.channelSensor[1] = 0;
+    m_state.document.channelCount = 3;
+    ApplyBestYScale(m_state, Inputs());
+    EXPECT_EQ(m_state.painters.channelSliderPos[1], 7);
+    EXPECT_EQ(m_state.painters.channelSliderPos[3], 7);
+    EXPECT_NE(m_state.painters.channelSliderPos[2], 7);
 }
 
 TEST_F(BestYScaleTest, OnlyTheVisiblePartCounts) {
     // A 10 s record, a tenth of it on screen from sample 0: the spike at 50 lies off screen.
-    Program().display.timeBaseSteps[0] = 10;
-    Program().display.channelTimeSpan[0] = 1;
+    m_state.display.timeBaseSteps[0] = 10;
+    m_state.display.channelTimeSpan[0] = 1;
     m_buffers[0][5] = 3277;
     m_buffers[0][50] = 32767;
     const auto expected = Expected(0, 3277 / 32767.0);
-    Program().document.channelCount = 1;
-    ApplyBestYScale(Program(), Inputs());
-    EXPECT_EQ(Program().painters.channelAmpStep[0], expected.first);
-    EXPECT_EQ(Program().painters.channelSliderPos[0], expected.second);
+    m_state.document.channelCount = 1;
+    ApplyBestYScale(m_state, Inputs());
+    EXPECT_EQ(m_state.painters.channelAmpStep[0], expected.first);
+    EXPECT_EQ(m_state.painters.channelSliderPos[0], expected.second);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ const int kDropCounts[4] = {0, 0, 0, 0};
 std::vector<DialogCase> AllDialogs() {
     return {
         {"CSetalarm", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CSetalarm(p, Program()); }},
-        {"Csounds", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Csounds(p, 0); }},
+        {"Csounds", [](wxWindow* p, CFormTest&) -> wxDialog* { return new Csounds(p, Program(), 0); }},
         Plain<CGeneratorSetup>("CGeneratorSetup"),
         {"CHarmonic", [](wxWindow* p, CFormTest&) -> wxDialog* { return new CHarmonic(p, Program().files); }},
         Plain<Cplayback>("Cplayback"),

@@ -740,9 +740,8 @@ TEST_F(LoggerViewEndToEnd, AOnePointCalibrationOnAKnownValueShiftsTheLineAndKeep
     SensorConversionContext context;
     context.runState = &m_view->Link().m_RunState;
     // What the box's value reads on the uncalibrated line, which a calibration starts from.
-    const double reading =
-        RawToPhysical(Program().acquisition,
-                      static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context)), 1);
+    const double reading = RawToPhysical(
+        Program().acquisition, static_cast<int16_t>(ConvertSensorValue(*ProgramTables(), kRaw, 61, 1, context)), 1);
     testing_support::ModalDialogAnswerer calibration([](wxDialog* shown) {
         if (auto* choice = dynamic_cast<Cqlinkercal*>(shown)) {
             choice->TransferDataToWindow();

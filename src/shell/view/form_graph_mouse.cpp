@@ -52,7 +52,7 @@ public:
     }
     ScopeData Data() override { return DataOfView(m_view); }
     void KeepPaintResult(const ScopePaintResult& result) override {
-        ::KeepPaintResult(result);
+        ::KeepPaintResult(Program(), result);
         if (result.activeChannel) ShowActiveChannel();
     }
     void PaintScope(bool blit) override { m_view.PaintScope(blit); }
@@ -164,7 +164,7 @@ void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
     if (!m_pBackBuffer) {
         ScopePaintResult result;
         WriteTimeSpanTexts(Program(), span, left, right, result);
-        KeepPaintResult(result);
+        KeepPaintResult(Program(), result);
         return;
     }
     const ScopeData data = DataOfView(*this);
@@ -172,7 +172,7 @@ void CFormTest::DrawTimeSpanReadout(float span, int left, int right, int y) {
     std::copy(m_Fonts.begin(), m_Fonts.end(), fonts.begin());
     ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawTimeSpanReadout(span, left, right, y);
-    KeepPaintResult(painter.Result());
+    KeepPaintResult(Program(), painter.Result());
 }
 
 // --- The right-click menu -----------------------------------------------------------------------------

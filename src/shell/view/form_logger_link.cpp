@@ -269,7 +269,7 @@ void CFormTest::DrawLinkText(const std::string& text, bool banner) {
         painter.DrawLinkBanner(text);
     else
         painter.DrawLinkStatusLine(text);
-    KeepPaintResult(painter.Result());
+    KeepPaintResult(Program(), painter.Result());
 }
 
 void CFormTest::ShowBackBuffer() {

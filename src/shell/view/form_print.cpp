@@ -101,7 +101,7 @@ void CFormTest::OnPrint(gfx::Dc& dc, int width, int height, int logPixelsY) {
     data.sweepBlockCount = kSweepBlocks[static_cast<size_t>(rate)];
     PagePrinter page(Program(), dc, fonts, data, logPixelsY);
     page.PrintPage(width, height, CurrentPrintMeasurement(Program()), CurrentPrintComments(Program()));
-    KeepPaintResult(page.PainterResult());
+    KeepPaintResult(Program(), page.PainterResult());
 }
 
 void CFormTest::OnEndPrintPreview() {

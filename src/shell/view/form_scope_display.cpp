@@ -39,7 +39,7 @@ ScopeFonts FontsOf(const std::array<gfx::Font, 13>& viewFonts) {
 
 // Keeps what a paint computed; a measurement on one trace makes its channel the form's.
 void KeepAndShow(CFormTest& view, const ScopePaintResult& result) {
-    KeepPaintResult(result);
+    KeepPaintResult(Program(), result);
     if (!result.activeChannel) return;
     view.UpdateScaleControls();
     view.SyncChannelRadios();
@@ -89,7 +89,7 @@ void CFormTest::DrawCaptionText(int x, int y, const std::string& text) {
     const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
     ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawCaptionText(x, y, text);
-    KeepPaintResult(painter.Result());
+    KeepPaintResult(Program(), painter.Result());
     ShowBackBuffer();
 }
 
@@ -177,7 +177,7 @@ void CFormTest::DrawMeasurementMark(int x, int y) {
     const ScopeData data = MakeScopeData(Program(), GetDocument(), m_Link.m_Handover);
     ScopePainter painter(Program(), m_pBackBuffer->Dc(), fonts, data);
     painter.DrawMeasurementMark(x, y);
-    KeepPaintResult(painter.Result());
+    KeepPaintResult(Program(), painter.Result());
     if (!Program().acquisition.loggerOscMode) PaintScope(true);
 }
 

@@ -7,22 +7,22 @@
 #include "state/text_state.h"
 #include "state/program_state.h"
 
-void KeepPaintResult(const ScopePaintResult& result) {
-    if (result.axisLeftTime) Program().painters.axisLeftTime = *result.axisLeftTime;
-    if (result.axisRightTime) Program().painters.axisRightTime = *result.axisRightTime;
+void KeepPaintResult(ProgramState& state, const ScopePaintResult& result) {
+    if (result.axisLeftTime) state.painters.axisLeftTime = *result.axisLeftTime;
+    if (result.axisRightTime) state.painters.axisRightTime = *result.axisRightTime;
     for (size_t c = 0; c < result.visibleRange.size(); ++c) {
         if (!result.visibleRange[c]) continue;
-        Program().painters.channelVisibleMin[c] = result.visibleRange[c]->first;
-        Program().painters.channelVisibleMax[c] = result.visibleRange[c]->second;
+        state.painters.channelVisibleMin[c] = result.visibleRange[c]->first;
+        state.painters.channelVisibleMax[c] = result.visibleRange[c]->second;
     }
-    if (result.peakToPeak) Program().painters.statsPeakToPeak = *result.peakToPeak;
-    if (result.frequency) Program().painters.frequencyEstimate = *result.frequency;
-    if (result.channelGroupIndex) Program().painters.channelGroupIndex = *result.channelGroupIndex;
+    if (result.peakToPeak) state.painters.statsPeakToPeak = *result.peakToPeak;
+    if (result.frequency) state.painters.frequencyEstimate = *result.frequency;
+    if (result.channelGroupIndex) state.painters.channelGroupIndex = *result.channelGroupIndex;
     if (result.observationScreenColour)
-        Program().display.scopeColors[kColorObservationScreen] = *result.observationScreenColour;
-    if (result.meterPanelColour) Program().display.meterPanelColor = *result.meterPanelColour;
-    if (result.clearedXYPlot) Program().painters.clearXYPending = 0;
-    LastReadouts& readouts = Program().interaction.lastReadouts;
+        state.display.scopeColors[kColorObservationScreen] = *result.observationScreenColour;
+    if (result.meterPanelColour) state.display.meterPanelColor = *result.meterPanelColour;
+    if (result.clearedXYPlot) state.painters.clearXYPending = 0;
+    LastReadouts& readouts = state.interaction.lastReadouts;
     if (result.timeDifference) readouts.timeDifference = *result.timeDifference;
     if (result.valueDifference) readouts.valueDifference = *result.valueDifference;
     if (result.horizontalDifference) readouts.horizontalDifference = *result.horizontalDifference;
@@ -33,15 +33,15 @@ void KeepPaintResult(const ScopePaintResult& result) {
         readouts.pointY2 = (*result.twoPoints)[3];
     }
     if (result.timeSpanTexts) {
-        StatisticsLine(Program().texts, 6) = result.timeSpanTexts->first;
-        StatisticsLine(Program().texts, 7) = result.timeSpanTexts->second;
+        StatisticsLine(state.texts, 6) = result.timeSpanTexts->first;
+        StatisticsLine(state.texts, 7) = result.timeSpanTexts->second;
     }
-    if (result.activeChannel) Program().display.activeChannel = *result.activeChannel;
-    if (result.textMetrics) Program().painters.textMetrics = *result.textMetrics;
-    if (result.unitText) Program().painters.unitDisplayText = *result.unitText;
-    if (result.averagedChannel) Program().painters.averagedChannel = *result.averagedChannel;
-    if (result.triggerTrace) Program().painters.triggerTrace = *result.triggerTrace ? 1 : 0;
-    if (result.fitSplitX) Program().painters.fitResult.splitX = *result.fitSplitX;
-    if (result.fitEquationLine1) Program().painters.fitResult.equationLine1 = *result.fitEquationLine1;
-    ClearShownAlarms(Program().painters, result.highAlarmShown, result.lowAlarmShown);
+    if (result.activeChannel) state.display.activeChannel = *result.activeChannel;
+    if (result.textMetrics) state.painters.textMetrics = *result.textMetrics;
+    if (result.unitText) state.painters.unitDisplayText = *result.unitText;
+    if (result.averagedChannel) state.painters.averagedChannel = *result.averagedChannel;
+    if (result.triggerTrace) state.painters.triggerTrace = *result.triggerTrace ? 1 : 0;
+    if (result.fitSplitX) state.painters.fitResult.splitX = *result.fitSplitX;
+    if (result.fitEquationLine1) state.painters.fitResult.equationLine1 = *result.fitEquationLine1;
+    ClearShownAlarms(state.painters, result.highAlarmShown, result.lowAlarmShown);
 }
