@@ -11,7 +11,7 @@
 #include "display/scope_painter.h"
 #include "shell/app/data_file_loading.h"
 #include "state/logger_handover.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "state/view_geometry.h"
 #include "support/memory_dc.h"
 #include "support/quiet_mouse_host.h"

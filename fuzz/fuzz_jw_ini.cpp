@@ -11,7 +11,7 @@
 #include "shell/app/quick_settings_runner.h"
 #include "state/acquisition_state.h"
 #include "state/display_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "state/acquisition_setup.h"
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {

@@ -49,7 +49,7 @@
 #include "state/data_file_format.h"
 #include "state/format_codes.h"
 #include "state/display_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
 #include "support/temp_folder.h"

@@ -26,7 +26,8 @@
 // Everything the floors share, one member per concern. A fresh ProgramState{} holds the values the
 // program starts with, so a restore is an assignment and a test builds the state it needs in one
 // expression, naming only the members it sets (each member's own `{}` keeps gcc from warning of the
-// others). What the logger's reader thread shares is the link's LoggerHandover, not part of it.
+// others). The one instance lives in the shell (shell/app/program.h), which hands each floor what it
+// works on. What the logger's reader thread shares is the link's LoggerHandover, not part of it.
 struct ProgramState {
     DisplayState display{};
     AcquisitionState acquisition{};
@@ -50,11 +51,3 @@ struct ProgramState {
     ToolState tools{};
     bool operator==(const ProgramState&) const = default;
 };
-
-namespace state_detail {
-// The one instance. Code reaches it through Program().
-extern ProgramState theProgramState;
-}  // namespace state_detail
-
-// The program's state.
-inline ProgramState& Program() { return state_detail::theProgramState; }

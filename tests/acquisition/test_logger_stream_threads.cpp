@@ -14,7 +14,7 @@
 #include "state/acquisition_state.h"
 #include "state/buffer_cycle_state.h"
 #include "state/file_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "conversion_settings_changer.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"

@@ -10,7 +10,7 @@
 #include "state/file_state.h"
 #include "state/quick_settings_state.h"
 #include "support/message_box_recorder.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

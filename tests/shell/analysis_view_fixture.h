@@ -33,7 +33,7 @@
 #include "state/sensor_catalogue.h"
 #include "state/text_state.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace analysis_view {
 

@@ -14,7 +14,7 @@
 #include "platform/user_folders.h"
 #include "platform/wx_services.h"
 #include "sensors/sensor_set_files.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "support/message_box_recorder.h"
 #include "support/modal_run.h"
 #include "support/temp_folder.h"

@@ -29,7 +29,7 @@
 #include "state/text_state.h"
 #include "support/modal_run.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/view/form_controls.h"
 #include "state/interaction_state.h"
 #include "support/resident_memory.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "analysis/analysis_commands.h"
 #include "shell/menus/main_menu.h"
 #include "state/interaction_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;

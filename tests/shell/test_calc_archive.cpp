@@ -14,7 +14,7 @@
 #include "state/file_state.h"
 #include "state/sensor_catalogue.h"
 #include "support/temp_folder.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

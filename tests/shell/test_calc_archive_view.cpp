@@ -10,7 +10,7 @@
 #include "state/data_file_format.h"
 #include "state/file_state.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -55,7 +55,7 @@
 #include "support/temp_folder.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "state/calibration_state.h"
 #include "state/sensor_catalogue.h"
 #include "support/modal_dialog_answerer.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

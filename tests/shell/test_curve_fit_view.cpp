@@ -14,7 +14,7 @@
 #include "state/data_file_format.h"
 #include "state/document_data.h"
 #include "state/scale_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 using namespace analysis_view;
 

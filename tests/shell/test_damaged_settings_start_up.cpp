@@ -22,7 +22,7 @@
 #include "state/display_state.h"
 #include "state/quick_settings_state.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -46,7 +46,7 @@
 #include "shell/dialogs/user_experiments_dialog.h"
 #include "state/calibration_state.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

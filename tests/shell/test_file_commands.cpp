@@ -43,7 +43,7 @@
 #include "support/resident_memory.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "support/fake_sound_mixer.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 using namespace testing_support;
 

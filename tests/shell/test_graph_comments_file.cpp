@@ -32,7 +32,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "support/file_pcm.h"
 #include "support/pump.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

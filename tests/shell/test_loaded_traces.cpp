@@ -21,7 +21,7 @@
 #include "state/sensor_catalogue.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

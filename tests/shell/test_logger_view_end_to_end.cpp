@@ -58,7 +58,7 @@
 #include "support/pump.h"
 #include "support/simulated_logger.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "state/painter_state.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "shell/app/open_special.h"
 #include "state/text_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

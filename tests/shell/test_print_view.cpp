@@ -24,7 +24,7 @@
 #include "state/sensor_catalogue.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

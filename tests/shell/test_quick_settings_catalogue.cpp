@@ -18,7 +18,7 @@
 #include "state/display_state.h"
 #include "state/file_state.h"
 #include "state/quick_settings_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

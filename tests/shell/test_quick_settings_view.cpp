@@ -25,7 +25,7 @@
 #include "shell/dialogs/drop_counter_dialogs.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

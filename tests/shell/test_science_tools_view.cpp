@@ -41,7 +41,7 @@
 #include "support/modal_run.h"
 #include "support/view_fixture.h"
 #include "tools/heat_tools.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "support/modal_dialog_answerer.h"
 #include "support/pump.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "analysis_view_fixture.h"
 #include "shell/dialogs/transformation_dialogs.h"
 #include "state/interaction_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 using namespace analysis_view;
 namespace fs = std::filesystem;

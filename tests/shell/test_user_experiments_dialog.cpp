@@ -25,7 +25,7 @@
 #include "support/modal_run.h"
 #include "support/temp_folder.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -52,7 +52,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

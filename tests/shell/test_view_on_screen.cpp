@@ -50,7 +50,7 @@
 #include "support/recorded_document.h"
 #include "support/temp_folder.h"
 #include "window_checks.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

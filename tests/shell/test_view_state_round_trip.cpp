@@ -23,7 +23,7 @@
 #include "support/message_box_recorder.h"
 #include "support/quiet_acquisition_host.h"
 #include "support/temp_folder.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "state/display_state.h"
 #include "support/recording_dc.h"
 #include "support/view_fixture.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace testing_support {
 

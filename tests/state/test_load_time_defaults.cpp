@@ -12,7 +12,7 @@
 #include "state/sensor_catalogue.h"
 #include "state/sound_input_state.h"
 #include "state/text_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

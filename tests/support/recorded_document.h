@@ -12,7 +12,7 @@
 
 #include "state/document_data.h"
 #include "state/document_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "state/display_mode.h"
 #include "state/input_type.h"
 

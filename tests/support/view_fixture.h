@@ -13,7 +13,7 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantiro_app.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "support/message_box_recorder.h"
 #include "support/temp_folder.h"
 

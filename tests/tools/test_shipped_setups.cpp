@@ -16,7 +16,7 @@
 #include "shell/app/quick_settings_catalogue.h"
 #include "state/acquisition_setup.h"
 #include "state/format_codes.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 #include "support/quiet_acquisition_host.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "state/acquisition_state.h"
 #include "state/document_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

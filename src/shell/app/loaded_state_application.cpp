@@ -18,7 +18,7 @@
 #include "state/text_state.h"
 #include "state/reading_preset.h"
 #include "state/samples_per_sweep.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "shell/dialogs/gain_dialogs.h"
 #include "shell/dialogs/photogate_dialogs.h"
 #include "state/gain_tuning_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 void ReleaseViewWindows(ModelessWindows& windows, wxWindow* toolParent) {
     if (windows.gainControl) windows.gainControl->Destroy();

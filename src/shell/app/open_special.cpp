@@ -21,7 +21,7 @@
 #include "state/text_state.h"
 #include "state/reading_preset.h"
 #include "state/settings_block.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

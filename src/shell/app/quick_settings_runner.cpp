@@ -18,7 +18,7 @@
 #include "state/painter_state.h"
 #include "state/quick_settings_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shell/app/startup_sequence.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/acquisition_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 wxDocument* CVantiroDocManager::CreateDocument(const wxString& path, long flags) {
     CVantiroDoc* document = Document();

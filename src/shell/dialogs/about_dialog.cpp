@@ -12,7 +12,7 @@
 #include "sensors/install_folder.h"
 #include "shell/view/form_test.h"
 #include "shell/app/modeless_windows.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 void OpenAssistantWindow(wxWindow* parent, ModelessWindows& windows) {
     // A second Help command turns the open assistant to its problem.

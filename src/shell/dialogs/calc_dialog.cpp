@@ -15,7 +15,7 @@
 #include "platform/dialog_buttons.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/acquisition_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

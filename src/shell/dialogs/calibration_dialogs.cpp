@@ -30,7 +30,7 @@
 #include "state/calibration_state.h"
 #include "state/sensor_catalogue.h"
 #include "shell/dialogs/tool_dialog_support.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

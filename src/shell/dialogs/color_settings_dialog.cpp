@@ -8,7 +8,7 @@
 #include "shell/view/form_test.h"
 #include "state/display_state.h"
 #include "state/painter_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/dialog_buttons.h"
 #include "sensors/install_folder.h"
 #include "shell/app/user_experiments.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 Cemodule::Cemodule(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Vantiro e Module Assigments") {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

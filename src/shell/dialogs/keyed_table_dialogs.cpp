@@ -19,7 +19,7 @@
 #include "platform/wx_services.h"
 #include "shell/dialogs/help_index_dialogs.h"
 #include "state/buffer_cycle_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

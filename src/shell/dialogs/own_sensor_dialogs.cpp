@@ -31,7 +31,7 @@
 #include "shell/dialogs/help_index_dialogs.h"
 #include "shell/dialogs/input_edit_dialog.h"
 #include "state/own_sensors.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

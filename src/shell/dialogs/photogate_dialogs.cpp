@@ -24,7 +24,7 @@
 #include "sensors/install_folder.h"
 #include "shell/view/form_test.h"
 #include "shell/dialogs/tool_dialog_support.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 std::string ToolTablePath(const std::string& name) {
     return (std::filesystem::path(InstallFolderPath(Program())) / name).string();

@@ -26,7 +26,7 @@
 #include "state/acquisition_state.h"
 #include "state/own_sensors.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

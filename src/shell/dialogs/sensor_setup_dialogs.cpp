@@ -21,7 +21,7 @@
 #include "shell/dialogs/help_index_dialogs.h"
 #include "shell/dialogs/own_sensor_dialogs.h"
 #include "shell/dialogs/sensor_conversion_dialogs.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

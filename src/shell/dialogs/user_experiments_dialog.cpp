@@ -12,7 +12,7 @@
 #include "shell/dialogs/input_edit_dialog.h"
 #include "sensors/install_folder.h"
 #include "shell/app/user_experiments.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 Cudexp::Cudexp(wxWindow* parent, UserExperimentTitles& titles)
     : wxDialog(parent, wxID_ANY, "Quick Settings for User Defined Experiments"), m_Titles(titles) {

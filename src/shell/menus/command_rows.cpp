@@ -1,4 +1,5 @@
 // Menus, dispatch and the update handler, all built from the command rows.
+#include "shell/app/program.h"
 #include "shell/menus/command_rows.h"
 
 #include <unordered_map>

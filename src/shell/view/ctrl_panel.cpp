@@ -20,7 +20,7 @@
 #include "shell/view/form_test.h"
 #include "state/buffer_cycle_state.h"
 #include "state/interaction_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "shell/view/form_test.h"
 #include "state/acquisition_state.h"
 #include "shell/dialogs/tool_dialog_support.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "shell/dialogs/calibration_dialogs.h"
 #include "shell/view/view_logger_wiring.h"
 #include "state/buffer_cycle_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "state/tool_state.h"
 #include "state/acquisition_setup.h"
 #include "state/samples_per_sweep.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 int CFormTest::MaxDurationIndex(InputType inputType) { return ::MaxDurationIndex(inputType); }
 

@@ -13,7 +13,7 @@
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
 #include "state/text_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "shell/view/form_controls.h"
 #include "shell/view/form_test.h"
 #include "state/control_panel_option.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 ButtonAnimation* CFormTest::AnimationOf(int clip) const {
     if (clip == kScopeAnimationClip) return m_pScopeAnimation.get();

@@ -6,7 +6,7 @@
 #include "shell/app/calc_archive.h"
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 void CFormTest::SaveCalcSettings() {
     CVantiroDoc* doc = GetDocument();

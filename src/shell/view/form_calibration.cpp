@@ -22,7 +22,7 @@
 #include "state/quick_settings_state.h"
 #include "state/sensor_catalogue.h"
 #include "state/sound_input_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

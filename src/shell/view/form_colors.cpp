@@ -10,7 +10,7 @@
 #include "shell/view/form_test.h"
 #include "shell/app/vantiro_doc.h"
 #include "state/display_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "shell/app/vantiro_doc.h"
 #include "state/acquisition_state.h"
 #include "state/painter_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "state/logger_service_state.h"
 #include "state/sensor_catalogue.h"
 #include "state/text_export.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace fs = std::filesystem;
 

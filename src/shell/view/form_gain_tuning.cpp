@@ -25,7 +25,7 @@
 #include "state/file_state.h"
 #include "state/gain_tuning_state.h"
 #include "state/painter_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

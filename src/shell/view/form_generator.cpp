@@ -17,7 +17,7 @@
 #include "state/document_state.h"
 #include "state/file_state.h"
 #include "state/logger_control_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

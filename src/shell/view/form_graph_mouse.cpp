@@ -29,7 +29,7 @@
 #include "state/interaction_state.h"
 #include "state/painter_state.h"
 #include "state/text_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

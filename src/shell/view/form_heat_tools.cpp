@@ -28,7 +28,7 @@
 #include "tools/cooling_energy.h"
 #include "tools/drop_counter.h"
 #include "tools/heat_tools.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "acquisition/input_sources.h"
 #include "shell/view/form_test.h"
 #include "shell/view/view_logger_wiring.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

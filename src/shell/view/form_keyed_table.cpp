@@ -16,7 +16,7 @@
 #include "state/document_state.h"
 #include "state/logger_control_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "shell/view/form_test.h"
 #include "state/buffer_cycle_state.h"
 #include "state/logger_smoothing.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 void CFormTest::RemoveEcgNoise(int channel, std::span<int16_t> screen, int blockLength) {
     if (channel < 1 || channel > 5) return;

@@ -25,7 +25,7 @@
 #include "state/logger_control_state.h"
 #include "state/logger_service_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 void CFormTest::OnInitUsbInterface() {
     if (m_pLoggerWiring) return;

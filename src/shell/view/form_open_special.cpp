@@ -15,7 +15,7 @@
 #include "shell/app/view_settings.h"
 #include "state/sensor_catalogue.h"
 #include "state/serial_box_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

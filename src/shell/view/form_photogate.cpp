@@ -23,7 +23,7 @@
 #include "state/sensor_catalogue.h"
 #include "state/tool_state.h"
 #include "tools/photogate.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "shell/app/vantiro_doc.h"
 #include "state/file_state.h"
 #include "state/painter_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "shell/app/quick_settings_catalogue.h"
 #include "shell/dialogs/user_experiments_dialog.h"
 #include "state/acquisition_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

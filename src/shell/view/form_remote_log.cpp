@@ -20,7 +20,7 @@
 #include "state/file_state.h"
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

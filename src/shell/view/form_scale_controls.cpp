@@ -25,7 +25,7 @@
 #include "state/interaction_state.h"
 #include "state/painter_state.h"
 #include "state/scale_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 int ScrollCodeOf(wxEventType type) {
     if (type == wxEVT_SCROLL_LINEUP) return kScrollLineLeft;

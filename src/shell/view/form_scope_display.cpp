@@ -26,7 +26,7 @@
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
 #include "state/scale_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

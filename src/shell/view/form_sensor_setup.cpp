@@ -36,7 +36,7 @@
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
 #include "state/sound_input_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "shell/view/form_test.h"
 #include "state/display_state.h"
 #include "state/gain_tuning_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "state/buffer_cycle_state.h"
 #include "state/file_state.h"
 #include "state/logger_smoothing.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

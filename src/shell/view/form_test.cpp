@@ -26,7 +26,7 @@
 #include "state/interaction_state.h"
 #include "state/acquisition_state.h"
 #include "state/display_state.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CFormTest, wxView);
 

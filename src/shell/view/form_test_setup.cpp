@@ -29,7 +29,7 @@
 #include "state/sensor_catalogue.h"
 #include "state/text_state.h"
 #include "state/view_geometry.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 

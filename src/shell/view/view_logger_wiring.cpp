@@ -37,7 +37,7 @@
 #include "state/logger_service_state.h"
 #include "state/logger_handover.h"
 #include "state/sensor_catalogue.h"
-#include "state/program_state.h"
+#include "shell/app/program.h"
 
 namespace {
 
