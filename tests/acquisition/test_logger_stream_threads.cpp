@@ -14,7 +14,7 @@
 #include "state/acquisition_state.h"
 #include "state/buffer_cycle_state.h"
 #include "state/file_state.h"
-#include "shell/app/program.h"
+#include "state/program_state.h"
 #include "conversion_settings_changer.h"
 #include "support/simulated_logger.h"
 #include "test_logger_stream_host.h"
@@ -236,15 +236,14 @@ private:
 };
 
 TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover) {
-    Program() = ProgramState{};
-    Program().bufferCycle = {};
-    Program() = ProgramState{.acquisition = {.inputType = InputType::UsbLogger}, .files = {.refreshHigh = 1}};
-    Program().acquisition.usbInput = 1;
+    auto state = std::make_unique<ProgramState>(
+        ProgramState{.acquisition = {.inputType = InputType::UsbLogger}, .files = {.refreshHigh = 1}});
+    state->acquisition.usbInput = 1;
     LiveStream live(5, Path::Microchip);
     HalfReadingCycleHost host(live.rig);
     DocumentData document;
     BufferCycleCounters counters;
-    BufferCycle cycle(Program(), document, host, live.rig.handover, counters);
+    BufferCycle cycle(*state, document, host, live.rig.handover, counters);
 
     // The user-interface thread: one cycle per block the reader posts.
     int handled = 0;
@@ -263,8 +262,6 @@ TEST(LoggerStreamThreads, TheBufferCycleHandsEachHalfBackThroughTheLinksHandover
     EXPECT_GT(live.rig.host.handoverSleeps.load(), 0);  // the reader did wait for the cycle
     EXPECT_EQ(live.rig.stream.DroppedSamples(), 0);
     live.rig.link.StopReader();
-    Program() = ProgramState{};
-    Program().bufferCycle = {};
 }
 
 TEST(LoggerStreamThreads, TheReaderLeavesAHandoverWaitWhenTheViewGoesAway) {
