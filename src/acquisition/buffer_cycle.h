@@ -92,9 +92,6 @@ public:
     // The logger channel set-up, ignored while one is open.
     void OnLoggerSetupRequested();
 
-    // The output buffer (0 or 1) the last refill was given.
-    int CurrentOutputBuffer() const { return m_OutputBuffer; }
-
 private:
     // Prepares and queues the current capture header; a failure stops the capture, then shows the box.
     void RequeueCaptureHeader(const char* prepareCaption, const char* queueCaption);

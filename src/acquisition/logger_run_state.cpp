@@ -11,10 +11,7 @@ void LoggerRunState::Init() {
     m_Running.store(0, std::memory_order_release);
 }
 
-void LoggerRunState::SetChannelEnables(const std::array<uint8_t, 4>& enables) {
-    m_ChannelEnables = enables;
-    m_Filter.SetChannelEnables(enables);
-}
+void LoggerRunState::SetChannelEnables(const std::array<uint8_t, 4>& enables) { m_Filter.SetChannelEnables(enables); }
 
 void LoggerRunState::SetChannelCodes(int channel, int sensorCode, int secondValue) {
     if (!InChannels(channel)) return;
@@ -26,7 +23,6 @@ void LoggerRunState::SetChannelCodes(int channel, int sensorCode, int secondValu
 
 void LoggerRunState::SetTiming(double samplingRate, double duration) {
     m_SamplePeriod = 1.0 / samplingRate;
-    m_RunDuration = duration;
     m_Filter.SetTiming(samplingRate, duration);
 }
 
@@ -64,8 +60,4 @@ int LoggerRunState::SensorCode(int channel) const {
 
 int LoggerRunState::SecondValue(int channel) const {
     return InChannels(channel) ? m_SecondValues[static_cast<size_t>(channel - 1)] : 0;
-}
-
-bool LoggerRunState::ChannelEnabled(int channel) const {
-    return InChannels(channel) && m_ChannelEnables[static_cast<size_t>(channel - 1)] != 0;
 }

@@ -33,18 +33,14 @@ public:
 
     int SensorCode(int channel) const;
     int SecondValue(int channel) const;
-    bool ChannelEnabled(int channel) const;
     double SamplePeriod() const { return m_SamplePeriod; }
-    double RunDuration() const { return m_RunDuration; }
     SensorRateFilter& Filter() { return m_Filter; }
     const SensorRateFilter& Filter() const { return m_Filter; }
 
 private:
-    std::array<uint8_t, 4> m_ChannelEnables{};
     std::array<int, 4> m_SensorCodes{};
     std::array<int, 4> m_SecondValues{};
     double m_SamplePeriod = 0;
-    double m_RunDuration = 0;
     std::atomic<uint8_t> m_Running{0};
     std::atomic<int> m_ToggleCount{0};
     SensorRateFilter m_Filter;

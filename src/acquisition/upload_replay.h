@@ -76,8 +76,6 @@ public:
     bool ReplayRunning() const { return m_Running.load(std::memory_order_acquire); }
     // What the last replay did (for the view's record and the tests).
     ReplayOutcome LastOutcome() const;
-    // The replay rate of the last upload.
-    int RecordedRate() const { return m_RecordedRate.load(std::memory_order_acquire); }
 
 private:
     int16_t ConvertUploadedValue(int loggerCode, int raw, int channel) override;

@@ -241,14 +241,6 @@ void ScopePainter::DrawRedText(int x, int y, const std::string& text) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
     WriteText(x, y, text, kAlarmRed, gfx::TA_CENTER, kFontText, Colour(kColorBackground));
 }
-void ScopePainter::DrawYellowText(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
-    WriteText(x, y, text, kHighlightYellow, gfx::TA_CENTER, kFontText, Colour(kColorBackground));
-}
-void ScopePainter::DrawYellowTextOnBlack(int x, int y, const std::string& text) {
-    m_dc.SelectPen({gfx::PenStyle::Solid, 1, Colour(kColorChannel1)});
-    WriteText(x, y, text, kHighlightYellow, gfx::TA_LEFT, kFontCaption, gfx::Rgb(0, 0, 0));
-}
 
 void ScopePainter::DrawXCaption(int x, int y, const std::string& caption) {
     m_dc.SelectPen({gfx::PenStyle::Solid, 1, gfx::Rgb(255, 255, 255)});

@@ -148,8 +148,6 @@ public:
     void DrawHighlightText(int x, int y, const std::string& text);
     void DrawBlueText(int x, int y, const std::string& text);
     void DrawRedText(int x, int y, const std::string& text);
-    void DrawYellowText(int x, int y, const std::string& text);
-    void DrawYellowTextOnBlack(int x, int y, const std::string& text);
     void DrawXCaption(int x, int y, const std::string& caption);
     void DrawYCaption(int channel, int x, int y, const std::string& label);
     void ClearPlotArea(int left, int top, int width, int height);

@@ -78,7 +78,6 @@ const char* ViewCaptionText(ViewCaption caption);
 // The fixed texts g_ScopeWarningText, g_HighLabel and g_LowLabel are the scope painter's own literals,
 // g_ToneCaptionText one of the generator's choices; g_BrightnessText was never shown.
 struct TextState {
-    std::array<std::string, 21> experimentTitles{};  // user experiments 1 to 20 (entry 0 unused)
     std::array<GraphComment, 10> graphComments{};
     int graphCommentCount = 0;
     std::vector<std::string> alarmHighSounds{};
