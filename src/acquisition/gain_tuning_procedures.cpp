@@ -64,7 +64,7 @@ bool CommonSetUp(ProgramState& state, GainTuningProcedureHost& host, TuningProce
     state.painters.channelAmpStep[0] = 0;
     state.display.activeChannel = 0;
     state.display.displayMode = DisplayMode::Channel1;
-    host.ApplyScales(2);
+    host.ApplyScales();
     return true;
 }
 
@@ -80,7 +80,7 @@ bool BoxSetUp(ProgramState& state, GainTuningProcedureHost& host, int mode) {
     host.SaveChannelSensors();
     state.acquisition.channelSensor[0] = kBoxSensor;
     host.LoadQuickSettingsSection(30);
-    host.ApplyScales(2);
+    host.ApplyScales();
     if (mode == 3) return RunGainSliderDialog(state, host, 4, 5);
     return false;
 }

@@ -22,8 +22,8 @@ public:
     virtual bool OnSoundSensor() = 0;
     virtual void ClearAllData() = 0;
     virtual void RefreshGeneratorControls() = 0;
-    // The scale controls, time base and amplitude scale of the display mode, applied again.
-    virtual void ApplyScales(int displayMode) = 0;
+    // The scale controls, time base and amplitude scale, applied again.
+    virtual void ApplyScales() = 0;
     virtual void SaveChannelSensors() = 0;
     virtual void RestoreSensorSelection() = 0;
     virtual void LoadQuickSettingsSection(int section) = 0;

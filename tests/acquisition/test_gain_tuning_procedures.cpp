@@ -56,7 +56,7 @@ public:
     }
     void ClearAllData() override { calls.push_back("clear"); }
     void RefreshGeneratorControls() override { calls.push_back("generator controls"); }
-    void ApplyScales(int mode) override { calls.push_back("scales " + std::to_string(mode)); }
+    void ApplyScales() override { calls.push_back("scales"); }
     void SaveChannelSensors() override { calls.push_back("save sensors"); }
     void RestoreSensorSelection() override { calls.push_back("restore sensors"); }
     void LoadQuickSettingsSection(int section) override { calls.push_back("section " + std::to_string(section)); }
@@ -107,7 +107,7 @@ TEST_F(GainTuningProceduresTest, TheCommonSetUpPreparesGeneratorInputAndScope) {
         EXPECT_TRUE(RunTuningProcedure(m_state, host, c.procedure, 0));
         EXPECT_EQ(host.calls,
                   (std::vector<std::string>{"scope off", "generator off", "waveform generator", "load agt.ini",
-                                            "sound sensor", "clear", "generator controls", "scales 2"}));
+                                            "sound sensor", "clear", "generator controls", "scales"}));
         EXPECT_EQ(m_state.acquisition.generatorAmplitude, (std::array<int, 2>{c.amplitude, 0}));
         EXPECT_EQ(m_state.acquisition.generatorFrequency[0], c.frequency);
         EXPECT_EQ(m_state.acquisition.generatorWaveform[0], 0);
@@ -150,7 +150,7 @@ TEST_F(GainTuningProceduresTest, ATonesSliderLevelsGoToItsElementsAndTheFile) {
     EXPECT_EQ(m_state.acquisition.acqSettings[12], 12);
     EXPECT_EQ(m_Host.gainSliderOpen, 0);
     const std::vector<std::string> tail(m_Host.calls.end() - 8, m_Host.calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"scales 2", "scope on", "generator on", "slider 3", "save agt.ini",
+    EXPECT_EQ(tail, (std::vector<std::string>{"scales", "scope on", "generator on", "slider 3", "save agt.ini",
                                               "scope off", "generator off", "load agt.ini"}));
 }
 

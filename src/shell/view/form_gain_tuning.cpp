@@ -47,7 +47,7 @@ public:
     bool OnSoundSensor() override { return m_View.OnInputSourceCommand(kCommandSoundSensor); }
     void ClearAllData() override { m_View.ClearAllData(); }
     void RefreshGeneratorControls() override { m_View.RefreshGeneratorControls(1); }
-    void ApplyScales(int) override {
+    void ApplyScales() override {
         m_View.UpdateScaleControls();
         m_View.ApplyTimeBase(0);
         m_View.ApplyAmplitudeScale();
