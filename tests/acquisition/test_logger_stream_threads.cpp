@@ -86,6 +86,24 @@ struct LiveStream {
     ~LiveStream() { rig.link.StopReader(); }
 };
 
+// The view stand-in's loop: waits for each block the reader posts (30 s at most), lets `draw` read the half
+// the reader completed, then reports that half drawn. Returns the blocks handled.
+int DrawEachBlock(LiveStream& live, const std::function<void(int block, int half)>& draw) {
+    int handled = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
+        if (live.rig.host.posts.load() <= handled) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        const int half = handled % 2;
+        draw(handled, half);
+        live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
+        ++handled;
+    }
+    return handled;
+}
+
 TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
     struct Case {
         const char* name;
@@ -98,20 +116,13 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
         LiveStream live(c.variant, c.path);
         RecordingStreamHost& host = live.rig.host;
 
-        // The view stand-in: draws the half of each block it hears of, slowly, then reports it drawn.
-        int handled = 0;
+        // The view stand-in draws the half of each block it hears of, slowly.
         int wrongHalves = 0;
         int damagedBlocks = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
-            if (host.posts.load() <= handled) {
-                std::this_thread::sleep_for(1ms);
-                continue;
-            }
-            const int half = handled % 2;
+        const int handled = DrawEachBlock(live, [&](int block, int half) {
             if (1 - live.rig.handover.loggerHalf.load(std::memory_order_acquire) != half) ++wrongHalves;
             for (int channel = 1; channel <= 2; ++channel) {
-                const int16_t expected = static_cast<int16_t>(100 * (handled % 5) + channel);
+                const int16_t expected = static_cast<int16_t>(100 * (block % 5) + channel);
                 const std::vector<int16_t> codes = live.rig.Half(half, channel, kSamplesPerBlock);
                 for (int16_t code : codes) {
                     if (code != expected) {
@@ -120,10 +131,8 @@ TEST(LoggerStreamThreads, EveryBlockReachesASlowViewWholeAndInOrder) {
                     }
                 }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10 * (handled % 4)));
-            live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
-            ++handled;
-        }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * (block % 4)));
+        });
         EXPECT_EQ(handled, kBlocks);
         EXPECT_EQ(host.posts.load(), kBlocks);
         EXPECT_EQ(wrongHalves, 0);
@@ -155,30 +164,20 @@ TEST(LoggerStreamThreads, TheReaderConvertsWithTheTablesPublishedWhileTheSetting
         rig.switches.channelSensor[1] = ConversionSettingsChanger::kSensor2;
     });
     ConversionSettingsChanger& changer = *changing;
-    RecordingStreamHost& host = live.rig.host;
     changer.Start();
 
-    int handled = 0;
     int foreignCodes = 0;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (handled < kBlocks && std::chrono::steady_clock::now() < deadline) {
-        if (host.posts.load() <= handled) {
-            std::this_thread::sleep_for(1ms);
-            continue;
-        }
-        const int half = handled % 2;
+    const int handled = DrawEachBlock(live, [&](int block, int half) {
         const SensorConversionContext context = LoggerConversionContext(live.rig.link, false);
         for (int channel = 1; channel <= 2; ++channel) {
-            const int raw = 100 * (handled % 5) + channel;
+            const int raw = 100 * (block % 5) + channel;
             const int sensor = channel == 1 ? ConversionSettingsChanger::kSensor1 : ConversionSettingsChanger::kSensor2;
             for (int16_t code : live.rig.Half(half, channel, kSamplesPerBlock)) {
                 if (!ConvertedByOneOfTheTables(changer, context, code, raw, sensor, channel)) ++foreignCodes;
             }
         }
         changer.WaitForTwoChanges();
-        live.rig.handover.drawnHalf.store(half + 1, std::memory_order_release);
-        ++handled;
-    }
+    });
     changer.Stop();
     EXPECT_EQ(handled, kBlocks);
     EXPECT_EQ(foreignCodes, 0);
