@@ -366,9 +366,7 @@ void UpdateChannelScales(ProgramState& state) {
 }
 
 int ValueToSampleCode(const AcquisitionState& acquisition, double value, int row) {
-    if (row < 1 || row > 6) return 0;
-    const size_t i = static_cast<size_t>(row - 1);
-    return ScaledSampleCode(value, acquisition.channelScale[i], acquisition.channelOffset[i]);
+    return RowSampleCode(acquisition.channelScale, acquisition.channelOffset, value, row);
 }
 
 void MakeChannelRangeSymmetric(ProgramState& state, int row) {

@@ -25,8 +25,10 @@ std::shared_ptr<const SensorConversionTables> MakeConversionTables(const SensorC
     return tables;
 }
 
-int ScaledSampleCode(double value, double scale, double offset) {
-    const double x = value * scale + offset;
+int RowSampleCode(const std::array<double, 6>& scale, const std::array<double, 6>& offset, double value, int row) {
+    if (row < 1 || row > 6) return 0;
+    const size_t i = static_cast<size_t>(row - 1);
+    const double x = value * scale[i] + offset[i];
     if (x > 32767.0) return 32767;
     if (x < -32767.0) return -32767;
     if (std::isnan(x)) return 0;
@@ -34,9 +36,7 @@ int ScaledSampleCode(double value, double scale, double offset) {
 }
 
 int TablesSampleCode(const SensorConversionTables& tables, double value, int row) {
-    if (row < 1 || row > 6) return 0;
-    const size_t i = static_cast<size_t>(row - 1);
-    return ScaledSampleCode(value, tables.channelScale[i], tables.channelOffset[i]);
+    return RowSampleCode(tables.channelScale, tables.channelOffset, value, row);
 }
 
 bool ConversionTablesHandover::Publish(const SensorCatalogue& sensors, const ChannelCalibrationState& calibration,

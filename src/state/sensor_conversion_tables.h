@@ -33,8 +33,9 @@ std::shared_ptr<const SensorConversionTables> MakeConversionTables(const SensorC
                                                                    const ChannelCalibrationState& calibration,
                                                                    const AcquisitionState& acquisition);
 
-// The sample code of a value with a row's scale and offset, clamped to plus or minus 32767 (0 for NaN).
-int ScaledSampleCode(double value, double scale, double offset);
+// The sample code of a value on row 1 to 6 with that row's scale and offset, clamped to plus or minus 32767
+// (0 for NaN or another row).
+int RowSampleCode(const std::array<double, 6>& scale, const std::array<double, 6>& offset, double value, int row);
 // The sample code of a value on row 1 to 6 with the tables' scale (0 for another row).
 int TablesSampleCode(const SensorConversionTables& tables, double value, int row);
 
