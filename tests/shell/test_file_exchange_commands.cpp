@@ -28,6 +28,7 @@
 #include "state/logger_control_state.h"
 #include "state/painter_state.h"
 #include "state/sensor_catalogue.h"
+#include "support/ksl_bytes.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/recording_program_starter.h"
 #include "support/view_fixture.h"
@@ -170,23 +171,7 @@ TEST_F(FileExchangeCommands, TheExportProposesTheInstallFolder) {
 
 // A recording of channel 3 at 10 Hz for 2 s with 5 stored readings.
 std::string KslFile(const std::string& magic) {
-    std::string bytes = magic;
-    auto int32 = [&](int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-    };
-    auto int16 = [&](int v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
-    };
-    int32(0);
-    int16(2);
-    int16(kVoltage);
-    int32(10);
-    int32(2);
-    bytes += "data";
-    int32(5);
-    for (int raw : {0, 1024, 2048, 3072, 4095}) int16(raw);
-    return bytes;
+    return testing_support::KslBytes(magic, 2, kVoltage, 10, 2, {0, 1024, 2048, 3072, 4095});
 }
 
 TEST_F(FileExchangeCommands, OpenKslFileShowsTheRecordingAtTheEndOfItsChannel) {

@@ -47,6 +47,7 @@
 #include "state/painter_state.h"
 #include "state/quick_settings_state.h"
 #include "state/sensor_catalogue.h"
+#include "support/ksl_bytes.h"
 #include "support/modal_dialog_answerer.h"
 #include "support/modal_run.h"
 #include "support/recorded_document.h"
@@ -417,23 +418,9 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FileJourneyTest, ::testing::Range<size_t>(0,
 // A KSL recording of channel 1 (the voltage sensor, 0 to 4095 over -10 to 10 V) at 10 Hz: its first half
 // of readings high, its second low.
 std::string KslRecordingBytes(int32_t duration, int32_t readings) {
-    std::string bytes = "QZRTFJ";
-    auto int32 = [&](int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(v) >> (8 * i)));
-    };
-    auto int16 = [&](int v) {
-        bytes.push_back(static_cast<char>(v & 0xFF));
-        bytes.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
-    };
-    int32(0);
-    int16(0);
-    int16(kVoltage);
-    int32(10);
-    int32(duration);
-    bytes += "data";
-    int32(readings);
-    for (int i = 0; i < readings; ++i) int16(i < readings / 2 ? 3072 : 1024);
-    return bytes;
+    std::vector<int> values;
+    for (int i = 0; i < readings; ++i) values.push_back(i < readings / 2 ? 3072 : 1024);
+    return testing_support::KslBytes("QZRTFJ", 0, kVoltage, 10, duration, values);
 }
 
 TEST_F(UserJourneyTest, AKslRecordingBetweenTheDurationsShowsOnceAndWholeAndSavesSo) {
